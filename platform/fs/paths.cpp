@@ -1,0 +1,215 @@
+#include "platform/fs/paths.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <vector>
+
+namespace tsst::fs {
+
+namespace {
+stdfs::path& homeOverride() {
+  static stdfs::path p;
+  return p;
+}
+stdfs::path& programOverride() {
+  static stdfs::path p;
+  return p;
+}
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+}  // namespace
+
+stdfs::path homeFolder() {
+  if (!homeOverride().empty()) return homeOverride();
+  if (const char* env = std::getenv("TSST_HOME"); env && *env) return stdfs::path(env);
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return stdfs::path(xdg) / "tsst";
+  const char* home = std::getenv("HOME");
+  return stdfs::path(home && *home ? home : "/tmp") / ".local" / "share" / "tsst";
+}
+
+void setHomeFolder(const stdfs::path& home) { homeOverride() = home; }
+
+stdfs::path programFolder() {
+  if (!programOverride().empty()) return programOverride();
+  std::error_code ec;
+  auto exe = stdfs::read_symlink("/proc/self/exe", ec);
+  if (ec) return stdfs::current_path();
+  return exe.parent_path();
+}
+
+void setProgramFolder(const stdfs::path& folder) { programOverride() = folder; }
+
+std::optional<stdfs::path> mapPath(const std::string& text) {
+  if (text.empty() || text.find('\0') != std::string::npos) return std::nullopt;
+  std::string s = text;
+  std::replace(s.begin(), s.end(), '\\', '/');
+  if (s.size() >= 2 && s[0] == '/' && s[1] == '/') return std::nullopt;  // UNC
+  std::string rest;
+  if (s[0] == '/') {
+    return stdfs::path(s).lexically_normal();
+  }
+  if (s.size() >= 2 && s[1] == ':') {
+    if (std::toupper(static_cast<unsigned char>(s[0])) != 'C') return std::nullopt;
+    rest = s.substr(2);
+  } else {
+    return std::nullopt;  // relative paths have no meaning for the station
+  }
+  // Walk the segments, refusing any ".." that would climb above C:.
+  std::vector<std::string> parts;
+  std::stringstream ss(rest);
+  std::string seg;
+  while (std::getline(ss, seg, '/')) {
+    if (seg.empty() || seg == ".") continue;
+    if (seg == "..") {
+      if (parts.empty()) return std::nullopt;
+      parts.pop_back();
+      continue;
+    }
+    parts.push_back(seg);
+  }
+  stdfs::path out = homeFolder() / "C";
+  for (auto& p : parts) out /= p;
+  return out;
+}
+
+stdfs::path mapPathOrInvalid(const std::string& text) {
+  if (auto p = mapPath(text)) return *p;
+  return homeFolder() / ".refused-path" / "\x01";
+}
+
+stdfs::path serialPortPath(int n) {
+  auto link = homeFolder() / "ports" / ("COM" + std::to_string(n));
+  std::error_code ec;
+  if (stdfs::exists(stdfs::symlink_status(link, ec))) return link;
+  return stdfs::path("/dev/ttyS" + std::to_string(n - 1));
+}
+
+stdfs::path findNoCase(const stdfs::path& folder, const std::string& name) {
+  auto exact = folder / name;
+  std::error_code ec;
+  if (stdfs::exists(exact, ec)) return exact;
+  const std::string want = lower(name);
+  for (stdfs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (lower(it->path().filename().string()) == want) return it->path();
+  }
+  return exact;
+}
+
+stdfs::path resolveNoCase(const stdfs::path& path) {
+  std::error_code ec;
+  if (stdfs::exists(path, ec)) return path;
+  stdfs::path out = path.root_path();
+  for (const auto& part : path.relative_path()) {
+    out = findNoCase(out, part.string());
+  }
+  return out;
+}
+
+namespace {
+std::optional<stdfs::path> resolved(const std::string& p) {
+  auto m = mapPath(p);
+  if (!m) return std::nullopt;
+  return resolveNoCase(*m);
+}
+}  // namespace
+
+bool fileExists(const std::string& path) {
+  auto p = resolved(path);
+  std::error_code ec;
+  return p && stdfs::is_regular_file(*p, ec);
+}
+
+bool folderExists(const std::string& path) {
+  auto p = resolved(path);
+  std::error_code ec;
+  return p && stdfs::is_directory(*p, ec);
+}
+
+bool makeFolder(const std::string& path) {
+  auto p = mapPath(path);
+  if (!p) return false;
+  std::error_code ec;
+  return stdfs::create_directory(*p, ec) && !ec;
+}
+
+bool copyFile(const std::string& from, const std::string& to) {
+  auto src = resolved(from);
+  auto dst = mapPath(to);
+  if (!src || !dst) return false;
+  auto bytes = readFile(*src);
+  if (!bytes) return false;
+  std::error_code ec;
+  auto perms = stdfs::status(*src, ec).permissions();
+  if (ec) return false;
+  return writeFileAtomic(resolveNoCase(*dst), *bytes,
+                         perms | stdfs::perms::owner_read | stdfs::perms::owner_write);
+}
+
+bool deleteFile(const std::string& path) {
+  auto p = resolved(path);
+  std::error_code ec;
+  return p && stdfs::remove(*p, ec) && !ec;
+}
+
+bool writeFileAtomic(const stdfs::path& target, const std::string& bytes, stdfs::perms mode,
+                     std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  std::error_code ec;
+  auto dir = target.parent_path();
+  if (!dir.empty() && !stdfs::is_directory(dir, ec)) return fail("Path not found: " + dir.string());
+  static std::mt19937_64 rng{std::random_device{}()};
+  auto tmp = target;
+  tmp += ".tmp" + std::to_string(rng() % 1000000000ULL);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                  static_cast<mode_t>(mode) & 0777);
+  if (fd < 0) return fail(std::string("Permission denied: ") + target.string());
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) {
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return fail("Disk full or write error: " + target.string());
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    ::unlink(tmp.c_str());
+    return fail("Write error: " + target.string());
+  }
+  ::chmod(tmp.c_str(), static_cast<mode_t>(mode) & 0777);
+  // A read-only target stays as it is, as Windows refuses to replace a read-only file.
+  if (stdfs::exists(target, ec) &&
+      (stdfs::status(target, ec).permissions() & stdfs::perms::owner_write) == stdfs::perms::none) {
+    ::unlink(tmp.c_str());
+    return fail("Permission denied: " + target.string());
+  }
+  if (::rename(tmp.c_str(), target.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    return fail("Could not replace " + target.string());
+  }
+  return true;
+}
+
+std::optional<std::string> readFile(const stdfs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+}  // namespace tsst::fs

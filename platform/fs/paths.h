@@ -1,0 +1,62 @@
+#pragma once
+// Where the station keeps what it reads and writes.
+//
+// Everything lives under one folder, TSST_HOME (default ~/.local/share/tsst):
+//   C/            stands for drive C:; Windows paths such as "C:\Cutlists" are mapped there
+//   ports/COMn    serial port n (a symlink to a tty or pseudo-terminal)
+//   registry.ini  the per-user settings store
+// Stored settings keep their Windows text; only mapPath() turns such a text into a Linux path.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace tsst::fs {
+
+namespace stdfs = std::filesystem;
+
+// The station's root folder (TSST_HOME, else ~/.local/share/tsst). Read each call, so tests
+// can point it at a fresh temporary folder.
+stdfs::path homeFolder();
+// Overrides TSST_HOME for this process (tests); an empty path returns to the environment.
+void setHomeFolder(const stdfs::path& home);
+
+// The folder that holds the running program (no closing separator).
+stdfs::path programFolder();
+// Overrides the program folder (tests, and tools that run beside the program).
+void setProgramFolder(const stdfs::path& folder);
+
+// Maps a path text to a Linux path.
+//   "C:\A\B" or "c:/A/B"  -> <home>/C/A/B
+//   "/abs/linux/path"     -> unchanged (the program folder and real devices are Linux paths)
+// Refused (nullopt): another drive letter, a relative path, ".." segments that would leave C:,
+// UNC paths, and NUL characters.
+std::optional<stdfs::path> mapPath(const std::string& windowsOrLinuxPath);
+// As mapPath, but a refused path maps to a place that can never exist, so a caller that only
+// tests or opens files fails as it would for a missing file.
+stdfs::path mapPathOrInvalid(const std::string& windowsOrLinuxPath);
+
+// The device path of serial port n: <home>/ports/COMn when it exists, else /dev/ttyS(n-1).
+stdfs::path serialPortPath(int portNumber);
+
+// Looks up a name inside a folder without regard to case, as Windows does. Returns the
+// existing entry (exact match preferred) or the plain join when nothing matches.
+stdfs::path findNoCase(const stdfs::path& folder, const std::string& name);
+// Resolves every component of a mapped path without regard to case, as far as it exists.
+stdfs::path resolveNoCase(const stdfs::path& path);
+
+// File-system helpers shaped like the ones the screens use. Paths are Windows or Linux texts.
+bool fileExists(const std::string& path);    // an ordinary file
+bool folderExists(const std::string& path);  // a folder
+bool makeFolder(const std::string& path);    // one level, like MkDir; false on failure
+bool copyFile(const std::string& from, const std::string& to);  // replaces the target, atomically
+bool deleteFile(const std::string& path);
+
+// Writes a whole file atomically: a temporary file beside it, then a rename. Keeps the mode
+// given (default: owner read/write, group and others read).
+bool writeFileAtomic(const stdfs::path& target, const std::string& bytes,
+                     stdfs::perms mode = stdfs::perms::owner_read | stdfs::perms::owner_write |
+                                         stdfs::perms::group_read | stdfs::perms::others_read,
+                     std::string* error = nullptr);
+std::optional<std::string> readFile(const stdfs::path& file);
+
+}  // namespace tsst::fs

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing the station need (Debian 12). Safe to run again.
+set -euo pipefail
+packages=(build-essential cmake ninja-build pkg-config
+  qt6-base-dev libgl-dev libsqlite3-dev libqrencode-dev libsodium-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  xvfb xauth fonts-dejavu-core)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

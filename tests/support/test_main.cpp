@@ -1,0 +1,38 @@
+// Test entry point: one QApplication for the process (offscreen under CTest) and a fresh
+// TSST_HOME for every test.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <filesystem>
+
+#include "platform/fs/paths.h"
+
+namespace {
+
+class FreshHome : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    char tmpl[] = "/tmp/tsst-test-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    setenv("TSST_HOME", dir_.c_str(), 1);
+    tsst::fs::setHomeFolder(dir_);
+    tsst::fs::setProgramFolder(TSST_TEST_PROGRAM_DIR);
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    std::error_code ec;
+    std::filesystem::permissions(dir_, std::filesystem::perms::all, ec);
+    std::filesystem::remove_all(dir_, ec);
+    tsst::fs::setHomeFolder({});
+  }
+  std::filesystem::path dir_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshHome);
+  return RUN_ALL_TESTS();
+}
