@@ -1,5 +1,7 @@
 # Warnings are errors for our own code only.
-set(TSST_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-error=deprecated-declarations)
+set(TSST_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-error=deprecated-declarations
+  # GCC 12 reports false positives on std::string at -O2 and above.
+  -Wno-restrict -Wno-error=maybe-uninitialized -Wno-error=array-bounds -Wno-error=stringop-overflow)
 
 function(tsst_add_subdirectories)
   foreach(dir ${ARGN})
@@ -30,4 +32,34 @@ function(tsst_test name)
     TSST_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+endfunction()
+
+# tsst_default_db(NAME file.mdb SQL a.sql b.sql ...): builds a default database from SQL text
+# (paths relative to defaults/) into the program folder under its delivered name.
+function(tsst_default_db)
+  cmake_parse_arguments(A "" "NAME" "SQL" ${ARGN})
+  set(sqlfiles)
+  foreach(f ${A_SQL})
+    list(APPEND sqlfiles ${PROJECT_SOURCE_DIR}/defaults/${f})
+  endforeach()
+  set(out ${TSST_PROGRAM_DIR}/${A_NAME})
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${TSST_PROGRAM_DIR}
+    COMMAND mkdb ${out} ${sqlfiles}
+    DEPENDS mkdb ${sqlfiles}
+    COMMENT "Default database ${A_NAME}")
+  set_property(GLOBAL APPEND PROPERTY TSST_DEFAULT_FILES ${out})
+endfunction()
+
+# tsst_default_file(file ...): delivered beside the program as it is (pictures, documents).
+function(tsst_default_file)
+  foreach(f ${ARGN})
+    get_filename_component(name ${f} NAME)
+    set(out ${TSST_PROGRAM_DIR}/${name})
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${TSST_PROGRAM_DIR}
+      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/defaults/${f} ${out}
+      DEPENDS ${PROJECT_SOURCE_DIR}/defaults/${f})
+    set_property(GLOBAL APPEND PROPERTY TSST_DEFAULT_FILES ${out})
+  endforeach()
 endfunction()

@@ -139,7 +139,8 @@ bool makeFolder(const std::string& path) {
   auto p = mapPath(path);
   if (!p) return false;
   std::error_code ec;
-  return stdfs::create_directory(*p, ec) && !ec;
+  stdfs::create_directories(homeFolder() / "C", ec);  // drive C: is always there
+  return stdfs::create_directory(resolveNoCase(*p), ec) && !ec;
 }
 
 bool copyFile(const std::string& from, const std::string& to) {

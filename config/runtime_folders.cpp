@@ -1,0 +1,87 @@
+#include "config/runtime_folders.h"
+
+#include <QDateTime>
+#include <fstream>
+
+#include "config/shared_state.h"
+#include "platform/fs/paths.h"
+
+namespace tsst {
+
+SharedState& shared() {
+  static SharedState s;
+  return s;
+}
+
+namespace {
+
+std::string programFile(const std::string& name) {
+  return fs::findNoCase(fs::programFolder(), name).string();
+}
+
+// Copies a default from the program folder when it exists there.
+bool copyDefault(const std::string& defaultName, const std::string& target) {
+  const std::string from = programFile(defaultName);
+  if (!fs::fileExists(from)) return false;
+  return fs::copyFile(from, target);
+}
+
+}  // namespace
+
+RunTimeFolderResult CheckRunTimeFolders(bool& manualPartsFeature) {
+  RunTimeFolderResult result;
+  const std::string folderName = fs::programFolder().filename().string();
+  shared().DataFolder = "C:\\VadadevoruRunTimeFiles\\" + folderName;
+  const std::string& data = shared().DataFolder;
+
+  if (!fs::folderExists("C:\\Cutlists")) fs::makeFolder("C:\\Cutlists");
+  if (!fs::folderExists("C:\\VadadevoruRunTimeFiles")) fs::makeFolder("C:\\VadadevoruRunTimeFiles");
+  if (!fs::folderExists(data) && fs::makeFolder(data)) {
+    // The example lists arrive with the data folder's first creation only.
+    for (const char* example : {"AluminumExampleList.tdb", "WoodExampleList.tdb"})
+      fs::copyFile(programFile(example), std::string("C:\\Cutlists\\") + example);
+  }
+
+  struct Db {
+    const char* name;
+    const char* defaultName;
+    const char* fallback;  // copied from the program folder when the default is missing
+  } const dbs[] = {
+      {"PrintLabels.mdb", "PrintLabelsDefaults.mdb", "PrintLabels.mdb"},
+      {"Layout.mdb", "LayoutDefaults.mdb", "Layout.mdb"},
+      {"TSParts.mdb", "ManualPartsTemplateDefault.mdb", nullptr},
+  };
+  for (const auto& db : dbs) {
+    const std::string target = data + "\\" + db.name;
+    if (fs::fileExists(target)) continue;
+    if (!copyDefault(db.defaultName, target) && db.fallback) copyDefault(db.fallback, target);
+  }
+
+  auto quick = [&](const char* name, const char* defaultName) {
+    const std::string target = data + "\\" + name;
+    if (fs::fileExists(target)) return true;
+    return copyDefault(defaultName, target);
+  };
+  result.quickLayoutPresent = quick("QuickLayout.mdb", "QuickLayoutDefault.mdb");
+  result.quickTemplatePresent = quick("QuickPartsTemplate.mdb", "QuickPartsTemplateDefault.mdb");
+  if (manualPartsFeature && !(result.quickLayoutPresent && result.quickTemplatePresent))
+    manualPartsFeature = false;
+  return result;
+}
+
+void EnsureProfileDiagramFolder() {
+  if (!fs::folderExists("C:\\ProfileDiagrams")) fs::makeFolder("C:\\ProfileDiagrams");
+}
+
+void WriteLog(const std::string& message) {
+  if (shared().LoggingEnabled != 1) return;
+  auto file = fs::mapPath(shared().DataFolder + "\\TS_Error_Log.txt");
+  if (!file) return;
+  const QDateTime now = QDateTime::currentDateTime();
+  const std::string stamp = now.toString("M/d/yyyy h:mm:ss AP").toStdString();
+  const auto sp = stamp.find(' ');
+  std::ofstream out(fs::resolveNoCase(*file), std::ios::app | std::ios::binary);
+  out << stamp.substr(0, sp) << " " << stamp.substr(sp + 1) << " - " << message << "\r\n";
+}
+
+}  // namespace tsst

@@ -1,0 +1,128 @@
+#include "config/runtime_folders.h"
+
+#include <gtest/gtest.h>
+
+#include "config/shared_state.h"
+#include "platform/fs/paths.h"
+#include "tests/support/temp_home.h"
+
+namespace tsst {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// A program folder named "Station7" holding the delivered defaults.
+class RunTimeFolders : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_ = fs::homeFolder() / "opt" / "Station7";
+    stdfs::create_directories(program_);
+    for (const char* f : {"PrintLabelsDefaults.mdb", "LayoutDefaults.mdb", "Layout.mdb",
+                          "PrintLabels.mdb", "ManualPartsTemplateDefault.mdb",
+                          "QuickLayoutDefault.mdb", "QuickPartsTemplateDefault.mdb",
+                          "AluminumExampleList.tdb", "WoodExampleList.tdb"})
+      test::writeText(program_ / f, std::string("default ") + f);
+    fs::setProgramFolder(program_);
+    shared() = SharedState{};
+  }
+  stdfs::path c(const std::string& rel) { return fs::homeFolder() / "C" / rel; }
+  stdfs::path data(const std::string& f) { return c("VadadevoruRunTimeFiles/Station7/" + f); }
+  stdfs::path program_;
+};
+
+TEST_F(RunTimeFolders, FirstStartCreatesFoldersCopiesDatabasesAndExamples) {
+  bool manual = true;
+  auto r = CheckRunTimeFolders(manual);
+  EXPECT_EQ(shared().DataFolder, "C:\\VadadevoruRunTimeFiles\\Station7");
+  EXPECT_TRUE(stdfs::is_directory(c("Cutlists")));
+  EXPECT_EQ(test::readText(c("Cutlists/AluminumExampleList.tdb")), "default AluminumExampleList.tdb");
+  EXPECT_TRUE(stdfs::exists(c("Cutlists/WoodExampleList.tdb")));
+  EXPECT_EQ(test::readText(data("PrintLabels.mdb")), "default PrintLabelsDefaults.mdb");
+  EXPECT_EQ(test::readText(data("Layout.mdb")), "default LayoutDefaults.mdb");
+  EXPECT_EQ(test::readText(data("TSParts.mdb")), "default ManualPartsTemplateDefault.mdb");
+  EXPECT_EQ(test::readText(data("QuickLayout.mdb")), "default QuickLayoutDefault.mdb");
+  EXPECT_EQ(test::readText(data("QuickPartsTemplate.mdb")), "default QuickPartsTemplateDefault.mdb");
+  EXPECT_TRUE(r.quickLayoutPresent && r.quickTemplatePresent);
+  EXPECT_TRUE(manual);
+}
+
+TEST_F(RunTimeFolders, SecondStartCopiesOnlyWhatIsMissingAndNeverOverwrites) {
+  bool manual = false;
+  CheckRunTimeFolders(manual);
+  stdfs::remove(data("Layout.mdb"));
+  stdfs::remove(c("Cutlists/AluminumExampleList.tdb"));
+  test::writeText(data("PrintLabels.mdb"), "operator's labels");
+  CheckRunTimeFolders(manual);
+  EXPECT_EQ(test::readText(data("Layout.mdb")), "default LayoutDefaults.mdb");
+  EXPECT_EQ(test::readText(data("PrintLabels.mdb")), "operator's labels");
+  EXPECT_FALSE(stdfs::exists(c("Cutlists/AluminumExampleList.tdb")));
+}
+
+TEST_F(RunTimeFolders, FallbacksWhenDefaultsAreMissing) {
+  stdfs::remove(program_ / "LayoutDefaults.mdb");
+  stdfs::remove(program_ / "PrintLabelsDefaults.mdb");
+  stdfs::remove(program_ / "ManualPartsTemplateDefault.mdb");
+  stdfs::remove(program_ / "QuickLayoutDefault.mdb");
+  bool manual = true;
+  auto r = CheckRunTimeFolders(manual);
+  EXPECT_EQ(test::readText(data("Layout.mdb")), "default Layout.mdb");
+  EXPECT_EQ(test::readText(data("PrintLabels.mdb")), "default PrintLabels.mdb");
+  EXPECT_FALSE(stdfs::exists(data("TSParts.mdb")));
+  EXPECT_FALSE(r.quickLayoutPresent);
+  EXPECT_TRUE(r.quickTemplatePresent);
+  EXPECT_FALSE(manual);  // a quick database is missing
+}
+
+TEST_F(RunTimeFolders, DefaultsAreFoundWithoutRegardToCase) {
+  stdfs::rename(program_ / "LayoutDefaults.mdb", program_ / "LAYOUTDEFAULTS.MDB");
+  bool manual = false;
+  CheckRunTimeFolders(manual);
+  EXPECT_EQ(test::readText(data("Layout.mdb")), "default LayoutDefaults.mdb");
+}
+
+TEST_F(RunTimeFolders, TwoInstallationsWithTheSameFolderNameShareOneDataFolder) {
+  bool manual = false;
+  CheckRunTimeFolders(manual);
+  auto other = fs::homeFolder() / "elsewhere" / "Station7";
+  stdfs::create_directories(other);
+  fs::setProgramFolder(other);
+  CheckRunTimeFolders(manual);
+  EXPECT_EQ(shared().DataFolder, "C:\\VadadevoruRunTimeFiles\\Station7");
+}
+
+TEST_F(RunTimeFolders, TheBuiltDefaultsAreRealDatabases) {
+  fs::setProgramFolder(test::builtProgramFolder());
+  bool manual = false;
+  CheckRunTimeFolders(manual);
+  const std::string name = test::builtProgramFolder().filename().string();
+  for (const char* f : {"PrintLabels.mdb", "Layout.mdb", "TSParts.mdb", "QuickLayout.mdb",
+                        "QuickPartsTemplate.mdb"}) {
+    auto bytes = test::readText(c("VadadevoruRunTimeFiles/" + name + "/" + f));
+    EXPECT_EQ(bytes.substr(0, 15), "SQLite format 3") << f;
+  }
+  EXPECT_EQ(test::readText(c("Cutlists/WoodExampleList.tdb")).substr(0, 15), "SQLite format 3");
+}
+
+TEST_F(RunTimeFolders, ProfileDiagramFolderIsCreated) {
+  EnsureProfileDiagramFolder();
+  EXPECT_TRUE(stdfs::is_directory(c("ProfileDiagrams")));
+}
+
+TEST_F(RunTimeFolders, WriteLogWritesOnlyWhileLoggingIsOne) {
+  bool manual = false;
+  CheckRunTimeFolders(manual);
+  for (int level : {0, 2, -1}) {
+    shared().LoggingEnabled = level;
+    WriteLog("nothing");
+  }
+  EXPECT_FALSE(stdfs::exists(data("TS_Error_Log.txt")));
+  shared().LoggingEnabled = 1;
+  WriteLog("Red Message: hello");
+  WriteLog("second");
+  const std::string log = test::readText(data("TS_Error_Log.txt"));
+  EXPECT_NE(log.find(" - Red Message: hello\r\n"), std::string::npos);
+  EXPECT_NE(log.find(" - second\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tsst

@@ -1,0 +1,26 @@
+#include "platform/registry/registry.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/fs/paths.h"
+
+namespace tsst {
+namespace {
+
+TEST(Registry, SettingsAreKeptPerApplicationAndSection) {
+  const std::string app = "C:\\VadadevoruRunTimeFiles\\tsst";
+  EXPECT_EQ(GetSetting(app, "Settings", "MainLeft", "0"), "0");
+  EXPECT_TRUE(SaveSetting(app, "Settings", "MainLeft", "120"));
+  EXPECT_TRUE(SaveSetting(app, "Settings", "Option3", "1101101"));
+  EXPECT_TRUE(SaveSetting("C:\\VadadevoruRunTimeFiles\\other", "Settings", "MainLeft", "7"));
+  EXPECT_EQ(GetSetting(app, "settings", "mainleft"), "120");
+  EXPECT_EQ(GetSetting(app, "Settings", "Option3", "x"), "1101101");
+  EXPECT_EQ(GetSetting("C:\\VadadevoruRunTimeFiles\\other", "Settings", "MainLeft"), "7");
+  EXPECT_EQ(GetSetting(app, "Other", "MainLeft", "d"), "d");
+  EXPECT_TRUE(SaveSetting(app, "Settings", "Empty", ""));
+  EXPECT_EQ(GetSetting(app, "Settings", "Empty", "d"), "");  // a stored empty text is a value
+  EXPECT_TRUE(std::filesystem::exists(fs::homeFolder() / "registry.ini"));
+}
+
+}  // namespace
+}  // namespace tsst

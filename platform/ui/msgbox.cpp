@@ -1,0 +1,78 @@
+#include "platform/ui/msgbox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace tsst {
+
+namespace {
+
+MessageBoxes*& current() {
+  static MessageBoxes* b = nullptr;
+  return b;
+}
+
+class QtMessageBoxes : public MessageBoxes {
+ public:
+  MsgResult show(const MsgRequest& r) override {
+    QMessageBox box;
+    box.setText(QString::fromStdString(r.text));
+    box.setWindowTitle(QString::fromStdString(r.title.empty() ? "TSST" : r.title));
+    switch (r.icon) {
+      case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+      case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+      case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+      case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+      case MsgIcon::None: break;
+    }
+    switch (r.buttons) {
+      case MsgButtons::OK: box.setStandardButtons(QMessageBox::Ok); break;
+      case MsgButtons::OKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+      case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+      case MsgButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    if (r.systemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    switch (box.exec()) {
+      case QMessageBox::Cancel: return MsgResult::Cancel;
+      case QMessageBox::Yes: return MsgResult::Yes;
+      case QMessageBox::No: return MsgResult::No;
+      default: return MsgResult::OK;
+    }
+  }
+};
+
+MsgResult defaultAnswer(MsgButtons b) {
+  return b == MsgButtons::YesNo || b == MsgButtons::YesNoCancel ? MsgResult::Yes : MsgResult::OK;
+}
+
+}  // namespace
+
+MsgResult MsgBox(const std::string& text, MsgButtons buttons, const std::string& title,
+                 MsgIcon icon, bool systemModal) {
+  static QtMessageBoxes real;
+  MessageBoxes* b = current() ? current() : &real;
+  return b->show({text, buttons, title, icon, systemModal});
+}
+
+void setMessageBoxes(MessageBoxes* boxes) { current() = boxes; }
+
+ScriptedMessageBoxes::ScriptedMessageBoxes() : previous_(current()) { setMessageBoxes(this); }
+ScriptedMessageBoxes::~ScriptedMessageBoxes() { setMessageBoxes(previous_); }
+
+MsgResult ScriptedMessageBoxes::show(const MsgRequest& request) {
+  shown_.push_back(request);
+  if (answers_.empty()) return defaultAnswer(request.buttons);
+  MsgResult r = answers_.front();
+  answers_.pop_front();
+  return r;
+}
+
+std::vector<std::string> ScriptedMessageBoxes::texts() const {
+  std::vector<std::string> t;
+  for (const auto& r : shown_) t.push_back(r.text);
+  return t;
+}
+
+}  // namespace tsst

@@ -1,0 +1,52 @@
+#pragma once
+// Message boxes through one interface, so that tests answer them by script.
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace tsst {
+
+enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel };
+enum class MsgIcon { None, Critical, Question, Exclamation, Information };
+enum class MsgResult { OK = 1, Cancel = 2, Yes = 6, No = 7 };
+
+struct MsgRequest {
+  std::string text;
+  MsgButtons buttons = MsgButtons::OK;
+  std::string title;
+  MsgIcon icon = MsgIcon::None;
+  bool systemModal = false;
+};
+
+class MessageBoxes {
+ public:
+  virtual ~MessageBoxes() = default;
+  virtual MsgResult show(const MsgRequest& request) = 0;
+};
+
+// Shows a modal message box and returns the button pressed.
+MsgResult MsgBox(const std::string& text, MsgButtons buttons = MsgButtons::OK,
+                 const std::string& title = "", MsgIcon icon = MsgIcon::None,
+                 bool systemModal = false);
+
+// Installs the boxes in force (nullptr: the real Qt boxes). The caller keeps ownership.
+void setMessageBoxes(MessageBoxes* boxes);
+
+// Test boxes: every box shown is recorded; answers are taken from a queue, and when it is
+// empty the box's default answer (OK, or the first button) is given.
+class ScriptedMessageBoxes : public MessageBoxes {
+ public:
+  ScriptedMessageBoxes();
+  ~ScriptedMessageBoxes() override;
+  MsgResult show(const MsgRequest& request) override;
+  void answer(MsgResult r) { answers_.push_back(r); }
+  const std::vector<MsgRequest>& shown() const { return shown_; }
+  std::vector<std::string> texts() const;
+
+ private:
+  std::deque<MsgResult> answers_;
+  std::vector<MsgRequest> shown_;
+  MessageBoxes* previous_;
+};
+
+}  // namespace tsst
