@@ -1,0 +1,35 @@
+-- Default rows: 27 columns in the grids (GridCol 2 to 28; ORIG_QTY takes 29 when a run adds it),
+-- the rest kept for labels and stock definitions. Stock is defined by MATERIAL.
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('SEQ_NUM', 2, -1, 'SEQ', 0, 0, 0, -1, 'Long', '');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('QUANTITY', 3, -1, 'QTY', 0, 0, 0, -1, 'Long', 'QUANTITY');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('LENGTH', 4, -1, 'LENGTH', -1, 0, 0, -1, 'Double', 'LENGTH');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('MATERIAL', 5, -1, 'MATERIAL', -1, -1, 1, -1, 'Text', 'MATERIAL');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('PART', 6, -1, 'PART', -1, 0, 0, -1, 'Text', '');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('THICKNESS', 7, -1, 'THICKNESS', -1, 0, 0, -1, 'Double', '');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('WIDTH', 8, -1, 'WIDTH', -1, 0, 0, -1, 'Double', 'WIDTH');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('FILENAME', 9, -1, 'FILE NAME', -1, 0, 0, -1, 'Text', '');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('UF_1', 10, -1, 'USER FIELD 1', -1, 0, 0, -1, 'Text', '');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('UF_2', 11, -1, 'USER FIELD 2', -1, 0, 0, -1, 'Text', '');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('UF_3', 12, -1, 'USER FIELD 3', -1, 0, 0, -1, 'Text', '');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('UF_4', 13, -1, 'USER FIELD 4', -1, 0, 0, -1, 'Text', '');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('UF_5', 14, 0, 'USER FIELD 5', -1, 0, 0, -1, 'Text', '');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('UF_6', 15, 0, 'USER FIELD 6', -1, 0, 0, -1, 'Text', '');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('UF_7', 16, 0, 'USER FIELD 7', -1, 0, 0, -1, 'Text', '');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('UF_8', 17, 0, 'USER FIELD 8', -1, 0, 0, -1, 'Text', '');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('UF_9', 18, 0, 'USER FIELD 9', -1, 0, 0, -1, 'Text', '');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('UF_10', 19, 0, 'USER FIELD 10', -1, 0, 0, -1, 'Text', '');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('UF_11', 20, 0, 'USER FIELD 11', -1, 0, 0, -1, 'Text', '');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('UF_12', 21, 0, 'USER FIELD 12', -1, 0, 0, -1, 'Text', '');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('UF_13', 22, 0, 'USER FIELD 13', -1, 0, 0, -1, 'Text', '');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('UF_14', 23, 0, 'USER FIELD 14', -1, 0, 0, -1, 'Text', '');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('UF_15', 24, 0, 'USER FIELD 15', -1, 0, 0, -1, 'Text', '');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('UF_16', 25, 0, 'USER FIELD 16', -1, 0, 0, -1, 'Text', '');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('UF_17', 26, 0, 'USER FIELD 17', -1, 0, 0, -1, 'Text', '');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('UF_18', 27, 0, 'USER FIELD 18', -1, 0, 0, -1, 'Text', '');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('UF_19', 28, 0, 'USER FIELD 19', -1, 0, 0, -1, 'Text', '');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('UF_20', 0, 0, 'USER FIELD 20', -1, 0, 0, -1, 'Text', '');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('SCRIBES', 0, 0, 'SCRIBES', 0, 0, 0, 0, 'Text', '');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('SPACEBALLS', 0, 0, 'SPACEBALLS', 0, 0, 0, 0, 'Text', '');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('POCKETHOLES', 0, 0, 'POCKET HOLES', 0, 0, 0, 0, 'Long', '');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('PANEL', 0, 0, 'PANEL', 0, 0, 0, 0, 'Long', '');
+INSERT INTO tblLayout (DBName, GridCol, ShowInGrid, GridLabel, CanUseForSort, SortItem, SortOrder, ValidPrintField, Type, OpName) VALUES ('B_GRADE', 0, 0, 'B GRADE', 0, 0, 0, 0, 'Long', '');

@@ -126,10 +126,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
   Value scalar(std::string_view sql, const std::vector<Value>& params = {});
   int64_t lastInsertRowid() const;
 
+  // Transactions nest: the outermost one decides what reaches the file.
   void beginTransaction();
   void commit();
   void rollback();
-  bool inTransaction() const;
+  bool inTransaction() const { return savepoints_ > 0; }
 
   // Schema. Names are matched without regard to case; the answers give the stored spelling.
   std::optional<std::string> findTable(std::string_view name);
@@ -147,7 +148,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   [[noreturn]] void fail(const std::string& what) const;
   sqlite3* db_ = nullptr;
   std::string path_;
-  std::unordered_map<std::string, std::vector<ColumnInfo>> columnCache_;
+  int savepoints_ = 0;
 };
 
 // Commits on commit(); rolls back when it goes out of scope without one.
@@ -220,9 +221,10 @@ class Recordset {
   // Navigation over the rows that pass the filter, in the current order.
   int recordCount() const { return static_cast<int>(view_.size()); }
   bool eof() const { return pos_ >= view_.size(); }
-  void moveFirst() { pos_ = 0; }
+  // Moving writes a pending edit first, as leaving a row always has.
+  void moveFirst();
   void moveNext();
-  void moveLast() { pos_ = view_.empty() ? 0 : view_.size() - 1; }
+  void moveLast();
 
   const std::vector<Field>& fields() const { return fields_; }
   int fieldIndex(std::string_view name) const;  // -1 when missing

@@ -1,0 +1,193 @@
+#include "cutlist/parts_list.h"
+
+namespace tsst::cutlist {
+
+namespace {
+
+constexpr size_t kMaxLabelBytes = 255;  // a text column's width in the station's tables
+
+// A label from an outside file is display text: no control characters, a bounded length.
+std::string cleanLabel(const std::string& label) {
+  std::string out;
+  for (char c : label) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7F) out += c;
+  }
+  if (out.size() > kMaxLabelBytes) {
+    size_t n = kMaxLabelBytes;
+    while (n > 0 && (static_cast<unsigned char>(out[n]) & 0xC0) == 0x80) --n;  // whole characters
+    out.resize(n);
+  }
+  return vb::Trim(out);
+}
+
+}  // namespace
+
+std::shared_ptr<db::Connection> MakeConnection(const std::string& path) {
+  return db::Connection::open(path, db::Origin::Outside);
+}
+
+bool HasUserLabelsTable(const std::shared_ptr<db::Connection>& list) {
+  try {
+    db::Recordset::openTable(list, "tblUserLabels", {}, {{"IDNum", db::Direction::Asc}});
+    return true;
+  } catch (const vb::Error&) {
+    return false;
+  }
+}
+
+bool UpdateUserLabelsDone(const std::shared_ptr<db::Connection>& list,
+                          const std::string& layoutDbPath) {
+  db::Recordset labels =
+      db::Recordset::openTable(list, "tblUserLabels", {}, {{"IDNum", db::Direction::Asc}});
+  auto layoutConn = db::Connection::open(layoutDbPath, db::Origin::Own);
+  db::Recordset layout = db::Recordset::openTable(
+      layoutConn, "tblLayout", {{"GridCol", db::Op::Gt, 1}}, {{"GridCol", db::Direction::Asc}});
+  bool changed = false;
+  db::Transaction tx(*layoutConn);
+  for (labels.moveFirst(); !labels.eof(); labels.moveNext()) {
+    std::string label = cleanLabel(labels.text("UserLabel"));
+    if (label.empty() || labels.text("DBName").empty()) continue;
+    layout.moveFirst();
+    if (!layout.find({"DBName", db::Op::Eq, labels.value("DBName")})) continue;
+    if (vb::Trim(layout.text("GridLabel")) == label) continue;
+    layout.setValue("GridLabel", label);
+    layout.update();
+    changed = true;
+  }
+  tx.commit();
+  return changed;
+}
+
+bool IsMissingSeq_Num(db::Connection& list) {
+  try {
+    for (const auto& c : list.columns("tblParts")) {
+      if (vb::UCase(c.name) == "SEQ_NUM") return false;
+    }
+  } catch (const vb::Error&) {
+  }
+  return true;
+}
+
+void CreateOrigQtyField(db::Connection& list) {
+  for (const auto& c : list.columns("tblParts")) {
+    if (vb::UCase(c.name) == "ORIG_QTY") return;
+  }
+  // Added and filled together: a column added but never filled would never be filled later.
+  const std::string qty = list.column("tblParts", "QUANTITY");
+  db::Transaction tx(list);
+  list.execute("ALTER TABLE tblParts ADD COLUMN ORIG_QTY Long");
+  list.execute("UPDATE tblParts SET ORIG_QTY = " + db::quoteIdentifier(qty));
+  tx.commit();
+}
+
+void TrimLengthsInDatabase(db::Connection& list) {
+  auto self = list.shared_from_this();
+  db::Recordset rs = db::Recordset::openTable(self, "tblParts");
+  const std::string length = rs.fieldName("Length");
+  db::Transaction tx(list);
+  for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+    const db::Value& v = rs.value(length);
+    if (v.isNull()) continue;
+    double rounded = vb::CDbl(vb::Format(v.toDouble(), "####0.000"));
+    if (v.kind() == db::Value::Kind::Double && v.doubleValue() == rounded) continue;
+    rs.setValue(length, rounded);
+    rs.update();
+  }
+  tx.commit();
+}
+
+CleanupResult DatabaseCleanup(db::Connection& list, int cleanup) {
+  CleanupResult result;
+  const std::string qty = list.column("tblParts", "Quantity");
+  const std::string q = db::quoteIdentifier(qty);
+  const long rows = static_cast<long>(list.scalar("SELECT count(*) FROM tblParts").toLong());
+  const long withQty =
+      static_cast<long>(list.scalar("SELECT count(*) FROM tblParts WHERE " + q + " > ?", {0}).toLong());
+  const long aboveOne =
+      static_cast<long>(list.scalar("SELECT count(*) FROM tblParts WHERE " + q + " > ?", {1}).toLong());
+  if (aboveOne > 0) {
+    result.notices.push_back(
+        {"There are parts in the list that have quantities greater than 1.  This is not allowed.",
+         "ERROR"});
+  }
+  if (rows < cleanup) return result;
+  if (withQty > cleanup) {
+    result.notices.push_back(
+        {"The number of parts that have a quanitity greater than zero exceeds the 'Cleanup' "
+         "parameter.\r\nPlease go to SETTINGS > SINGLE CUTLIST MODE, and increase the parameter.",
+         "Invalid Parameter."});
+    return result;
+  }
+  long toDelete = rows - cleanup;
+  db::Recordset rs = db::Recordset::openTable(list.shared_from_this(), "tblParts",
+                                              {{qty, db::Op::Eq, 0}},
+                                              {{"AutoIDNum", db::Direction::Asc}});
+  db::Transaction tx(list);
+  rs.moveFirst();
+  while (toDelete > 0 && !rs.eof()) {
+    rs.remove();
+    --toDelete;
+    ++result.deleted;
+  }
+  tx.commit();
+  return result;
+}
+
+void SetAllRemQty(db::Connection& list, int multiplier) {
+  const std::string qty = list.column("tblParts", "QUANTITY");
+  const std::string orig = list.column("tblParts", "ORIG_QTY");
+  list.execute("UPDATE tblParts SET " + db::quoteIdentifier(qty) + " = (" +
+                   db::quoteIdentifier(orig) + " * ?)",
+               {multiplier});
+}
+
+void WriteRemainingQuantity(db::Connection& list, const Layout& layout, long autoIdNum,
+                            long quantity) {
+  const std::string qty = list.column("tblParts", layout.GetQuantityDBName());
+  db::Recordset rs = db::Recordset::openTable(list.shared_from_this(), "tblParts",
+                                              {{"AutoIDNum", db::Op::Eq, autoIdNum}});
+  if (rs.eof()) {
+    throw vb::Error(db::kErrRowNotFound,
+                    "The part " + std::to_string(autoIdNum) + " is no longer in the list.",
+                    db::kErrSource);
+  }
+  rs.setValue(qty, quantity);
+  rs.update();
+}
+
+OpenedList OpenPartsListFile(const std::string& path, Layout& layout,
+                             const CutListSettings& settings) {
+  OpenedList opened;
+  auto conn = MakeConnection(path);
+  try {
+    if (HasUserLabelsTable(conn) && UpdateUserLabelsDone(conn, settings.layoutDbPath)) {
+      layout.LoadLayoutTable(settings.layoutDbPath);
+      layout.ReadLayoutColumns(settings.secondaryOperationDBName);
+      opened.layoutReloaded = true;
+    }
+    if (IsMissingSeq_Num(*conn)) {
+      conn->close();
+      opened.refusal = kOlderVersionMessage;
+      return opened;
+    }
+    // Quantities are read and written through the layout's roles: both must be columns of
+    // this list before anything is changed in it.
+    if (layout.GetQuantityDBName().empty() || layout.GetLengthDBName().empty()) {
+      throw vb::Error(db::kErrItemNotFound,
+                      "The layout table has no QUANTITY or no LENGTH column.", db::kErrSource);
+    }
+    conn->column("tblParts", layout.GetQuantityDBName());
+    conn->column("tblParts", layout.GetLengthDBName());
+    CreateOrigQtyField(*conn);
+    if (settings.trimLengthsInCutlist) TrimLengthsInDatabase(*conn);
+    if (settings.singleCutlistMode) opened.cleanup = DatabaseCleanup(*conn, settings.cleanup);
+  } catch (...) {
+    conn->close();
+    throw;
+  }
+  opened.connection = conn;
+  return opened;
+}
+
+}  // namespace tsst::cutlist

@@ -1,0 +1,231 @@
+#include "cutlist/parts_list.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/fs/paths.h"
+#include "tests/support/temp_home.h"
+
+namespace tsst::cutlist {
+namespace {
+
+int errorNumber(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const vb::Error& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+class PartsListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::makeFolder("C:\\Cutlists");
+    settings.layoutDbPath = (test::home() / "Layout.mdb").string();
+    ASSERT_TRUE(fs::copyFile((fs::programFolder() / "LayoutDefaults.mdb").string(),
+                             settings.layoutDbPath));
+    layout.LoadLayoutTable(settings.layoutDbPath);
+    layout.ReadLayoutColumns("NONE");
+  }
+  // A delivered list or template copied to C:\Cutlists under a name.
+  std::string copyList(const std::string& delivered, const std::string& name) {
+    std::string to = "C:\\Cutlists\\" + name;
+    EXPECT_TRUE(fs::copyFile((fs::programFolder() / delivered).string(), to));
+    return to;
+  }
+  std::shared_ptr<db::Connection> own(const std::string& path) {
+    return db::Connection::open(path, db::Origin::Own);
+  }
+  db::Value scalar(const std::string& path, const std::string& sql) {
+    return own(path)->scalar(sql);
+  }
+
+  CutListSettings settings;
+  Layout layout;
+};
+
+TEST_F(PartsListTest, SeqNumIsRequiredInAnyLetterCase) {
+  struct Case {
+    const char* column;
+    bool opens;
+  };
+  const std::vector<Case> cases = {
+      {"SEQ_NUM", true}, {"seq_num", true}, {"Seq_Num", true}, {"SEQNUM", false}};
+  int n = 0;
+  for (const auto& k : cases) {
+    std::string path = copyList("ManualPartsTemplateDefault.mdb", "l" + std::to_string(++n) + ".tdb");
+    if (std::string(k.column) != "SEQ_NUM") {
+      own(path)->execute("ALTER TABLE tblParts RENAME COLUMN SEQ_NUM TO X_RENAMED");
+      own(path)->execute(std::string("ALTER TABLE tblParts RENAME COLUMN X_RENAMED TO ") + k.column);
+    }
+    OpenedList opened = OpenPartsListFile(path, layout, settings);
+    EXPECT_EQ(opened.connection != nullptr, k.opens) << k.column;
+    EXPECT_EQ(opened.refusal, k.opens ? "" : kOlderVersionMessage);
+    // A refused list is left as it was: no ORIG_QTY.
+    EXPECT_EQ(own(path)->hasColumn("tblParts", "ORIG_QTY"), k.opens);
+  }
+  // A file without tblParts is refused the same way.
+  std::string empty = copyList("ManualPartsTemplateDefault.mdb", "empty.tdb");
+  own(empty)->execute("DROP TABLE tblParts");
+  EXPECT_EQ(OpenPartsListFile(empty, layout, settings).refusal, kOlderVersionMessage);
+  // A missing file is an error, not a new empty list.
+  EXPECT_EQ(errorNumber([&] { OpenPartsListFile("C:\\Cutlists\\none.tdb", layout, settings); }),
+            db::kErrEngine);
+  EXPECT_FALSE(fs::fileExists("C:\\Cutlists\\none.tdb"));
+}
+
+TEST_F(PartsListTest, OrigQtyIsAddedOnceAndKeepsItsValues) {
+  std::string path = copyList("WoodExampleList.tdb", "wood.tdb");
+  {
+    OpenedList opened = OpenPartsListFile(path, layout, settings);
+    ASSERT_TRUE(opened.connection);
+    EXPECT_EQ(opened.connection->scalar("SELECT count(*) FROM tblParts WHERE ORIG_QTY = QUANTITY")
+                  .toLong(),
+              7);
+    // A cut: the remaining quantity written at once.
+    WriteRemainingQuantity(*opened.connection, layout, 1, 3);
+    EXPECT_EQ(errorNumber([&] { WriteRemainingQuantity(*opened.connection, layout, 99, 3); }),
+              db::kErrRowNotFound);
+  }
+  OpenedList again = OpenPartsListFile(path, layout, settings);
+  ASSERT_TRUE(again.connection);
+  auto& c = *again.connection;
+  EXPECT_EQ(c.scalar("SELECT QUANTITY FROM tblParts WHERE AutoIDNum = 1").toLong(), 3);
+  EXPECT_EQ(c.scalar("SELECT ORIG_QTY FROM tblParts WHERE AutoIDNum = 1").toLong(), 4);
+  EXPECT_EQ(c.columns("tblParts").size(), 35u);  // 34 delivered + ORIG_QTY once
+  // Restore: twice the ordered quantities.
+  SetAllRemQty(c, 2);
+  EXPECT_EQ(c.scalar("SELECT QUANTITY FROM tblParts WHERE AutoIDNum = 1").toLong(), 8);
+}
+
+TEST_F(PartsListTest, UserLabelsReachTheLayout) {
+  std::string path = copyList("WoodExampleList.tdb", "wood.tdb");
+  OpenedList opened = OpenPartsListFile(path, layout, settings);
+  EXPECT_TRUE(opened.layoutReloaded);
+  // Written trimmed, not put in capitals, and seen by the reloaded layout.
+  EXPECT_EQ(layout.GetGridLabel(10), "Cabinet");
+  EXPECT_EQ(layout.GetGridLabel(11), "Room");
+  EXPECT_EQ(scalar(settings.layoutDbPath, "SELECT GridLabel FROM tblLayout WHERE DBName = 'UF_1'")
+                .toText(),
+            "Cabinet");
+  opened.connection->close();
+  EXPECT_FALSE(OpenPartsListFile(path, layout, settings).layoutReloaded);  // nothing differs now
+
+  // Labels from an outside file are plain display text; an empty label changes nothing.
+  std::string odd = copyList("ManualPartsTemplateDefault.mdb", "odd.tdb");
+  own(odd)->execute("UPDATE tblUserLabels SET UserLabel = ? WHERE DBName = 'UF_3'",
+                    {"  Job'; DROP TABLE tblLayout; --\r\n"});
+  own(odd)->execute("UPDATE tblUserLabels SET UserLabel = '   ' WHERE DBName = 'UF_4'");
+  EXPECT_TRUE(OpenPartsListFile(odd, layout, settings).layoutReloaded);
+  EXPECT_EQ(layout.GetGridLabel(12), "Job'; DROP TABLE tblLayout; --");
+  EXPECT_EQ(layout.GetGridLabel(13), "USER FIELD 4");
+
+  // A list without tblUserLabels opens and leaves the layout alone.
+  std::string bare = copyList("ManualPartsTemplateDefault.mdb", "bare.tdb");
+  own(bare)->execute("DROP TABLE tblUserLabels");
+  OpenedList plain = OpenPartsListFile(bare, layout, settings);
+  EXPECT_TRUE(plain.connection);
+  EXPECT_FALSE(plain.layoutReloaded);
+  EXPECT_EQ(layout.GetGridLabel(10), "Cabinet");
+}
+
+TEST_F(PartsListTest, AListNeedsTheLayoutsQuantityAndLengthColumns) {
+  std::string path = copyList("AluminumExampleList.tdb", "alu.tdb");
+  own(settings.layoutDbPath)
+      ->execute("UPDATE tblLayout SET DBName = ? WHERE OpName = 'QUANTITY'",
+                {"QUANTITY\" = 0; --"});
+  layout.LoadLayoutTable(settings.layoutDbPath);
+  layout.ReadLayoutColumns("NONE");
+  EXPECT_EQ(errorNumber([&] { OpenPartsListFile(path, layout, settings); }), db::kErrItemNotFound);
+  // Nothing was changed in the list, and no write goes through the odd name.
+  EXPECT_FALSE(own(path)->hasColumn("tblParts", "ORIG_QTY"));
+  EXPECT_EQ(errorNumber([&] { WriteRemainingQuantity(*own(path), layout, 1, 0); }),
+            db::kErrItemNotFound);
+  EXPECT_EQ(scalar(path, "SELECT count(*) FROM tblParts WHERE QUANTITY = 0").toLong(), 0);
+}
+
+TEST_F(PartsListTest, TextMatchesWithoutRegardToCase) {
+  std::string path = copyList("WoodExampleList.tdb", "wood.tdb");
+  auto c = MakeConnection(path);
+  db::Recordset rs = db::Recordset::openTable(c, "tblParts");
+  rs.setFilter({{"material", db::Op::Eq, "red oak 4/4"}});
+  EXPECT_EQ(rs.recordCount(), 3);
+  auto distinct = db::Recordset::query(c, "SELECT DISTINCT MATERIAL FROM tblParts");
+  own(path)->execute("INSERT INTO tblParts (SEQ_NUM, QUANTITY, MATERIAL, LENGTH) VALUES (8, 1, 'Red Oak 4/4', 10)");
+  EXPECT_EQ(db::Recordset::query(c, "SELECT DISTINCT MATERIAL FROM tblParts").recordCount(),
+            distinct.recordCount());
+}
+
+TEST_F(PartsListTest, LengthsAreRoundedToThreeDecimalsWhenAsked) {
+  std::string path = copyList("ManualPartsTemplateDefault.mdb", "t.tdb");
+  own(path)->execute("INSERT INTO tblParts (SEQ_NUM, QUANTITY, LENGTH) VALUES (1, 1, 30.12345), (2, 1, 1.23456), (3, 1, NULL), (4, 1, 12)");
+  settings.trimLengthsInCutlist = true;
+  OpenedList opened = OpenPartsListFile(path, layout, settings);
+  ASSERT_TRUE(opened.connection);
+  db::Recordset rs = db::Recordset::query(opened.connection, "SELECT LENGTH FROM tblParts ORDER BY SEQ_NUM");
+  std::vector<std::string> got;
+  for (rs.moveFirst(); !rs.eof(); rs.moveNext()) got.push_back(rs.text("LENGTH"));
+  EXPECT_EQ(got, (std::vector<std::string>{"30.123", "1.235", "", "12"}));
+}
+
+TEST_F(PartsListTest, SingleListCleanUp) {
+  struct Case {
+    int rows;
+    int zero;        // the first `zero` rows (lowest AutoIDNum) have quantity 0
+    int aboveOne;    // rows with quantity 2 among the rest
+    int deleted;
+    std::vector<std::string> titles;
+  };
+  const std::vector<Case> cases = {
+      {805, 790, 0, 5, {}},
+      {801, 0, 0, 0, {"Invalid Parameter."}},
+      {799, 10, 0, 0, {}},
+      {800, 0, 1, 0, {"ERROR"}},
+      {810, 12, 3, 10, {"ERROR"}},
+  };
+  settings.singleCutlistMode = true;
+  settings.cleanup = 800;
+  int n = 0;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.rows);
+    std::string path = copyList("QuickPartsTemplateDefault.mdb", "s" + std::to_string(++n) + ".tdb");
+    {
+      auto c = own(path);
+      db::Transaction tx(*c);
+      for (int i = 1; i <= k.rows; ++i) {
+        int qty = i <= k.zero ? 0 : (i <= k.zero + k.aboveOne ? 2 : 1);
+        c->execute("INSERT INTO tblParts (SEQ_NUM, QUANTITY, LENGTH) VALUES (?, ?, 10)", {i, qty});
+      }
+      tx.commit();
+    }
+    OpenedList opened = OpenPartsListFile(path, layout, settings);
+    ASSERT_TRUE(opened.connection);
+    EXPECT_EQ(opened.cleanup.deleted, k.deleted);
+    std::vector<std::string> titles;
+    for (const auto& notice : opened.cleanup.notices) titles.push_back(notice.title);
+    EXPECT_EQ(titles, k.titles);
+    auto& c = *opened.connection;
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM tblParts").toLong(), k.rows - k.deleted);
+    // The rows deleted are the zero rows with the lowest AutoIDNum.
+    EXPECT_EQ(c.scalar("SELECT min(AutoIDNum) FROM tblParts").toLong(), k.deleted + 1);
+  }
+  settings.cleanup = 800;
+  std::string path = copyList("QuickPartsTemplateDefault.mdb", "msg.tdb");
+  {
+    auto c = own(path);
+    db::Transaction tx(*c);
+    for (int i = 1; i <= 801; ++i) c->execute("INSERT INTO tblParts (SEQ_NUM, QUANTITY) VALUES (?, 1)", {i});
+    tx.commit();
+  }
+  CleanupResult r = DatabaseCleanup(*own(path), 800);
+  ASSERT_EQ(r.notices.size(), 1u);
+  EXPECT_EQ(r.notices[0].text,
+            "The number of parts that have a quanitity greater than zero exceeds the 'Cleanup' "
+            "parameter.\r\nPlease go to SETTINGS > SINGLE CUTLIST MODE, and increase the "
+            "parameter.");
+}
+
+}  // namespace
+}  // namespace tsst::cutlist

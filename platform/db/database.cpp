@@ -1,0 +1,820 @@
+#include "platform/db/database.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include "platform/fs/paths.h"
+
+namespace tsst::db {
+
+namespace {
+
+vb::Error dbError(int number, const std::string& description) {
+  return vb::Error(number, description, kErrSource);
+}
+
+vb::Error nullError() { return vb::Error(94, "Invalid use of Null", kErrSource); }
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string upperText(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = upper(c);
+  return out;
+}
+
+bool blankTail(const char* tail) {
+  for (; tail && *tail; ++tail) {
+    if (*tail != ' ' && *tail != '\t' && *tail != '\r' && *tail != '\n' && *tail != ';') return false;
+  }
+  return true;
+}
+
+// One prepared statement, finalised on every path.
+class Statement {
+ public:
+  Statement(const Connection& conn, std::string_view sql) : db_(conn.handle()) {
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_, &tail) !=
+        SQLITE_OK) {
+      throw dbError(kErrEngine, sqlite3_errmsg(db_));
+    }
+    // sql may not be NUL-terminated: only look at the tail inside it.
+    std::string rest = tail ? std::string(tail, sql.data() + sql.size() - tail) : std::string();
+    if (!blankTail(rest.c_str())) {
+      throw dbError(kErrArguments, "Only one statement can be run at a time.");
+    }
+    if (!stmt_) throw dbError(kErrArguments, "The statement is empty.");
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  void bind(const std::vector<Value>& params) {
+    if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(stmt_)) {
+      throw dbError(kErrArguments, "The number of values does not match the statement.");
+    }
+    for (size_t i = 0; i < params.size(); ++i) bind(static_cast<int>(i) + 1, params[i]);
+  }
+  void bind(int n, const Value& v) {
+    int rc = SQLITE_OK;
+    switch (v.kind()) {
+      case Value::Kind::Null: rc = sqlite3_bind_null(stmt_, n); break;
+      case Value::Kind::Long: rc = sqlite3_bind_int64(stmt_, n, v.longValue()); break;
+      case Value::Kind::Double: rc = sqlite3_bind_double(stmt_, n, v.doubleValue()); break;
+      case Value::Kind::Text:
+        rc = sqlite3_bind_text(stmt_, n, v.textValue().data(), static_cast<int>(v.textValue().size()),
+                               SQLITE_TRANSIENT);
+        break;
+      case Value::Kind::Bool: rc = sqlite3_bind_int(stmt_, n, v.boolValue() ? -1 : 0); break;
+    }
+    if (rc != SQLITE_OK) throw dbError(kErrEngine, sqlite3_errmsg(db_));
+  }
+  // True while a row is ready.
+  bool step() {
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    throw dbError(kErrEngine, sqlite3_errmsg(db_));
+  }
+  sqlite3_stmt* get() const { return stmt_; }
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+Value readColumn(sqlite3_stmt* s, int i, FieldType type) {
+  switch (sqlite3_column_type(s, i)) {
+    case SQLITE_NULL: return Value();
+    case SQLITE_INTEGER: {
+      int64_t v = sqlite3_column_int64(s, i);
+      if (type == FieldType::Bool) return Value(v != 0);
+      return Value(static_cast<long long>(v));
+    }
+    case SQLITE_FLOAT: return Value(sqlite3_column_double(s, i));
+    default: {
+      const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+      return Value(std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i))));
+    }
+  }
+}
+
+double numberOf(const Value& v) {
+  switch (v.kind()) {
+    case Value::Kind::Long: return static_cast<double>(v.longValue());
+    case Value::Kind::Double: return v.doubleValue();
+    case Value::Kind::Bool: return v.boolValue() ? -1.0 : 0.0;
+    default: return vb::CDbl(v.textValue());
+  }
+}
+
+int sign(double d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
+
+// Both values not Null. Numbers compare as numbers, texts without regard to case; a text that
+// reads as a number compares with a number as a number, any other as text.
+int compareValues(const Value& a, const Value& b) {
+  bool at = a.kind() == Value::Kind::Text, bt = b.kind() == Value::Kind::Text;
+  if (at && bt) return compareNoCase(a.textValue(), b.textValue());
+  if (!at && !bt) {
+    if (a.kind() == Value::Kind::Long && b.kind() == Value::Kind::Long) {
+      return a.longValue() < b.longValue() ? -1 : (a.longValue() > b.longValue() ? 1 : 0);
+    }
+    return sign(numberOf(a) - numberOf(b));
+  }
+  const Value& t = at ? a : b;
+  if (vb::IsNumeric(t.textValue())) return sign(numberOf(a) - numberOf(b));
+  return compareNoCase(a.toText(), b.toText());
+}
+
+bool opHolds(Op op, int c) {
+  switch (op) {
+    case Op::Eq: return c == 0;
+    case Op::Ne: return c != 0;
+    case Op::Lt: return c < 0;
+    case Op::Le: return c <= 0;
+    case Op::Gt: return c > 0;
+    case Op::Ge: return c >= 0;
+  }
+  return false;
+}
+
+const char* opText(Op op) {
+  switch (op) {
+    case Op::Eq: return "=";
+    case Op::Ne: return "<>";
+    case Op::Lt: return "<";
+    case Op::Le: return "<=";
+    case Op::Gt: return ">";
+    case Op::Ge: return ">=";
+  }
+  return "=";
+}
+
+bool isNumericType(FieldType t) { return t != FieldType::Text; }
+
+// A condition's value made fit for its field: a text given for a number field must read as one.
+Value conditionValue(const Field& f, const Condition& c) {
+  if (c.value.isNull()) {
+    if (c.op != Op::Eq && c.op != Op::Ne) {
+      throw dbError(kErrArguments, "Null can only be tested for being equal or not equal.");
+    }
+    return c.value;
+  }
+  if (isNumericType(f.type) && c.value.kind() == Value::Kind::Text) {
+    if (!vb::IsNumeric(c.value.textValue())) {
+      throw dbError(kErrArguments, "The value for " + f.name + " is not a number.");
+    }
+    return Value(vb::CDbl(c.value.textValue()));
+  }
+  return c.value;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Values
+
+int64_t Value::toLong() const {
+  switch (kind()) {
+    case Kind::Null: throw nullError();
+    case Kind::Long: return longValue();
+    case Kind::Bool: return boolValue() ? -1 : 0;
+    case Kind::Double:
+    case Kind::Text: {
+      double d = kind() == Kind::Double ? doubleValue() : vb::CDbl(textValue());
+      double r = std::nearbyint(d);  // the default rounding mode is half to even
+      if (!(r >= -9.2e18 && r <= 9.2e18)) throw vb::overflowError(kErrSource);
+      return static_cast<int64_t>(r);
+    }
+  }
+  return 0;
+}
+
+double Value::toDouble() const {
+  if (isNull()) throw nullError();
+  return numberOf(*this);
+}
+
+bool Value::toBool() const {
+  if (isNull()) throw nullError();
+  return numberOf(*this) != 0;
+}
+
+std::string Value::toText() const {
+  switch (kind()) {
+    case Kind::Null: return "";
+    case Kind::Long: return std::to_string(longValue());
+    case Kind::Double: return vb::CStr(doubleValue());
+    case Kind::Text: return textValue();
+    case Kind::Bool: return boolValue() ? "True" : "False";
+  }
+  return "";
+}
+
+Value convertTo(FieldType type, const Value& v) {
+  if (v.isNull()) return v;
+  switch (type) {
+    case FieldType::Long:
+    case FieldType::Integer: {
+      int64_t n;
+      if (v.kind() == Value::Kind::Long) {
+        n = v.longValue();
+      } else if (v.kind() == Value::Kind::Bool) {
+        n = v.boolValue() ? -1 : 0;
+      } else {
+        double d = v.kind() == Value::Kind::Double ? v.doubleValue() : vb::CDbl(v.textValue());
+        n = type == FieldType::Long ? vb::CLng(d) : vb::CInt(d);
+      }
+      int64_t lo = type == FieldType::Long ? std::numeric_limits<int32_t>::min() : -32768;
+      int64_t hi = type == FieldType::Long ? std::numeric_limits<int32_t>::max() : 32767;
+      if (n < lo || n > hi) throw vb::overflowError(kErrSource);
+      return Value(static_cast<long long>(n));
+    }
+    case FieldType::Double:
+      if (v.kind() == Value::Kind::Double) return v;
+      return Value(numberOf(v));
+    case FieldType::Text: return Value(v.toText());
+    case FieldType::Bool:
+      if (v.kind() == Value::Kind::Bool) return v;
+      return Value(numberOf(v) != 0);
+  }
+  return v;
+}
+
+FieldType fieldTypeOf(std::string_view declaredType) {
+  std::string t = upperText(declaredType);
+  auto has = [&](const char* s) { return t.find(s) != std::string::npos; };
+  if (has("BOOL") || has("YESNO") || t == "BIT") return FieldType::Bool;
+  if (has("SMALLINT") || has("SHORT")) return FieldType::Integer;
+  if (has("INT") || has("LONG") || has("COUNTER") || has("AUTOINCREMENT")) return FieldType::Long;
+  if (has("REAL") || has("FLOA") || has("DOUB") || has("NUMERIC") || has("DECIMAL") ||
+      has("CURRENCY") || has("SINGLE")) {
+    return FieldType::Double;
+  }
+  return FieldType::Text;
+}
+
+int compareNoCase(std::string_view a, std::string_view b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char x = static_cast<unsigned char>(upper(a[i]));
+    unsigned char y = static_cast<unsigned char>(upper(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && compareNoCase(a, b) == 0;
+}
+
+std::string quoteIdentifier(std::string_view name) {
+  std::string out = "\"";
+  for (char c : name) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::optional<Direction> parseDirection(std::string_view text) {
+  std::string t = upperText(vb::Trim(std::string(text)));
+  if (t == "ASC") return Direction::Asc;
+  if (t == "DESC") return Direction::Desc;
+  return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Connection
+
+std::shared_ptr<Connection> Connection::open(const std::string& path, Origin origin) {
+  const std::string missing = "Could not find file '" + path + "'.";
+  auto mapped = tsst::fs::mapPath(path);
+  if (!mapped) throw dbError(kErrEngine, missing);
+  std::filesystem::path real = tsst::fs::resolveNoCase(*mapped);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(real, ec)) throw dbError(kErrEngine, missing);
+
+  std::shared_ptr<Connection> c(new Connection());
+  c->path_ = path;
+  // READWRITE without CREATE: opening never makes a file.
+  int rc = sqlite3_open_v2(real.c_str(), &c->db_, SQLITE_OPEN_READWRITE,
+                           nullptr);
+  if (rc != SQLITE_OK) {
+    std::string msg = c->db_ ? sqlite3_errmsg(c->db_) : "cannot open";
+    c->close();
+    throw dbError(kErrEngine, missing + " " + msg);
+  }
+  sqlite3_extended_result_codes(c->db_, 0);
+  sqlite3_db_config(c->db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  if (origin == Origin::Outside) {
+    // A parts list from elsewhere may carry triggers or views that would run on our reads and
+    // writes; we created none, so none are followed, and its schema cannot be corrupted.
+    sqlite3_db_config(c->db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(c->db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(c->db_, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+  }
+  sqlite3_busy_timeout(c->db_, 2000);
+  try {
+    c->scalar("SELECT count(*) FROM sqlite_master");
+  } catch (const vb::Error& e) {
+    c->close();
+    throw dbError(kErrEngine, "The file '" + path + "' is not a database: " + e.description());
+  }
+  // A rollback journal keeps the closed file complete on its own, so a copy of it is whole.
+  // A read-only file keeps whatever it has.
+  sqlite3_exec(c->db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+  return c;
+}
+
+Connection::~Connection() { close(); }
+
+void Connection::close() {
+  if (db_) {
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+  }
+  savepoints_ = 0;
+}
+
+sqlite3* Connection::handle() const {
+  if (!db_) throw dbError(kErrClosed, "Operation is not allowed when the object is closed.");
+  return db_;
+}
+
+void Connection::fail(const std::string& what) const {
+  throw dbError(kErrEngine, what + (db_ ? std::string(": ") + sqlite3_errmsg(db_) : ""));
+}
+
+int Connection::execute(std::string_view sql, const std::vector<Value>& params) {
+  Statement st(*this, sql);
+  st.bind(params);
+  while (st.step()) {
+  }
+  return sqlite3_changes(db_);
+}
+
+Value Connection::scalar(std::string_view sql, const std::vector<Value>& params) {
+  Statement st(*this, sql);
+  st.bind(params);
+  if (!st.step()) return Value();
+  return readColumn(st.get(), 0, FieldType::Text);
+}
+
+int64_t Connection::lastInsertRowid() const { return sqlite3_last_insert_rowid(handle()); }
+
+void Connection::beginTransaction() {
+  execute("SAVEPOINT tsst_" + std::to_string(savepoints_ + 1));
+  ++savepoints_;
+}
+
+void Connection::commit() {
+  if (savepoints_ == 0) throw dbError(kErrArguments, "No transaction is open.");
+  execute("RELEASE tsst_" + std::to_string(savepoints_));
+  --savepoints_;
+}
+
+void Connection::rollback() {
+  if (savepoints_ == 0) throw dbError(kErrArguments, "No transaction is open.");
+  std::string name = "tsst_" + std::to_string(savepoints_);
+  execute("ROLLBACK TO " + name);
+  execute("RELEASE " + name);
+  --savepoints_;
+}
+
+std::optional<std::string> Connection::findTable(std::string_view name) {
+  Statement st(*this,
+               "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
+  st.bind({Value(name)});
+  if (!st.step()) return std::nullopt;
+  return readColumn(st.get(), 0, FieldType::Text).toText();
+}
+
+std::string Connection::table(std::string_view name) {
+  auto t = findTable(name);
+  if (!t) throw dbError(kErrItemNotFound, "The table '" + std::string(name) + "' does not exist.");
+  return *t;
+}
+
+std::vector<ColumnInfo> Connection::columns(std::string_view tableName) {
+  std::string t = table(tableName);
+  Statement st(*this, "SELECT name, type, pk FROM pragma_table_info(?)");
+  st.bind({Value(t)});
+  std::vector<ColumnInfo> out;
+  while (st.step()) {
+    ColumnInfo ci;
+    ci.name = readColumn(st.get(), 0, FieldType::Text).toText();
+    ci.declaredType = readColumn(st.get(), 1, FieldType::Text).toText();
+    ci.type = fieldTypeOf(ci.declaredType);
+    ci.primaryKey = sqlite3_column_int(st.get(), 2) != 0;
+    out.push_back(std::move(ci));
+  }
+  return out;
+}
+
+bool Connection::hasColumn(std::string_view tableName, std::string_view name) {
+  for (const auto& c : columns(tableName)) {
+    if (equalsNoCase(c.name, name)) return true;
+  }
+  return false;
+}
+
+std::string Connection::column(std::string_view tableName, std::string_view name) {
+  for (const auto& c : columns(tableName)) {
+    if (equalsNoCase(c.name, name)) return c.name;
+  }
+  throw dbError(kErrItemNotFound, "The column '" + std::string(name) + "' does not exist in " +
+                                      std::string(tableName) + ".");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recordset
+
+Recordset Recordset::fromStatement(const std::shared_ptr<Connection>& conn, std::string_view sql,
+                                   const std::vector<Value>& params, bool withKey) {
+  Statement st(*conn, sql);
+  st.bind(params);
+  Recordset rs;
+  rs.conn_ = conn;
+  sqlite3_stmt* s = st.get();
+  int n = sqlite3_column_count(s);
+  int first = withKey ? 1 : 0;
+  std::vector<bool> typeKnown;
+  for (int i = first; i < n; ++i) {
+    Field f;
+    f.name = sqlite3_column_name(s, i);
+    const char* decl = sqlite3_column_decltype(s, i);
+    typeKnown.push_back(decl != nullptr);
+    f.type = decl ? fieldTypeOf(decl) : FieldType::Text;
+    rs.index_.emplace(upperText(f.name), static_cast<int>(rs.fields_.size()));
+    rs.fields_.push_back(std::move(f));
+  }
+  const size_t nf = rs.fields_.size();
+  int64_t counter = 0;
+  while (st.step()) {
+    Row row;
+    row.key = withKey ? sqlite3_column_int64(s, 0) : ++counter;
+    row.values.reserve(nf);
+    for (size_t i = 0; i < nf; ++i) {
+      int col = static_cast<int>(i) + first;
+      if (!typeKnown[i] && sqlite3_column_type(s, col) != SQLITE_NULL) {
+        // An expression column takes the type of its first value.
+        int t = sqlite3_column_type(s, col);
+        rs.fields_[i].type = t == SQLITE_INTEGER ? FieldType::Long
+                             : t == SQLITE_FLOAT ? FieldType::Double
+                                                 : FieldType::Text;
+        typeKnown[i] = true;
+      }
+      row.values.push_back(readColumn(s, col, rs.fields_[i].type));
+    }
+    rs.rows_.push_back(std::move(row));
+  }
+  rs.view_.resize(rs.rows_.size());
+  for (size_t i = 0; i < rs.view_.size(); ++i) rs.view_[i] = i;
+  return rs;
+}
+
+Recordset Recordset::openTable(const std::shared_ptr<Connection>& conn, std::string_view table,
+                               const Filter& where, const Sort& orderBy) {
+  std::string t = conn->table(table);
+  std::vector<ColumnInfo> cols = conn->columns(t);
+  auto info = [&](const std::string& name) -> const ColumnInfo& {
+    for (const auto& c : cols) {
+      if (equalsNoCase(c.name, name)) return c;
+    }
+    throw dbError(kErrItemNotFound,
+                  "The column '" + name + "' does not exist in " + t + ".");
+  };
+  std::string sql = "SELECT rowid, * FROM " + quoteIdentifier(t);
+  std::vector<Value> params;
+  for (size_t i = 0; i < where.size(); ++i) {
+    const Condition& c = where[i];
+    const ColumnInfo& ci = info(c.column);
+    Field f{ci.name, ci.type};
+    Value v = conditionValue(f, c);
+    sql += i == 0 ? " WHERE " : " AND ";
+    sql += quoteIdentifier(ci.name);
+    if (v.isNull()) {
+      sql += c.op == Op::Eq ? " IS NULL" : " IS NOT NULL";
+      continue;
+    }
+    sql += std::string(" ") + opText(c.op) + " ?";
+    if (v.kind() == Value::Kind::Text) sql += " COLLATE NOCASE";
+    if (v.kind() == Value::Kind::Bool) v = Value(v.boolValue() ? -1 : 0);
+    params.push_back(std::move(v));
+  }
+  for (size_t i = 0; i < orderBy.size(); ++i) {
+    const ColumnInfo& ci = info(orderBy[i].column);
+    sql += i == 0 ? " ORDER BY " : ", ";
+    sql += quoteIdentifier(ci.name);
+    if (ci.type == FieldType::Text) sql += " COLLATE NOCASE";
+    sql += orderBy[i].direction == Direction::Asc ? " ASC" : " DESC";
+  }
+  if (!orderBy.empty()) sql += ", rowid ASC";
+  Recordset rs = fromStatement(conn, sql, params, true);
+  // The declared types of the table, so values are converted on assignment as they would be.
+  for (auto& f : rs.fields_) f.type = info(f.name).type;
+  rs.table_ = t;
+  rs.updatable_ = true;
+  return rs;
+}
+
+Recordset Recordset::query(const std::shared_ptr<Connection>& conn, std::string_view sql,
+                           const std::vector<Value>& params) {
+  return fromStatement(conn, sql, params, false);
+}
+
+Recordset Recordset::inMemory(std::vector<Field> fields) {
+  Recordset rs;
+  rs.fields_ = std::move(fields);
+  for (size_t i = 0; i < rs.fields_.size(); ++i) {
+    rs.index_.emplace(upperText(rs.fields_[i].name), static_cast<int>(i));
+  }
+  rs.updatable_ = true;
+  return rs;
+}
+
+Recordset Recordset::disconnected() const {
+  Recordset rs = *this;
+  rs.conn_.reset();
+  rs.table_.clear();
+  rs.updatable_ = true;
+  rs.mode_ = Mode::None;
+  rs.buffer_.clear();
+  rs.dirty_.clear();
+  return rs;
+}
+
+void Recordset::moveFirst() {
+  if (mode_ != Mode::None) update();
+  pos_ = 0;
+}
+
+void Recordset::moveNext() {
+  if (mode_ != Mode::None) update();
+  if (pos_ >= view_.size()) throw dbError(kErrNoCurrentRecord,
+                                          "Either BOF or EOF is True, or the current record has "
+                                          "been deleted. Requested operation requires a current "
+                                          "record.");
+  ++pos_;
+}
+
+void Recordset::moveLast() {
+  if (mode_ != Mode::None) update();
+  pos_ = view_.empty() ? 0 : view_.size() - 1;
+}
+
+int Recordset::fieldIndex(std::string_view name) const {
+  auto it = index_.find(upperText(name));
+  return it == index_.end() ? -1 : it->second;
+}
+
+int Recordset::requireField(std::string_view name) const {
+  int i = fieldIndex(name);
+  if (i < 0) {
+    throw dbError(kErrItemNotFound,
+                  "Item cannot be found in the collection corresponding to the requested name "
+                  "or ordinal: " + std::string(name));
+  }
+  return i;
+}
+
+const std::string& Recordset::fieldName(std::string_view name) const {
+  return fields_[static_cast<size_t>(requireField(name))].name;
+}
+
+void Recordset::requireCurrent() const {
+  if (pos_ >= view_.size()) {
+    throw dbError(kErrNoCurrentRecord,
+                  "Either BOF or EOF is True, or the current record has been deleted. Requested "
+                  "operation requires a current record.");
+  }
+}
+
+const Value& Recordset::value(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= fields_.size()) {
+    throw dbError(kErrItemNotFound,
+                  "Item cannot be found in the collection corresponding to the requested name "
+                  "or ordinal.");
+  }
+  if (mode_ != Mode::None) return buffer_[static_cast<size_t>(index)];
+  requireCurrent();
+  return rows_[view_[pos_]].values[static_cast<size_t>(index)];
+}
+
+const Value& Recordset::value(std::string_view field) const { return value(requireField(field)); }
+
+void Recordset::setValue(std::string_view field, const Value& v) {
+  int i = requireField(field);
+  if (!updatable_) {
+    throw dbError(kErrNotUpdatable, "Current Recordset does not support updating.");
+  }
+  if (mode_ == Mode::None) {
+    requireCurrent();
+    buffer_ = rows_[view_[pos_]].values;
+    dirty_.assign(fields_.size(), false);
+    mode_ = Mode::Edit;
+  }
+  buffer_[static_cast<size_t>(i)] = convertTo(fields_[static_cast<size_t>(i)].type, v);
+  dirty_[static_cast<size_t>(i)] = true;
+}
+
+void Recordset::addNew() {
+  if (!updatable_) {
+    throw dbError(kErrNotUpdatable, "Current Recordset does not support updating.");
+  }
+  if (mode_ != Mode::None) update();
+  buffer_.assign(fields_.size(), Value());
+  dirty_.assign(fields_.size(), false);
+  mode_ = Mode::Add;
+}
+
+void Recordset::cancelUpdate() {
+  mode_ = Mode::None;
+  buffer_.clear();
+  dirty_.clear();
+}
+
+void Recordset::rereadRow(size_t rowIndex) {
+  Statement st(*conn_, "SELECT rowid, * FROM " + quoteIdentifier(table_) + " WHERE rowid = ?");
+  st.bind({Value(static_cast<long long>(rows_[rowIndex].key))});
+  if (!st.step()) return;
+  sqlite3_stmt* s = st.get();
+  int n = sqlite3_column_count(s);
+  for (int c = 1; c < n; ++c) {
+    int fi = fieldIndex(sqlite3_column_name(s, c));
+    if (fi >= 0) {
+      rows_[rowIndex].values[static_cast<size_t>(fi)] =
+          readColumn(s, c, fields_[static_cast<size_t>(fi)].type);
+    }
+  }
+}
+
+void Recordset::update() {
+  if (mode_ == Mode::None) return;
+  Mode mode = mode_;
+  std::vector<Value> buffer = std::move(buffer_);
+  std::vector<bool> dirty = std::move(dirty_);
+  cancelUpdate();
+
+  if (conn_) {
+    std::vector<Value> params;
+    std::string names, marks, sets;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+      if (!dirty[i]) continue;
+      Value v = buffer[i];
+      if (v.kind() == Value::Kind::Bool) v = Value(v.boolValue() ? -1 : 0);
+      params.push_back(std::move(v));
+      if (!names.empty()) {
+        names += ", ";
+        marks += ", ";
+        sets += ", ";
+      }
+      names += quoteIdentifier(fields_[i].name);
+      marks += "?";
+      sets += quoteIdentifier(fields_[i].name) + " = ?";
+    }
+    if (mode == Mode::Add) {
+      std::string sql = "INSERT INTO " + quoteIdentifier(table_) +
+                        (names.empty() ? " DEFAULT VALUES" : " (" + names + ") VALUES (" + marks + ")");
+      conn_->execute(sql, params);
+      Row row;
+      row.key = conn_->lastInsertRowid();
+      row.values = std::move(buffer);
+      rows_.push_back(std::move(row));
+      rereadRow(rows_.size() - 1);
+      view_.push_back(rows_.size() - 1);
+      pos_ = view_.size() - 1;
+      return;
+    }
+    if (params.empty()) return;
+    const size_t r = view_[pos_];
+    params.push_back(Value(static_cast<long long>(rows_[r].key)));
+    int changed =
+        conn_->execute("UPDATE " + quoteIdentifier(table_) + " SET " + sets + " WHERE rowid = ?",
+                       params);
+    if (changed != 1) {
+      throw dbError(kErrRowNotFound,
+                    "Row cannot be located for updating. Some values may have been changed "
+                    "since it was last read.");
+    }
+    rows_[r].values = std::move(buffer);
+    return;
+  }
+
+  if (mode == Mode::Add) {
+    Row row;
+    row.key = rows_.empty() ? 1 : rows_.back().key + 1;
+    row.values = std::move(buffer);
+    rows_.push_back(std::move(row));
+    view_.push_back(rows_.size() - 1);
+    pos_ = view_.size() - 1;
+  } else {
+    rows_[view_[pos_]].values = std::move(buffer);
+  }
+}
+
+void Recordset::remove() {
+  if (!updatable_) {
+    throw dbError(kErrNotUpdatable, "Current Recordset does not support updating.");
+  }
+  if (mode_ == Mode::Add) {
+    cancelUpdate();
+    return;
+  }
+  cancelUpdate();
+  requireCurrent();
+  const size_t r = view_[pos_];
+  if (conn_) {
+    int changed = conn_->execute("DELETE FROM " + quoteIdentifier(table_) + " WHERE rowid = ?",
+                                 {Value(static_cast<long long>(rows_[r].key))});
+    if (changed != 1) {
+      throw dbError(kErrRowNotFound,
+                    "Row cannot be located for updating. Some values may have been changed "
+                    "since it was last read.");
+    }
+  }
+  rows_[r].deleted = true;
+  view_.erase(view_.begin() + static_cast<std::ptrdiff_t>(pos_));
+}
+
+std::vector<std::pair<int, Condition>> Recordset::resolve(const Filter& f) const {
+  std::vector<std::pair<int, Condition>> terms;
+  for (const auto& c : f) {
+    int i = requireField(c.column);
+    Condition cc = c;
+    cc.value = conditionValue(fields_[static_cast<size_t>(i)], c);
+    terms.emplace_back(i, std::move(cc));
+  }
+  return terms;
+}
+
+bool Recordset::matches(const Row& row, const std::vector<std::pair<int, Condition>>& terms) const {
+  for (const auto& [i, c] : terms) {
+    const Value& v = row.values[static_cast<size_t>(i)];
+    if (c.value.isNull()) {
+      if ((c.op == Op::Eq) != v.isNull()) return false;
+      continue;
+    }
+    if (v.isNull()) return false;  // Null matches no comparison
+    if (!opHolds(c.op, compareValues(v, c.value))) return false;
+  }
+  return true;
+}
+
+void Recordset::rebuildView() {
+  auto terms = resolve(filter_);
+  std::vector<std::pair<int, Direction>> keys;
+  for (const auto& k : sort_) keys.emplace_back(requireField(k.column), k.direction);
+  view_.clear();
+  for (size_t r = 0; r < rows_.size(); ++r) {
+    if (!rows_[r].deleted && (terms.empty() || matches(rows_[r], terms))) view_.push_back(r);
+  }
+  if (!keys.empty()) {
+    std::stable_sort(view_.begin(), view_.end(), [&](size_t a, size_t b) {
+      for (const auto& [i, dir] : keys) {
+        const Value& x = rows_[a].values[static_cast<size_t>(i)];
+        const Value& y = rows_[b].values[static_cast<size_t>(i)];
+        int c;
+        if (x.isNull() || y.isNull()) {
+          c = x.isNull() == y.isNull() ? 0 : (x.isNull() ? -1 : 1);
+        } else {
+          c = compareValues(x, y);
+        }
+        if (c != 0) return dir == Direction::Asc ? c < 0 : c > 0;
+      }
+      return false;
+    });
+  }
+  pos_ = 0;
+}
+
+void Recordset::setFilter(const Filter& filter) {
+  if (mode_ != Mode::None) update();
+  resolve(filter);  // refuse a bad filter before changing anything
+  filter_ = filter;
+  rebuildView();
+}
+
+void Recordset::setSort(const Sort& sort) {
+  if (mode_ != Mode::None) update();
+  for (const auto& k : sort) requireField(k.column);
+  sort_ = sort;
+  rebuildView();
+}
+
+bool Recordset::find(const Condition& condition) {
+  if (mode_ != Mode::None) update();
+  auto terms = resolve({condition});
+  for (; pos_ < view_.size(); ++pos_) {
+    if (matches(rows_[view_[pos_]], terms)) return true;
+  }
+  return false;
+}
+
+}  // namespace tsst::db

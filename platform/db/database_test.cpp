@@ -1,0 +1,333 @@
+#include "platform/db/database.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "platform/fs/paths.h"
+#include "tests/support/temp_home.h"
+
+namespace tsst::db {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// Builds a database file from SQL text with the bare API (the layer never creates files).
+stdfs::path makeDb(const std::string& name, const std::string& sql) {
+  stdfs::path dir = test::home() / "C" / "Cutlists";
+  stdfs::create_directories(dir);
+  stdfs::path file = dir / name;
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* err = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+  sqlite3_free(err);
+  sqlite3_close(db);
+  return file;
+}
+
+const char* kParts =
+    "CREATE TABLE tblParts (AutoIDNum INTEGER PRIMARY KEY AUTOINCREMENT, SEQ_NUM INTEGER,"
+    " QUANTITY INTEGER, MATERIAL TEXT COLLATE NOCASE, LENGTH REAL,"
+    " PANEL INTEGER NOT NULL DEFAULT 0, FLAG SMALLINT, NOTE TEXT);"
+    "INSERT INTO tblParts (SEQ_NUM, QUANTITY, MATERIAL, LENGTH) VALUES (1, 2, 'OAK', 30.5);"
+    "INSERT INTO tblParts (SEQ_NUM, QUANTITY, MATERIAL, LENGTH) VALUES (2, 0, 'Maple', 12);"
+    "INSERT INTO tblParts (SEQ_NUM, QUANTITY, MATERIAL, LENGTH) VALUES (3, 5, 'oak', NULL);"
+    "INSERT INTO tblParts (SEQ_NUM, QUANTITY, MATERIAL, LENGTH) VALUES (4, 1, NULL, 44.25);";
+
+int errorNumber(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const vb::Error& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+std::vector<int64_t> seqs(Recordset& rs) {
+  std::vector<int64_t> out;
+  for (rs.moveFirst(); !rs.eof(); rs.moveNext()) out.push_back(rs.value("seq_num").toLong());
+  return out;
+}
+
+TEST(Connection, OpensOnlyExistingDatabases) {
+  makeDb("list.tdb", kParts);
+  // A Windows path text, in another letter case, finds the file.
+  auto c = Connection::open("C:\\CUTLISTS\\List.TDB");
+  EXPECT_EQ(c->scalar("SELECT count(*) FROM tblParts").toLong(), 4);
+  EXPECT_EQ(c->scalar("PRAGMA journal_mode").toText(), "delete");
+
+  // Opening never creates a file.
+  EXPECT_EQ(errorNumber([] { Connection::open("C:\\Cutlists\\missing.tdb"); }), kErrEngine);
+  EXPECT_FALSE(stdfs::exists(test::home() / "C" / "Cutlists" / "missing.tdb"));
+  // A file that is not a database, and a path outside the mapped drive.
+  test::writeText(test::home() / "C" / "Cutlists" / "text.tdb", "just some text, not a database");
+  EXPECT_EQ(errorNumber([] { Connection::open("C:\\Cutlists\\text.tdb"); }), kErrEngine);
+  EXPECT_EQ(errorNumber([] { Connection::open("D:\\list.tdb"); }), kErrEngine);
+}
+
+TEST(Connection, StatementsSchemaAndTransactions) {
+  makeDb("list.tdb", kParts);
+  auto c = Connection::open("C:\\Cutlists\\list.tdb");
+  // The run's statement works as written and the new column reads as Long.
+  c->execute("ALTER TABLE tblParts ADD COLUMN ORIG_QTY Long");
+  EXPECT_EQ(c->execute("UPDATE tblParts SET ORIG_QTY = QUANTITY"), 4);
+  EXPECT_EQ(c->column("tblparts", "orig_qty"), "ORIG_QTY");
+  for (const auto& col : c->columns("TBLPARTS")) {
+    if (col.name == "ORIG_QTY") {
+      EXPECT_EQ(col.type, FieldType::Long);
+    }
+    if (col.name == "FLAG") {
+      EXPECT_EQ(col.type, FieldType::Integer);
+    }
+    if (col.name == "AutoIDNum") {
+      EXPECT_TRUE(col.primaryKey);
+    }
+  }
+  EXPECT_EQ(errorNumber([&] { c->column("tblParts", "NOPE"); }), kErrItemNotFound);
+  EXPECT_EQ(errorNumber([&] { c->table("tblParts; DROP TABLE tblParts"); }), kErrItemNotFound);
+  // One statement at a time.
+  EXPECT_EQ(errorNumber([&] { c->execute("DELETE FROM tblParts; DROP TABLE tblParts"); }),
+            kErrArguments);
+  EXPECT_EQ(c->scalar("SELECT count(*) FROM tblParts").toLong(), 4);
+
+  // Nested transactions: the inner one rolled back, the outer committed.
+  {
+    Transaction outer(*c);
+    c->execute("DELETE FROM tblParts WHERE SEQ_NUM = ?", {1});
+    {
+      Transaction inner(*c);
+      c->execute("DELETE FROM tblParts");
+    }
+    outer.commit();
+  }
+  EXPECT_EQ(c->scalar("SELECT count(*) FROM tblParts").toLong(), 3);
+  {
+    Transaction t(*c);
+    c->execute("DELETE FROM tblParts");
+  }
+  EXPECT_EQ(c->scalar("SELECT count(*) FROM tblParts").toLong(), 3);
+}
+
+TEST(Recordset, ReadsFieldsWithoutRegardToCaseAndWithNull) {
+  makeDb("list.tdb", kParts);
+  auto c = Connection::open("C:\\Cutlists\\list.tdb");
+  Recordset rs = Recordset::openTable(c, "TBLPARTS");
+  EXPECT_EQ(rs.recordCount(), 4);
+  EXPECT_EQ(rs.fieldName("seq_num"), "SEQ_NUM");
+  EXPECT_EQ(seqs(rs), (std::vector<int64_t>{1, 2, 3, 4}));
+  rs.moveFirst();
+  rs.moveNext();
+  rs.moveNext();
+  EXPECT_TRUE(rs.value("Length").isNull());
+  EXPECT_EQ(rs.text("length"), "");
+  EXPECT_EQ(errorNumber([&] { rs.value("Length").toDouble(); }), 94);
+  EXPECT_EQ(errorNumber([&] { rs.value("Nope"); }), kErrItemNotFound);
+  rs.moveNext();
+  rs.moveNext();
+  EXPECT_TRUE(rs.eof());
+  EXPECT_EQ(errorNumber([&] { rs.value("SEQ_NUM"); }), kErrNoCurrentRecord);
+
+  // A fixed query with bound values; read-only.
+  Recordset q = Recordset::query(c, "SELECT MATERIAL, count(*) AS N FROM tblParts WHERE QUANTITY > ?"
+                                    " GROUP BY MATERIAL ORDER BY MATERIAL", {0});
+  ASSERT_EQ(q.recordCount(), 2);  // Null, and OAK grouped with oak
+  q.moveNext();
+  EXPECT_TRUE(equalsNoCase(q.text("material"), "oak"));
+  EXPECT_EQ(q.value("n").toLong(), 2);
+  EXPECT_EQ(errorNumber([&] { q.setValue("N", 3); }), kErrNotUpdatable);
+}
+
+TEST(Recordset, FilterSortAndFindMatchTextWithoutCase) {
+  makeDb("list.tdb", kParts);
+  auto c = Connection::open("C:\\Cutlists\\list.tdb");
+  Recordset rs = Recordset::openTable(c, "tblParts");
+
+  struct Case {
+    Filter filter;
+    std::vector<int64_t> seqs;
+  };
+  const std::vector<Case> cases = {
+      {{{"material", Op::Eq, "oak"}}, {1, 3}},
+      {{{"MATERIAL", Op::Ne, "OAK"}}, {2}},  // Null matches no comparison
+      {{{"Material", Op::Eq, Value()}}, {4}},
+      {{{"QUANTITY", Op::Gt, 0}, {"MATERIAL", Op::Eq, "Oak"}}, {1, 3}},
+      {{{"Quantity", Op::Eq, 0}}, {2}},
+      {{{"QUANTITY", Op::Ge, "2"}}, {1, 3}},       // a numeric text for a number field
+      {{{"LENGTH", Op::Lt, 30.5}}, {2}},
+      {{{"MATERIAL", Op::Eq, "x' OR 'a'='a"}}, {}},  // plain data
+      {{}, {1, 2, 3, 4}},
+  };
+  for (const auto& k : cases) {
+    rs.setFilter(k.filter);
+    EXPECT_EQ(rs.recordCount(), static_cast<int>(k.seqs.size()));
+    EXPECT_EQ(seqs(rs), k.seqs);
+  }
+  EXPECT_EQ(errorNumber([&] { rs.setFilter({{"QUANTITY", Op::Eq, "two"}}); }), kErrArguments);
+  EXPECT_EQ(errorNumber([&] { rs.setFilter({{"QTY\" OR 1=1 --", Op::Eq, 1}}); }), kErrItemNotFound);
+  EXPECT_EQ(rs.recordCount(), 4);  // a refused filter changes nothing
+
+  // Sort: Null first ascending, texts without case, stable; filter and sort together.
+  rs.setSort({{"LENGTH", Direction::Asc}});
+  EXPECT_EQ(seqs(rs), (std::vector<int64_t>{3, 2, 1, 4}));
+  rs.setSort({{"material", Direction::Desc}, {"SEQ_NUM", Direction::Desc}});
+  EXPECT_EQ(seqs(rs), (std::vector<int64_t>{3, 1, 2, 4}));
+  rs.setFilter({{"QUANTITY", Op::Gt, 0}});
+  EXPECT_EQ(seqs(rs), (std::vector<int64_t>{3, 1, 4}));
+  rs.clearSort();
+  rs.clearFilter();
+
+  rs.moveFirst();
+  EXPECT_TRUE(rs.find({"MATERIAL", Op::Eq, "MAPLE"}));
+  EXPECT_EQ(rs.value("SEQ_NUM").toLong(), 2);
+  EXPECT_TRUE(rs.find({"MATERIAL", Op::Eq, "OAK"}));  // searches on from the current row
+  EXPECT_EQ(rs.value("SEQ_NUM").toLong(), 3);
+  EXPECT_FALSE(rs.find({"MATERIAL", Op::Eq, "Walnut"}));
+  EXPECT_TRUE(rs.eof());
+
+  // Conditions evaluated by SQLite, with bound values and checked names.
+  Recordset sel = Recordset::openTable(c, "tblParts", {{"material", Op::Eq, "OAK"}},
+                                       {{"seq_num", Direction::Desc}});
+  EXPECT_EQ(seqs(sel), (std::vector<int64_t>{3, 1}));
+  EXPECT_EQ(errorNumber([&] { Recordset::openTable(c, "tblParts", {}, {{"1; DROP TABLE tblParts", Direction::Asc}}); }),
+            kErrItemNotFound);
+  EXPECT_EQ(parseDirection(" desc "), Direction::Desc);
+  EXPECT_EQ(parseDirection("Asc"), Direction::Asc);
+  EXPECT_FALSE(parseDirection("DESC; DROP TABLE tblParts"));
+  EXPECT_FALSE(parseDirection(""));
+}
+
+TEST(Recordset, WritesAtOnceByKeyWithTypeConversion) {
+  makeDb("list.tdb", kParts);
+  auto c = Connection::open("C:\\Cutlists\\list.tdb");
+  auto other = Connection::open("C:\\Cutlists\\list.tdb");
+  Recordset rs = Recordset::openTable(c, "tblParts");
+
+  // Edit through a filter, written at once; the second connection sees it.
+  rs.setFilter({{"SEQ_NUM", Op::Eq, 2}});
+  rs.setValue("quantity", 2.5);  // half to even
+  rs.setValue("Material", "Walnut 'Select'");
+  rs.update();
+  EXPECT_EQ(other->scalar("SELECT QUANTITY FROM tblParts WHERE SEQ_NUM = 2").toLong(), 2);
+  EXPECT_EQ(other->scalar("SELECT MATERIAL FROM tblParts WHERE SEQ_NUM = 2").toText(),
+            "Walnut 'Select'");
+
+  // Conversion on assignment.
+  struct Case {
+    const char* field;
+    Value in;
+    Value out;
+    int error;
+  };
+  const std::vector<Case> cases = {
+      {"QUANTITY", 3.5, 4, 0},
+      {"QUANTITY", "12", 12, 0},
+      {"QUANTITY", true, -1, 0},
+      {"QUANTITY", 2147483648.0, Value(), 6},
+      {"QUANTITY", "abc", Value(), 13},
+      {"QUANTITY", "", Value(), 13},
+      {"FLAG", 40000, Value(), 6},
+      {"LENGTH", "30.125", 30.125, 0},
+      {"NOTE", 0.162, "0.162", 0},
+      {"PANEL", true, -1, 0},
+      {"QUANTITY", Value(), Value(), 0},
+  };
+  for (const auto& k : cases) {
+    rs.moveFirst();
+    int err = errorNumber([&] { rs.setValue(k.field, k.in); });
+    EXPECT_EQ(err, k.error) << k.field;
+    if (!err) {
+      EXPECT_EQ(rs.value(k.field), k.out) << k.field;
+    }
+    rs.cancelUpdate();
+  }
+
+  // AddNew: unset columns keep their defaults, the autonumber is given by the file.
+  rs.clearFilter();
+  rs.addNew();
+  rs.setValue("SEQ_NUM", 5);
+  rs.setValue("MATERIAL", "ASH");
+  rs.update();
+  EXPECT_EQ(rs.value("AutoIDNum").toLong(), 5);
+  EXPECT_EQ(rs.value("PANEL").toLong(), 0);
+  EXPECT_EQ(rs.recordCount(), 5);
+  EXPECT_EQ(other->scalar("SELECT MATERIAL FROM tblParts WHERE AutoIDNum = 5").toText(), "ASH");
+
+  // Delete: gone from the file at once, the next row becomes current; keys are not reused.
+  rs.moveFirst();
+  rs.remove();
+  EXPECT_EQ(rs.value("SEQ_NUM").toLong(), 2);
+  EXPECT_EQ(other->scalar("SELECT count(*) FROM tblParts").toLong(), 4);
+  rs.moveLast();
+  rs.remove();
+  EXPECT_TRUE(rs.eof());
+  rs.addNew();
+  rs.setValue("SEQ_NUM", 6);
+  rs.update();
+  EXPECT_EQ(rs.value("AutoIDNum").toLong(), 6);
+
+  // A row deleted behind the recordset's back is not silently "written".
+  Recordset stale = Recordset::openTable(c, "tblParts", {{"SEQ_NUM", Op::Eq, 6}});
+  other->execute("DELETE FROM tblParts WHERE SEQ_NUM = 6");
+  stale.setValue("QUANTITY", 1);
+  EXPECT_EQ(errorNumber([&] { stale.update(); }), kErrRowNotFound);
+}
+
+TEST(Recordset, DisconnectedAndInMemory) {
+  makeDb("list.tdb", kParts);
+  auto c = Connection::open("C:\\Cutlists\\list.tdb");
+  Recordset copy = Recordset::openTable(c, "tblParts").disconnected();
+  c->close();
+  EXPECT_FALSE(copy.isConnected());
+  copy.setFilter({{"material", Op::Eq, "OAK"}});
+  EXPECT_EQ(copy.recordCount(), 2);
+  copy.setValue("QUANTITY", 9);
+  copy.update();
+  EXPECT_EQ(copy.value("QUANTITY").toLong(), 9);
+  auto again = Connection::open("C:\\Cutlists\\list.tdb");
+  EXPECT_EQ(again->scalar("SELECT QUANTITY FROM tblParts WHERE SEQ_NUM = 1").toLong(), 2);
+
+  Recordset mem = Recordset::inMemory({{"IDNum", FieldType::Long}, {"Length", FieldType::Double},
+                                       {"Label", FieldType::Text}});
+  EXPECT_TRUE(mem.eof());
+  const double lengths[] = {12.5, 30, 12.5};
+  for (double len : lengths) {
+    mem.addNew();
+    mem.setValue("idnum", mem.recordCount() + 1);
+    mem.setValue("LENGTH", len);
+    mem.setValue("label", len);
+    mem.update();
+  }
+  mem.setSort({{"Length", Direction::Desc}});
+  mem.moveFirst();
+  EXPECT_EQ(mem.value("IDNum").toLong(), 2);
+  EXPECT_EQ(mem.text("Label"), "30");
+  mem.setFilter({{"Length", Op::Eq, 12.5}});
+  EXPECT_EQ(mem.recordCount(), 2);
+  mem.remove();
+  EXPECT_EQ(mem.recordCount(), 1);
+  EXPECT_EQ(mem.value("IDNum").toLong(), 3);
+}
+
+TEST(Connection, OutsideFilesRunNoTriggersOrViewsOfTheirOwn) {
+  makeDb("evil.tdb", std::string(kParts) +
+                         "CREATE TABLE tblLog (Msg TEXT);"
+                         "CREATE TRIGGER t1 AFTER UPDATE ON tblParts BEGIN"
+                         " DELETE FROM tblParts WHERE AutoIDNum <> NEW.AutoIDNum;"
+                         " INSERT INTO tblLog VALUES ('ran'); END;"
+                         "CREATE VIEW tblUserLabels AS SELECT * FROM tblParts;");
+  auto c = Connection::open("C:\\Cutlists\\evil.tdb", Origin::Outside);
+  Recordset rs = Recordset::openTable(c, "tblParts");
+  rs.setValue("QUANTITY", 7);
+  rs.update();
+  EXPECT_EQ(c->scalar("SELECT count(*) FROM tblParts").toLong(), 4);
+  EXPECT_EQ(c->scalar("SELECT count(*) FROM tblLog").toLong(), 0);
+  // A view is no table of ours.
+  EXPECT_EQ(errorNumber([&] { Recordset::openTable(c, "tblUserLabels"); }), kErrItemNotFound);
+  EXPECT_NE(errorNumber([&] { c->scalar("SELECT count(*) FROM tblUserLabels"); }), 0);
+}
+
+}  // namespace
+}  // namespace tsst::db
