@@ -1,6 +1,8 @@
 #pragma once
 // Values that several parts of the station read and write (the data folder, the event-log
 // switch and their like). One instance for the program; tests reset it.
+#include <array>
+#include <cstdint>
 #include <string>
 
 namespace tsst {
@@ -12,6 +14,16 @@ struct SharedState {
   std::string RegistryAppName;
   // The event log is written only while this holds exactly 1.
   int LoggingEnabled = 0;
+
+  // Drive units per display unit and per inch (element 0 of seven drives), computed by
+  // SetUnitsFactor; 0 until it first runs.
+  double UnitsFactor = 0;
+  std::array<double, 7> DriveUnitsPerInch{};
+
+  // Values owned by the pusher run and label printing, read by the settings properties.
+  int16_t StackedPieces = 1;          // pieces stacked in the current pusher bar
+  bool UsingRemainingStock = false;   // the next pusher bar is the rest of the last one
+  int32_t OnScreenFontSize = 0;       // on-screen label font size of the print settings
 };
 
 SharedState& shared();

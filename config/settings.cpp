@@ -1,0 +1,107 @@
+#include "config/settings.h"
+
+#include "config/shared_state.h"
+#include "platform/vb/vb.h"
+
+namespace tsst {
+
+SettingsNeighbours& settingsNeighbours() {
+  static SettingsNeighbours n;
+  return n;
+}
+
+Settings::Settings() = default;
+
+namespace {
+Settings& instance() {
+  static Settings s;
+  return s;
+}
+}  // namespace
+
+Settings& settings() { return instance(); }
+void resetSettings() { instance() = Settings{}; }
+
+double Settings::toDisplay(double inches) const {
+  return inches * shared().DriveUnitsPerInch[0] / shared().UnitsFactor;
+}
+
+double Settings::toInches(double displayValue) const {
+  return displayValue * shared().UnitsFactor / shared().DriveUnitsPerInch[0];
+}
+
+double Settings::LowLimit(int i) const {
+  const double lo = v_.LoLimit.at(static_cast<size_t>(i));
+  return lo < 0 ? 0.001 : lo;
+}
+
+bool Settings::FitsInTravel(int i, double length) const {
+  const double perInch = shared().DriveUnitsPerInch[0];
+  const double need = length * shared().UnitsFactor;
+  const double high = v_.HiLimit[0] * perInch;
+  double low = LowLimit(i) * perInch;
+  // With the drive's own I/O the in-board clamp keeps the stop from coming closer.
+  if (v_.IOOption == 2 || v_.IOOption == 3) {
+    const double clamp = v_.InBoardClampPosition * perInch;
+    if (clamp > low) low = clamp;
+  }
+  return high - low > need;
+}
+
+double Settings::UnitsPerInch() const { return shared().DriveUnitsPerInch[0] / shared().UnitsFactor; }
+double Settings::InchesPerUnit() const { return shared().UnitsFactor / shared().DriveUnitsPerInch[0]; }
+
+double Settings::LoadPositionOffset() const {
+  if (RunSource_ == 2) return settingsNeighbours().autoPusherLoadOffset();
+  return toDisplay(v_.LoadPositionOffset);
+}
+
+void Settings::setLoadPositionOffset(double displayValue) {
+  v_.LoadPositionOffset = toInches(displayValue);
+}
+
+double Settings::StartTrimIn() const {
+  switch (RunSource_) {
+    case 1:
+      return vb::Val(settingsNeighbours().batchTrimCutCaption());
+    case 2:
+      return settingsNeighbours().autoPusherTrim();
+    default:
+      if (BundleLoaderEdition_ && shared().UsingRemainingStock) return 0;
+      return toDisplay(v_.StartTrimIn);
+  }
+}
+
+double Settings::EndTrimIn() const {
+  switch (RunSource_) {
+    case 1:
+      return vb::Val(settingsNeighbours().batchEndTrimCutCaption());
+    case 2:
+      return 0;
+    default:
+      if (BundleLoaderEdition_) return 0;
+      return toDisplay(v_.EndTrimIn);
+  }
+}
+
+void Settings::InitProfileDiagramSettings() {
+  profileDiagramFolder_ = "C:\\ProfileDiagrams\\";
+  profileDiagramExtensions_ = {"JPG", "BMP", "GIF", "WMF", "EMF", "ICO", "CUR", "DIB"};
+}
+
+void Settings::ComputeScannerLine() {
+  const double d = v_.ScanNum2 - v_.ScanNum;
+  if (d == 0) {
+    scannerSlope_ = 0;
+    scannerIntercept_ = 0;
+    return;
+  }
+  scannerSlope_ = (v_.ScanDist2 - v_.ScanDist) / d;
+  scannerIntercept_ = v_.ScanDist - scannerSlope_ * v_.ScanNum;
+}
+
+int16_t Settings::StackedPieceCount() const { return shared().StackedPieces; }
+int32_t Settings::OnScreenLabelFontSize() const { return shared().OnScreenFontSize; }
+void Settings::setOnScreenLabelFontSize(int32_t x) { shared().OnScreenFontSize = x; }
+
+}  // namespace tsst
