@@ -1,0 +1,586 @@
+#include "platform/serial/serial_port.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <sstream>
+
+#include "platform/fs/paths.h"
+
+namespace tsst::serial {
+
+// ---- Settings text ----
+
+std::optional<LineSettings> LineSettings::parse(const std::string& text) {
+  std::vector<std::string> parts;
+  std::stringstream in(text);
+  std::string part;
+  while (std::getline(in, part, ',')) parts.push_back(vb::Trim(part));
+  if (parts.size() != 4) return std::nullopt;
+  for (size_t i : {0u, 2u, 3u})
+    if (parts[i].empty() || !std::all_of(parts[i].begin(), parts[i].end(), ::isdigit))
+      return std::nullopt;
+  if (parts[1].size() != 1) return std::nullopt;
+  LineSettings s;
+  try {
+    s.baud = std::stoi(parts[0]);
+    s.dataBits = std::stoi(parts[2]);
+    s.stopBits = std::stoi(parts[3]);
+  } catch (...) {
+    return std::nullopt;
+  }
+  s.parity = static_cast<char>(std::tolower(static_cast<unsigned char>(parts[1][0])));
+  if (std::string("noems").find(s.parity) == std::string::npos) return std::nullopt;
+  if (s.dataBits < 5 || s.dataBits > 8 || (s.stopBits != 1 && s.stopBits != 2) || s.baud <= 0)
+    return std::nullopt;
+  return s;
+}
+
+namespace {
+
+// ---- termios backend ----
+
+speed_t speedOf(int baud) {
+  switch (baud) {
+    case 300: return B300;
+    case 600: return B600;
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    case 230400: return B230400;
+    default: return 0;
+  }
+}
+
+class TtyDevice : public Device {
+ public:
+  TtyDevice(int fd) : fd_(fd) {
+    readNotifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read);
+    QObject::connect(readNotifier_, &QSocketNotifier::activated, [this] {
+      // A line whose far end went away stays readable for ever; stop listening to it.
+      int waiting = 0;
+      if (ioctl(fd_, FIONREAD, &waiting) != 0 || waiting == 0) {
+        char probe;
+        ssize_t r = ::read(fd_, &probe, 1);
+        if (r > 0) {
+          early_.push_back(probe);
+        } else if (r == 0 || (errno != EAGAIN && errno != EINTR)) {
+          readNotifier_->setEnabled(false);
+        }
+      }
+      if (onActivity) onActivity();
+    });
+    writeNotifier_ = new QSocketNotifier(fd_, QSocketNotifier::Write);
+    writeNotifier_->setEnabled(false);
+    QObject::connect(writeNotifier_, &QSocketNotifier::activated, [this] { flush(); });
+    int bits = 0;
+    hasModem_ = ioctl(fd_, TIOCMGET, &bits) == 0;
+    serial_icounter_struct c{};
+    hasCounters_ = ioctl(fd_, TIOCGICOUNT, &c) == 0;
+    if (hasCounters_) counters_ = c;
+  }
+  ~TtyDevice() override {
+    delete readNotifier_;
+    delete writeNotifier_;
+    ioctl(fd_, TIOCNXCL);
+    flock(fd_, LOCK_UN);
+    ::close(fd_);
+  }
+
+  bool configure(const LineSettings& s, std::string* error) override {
+    termios t{};
+    if (tcgetattr(fd_, &t) != 0) {
+      if (error) *error = std::strerror(errno);
+      return false;
+    }
+    cfmakeraw(&t);
+    t.c_cflag |= CLOCAL | CREAD;
+    t.c_cflag &= ~(CRTSCTS | CSIZE | PARENB | PARODD | CMSPAR | CSTOPB);
+    t.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK);
+    switch (s.dataBits) {
+      case 5: t.c_cflag |= CS5; break;
+      case 6: t.c_cflag |= CS6; break;
+      case 7: t.c_cflag |= CS7; break;
+      default: t.c_cflag |= CS8; break;
+    }
+    if (s.parity != 'n') {
+      t.c_cflag |= PARENB;
+      t.c_iflag |= INPCK;
+      if (s.parity == 'o' || s.parity == 'm') t.c_cflag |= PARODD;
+      if (s.parity == 'm' || s.parity == 's') t.c_cflag |= CMSPAR;
+    }
+    if (s.stopBits == 2) t.c_cflag |= CSTOPB;
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    speed_t sp = speedOf(s.baud);
+    if (sp == 0) {
+      if (error) *error = "Unsupported speed";
+      return false;
+    }
+    cfsetispeed(&t, sp);
+    cfsetospeed(&t, sp);
+    if (tcsetattr(fd_, TCSANOW, &t) != 0) {
+      if (error) *error = std::strerror(errno);
+      return false;
+    }
+    return true;
+  }
+
+  std::string readAvailable() override {
+    std::string out;
+    out.swap(early_);
+    char buf[4096];
+    for (;;) {
+      ssize_t r = ::read(fd_, buf, sizeof buf);
+      if (r > 0) {
+        out.append(buf, static_cast<size_t>(r));
+        continue;
+      }
+      if (r < 0 && errno == EINTR) continue;
+      break;
+    }
+    return out;
+  }
+
+  bool write(const std::string& bytes) override {
+    pending_ += bytes;
+    return flush();
+  }
+
+  int pendingOutput() override {
+    flush();
+    int queued = 0;
+    if (ioctl(fd_, TIOCOUTQ, &queued) != 0) queued = 0;
+    return static_cast<int>(pending_.size()) + queued;
+  }
+
+  std::optional<bool> cts() override {
+    if (!hasModem_) return std::nullopt;
+    int bits = 0;
+    if (ioctl(fd_, TIOCMGET, &bits) != 0) return std::nullopt;
+    return (bits & TIOCM_CTS) != 0;
+  }
+  void setDtr(bool on) override { modemBit(TIOCM_DTR, on); }
+  void setRts(bool on) override { modemBit(TIOCM_RTS, on); }
+  void discardInput() override {
+    early_.clear();
+    tcflush(fd_, TCIFLUSH);
+  }
+  void discardOutput() override {
+    pending_.clear();
+    writeNotifier_->setEnabled(false);
+    tcflush(fd_, TCOFLUSH);
+  }
+
+  std::vector<int> takeLineErrors() override {
+    std::vector<int> out;
+    if (!hasCounters_) return out;
+    serial_icounter_struct c{};
+    if (ioctl(fd_, TIOCGICOUNT, &c) != 0) return out;
+    if (c.brk != counters_.brk) out.push_back(comEventBreak);
+    if (c.frame != counters_.frame) out.push_back(comEventFrame);
+    if (c.overrun != counters_.overrun) out.push_back(comEventOverrun);
+    if (c.buf_overrun != counters_.buf_overrun) out.push_back(comEventRxOver);
+    if (c.parity != counters_.parity) out.push_back(comEventRxParity);
+    counters_ = c;
+    return out;
+  }
+
+  bool hasModem() const { return hasModem_; }
+
+ private:
+  bool flush() {
+    while (!pending_.empty()) {
+      ssize_t w = ::write(fd_, pending_.data(), pending_.size());
+      if (w > 0) {
+        pending_.erase(0, static_cast<size_t>(w));
+        continue;
+      }
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        writeNotifier_->setEnabled(true);
+        return true;
+      }
+      return false;  // the device is gone
+    }
+    writeNotifier_->setEnabled(false);
+    return true;
+  }
+  void modemBit(int bit, bool on) {
+    if (!hasModem_) return;
+    ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &bit);
+  }
+
+  int fd_;
+  QSocketNotifier* readNotifier_;
+  QSocketNotifier* writeNotifier_;
+  std::string pending_, early_;
+  bool hasModem_ = false, hasCounters_ = false;
+  serial_icounter_struct counters_{};
+};
+
+// Opens the device of port n exclusively: TIOCEXCL keeps other openers out, the lock keeps out
+// even those that TIOCEXCL lets through.
+std::unique_ptr<TtyDevice> openTty(int port, int* errorNumber, std::string* text) {
+  const auto path = tsst::fs::serialPortPath(port);
+  int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    *errorNumber = comPortUnavailable;
+    *text = errno == EBUSY ? "Port already in use" : "Port not available";
+    return nullptr;
+  }
+  if (!isatty(fd)) {
+    ::close(fd);
+    *errorNumber = comPortUnavailable;
+    *text = "Port not available";
+    return nullptr;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    *errorNumber = comPortUnavailable;
+    *text = "Port already in use";
+    return nullptr;
+  }
+  ioctl(fd, TIOCEXCL);
+  return std::make_unique<TtyDevice>(fd);
+}
+
+void postToLoop(std::function<void()> f) {
+  if (!QCoreApplication::instance()) return;
+  QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(f), Qt::QueuedConnection);
+}
+
+}  // namespace
+
+// ---- In-process line ----
+
+struct InProcessLine::State {
+  int port = 0;
+  bool open = false;
+  LineSettings settings;
+  bool dtr = false, rts = false;
+  std::string toPort, fromPort, stalledOut;
+  bool cts = true, stalled = false;
+  std::vector<int> errors;
+  std::function<void()> notifyPort;  // set while the port holds the line open
+  InProcessLine* line = nullptr;
+  void notify() {
+    std::weak_ptr<bool> alive = token;
+    auto f = notifyPort;
+    if (f) postToLoop([alive, f] {
+      if (!alive.expired()) f();
+    });
+  }
+  std::shared_ptr<bool> token = std::make_shared<bool>(true);  // replaced at every open
+};
+
+namespace {
+
+std::map<int, std::weak_ptr<InProcessLine>>& lines() {
+  static std::map<int, std::weak_ptr<InProcessLine>> m;
+  return m;
+}
+
+class PairDevice : public Device {
+ public:
+  explicit PairDevice(std::shared_ptr<InProcessLine::State> s) : s_(std::move(s)) {
+    s_->open = true;
+    s_->token = std::make_shared<bool>(true);
+    s_->notifyPort = [this] {
+      if (onActivity) onActivity();
+    };
+  }
+  ~PairDevice() override {
+    s_->open = false;
+    s_->notifyPort = nullptr;
+    s_->token.reset();
+  }
+  bool configure(const LineSettings& st, std::string*) override {
+    s_->settings = st;
+    return true;
+  }
+  std::string readAvailable() override {
+    std::string out;
+    out.swap(s_->toPort);
+    return out;
+  }
+  bool write(const std::string& bytes) override {
+    if (s_->stalled) {
+      s_->stalledOut += bytes;
+      return true;
+    }
+    deliver(bytes);
+    return true;
+  }
+  int pendingOutput() override { return static_cast<int>(s_->stalledOut.size()); }
+  std::optional<bool> cts() override { return s_->cts; }
+  void setDtr(bool on) override { s_->dtr = on; }
+  void setRts(bool on) override { s_->rts = on; }
+  void discardInput() override { s_->toPort.clear(); }
+  void discardOutput() override { s_->stalledOut.clear(); }
+  std::vector<int> takeLineErrors() override {
+    std::vector<int> out;
+    out.swap(s_->errors);
+    return out;
+  }
+  void deliver(const std::string& bytes) {
+    s_->fromPort += bytes;
+    if (s_->line && s_->line->onReceive) s_->line->onReceive(bytes);
+  }
+
+ private:
+  std::shared_ptr<InProcessLine::State> s_;
+};
+
+}  // namespace
+
+InProcessLine::InProcessLine(int port) : port_(port), state_(std::make_shared<State>()) {
+  state_->port = port;
+  state_->line = this;
+}
+
+std::shared_ptr<InProcessLine> InProcessLine::attach(int portNumber) {
+  std::shared_ptr<InProcessLine> line(new InProcessLine(portNumber));
+  lines()[portNumber] = line;
+  return line;
+}
+
+InProcessLine::~InProcessLine() {
+  state_->line = nullptr;
+  auto it = lines().find(port_);
+  if (it != lines().end() && it->second.expired()) lines().erase(it);
+}
+
+bool InProcessLine::portIsOpen() const { return state_->open; }
+LineSettings InProcessLine::settings() const { return state_->settings; }
+bool InProcessLine::dtr() const { return state_->dtr; }
+bool InProcessLine::rts() const { return state_->rts; }
+
+void InProcessLine::send(const std::string& bytes) {
+  if (!state_->open) return;  // nobody listens on a closed port
+  state_->toPort += bytes;
+  state_->notify();
+}
+
+std::string InProcessLine::takeReceived() {
+  std::string out;
+  out.swap(state_->fromPort);
+  return out;
+}
+
+void InProcessLine::setCts(bool on) {
+  if (state_->cts == on) return;
+  state_->cts = on;
+  state_->notify();
+}
+
+void InProcessLine::setStalled(bool stalled) {
+  state_->stalled = stalled;
+  if (!stalled && !state_->stalledOut.empty()) {
+    std::string out;
+    out.swap(state_->stalledOut);
+    state_->fromPort += out;
+    if (onReceive) onReceive(out);
+  }
+}
+
+void InProcessLine::injectLineError(int event) {
+  state_->errors.push_back(event);
+  state_->notify();
+}
+
+// ---- SerialPort ----
+
+SerialPort::SerialPort(QObject* parent) : QObject(parent) {}
+
+SerialPort::~SerialPort() { close(); }
+
+vb::Error SerialPort::error(int number, const std::string& text) const {
+  return vb::Error(number, text, "SerialPort");
+}
+
+void SerialPort::setCommPort(int n) {
+  if (device_) throw error(comPortAlreadyOpen, "Port already open");
+  if (n < 1 || n > 255) throw error(comInvalidPortNumber, "Invalid Port Number");
+  port_ = n;
+}
+
+void SerialPort::setSettings(const std::string& text) {
+  auto s = LineSettings::parse(text);
+  if (!s) throw error(comInvalidPropertyValue, "Invalid property value");
+  if (device_ && !device_->configure(*s, nullptr))
+    throw error(comSetStateFailed, "Could not set comm state");
+  settings_ = *s;
+  settingsText_ = text;
+}
+
+bool SerialPort::open(std::string* errorText) {
+  try {
+    setPortOpen(true);
+    return true;
+  } catch (const vb::Error& e) {
+    if (errorText) *errorText = e.description();
+    return false;
+  }
+}
+
+void SerialPort::setPortOpen(bool on) {
+  if (!on) {
+    close();
+    return;
+  }
+  if (device_) throw error(comPortAlreadyOpen, "Port already open");
+  std::unique_ptr<Device> dev;
+  bool pollLines = false;
+  auto it = lines().find(port_);
+  if (it != lines().end() && !it->second.expired()) {
+    auto line = it->second.lock();
+    if (line->portIsOpen()) throw error(comPortUnavailable, "Port already in use");
+    dev = std::make_unique<PairDevice>(line->state_);  // its changes arrive as activity
+  } else {
+    int number = 0;
+    std::string text;
+    auto tty = openTty(port_, &number, &text);
+    if (!tty) throw error(number, text);
+    pollLines = tty->hasModem();
+    dev = std::move(tty);
+  }
+  std::string why;
+  if (!dev->configure(settings_, &why)) throw error(comSetStateFailed, "Could not set comm state");
+  dev->setDtr(dtr_);
+  dev->setRts(rts_);
+  dev->onActivity = [this] { activity(); };
+  device_ = std::move(dev);
+  inbuf_.clear();
+  lastCts_ = ctsHolding();
+  // A real line's modem bits do not wake the event loop; look at them every 20 ms.
+  if (pollLines) {
+    modemPoll_ = std::make_unique<Timer>(20, [this] { pollModem(); });
+    modemPoll_->setEnabled(true);
+  }
+}
+
+void SerialPort::close() {
+  modemPoll_.reset();
+  device_.reset();
+  inbuf_.clear();
+}
+
+void SerialPort::setDTREnable(bool on) {
+  dtr_ = on;
+  if (device_) device_->setDtr(on);
+}
+
+void SerialPort::setRTSEnable(bool on) {
+  rts_ = on;
+  if (device_) device_->setRts(on);
+}
+
+void SerialPort::fill() {
+  if (!device_) return;
+  std::string got = device_->readAvailable();
+  if (got.empty()) return;
+  if (nullDiscard_) got.erase(std::remove(got.begin(), got.end(), '\0'), got.end());
+  inbuf_ += got;
+  if (rThreshold_ > 0 && !got.empty()) postReceive();
+}
+
+int SerialPort::inBufferCount() {
+  fill();
+  return static_cast<int>(inbuf_.size());
+}
+
+void SerialPort::clearInput() {
+  if (device_) device_->discardInput();
+  inbuf_.clear();
+}
+
+int SerialPort::outBufferCount() {
+  if (!device_) throw error(comPortNotOpen, "Operation valid only when the port is open");
+  return device_->pendingOutput();
+}
+
+void SerialPort::clearOutput() {
+  if (device_) device_->discardOutput();
+}
+
+std::string SerialPort::input() {
+  if (!device_) throw error(comPortNotOpen, "Operation valid only when the port is open");
+  fill();
+  size_t n = inputLen_ == 0 ? inbuf_.size() : std::min<size_t>(inbuf_.size(), inputLen_);
+  std::string out = inbuf_.substr(0, n);
+  inbuf_.erase(0, n);
+  return out;
+}
+
+void SerialPort::output(const std::string& bytes) {
+  if (!device_) throw error(comPortNotOpen, "Operation valid only when the port is open");
+  if (!device_->write(bytes)) throw error(comPortUnavailable, "Port not available");
+}
+
+bool SerialPort::ctsHolding() {
+  if (!device_) return false;
+  return device_->cts().value_or(true);
+}
+
+void SerialPort::raise(int event) {
+  lastEvent_ = event;
+  if (onComm_) {
+    auto handler = onComm_;  // the handler may replace itself
+    handler(event);
+  }
+}
+
+void SerialPort::postReceive() {
+  if (receivePosted_) return;
+  receivePosted_ = true;
+  QPointer<SerialPort> self(this);
+  postToLoop([self] {
+    if (!self) return;
+    self->receivePosted_ = false;
+    if (!self->device_ || self->rThreshold_ <= 0) return;
+    self->fill();
+    const size_t before = self->inbuf_.size();
+    if (before < static_cast<size_t>(self->rThreshold_)) return;
+    self->raise(comEvReceive);
+    // One event per character read: while the handler keeps taking characters, come back for
+    // the rest. A handler that took nothing waits for the next arrival.
+    if (self && self->device_ && !self->inbuf_.empty() && self->inbuf_.size() < before)
+      self->postReceive();
+  });
+}
+
+void SerialPort::pollModem() {
+  if (!device_) return;
+  for (int e : device_->takeLineErrors()) raise(e);
+  if (!device_) return;
+  bool cts = ctsHolding();
+  if (cts != lastCts_) {
+    lastCts_ = cts;
+    raise(comEvCTS);
+  }
+}
+
+void SerialPort::activity() {
+  fill();
+  pollModem();
+}
+
+}  // namespace tsst::serial

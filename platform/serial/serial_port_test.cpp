@@ -1,0 +1,216 @@
+#include "platform/serial/serial_port.h"
+
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/fs/paths.h"
+#include "platform/host/host.h"
+
+namespace tsst::serial {
+namespace {
+
+TEST(LineSettings, ParsesTheStationsTextsAndRefusesOthers) {
+  struct Case {
+    const char* text;
+    bool ok;
+    LineSettings want;
+  };
+  const Case cases[] = {
+      {"9600,n,8,1", true, {9600, 'n', 8, 1}},
+      {"9600,o,8,1", true, {9600, 'o', 8, 1}},
+      {"19200,o,8,1", true, {19200, 'o', 8, 1}},
+      {"115200,E,7,1", true, {115200, 'e', 7, 1}},
+      {"9600,x,8,1", false, {}},
+      {"9600,n,8", false, {}},
+      {"fast,n,8,1", false, {}},
+      {"9600,n,9,1", false, {}},
+      {"9600,n,8,3", false, {}},
+  };
+  for (const auto& c : cases) {
+    auto got = LineSettings::parse(c.text);
+    EXPECT_EQ(got.has_value(), c.ok) << c.text;
+    if (got && c.ok) {
+      EXPECT_EQ(*got, c.want) << c.text;
+    }
+  }
+  SerialPort port;
+  try {
+    port.setSettings("9600,q,8,1");
+    FAIL() << "bad settings accepted";
+  } catch (const vb::Error& e) {
+    EXPECT_EQ(e.number(), comInvalidPropertyValue);
+  }
+}
+
+struct Recorder {
+  std::vector<int> events;
+  std::string read;
+};
+
+TEST(InProcessLine, ReceiveEventsOneCharacterAtATimeThroughTheEventLoop) {
+  VirtualHost vh;
+  auto line = InProcessLine::attach(5);
+  SerialPort port;
+  port.setCommPort(5);
+  port.setSettings("19200,o,8,1");
+  port.setRTSEnable(true);
+  port.setInputLen(1);
+  port.setRThreshold(1);
+  port.setNullDiscard(true);
+  Recorder rec;
+  port.setOnComm([&](int ev) {
+    rec.events.push_back(ev);
+    if (ev == comEvReceive) rec.read += port.input();
+  });
+  port.setPortOpen(true);
+  EXPECT_TRUE(line->portIsOpen());
+  EXPECT_EQ(line->settings().baud, 19200);
+  EXPECT_TRUE(line->rts());
+  EXPECT_FALSE(line->dtr());
+
+  line->send(std::string("PA1", 3) + std::string(1, '\0') + "\r");
+  EXPECT_TRUE(rec.read.empty());  // nothing runs before the events are pumped
+  vh.pumpUntil([&] { return rec.read.size() == 4; }, 1000);
+  EXPECT_EQ(rec.read, "PA1\r");
+  EXPECT_EQ(rec.events, std::vector<int>(4, comEvReceive));
+
+  // A handler that takes nothing leaves the bytes waiting; InputLen 0 drains them.
+  port.setOnComm(nullptr);
+  line->send("HI\r\n");
+  vh.pumpEvents();
+  EXPECT_EQ(port.inBufferCount(), 4);
+  port.setInputLen(0);
+  EXPECT_EQ(port.input(), "HI\r\n");
+  EXPECT_EQ(port.inBufferCount(), 0);
+
+  port.output(std::string("v1=5\r\x03", 6));
+  EXPECT_EQ(line->takeReceived(), std::string("v1=5\r\x03", 6));
+}
+
+TEST(InProcessLine, CtsChangesLineErrorsStalledOutputAndExclusiveOpen) {
+  VirtualHost vh;
+  auto line = InProcessLine::attach(2);
+  SerialPort port;
+  port.setCommPort(2);
+  std::vector<int> events;
+  port.setOnComm([&](int ev) { events.push_back(ev); });
+  port.setPortOpen(true);
+  EXPECT_TRUE(port.ctsHolding());
+
+  line->setCts(false);
+  vh.pumpEvents();
+  EXPECT_FALSE(port.ctsHolding());
+  line->setCts(true);
+  line->injectLineError(comEventFrame);
+  vh.pumpEvents();
+  EXPECT_EQ(events, (std::vector<int>{comEvCTS, comEventFrame, comEvCTS}));
+
+  line->setStalled(true);
+  port.output("A");
+  EXPECT_EQ(port.outBufferCount(), 1);
+  line->setStalled(false);
+  EXPECT_EQ(port.outBufferCount(), 0);
+  EXPECT_EQ(line->takeReceived(), "A");
+
+  SerialPort second;
+  second.setCommPort(2);
+  std::string why;
+  EXPECT_FALSE(second.open(&why));
+  EXPECT_EQ(why, "Port already in use");
+
+  port.close();
+  EXPECT_FALSE(port.portOpen());
+  EXPECT_EQ(port.inBufferCount(), 0);
+  try {
+    port.output("x");
+    FAIL() << "output on a closed port";
+  } catch (const vb::Error& e) {
+    EXPECT_EQ(e.number(), comPortNotOpen);
+  }
+}
+
+class PtyFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[256];
+    ASSERT_EQ(openpty(&master_, &slave_, name, nullptr, nullptr), 0);
+    auto ports = fs::homeFolder() / "ports";
+    std::filesystem::create_directories(ports);
+    std::filesystem::create_symlink(name, ports / "COM3");
+  }
+  void TearDown() override {
+    ::close(master_);
+    ::close(slave_);
+  }
+  std::string readMaster() {
+    std::string out;
+    char buf[256];
+    for (int i = 0; i < 50; ++i) {
+      ssize_t r = ::read(master_, buf, sizeof buf);
+      if (r > 0) return out.append(buf, static_cast<size_t>(r));
+      usleep(2000);
+    }
+    return out;
+  }
+  int master_ = -1, slave_ = -1;
+};
+
+TEST_F(PtyFixture, OpensCOMnExclusivelyAndCarriesBytesBothWays) {
+  VirtualHost vh;
+  SerialPort port;
+  port.setCommPort(3);
+  port.setSettings("9600,o,8,1");
+  port.setInputLen(1);
+  port.setRThreshold(1);
+  std::string got;
+  port.setOnComm([&](int ev) {
+    if (ev == comEvReceive) got += port.input();
+  });
+  port.setPortOpen(true);
+
+  termios t{};
+  ASSERT_EQ(tcgetattr(slave_, &t), 0);
+  EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B9600));
+  EXPECT_EQ(t.c_cflag & CRTSCTS, 0u);  // no handshaking
+  EXPECT_TRUE(port.ctsHolding());  // a pseudo-terminal has no modem lines
+
+  SerialPort other;
+  other.setCommPort(3);
+  std::string why;
+  EXPECT_FALSE(other.open(&why));
+  EXPECT_EQ(why, "Port already in use");
+
+  ASSERT_EQ(::write(master_, "HI\r", 3), 3);
+  EXPECT_TRUE(vh.pumpUntil([&] { return got.size() == 3; }, 2000));
+  EXPECT_EQ(got, "HI\r");
+
+  port.output("pr \"HI\"\r");
+  EXPECT_EQ(port.outBufferCount(), 0);
+  EXPECT_EQ(readMaster(), "pr \"HI\"\r");
+
+  port.close();
+  EXPECT_TRUE(other.open(&why)) << why;  // free again once closed
+}
+
+TEST(SerialPortOpen, MissingDeviceRaisesPortUnavailable) {
+  auto ports = fs::homeFolder() / "ports";
+  std::filesystem::create_directories(ports);
+  std::filesystem::create_symlink("/nonexistent/tty", ports / "COM9");
+  SerialPort port;
+  port.setCommPort(9);
+  try {
+    port.setPortOpen(true);
+    FAIL() << "opened a missing device";
+  } catch (const vb::Error& e) {
+    EXPECT_EQ(e.number(), comPortUnavailable);
+    EXPECT_EQ(e.description(), "Port not available");
+  }
+  EXPECT_FALSE(port.portOpen());
+}
+
+}  // namespace
+}  // namespace tsst::serial

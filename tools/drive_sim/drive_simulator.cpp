@@ -1,0 +1,370 @@
+#include "tools/drive_sim/drive_simulator.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+#include "platform/fs/paths.h"
+#include "platform/vb/vb.h"
+
+namespace tsst::drivesim {
+
+namespace {
+
+std::string upper(std::string s) { return vb::UCase(s); }
+
+std::string number(double v, bool microLynx) {
+  if (microLynx) return vb::Format(v, "0.000");
+  return vb::CStr(static_cast<int64_t>(std::llround(v)));
+}
+
+}  // namespace
+
+const char* DriveSimulator::defaultBanner() {
+  return "Copyright 2001-2007 by the drive maker, simulated firmware";
+}
+
+DriveSimulator::DriveSimulator(Options options)
+    : options_(std::move(options)), banner_(defaultBanner()) {
+  motion_ = std::make_unique<Timer>(options_.reportIntervalMs, [this] { tick(); });
+}
+
+DriveSimulator::~DriveSimulator() = default;
+
+void DriveSimulator::log(const std::string& text) {
+  if (log_) log_(text);
+}
+
+void DriveSimulator::report(const std::string& line) {
+  log("TX " + line);
+  if (sink_) sink_(line + "\r\n");
+}
+
+void DriveSimulator::receive(const std::string& bytes) {
+  if (loopTest_) {  // the loop-back test switch sends every byte straight back
+    if (sink_) sink_(bytes);
+    return;
+  }
+  for (char c : bytes) {
+    if (c == 3) {  // Ctrl-C restarts the drive program
+      buffer_.clear();
+      received_.push_back("^C");
+      log("RX ^C");
+      startSequence();
+    } else if (c == 27) {  // ESC abandons the line being typed
+      buffer_.clear();
+      received_.push_back("<ESC>");
+      log("RX <ESC>");
+    } else if (c == '\r') {
+      std::string line;
+      line.swap(buffer_);
+      received_.push_back(line);
+      log("RX " + line);
+      handleLine(line);
+    } else if (c != '\n') {
+      buffer_ += c;
+    }
+  }
+}
+
+void DriveSimulator::handleLine(const std::string& raw) {
+  const std::string line = vb::Trim(raw);
+  if (line.empty()) return;
+  const std::string up = upper(line);
+  if (up.rfind("PR", 0) == 0 && (up.size() == 2 || up[2] == ' ')) {
+    // PRINT: the texts in quotes and the values of the variables named after them.
+    const std::string args = line.substr(2);
+    if (args.find("\"HI\"") != std::string::npos) {
+      report("HI");
+    } else if (args.find("<IN") != std::string::npos) {
+      report("<IN" + std::to_string(in1_) + std::to_string(in3_));
+    } else if (args.find("<OU") != std::string::npos) {
+      report("<OU" + std::to_string(out4_));
+    } else if (upper(args).find("ERRA") != std::string::npos) {
+      report("0");
+    }
+    return;
+  }
+  if (up == "PRINT ERRA") {
+    report("0");
+    return;
+  }
+  const auto eq = line.find('=');
+  if (eq != std::string::npos) {
+    handleAssignment(vb::Trim(line.substr(0, eq)), vb::Trim(line.substr(eq + 1)));
+    return;
+  }
+  // Single-word commands ("S" and their like) are taken without a report.
+}
+
+void DriveSimulator::handleAssignment(const std::string& name, const std::string& value) {
+  const double v = vb::Val(value);
+  if (options_.microLynx) {
+    const std::string n = upper(name);
+    if (n == "REG1" || n == "ROM1") moveTo(v, false);
+    else if (n == "ROM2") moveTo(v, true);
+    else if (n == "VAR12" && v != 0) home();
+    else if (n == "MSTALL") stalled_ = false;
+    return;
+  }
+  // The MDrive's variable names are case-sensitive, as the drive program's are.
+  if (name == "v1" || name == "A1" || name == "A6") moveTo(v, false);
+  else if (name == "A7") moveTo(v, true);
+  else if (name == "V0" && v != 0) home();
+  else if (name == "A5" && v != 0) report("U9");
+  else if (name == "W1") stalled_ = false;
+  else if (name == "R2" && v > 0) options_.travel = v;
+  else if (name == "Vm" && v > 0) options_.speed = v;
+  else if (name == "O4") out4_ = static_cast<int>(v);
+}
+
+void DriveSimulator::startSequence() {
+  motion_->setEnabled(false);
+  moving_ = homing_ = false;
+  if (options_.microLynx) {
+    report("RV" + vb::CStr(options_.version));
+    report("ES");
+    report(startMode_ == StartMode::NeedsSetup ? "X9" : "T5");
+    return;
+  }
+  switch (startMode_) {
+    case StartMode::Factory:
+      report(banner_);
+      return;
+    case StartMode::Incompatible:
+      report("T6");
+      return;
+    case StartMode::Normal:
+    case StartMode::NeedsSetup:
+      break;
+  }
+  report("IO" + std::to_string(options_.ioOption));
+  report("FL=" + options_.flags);
+  report("RV" + vb::CStr(options_.version));
+  report("ES");
+  report(startMode_ == StartMode::NeedsSetup ? "X9" : "T5");
+}
+
+void DriveSimulator::moveTo(double target, bool cycleSaw) {
+  if (lockedOut_) {
+    report("LO");
+    return;
+  }
+  if (target < 0 || target > options_.travel) {
+    report("M9");
+    return;
+  }
+  target_ = target;
+  cycleSaw_ = cycleSaw;
+  homing_ = false;
+  moving_ = true;
+  stalled_ = false;
+  report("O0");
+  motion_->setInterval(options_.reportIntervalMs);
+  motion_->setEnabled(false);
+  motion_->setEnabled(true);
+}
+
+void DriveSimulator::home() {
+  report("WS");
+  target_ = 0;
+  cycleSaw_ = false;
+  homing_ = true;
+  moving_ = true;
+  stalled_ = false;
+  motion_->setEnabled(false);
+  motion_->setEnabled(true);
+}
+
+void DriveSimulator::sendPosition() { report("PA" + number(position_, options_.microLynx)); }
+
+void DriveSimulator::tick() {
+  if (!moving_ || stalled_) {
+    motion_->setEnabled(false);
+    return;
+  }
+  const double step = options_.speed * options_.reportIntervalMs / 1000.0;
+  const double gap = target_ - position_;
+  if (std::fabs(gap) > step) {
+    position_ += gap > 0 ? step : -step;
+    sendPosition();
+    return;
+  }
+  position_ = target_;
+  sendPosition();
+  moving_ = false;
+  motion_->setEnabled(false);
+  if (homing_) {
+    homing_ = false;
+    report("C1" + std::to_string(options_.couplerCount));
+    report("WH");
+    return;
+  }
+  report("O1");
+  report("RM");
+  if (cycleSaw_) report("SC");
+}
+
+bool DriveSimulator::command(const std::string& text, std::string* reply) {
+  std::istringstream in(text);
+  std::string word, rest;
+  in >> word;
+  std::getline(in, rest);
+  rest = vb::Trim(rest);
+  word = vb::LCase(word);
+  std::string answer;
+  const double v = vb::Val(rest);
+  if (word == "stall") {
+    stalled_ = true;
+    moving_ = false;
+    motion_->setEnabled(false);
+    report("ME");
+  } else if (word == "range") {
+    report("M9");
+  } else if (word == "lockout") {
+    if (rest == "on") lockedOut_ = true;
+    else if (rest == "off") lockedOut_ = false;
+    else report("LO");
+  } else if (word == "error") {
+    report("RA" + rest);
+  } else if (word == "banner") {
+    report(rest.empty() ? banner_ : rest);
+  } else if (word == "setup") {
+    report("X9");
+  } else if (word == "incompatible") {
+    report("T6");
+  } else if (word == "loop") {
+    loopTest_ = rest != "off";
+  } else if (word == "sc") {
+    report("SC");
+  } else if (word == "say") {
+    report(rest);
+  } else if (word == "start") {
+    startSequence();
+  } else if (word == "mode") {
+    if (rest == "normal") startMode_ = StartMode::Normal;
+    else if (rest == "setup") startMode_ = StartMode::NeedsSetup;
+    else if (rest == "incompatible") startMode_ = StartMode::Incompatible;
+    else if (rest == "factory") startMode_ = StartMode::Factory;
+    else return false;
+  } else if (word == "speed" && v > 0) {
+    options_.speed = v;
+  } else if (word == "pos") {
+    position_ = v;
+    sendPosition();
+  } else if (word == "io") {
+    options_.ioOption = static_cast<int>(v);
+  } else if (word == "version") {
+    options_.version = v;
+  } else if (word == "flags") {
+    options_.flags = rest;
+  } else if (word == "in") {
+    std::istringstream vals(rest);
+    vals >> in1_ >> in3_;
+  } else if (word == "status") {
+    answer = "position " + number(position_, options_.microLynx) + (moving_ ? " moving" : " idle") +
+             (lockedOut_ ? " locked-out" : "") + (loopTest_ ? " loop-test" : "");
+  } else if (word == "help") {
+    answer =
+        "stall | range | lockout [on|off] | error N | banner [text] | setup | incompatible | "
+        "loop on|off | sc | say TEXT | start | mode normal|setup|incompatible|factory | "
+        "speed N | pos N | io N | version N | flags X | in A B | status | quit";
+  } else {
+    return false;
+  }
+  if (reply) *reply = answer;
+  return true;
+}
+
+// ---- Pseudo-terminal link ----
+
+struct PtyLink::Impl {
+  DriveSimulator& sim;
+  int master = -1, slave = -1;
+  QSocketNotifier* notifier = nullptr;
+  explicit Impl(DriveSimulator& s) : sim(s) {}
+  ~Impl() {
+    delete notifier;
+    if (master >= 0) ::close(master);
+    if (slave >= 0) ::close(slave);
+  }
+};
+
+PtyLink::PtyLink(DriveSimulator& sim) : impl_(std::make_unique<Impl>(sim)) {}
+
+PtyLink::~PtyLink() {
+  impl_->sim.setSink(nullptr);
+  if (!link_.empty()) {
+    std::error_code ec;
+    if (std::filesystem::is_symlink(link_, ec) && std::filesystem::read_symlink(link_, ec) == device_)
+      std::filesystem::remove(link_, ec);
+  }
+}
+
+bool PtyLink::open(int portNumber, std::string* error) {
+  char name[256];
+  if (openpty(&impl_->master, &impl_->slave, name, nullptr, nullptr) != 0) {
+    if (error) *error = std::string("openpty: ") + std::strerror(errno);
+    return false;
+  }
+  // The station's side starts raw, as a serial line would.
+  termios t{};
+  tcgetattr(impl_->slave, &t);
+  cfmakeraw(&t);
+  tcsetattr(impl_->slave, TCSANOW, &t);
+  fcntl(impl_->master, F_SETFL, fcntl(impl_->master, F_GETFL) | O_NONBLOCK);
+  device_ = name;
+
+  namespace stdfs = std::filesystem;
+  const stdfs::path ports = tsst::fs::homeFolder() / "ports";
+  const stdfs::path link = ports / ("COM" + std::to_string(portNumber));
+  std::error_code ec;
+  stdfs::create_directories(ports, ec);
+  if (stdfs::exists(stdfs::symlink_status(link, ec))) {
+    if (!stdfs::is_symlink(link, ec)) {
+      if (error) *error = link.string() + " exists and is not a link";
+      return false;
+    }
+    stdfs::remove(link, ec);
+  }
+  stdfs::create_symlink(device_, link, ec);
+  if (ec) {
+    if (error) *error = link.string() + ": " + ec.message();
+    return false;
+  }
+  link_ = link.string();
+
+  const int master = impl_->master;
+  impl_->sim.setSink([master](const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t w = ::write(master, bytes.data() + done, bytes.size() - done);
+      if (w > 0) done += static_cast<size_t>(w);
+      else if (w < 0 && errno == EINTR) continue;
+      else break;  // nobody reads: the bytes are lost, as on a line with nothing attached
+    }
+  });
+  impl_->notifier = new QSocketNotifier(master, QSocketNotifier::Read);
+  QObject::connect(impl_->notifier, &QSocketNotifier::activated, [this] {
+    char buf[512];
+    for (;;) {
+      ssize_t r = ::read(impl_->master, buf, sizeof buf);
+      if (r > 0) {
+        impl_->sim.receive(std::string(buf, static_cast<size_t>(r)));
+        continue;
+      }
+      break;
+    }
+  });
+  return true;
+}
+
+}  // namespace tsst::drivesim

@@ -1,0 +1,112 @@
+#pragma once
+// A stand-in for the stop's drive, so the station can be tried without a machine.
+//
+// It reads the lines the station sends (assignments such as "v1=34680", raw lines, the probe,
+// Ctrl-C) and answers with the drive's reports, each ended by CR LF:
+//   probe  pr "HI"             -> HI
+//   Ctrl-C (MDrive)            -> IO<option>, FL=<letters>, RV<version>, ES, then T5
+//                                 (X9 instead of T5 when set-up is asked for, T6 for an
+//                                 incompatible drive, the factory banner for a drive without
+//                                 its program)
+//   Ctrl-C (MicroLynx)         -> RV<version>, ES, T5
+//   a target                   -> O0, PA<position> while moving, PA<target>, O1, RM
+//                                 (SC after a move that cycles the saw; M9 beyond the travel;
+//                                 LO while motion is locked out)
+//   home (V0=1 / VAR12=1)      -> WS, PA... down to 0, C1<coupler count>, WH
+// Positions are counts for the MDrive and inches for the MicroLynx. Faults and other reports
+// are injected through command() (the program reads them from its standard input).
+// Every line received is logged.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host/host.h"
+
+namespace tsst::drivesim {
+
+struct Options {
+  bool microLynx = false;
+  double speed = 20000;       // drive units per second
+  double travel = 48 * 3466;  // drive units; targets beyond it (or below 0) report M9
+  int reportIntervalMs = 100;
+  int ioOption = 1;
+  std::string flags = "CPO";
+  double version = 38;  // MicroLynx default: 4.5
+  int couplerCount = 23000;
+};
+
+// How the drive answers Ctrl-C.
+enum class StartMode { Normal, NeedsSetup, Incompatible, Factory };
+
+class DriveSimulator {
+ public:
+  explicit DriveSimulator(Options options = {});
+  ~DriveSimulator();
+
+  // Where the drive's bytes go.
+  void setSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
+  // Where the log lines go (besides receivedLines()).
+  void setLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
+
+  // Bytes from the station.
+  void receive(const std::string& bytes);
+
+  // An operator command: stall, range, lockout [on|off], error N, banner [text], setup,
+  // incompatible, loop on|off, sc, say TEXT, start, mode normal|setup|incompatible|factory,
+  // speed N, pos N, io N, version N, flags X, status, help. Returns false for an unknown
+  // command; *reply gets a short answer.
+  bool command(const std::string& line, std::string* reply = nullptr);
+
+  // Sends one report line (CR LF added).
+  void report(const std::string& line);
+
+  const std::vector<std::string>& receivedLines() const { return received_; }
+  double position() const { return position_; }
+  bool moving() const { return moving_; }
+  const Options& options() const { return options_; }
+
+  // The factory banner sent in StartMode::Factory (and by "banner").
+  static const char* defaultBanner();
+
+ private:
+  void handleLine(const std::string& line);
+  void handleAssignment(const std::string& name, const std::string& value);
+  void startSequence();
+  void moveTo(double target, bool cycleSaw);
+  void home();
+  void tick();
+  void sendPosition();
+  void log(const std::string& text);
+
+  Options options_;
+  std::function<void(const std::string&)> sink_, log_;
+  std::string buffer_;
+  std::vector<std::string> received_;
+  StartMode startMode_ = StartMode::Normal;
+  std::string banner_;
+  bool loopTest_ = false, lockedOut_ = false, stalled_ = false;
+  double position_ = 0, target_ = 0;
+  bool moving_ = false, homing_ = false, cycleSaw_ = false;
+  int in1_ = 0, in3_ = 0, out4_ = 0;
+  std::unique_ptr<Timer> motion_;
+};
+
+// Links a pseudo-terminal as TSST_HOME/ports/COMn and connects it to a simulator.
+class PtyLink {
+ public:
+  explicit PtyLink(DriveSimulator& sim);
+  ~PtyLink();
+  // Opens the pseudo-terminal and links it as COMn; false with *error on failure. An existing
+  // link of that name is replaced only when it is a symbolic link.
+  bool open(int portNumber, std::string* error = nullptr);
+  std::string devicePath() const { return device_; }
+  std::string linkPath() const { return link_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::string device_, link_;
+};
+
+}  // namespace tsst::drivesim

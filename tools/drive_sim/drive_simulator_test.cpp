@@ -1,0 +1,168 @@
+#include "tools/drive_sim/drive_simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <filesystem>
+
+#include "platform/fs/paths.h"
+#include "platform/host/host.h"
+#include "platform/serial/serial_port.h"
+
+namespace tsst::drivesim {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// A simulator whose reports are collected as lines.
+struct Bench {
+  explicit Bench(Options o = {}) : sim(o) {
+    sim.setSink([this](const std::string& bytes) { raw += bytes; });
+  }
+  Lines take() {
+    Lines out;
+    size_t at;
+    while ((at = raw.find("\r\n")) != std::string::npos) {
+      out.push_back(raw.substr(0, at));
+      raw.erase(0, at + 2);
+    }
+    return out;
+  }
+  VirtualHost vh;  // first, so the simulator's timer runs on virtual time
+  DriveSimulator sim;
+  std::string raw;
+};
+
+TEST(DriveSimulator, StartSequenceAfterCtrlCInEveryMode) {
+  struct Case {
+    const char* mode;
+    bool microLynx;
+    Lines want;
+  };
+  const std::string banner = DriveSimulator::defaultBanner();
+  const Case cases[] = {
+      {"normal", false, {"IO1", "FL=CPO", "RV38", "ES", "T5"}},
+      {"setup", false, {"IO1", "FL=CPO", "RV38", "ES", "X9"}},
+      {"incompatible", false, {"T6"}},
+      {"factory", false, {banner}},
+      {"normal", true, {"RV4.5", "ES", "T5"}},
+  };
+  for (const auto& c : cases) {
+    Options o;
+    o.microLynx = c.microLynx;
+    if (c.microLynx) o.version = 4.5;
+    Bench b(o);
+    ASSERT_TRUE(b.sim.command(std::string("mode ") + c.mode));
+    b.sim.receive("\x1b" "em=2\r\x03");
+    EXPECT_EQ(b.take(), c.want) << c.mode;
+    EXPECT_EQ(b.sim.receivedLines(), (Lines{"<ESC>", "em=2", "^C"}));
+  }
+}
+
+TEST(DriveSimulator, AnswersTheProbeAndEchoesInLoopTest) {
+  Bench b;
+  b.sim.receive("pr \"HI\"\r");
+  EXPECT_EQ(b.take(), (Lines{"HI"}));
+  b.sim.command("loop on");
+  b.sim.receive("pr \"HI\"\r");
+  EXPECT_EQ(b.raw, "pr \"HI\"\r");
+}
+
+TEST(DriveSimulator, MovesReportPositionsThenOnTargetAndSawCycle) {
+  Options o;
+  o.speed = 5000;  // 500 counts per 100 ms report
+  Bench b(o);
+  b.sim.receive("v1=1200\r");
+  EXPECT_EQ(b.take(), (Lines{"O0"}));
+  b.vh.advance(400);
+  EXPECT_EQ(b.take(), (Lines{"PA500", "PA1000", "PA1200", "O1", "RM"}));
+  EXPECT_FALSE(b.sim.moving());
+
+  b.sim.receive("A7=1000\r");
+  b.vh.advance(200);
+  EXPECT_EQ(b.take(), (Lines{"O0", "PA1000", "O1", "RM", "SC"}));
+
+  b.sim.receive("V0=1\r");
+  b.vh.advance(500);
+  EXPECT_EQ(b.take(), (Lines{"WS", "PA500", "PA0", "C123000", "WH"}));
+
+  b.sim.receive("v1=999999\r");
+  b.sim.command("lockout on");
+  b.sim.receive("v1=10\r");
+  EXPECT_EQ(b.take(), (Lines{"M9", "LO"}));
+}
+
+TEST(DriveSimulator, InjectedReports) {
+  struct Case {
+    const char* command;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"stall", "ME"},       {"range", "M9"},       {"lockout", "LO"},
+      {"error 7", "RA7"},    {"setup", "X9"},       {"incompatible", "T6"},
+      {"sc", "SC"},          {"say AN512", "AN512"}, {"banner", DriveSimulator::defaultBanner()},
+  };
+  for (const auto& c : cases) {
+    Bench b;
+    ASSERT_TRUE(b.sim.command(c.command)) << c.command;
+    EXPECT_EQ(b.take(), Lines{c.want}) << c.command;
+  }
+  Bench b;
+  EXPECT_FALSE(b.sim.command("explode"));
+}
+
+TEST(DriveSimulator, MicroLynxMovesInInches) {
+  Options o;
+  o.microLynx = true;
+  o.speed = 10;  // inches per second: 1 inch per report
+  o.travel = 48;
+  Bench b(o);
+  b.sim.receive("REG1=2.5\r");
+  b.vh.advance(300);
+  EXPECT_EQ(b.take(), (Lines{"O0", "PA1.000", "PA2.000", "PA2.500", "O1", "RM"}));
+  b.sim.receive("REG1=60\r");
+  EXPECT_EQ(b.take(), (Lines{"M9"}));
+}
+
+// The program started on its own links a port; a probe typed into that port is answered.
+TEST(DriveSimProgram, LinksAPortAndAnswersAProbe) {
+  QProcess proc;
+  auto env = QProcessEnvironment::systemEnvironment();
+  env.insert("TSST_HOME", QString::fromStdString(fs::homeFolder().string()));
+  proc.setProcessEnvironment(env);
+  proc.start(DRIVE_SIM_PROGRAM, {"--port", "4"});
+  ASSERT_TRUE(proc.waitForStarted(5000));
+  const auto link = fs::homeFolder() / "ports" / "COM4";
+  for (int i = 0; i < 100 && !std::filesystem::exists(link); ++i) proc.waitForReadyRead(50);
+  ASSERT_TRUE(std::filesystem::exists(link));
+
+  serial::SerialPort port;
+  port.setCommPort(4);
+  port.setSettings("9600,n,8,1");
+  port.setPortOpen(true);
+  std::string got;
+  auto readUntil = [&](const std::string& want) {
+    return host().pumpUntil(
+        [&] {
+          got += port.input();
+          return got.find(want) != std::string::npos;
+        },
+        3000);
+  };
+  port.output("pr \"HI\"\r");
+  EXPECT_TRUE(readUntil("HI\r\n")) << got;
+  got.clear();
+  port.output("\x03");
+  EXPECT_TRUE(readUntil("T5\r\n")) << got;
+  EXPECT_EQ(got, "IO1\r\nFL=CPO\r\nRV38\r\nES\r\nT5\r\n");
+
+  proc.write("quit\n");
+  EXPECT_TRUE(proc.waitForFinished(5000));
+  const std::string log = proc.readAllStandardOutput().toStdString();
+  EXPECT_NE(log.find("RX pr \"HI\""), std::string::npos) << log;
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
+}
+
+}  // namespace
+}  // namespace tsst::drivesim

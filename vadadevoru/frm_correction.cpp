@@ -1,0 +1,142 @@
+#include "vadadevoru/frm_correction.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+
+#include "config/shared_state.h"
+#include "platform/fs/paths.h"
+#include "platform/host/host.h"
+#include "platform/ui/msgbox.h"
+#include "vadadevoru/correction.h"
+
+namespace tsst {
+
+// ---- Logic ----
+
+std::string CorrectionScreen::notesText() {
+  return "Note: Before creating the Error Compensation file, ensure the Home Offset is set to "
+         "zero.\r\nThe Error Correction file must be in inches.\r\nIf you change the Scale Factor "
+         "or belt tension, the Error Compensation file will need to be re-made.";
+}
+
+std::string CorrectionScreen::selectFileCaption() {
+  if (CorrectionLoaded())
+    return "Using Error Compensation file: \r\n(" + CorrectionFilePath() +
+           ")\r\nPress to import a new Error Compensation File.";
+  return "No file has been selected.  Press to import a new Error Compensation File.";
+}
+
+void CorrectionScreen::selectFileClicked() {
+  FileOpenRequest request{"Comma Seperated File (*.csv)|*.csv",
+                          "Select an Error Compensation File to import.", "C:\\"};
+  std::optional<std::string> chosen = openFile ? openFile(request) : std::nullopt;
+  if (!chosen || chosen->empty()) return;  // cancelled, or no file chosen
+  if (!ValidateCorrectionFile(*chosen)) {
+    MsgBox("Correction File is not valid");
+    return;
+  }
+  const std::string folder = shared().DataFolder + "\\ErrorCompensation";
+  if (!fs::folderExists(folder) && !fs::makeFolder(folder)) {
+    MsgBox("Error# 75 Path/File access error");
+    return;
+  }
+  if (!fs::copyFile(*chosen, CorrectionFilePath())) {
+    MsgBox("Error# 75 Path/File access error");
+    return;
+  }
+  LoadCorrectionTable();
+  if (display) display();
+}
+
+void CorrectionScreen::removeClicked() {
+  if (MsgBox("Delete Error Compensation File?", MsgButtons::OKCancel, "WARNING") != MsgResult::OK)
+    return;
+  DeleteCorrectionFile();
+  LoadCorrectionTable();
+  if (display) display();
+}
+
+void CorrectionScreen::closeClicked() {
+  if (closeToSetup) closeToSetup();
+}
+
+// ---- Window ----
+
+namespace {
+int px(double twips) { return static_cast<int>(twips / 15.0 + 0.5); }
+
+QPushButton* yellowButton(QWidget* parent, const char* name, const char* caption, double l,
+                          double t, double w, double h) {
+  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+  b->setObjectName(name);
+  b->setGeometry(px(l), px(t), px(w), px(h));
+  b->setStyleSheet("background-color: yellow; color: black;");
+  QFont f("Arial");
+  f.setPointSizeF(9.75);
+  b->setFont(f);
+  return b;
+}
+}  // namespace
+
+FrmCorrection::FrmCorrection(QWidget* parent) : QWidget(parent) {
+  setObjectName("frmCorrection");
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::black);
+  setPalette(pal);
+
+  Label1 = new QLabel(this);
+  Label1->setObjectName("Label1");
+  Label1->setGeometry(px(360), px(1200), px(11160), px(1965));
+  Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  Label1->setWordWrap(true);
+  Label1->setStyleSheet("color: #00ff00; background: transparent;");
+  QFont f("Arial");
+  f.setPointSize(12);
+  Label1->setFont(f);
+
+  cmdSelectFile0 = yellowButton(this, "cmdSelectFile_0", "Import New Error Compensation File", 300,
+                                3240, 10110, 825);
+  cmdRemove0 = yellowButton(this, "cmdRemove_0", "Remove File", 10500, 3240, 1170, 825);
+  cmdClose = yellowButton(this, "cmdClose", "Done", 10500, 240, 1170, 645);
+
+  logic_.display = [this] { Display(); };
+  logic_.closeToSetup = [this] {
+    hide();
+    if (showSetup) showSetup();
+  };
+  logic_.openFile = [this](const FileOpenRequest& r) -> std::optional<std::string> {
+    const auto bar = r.filter.find('|');
+    const QString filter = QString::fromStdString(r.filter.substr(0, bar));
+    const auto folder = fs::mapPathOrInvalid(r.initialFolder);
+    QString file = QFileDialog::getOpenFileName(this, QString::fromStdString(r.title),
+                                                QString::fromStdString(folder.string()), filter);
+    if (file.isEmpty()) return std::nullopt;
+    return file.toStdString();
+  };
+  connect(cmdSelectFile0, &QPushButton::clicked, [this] { logic_.selectFileClicked(); });
+  connect(cmdRemove0, &QPushButton::clicked, [this] { logic_.removeClicked(); });
+  connect(cmdClose, &QPushButton::clicked, [this] { logic_.closeClicked(); });
+  move(0, 0);  // Form_Load: at 1,1 twips
+}
+
+void FrmCorrection::refreshTexts() {
+  Label1->setText(QString::fromStdString(CorrectionScreen::notesText()).replace("\r\n", "\n"));
+  cmdSelectFile0->setText(
+      QString::fromStdString(CorrectionScreen::selectFileCaption()).replace("\r\n", "\n"));
+}
+
+void FrmCorrection::Display() {
+  show();
+  raise();
+  host().pumpEvents();
+  if (frameSize) {
+    auto [w, h] = frameSize();
+    if (w > 301) resize(px(w - 400), height());
+    if (h > 601) resize(width(), px(h - 700));
+  }
+  refreshTexts();
+}
+
+}  // namespace tsst

@@ -1,0 +1,319 @@
+#include "vadadevoru/send_command.h"
+
+#include <optional>
+#include <set>
+
+#include "config/runtime_folders.h"
+#include "config/settings.h"
+#include "config/shared_state.h"
+#include "platform/host/host.h"
+#include "platform/vb/vb.h"
+#include "vadadevoru/correction.h"
+#include "vadadevoru/drive_link.h"
+#include "vadadevoru/plc_placeholder.h"
+
+namespace tsst {
+
+void MoveMiterForward() {}
+void MoveMiterBackward() {}
+
+SendCommandHooks& sendCommandHooks() {
+  static SendCommandHooks h;
+  return h;
+}
+
+namespace {
+
+const char CR = '\r';
+
+// ---- Refusals ----
+
+// A value appended to a drive line must not carry control characters: a CR, Ctrl-C or ESC
+// inside it would end the line early and start other drive commands. Command 23 carries whole
+// raw lines and may end in its one carriage return.
+bool valueIsSafe(long cmd, const std::string& value) {
+  size_t end = value.size();
+  if (cmd == 23 && end > 0 && value[end - 1] == CR) --end;
+  for (size_t i = 0; i < end; ++i) {
+    const auto c = static_cast<unsigned char>(value[i]);
+    if (c < 0x20 || c == 0x7F) return false;
+    if (cmd == 23 && c > 0x7E) return false;
+  }
+  return true;
+}
+
+// MDrive commands whose value is read as a number of counts to move to or by.
+bool takesTarget(long cmd) {
+  static const std::set<long> targets = {0,  1,  2,  3,  4,  5,  6,  7,  8,  11, 12, 13,
+                                         14, 18, 19, 21, 36, 37, 38, 41, 42};
+  if (cmd == 46) return settings().BundleLoaderEdition();
+  return targets.count(cmd) > 0;
+}
+
+std::string visible(const std::string& value) {
+  std::string out;
+  for (unsigned char c : value)
+    out += (c < 0x20 || c == 0x7F) ? "<" + std::to_string(c) + ">" : std::string(1, char(c));
+  return out;
+}
+
+// ---- MicroLynx ----
+
+std::string microLynxLine(long cmd, const std::string& value) {
+  static const char* const names[] = {
+      "REG1=",   "ROM1=",     "ROM2=",  "ROM3=", "ROM4=", "ROM5=",   "ROM6=",   "ROM7=",  "ROM8=",
+      "ULOAD=",  "VAR12=",    "ALREG=", "APREG=", "PINCREG=", "NINCREG=", "SCANSTRT=", "DOSPB=",
+      "DOSHAKE=", "SBT1=",    "SBT2=",  nullptr, "SBT4=", "MSTALL=", nullptr, "VAR03=", "CANCEL="};
+  if (cmd == 23) return value;
+  if (cmd < 0 || cmd > 25 || !names[cmd]) return "";
+  return names[cmd] + value + CR;
+}
+
+// ---- MDrive ----
+
+struct Builder {
+  long cmd;
+  std::string& value;
+  const Settings& s = settings();
+
+  double number() const { return vb::Val(value); }
+  void zeroToOne() {
+    if (number() == 0) value = "1";
+  }
+  // The target text T: corrected, written back into the caller's value, formatted.
+  std::string corrected() {
+    value = vb::CStr(ApplyCorrection(number()));
+    return vb::Format(number(), "######0");
+  }
+  std::string plain() const { return vb::Format(number(), "######0"); }
+
+  // The direction code for a move below or at/beyond the clamp switch-over point.
+  static std::string direction(bool below, bool inverted, const char* lowCode, const char* highCode) {
+    return below != inverted ? lowCode : highCode;
+  }
+  bool inverted() const { return s.InvertDirection(0); }
+  double switchOverCounts() const { return s.ClampSwitchover() * s.DriveScale(0); }
+};
+
+// Builds the MDrive line. nullopt: a PLC write that must succeed failed.
+std::optional<std::string> mdriveLine(long cmd, std::string& value) {
+  Builder b{cmd, value};
+  const Settings& s = b.s;
+  const int io = s.IOOption();
+  auto line = [](const std::string& text) { return text + CR; };
+  auto must = [](const char* address, const std::string& word) { return WritePLCRegister(address, word); };
+
+  switch (cmd) {
+    case 0:
+      return line("v1=" + b.corrected());
+    case 1:
+      b.zeroToOne();
+      return line("A6=" + b.corrected());
+    case 2: {
+      b.zeroToOne();
+      if (s.MiterSawOption()) MoveMiterForward();
+      const std::string t = b.corrected();
+      if (io == 1) {
+        const bool below = vb::Val(t) < b.switchOverCounts();
+        if (!must("1200", Builder::direction(below, b.inverted(), "0002", "0003"))) return std::nullopt;
+      }
+      return line("A7=" + t);
+    }
+    case 3:
+      if (!must("1200", "0004")) return std::nullopt;
+      return line("A7=" + b.corrected());
+    case 4:
+      if (!must("1200", "0106")) return std::nullopt;
+      host().sleepMs(1000);
+      b.zeroToOne();
+      return line("A6=" + b.corrected());
+    case 5:
+    case 6:
+    case 7: {
+      static const char* const codes[][2] = {{"0009", "0008"}, {"0011", "0010"}, {"0013", "0012"}};
+      b.zeroToOne();
+      const bool below = b.number() < b.switchOverCounts();
+      const auto& c = codes[cmd - 5];
+      if (!must("1200", Builder::direction(below, b.inverted(), c[0], c[1]))) return std::nullopt;
+      return line("A7=" + b.corrected());
+    }
+    case 8:
+      if (!must("1200", "0014")) return std::nullopt;
+      b.zeroToOne();
+      return line("A7=" + b.corrected());
+    case 9:
+      if (value == "1")
+        return line("A5=" + vb::Format(s.UnloadDistance() * shared().DriveUnitsPerInch[0], "######0"));
+      return line("A5=0");
+    case 10:
+      return line("V0=" + value);
+    case 11:
+      if (io == 1 && s.PLCProgramType() == 0 && !must("1200", "0106")) return std::nullopt;
+      return line("A1=" + b.corrected());
+    case 12: {
+      b.zeroToOne();
+      if (io == 1) {
+        if (!must("1200", "0107")) return std::nullopt;
+        const double at = (driveLink().CurrentPositionCounts - 2 * b.number()) / s.DriveScale(0);
+        const bool below = at < s.ClampSwitchover();
+        if (!must("1200", Builder::direction(below, b.inverted(), "0002", "0003"))) return std::nullopt;
+      }
+      if (io == 0 || io == 2) return line("A4=" + b.plain());
+      if (io == 1 || io == 3) return line("A2=" + b.plain());
+      return std::string();
+    }
+    case 13:
+      b.zeroToOne();
+      return line("A3=" + b.plain());
+    case 14:
+      b.zeroToOne();
+      return line("A4=" + b.plain());
+    case 15:
+      return line("A0=3");
+    case 16:
+      if (!must("1200", "0104")) return std::nullopt;
+      return std::string();
+    case 17:
+      if (!must("1200", "0105")) return std::nullopt;
+      return std::string();
+    case 18:
+      return line("QA=" + b.plain());
+    case 19:
+      return line("QB=" + b.plain());
+    case 21:
+      return line("QD=" + b.plain());
+    case 22:
+      return line("W1=" + value);
+    case 23:
+      return value;
+    case 25:
+      return line("B1=" + vb::Format(b.number(), "##"));
+    case 36:
+      WritePLCRegister("1200", b.inverted() ? "0015" : "0016");
+      return line((io == 1 ? "A7=" : "A6=") + b.corrected());
+    case 37:
+      WritePLCRegister("1200", b.inverted() ? "0016" : "0015");
+      return line("A7=" + b.corrected());
+    case 38: {
+      b.zeroToOne();
+      if (io == 1) {
+        if (!must("1200", "0107")) return std::nullopt;
+        const bool below = b.number() < s.ClampSwitchover() * shared().DriveUnitsPerInch[0];
+        if (!must("1200", Builder::direction(below, b.inverted(), "0002", "0003"))) return std::nullopt;
+      }
+      if (io == 0 || io == 2) return line("v1=" + b.corrected());
+      if (io == 1 || io == 3) return line("A7=" + b.corrected());
+      return std::string();
+    }
+    case 41:
+      b.zeroToOne();
+      if (s.MiterSawOption()) MoveMiterBackward();
+      return line("A7=" + b.corrected());
+    case 42:
+      b.zeroToOne();
+      return line("A6=" + b.corrected());
+    case 45:
+      if (!s.BundleLoaderEdition()) return std::string();
+      b.zeroToOne();
+      if (sendCommandHooks().activatingLoader) sendCommandHooks().activatingLoader();
+      return line("K1=1");
+    case 46:
+      if (!s.BundleLoaderEdition()) return std::string();
+      b.zeroToOne();
+      return line("K4=" + b.corrected());
+    case 50:
+      return line("G1=" + value);
+    case 51:
+      return line("S");
+    case 52:
+      return line("V5=" + value);
+    case 53:
+      return line("Vm=" + value);
+    case 54:
+      return line("V7=" + value);
+    case 55:
+      return line("DE=0");
+    case 56:
+      return line("PR \"<IN\", I1 , I3");
+    case 57:
+      return line("PR \"<OU\", I4 ");
+    case 58:
+      return line("O4=" + value);
+    case 99:
+      return driveLink().LastDriveLine;
+    default:
+      return std::string();
+  }
+}
+
+// Commands that only write the PLC: no drive line, no pause, and True whatever the PLC says.
+bool plcOnly(long cmd, const std::string& value) {
+  switch (cmd) {
+    case 60: WritePLCRegister("1200", "0106"); return true;
+    case 61: WritePLCRegister("1200", "0107"); return true;
+    case 62: WritePLCRegister("1200", "0108"); return true;
+    case 63: WritePLCRegister("1200", "0109"); return true;
+    case 64: WritePLCRegister("1201", "0000"); return true;
+    case 65: WritePLCRegister("1210", "0002"); return true;
+    case 66: WritePLCRegister("1231", vb::Val(value) != 0 ? "0001" : "0000"); return true;
+    case 67: WritePLCRegister("1233", vb::Val(value) != 0 ? "0001" : "0000"); return true;
+    default: return false;
+  }
+}
+
+// Writes the line one character at a time, each into an empty output buffer. A port that stops
+// taking characters (an unplugged adapter) is given up after kOutputWaitLimitMs.
+bool writeLine(serial::SerialPort& port, const std::string& line) {
+  try {
+    for (char c : line) {
+      int waited = 0;
+      while (port.outBufferCount() >= 1) {
+        if (waited >= kOutputWaitLimitMs) {
+          WriteLog("SendCommand: the drive port does not send; line abandoned");
+          return false;
+        }
+        host().sleepMs(1);
+        ++waited;
+      }
+      port.output(std::string(1, c));
+    }
+  } catch (const vb::Error& e) {
+    WriteLog("SendCommand: " + e.description());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SendCommand(long cmd, std::string& value) {
+  const bool microLynx = settings().DriveType() == "MicroLynx";
+  if (!valueIsSafe(cmd, value)) {
+    WriteLog("SendCommand " + std::to_string(cmd) + " refused the value " + visible(value));
+    return false;
+  }
+  std::string line;
+  if (microLynx) {
+    line = microLynxLine(cmd, value);
+  } else {
+    if (plcOnly(cmd, value)) return true;
+    if (takesTarget(cmd) && !vb::IsNumeric(value)) {
+      WriteLog("SendCommand " + std::to_string(cmd) + " refused the target " + visible(value));
+      return false;
+    }
+    auto built = mdriveLine(cmd, value);
+    if (!built) return false;
+    line = *built;
+    driveLink().LastDriveLine = line;
+  }
+
+  auto& port = DrivePort();
+  if (!port.portOpen()) return false;
+  if (!settings().DemoMode() && !writeLine(port, line)) return false;
+  host().sleepMs(60);
+  if (sendCommandHooks().lineSent) sendCommandHooks().lineSent();
+  host().pumpEvents();
+  return true;
+}
+
+}  // namespace tsst
