@@ -1,0 +1,199 @@
+#include "platform/ui/controls.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <map>
+
+namespace tsst::ui {
+
+namespace {
+
+constexpr const char* kBack = "tsstBackColor";
+constexpr const char* kFore = "tsstForeColor";
+
+QString css(const QColor& c) { return c.name(QColor::HexRgb); }
+
+// Buttons take their colours through a style sheet, so that every widget style shows them;
+// everything else (screens, labels, frames, shapes) through its palette.
+void applyColours(QWidget* w) {
+  const QVariant b = w->property(kBack), f = w->property(kFore);
+  const bool hasBack = b.isValid() && !(b.toUInt() & 0x80000000u);
+  const bool hasFore = f.isValid() && !(f.toUInt() & 0x80000000u);
+  if (qobject_cast<QPushButton*>(w)) {
+    QString rules;
+    if (hasBack) rules += "background-color: " + css(vbColor(b.toUInt())) + ";";
+    if (hasFore) rules += "color: " + css(vbColor(f.toUInt())) + ";";
+    QString sheet;
+    if (hasBack) {
+      const QColor c = vbColor(b.toUInt());
+      sheet = "QPushButton{" + rules + "border: 3px outset " + css(c.lighter(130)) +
+              "; border-radius: 2px;} QPushButton:pressed{border-style: inset;}"
+              " QPushButton:disabled{color: #808080;}";
+    } else if (hasFore) {
+      sheet = "QPushButton{" + rules + "}";
+    }
+    w->setStyleSheet(sheet);
+    return;
+  }
+  QPalette p;  // only the roles set here; the rest follow the parent
+  if (hasBack) {
+    p.setColor(QPalette::Window, vbColor(b.toUInt()));
+    p.setColor(QPalette::Base, vbColor(b.toUInt()));
+  }
+  if (hasFore) {
+    p.setColor(QPalette::WindowText, vbColor(f.toUInt()));
+    p.setColor(QPalette::Text, vbColor(f.toUInt()));
+  }
+  w->setPalette(p);
+  w->setAutoFillBackground(hasBack);
+}
+
+void place(QWidget* w, const QString& name, const TwRect& r) {
+  w->setObjectName(name);
+  setGeometryTw(w, r);
+}
+
+}  // namespace
+
+QColor vbColor(uint32_t bgr) {
+  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+uint32_t vbColorOf(const QColor& c) {
+  return static_cast<uint32_t>(c.red()) | (static_cast<uint32_t>(c.green()) << 8) |
+         (static_cast<uint32_t>(c.blue()) << 16);
+}
+
+void setBackColor(QWidget* w, uint32_t bgr) {
+  w->setProperty(kBack, bgr);
+  applyColours(w);
+}
+void setForeColor(QWidget* w, uint32_t bgr) {
+  w->setProperty(kFore, bgr);
+  applyColours(w);
+}
+uint32_t backColor(const QWidget* w) {
+  const QVariant v = w->property(kBack);
+  return v.isValid() ? v.toUInt() : vbButtonFace;
+}
+uint32_t foreColor(const QWidget* w) {
+  const QVariant v = w->property(kFore);
+  return v.isValid() ? v.toUInt() : 0x80000012u;  // the button text colour
+}
+
+void setFont(QWidget* w, const QString& family, double sizePt, bool bold, bool italic) {
+  QFont f = w->font();
+  f.setFamily(family);
+  if (sizePt > 0) f.setPointSizeF(sizePt);
+  f.setBold(bold);
+  f.setItalic(italic);
+  w->setFont(f);
+}
+
+void setFontSize(QWidget* w, double sizePt) {
+  if (sizePt <= 0) return;
+  QFont f = w->font();
+  f.setPointSizeF(sizePt);
+  w->setFont(f);
+}
+
+double fontSize(const QWidget* w) { return w->font().pointSizeF(); }
+
+void setCaption(QWidget* w, const QString& text) {
+  if (auto* b = qobject_cast<QAbstractButton*>(w))
+    b->setText(text);
+  else if (auto* l = qobject_cast<QLabel*>(w))
+    l->setText(text);
+  else if (auto* g = qobject_cast<QGroupBox*>(w))
+    g->setTitle(text);
+  else if (auto* e = qobject_cast<QLineEdit*>(w))
+    e->setText(text);
+  else
+    w->setWindowTitle(text);
+}
+
+QString caption(const QWidget* w) {
+  if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
+  if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+  if (auto* g = qobject_cast<const QGroupBox*>(w)) return g->title();
+  if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
+  return w->windowTitle();
+}
+
+QString arrayName(const QString& name, int index) { return name + "_" + QString::number(index); }
+
+QPushButton* addButton(QWidget* parent, const QString& name, const QString& caption,
+                       const TwRect& r) {
+  auto* b = new QPushButton(caption, parent);
+  b->setFocusPolicy(Qt::NoFocus);  // touch keys must not take the caret from the entry fields
+  place(b, name, r);
+  return b;
+}
+
+QLabel* addLabel(QWidget* parent, const QString& name, const QString& caption, const TwRect& r,
+                 Align align) {
+  auto* l = new QLabel(caption, parent);
+  l->setWordWrap(true);
+  l->setTextFormat(Qt::PlainText);
+  const Qt::Alignment h = align == Align::Centre  ? Qt::AlignHCenter
+                          : align == Align::Right ? Qt::AlignRight
+                                                  : Qt::AlignLeft;
+  l->setAlignment(h | Qt::AlignTop);
+  place(l, name, r);
+  return l;
+}
+
+QCheckBox* addCheck(QWidget* parent, const QString& name, const QString& caption, const TwRect& r) {
+  auto* c = new QCheckBox(caption, parent);
+  place(c, name, r);
+  return c;
+}
+
+QRadioButton* addOption(QWidget* parent, const QString& name, const QString& caption,
+                        const TwRect& r) {
+  auto* o = new QRadioButton(caption, parent);
+  place(o, name, r);
+  return o;
+}
+
+QLineEdit* addTextBox(QWidget* parent, const QString& name, const QString& text, const TwRect& r) {
+  auto* e = new QLineEdit(text, parent);
+  place(e, name, r);
+  return e;
+}
+
+QGroupBox* addFrame(QWidget* parent, const QString& name, const QString& caption, const TwRect& r) {
+  auto* g = new QGroupBox(caption, parent);
+  place(g, name, r);
+  return g;
+}
+
+QFrame* addShape(QWidget* parent, const QString& name, const TwRect& r, uint32_t fillBgr) {
+  auto* s = new QFrame(parent);
+  s->setFrameShape(QFrame::Box);
+  place(s, name, r);
+  setBackColor(s, fillBgr);
+  return s;
+}
+
+std::vector<QWidget*> controlArray(const QWidget* owner, const QString& name) {
+  std::map<int, QWidget*> byIndex;
+  const QRegularExpression re("^" + QRegularExpression::escape(name) + "_(\\d+)$");
+  for (QWidget* w : owner->findChildren<QWidget*>()) {
+    const auto m = re.match(w->objectName());
+    if (m.hasMatch()) byIndex.emplace(m.captured(1).toInt(), w);
+  }
+  std::vector<QWidget*> out;
+  for (auto& [i, w] : byIndex) out.push_back(w);
+  return out;
+}
+
+}  // namespace tsst::ui

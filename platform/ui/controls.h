@@ -1,0 +1,76 @@
+#pragma once
+// Controls as the screens use them: every control is a widget whose objectName is its name
+// ("cmdPlc", "lblPosition"); a member of a control array is named with its index after an
+// underscore ("cmdNumber_0"). Colours are given as the screens store them, &H00BBGGRR&
+// (blue in the high byte); a value with the top bit set (&H8000000F&, the button face) is a
+// system colour and returns the control to its platform look.
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "platform/ui/twips.h"
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QLineEdit;
+class QColor;
+class QWidget;
+
+namespace tsst::ui {
+
+// The VB colour constants the screens use.
+constexpr uint32_t vbBlack = 0x000000;
+constexpr uint32_t vbWhite = 0xFFFFFF;
+constexpr uint32_t vbRed = 0x0000FF;
+constexpr uint32_t vbGreen = 0x00FF00;
+constexpr uint32_t vbBlue = 0xFF0000;
+constexpr uint32_t vbYellow = 0x00FFFF;
+constexpr uint32_t vbButtonFace = 0x8000000F;
+
+QColor vbColor(uint32_t bgr);
+uint32_t vbColorOf(const QColor& c);
+
+// Back and fore colour of a label, button, check box, frame or screen. Reading returns the
+// value last set (the system colour when none was).
+void setBackColor(QWidget* w, uint32_t bgr);
+void setForeColor(QWidget* w, uint32_t bgr);
+uint32_t backColor(const QWidget* w);
+uint32_t foreColor(const QWidget* w);
+
+// Font by family and size in points; bold and italic as given.
+void setFont(QWidget* w, const QString& family, double sizePt, bool bold = false,
+             bool italic = false);
+void setFontSize(QWidget* w, double sizePt);
+double fontSize(const QWidget* w);
+
+// Caption of a label, button, check box, option button or frame, or the title of a window.
+void setCaption(QWidget* w, const QString& text);
+QString caption(const QWidget* w);
+
+// The name of element index of a control array.
+QString arrayName(const QString& name, int index);
+
+enum class Align { Left, Centre, Right };
+
+// Controls created at their design place (twips, within parent).
+QPushButton* addButton(QWidget* parent, const QString& name, const QString& caption,
+                       const TwRect& r);
+QLabel* addLabel(QWidget* parent, const QString& name, const QString& caption, const TwRect& r,
+                 Align align = Align::Left);
+QCheckBox* addCheck(QWidget* parent, const QString& name, const QString& caption, const TwRect& r);
+QRadioButton* addOption(QWidget* parent, const QString& name, const QString& caption,
+                        const TwRect& r);
+QLineEdit* addTextBox(QWidget* parent, const QString& name, const QString& text, const TwRect& r);
+// A frame with a caption that holds other controls.
+QGroupBox* addFrame(QWidget* parent, const QString& name, const QString& caption, const TwRect& r);
+// A filled rectangle or lamp (VB Shape).
+QFrame* addShape(QWidget* parent, const QString& name, const TwRect& r, uint32_t fillBgr);
+
+// The elements of a control array, by index (missing indexes are left out).
+std::vector<QWidget*> controlArray(const QWidget* owner, const QString& name);
+
+}  // namespace tsst::ui

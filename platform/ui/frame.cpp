@@ -1,0 +1,121 @@
+#include "platform/ui/frame.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "platform/ui/screen.h"
+
+namespace tsst::ui {
+
+namespace {
+MdiFrame*& current() {
+  static MdiFrame* f = nullptr;
+  return f;
+}
+std::function<void()>& endHandler() {
+  static std::function<void()> h;
+  return h;
+}
+}  // namespace
+
+MdiFrame* MdiFrame::main() { return current(); }
+
+void setEndProgramHandler(std::function<void()> handler) { endHandler() = std::move(handler); }
+
+void endProgramNow() {
+  if (endHandler())
+    endHandler()();
+  else
+    QCoreApplication::exit(0);
+}
+
+MdiFrame::~MdiFrame() {
+  if (current() == this) current() = nullptr;
+}
+
+Screen* MdiFrame::findScreen(const QString& name) const {
+  for (Screen* s : findChildren<Screen*>(name))
+    if (&s->frame() == this) return s;
+  return nullptr;
+}
+
+MdiFrame::MdiFrame() : client_(new QWidget(this)) {
+  current() = this;
+  client_->setObjectName("client");
+  client_->setAutoFillBackground(true);
+  QPalette p = client_->palette();
+  p.setColor(QPalette::Window, Qt::black);
+  client_->setPalette(p);
+  setCentralWidget(client_);
+}
+
+int MdiFrame::WindowState() const {
+  const Qt::WindowStates s = windowState();
+  if (s & Qt::WindowMinimized) return vbMinimized;
+  if (s & (Qt::WindowMaximized | Qt::WindowFullScreen)) return vbMaximized;
+  return vbNormal;
+}
+
+void MdiFrame::setWindowStateVb(int state) {
+  switch (state) {
+    case vbMinimized:
+      setWindowState(Qt::WindowMinimized);
+      break;
+    case vbMaximized:
+      setWindowState(Qt::WindowMaximized);
+      break;
+    default:
+      setWindowState(Qt::WindowNoState);
+      break;
+  }
+}
+
+static TwRect toTw(const QRect& r) {
+  return {pxToTwips(r.x()), pxToTwips(r.y()), pxToTwips(r.width()), pxToTwips(r.height())};
+}
+
+TwRect MdiFrame::workAreaTw() const {
+  QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  return s ? toTw(s->availableGeometry()) : TwRect{0, 0, 12225, 8310};
+}
+
+TwRect MdiFrame::screenTw() const {
+  QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  return s ? toTw(s->geometry()) : TwRect{0, 0, 12225, 8310};
+}
+
+bool MdiFrame::closeFrom(int unloadMode) {
+  pendingMode_ = unloadMode;
+  const bool closed = close();
+  pendingMode_ = -1;
+  return closed;
+}
+
+void MdiFrame::closeEvent(QCloseEvent* e) {
+  // A close that did not come through closeFrom is the window manager's close box when it
+  // arrived from outside, else the program's own close().
+  const int mode = pendingMode_ >= 0  ? pendingMode_
+                   : e->spontaneous() ? vbFormControlMenu
+                                      : vbFormCode;
+  bool cancel = false;
+  QueryUnload(cancel, mode);
+  if (!cancel) Form_Unload(cancel);
+  if (cancel)
+    e->ignore();
+  else
+    e->accept();
+}
+
+void MdiFrame::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  Form_Resize();
+}
+
+void MdiFrame::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() == QEvent::WindowStateChange) Form_Resize();
+}
+
+}  // namespace tsst::ui

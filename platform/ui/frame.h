@@ -1,0 +1,99 @@
+#pragma once
+// The one frame window of the station: a main window whose client area holds every screen as
+// a child widget. Geometry in twips, the VB window states, and close requests that carry their
+// origin so the frame can tell the operator's close box from a close by the program or the
+// system.
+#include <QMainWindow>
+#include <functional>
+#include <map>
+
+#include "platform/ui/twips.h"
+
+namespace tsst {
+class Timer;
+}
+
+namespace tsst::ui {
+
+class Screen;
+
+// Window states as the settings store them.
+enum WindowStateVb { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
+
+// Why the frame is being closed (VB's UnloadMode).
+enum UnloadMode {
+  vbFormControlMenu = 0,  // the operator's close box or system menu
+  vbFormCode = 1,         // the program itself
+  vbAppWindows = 2,       // the session ends (logout, shutdown, termination signal)
+  vbAppTaskManager = 3,
+};
+
+// Ends the program at once, without the frame's unload handling (an incompatible drive program,
+// a refused settings file). The handler is the program's (tests install their own).
+void endProgramNow();
+void setEndProgramHandler(std::function<void()> handler);
+
+class MdiFrame : public QMainWindow {
+  Q_OBJECT
+ public:
+  MdiFrame();
+  ~MdiFrame() override;
+
+  // The program's frame (the one most recently built and still alive); nullptr when none.
+  // Parts of the program below the shell reach the screens through it by name.
+  static MdiFrame* main();
+  // A screen of this frame by its name ("frmMain"), child or top-most; nullptr when none.
+  Screen* findScreen(const QString& name) const;
+
+  // The area the screens live in (their parent widget).
+  QWidget* client() const { return client_; }
+
+  TwRect geometry() const { return geometryTw(this); }
+  double Left() const { return geometry().left; }
+  double Top() const { return geometry().top; }
+  double Width() const { return geometry().width; }
+  double Height() const { return geometry().height; }
+  void setLeft(double v) { setLeftTw(this, v); }
+  void setTop(double v) { setTopTw(this, v); }
+  void setWidth(double v) { setWidthTw(this, v); }
+  void setHeight(double v) { setHeightTw(this, v); }
+
+  int WindowState() const;
+  void setWindowStateVb(int state);
+
+  // The desktop work area (without task bars) and the whole screen, in twips.
+  TwRect workAreaTw() const;
+  TwRect screenTw() const;
+
+  // Timers by name ("tmrRestart"), so that any part of the program can switch them on or off
+  // as it would a control. The owner registers its timer members once.
+  void addTimer(const QString& name, Timer& timer) { timers_[name] = &timer; }
+  Timer* timer(const QString& name) const {
+    auto it = timers_.find(name);
+    return it == timers_.end() ? nullptr : it->second;
+  }
+
+  // Closes the frame as if by the given origin: QueryUnload may cancel, then Form_Unload.
+  // Returns true when the frame closed.
+  bool closeFrom(int unloadMode);
+
+ protected:
+  // Events for the station's frame to handle.
+  virtual void QueryUnload(bool& cancel, int unloadMode) {
+    (void)cancel;
+    (void)unloadMode;
+  }
+  virtual void Form_Unload(bool& cancel) { (void)cancel; }
+  virtual void Form_Resize() {}
+
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
+
+ private:
+  QWidget* client_;
+  int pendingMode_ = -1;
+  std::map<QString, Timer*> timers_;
+};
+
+}  // namespace tsst::ui

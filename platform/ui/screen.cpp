@@ -1,0 +1,120 @@
+#include "platform/ui/screen.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+
+#include "platform/ui/frame.h"
+
+namespace tsst::ui {
+
+Screen::Screen(MdiFrame& frame, const QString& name, const TwRect& design, Kind kind)
+    : QWidget(frame.client()), frame_(frame), kind_(kind) {
+  setObjectName(name);
+  setWindowTitle(name);
+  if (kind == Kind::TopMost) {
+    setParent(&frame, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                          Qt::CustomizeWindowHint);
+  }
+  setAutoFillBackground(true);
+  setGeometryTw(this, design);
+  hide();
+}
+
+void Screen::Load() {
+  if (loaded_) return;
+  loaded_ = true;
+  Form_Load();
+  emit loaded();
+}
+
+void Screen::Show() {
+  Load();
+  show();
+}
+
+void Screen::Hide() {
+  Load();
+  hide();
+}
+
+void Screen::ZOrder() {
+  raise();
+  if (kind_ == Kind::TopMost) activateWindow();
+}
+
+void Screen::sizeChanged(const TwRect& before) {
+  const TwRect now = geometry();
+  if (now.width != before.width || now.height != before.height) {
+    Form_Resize();
+    emit resized();
+  }
+}
+
+void Screen::Move(double left, double top, double width, double height) {
+  const TwRect before = geometry();
+  setGeometryTw(this, {left, top, width, height});
+  sizeChanged(before);
+}
+
+void Screen::setLeft(double v) { setLeftTw(this, v); }
+void Screen::setTop(double v) { setTopTw(this, v); }
+void Screen::setWidth(double v) {
+  const TwRect before = geometry();
+  setWidthTw(this, v);
+  sizeChanged(before);
+}
+void Screen::setHeight(double v) {
+  const TwRect before = geometry();
+  setHeightTw(this, v);
+  sizeChanged(before);
+}
+
+void Screen::setWindowStateVb(int state) {
+  if (state == windowState_) return;
+  windowState_ = state;
+  Form_Resize();
+  emit resized();
+}
+
+void Screen::placeInFrame(double frameWidth, double frameHeight) {
+  TwRect r = geometry();
+  r.left = 1;
+  r.top = 1;
+  if (frameWidth > 301) r.width = frameWidth - 400;
+  if (frameHeight > 601) r.height = frameHeight - 700;
+  Move(r.left, r.top, r.width, r.height);
+}
+
+void Screen::centreOnDesktop() {
+  const TwRect desk = frame_.screenTw();
+  const TwRect r = geometry();
+  Move(desk.left + (desk.width - r.width) / 2, desk.top + (desk.height - r.height) / 2, r.width,
+       r.height);
+}
+
+void Screen::centreOn(double width, std::initializer_list<QWidget*> controls) {
+  for (QWidget* c : controls)
+    if (c) setLeftTw(c, (width - geometryTw(c).width) / 2);
+}
+
+void setTopMost(QWidget* window, bool on) {
+  if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on) return;
+  const bool shown = window->isVisible();
+  window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+  if (shown) window->show();  // changing the flags hides a window
+}
+
+void setHourglass(bool on) {
+  if (on && !QGuiApplication::overrideCursor())
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  else if (!on)
+    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+}
+
+void Screen::closeEvent(QCloseEvent* e) {
+  // A screen is never destroyed by its own close box: it hides and keeps its state.
+  e->ignore();
+  hide();
+}
+
+}  // namespace tsst::ui

@@ -1,0 +1,117 @@
+#pragma once
+// A screen of the station. A child screen is a borderless child widget of the frame's client
+// area; a top-most screen (dialogs that must stay in front) is a separate window kept on top.
+// Screens are created once with their controls at their design place and size, "loaded" by
+// Load() (which runs Form_Load once), then shown, hidden and brought to the front as long as
+// the program runs; hiding keeps their state.
+//
+// Controls are found by name: control<QPushButton>("cmdCancel"), control("cmdNumber", 0) for
+// element 0 of a control array (objectName "cmdNumber_0").
+#include <QWidget>
+#include <map>
+
+#include "platform/ui/controls.h"
+#include "platform/ui/twips.h"
+
+namespace tsst {
+class Timer;
+}
+
+namespace tsst::ui {
+
+class MdiFrame;
+
+class Screen : public QWidget {
+  Q_OBJECT
+ public:
+  enum class Kind { Child, TopMost };
+
+  // name: the screen's name (its objectName); design: its design place and size in twips.
+  Screen(MdiFrame& frame, const QString& name, const TwRect& design, Kind kind = Kind::Child);
+
+  QString name() const { return objectName(); }
+  MdiFrame& frame() const { return frame_; }
+  Kind kind() const { return kind_; }
+
+  // Loaded: Form_Load has run. Show and Hide load a screen that is not loaded yet.
+  bool isLoaded() const { return loaded_; }
+  void Load();
+  void Show();
+  void Hide();
+  // Brings the screen in front of the other screens.
+  void ZOrder();
+  // Shown (whether or not the frame itself is on the desktop).
+  bool Visible() const { return loaded_ && !isHidden(); }
+
+  // Place and size in twips (within the frame's client area, or on the desktop for a top-most
+  // screen). Setting them runs Form_Resize when the size changes, shown or not.
+  TwRect geometry() const { return geometryTw(this); }
+  double Left() const { return geometry().left; }
+  double Top() const { return geometry().top; }
+  double Width() const { return geometry().width; }
+  double Height() const { return geometry().height; }
+  double ScaleWidth() const { return Width(); }
+  double ScaleHeight() const { return Height(); }
+  void Move(double left, double top, double width, double height);
+  void setLeft(double v);
+  void setTop(double v);
+  void setWidth(double v);
+  void setHeight(double v);
+
+  // The screen's own window state (0 normal, 1 minimised, 2 maximised).
+  int WindowState() const { return windowState_; }
+  void setWindowStateVb(int state);
+
+  QString Caption() const { return windowTitle(); }
+  void setCaptionText(const QString& c) { setWindowTitle(c); }
+
+  template <class T = QWidget>
+  T* control(const QString& name) const {
+    return findChild<T*>(name);
+  }
+  template <class T = QWidget>
+  T* control(const QString& name, int index) const {
+    return findChild<T*>(arrayName(name, index));
+  }
+
+  // Timers by name ("tmrRestart"), so that any part of the program can switch them on or off
+  // as it would a control. The owner registers its timer members once.
+  void addTimer(const QString& name, Timer& timer) { timers_[name] = &timer; }
+  Timer* timer(const QString& name) const {
+    auto it = timers_.find(name);
+    return it == timers_.end() ? nullptr : it->second;
+  }
+
+  // The placement every screen's display operation uses: at 1, 1 twips, the frame's width
+  // less 400 when the frame is wider than 301 twips, its height less 700 when it is higher
+  // than 601 twips.
+  void placeInFrame(double frameWidth, double frameHeight);
+  // Centres the screen on the whole desktop (dialogs shown in their own window).
+  void centreOnDesktop();
+  // Centres controls horizontally on the given width: left := (width - control width) / 2.
+  static void centreOn(double width, std::initializer_list<QWidget*> controls);
+
+ signals:
+  void loaded();
+  void resized();
+
+ protected:
+  virtual void Form_Load() {}
+  virtual void Form_Resize() {}
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void sizeChanged(const TwRect& before);
+  MdiFrame& frame_;
+  Kind kind_;
+  bool loaded_ = false;
+  int windowState_ = 0;
+  std::map<QString, Timer*> timers_;
+};
+
+// Keeps a window in front of every other window, or lets it go back among them.
+void setTopMost(QWidget* window, bool on);
+// The hourglass pointer over the whole program while a long step runs.
+void setHourglass(bool on);
+
+}  // namespace tsst::ui

@@ -1,0 +1,63 @@
+#pragma once
+// The station's frame window and its start-up sequence. The frame's load arms tmrRestart;
+// its tick runs StartUp, which brings the station up in a fixed order. Every later way back
+// into StartUp (TRY AGAIN, air returning, a new drive program, ...) switches tmrRestart on
+// again, and the run begins 2500 ms later.
+#include <string>
+
+#include "platform/host/host.h"
+#include "platform/ui/frame.h"
+
+namespace tsst {
+
+class Station;
+
+// "Standard PC Positioning Software v7.16.08" and the custom editions' captions.
+std::string MainCaption(int major, int minor, int revision, bool bundleLoaderEdition,
+                        bool brightclipEdition);
+
+class ParentForm : public ui::MdiFrame {
+  Q_OBJECT
+ public:
+  explicit ParentForm(Station& station);
+
+  Timer tmrRestart{100};
+  Timer tmrJoystick{50};  // the pendant poll
+  Timer tmrLaser{3000};   // the laser routine
+
+  // The frame's load: arms the first start-up run.
+  void MDIForm_Load();
+  void SetFeaturesForCurrentBuild();
+  // Brings the station up. A call while a run is in progress does nothing: the restart timer
+  // that asked for it stays armed and starts the next run once this one has ended.
+  void StartUp();
+  bool startUpRunning() const { return inStartUp_; }
+
+  // The screen set and the frame's placement (start-up steps).
+  void LoadAllForms();
+  void HideAllForms();
+  void LoadWindowPlacement();
+  // Fits the visible screens to the frame once start-up has completed.
+  void MDIForm_Resize();
+  // The shared way back to the automatic cut-list screen.
+  void ShowCutQueueScreen();
+
+  // The screens of the two start-up lists, in their order.
+  static const std::vector<std::string>& loadList();
+  static const std::vector<std::string>& hideList();
+  static const std::vector<std::string>& resizeList();
+
+ protected:
+  void QueryUnload(bool& cancel, int unloadMode) override;
+  void Form_Unload(bool& cancel) override;
+  void Form_Resize() override { MDIForm_Resize(); }
+
+ private:
+  void tmrRestart_Timer();
+  void runStartUp();
+  void showStartUpError(int number, const std::string& source, const std::string& description);
+  Station& station_;
+  bool inStartUp_ = false;
+};
+
+}  // namespace tsst

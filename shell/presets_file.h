@@ -1,0 +1,31 @@
+#pragma once
+// The four preset pages of 56 named positions and their file Presets.ini in the data folder:
+// section "PresetPage<k>", key "Name" and keys "1" to "56" holding label "," position.
+#include <array>
+#include <string>
+
+namespace tsst {
+
+constexpr int kPresetPages = 4;
+constexpr int kPresetsPerPage = 56;
+
+struct PresetTables {
+  // Index 1..4 (pages) and 1..56 (presets); index 0 is unused.
+  std::array<std::string, kPresetPages + 1> PresetPageName;
+  std::array<std::array<std::string, kPresetsPerPage + 1>, kPresetPages + 1> PresetLabels;
+  std::array<std::array<std::string, kPresetsPerPage + 1>, kPresetPages + 1> PresetPositions;
+};
+
+// DataFolder & "\Presets.ini".
+std::string PresetsIniPath();
+
+// Fills the tables from the file; a missing file gives "Page 1".."Page 4" and empty presets.
+// A value is split at its last comma, so a label may hold commas of its own.
+void LoadPresets(PresetTables& tables);
+
+// Writes every page's name (what the page's title shows) and its 56 presets in one pass.
+// Returns whether the file was written.
+bool SavePresets(const PresetTables& tables,
+                 const std::array<std::string, kPresetPages + 1>& pageTitles);
+
+}  // namespace tsst

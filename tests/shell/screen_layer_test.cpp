@@ -1,0 +1,68 @@
+// The screen layer: twips placement, controls by name and index, colours as stored.
+#include <QLabel>
+#include <QPushButton>
+
+#include "platform/ui/controls.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/screen.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace tsst::ui {
+namespace {
+
+TEST(ScreenLayer, GeometryColoursAndNamedControls) {
+  MdiFrame frame;
+  Screen screen(frame, "frmSample", {1, 1, 11910, 7770});
+  EXPECT_EQ(screen.parentWidget(), frame.client());
+  EXPECT_EQ(MdiFrame::main(), &frame);
+  EXPECT_EQ(frame.findScreen("frmSample"), &screen);  // reached by name from anywhere
+  EXPECT_FALSE(screen.isLoaded());
+  EXPECT_FALSE(screen.Visible());
+
+  // Twips given are twips read back; the widget sits on the nearest pixels (15 a pixel).
+  setTwipsPerPixel(15);
+  screen.Move(1, 1, 11825, 7610);
+  EXPECT_DOUBLE_EQ(screen.Width(), 11825);
+  EXPECT_EQ(screen.width(), 788);
+  EXPECT_EQ(twipsToPx(1440), 96);
+
+  // Control arrays keep their indexes in the name.
+  for (int i = 0; i < 10; ++i)
+    addButton(&screen, arrayName("cmdNumber", i), QString::number(i), {i * 600.0, 0, 600, 600});
+  EXPECT_EQ(screen.control<QPushButton>("cmdNumber", 7)->text(), "7");
+  EXPECT_EQ(controlArray(&screen, "cmdNumber").size(), 10u);
+
+  // Colours are &H00BBGGRR&: red in the low byte.
+  QLabel* lamp = addLabel(&screen, "lblLamp", "On Target", {0, 700, 2000, 400});
+  setBackColor(lamp, 0x0000FF);
+  EXPECT_EQ(vbColor(backColor(lamp)), QColor(255, 0, 0));
+  setBackColor(lamp, vbGreen);
+  EXPECT_EQ(backColor(lamp), 0x00FF00u);
+
+  // Hiding a screen that is not loaded loads it without showing it.
+  screen.Hide();
+  EXPECT_TRUE(screen.isLoaded());
+  EXPECT_FALSE(screen.Visible());
+  setTwipsPerPixel(0);
+}
+
+TEST(ScreenLayer, TopMostDialogIsAWindowOfItsOwnCentredOnTheDesktop) {
+  MdiFrame frame;
+  Screen dialog(frame, "frmDialog", {0, 0, 6000, 3000}, Screen::Kind::TopMost);
+  EXPECT_TRUE(dialog.isWindow());
+  EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  dialog.Show();
+  dialog.centreOnDesktop();
+  const TwRect desk = frame.screenTw();
+  EXPECT_DOUBLE_EQ(dialog.Left(), (desk.width - 6000) / 2);
+  setTopMost(&dialog, false);
+  EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(dialog.isVisible());
+  // Its close box hides it and keeps it.
+  dialog.close();
+  EXPECT_FALSE(dialog.Visible());
+  EXPECT_EQ(frame.findScreen("frmDialog"), &dialog);
+}
+
+}  // namespace
+}  // namespace tsst::ui
