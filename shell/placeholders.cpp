@@ -244,66 +244,18 @@ frmTalArray::frmTalArray(Station& s) : PlaceholderScreen(s, "frmTalArray") {}
 frmDefectingBR::frmDefectingBR(Station& s) : PlaceholderScreen(s, "frmDefectingBR") {}
 
 QStringList allScreenNames() {
-  return {"frmEStop",
-          "frmHome",
-          "frmPresets1",
-          "frmPresets2",
-          "frmPresets3",
-          "frmPresets4",
-          "frmError",
-          "frmStall",
-          "frmWait",
-          "frmSetup",
-          "frmWorkOrder",
-          "frmAutoPusher",
-          "frmMain",
-          "frmDiagnostics",
-          "frmMainCQ",
-          "frmParms",
-          "frmCQLabels",
-          "frmScannerSetup",
-          "frmScannerTest",
-          "frmScale",
-          "frmMLEncoder",
-          "frmMDEncoder",
-          "frmInit",
-          "frmCalcEntry",
-          "frmImages",
-          "frmNewSetup",
-          "frmJog",
-          "frmBatchScreen",
-          "frmPusherBoardRun",
-          "frmOptimize",
-          "frmJoystickTest",
-          "frmIndexer",
-          "frmIndexMsg",
-          "frmNewWorkOrder",
-          "frmNewSetup2",
-          "frmNewOffsets",
-          "frmOffsetsEntry",
-          "frmCQMotionError",
-          "frmCQMotionLockOut",
-          "frmCQAutoRunPaused",
-          "frmCqConfirmCutAfterCancel",
-          "frmUnload",
-          "frmUpdater",
-          "frmToast",
-          "frmEditQuantity",
-          "frmSawWarning",
-          "frmSecondaryOperation",
-          "frmSyncSettings",
-          "frmPartGroupings",
-          "frmSync",
-          "frmExit",
-          "frmTalArray",
-          "frmCorrection",
-          "frmTabletMode",
-          "frmSawCycle",
-          "frmMainLoadEntry",
-          "frmOptions",
-          "frmRemote",
-          "frmEvolutionPrinter",
-          "frmDefectingBR"};
+  // Every screen start-up loads or hides, then the ones it leaves alone until called for.
+  QStringList names;
+  auto add = [&](const std::string& n) {
+    const QString q = QString::fromStdString(n);
+    if (!names.contains(q)) names << q;
+  };
+  for (const auto& n : ParentForm::hideList()) add(n);
+  for (const auto& n : ParentForm::loadList()) add(n);
+  for (const char* n : {"frmTabletMode", "frmSawCycle", "frmMainLoadEntry", "frmOptions",
+                        "frmRemote", "frmEvolutionPrinter", "frmDefectingBR"})
+    add(n);
+  return names;
 }
 
 }  // namespace tsst
