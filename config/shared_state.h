@@ -24,6 +24,10 @@ struct SharedState {
   int16_t StackedPieces = 1;          // pieces stacked in the current pusher bar
   bool UsingRemainingStock = false;   // the next pusher bar is the rest of the last one
   int32_t OnScreenFontSize = 0;       // on-screen label font size of the print settings
+
+  // Status last given to the remote operator station (0 clear or on target, 1 off target,
+  // 2 stall, 3 out of range, 4 locked out, 9 drive started).
+  int RemoteStatus = 0;
 };
 
 SharedState& shared();

@@ -1,12 +1,16 @@
 #include "shell/station.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 
 #include "config/config_store.h"
+#include "config/messages.h"
+#include "config/stop_all.h"
 #include "platform/ui/frame.h"
 #include "shell/frm_wait.h"
 #include "shell/parent_form.h"
 #include "shell/placeholders.h"
+#include "vadadevoru/frm_tala_stop1.h"
 
 #ifndef TSST_VERSION_MAJOR
 #define TSST_VERSION_MAJOR 0
@@ -29,9 +33,56 @@ ProgramVersion buildVersion() {
 
 Station* currentStation() { return current(); }
 
+namespace {
+// What the red box and the stop-all path need of the shell, found on the current station.
+void linkMessages() {
+  auto screen = [](const char* name) -> ui::Screen* {
+    Station* s = currentStation();
+    return s ? s->screens().find(name) : nullptr;
+  };
+  MessageLinks& m = messageLinks();
+  m.stallVisible = [screen] {
+    ui::Screen* stall = screen("frmStall");
+    return stall && stall->Visible();
+  };
+  m.hideStallResend = [screen] {
+    if (ui::Screen* stall = screen("frmStall"))
+      for (const char* c : {"Command2", "Label2"})
+        if (QWidget* w = stall->control(c)) w->hide();
+  };
+  m.waitShowsHoming = [] {
+    Station* s = currentStation();
+    return s && s->wait().Visible() && s->wait().lblStatus->text() == "Homing...";
+  };
+  m.showMainLoading = [] {
+    Station* s = currentStation();
+    if (!s) return;
+    s->state().LaserRoutineActive = false;
+    frmMain& main = s->main();
+    main.Show();
+    main.ZOrder();
+    main.setTop(1);
+    main.setLeft(1);
+    if (QWidget* loading = main.control("Command1")) {
+      loading->show();
+      ui::setTopTw(loading, 32);
+      ui::setLeftTw(loading, 10);
+    }
+  };
+  m.armRestart = [] {
+    if (Station* s = currentStation()) s->parentForm().tmrRestart.setEnabled(true);
+  };
+  stopAllLinks().workOrderCancel = [screen] {
+    if (auto* wo = dynamic_cast<frmWorkOrder*>(screen("frmWorkOrder"))) wo->cmdCancel_Click();
+  };
+}
+}  // namespace
+
 Station::Station(StationHooks hooks) : hooks_(std::move(hooks)) {
   if (!hooks_.endProgram) hooks_.endProgram = [] { QCoreApplication::exit(0); };
   if (!hooks_.loadPresets) hooks_.loadPresets = [this] { LoadPresets(presets_); };
+  if (!hooks_.initMessageQueue) hooks_.initMessageQueue = InitMessageQueue;
+  if (!hooks_.cancelAllRuns) hooks_.cancelAllRuns = CancelAllRuns;
   ui::setEndProgramHandler(hooks_.endProgram);
   frame_ = std::make_unique<ParentForm>(*this);
   current() = this;
@@ -57,6 +108,12 @@ Station::Station(StationHooks hooks) : hooks_(std::move(hooks)) {
   screens_.install(new frmEvolutionPrinter(*this));
   screens_.install(new frmTalArray(*this));
   screens_.install(new frmDefectingBR(*this));
+  screens_.install(new frmTalaStop1(*this));
+  screens_.install(new frmMessage(*frame_));
+  screens_.install(new frmErrorMessageQue(*frame_));
+  screens_.install(new frmToast(*frame_));
+  linkMessages();
+  setRedMessageHandler(ShowRedMessage);
 
   // PLACEHOLDERS with the controls other screens use of them.
   const std::map<QString, QStringList> controls = {
@@ -66,6 +123,7 @@ Station::Station(StationHooks hooks) : hooks_(std::move(hooks)) {
       {"frmScale", {"lblLamp", "Shape1", "lblPos"}},
       {"frmIndexMsg", {"Label1", "Command1", "cmdCancel"}},
       {"frmJog", {"lblPos"}},
+      {"frmStall", {"Label2", "Command2"}},
   };
   for (const QString& name : allScreenNames()) {
     if (screens_.find(name.toStdString())) continue;

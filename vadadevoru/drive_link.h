@@ -15,6 +15,19 @@ struct DriveLinkState {
   // The last reported position in drive counts, correction removed (written by the report
   // parsers only).
   double CurrentPositionCounts = 0;
+
+  // Report assembly, shared by the MDrive and MicroLynx parsers: the characters received since
+  // the last line ended, and the last line dispatched (emptied when an unknown line is logged).
+  std::string ReplyBuffer;
+  std::string ReplyLine;
+  // Error-echo mode: every received character goes to the drive-error screen instead of into a
+  // line. Set by the MicroLynx error report, never cleared.
+  bool DriveErrorEcho = false;
+  // The on-target state the drive reported last ("O1" true, "O0" false).
+  bool DriveOnTarget = false;
+  // 1 once the drive printed its factory banner (no drive program; the installer has taken
+  // over), 0 on the drive program's start-up report.
+  int DriveStartState = 0;
 };
 DriveLinkState& driveLink();
 

@@ -28,8 +28,9 @@ int main(int argc, char** argv) {
   app.setQuitOnLastWindowClosed(false);
 
   // PLACEHOLDERS until their parts arrive: the drive link's supervision timers and window,
-  // the preset pages file, the pendant count, the device connection, the message queue and
-  // the stop-all path. Each StationHooks entry left empty does nothing.
+  // the preset pages file, the pendant count and the device connection. Each StationHooks
+  // entry left empty does nothing (the message queue and the stop-all path default to their
+  // own).
   tsst::StationHooks hooks;
   hooks.endProgram = [] { QCoreApplication::exit(0); };
   tsst::Station station(std::move(hooks));

@@ -1,0 +1,275 @@
+#include "config/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "config/config_store.h"
+#include "config/settings.h"
+#include "config/shared_state.h"
+#include "config/stop_all.h"
+#include "shell/frm_wait.h"
+#include "shell/parent_form.h"
+#include "shell/placeholders.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/temp_home.h"
+#include "vadadevoru/plc_placeholder.h"
+
+namespace tsst {
+namespace {
+
+using Calls = std::vector<std::string>;
+using test::click;
+
+class MessagesTest : public test::StationTest {
+ protected:
+  void SetUp() override {
+    StationTest::SetUp();
+    plcPlaceholder() = PlcPlaceholder{};
+    placeholderCalls().clear();
+    stopAllLinks() = StopAllLinks{};
+    messageLinks() = MessageLinks{};
+    InitMessageQueue();
+    SetMessageShowing(false);
+    build();
+  }
+  void TearDown() override {
+    StationTest::TearDown();
+    setRedMessageHandler(nullptr);
+  }
+  frmMessage& red() { return *station->screens().get<frmMessage>("frmMessage"); }
+  frmErrorMessageQue& queued() {
+    return *station->screens().get<frmErrorMessageQue>("frmErrorMessageQue");
+  }
+  frmToast& toast() { return *station->screens().get<frmToast>("frmToast"); }
+  ui::Screen& stall() { return station->screens().at("frmStall"); }
+  // The stall screen up with its RESEND offered (as while a work order runs).
+  void showStallWithResend() {
+    stall().Show();
+    stall().control("Command2")->show();
+    stall().control("Label2")->show();
+  }
+  bool resendShown() {
+    return !stall().control("Command2")->isHidden() || !stall().control("Label2")->isHidden();
+  }
+};
+
+TEST_F(MessagesTest, QueuedTextsShowOneAtATimeInOrder) {
+  QueueMessage("first");
+  QueueMessage("second");
+  QueueMessage("third");
+  EXPECT_EQ(queued().windowTitle(), "Message");
+  for (const char* text : {"first", "second", "third"}) {
+    ASSERT_TRUE(queued().Visible()) << text;
+    EXPECT_EQ(queued().Label1->text(), text);
+    EXPECT_TRUE(MessageShowing());
+    click(&queued(), "cmdOK");
+  }
+  EXPECT_FALSE(queued().Visible());
+  EXPECT_FALSE(MessageShowing());
+  EXPECT_TRUE(MessageQueue().empty());
+
+  // Emptying the queue leaves the text on show; its OK then finds nothing more.
+  QueueMessage("shown");
+  QueueMessage("dropped");
+  station->ClearRunScreenFlags();  // the start-up's clear goes to the same queue
+  EXPECT_TRUE(queued().Visible());
+  EXPECT_EQ(queued().Label1->text(), "shown");
+  click(&queued(), "cmdOK");
+  EXPECT_FALSE(queued().Visible());
+  RemoveFirstMessage();  // nothing queued: nothing happens
+  EXPECT_TRUE(MessageQueue().empty());
+}
+
+TEST_F(MessagesTest, RedBoxShowsWithoutWaitingAndHidesResend) {
+  shared().DataFolder = "C:\\Data";
+  shared().LoggingEnabled = 1;
+  std::filesystem::create_directories(test::home() / "C" / "Data");
+  showStallWithResend();
+  ShowRedMessage("Requested Position Exceeds the Maximum Travel.");
+  EXPECT_TRUE(red().Visible());
+  EXPECT_FALSE(red().isModal());
+  EXPECT_FALSE(resendShown());
+  // A second message keeps the one window with the last text.
+  ShowRedMessage("Motion Locked Out");
+  EXPECT_EQ(station->parentForm().findChildren<frmMessage*>().size(), 1);
+  EXPECT_EQ(red().Label1->text(), "Motion Locked Out");
+  const std::string log = test::readText(test::home() / "C" / "Data" / "TS_Error_Log.txt");
+  EXPECT_NE(log.find(" - Red Message: Requested Position Exceeds the Maximum Travel.\r\n"),
+            std::string::npos);
+  EXPECT_NE(log.find(" - Red Message: Motion Locked Out\r\n"), std::string::npos);
+  EXPECT_NE(log.find(" - Red frmMessage: Requested Position"), std::string::npos);
+
+  // The settings file's load and save report through the red box.
+  shared().DataFolder = "C:\\Missing";
+  SaveConfig();
+  EXPECT_TRUE(red().Label1->text().startsWith("Could not save Config.ini"))
+      << red().Label1->text().toStdString();
+}
+
+// OK away from homing: every run stopped, the PLC's error register cleared with PLC I/O only,
+// the box hidden and released, the remote station cleared; start-up is not run again.
+TEST_F(MessagesTest, RedBoxOkStopsRunsAndClearsTheRemoteStation) {
+  struct Case {
+    int ioOption;
+    const char* waitStatus;  // nullptr: wait screen hidden
+    std::vector<PlcWrite> plc;
+  };
+  const std::vector<Case> cases = {
+      {0, nullptr, {}},
+      {1, nullptr, {{"1201", "0000"}}},
+      {4, nullptr, {}},
+      {0, "Homing..", {}},          // not exactly "Homing..."
+      {0, "Please Wait....", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ioOption);
+    plcPlaceholder() = PlcPlaceholder{};
+    placeholderCalls().clear();
+    settings().setIOOption(c.ioOption);
+    if (c.waitStatus) {
+      station->wait().lblStatus->setText(c.waitStatus);
+      station->wait().Display();
+    } else {
+      station->wait().Hide();
+    }
+    shared().RemoteStatus = 3;
+    showStallWithResend();
+    ShowRedMessage("Target Out Of Range");
+    clock.advance(10);
+    // On top again, though the last OK released it.
+    EXPECT_TRUE(red().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    showStallWithResend();  // shown again behind the box
+    click(&red(), "cmdOK");
+
+    EXPECT_FALSE(red().Visible());
+    EXPECT_FALSE(resendShown());
+    EXPECT_FALSE(red().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(plcPlaceholder().writes, c.plc);
+    EXPECT_EQ(shared().RemoteStatus, 0);
+    EXPECT_EQ(placeholderCalls(), (Calls{"SetAutoRunPaused(True)", "ConfirmCutAfterCancel",
+                                         "EndPusherRun(True)", "frmRemote.SendStatus(0)"}));
+    EXPECT_FALSE(station->parentForm().tmrRestart.enabled());
+  }
+}
+
+TEST_F(MessagesTest, RedBoxOkWhileHomingRunsStartUpAgain) {
+  auto& st = station->state();
+  frmMain& main = station->main();
+  // The main screen's "Loading... " button.
+  auto* loading = ui::addButton(&main, "Command1", "Loading... ", {500, 500, 2000, 600});
+  loading->hide();
+  main.Hide();
+  main.Move(400, 300, main.Width(), main.Height());
+  st.LaserRoutineActive = true;
+  station->wait().lblStatus->setText("Homing...");
+  station->wait().Display();
+  shared().RemoteStatus = 4;
+
+  ShowRedMessage("Drive Error");
+  click(&red(), "cmdOK");
+
+  EXPECT_FALSE(red().Visible());
+  EXPECT_FALSE(st.LaserRoutineActive);
+  EXPECT_TRUE(main.Visible());
+  EXPECT_EQ(main.Left(), 1);
+  EXPECT_EQ(main.Top(), 1);
+  EXPECT_FALSE(loading->isHidden());
+  EXPECT_EQ(ui::geometryTw(loading).top, 32);
+  EXPECT_EQ(ui::geometryTw(loading).left, 10);
+  EXPECT_TRUE(station->parentForm().tmrRestart.enabled());
+  // The runs are stopped, but the remote station keeps its status.
+  EXPECT_EQ(placeholderCalls(),
+            (Calls{"SetAutoRunPaused(True)", "ConfirmCutAfterCancel", "EndPusherRun(True)"}));
+  EXPECT_EQ(shared().RemoteStatus, 4);
+}
+
+TEST_F(MessagesTest, ToastHidesAfter101TicksAndIgnoresARepeat) {
+  ShowToast("Incorrect Password");
+  EXPECT_TRUE(toast().Visible());
+  clock.advance(500);
+  ShowToast("Incorrect Password");  // neither restarts nor extends it
+  clock.advance(500);
+  EXPECT_TRUE(toast().Visible());
+  clock.advance(10);  // the 101st tick
+  EXPECT_FALSE(toast().Visible());
+  EXPECT_EQ(toast().Label1->text(), "");
+  EXPECT_FALSE(toast().Timer1.enabled());
+
+  // Another text replaces the one on show and gets its own 101 ticks.
+  ShowToast("Incorrect Password");  // the same text shows again once it has gone
+  EXPECT_TRUE(toast().Visible());
+  clock.advance(500);
+  ShowToast("Enter a Number");
+  EXPECT_EQ(toast().Label1->text(), "Enter a Number");
+  clock.advance(1000);
+  EXPECT_TRUE(toast().Visible());
+  clock.advance(10);
+  EXPECT_FALSE(toast().Visible());
+}
+
+TEST_F(MessagesTest, CancelAllRunsTakesItsStepsInOrderAndSendsNothing) {
+  // Through the station: the pusher's steps are still placeholders.
+  station->hooks().cancelAllRuns();
+  EXPECT_EQ(placeholderCalls(),
+            (Calls{"SetAutoRunPaused(True)", "ConfirmCutAfterCancel", "EndPusherRun(True)"}));
+
+  Calls steps;
+  auto& l = stopAllLinks();
+  l.SetAutoRunPaused = [&](bool f) { steps.push_back(f ? "pause" : "resume"); };
+  l.ConfirmCutAfterCancel = [&] { steps.push_back("confirm"); };
+  l.EndPusherRun = [&](bool cancelled) { steps.push_back(cancelled ? "end cancelled" : "end"); };
+  l.workOrderCancel = [&] { steps.push_back("work order cancel"); };
+  settings().setIOOption(1);
+  CancelAllRuns();
+  EXPECT_EQ(steps, (Calls{"pause", "confirm", "end cancelled", "work order cancel"}));
+  EXPECT_TRUE(plcPlaceholder().writes.empty());
+}
+
+TEST_F(MessagesTest, SetTopMostKeepsPlaceAndSize) {
+  ShowRedMessage("x");
+  red().Move(300, 450, red().Width(), red().Height());
+  const ui::TwRect before = red().geometry();
+  SetTopMost(&red(), 1);
+  EXPECT_TRUE(red().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  SetTopMost(&red(), 0);
+  EXPECT_FALSE(red().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(red().Visible());
+  const ui::TwRect after = red().geometry();
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(after.top, before.top);
+  EXPECT_EQ(after.width, before.width);
+  EXPECT_EQ(after.height, before.height);
+}
+
+TEST_F(MessagesTest, LooksOfTheRedBoxAndTheToast) {
+  ShowRedMessage("Requested Position Exceeds the Maximum Travel.");
+  EXPECT_EQ(red().windowTitle(), "Message");
+  EXPECT_EQ(red().Width(), 9840);
+  EXPECT_EQ(red().Height(), 5475);
+  EXPECT_EQ(ui::backColor(&red()), ui::vbRed);
+  EXPECT_EQ(ui::foreColor(red().Label1), 0xC0FFFFu);
+  EXPECT_EQ(red().Label1->font().family(), "Arial");
+  EXPECT_DOUBLE_EQ(ui::fontSize(red().Label1), 14.25);
+  EXPECT_TRUE(red().Label1->alignment() & Qt::AlignHCenter);
+  EXPECT_EQ(red().cmdOK->text(), "OK");
+  EXPECT_FALSE(red().windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  // Centred on the desktop.
+  const ui::TwRect desk = station->parentForm().screenTw();
+  EXPECT_NEAR(red().Left(), desk.left + (desk.width - 9840) / 2, 15);
+  EXPECT_NEAR(red().Top(), desk.top + (desk.height - 5475) / 2, 15);
+  test::screenshot(&red(), "tsst_red_message.png");
+
+  ShowToast("Incorrect Password");
+  EXPECT_EQ(toast().Width(), 6855);
+  EXPECT_EQ(toast().Height(), 1650);
+  EXPECT_EQ(ui::backColor(&toast()), ui::vbBlack);
+  EXPECT_EQ(ui::foreColor(toast().Label1), 0xC0FFFFu);
+  toast().grab().save("/tmp/tsst_toast.png");
+}
+
+}  // namespace
+}  // namespace tsst

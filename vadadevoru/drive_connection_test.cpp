@@ -1,0 +1,224 @@
+// The drive connection against the drive simulator on real pseudo-terminals.
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+
+#include "config/stop_all.h"
+#include "platform/ui/controls.h"
+#include "shell/placeholders.h"
+#include "shell/station.h"
+#include "tools/drive_sim/drive_simulator.h"
+#include "vadadevoru/drive_link_fixture.h"
+#include "vadadevoru/send_command.h"
+
+namespace tsst::test {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+// A pseudo-terminal linked as COMn with nothing behind it: it records what is written to it.
+class SilentPort {
+ public:
+  explicit SilentPort(int n) {
+    char name[256];
+    EXPECT_EQ(openpty(&master_, &slave_, name, nullptr, nullptr), 0);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    const auto link = home() / "ports" / ("COM" + std::to_string(n));
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(name, link);
+  }
+  ~SilentPort() {
+    ::close(master_);
+    ::close(slave_);
+  }
+  std::string written() {
+    std::string out;
+    char buf[256];
+    ssize_t r;
+    while ((r = ::read(master_, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(r));
+    return out;
+  }
+
+ private:
+  int master_ = -1, slave_ = -1;
+};
+
+class DriveConnectionTest : public DriveLinkTest {
+ protected:
+  void SetUp() override {
+    DriveLinkTest::SetUp();
+    // No port of this machine is ever touched: COM1 to COM16 lead nowhere unless a test puts a
+    // simulator or a silent line there.
+    std::filesystem::create_directories(home() / "ports");
+    for (int n = 1; n <= 16; ++n)
+      std::filesystem::create_symlink(home() / "nowhere", home() / "ports" / ("COM" + std::to_string(n)));
+    // The simulator answers while the station pauses.
+    clock.setSleepHook([](int) { QCoreApplication::processEvents(); });
+    settings().setDemoMode(false);
+    settings().setMDrivePort(0, 3);
+    settings().setTSPortSearch(true);
+  }
+  void TearDown() override {
+    DrivePort().close();
+    links.clear();
+    DriveLinkTest::TearDown();
+  }
+  drivesim::DriveSimulator& driveOn(int port) {
+    sim = std::make_unique<drivesim::DriveSimulator>();
+    auto link = std::make_unique<drivesim::PtyLink>(*sim);
+    std::filesystem::remove(home() / "ports" / ("COM" + std::to_string(port)));
+    std::string error;
+    EXPECT_TRUE(link->open(port, &error)) << error;
+    links.push_back(std::move(link));
+    return *sim;
+  }
+  QString caption() { return ui::caption(station->home().control("cmdMdrive")); }
+  std::string configText() {
+    const auto f = home() / "C" / "Data" / "Config.ini";
+    return std::filesystem::exists(f) ? readText(f) : std::string();
+  }
+
+  std::unique_ptr<drivesim::DriveSimulator> sim;
+  std::vector<std::unique_ptr<drivesim::PtyLink>> links;
+};
+
+TEST_F(DriveConnectionTest, FindsTheDriveOnItsSavedPort) {
+  driveOn(3);
+  EXPECT_TRUE(ConnectMDrive());
+  EXPECT_EQ(caption(), "MDRIVE - CONNECTED TO COMM 3");
+  EXPECT_EQ(DrivePort().commPort(), 3);
+  EXPECT_TRUE(DrivePort().portOpen());
+  EXPECT_EQ(DrivePort().inputLen(), 1);
+  EXPECT_EQ(configText(), "");  // nothing saved
+  EXPECT_EQ(sim->receivedLines(), (Calls{"<ESC>", "em=2", "pr \"HI\""}));
+}
+
+TEST_F(DriveConnectionTest, SearchesWhenTheSavedPortIsSilentAndSavesThePortFound) {
+  SilentPort saved(3);
+  SilentPort plc(5);  // the PLC's port is never written to
+  settings().setIOOption(1);
+  settings().setPLCPort("5");
+  driveOn(7);
+  EXPECT_TRUE(ConnectMDrive());
+  EXPECT_EQ(caption(), "MDRIVE - CONNECTED TO COMM 7");
+  EXPECT_EQ(settings().MDrivePort(0), 7);
+  EXPECT_NE(configText().find("MDrivePort=7"), std::string::npos);
+  // The saved port was probed first, then again in its turn in the search; a line that gives
+  // no answer ends each probe after its first try.
+  const std::string probe = "\x1b" "em=2\r" "pr \"HI\"\r";
+  EXPECT_EQ(saved.written(), probe + probe);
+  EXPECT_EQ(plc.written(), "");
+  EXPECT_EQ(PortsOfOtherDevices(), (std::set<int>{5}));
+}
+
+TEST_F(DriveConnectionTest, WithoutTheSearchASilentDriveIsNotFound) {
+  SilentPort saved(3);
+  driveOn(7);
+  settings().setTSPortSearch(false);
+  EXPECT_FALSE(ConnectMDrive());
+  EXPECT_EQ(caption(), "MDRIVE - NOT FOUND. Click for Help.");
+  EXPECT_NE(log().find("Could not find MDrive."), std::string::npos);
+  EXPECT_EQ(sim->receivedLines(), Calls{});
+  EXPECT_EQ(settings().MDrivePort(0), 3);
+}
+
+TEST_F(DriveConnectionTest, ALineThatEchoesIsTheLoopTestSwitch) {
+  driveOn(3).command("loop on");
+  EXPECT_FALSE(ConnectMDrive());
+  EXPECT_EQ(caption(), "MDRIVE - LOOPTEST SWITCH IS ON");
+}
+
+TEST_F(DriveConnectionTest, AfterTheLinkStartsReportsReachTheirHandlers) {
+  driveOn(3);
+  ASSERT_TRUE(ConnectMDrive());
+  station->state().DriveProgramInstalled = true;
+  StartDriveLink();
+  EXPECT_TRUE(window().tmrCommRead.enabled());
+  clock.advance(100);
+  EXPECT_EQ(calls(), (Calls{"StartUpReport:IO:1", "StartUpReport:FL:CPO", "StartUpReport:RV:38",
+                            "StartUpReport:ES:0", "StartUpReport:T5:0"}));
+  EXPECT_FALSE(station->state().DriveProgramInstalled);
+
+  driveNeighbours().calls.clear();
+  ASSERT_TRUE(SendCommand(0, "1200"));
+  clock.advance(2000);
+  EXPECT_EQ(driveLink().CurrentPositionCounts, 1200);
+  EXPECT_TRUE(driveLink().DriveOnTarget);
+  ASSERT_GE(calls().size(), 3u);
+  EXPECT_EQ(calls().back(), "PusherMoveComplete");
+  EXPECT_EQ(calls()[calls().size() - 2], "RefreshPositionDisplays");
+  EXPECT_EQ(shared().RemoteStatus, 0);
+
+  // "v5=1" went once, after Ctrl-C; a second start of the link does not send it again.
+  Calls lines = sim->receivedLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "v5=1"), 1);
+  EXPECT_EQ(*(std::find(lines.begin(), lines.end(), "^C") + 1), "v5=1");
+  StartDriveLink();
+  clock.advance(100);
+  lines = sim->receivedLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "v5=1"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "^C"), 2);
+}
+
+TEST_F(DriveConnectionTest, CtsDroppingStopsTheRunsAndPortErrorsAreLogged) {
+  attachLine();
+  placeholderCalls().clear();
+  line->setCts(false);
+  clock.advance(100);
+  const size_t afterDrop = placeholderCalls().size();
+  EXPECT_GT(afterDrop, 0u);
+  line->setCts(true);
+  clock.advance(100);
+  EXPECT_EQ(placeholderCalls().size(), afterDrop);
+
+  line->injectLineError(serial::comEventFrame);
+  line->injectLineError(serial::comEventRxOver);
+  clock.advance(100);
+  EXPECT_NE(log().find("OnComm_TS1:Framing Error"), std::string::npos);
+  EXPECT_NE(log().find("OnComm_TS1:Receive Buffer Overflow"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tsst::test
+
+namespace tsst::test {
+namespace {
+
+// What the probe makes of the replies a line gives to its probe lines.
+TEST_F(DriveLinkTest, ProbeJudgesTheReplies) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> replies;  // one per probe line, "" for none
+    int result;
+    int probesSent;
+  };
+  const Case cases[] = {
+      {"drive", {"HI\r\n"}, 1, 1},
+      {"stray character first", {"\nHI\r\n"}, 1, 1},
+      {"probe then HI?", {"xxpr \"HI\"HI?\r\n"}, 1, 1},
+      {"echo", {"pr \"HI\"\r"}, 2, 1},
+      {"one character", {"H"}, 0, 1},
+      {"silent", {""}, 0, 1},
+      {"noise, then the drive", {"??", "HI\r\n"}, 1, 2},
+      {"noise three times", {"??", "??", "??", "??"}, 0, 4},
+  };
+  clock.setSleepHook([](int) { QCoreApplication::processEvents(); });
+  for (const auto& c : cases) {
+    attachLine();
+    size_t probes = 0;
+    line->onReceive = [&](const std::string& bytes) {
+      if (bytes.find("pr \"HI\"") == std::string::npos) return;
+      if (probes < c.replies.size() && !c.replies[probes].empty()) line->send(c.replies[probes]);
+      ++probes;
+    };
+    EXPECT_EQ(ProbeMDrivePort(), c.result) << c.name;
+    EXPECT_EQ(probes, static_cast<size_t>(c.probesSent)) << c.name;
+    line->onReceive = nullptr;
+    DrivePort().close();
+  }
+}
+
+}  // namespace
+}  // namespace tsst::test
