@@ -257,9 +257,17 @@ void SaveConfigFile() {
     showRed("Could not save Config.ini: the data folder is not a valid path");
     return;
   }
+  // The file is rewritten in one pass from what it holds now: one that exists but cannot be
+  // read would lose every line the save does not write, so it is left alone.
+  const auto resolved = fs::resolveNoCase(*target);
+  std::error_code ec;
+  if (fs::stdfs::exists(resolved, ec) && !fs::readFile(resolved)) {
+    showRed("Could not save Config.ini: the file cannot be read");
+    return;
+  }
   Settings& s = settings();
   SettingValues& v = s.values();
-  IniFile ini(fs::resolveNoCase(*target));
+  IniFile ini(resolved);
   ini.setMode(fs::stdfs::perms::owner_read | fs::stdfs::perms::owner_write);
 
   std::string problems;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <regex>
@@ -110,6 +111,50 @@ TEST_F(ConfigStore, NoFileYesCreatesEveryWrittenKeyInDemoMode) {
   ASSERT_EQ(::stat(file().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_TRUE(red_.empty());
+}
+
+// The file a load from nothing writes: every key of the save, in the order of writing, each in
+// its own form.
+TEST_F(ConfigStore, DefaultFileHoldsEveryWrittenKeyInOrderAndForm) {
+  boxes_.answer(MsgResult::Yes);
+  ASSERT_TRUE(LoadConfig());
+  const std::string bitmap = (fs::programFolder() / "Alum.bmp").string();
+  const std::vector<std::string> expected = {
+      "[SYSTEM]", "ProgramVersion=1.0.00", "DriveType=MDRIVE", "MDriveFilename=",
+      "MicroLynxPort=1", "TSPortSearch=True", "IO_Option=0", "PLCPort=1", "PLCBaud=19200",
+      "DEFPort=0", "Metric=0", "Demo=True", "TSST=True", "AutoPusherBitmap=" + bitmap,
+      "BatchScreenPassword=", "PLPPassword=", "LoadSpeed= 30", "Unload= 5", "FirstMoveSpeed=10",
+      "InBoardClampPosition=2", "LoadPositionOffset=5", "ClampSwitchover= 4", "SawKerf= .162",
+      "[OPTIONS]", "REMOTE_SERIALPORT=0",
+      "[MDRIVE1]", "MDrivePort=3", "Scale= 3468", "Speed= 30", "Stroke= 48", "Home2End= 48",
+      "Offset= 0", "HiLimit= 48", "LoLimit= 0", "InvertDirection=False", "Accel= 90", "Decel= 90",
+      "RunCurrent= 100", "HoldCurrent= 80", "HighHomingCurrent=False", "EnableIndexWarning=True",
+      "[TIMERS]", "Timer1= 50", "Timer2= 100", "Timer3= 50", "SawTimeout_Seconds=0",
+      "[CUTQUEUE]", "CQOrderBy=Length", "CQOrderBy2=NONE", "CQOrderType=desc",
+      "CQOrderType2=desc", "SCANNUM=64", "SCANDIST=64", "SCANNUM2=325", "SCANDIST2=325",
+      "OPTONSCAN=True", "FIRSTFIT=True", "MAXITER=10000", "OPTMODE=1", "AUTOMOVENEXT=True",
+      "DEFECTSTARTIN=5", "STARTTRIMIN=1", "ENDTRIMIN=2", "HASJOYSTICKDEFECTING=False",
+      "LASTLENGTHENTERED=38", "BarLengthDBName=NONE", "GetStockLengthFromFirstGroupingPart=False",
+      "OrderByOption=0", "ProfileDiagramDBName=NONE", "ProfileDiagramExtensionSelected=JPG",
+      "EnableOTFKerfAdjustment=False", "DoubleMiterNotchDBName=NONE",
+      "DoubleMiterNotchOffsetIn=-0.08", "DoubleMiterNotchPosIncremental=True",
+      "EnableDoubleMiterNotches=False", "SecondaryOperationDBName_0=NONE",
+      "SecondaryOperationOffsetIn_0=5", "SecondaryOperationPosIncremental_0=True",
+      "SecondaryOperationEnable_0=False",
+      "SecondaryOperationMessage_0=PERFORM MANUAL SECONDARY OPERATION", "CQPrintOneLabel=True",
+      "ForceCutlistsFolder=True", "SingleCutlistMode=False", "NumParts=1", "Cleanup=800",
+      "SyncEXEPath=C:\\SyncFolder\\SyncFile.exe", "ErrorLogFile=ErrorLog.txt",
+      "TSPartsDB=C:\\VadadevoruRunTimeFiles\\tsst\\TSParts.mdb", "TrimLengthsInCutlist=False"};
+  std::vector<std::string> lines;
+  const std::string t = text();
+  for (size_t at = 0, nl; (nl = t.find("\r\n", at)) != std::string::npos; at = nl + 2)
+    if (nl > at) lines.push_back(t.substr(at, nl - at));
+  EXPECT_EQ(lines, expected);
+
+  // Read back, the same values.
+  const SettingValues first = settings().values();
+  ASSERT_TRUE(freshLoad());
+  EXPECT_TRUE(settings().values() == first);
 }
 
 TEST_F(ConfigStore, NoFileNoEndsTheProgramAndWritesNothing) {
@@ -241,6 +286,10 @@ TEST_F(ConfigStore, LoadEdgeCases) {
          EXPECT_EQ(s.SawTimeoutSeconds(), 0);
        },
        false, nullptr},
+      {"no drive program file name yet: rewritten on every load", {{"MDriveFilename", ""}},
+       [](const Settings& s) { EXPECT_EQ(s.MDriveFilename(), ""); }, true, nullptr},
+      {"EnableDoubleMiterNotches missing asks for a rewrite", {{"EnableDoubleMiterNotches", nullptr}},
+       [](const Settings& s) { EXPECT_FALSE(s.EnableDoubleMiterNotches()); }, true, nullptr},
       {"forced values", {{"EnableDoubleMiterNotches", "True"}, {"NegativeOffsetAllowed", "True"}},
        [](const Settings& s) {
          EXPECT_FALSE(s.EnableDoubleMiterNotches());
@@ -272,10 +321,16 @@ TEST_F(ConfigStore, LoadEdgeCases) {
     }
     test::writeText(file(), edited);
     red_.clear();
+    // Every save replaces the file, so a rewrite shows even when it writes the same text.
+    const auto inode = [this] {
+      struct stat st {};
+      return ::stat(file().c_str(), &st) == 0 ? st.st_ino : ino_t{};
+    };
+    const ino_t before = inode();
 
     ASSERT_TRUE(freshLoad());
     c.check(settings());
-    EXPECT_EQ(text() != edited, c.rewritten);
+    EXPECT_EQ(text() != edited || inode() != before, c.rewritten);
     if (c.red) {
       ASSERT_EQ(red_.size(), 1u);
       EXPECT_EQ(red_[0], c.red);
@@ -437,6 +492,18 @@ TEST_F(ConfigStore, FailedSaveIsReportedAndLeavesTheFileWhole) {
   SaveConfig();
   ASSERT_EQ(red_.size(), 1u);
   EXPECT_EQ(red_[0].rfind("Could not save Config.ini: Permission denied", 0), 0u) << red_[0];
+  EXPECT_EQ(text(), t);
+}
+
+TEST_F(ConfigStore, AFileThatCannotBeReadIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+  const std::string t = completeFile() + "[Extras]\r\nFoo=bar\r\n";
+  test::writeText(file(), t);
+  stdfs::permissions(file(), stdfs::perms::owner_write);
+  SaveConfig();
+  stdfs::permissions(file(), stdfs::perms::owner_read | stdfs::perms::owner_write);
+  ASSERT_EQ(red_.size(), 1u);
+  EXPECT_EQ(red_[0], "Could not save Config.ini: the file cannot be read");
   EXPECT_EQ(text(), t);
 }
 

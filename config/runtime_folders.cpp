@@ -36,8 +36,10 @@ RunTimeFolderResult CheckRunTimeFolders(bool& manualPartsFeature) {
 
   if (!fs::folderExists("C:\\Cutlists")) fs::makeFolder("C:\\Cutlists");
   if (!fs::folderExists("C:\\VadadevoruRunTimeFiles")) fs::makeFolder("C:\\VadadevoruRunTimeFiles");
-  if (!fs::folderExists(data) && fs::makeFolder(data)) {
-    // The example lists arrive with the data folder's first creation only.
+  if (!fs::folderExists(data)) {
+    // The example lists arrive with the data folder's first creation only; they go to
+    // C:\Cutlists, so a data folder that could not be made does not hold them back.
+    fs::makeFolder(data);
     for (const char* example : {"AluminumExampleList.tdb", "WoodExampleList.tdb"})
       fs::copyFile(programFile(example), std::string("C:\\Cutlists\\") + example);
   }
@@ -54,7 +56,12 @@ RunTimeFolderResult CheckRunTimeFolders(bool& manualPartsFeature) {
   for (const auto& db : dbs) {
     const std::string target = data + "\\" + db.name;
     if (fs::fileExists(target)) continue;
-    if (!copyDefault(db.defaultName, target) && db.fallback) copyDefault(db.fallback, target);
+    // The fallback is taken only when the default is missing, not when its copy fails.
+    const std::string def = programFile(db.defaultName);
+    if (fs::fileExists(def))
+      fs::copyFile(def, target);
+    else if (db.fallback)
+      copyDefault(db.fallback, target);
   }
 
   auto quick = [&](const char* name, const char* defaultName) {

@@ -73,6 +73,18 @@ TEST_F(RunTimeFolders, FallbacksWhenDefaultsAreMissing) {
   EXPECT_FALSE(manual);  // a quick database is missing
 }
 
+TEST_F(RunTimeFolders, AFailedStepIsSkippedAndTheNextOneRuns) {
+  // Something that is no folder stands where the data folder belongs: it cannot be made,
+  // yet the example lists still arrive and the databases are simply missing.
+  test::writeText(c("VadadevoruRunTimeFiles/Station7"), "not a folder");
+  bool manual = true;
+  auto r = CheckRunTimeFolders(manual);
+  EXPECT_TRUE(stdfs::exists(c("Cutlists/AluminumExampleList.tdb")));
+  EXPECT_TRUE(stdfs::exists(c("Cutlists/WoodExampleList.tdb")));
+  EXPECT_FALSE(r.quickLayoutPresent || r.quickTemplatePresent);
+  EXPECT_FALSE(manual);
+}
+
 TEST_F(RunTimeFolders, DefaultsAreFoundWithoutRegardToCase) {
   stdfs::rename(program_ / "LayoutDefaults.mdb", program_ / "LAYOUTDEFAULTS.MDB");
   bool manual = false;

@@ -33,6 +33,7 @@ void Layout::LoadLayoutTable(const std::string& layoutDbPath) {
     Row r;
     r.IDNum = longOrZero(rs.value("IDNum"));
     r.DBName = rs.text("DBName");
+    r.DBNameNull = rs.value("DBName").isNull();
     r.GridCol = longOrZero(rs.value("GridCol"));
     r.ShowInGrid = boolOrFalse(rs.value("ShowInGrid"));
     r.GridLabel = rs.text("GridLabel");
@@ -109,7 +110,10 @@ std::string Layout::GetDBNameByGridCol(long gridCol) const {
 
 std::string Layout::GetDBNameByIDNum(long idNum) const {
   auto it = idNumIndex_.find(idNum);
-  return it == idNumIndex_.end() ? std::string() : rows_[it->second].DBName;
+  if (it == idNumIndex_.end()) return std::string();
+  const Row& r = rows_[it->second];
+  if (r.DBNameNull) throw vb::Error(94, "Invalid use of Null", kSource);
+  return r.DBName;
 }
 
 void Layout::BuildSortItems() {

@@ -46,6 +46,7 @@ class Layout {
   std::string GetGridLabel(long gridCol) const;     // empty when no row
   bool GetShowInGrid(long gridCol) const;           // False when no row
   std::string GetDBNameByGridCol(long gridCol) const;
+  // Empty when no row has the IDNum; a row without a DBName is error 94 "Invalid use of Null".
   std::string GetDBNameByIDNum(long idNum) const;
 
   // Rebuilds the stock-definition items (rows with SortItem not 0, by SortOrder) and the text
@@ -64,6 +65,7 @@ class Layout {
   struct Row {
     long IDNum = 0;
     std::string DBName;
+    bool DBNameNull = false;
     long GridCol = 0;
     bool ShowInGrid = false;
     std::string GridLabel;

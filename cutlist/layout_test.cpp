@@ -79,6 +79,13 @@ TEST(LayoutTable, SortItemsAndDuplicateGridColumns) {
   EXPECT_EQ(layout.GetSortItemGridCol(1), layout.GetLengthGridCol());
   EXPECT_EQ(layout.GetSortItemType(1), "Double");
   EXPECT_EQ(errorNumber([&] { layout.GetSortItemDBName(3); }), 9);
+  // A row without a DBName or label: empty by GridCol, error 94 by IDNum.
+  exec(db, "INSERT INTO tblLayout (IDNum, DBName, GridCol, GridLabel) VALUES (90, NULL, 40, NULL)");
+  layout.LoadLayoutTable(db);
+  layout.ReadLayoutColumns("NONE");
+  EXPECT_EQ(layout.GetDBNameByGridCol(40), "");
+  EXPECT_EQ(layout.GetGridLabel(40), "");
+  EXPECT_EQ(errorNumber([&] { layout.GetDBNameByIDNum(90); }), 94);
   // Two rows with GridCol 6: the first in the table's order answers, whatever ran before.
   layout.GetDBNameByIDNum(1);
   EXPECT_EQ(layout.GetDBNameByGridCol(6), "PART");
@@ -146,16 +153,18 @@ TEST(LayoutTable, LoadFailuresLeaveNoCopy) {
 }
 
 TEST(LayoutTable, OrigQtyRowIsAddedOnceAndHiddenInSingleListMode) {
+  enum Existing { None, AddedShown, AddedHidden };
   struct Case {
-    bool existing;
+    Existing existing;
     bool single;
     bool shown;
   };
-  const std::vector<Case> cases = {
-      {false, false, true}, {false, true, false}, {true, true, false}, {true, false, true}};
+  const std::vector<Case> cases = {{None, false, true},       {None, true, false},
+                                   {AddedShown, true, false}, {AddedShown, false, true},
+                                   {AddedHidden, false, false}};  // never shown again
   for (const auto& k : cases) {
     std::string db = layoutCopy();
-    if (k.existing) EnsureOrigQtyLayoutRow(db, false);
+    if (k.existing != None) EnsureOrigQtyLayoutRow(db, k.existing == AddedHidden);
     EnsureOrigQtyLayoutRow(db, k.single);
     auto c = db::Connection::open(db, db::Origin::Own);
     db::Recordset rs = db::Recordset::openTable(c, "tblLayout", {{"DBName", db::Op::Eq, "orig_qty"}});

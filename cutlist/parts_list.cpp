@@ -88,7 +88,7 @@ void TrimLengthsInDatabase(db::Connection& list) {
   db::Transaction tx(list);
   for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
     const db::Value& v = rs.value(length);
-    if (v.isNull()) continue;
+    if (v.isNull()) continue;  // a part without a length has nothing to round; the open goes on
     double rounded = vb::CDbl(vb::Format(v.toDouble(), "####0.000"));
     if (v.kind() == db::Value::Kind::Double && v.doubleValue() == rounded) continue;
     rs.setValue(length, rounded);
@@ -159,7 +159,15 @@ void WriteRemainingQuantity(db::Connection& list, const Layout& layout, long aut
 OpenedList OpenPartsListFile(const std::string& path, Layout& layout,
                              const CutListSettings& settings) {
   OpenedList opened;
-  auto conn = MakeConnection(path);
+  std::shared_ptr<db::Connection> conn;
+  try {
+    conn = MakeConnection(path);
+  } catch (const vb::Error& e) {
+    // No connection: the labels step finds no table and the SEQ_NUM check fails.
+    opened.connectionError = e.report();
+    opened.refusal = kOlderVersionMessage;
+    return opened;
+  }
   try {
     if (HasUserLabelsTable(conn) && UpdateUserLabelsDone(conn, settings.layoutDbPath)) {
       layout.LoadLayoutTable(settings.layoutDbPath);

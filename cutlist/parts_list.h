@@ -74,9 +74,11 @@ void WriteRemainingQuantity(db::Connection& list, const Layout& layout, long aut
 // check (refused with kOlderVersionMessage); the layout's QUANTITY and LENGTH columns must exist
 // in tblParts; ORIG_QTY; lengths rounded when the setting says so; the single cut-list clean-up.
 // Errors are vb::Error (shown as "Error #: ..."); on any failure or refusal no connection is left
-// open.
+// open. A file that cannot be opened as a database is not thrown: its error text is handed back
+// to be shown first, and the list is then refused as one without SEQ_NUM.
 struct OpenedList {
   std::shared_ptr<db::Connection> connection;  // null when refused
+  std::string connectionError;                 // "Error #: ..." when the file did not open
   std::string refusal;                         // the red message when refused
   bool layoutReloaded = false;
   CleanupResult cleanup;

@@ -46,6 +46,48 @@ class PartsListTest : public ::testing::Test {
   Layout layout;
 };
 
+TEST_F(PartsListTest, DeliveredFilesHoldTheFormatsColumnsAndTypes) {
+  using T = db::FieldType;
+  using Columns = std::vector<std::pair<std::string, T>>;
+  Columns parts = {{"AutoIDNum", T::Long}, {"SEQ_NUM", T::Long},   {"QUANTITY", T::Long},
+                   {"MATERIAL", T::Text},  {"PART", T::Text},      {"THICKNESS", T::Double},
+                   {"WIDTH", T::Double},   {"LENGTH", T::Double},  {"SCRIBES", T::Text},
+                   {"SPACEBALLS", T::Text}, {"POCKETHOLES", T::Bool}, {"PANEL", T::Bool},
+                   {"B_GRADE", T::Bool},   {"FILENAME", T::Text}};
+  for (int i = 1; i <= 20; ++i) parts.emplace_back("UF_" + std::to_string(i), T::Text);
+  const Columns labels = {{"IDNum", T::Long}, {"DBName", T::Text}, {"UserLabel", T::Text}};
+  const Columns layoutCols = {
+      {"IDNum", T::Long},         {"DBName", T::Text},    {"GridCol", T::Integer},
+      {"ShowInGrid", T::Bool},    {"GridLabel", T::Text}, {"CanUseForSort", T::Bool},
+      {"SortItem", T::Bool},      {"SortOrder", T::Integer}, {"ValidPrintField", T::Bool},
+      {"Type", T::Text},          {"OpName", T::Text}};
+  auto columnsOf = [&](const std::string& file, const std::string& table) {
+    Columns got;
+    for (const auto& c : own(file)->columns(table)) got.emplace_back(c.name, c.type);
+    return got;
+  };
+  for (const char* delivered : {"ManualPartsTemplateDefault.mdb", "QuickPartsTemplateDefault.mdb",
+                                "WoodExampleList.tdb", "AluminumExampleList.tdb"}) {
+    SCOPED_TRACE(delivered);
+    std::string path = copyList(delivered, "f.tdb");
+    EXPECT_EQ(columnsOf(path, "tblParts"), parts);
+    EXPECT_EQ(columnsOf(path, "tblUserLabels"), labels);
+    // One label row per column but the key; a new file has no ORIG_QTY.
+    EXPECT_EQ(scalar(path, "SELECT count(*) FROM tblUserLabels").toLong(), 33);
+  }
+  // A part added with only its key columns: Yes/No False, texts empty, keys from the file.
+  std::string path = copyList("ManualPartsTemplateDefault.mdb", "g.tdb");
+  db::Recordset rs = db::Recordset::openTable(own(path), "tblParts");
+  rs.addNew();
+  rs.setValue("SEQ_NUM", 1);
+  rs.update();
+  EXPECT_EQ(rs.value("PANEL"), db::Value(false));
+  EXPECT_EQ(rs.text("POCKETHOLES"), "False");
+  EXPECT_EQ(rs.text("UF_20"), "");
+  EXPECT_EQ(rs.value("AutoIDNum").toLong(), 1);
+  EXPECT_EQ(columnsOf(settings.layoutDbPath, "tblLayout"), layoutCols);
+}
+
 TEST_F(PartsListTest, SeqNumIsRequiredInAnyLetterCase) {
   struct Case {
     const char* column;
@@ -70,9 +112,17 @@ TEST_F(PartsListTest, SeqNumIsRequiredInAnyLetterCase) {
   std::string empty = copyList("ManualPartsTemplateDefault.mdb", "empty.tdb");
   own(empty)->execute("DROP TABLE tblParts");
   EXPECT_EQ(OpenPartsListFile(empty, layout, settings).refusal, kOlderVersionMessage);
-  // A missing file is an error, not a new empty list.
-  EXPECT_EQ(errorNumber([&] { OpenPartsListFile("C:\\Cutlists\\none.tdb", layout, settings); }),
-            db::kErrEngine);
+  // A missing file or one that is no database: the connection error first, then the refusal;
+  // never a new empty list.
+  test::writeText(*fs::mapPath("C:\\Cutlists\\text.tdb"), "not a database");
+  for (const char* bad : {"C:\\Cutlists\\none.tdb", "C:\\Cutlists\\text.tdb"}) {
+    OpenedList refused = OpenPartsListFile(bad, layout, settings);
+    EXPECT_FALSE(refused.connection) << bad;
+    EXPECT_EQ(refused.connectionError.rfind("Error #: " + std::to_string(db::kErrEngine) + ", ", 0),
+              0u)
+        << refused.connectionError;
+    EXPECT_EQ(refused.refusal, kOlderVersionMessage);
+  }
   EXPECT_FALSE(fs::fileExists("C:\\Cutlists\\none.tdb"));
 }
 
@@ -173,10 +223,11 @@ TEST_F(PartsListTest, LengthsAreRoundedToThreeDecimalsWhenAsked) {
 TEST_F(PartsListTest, SingleListCleanUp) {
   struct Case {
     int rows;
-    int zero;        // the first `zero` rows (lowest AutoIDNum) have quantity 0
+    int zero;        // rows with quantity 0: the first ones (lowest AutoIDNum), or the last ones
     int aboveOne;    // rows with quantity 2 among the rest
     int deleted;
     std::vector<std::string> titles;
+    bool zeroLast = false;
   };
   const std::vector<Case> cases = {
       {805, 790, 0, 5, {}},
@@ -184,6 +235,8 @@ TEST_F(PartsListTest, SingleListCleanUp) {
       {799, 10, 0, 0, {}},
       {800, 0, 1, 0, {"ERROR"}},
       {810, 12, 3, 10, {"ERROR"}},
+      {810, 805, 0, 10, {}, true},   // the oldest zero rows go, not the oldest rows
+      {810, 5, 1, 0, {"ERROR", "Invalid Parameter."}, true},
   };
   settings.singleCutlistMode = true;
   settings.cleanup = 800;
@@ -195,7 +248,8 @@ TEST_F(PartsListTest, SingleListCleanUp) {
       auto c = own(path);
       db::Transaction tx(*c);
       for (int i = 1; i <= k.rows; ++i) {
-        int qty = i <= k.zero ? 0 : (i <= k.zero + k.aboveOne ? 2 : 1);
+        int place = k.zeroLast ? (i + k.zero - 1) % k.rows + 1 : i;  // zero rows last
+        int qty = place <= k.zero ? 0 : (place <= k.zero + k.aboveOne ? 2 : 1);
         c->execute("INSERT INTO tblParts (SEQ_NUM, QUANTITY, LENGTH) VALUES (?, ?, 10)", {i, qty});
       }
       tx.commit();
@@ -209,7 +263,13 @@ TEST_F(PartsListTest, SingleListCleanUp) {
     auto& c = *opened.connection;
     EXPECT_EQ(c.scalar("SELECT count(*) FROM tblParts").toLong(), k.rows - k.deleted);
     // The rows deleted are the zero rows with the lowest AutoIDNum.
-    EXPECT_EQ(c.scalar("SELECT min(AutoIDNum) FROM tblParts").toLong(), k.deleted + 1);
+    const int firstZero = k.zeroLast ? k.rows - k.zero + 1 : 1;
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM tblParts WHERE AutoIDNum >= ? AND AutoIDNum < ?",
+                       {firstZero, firstZero + k.deleted})
+                  .toLong(),
+              0);
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM tblParts WHERE QUANTITY > 0").toLong(),
+              k.rows - k.zero);
   }
   settings.cleanup = 800;
   std::string path = copyList("QuickPartsTemplateDefault.mdb", "msg.tdb");

@@ -1,6 +1,7 @@
 -- The parts-list format: one row per part line in tblParts, the labels the list's columns
 -- were given in tblUserLabels. Templates, the single cut-list database and every .tdb share it.
--- Yes/No columns hold -1 / 0; text compares and groups without regard to case.
+-- Yes/No columns are declared BOOLEAN (read as Yes/No) and hold -1 / 0; text compares and
+-- groups without regard to case.
 CREATE TABLE tblParts (
   AutoIDNum INTEGER PRIMARY KEY AUTOINCREMENT,
   SEQ_NUM INTEGER,
@@ -12,9 +13,9 @@ CREATE TABLE tblParts (
   LENGTH REAL,
   SCRIBES TEXT COLLATE NOCASE DEFAULT '',
   SPACEBALLS TEXT COLLATE NOCASE DEFAULT '',
-  POCKETHOLES INTEGER NOT NULL DEFAULT 0,
-  PANEL INTEGER NOT NULL DEFAULT 0,
-  B_GRADE INTEGER NOT NULL DEFAULT 0,
+  POCKETHOLES BOOLEAN NOT NULL DEFAULT 0,
+  PANEL BOOLEAN NOT NULL DEFAULT 0,
+  B_GRADE BOOLEAN NOT NULL DEFAULT 0,
   FILENAME TEXT COLLATE NOCASE DEFAULT '',
   UF_1 TEXT COLLATE NOCASE DEFAULT '',
   UF_2 TEXT COLLATE NOCASE DEFAULT '',

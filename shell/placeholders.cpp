@@ -92,8 +92,11 @@ void frmHome::Display() {
 void frmHome::DisplayToReHome() {
   if (station_.hooks().cancelAllRuns) station_.hooks().cancelAllRuns();
   settings().setRunSource(0);
+  for (const char* n : {"frmAutoPusher", "frmWorkOrder", "frmBatchScreen"})
+    if (auto* s = station_.screens().find(n)) s->Hide();
   Show();
   ZOrder();
+  host().pumpEvents();
   control("Label1")->show();
   control("Command1")->show();
   control("Command1")->setEnabled(true);
@@ -202,6 +205,16 @@ frmWorkOrder::frmWorkOrder(Station& s)
                          "cmdOpenWorkOrder",
                          "Label4",
                          "cmdCancel"}) {}
+
+void frmWorkOrder::cmdCancel_Click() {
+  // Only the controls other screens know by name; sends nothing.
+  for (const char* n : {"chkAuto", "chkSaw"}) control<QCheckBox>(n)->setChecked(false);
+  for (const char* n : {"cmdOpenWorkOrder", "cmdMainScreen", "cmdPreviousLine", "cmdNextLine",
+                        "cmdMoveToPosition", "chkSaw", "cmdOffset", "cmdGo", "cmdLoad"})
+    control(n)->setEnabled(true);
+  control("cmdCancel")->setEnabled(false);
+  control("lblSawCycled")->hide();
+}
 
 frmBatchScreen::frmBatchScreen(Station& s)
     : PlaceholderScreen(s, "frmBatchScreen", {"lblPos", "lblTrimCut", "lblEndTrimCut"}) {

@@ -120,7 +120,7 @@ class frmWorkOrder : public PlaceholderScreen {
   Q_OBJECT
  public:
   explicit frmWorkOrder(Station& s);
-  void cmdCancel_Click() {}
+  void cmdCancel_Click();
   void AutoGo() {}
   void AutoMove() {}
   void ReSend() {}

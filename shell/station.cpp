@@ -10,6 +10,7 @@
 #include "shell/frm_wait.h"
 #include "shell/parent_form.h"
 #include "shell/placeholders.h"
+#include "vadadevoru/frm_correction.h"
 #include "vadadevoru/frm_tala_stop1.h"
 
 #ifndef TSST_VERSION_MAJOR
@@ -109,6 +110,7 @@ Station::Station(StationHooks hooks) : hooks_(std::move(hooks)) {
   screens_.install(new frmTalArray(*this));
   screens_.install(new frmDefectingBR(*this));
   screens_.install(new frmTalaStop1(*this));
+  screens_.install(new frmCorrection(*frame_));
   screens_.install(new frmMessage(*frame_));
   screens_.install(new frmErrorMessageQue(*frame_));
   screens_.install(new frmToast(*frame_));

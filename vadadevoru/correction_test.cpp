@@ -12,6 +12,7 @@
 #include "config/shared_state.h"
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
+#include "platform/ui/frame.h"
 #include "platform/ui/msgbox.h"
 #include "vadadevoru/frm_correction.h"
 
@@ -167,15 +168,20 @@ TEST_F(CorrectionTest, ScreenImportsRemovesAndReportsInvalidFiles) {
   EXPECT_EQ(CorrectionScreen::selectFileCaption(),
             "No file has been selected.  Press to import a new Error Compensation File.");
 
-  FrmCorrection window;
+  ui::MdiFrame frame;
+  frame.resize(1024, 768);
+  frmCorrection window(frame);
   bool setupShown = false;
   window.showSetup = [&] { setupShown = true; };
   window.Display();
+  EXPECT_TRUE(window.Visible());
+  EXPECT_NEAR(window.Width(), frame.Width() - 400, 15);  // sized to the frame
+  EXPECT_NEAR(window.Height(), frame.Height() - 700, 15);
   EXPECT_EQ(window.findChild<QPushButton*>("cmdSelectFile_0"), window.cmdSelectFile0);
   EXPECT_TRUE(window.cmdSelectFile0->text().startsWith("No file has been selected."));
   EXPECT_TRUE(window.Label1->text().startsWith("Note: Before creating"));
   window.cmdClose->click();
-  EXPECT_TRUE(window.isHidden());
+  EXPECT_FALSE(window.Visible());
   EXPECT_TRUE(setupShown);
 }
 

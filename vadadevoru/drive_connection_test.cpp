@@ -124,6 +124,18 @@ TEST_F(DriveConnectionTest, WithoutTheSearchASilentDriveIsNotFound) {
   EXPECT_EQ(settings().MDrivePort(0), 3);
 }
 
+// The pendant's E-stop ends the search before the next port: the port is closed and the
+// caption keeps the last port tried.
+TEST_F(DriveConnectionTest, EStopEndsTheSearch) {
+  SilentPort saved(3);
+  driveOn(7);
+  station->state().EStopActive = true;
+  EXPECT_FALSE(ConnectMDrive());
+  EXPECT_EQ(caption(), "MDRIVE - TRYING COMM 3");
+  EXPECT_FALSE(DrivePort().portOpen());
+  EXPECT_EQ(sim->receivedLines(), Calls{});
+}
+
 TEST_F(DriveConnectionTest, ALineThatEchoesIsTheLoopTestSwitch) {
   driveOn(3).command("loop on");
   EXPECT_FALSE(ConnectMDrive());

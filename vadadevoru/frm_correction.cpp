@@ -5,6 +5,8 @@
 #include <QPushButton>
 
 #include "config/shared_state.h"
+#include "shell/placeholders.h"
+#include "shell/station.h"
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
 #include "platform/ui/msgbox.h"
@@ -79,13 +81,9 @@ QPushButton* yellowButton(QWidget* parent, const char* name, const char* caption
 }
 }  // namespace
 
-FrmCorrection::FrmCorrection(QWidget* parent) : QWidget(parent) {
-  setObjectName("frmCorrection");
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::black);
-  setPalette(pal);
-
+frmCorrection::frmCorrection(ui::MdiFrame& frame)
+    : ui::Screen(frame, "frmCorrection", {1, 1, 11910, 7770}) {
+  ui::setBackColor(this, ui::vbBlack);
   Label1 = new QLabel(this);
   Label1->setObjectName("Label1");
   Label1->setGeometry(px(360), px(1200), px(11160), px(1965));
@@ -103,7 +101,7 @@ FrmCorrection::FrmCorrection(QWidget* parent) : QWidget(parent) {
 
   logic_.display = [this] { Display(); };
   logic_.closeToSetup = [this] {
-    hide();
+    Hide();
     if (showSetup) showSetup();
   };
   logic_.openFile = [this](const FileOpenRequest& r) -> std::optional<std::string> {
@@ -118,24 +116,35 @@ FrmCorrection::FrmCorrection(QWidget* parent) : QWidget(parent) {
   connect(cmdSelectFile0, &QPushButton::clicked, [this] { logic_.selectFileClicked(); });
   connect(cmdRemove0, &QPushButton::clicked, [this] { logic_.removeClicked(); });
   connect(cmdClose, &QPushButton::clicked, [this] { logic_.closeClicked(); });
-  move(0, 0);  // Form_Load: at 1,1 twips
+  showSetup = [] {
+    if (Station* st = currentStation())
+      if (auto* setup = st->screens().get<frmSetup>("frmSetup")) setup->Display();
+  };
+  // Form_Initialize: the proportional resizer, recording the design size.
+  resizer_ = std::make_unique<clsFormResize>();
+  resizer_->setFormx(this);
 }
 
-void FrmCorrection::refreshTexts() {
+frmCorrection::~frmCorrection() = default;
+
+void frmCorrection::Form_Load() {
+  setLeft(1);
+  setTop(1);
+}
+
+void frmCorrection::refreshTexts() {
   Label1->setText(QString::fromStdString(CorrectionScreen::notesText()).replace("\r\n", "\n"));
   cmdSelectFile0->setText(
       QString::fromStdString(CorrectionScreen::selectFileCaption()).replace("\r\n", "\n"));
 }
 
-void FrmCorrection::Display() {
-  show();
-  raise();
+void frmCorrection::Display() {
+  Show();
+  ZOrder();
   host().pumpEvents();
-  if (frameSize) {
-    auto [w, h] = frameSize();
-    if (w > 301) resize(px(w - 400), height());
-    if (h > 601) resize(width(), px(h - 700));
-  }
+  const double w = frame().Width(), h = frame().Height();
+  if (w > 301) setWidth(w - 400);
+  if (h > 601) setHeight(h - 700);
   refreshTexts();
 }
 

@@ -2,10 +2,14 @@
 // The error-correction screen: shows which correction file is in use, imports a new one
 // (checked first, copied into the data folder, then loaded) or removes it.
 //
-// CorrectionScreen holds the logic and is driven by tests without a window; FrmCorrection is the
-// window, whose controls carry the names the rest of the station uses (Label1, cmdSelectFile_0,
+// CorrectionScreen holds the logic and is driven by tests without a window; frmCorrection is the
+// screen, whose controls carry the names the rest of the station uses (Label1, cmdSelectFile_0,
 // cmdRemove_0, cmdClose).
-#include <QWidget>
+#include <memory>
+
+#include "config/ui/form_resize.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/screen.h"
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,16 +44,17 @@ class CorrectionScreen {
   void closeClicked();       // "Done"
 };
 
-class FrmCorrection : public QWidget {
+// The screen itself (a child screen of the frame, proportionally resized).
+class frmCorrection : public ui::Screen {
   Q_OBJECT
  public:
-  explicit FrmCorrection(QWidget* parent = nullptr);
+  explicit frmCorrection(ui::MdiFrame& frame);
+  ~frmCorrection() override;
 
-  // Shows the screen in front, sized to the frame (when frameSize is set) and with fresh texts.
+  // Shows the screen in front, sized to the frame, with fresh texts.
   void Display();
-  // The frame's inner size in twips, for Display's sizing.
-  std::function<std::pair<double, double>()> frameSize;
-  // The setup screen's Display, run by "Done" after the screen hides.
+  // The setup screen's Display, run by "Done" after the screen hides (default: the frame's
+  // screen "frmSetup").
   std::function<void()> showSetup;
 
   CorrectionScreen& logic() { return logic_; }
@@ -58,9 +63,13 @@ class FrmCorrection : public QWidget {
   QPushButton* cmdRemove0 = nullptr;
   QPushButton* cmdClose = nullptr;
 
+ protected:
+  void Form_Load() override;
+
  private:
   void refreshTexts();
   CorrectionScreen logic_;
+  std::unique_ptr<clsFormResize> resizer_;
 };
 
 }  // namespace tsst

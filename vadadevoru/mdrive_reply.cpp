@@ -41,6 +41,31 @@ std::string mid(const std::string& s, size_t from1, size_t len = std::string::np
   return s.substr(from1 - 1, len);
 }
 
+// A report's leading number: blanks, tabs and line feeds are skipped; then a sign, digits, one
+// decimal point and an exponent (E or e only) are read up to the first other character. Unlike
+// the general Val, no "&H"/"&O" radix prefix and no "D" exponent: "&H10" reads 0, "1D2" reads 1.
+double leadingNumber(const std::string& text) {
+  std::string t;
+  for (char c : text)
+    if (c != ' ' && c != '\t' && c != '\n') t += c;
+  auto digit = [&](size_t i) { return i < t.size() && t[i] >= '0' && t[i] <= '9'; };
+  size_t i = 0;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  while (digit(i)) ++i;
+  if (i < t.size() && t[i] == '.')
+    for (++i; digit(i);) ++i;
+  if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
+    size_t j = i + 1;
+    if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
+    if (digit(j)) {
+      while (digit(j)) ++j;
+      i = j;
+    }
+  }
+  // What is left is a plain number (or no digits at all), which Val reads in full.
+  return vb::Val(t.substr(0, i));
+}
+
 double strictNumber(const std::string& text) {
   try {
     return vb::CDbl(text);
@@ -138,17 +163,17 @@ void analog(double value) {
   auto* t = screen("frmJoystickTest");
   if (!t) return;
   const float single = static_cast<float>(value);
-  // A value beyond the single-precision range leaves the screen as it is.
-  if (!std::isfinite(single)) return;
-  if (auto* bar = t->control<QProgressBar>("ProgressBar1")) {
-    // A value outside the bar's range leaves the bar as it is.
-    if (single >= bar->minimum() && single <= bar->maximum()) bar->setValue(static_cast<int>(single));
-  } else if (auto* w = t->control("ProgressBar1")) {
-    w->setProperty("Value", static_cast<double>(single));
+  // A value beyond the single-precision range or outside the bar's range leaves the bar as it
+  // is; the label shows the value as reported either way.
+  if (std::isfinite(single)) {
+    if (auto* bar = t->control<QProgressBar>("ProgressBar1")) {
+      if (single >= bar->minimum() && single <= bar->maximum()) bar->setValue(static_cast<int>(single));
+    } else if (auto* w = t->control("ProgressBar1")) {
+      w->setProperty("Value", static_cast<double>(single));
+    }
   }
   if (auto* label = t->control("Label1"))
-    ui::setCaption(label, QString::fromStdString("Analog Position = " +
-                                                 vb::CStr(static_cast<double>(single))));
+    ui::setCaption(label, QString::fromStdString("Analog Position = " + vb::CStr(value)));
 }
 
 void inputs(double a, double b) {
@@ -234,8 +259,8 @@ bool dispatch(const std::string& line) {
     return true;
   };
 
-  if (code == "PA") return position(vb::Val(ten)), true;
-  if (code == "C1") return startUp(vb::Val(ten));
+  if (code == "PA") return position(leadingNumber(ten)), true;
+  if (code == "C1") return startUp(leadingNumber(ten));
   if (code == "C2") return true;
   if (code == "IO") return startUp(strictNumber(mid(line, 3, 1)));
   if (code == "FL") {
@@ -246,9 +271,9 @@ bool dispatch(const std::string& line) {
   if (code == "WH") return waitHide(), true;
   if (code == "WS") return waitShow(), true;
   if (code == "RM") return moveComplete(), true;
-  if (code == "AN") return analog(vb::Val(mid(line, 3))), true;
-  if (code == "OU") return n.RemoteSend("O=" + vb::CStr(vb::Val(mid(line, 3, 1))) + "\r\n"), true;
-  if (code == "IN") return inputs(vb::Val(mid(line, 3, 1)), vb::Val(mid(line, 4, 1))), true;
+  if (code == "AN") return analog(leadingNumber(mid(line, 3))), true;
+  if (code == "OU") return n.RemoteSend("O=" + vb::CStr(leadingNumber(mid(line, 3, 1))) + "\r\n"), true;
+  if (code == "IN") return inputs(leadingNumber(mid(line, 3, 1)), leadingNumber(mid(line, 4, 1))), true;
   if (code == "HL" || code == "LL" || code == "FA" || code == "RV") return startUp(strictNumber(ten));
   if (code == "ES") return startUp(0);
   if (code == "SC" && sawCycled()) return true;

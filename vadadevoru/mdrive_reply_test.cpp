@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "platform/ui/controls.h"
@@ -43,6 +44,10 @@ TEST_F(MDriveReplyTest, AssemblesLinesOneCharacterPerCall) {
       {{"PA1", "\x7f\xe9", "<3\r"}, 13, true},
       {{"PA1,5\r"}, 1, true},
       {{"PA\r"}, 0, true},
+      // A leading number knows no radix prefix and no "D" exponent; blanks are skipped.
+      {{"PA&H10\r"}, 0, true},
+      {{"PA1D2\r"}, 1, true},
+      {{"PA 1 2e1x\r"}, 120, true},
       {{"\r"}, -1, false},
       {{"\r\r\n\r"}, -1, false},
   };
@@ -127,6 +132,46 @@ TEST_F(MDriveReplyTest, ControlsTestScreenFollowsAnalogAndInputs) {
   EXPECT_EQ(ui::caption(t.control("Label1")), "Analog Position = 512.5");
   EXPECT_EQ(ui::backColor(t.control("Shape1")), 0x404040u);
   EXPECT_EQ(ui::backColor(t.control("Shape6")), 0x00FF00u);
+  // The label shows the value as reported, not its single-precision copy.
+  feed("AN0.1\r");
+  EXPECT_EQ(ui::caption(t.control("Label1")), "Analog Position = 0.1");
+}
+
+// While the drive-error screen echoes, every character goes to its text box (CR and LF as a
+// line break, filtered characters included) and no line is built or dispatched.
+TEST_F(MDriveReplyTest, ErrorEchoModeSendsEverythingToTheErrorScreen) {
+  QLineEdit* box = ui::addTextBox(&screen("frmError"), "Text1", "E:", {});
+  driveLink().ReplyBuffer = "PA";
+  driveLink().DriveErrorEcho = true;
+  feed("1<2\r\n");
+  EXPECT_EQ(box->text(), "E:1<2\r\n\r\n");
+  EXPECT_EQ(driveLink().ReplyBuffer, "PA");
+  EXPECT_EQ(driveLink().CurrentPositionCounts, 0);
+  EXPECT_EQ(calls(), Calls{});
+  EXPECT_FALSE(window().tmrResponse.enabled());
+}
+
+// The receive path feeds the MicroLynx parser only for the exact text "MicroLynx".
+TEST_F(MDriveReplyTest, DriveTypeChoosesTheParserWithCase) {
+  struct Case {
+    const char* driveType;
+    Calls want;
+    bool onTarget;
+  };
+  const Case cases[] = {
+      {"MicroLynx", {"ParseMicroLynxReply:O", "ParseMicroLynxReply:0", "ParseMicroLynxReply:\r"}, true},
+      {"microlynx", {}, false},
+  };
+  for (const auto& c : cases) {
+    settings().setDriveType(c.driveType);
+    driveNeighbours().calls.clear();
+    driveLink().DriveOnTarget = true;
+    line->send("O0\r");
+    QCoreApplication::processEvents();
+    window().tmrCommRead_Timer();
+    EXPECT_EQ(calls(), c.want) << c.driveType;
+    EXPECT_EQ(driveLink().DriveOnTarget, c.onTarget) << c.driveType;
+  }
 }
 
 TEST_F(MDriveReplyTest, SawCycledGoesToTheScreenThatWaitsForIt) {
@@ -179,6 +224,17 @@ TEST_F(MDriveReplyTest, SawCycledGoesToTheScreenThatWaitsForIt) {
     const bool reachesWaitLabel = std::string(c.visible) == "frmWorkOrder" && !c.loadPending &&
                                   (c.incremental || std::string(c.report) != "SC");
     EXPECT_EQ(waiting->isHidden(), reachesWaitLabel) << c.name;
+  }
+
+  // "L1" frees the work order's GO button while that screen shows; hidden, the line is taken.
+  QWidget* go = screen("frmWorkOrder").control("cmdGo");
+  for (bool shown : {false, true}) {
+    go->setEnabled(false);
+    shown ? screen("frmWorkOrder").Show() : screen("frmWorkOrder").Hide();
+    const size_t logBefore = log().size();
+    feed("L1\r");
+    EXPECT_EQ(go->isEnabled(), shown);
+    EXPECT_EQ(log().size(), logBefore);
   }
 }
 

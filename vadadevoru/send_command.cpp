@@ -1,5 +1,6 @@
 #include "vadadevoru/send_command.h"
 
+#include <QWidget>
 #include <optional>
 #include <set>
 
@@ -7,7 +8,9 @@
 #include "config/settings.h"
 #include "config/shared_state.h"
 #include "platform/host/host.h"
+#include "platform/ui/controls.h"
 #include "platform/vb/vb.h"
+#include "shell/station.h"
 #include "vadadevoru/correction.h"
 #include "vadadevoru/drive_link.h"
 #include "vadadevoru/plc_placeholder.h"
@@ -48,6 +51,33 @@ bool takesTarget(long cmd) {
                                          14, 18, 19, 21, 36, 37, 38, 41, 42};
   if (cmd == 46) return settings().BundleLoaderEdition();
   return targets.count(cmd) > 0;
+}
+
+// ---- The screens a line touches ----
+
+ui::Screen* screen(const char* name) {
+  Station* st = currentStation();
+  return st ? st->screens().find(name) : nullptr;
+}
+
+// During start-up, before the home screen enables its OK, every line sent adds a progress dot.
+void homeProgressDot() {
+  ui::Screen* home = screen("frmHome");
+  if (!home || !home->Visible()) return;
+  QWidget* ok = home->control("Command1");
+  QWidget* status = home->control("Label2");
+  if (!ok || !status || !ok->testAttribute(Qt::WA_Disabled)) return;
+  ui::setCaption(status, ui::caption(status) + ".");
+}
+
+// The bundle loader is triggered: the pusher run screen's finish button shows it is busy.
+void showActivatingLoader() {
+  ui::Screen* run = screen("frmPusherBoardRun");
+  QWidget* finish = run ? run->control("cmdFinishStick") : nullptr;
+  if (!finish) return;
+  finish->setVisible(true);
+  finish->setEnabled(false);
+  ui::setCaption(finish, "Activating Loader...");
 }
 
 std::string visible(const std::string& value) {
@@ -216,6 +246,7 @@ std::optional<std::string> mdriveLine(long cmd, std::string& value) {
       if (!s.BundleLoaderEdition()) return std::string();
       b.zeroToOne();
       if (sendCommandHooks().activatingLoader) sendCommandHooks().activatingLoader();
+      else showActivatingLoader();
       return line("K1=1");
     case 46:
       if (!s.BundleLoaderEdition()) return std::string();
@@ -312,6 +343,7 @@ bool SendCommand(long cmd, std::string& value) {
   if (!settings().DemoMode() && !writeLine(port, line)) return false;
   host().sleepMs(60);
   if (sendCommandHooks().lineSent) sendCommandHooks().lineSent();
+  else homeProgressDot();
   host().pumpEvents();
   return true;
 }

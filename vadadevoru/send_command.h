@@ -22,7 +22,8 @@ inline constexpr int kOutputWaitLimitMs = 1000;
 void MoveMiterForward();
 void MoveMiterBackward();
 
-// What SendCommand does to screens built elsewhere; each screen installs its part.
+// What SendCommand does to screens built elsewhere. Left empty, each acts on the station's own
+// screen (frmHome's Label2, frmPusherBoardRun's cmdFinishStick); a test may install its own.
 struct SendCommandHooks {
   // After every line sent: the home screen adds a progress dot while its OK is disabled.
   std::function<void()> lineSent;

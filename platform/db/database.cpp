@@ -46,6 +46,10 @@ class Statement {
     // sql may not be NUL-terminated: only look at the tail inside it.
     std::string rest = tail ? std::string(tail, sql.data() + sql.size() - tail) : std::string();
     if (!blankTail(rest.c_str())) {
+      // A throwing constructor runs no destructor: finalise here, or the statement would keep
+      // the file open after the connection is closed.
+      sqlite3_finalize(stmt_);
+      stmt_ = nullptr;
       throw dbError(kErrArguments, "Only one statement can be run at a time.");
     }
     if (!stmt_) throw dbError(kErrArguments, "The statement is empty.");
@@ -515,7 +519,9 @@ Recordset Recordset::openTable(const std::shared_ptr<Connection>& conn, std::str
     if (ci.type == FieldType::Text) sql += " COLLATE NOCASE";
     sql += orderBy[i].direction == Direction::Asc ? " ASC" : " DESC";
   }
-  if (!orderBy.empty()) sql += ", rowid ASC";
+  // Ties, and a selection without an order, keep the table's order: an index that serves a
+  // condition must not decide which row comes first.
+  sql += orderBy.empty() ? " ORDER BY rowid ASC" : ", rowid ASC";
   Recordset rs = fromStatement(conn, sql, params, true);
   // The declared types of the table, so values are converted on assignment as they would be.
   for (auto& f : rs.fields_) f.type = info(f.name).type;

@@ -205,7 +205,8 @@ class Recordset {
   Recordset() = default;
 
   // Every row of a table (with conditions and an order evaluated by SQLite, values bound,
-  // names checked and quoted), updatable: AddNew, Update and Delete write to the file at once.
+  // names checked and quoted; ties and an empty order in the table's order), updatable: AddNew,
+  // Update and Delete write to the file at once.
   static Recordset openTable(const std::shared_ptr<Connection>& conn, std::string_view table,
                              const Filter& where = {}, const Sort& orderBy = {});
   // The rows of one of our own fixed queries, with bound values; read-only.

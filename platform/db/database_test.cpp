@@ -92,6 +92,8 @@ TEST(Connection, StatementsSchemaAndTransactions) {
   EXPECT_EQ(errorNumber([&] { c->execute("DELETE FROM tblParts; DROP TABLE tblParts"); }),
             kErrArguments);
   EXPECT_EQ(c->scalar("SELECT count(*) FROM tblParts").toLong(), 4);
+  // ...and a refused text leaves no statement behind to hold the file open.
+  EXPECT_EQ(sqlite3_next_stmt(c->handle(), nullptr), nullptr);
 
   // Nested transactions: the inner one rolled back, the outer committed.
   {
@@ -191,6 +193,11 @@ TEST(Recordset, FilterSortAndFindMatchTextWithoutCase) {
   Recordset sel = Recordset::openTable(c, "tblParts", {{"material", Op::Eq, "OAK"}},
                                        {{"seq_num", Direction::Desc}});
   EXPECT_EQ(seqs(sel), (std::vector<int64_t>{3, 1}));
+  // Without an order the rows come in the table's order, even when an index serves the
+  // condition ("the first row" of a selection is the first in the table).
+  c->execute("CREATE INDEX ixMaterial ON tblParts (MATERIAL)");
+  Recordset byIndex = Recordset::openTable(c, "tblParts", {{"MATERIAL", Op::Ge, "A"}});
+  EXPECT_EQ(seqs(byIndex), (std::vector<int64_t>{1, 2, 3}));
   EXPECT_EQ(errorNumber([&] { Recordset::openTable(c, "tblParts", {}, {{"1; DROP TABLE tblParts", Direction::Asc}}); }),
             kErrItemNotFound);
   EXPECT_EQ(parseDirection(" desc "), Direction::Desc);

@@ -55,10 +55,13 @@ std::optional<stdfs::path> mapPath(const std::string& text) {
   std::replace(s.begin(), s.end(), '\\', '/');
   if (s.size() >= 2 && s[0] == '/' && s[1] == '/') return std::nullopt;  // UNC
   std::string rest;
-  if (s[0] == '/') {
+  if (text[0] == '\\') {
+    // "\Cutlists" is the root of the current drive, which is C:; it must not reach the
+    // Linux root.
+    rest = s;
+  } else if (s[0] == '/') {
     return stdfs::path(s).lexically_normal();
-  }
-  if (s.size() >= 2 && s[1] == ':') {
+  } else if (s.size() >= 2 && s[1] == ':') {
     if (std::toupper(static_cast<unsigned char>(s[0])) != 'C') return std::nullopt;
     rest = s.substr(2);
   } else {

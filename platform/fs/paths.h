@@ -27,6 +27,7 @@ void setProgramFolder(const stdfs::path& folder);
 
 // Maps a path text to a Linux path.
 //   "C:\A\B" or "c:/A/B"  -> <home>/C/A/B
+//   "\A\B"                -> <home>/C/A/B (the root of the current drive, C:)
 //   "/abs/linux/path"     -> unchanged (the program folder and real devices are Linux paths)
 // Refused (nullopt): another drive letter, a relative path, ".." segments that would leave C:,
 // UNC paths, and NUL characters.

@@ -19,6 +19,7 @@ TEST(Paths, WindowsPathsMapUnderDriveC) {
        home / "C" / "VadadevoruRunTimeFiles" / "tsst" / "Config.ini"},
       {"C:\\A\\..\\B", home / "C" / "B"},
       {"C:\\", home / "C"},
+      {"\\Cutlists\\x.tdb", home / "C" / "Cutlists" / "x.tdb"},
       {"/usr/share/x", "/usr/share/x"},
   };
   for (const auto& c : cases) {
@@ -30,7 +31,7 @@ TEST(Paths, WindowsPathsMapUnderDriveC) {
 
 TEST(Paths, PathsThatLeaveDriveCAreRefused) {
   for (const char* bad : {"D:\\Data", "C:\\..\\etc\\passwd", "C:\\A\\..\\..\\x", "relative\\x",
-                          "\\\\server\\share", ""}) {
+                          "\\..\\etc\\passwd", "\\\\server\\share", ""}) {
     EXPECT_FALSE(mapPath(bad)) << bad;
   }
   EXPECT_FALSE(fileExists("C:\\..\\registry.ini"));

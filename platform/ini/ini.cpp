@@ -102,6 +102,15 @@ bool IniFile::has(const std::string& section, const std::string& key) const {
   return h >= 0 && findKey(h, key) >= 0;
 }
 
+std::string IniFile::exact(const std::string& section, const std::string& key) const {
+  int h = findSection(section);
+  int k = h < 0 ? -1 : findKey(h, key);
+  if (k < 0) return "";
+  std::string name, value;
+  keyOf(lines_[static_cast<size_t>(k)], &name, &value);
+  return value;
+}
+
 std::string IniFile::get(const std::string& section, const std::string& key) const {
   int h = findSection(section);
   if (h < 0) return "";
@@ -131,7 +140,10 @@ bool IniFile::set(const std::string& section, const std::string& key, const std:
   }
   int k = findKey(h, key);
   if (k >= 0) {
-    lines_[static_cast<size_t>(k)] = line;
+    // The key keeps the spelling it has in the file; only its value changes.
+    std::string existing;
+    keyOf(lines_[static_cast<size_t>(k)], &existing, nullptr);
+    lines_[static_cast<size_t>(k)] = existing + "=" + value;
     return true;
   }
   // After the section's last non-blank line, so a blank line before the next section stays.

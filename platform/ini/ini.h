@@ -21,6 +21,8 @@ class IniFile {
   // The value, or "" for a missing section or key.
   std::string get(const std::string& section, const std::string& key) const;
   bool has(const std::string& section, const std::string& key) const;
+  // The value exactly as it stands after the "=" (not trimmed, unquoted or cut), or "".
+  std::string exact(const std::string& section, const std::string& key) const;
   // Sets a value in memory; false (and nothing changes) for a value with CR, LF or NUL, or an
   // empty section or key.
   bool set(const std::string& section, const std::string& key, const std::string& value);

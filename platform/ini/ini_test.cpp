@@ -41,7 +41,7 @@ TEST(Ini, WriteReplacesInPlaceAddsKeysAndSectionsAndKeepsEverythingElse) {
   EXPECT_TRUE(WriteIni("System", "New", "x", kWin));          // end of its section
   EXPECT_TRUE(WriteIni("Timers", "T1", "60", kWin));          // new section at the end
   EXPECT_EQ(test::readText(file()),
-            "; keep me\r\n[System]\r\nscale=3466.0\r\nForeign line\r\nOther = 2\r\nNew=x\r\n\r\n"
+            "; keep me\r\n[System]\r\nScale=3466.0\r\nForeign line\r\nOther = 2\r\nNew=x\r\n\r\n"
             "[Options]\r\nDemo=False\r\n\r\n[Timers]\r\nT1=60\r\n");
 }
 

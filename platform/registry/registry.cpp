@@ -18,7 +18,8 @@ std::string GetSetting(const std::string& appName, const std::string& section,
                        const std::string& key, const std::string& defaultValue) {
   IniFile ini(storeFile());
   if (!ini.has(group(appName, section), key)) return defaultValue;
-  return ini.get(group(appName, section), key);
+  // A stored text comes back exactly as saved: blanks and quotes are part of it.
+  return ini.exact(group(appName, section), key);
 }
 
 bool SaveSetting(const std::string& appName, const std::string& section, const std::string& key,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/fs/paths.h"
 
 namespace tsst {
@@ -19,6 +21,11 @@ TEST(Registry, SettingsAreKeptPerApplicationAndSection) {
   EXPECT_EQ(GetSetting(app, "Other", "MainLeft", "d"), "d");
   EXPECT_TRUE(SaveSetting(app, "Settings", "Empty", ""));
   EXPECT_EQ(GetSetting(app, "Settings", "Empty", "d"), "");  // a stored empty text is a value
+  for (const std::string& v :
+       std::vector<std::string>{" .5", "\"quoted\"", "a  ", std::string(600, 'x')}) {
+    EXPECT_TRUE(SaveSetting(app, "Settings", "Exact", v));
+    EXPECT_EQ(GetSetting(app, "Settings", "Exact"), v);
+  }
   EXPECT_TRUE(std::filesystem::exists(fs::homeFolder() / "registry.ini"));
 }
 

@@ -1,4 +1,6 @@
 // The start-up sequence on the virtual clock, against the real settings file.
+#include <QCheckBox>
+
 #include "config/settings.h"
 #include "config/shared_state.h"
 #include "platform/fs/paths.h"
@@ -8,6 +10,7 @@
 #include "shell/parent_form.h"
 #include "shell/placeholders.h"
 #include "tests/shell/shell_fixture.h"
+#include "vadadevoru/frm_tala_stop1.h"
 
 namespace tsst::test {
 namespace {
@@ -202,6 +205,48 @@ TEST_F(StartUpTest, ARestartAskedForDuringARunWaitsForItsEnd) {
   clock.advance(1);
   EXPECT_EQ(runs, 2);
   EXPECT_TRUE(s.state().StartUpComplete);
+}
+
+TEST_F(StartUpTest, ARunStopsOnlyTheDriveSupervisionTimersAndHidesTheDriveWindow) {
+  Station& s = build();  // the drive window's own hooks
+  frmTalaStop1* drive = DriveWindow();
+  ASSERT_NE(drive, nullptr);
+  drive->Show();
+  for (Timer* t : {&drive->tmrCommRead, &drive->tmrWatchDog, &drive->tmrResponse})
+    t->setEnabled(true);
+  s.Start();
+  clock.advance(100);
+  ASSERT_TRUE(s.state().StartUpComplete);  // demonstration
+  EXPECT_TRUE(drive->tmrCommRead.enabled());
+  EXPECT_FALSE(drive->tmrWatchDog.enabled());
+  EXPECT_FALSE(drive->tmrResponse.enabled());
+  EXPECT_FALSE(drive->Visible());
+  EXPECT_FALSE(drive->Comm1.portOpen());  // no device is contacted in demonstration mode
+}
+
+// What the shell's stand-ins for the home and work-order screens do for their callers.
+TEST_F(StartUpTest, HomeReHomeAndWorkOrderCancel) {
+  Station& s = build();
+  for (const char* n : {"frmAutoPusher", "frmWorkOrder", "frmBatchScreen"})
+    s.screens().at(n).Show();
+  s.home().DisplayToReHome();
+  for (const char* n : {"frmAutoPusher", "frmWorkOrder", "frmBatchScreen"})
+    EXPECT_FALSE(s.screens().at(n).Visible()) << n;
+  EXPECT_TRUE(s.home().Visible());
+  EXPECT_TRUE(s.home().control("Command1")->isEnabled());
+
+  auto& wo = *s.screens().get<frmWorkOrder>("frmWorkOrder");
+  for (const char* n : {"chkAuto", "chkSaw"}) wo.control<QCheckBox>(n)->setChecked(true);
+  for (const char* n : {"cmdGo", "cmdLoad", "cmdNextLine", "cmdOffset"})
+    wo.control(n)->setEnabled(false);
+  wo.control("lblSawCycled")->show();
+  wo.cmdCancel_Click();
+  EXPECT_FALSE(wo.control<QCheckBox>("chkAuto")->isChecked());
+  EXPECT_FALSE(wo.control<QCheckBox>("chkSaw")->isChecked());
+  for (const char* n : {"cmdGo", "cmdLoad", "cmdNextLine", "cmdOffset"})
+    EXPECT_TRUE(wo.control(n)->isEnabled()) << n;
+  EXPECT_FALSE(wo.control("cmdCancel")->isEnabled());
+  EXPECT_TRUE(wo.control("lblSawCycled")->isHidden());
 }
 
 TEST(MainCaption, VersionAndEditions) {

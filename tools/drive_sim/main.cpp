@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   tsst::drivesim::Options options;
   int port = 3;
-  bool versionGiven = false;
+  bool versionGiven = false, travelGiven = false, speedGiven = false;
   std::string mode;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
       return argv[++i];
     };
     if (a == "--port") port = std::atoi(next().c_str());
-    else if (a == "--speed") options.speed = std::atof(next().c_str());
-    else if (a == "--travel") options.travel = std::atof(next().c_str());
+    else if (a == "--speed") options.speed = std::atof(next().c_str()), speedGiven = true;
+    else if (a == "--travel") options.travel = std::atof(next().c_str()), travelGiven = true;
     else if (a == "--microlynx") options.microLynx = true;
     else if (a == "--io") options.ioOption = std::atoi(next().c_str());
     else if (a == "--version") options.version = std::atof(next().c_str()), versionGiven = true;
@@ -66,6 +66,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.microLynx && !versionGiven) options.version = 4.5;
+  // The MicroLynx works in inches: the default travel and speed are the MDrive's in inches.
+  if (options.microLynx && !travelGiven) options.travel = 48;
+  if (options.microLynx && !speedGiven) options.speed = options.speed / 3466;
 
   tsst::drivesim::DriveSimulator sim(options);
   auto stamp = [] { return QDateTime::currentDateTime().toString("hh:mm:ss.zzz").toStdString(); };
