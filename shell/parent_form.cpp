@@ -1,5 +1,8 @@
 #include "shell/parent_form.h"
 
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <algorithm>
 #include <exception>
 
@@ -48,10 +51,31 @@ std::string MainCaption(int major, int minor, int revision, bool bundleLoaderEdi
   return caption;
 }
 
+namespace {
+
+// The frame's icon: a yellow stop against a fence rule, drawn here so that no picture file is
+// needed beside the program.
+QIcon stationIcon() {
+  QPixmap pm(64, 64);
+  pm.fill(Qt::black);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.fillRect(QRect(4, 44, 56, 8), QColor(0xC0, 0xC0, 0xC0));
+  for (int x = 8; x < 60; x += 8) p.fillRect(QRect(x, 40, 2, 4), QColor(0xC0, 0xC0, 0xC0));
+  p.setBrush(QColor(0xFF, 0xFF, 0x00));
+  p.setPen(Qt::NoPen);
+  p.drawRoundedRect(QRect(30, 10, 16, 32), 3, 3);
+  p.end();
+  return QIcon(pm);
+}
+
+}  // namespace
+
 ParentForm::ParentForm(Station& station) : station_(station) {
   setObjectName("ParentForm");
   setWindowTitle("TalaStop by Ardent Tooling");
   setGeometryTw(this, {60, 345, 12105, 7905});
+  setWindowIcon(stationIcon());
   tmrRestart.setOnTick([this] { tmrRestart_Timer(); });
   addTimer("tmrRestart", tmrRestart);
   addTimer("tmrJoystick", tmrJoystick);

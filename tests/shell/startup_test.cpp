@@ -71,6 +71,7 @@ TEST_F(StartUpTest, EmptyHomeComesUpInDemonstrationModeShowingTheMainScreen) {
     EXPECT_TRUE(fs::fileExists(st.ConfigIniPath));
     EXPECT_EQ(station->parentForm().windowTitle().toStdString(),
               "Standard PC Positioning Software v7.16.08");
+    EXPECT_FALSE(station->parentForm().windowIcon().isNull());
     EXPECT_TRUE(st.CutQueueInitialized);
     EXPECT_FALSE(st.StartUpComplete);
     for (const auto& n : ParentForm::hideList()) {
