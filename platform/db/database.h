@@ -35,7 +35,7 @@ inline constexpr int kErrClosed = 3704;                 // the connection is clo
 inline constexpr int kErrRowNotFound = -2147217864;     // the row to write is gone
 inline constexpr const char* kErrSource = "TSST database";
 
-// The value type of a field, as the Parts name them. Integer is 16-bit, Long 32-bit; Bool is
+// The value type of a field, as the station's databases name them. Integer is 16-bit, Long 32-bit; Bool is
 // stored as -1 / 0.
 enum class FieldType { Long, Integer, Double, Text, Bool };
 
