@@ -7,18 +7,12 @@
 
 #include "platform/fs/paths.h"
 #include "tests/support/temp_home.h"
+#include "tests/support/vb_error.h"
 
 namespace tsst::cutlist {
 namespace {
 
-int errorNumber(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const vb::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
+using test::errorNumber;
 
 // A fresh copy of a delivered layout database in the test's data folder.
 std::string layoutCopy(const std::string& delivered = "LayoutDefaults.mdb") {

@@ -6,18 +6,12 @@
 
 #include "platform/fs/paths.h"
 #include "tests/support/temp_home.h"
+#include "tests/support/vb_error.h"
 
 namespace tsst::cutlist {
 namespace {
 
-int errorNumber(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const vb::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
+using test::errorNumber;
 
 class PartsListTest : public ::testing::Test {
  protected:

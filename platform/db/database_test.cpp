@@ -8,6 +8,7 @@
 
 #include "platform/fs/paths.h"
 #include "tests/support/temp_home.h"
+#include "tests/support/vb_error.h"
 
 namespace tsst::db {
 namespace {
@@ -37,14 +38,7 @@ const char* kParts =
     "INSERT INTO tblParts (SEQ_NUM, QUANTITY, MATERIAL, LENGTH) VALUES (3, 5, 'oak', NULL);"
     "INSERT INTO tblParts (SEQ_NUM, QUANTITY, MATERIAL, LENGTH) VALUES (4, 1, NULL, 44.25);";
 
-int errorNumber(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const vb::Error& e) {
-    return e.number();
-  }
-  return 0;
-}
+using test::errorNumber;
 
 std::vector<int64_t> seqs(Recordset& rs) {
   std::vector<int64_t> out;
