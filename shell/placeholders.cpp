@@ -73,14 +73,19 @@ frmHome::frmHome(Station& s)
   ui::setCaption(control("Label1"), "Press OK to Home.");
 }
 
-void frmHome::Display() {
-  auto& st = station_.state();
+// Both displays stop every run and bring the home screen in front of the run screens.
+void frmHome::ShowInFrontOfRuns() {
   if (station_.hooks().cancelAllRuns) station_.hooks().cancelAllRuns();
   settings().setRunSource(0);
   for (const char* n : {"frmAutoPusher", "frmWorkOrder", "frmBatchScreen"})
     if (auto* s = station_.screens().find(n)) s->Hide();
   Show();
   ZOrder();
+}
+
+void frmHome::Display() {
+  auto& st = station_.state();
+  ShowInFrontOfRuns();
   placeInFrame(st.MainFrameWidth, st.MainFrameHeight);
   control("Label1")->hide();
   control("Command1")->hide();
@@ -90,12 +95,7 @@ void frmHome::Display() {
 }
 
 void frmHome::DisplayToReHome() {
-  if (station_.hooks().cancelAllRuns) station_.hooks().cancelAllRuns();
-  settings().setRunSource(0);
-  for (const char* n : {"frmAutoPusher", "frmWorkOrder", "frmBatchScreen"})
-    if (auto* s = station_.screens().find(n)) s->Hide();
-  Show();
-  ZOrder();
+  ShowInFrontOfRuns();
   host().pumpEvents();
   control("Label1")->show();
   control("Command1")->show();

@@ -37,6 +37,9 @@ class frmHome : public PlaceholderScreen {
   void cmdInkJet_Click();
   void tmrAirCheck_Timer();
   Timer tmrAirCheck{200};
+
+ private:
+  void ShowInFrontOfRuns();
 };
 
 // PLACEHOLDER: main positioning screen.
