@@ -4,8 +4,7 @@
 
 #include "config/passwords.h"
 #include "config/setting_keys.h"
-#include "config/settings.h"
-#include "config/shared_state.h"
+#include "config/services.h"
 #include "platform/fs/paths.h"
 #include "platform/ini/ini.h"
 #include "platform/ui/msgbox.h"
@@ -14,19 +13,6 @@
 namespace tsst {
 
 namespace {
-
-std::function<void(const std::string&)>& redHandler() {
-  static std::function<void(const std::string&)> h;
-  return h;
-}
-
-void showRed(const std::string& text) {
-  if (redHandler()) {
-    redHandler()(text);
-    return;
-  }
-  MsgBox(text, MsgButtons::OK, "", MsgIcon::Critical);
-}
 
 template <class T>
 T& as(const ValueRef& ref) {
@@ -117,11 +103,11 @@ std::string sourceOf(const SettingKey& k) { return std::string("Config.ini ") + 
 // The load's own steps on the settings (forced values and the once-per-run IO option).
 class ConfigLoader {
  public:
-  static bool run();
+  static bool run(Services& services);
 
  private:
   static bool reads(const SettingKey& k, const Settings& s);
-  static std::string defaultText(const SettingKey& k, const Settings& s);
+  static std::string defaultText(const SettingKey& k, const Settings& s, const SharedState& shared);
   static void after(const SettingKey& k, Settings& s);
 };
 
@@ -136,7 +122,8 @@ bool ConfigLoader::reads(const SettingKey& k, const Settings& s) {
   }
 }
 
-std::string ConfigLoader::defaultText(const SettingKey& k, const Settings& s) {
+std::string ConfigLoader::defaultText(const SettingKey& k, const Settings& s,
+                                      const SharedState& shared) {
   switch (k.computed) {
     case ComputedDefault::None:
       return k.defaultText;
@@ -147,7 +134,7 @@ std::string ConfigLoader::defaultText(const SettingKey& k, const Settings& s) {
     case ComputedDefault::FirstProfileExtension:
       return s.ProfileDiagramExtension(0);
     case ComputedDefault::PartsDatabase:
-      return shared().DataFolder + "\\TSParts.mdb";
+      return shared.DataFolder + "\\TSParts.mdb";
   }
   return k.defaultText;
 }
@@ -177,12 +164,12 @@ void ConfigLoader::after(const SettingKey& k, Settings& s) {
   }
 }
 
-bool ConfigLoader::run() {
-  Settings& s = settings();
+bool ConfigLoader::run(Services& services) {
+  Settings& s = services.settings;
   SettingValues& v = s.values();
   s.InitProfileDiagramSettings();
 
-  const std::string path = ConfigIniPath();
+  const std::string path = ConfigIniPath(services.shared);
   if (!fs::fileExists(path)) {
     const MsgResult answer = MsgBox(
         "Press Yes to re-create the Config.ini file with the default settings.\r\n"
@@ -207,7 +194,7 @@ bool ConfigLoader::run() {
     // A legacy key stands in for an empty one without asking for a rewrite.
     if (text.empty() && k.fallbackKey) text = ini.get(k.section, k.fallbackKey);
     if (text.empty() && k.missing != Missing::StaysEmpty) {
-      text = defaultText(k, s);
+      text = defaultText(k, s, services.shared);
       if (k.missing == Missing::Rewrite) rewrite = true;
     }
     if (k.oldText && text == k.oldText) {
@@ -222,22 +209,22 @@ bool ConfigLoader::run() {
       // One unreadable value must not cost the others: it takes its default and the load goes on.
       if (!failures.empty()) failures += "\r\n";
       failures += vb::Error(e.number(), e.description(), sourceOf(k)).report();
-      store(k, defaultText(k, s), v);
+      store(k, defaultText(k, s, services.shared), v);
     }
     after(k, s);
   }
 
   s.MiterSawOption_ = false;
-  shared().LoggingEnabled = 0;
+  services.shared.LoggingEnabled = 0;
   s.OrderGroupingsBySeqNum_ = false;
   s.ComputeScannerLine();
 
-  if (!failures.empty()) showRed(failures);
-  if (rewrite) SaveConfig();
+  if (!failures.empty()) services.ShowRedMessage(failures);
+  if (rewrite) SaveConfig(services);
   return true;
 }
 
-std::string ConfigIniPath() { return shared().DataFolder + "\\Config.ini"; }
+std::string ConfigIniPath(const SharedState& shared) { return shared.DataFolder + "\\Config.ini"; }
 
 std::string ProgramVersionText() {
   char revision[16];
@@ -246,13 +233,14 @@ std::string ProgramVersionText() {
          revision;
 }
 
-bool LoadConfig() { return LoadConfigFile(); }
-bool LoadConfigFile() { return ConfigLoader::run(); }
+bool LoadConfig(Services& services) { return LoadConfigFile(services); }
+bool LoadConfigFile(Services& services) { return ConfigLoader::run(services); }
 
-void SaveConfig() { SaveConfigFile(); }
+void SaveConfig(Services& services) { SaveConfigFile(services); }
 
-void SaveConfigFile() {
-  const auto target = fs::mapPath(ConfigIniPath());
+void SaveConfigFile(Services& services) {
+  auto showRed = [&](const std::string& text) { services.ShowRedMessage(text); };
+  const auto target = fs::mapPath(ConfigIniPath(services.shared));
   if (!target) {
     showRed("Could not save Config.ini: the data folder is not a valid path");
     return;
@@ -265,7 +253,7 @@ void SaveConfigFile() {
     showRed("Could not save Config.ini: the file cannot be read");
     return;
   }
-  Settings& s = settings();
+  Settings& s = services.settings;
   SettingValues& v = s.values();
   IniFile ini(resolved);
   ini.setMode(fs::stdfs::perms::owner_read | fs::stdfs::perms::owner_write);
@@ -303,10 +291,6 @@ void SaveConfigFile() {
   std::string error;
   if (!ini.save(&error)) problem("Could not save Config.ini: " + error);
   if (!problems.empty()) showRed(problems);
-}
-
-void setRedMessageHandler(std::function<void(const std::string&)> handler) {
-  redHandler() = std::move(handler);
 }
 
 }  // namespace tsst

@@ -6,27 +6,26 @@
 
 namespace tsst {
 
+class Services;
+struct SharedState;
+
 // DataFolder & "\Config.ini".
-std::string ConfigIniPath();
+std::string ConfigIniPath(const SharedState& shared);
 // The running program's version as the file stores it: major "." minor "." revision with at
 // least two digits ("7.16.08").
 std::string ProgramVersionText();
 
-// Loads every key into settings(); a missing key takes its default, a value that cannot be read
+// Loads every key into the services' settings; a missing key takes its default, a value that cannot be read
 // is reported in the red message box and takes its default too. The file is written again when
 // a default was taken or it holds another program version. A missing file is re-created from
 // the defaults when the operator agrees; false when the operator refuses (the program must end).
-bool LoadConfig();
-bool LoadConfigFile();
+bool LoadConfig(Services& services);
+bool LoadConfigFile(Services& services);
 
 // Writes every key in one pass and replaces the file atomically, readable by its owner only;
 // lines that the save does not write stay where they are. A failure is reported in the red
 // message box and leaves the old file whole.
-void SaveConfig();
-void SaveConfigFile();
-
-// Where the store reports its failures: the red message box once it exists; by default a
-// critical message box.
-void setRedMessageHandler(std::function<void(const std::string&)> handler);
+void SaveConfig(Services& services);
+void SaveConfigFile(Services& services);
 
 }  // namespace tsst

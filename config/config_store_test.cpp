@@ -11,7 +11,7 @@
 #include "config/passwords.h"
 #include "config/setting_keys.h"
 #include "config/settings.h"
-#include "config/shared_state.h"
+#include "config/services.h"
 #include "platform/fs/paths.h"
 #include "platform/ini/ini.h"
 #include "platform/ui/msgbox.h"
@@ -24,15 +24,19 @@ namespace stdfs = std::filesystem;
 
 class ConfigStore : public ::testing::Test {
  protected:
+  Services services;
+  Settings& settings() { return services.settings; }
+  SharedState& shared() { return services.shared; }
+  void resetSettings() { services.settings = Settings(services.shared); }
   void SetUp() override {
     shared() = SharedState{};
     shared().DataFolder = "C:\\VadadevoruRunTimeFiles\\tsst";
     stdfs::create_directories(dataDir());
     resetSettings();
-    setRedMessageHandler([this](const std::string& m) { red_.push_back(m); });
+    services.redMessage = ([this](const std::string& m) { red_.push_back(m); });
   }
   void TearDown() override {
-    setRedMessageHandler(nullptr);
+    services.redMessage = nullptr;
     resetSettings();
   }
 
@@ -50,14 +54,14 @@ class ConfigStore : public ::testing::Test {
   // A fresh program run loading the file.
   bool freshLoad() {
     resetSettings();
-    return LoadConfig();
+    return LoadConfig(services);
   }
   // A complete file that the load leaves alone: the defaults with a drive program file name.
   std::string completeFile() {
     boxes_.answer(MsgResult::Yes);
-    EXPECT_TRUE(LoadConfig());
+    EXPECT_TRUE(LoadConfig(services));
     settings().setMDriveFilename("TalaStop.mxt");
-    SaveConfig();
+    SaveConfig(services);
     return text();
   }
 
@@ -67,7 +71,7 @@ class ConfigStore : public ::testing::Test {
 
 TEST_F(ConfigStore, NoFileYesCreatesEveryWrittenKeyInDemoMode) {
   boxes_.answer(MsgResult::Yes);
-  ASSERT_TRUE(LoadConfig());
+  ASSERT_TRUE(LoadConfig(services));
 
   ASSERT_EQ(boxes_.shown().size(), 1u);
   EXPECT_EQ(boxes_.shown()[0].title, "WARNING! Could not find Config.ini");
@@ -117,7 +121,7 @@ TEST_F(ConfigStore, NoFileYesCreatesEveryWrittenKeyInDemoMode) {
 // its own form.
 TEST_F(ConfigStore, DefaultFileHoldsEveryWrittenKeyInOrderAndForm) {
   boxes_.answer(MsgResult::Yes);
-  ASSERT_TRUE(LoadConfig());
+  ASSERT_TRUE(LoadConfig(services));
   const std::string bitmap = (fs::programFolder() / "Alum.bmp").string();
   const std::vector<std::string> expected = {
       "[SYSTEM]", "ProgramVersion=1.0.00", "DriveType=MDRIVE", "MDriveFilename=",
@@ -159,7 +163,7 @@ TEST_F(ConfigStore, DefaultFileHoldsEveryWrittenKeyInOrderAndForm) {
 
 TEST_F(ConfigStore, NoFileNoEndsTheProgramAndWritesNothing) {
   boxes_.answer(MsgResult::No);
-  EXPECT_FALSE(LoadConfig());
+  EXPECT_FALSE(LoadConfig(services));
   EXPECT_FALSE(stdfs::exists(file()));
   EXPECT_EQ(boxes_.shown().size(), 1u);
 }
@@ -357,7 +361,7 @@ TEST_F(ConfigStore, IOOptionIsReadByTheFirstLoadOfARunOnly) {
   EXPECT_EQ(settings().IOOption(), 1);
   settings().setIOOption(2);  // as the drive link may
   test::writeText(file(), std::regex_replace(t, std::regex("IO_Option=[^\r]*"), "IO_Option=4"));
-  ASSERT_TRUE(LoadConfig());  // a second start-up run of the same program run
+  ASSERT_TRUE(LoadConfig(services));  // a second start-up run of the same program run
   EXPECT_EQ(settings().IOOption(), 2);
 }
 
@@ -390,14 +394,14 @@ TEST_F(ConfigStore, LoadSaveLoadKeepsEveryValue) {
     settings().setTalArrayFeature(features);
     fillDistinct(settings().values());
     if (features) settings().setFirstFit(false);  // the bundle loader forces it off
-    SaveConfig();
+    SaveConfig(services);
     const SettingValues saved = settings().values();
     EXPECT_TRUE(IsPasswordHash(saved.BatchScreenPassword));
 
     resetSettings();
     settings().setBundleLoaderEdition(features);
     settings().setTalArrayFeature(features);
-    ASSERT_TRUE(LoadConfig());
+    ASSERT_TRUE(LoadConfig(services));
     SettingValues loaded = settings().values();
     if (!features) {  // neither read nor written: still zero
       for (auto* f : {&loaded.TimerASeconds, &loaded.TimerBSeconds}) EXPECT_EQ(*f, 0);
@@ -434,7 +438,7 @@ TEST_F(ConfigStore, SaveForms) {
   };
   for (const auto& c : cases) {
     c.set(settings());
-    SaveConfig();
+    SaveConfig(services);
     EXPECT_TRUE(hasLine(c.line)) << c.line;
   }
 }
@@ -443,7 +447,7 @@ TEST_F(ConfigStore, MicroLynxFirstSaveWritesTheTimersHeldInMemory) {
   std::string t = completeFile();
   test::writeText(file(), std::regex_replace(t, std::regex("DriveType=[^\r]*"), "DriveType=MicroLynx"));
   ASSERT_TRUE(freshLoad());
-  SaveConfig();
+  SaveConfig(services);
   for (const char* line : {"Timer1= 0", "Timer2= 0", "Timer3= 0", "SawTimeout_Seconds=0"})
     EXPECT_TRUE(hasLine(line)) << line;
 }
@@ -480,7 +484,7 @@ TEST_F(ConfigStore, ForeignLinesCommentsAndLegacyKeysStayInPlace) {
   EXPECT_NE(t.find("\r\n[Extras]\r\nFoo=bar\r\n"), std::string::npos);
   EXPECT_LT(t.find("TrimLengthsInCutlist="), t.find("[Extras]"));
 
-  SaveConfig();
+  SaveConfig(services);
   EXPECT_TRUE(hasLine("NegativeOffsetAllowed=True"));
   EXPECT_EQ(t, text());
 }
@@ -489,7 +493,7 @@ TEST_F(ConfigStore, FailedSaveIsReportedAndLeavesTheFileWhole) {
   const std::string t = completeFile();
   stdfs::permissions(file(), stdfs::perms::owner_read);
   settings().setDemoMode(false);
-  SaveConfig();
+  SaveConfig(services);
   ASSERT_EQ(red_.size(), 1u);
   EXPECT_EQ(red_[0].rfind("Could not save Config.ini: Permission denied", 0), 0u) << red_[0];
   EXPECT_EQ(text(), t);
@@ -500,7 +504,7 @@ TEST_F(ConfigStore, AFileThatCannotBeReadIsNotReplaced) {
   const std::string t = completeFile() + "[Extras]\r\nFoo=bar\r\n";
   test::writeText(file(), t);
   stdfs::permissions(file(), stdfs::perms::owner_write);
-  SaveConfig();
+  SaveConfig(services);
   stdfs::permissions(file(), stdfs::perms::owner_read | stdfs::perms::owner_write);
   ASSERT_EQ(red_.size(), 1u);
   EXPECT_EQ(red_[0], "Could not save Config.ini: the file cannot be read");
@@ -515,7 +519,7 @@ TEST_F(ConfigStore, PasswordsTypedInClearAreAcceptedThenStoredAsHashes) {
   EXPECT_TRUE(VerifyPassword(settings().BatchScreenPassword(), "4321"));
   EXPECT_EQ(text(), t);  // nothing asked for a rewrite yet
 
-  SaveConfig();
+  SaveConfig(services);
   const std::string stored = value("SYSTEM", "BatchScreenPassword");
   EXPECT_TRUE(IsPasswordHash(stored)) << stored;
   EXPECT_EQ(text().find("4321"), std::string::npos);

@@ -6,13 +6,11 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "config/runtime_folders.h"
-#include "config/settings.h"
-#include "config/shared_state.h"
+#include "config/api/station_apis.h"
+#include "config/services.h"
 #include "config/stop_all.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
-#include "vadadevoru/send_command.h"
 
 namespace tsst {
 
@@ -21,91 +19,54 @@ namespace {
 // The light yellow of the notices' text (&H00C0FFFF&).
 constexpr uint32_t kLightYellow = 0xC0FFFF;
 
-struct QueueState {
-  std::deque<std::string> queue;
-  bool showing = false;
-};
-QueueState& queueState() {
-  static QueueState q;
-  return q;
-}
-
-// The one instance of a notice window: the last one built and still alive, else one made on
-// the program's frame when there is a frame.
-template <class T>
-QPointer<T>& slot() {
-  static QPointer<T> p;
-  return p;
-}
-template <class T>
-T* instanceOf() {
-  if (!slot<T>()) {
-    if (ui::MdiFrame* f = ui::MdiFrame::main()) new T(*f);
-  }
-  return slot<T>().data();
-}
-
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-MessageLinks& messageLinks() {
-  static MessageLinks l;
-  return l;
-}
+Notices::Notices(ui::MdiFrame& frame, Services& services, StationApis& apis)
+    : red_(new frmMessage(frame, services, apis)),
+      queued_(new frmErrorMessageQue(frame, *this)),
+      toast_(new frmToast(frame)) {}
 
 // ---- the message queue ----
 
-void InitMessageQueue() { queueState().queue.clear(); }
+void Notices::InitMessageQueue() { queue_.clear(); }
 
-void QueueMessage(const std::string& text) {
-  queueState().queue.push_back(text);
+void Notices::QueueMessage(const std::string& text) {
+  queue_.push_back(text);
   ShowNextMessage();
 }
 
-void RemoveFirstMessage() {
-  auto& qu = queueState().queue;
-  if (!qu.empty()) qu.pop_front();
+void Notices::RemoveFirstMessage() {
+  if (!queue_.empty()) queue_.pop_front();
 }
 
-void ShowNextMessage() {
-  auto& st = queueState();
-  frmErrorMessageQue* w = frmErrorMessageQue::instance();
-  if (st.showing) {
-    if (w) w->ZOrder();
+void Notices::ShowNextMessage() {
+  if (showing_) {
+    queued_->ZOrder();
     return;
   }
-  if (st.queue.empty() || !w) return;
-  w->Label1->setText(q(st.queue.front()));
+  if (queue_.empty()) return;
+  queued_->Label1->setText(q(queue_.front()));
   RemoveFirstMessage();
-  w->Display();
-  w->ZOrder();
-  st.showing = true;
+  queued_->Display();
+  queued_->ZOrder();
+  showing_ = true;
 }
 
-void SetMessageShowing(bool flag) { queueState().showing = flag; }
-bool MessageShowing() { return queueState().showing; }
-const std::deque<std::string>& MessageQueue() { return queueState().queue; }
-
-void ShowRedMessage(const std::string& text) {
-  frmMessage* w = frmMessage::instance();
-  if (!w) {
-    // No frame to show it in (the program is closing): the log keeps it.
-    WriteLog("Red Message: " + text);
-    return;
-  }
-  w->Label1->setText(q(text));
-  w->Display();
+void Notices::ShowRedMessage(const std::string& text) {
+  red_->Label1->setText(q(text));
+  red_->Display();
 }
 
-void ShowToast(const std::string& text) {
-  if (frmToast* w = frmToast::instance()) w->Message(text);
-}
+void Notices::ShowToast(const std::string& text) { toast_->Message(text); }
 
 // ---- frmMessage ----
 
-frmMessage::frmMessage(ui::MdiFrame& frame)
-    : ui::Screen(frame, "frmMessage", {0, 0, 9840, 5475}, Kind::TopMost) {
+frmMessage::frmMessage(ui::MdiFrame& frame, Services& services, StationApis& apis)
+    : ui::Screen(frame, "frmMessage", {0, 0, 9840, 5475}, Kind::TopMost),
+      services_(services),
+      apis_(apis) {
   setCaptionText("Message");
   // Fixed border, no control box: the operator leaves it only through OK.
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
@@ -119,12 +80,9 @@ frmMessage::frmMessage(ui::MdiFrame& frame)
   cmdOK = ui::addButton(this, "cmdOK", "OK", {3720, 4080, 2400, 975});
   ui::setFont(cmdOK, "Microsoft Sans Serif", 15.75);
   QObject::connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-  slot<frmMessage>() = this;
 }
 
 frmMessage::~frmMessage() = default;
-
-frmMessage* frmMessage::instance() { return instanceOf<frmMessage>(); }
 
 void frmMessage::Display() {
   centreOnDesktop();
@@ -132,15 +90,14 @@ void frmMessage::Display() {
   ZOrder();
   // Showing the box activates it, whether or not the window system says so.
   Form_Activate();
-  WriteLog("Red Message: " + Label1->text().toStdString());
-  auto& l = messageLinks();
-  if (l.stallVisible && l.stallVisible() && l.hideStallResend) l.hideStallResend();
+  services_.WriteLog("Red Message: " + Label1->text().toStdString());
+  if (apis_.driveReports->StallVisible()) apis_.driveReports->HideStallResend();
 }
 
 void frmMessage::Form_Activate() {
   active_ = true;
-  SetTopMost(this, 1);
-  WriteLog("Red frmMessage: " + Label1->text().toStdString());
+  SetTopMost(services_, this, 1);
+  services_.WriteLog("Red frmMessage: " + Label1->text().toStdString());
 }
 
 bool frmMessage::event(QEvent* e) {
@@ -160,36 +117,33 @@ bool frmMessage::event(QEvent* e) {
 
 void frmMessage::cmdOK_Click() {
   QWidget* window = this;
-  auto& l = messageLinks();
-  if (l.stallVisible && l.stallVisible() && l.hideStallResend) l.hideStallResend();
-  CancelAllRuns();
-  if (settings().IOOption() == 1) {
+  if (apis_.driveReports->StallVisible()) apis_.driveReports->HideStallResend();
+  CancelAllRuns(apis_);
+  if (services_.settings.IOOption() == 1) {
     // Clears the PLC's error register; the result is not looked at.
     std::string none;
-    SendCommand(64, none);
+    apis_.drive->SendCommand(64, none);
   }
   host().pumpEvents();
-  if (l.waitShowsHoming && l.waitShowsHoming()) {
+  if (apis_.shell->WaitShowsHoming()) {
     // Homing was under way: start again from the top, so that the stop is homed anew.
-    if (l.showMainLoading) l.showMainLoading();
+    apis_.shell->ShowMainLoading();
     host().pumpEvents();
     Hide();
-    if (l.armRestart) l.armRestart();
+    apis_.shell->ArmRestart();
     return;
   }
-  SetTopMost(window, 0);
+  SetTopMost(services_, window, 0);
   Hide();
-  shared().RemoteStatus = 0;
-  if (l.remoteSendStatus)
-    l.remoteSendStatus(0);
-  else
-    placeholderCalls().push_back("frmRemote.SendStatus(0)");
+  services_.shared.RemoteStatus = 0;
+  apis_.devices->RemoteSendStatus(0);
 }
 
 // ---- frmErrorMessageQue ----
 
-frmErrorMessageQue::frmErrorMessageQue(ui::MdiFrame& frame)
-    : ui::Screen(frame, "frmErrorMessageQue", {0, 0, 8205, 4185}, Kind::TopMost) {
+frmErrorMessageQue::frmErrorMessageQue(ui::MdiFrame& frame, Notices& notices)
+    : ui::Screen(frame, "frmErrorMessageQue", {0, 0, 8205, 4185}, Kind::TopMost),
+      notices_(notices) {
   setCaptionText("Message");
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                  Qt::CustomizeWindowHint);
@@ -202,12 +156,9 @@ frmErrorMessageQue::frmErrorMessageQue(ui::MdiFrame& frame)
   cmdOK = ui::addButton(this, "cmdOK", "OK", {2940, 3000, 2325, 855});
   ui::setFont(cmdOK, "Microsoft Sans Serif", 14.25);
   QObject::connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-  slot<frmErrorMessageQue>() = this;
 }
 
 frmErrorMessageQue::~frmErrorMessageQue() = default;
-
-frmErrorMessageQue* frmErrorMessageQue::instance() { return instanceOf<frmErrorMessageQue>(); }
 
 void frmErrorMessageQue::Display() {
   centreOnDesktop();
@@ -217,8 +168,8 @@ void frmErrorMessageQue::Display() {
 
 void frmErrorMessageQue::cmdOK_Click() {
   Hide();
-  SetMessageShowing(false);
-  ShowNextMessage();
+  notices_.SetMessageShowing(false);
+  notices_.ShowNextMessage();
 }
 
 // ---- frmToast ----
@@ -233,12 +184,9 @@ frmToast::frmToast(ui::MdiFrame& frame)
   ui::setBackColor(Label1, ui::vbBlack);
   addTimer("Timer1", Timer1);
   Timer1.setOnTick([this] { Timer1_Timer(); });
-  slot<frmToast>() = this;
 }
 
 frmToast::~frmToast() = default;
-
-frmToast* frmToast::instance() { return instanceOf<frmToast>(); }
 
 void frmToast::Message(const std::string& text) {
   const QString t = q(text);

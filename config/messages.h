@@ -6,7 +6,8 @@
 // - the message queue: texts from anywhere are shown one at a time in frmErrorMessageQue,
 //   each OK showing the next, in the order they were queued;
 // - the toast frmToast: a short notice that hides itself after about a second.
-// The screens live in the station's frame; the free functions find the one instance of each.
+// Notices owns the queue and builds the three windows on the station's frame; the station owns
+// Notices and hands it to the parts that tell the operator something.
 #include <QString>
 #include <deque>
 #include <functional>
@@ -20,51 +21,54 @@ class QPushButton;
 
 namespace tsst {
 
-// Empties the message queue (a text on show stays until its OK).
-void InitMessageQueue();
-// Appends text to the queue and shows it when nothing is showing.
-void QueueMessage(const std::string& text);
-// Drops the first queued text, if any.
-void RemoveFirstMessage();
-// Shows the next queued text unless one is showing (then brings that one to the front).
-void ShowNextMessage();
-void SetMessageShowing(bool flag);
-bool MessageShowing();
-// The texts waiting in the queue, first first.
-const std::deque<std::string>& MessageQueue();
+class Services;
+struct StationApis;
+class frmMessage;
+class frmErrorMessageQue;
+class frmToast;
 
-// Puts text into frmMessage.Label1 and calls frmMessage.Display.
-void ShowRedMessage(const std::string& text);
-// frmToast.Message(text).
-void ShowToast(const std::string& text);
+class Notices {
+ public:
+  Notices(ui::MdiFrame& frame, Services& services, StationApis& apis);
+  Notices(const Notices&) = delete;
+  Notices& operator=(const Notices&) = delete;
 
-// What the red box's OK needs of the shell; the station installs them. One that is left
-// empty does nothing (a query answers false).
-struct MessageLinks {
-  // The stall screen is visible; hide its RESEND button and its "Press RESEND to Resume Last
-  // Move." label.
-  std::function<bool()> stallVisible;
-  std::function<void()> hideStallResend;
-  // The wait screen is visible and its status label reads exactly "Homing...".
-  std::function<bool()> waitShowsHoming;
-  // Homing abandoned: LaserRoutineActive := False; the main screen shown in front at 1, 1 with
-  // its "Loading... " button visible at 32, 10.
-  std::function<void()> showMainLoading;
-  // Switches the frame's restart timer tmrRestart on.
-  std::function<void()> armRestart;
-  // frmRemote.SendStatus(status); left empty it is a PLACEHOLDER (see placeholderCalls()).
-  std::function<void(int)> remoteSendStatus;
+  // Empties the message queue (a text on show stays until its OK).
+  void InitMessageQueue();
+  // Appends text to the queue and shows it when nothing is showing.
+  void QueueMessage(const std::string& text);
+  // Drops the first queued text, if any.
+  void RemoveFirstMessage();
+  // Shows the next queued text unless one is showing (then brings that one to the front).
+  void ShowNextMessage();
+  void SetMessageShowing(bool flag) { showing_ = flag; }
+  bool MessageShowing() const { return showing_; }
+  // The texts waiting in the queue, first first.
+  const std::deque<std::string>& MessageQueue() const { return queue_; }
+
+  // Puts text into frmMessage.Label1 and calls frmMessage.Display.
+  void ShowRedMessage(const std::string& text);
+  // frmToast.Message(text).
+  void ShowToast(const std::string& text);
+
+  frmMessage& redBox() { return *red_; }
+  frmErrorMessageQue& queueWindow() { return *queued_; }
+  frmToast& toast() { return *toast_; }
+
+ private:
+  std::deque<std::string> queue_;
+  bool showing_ = false;
+  frmMessage* red_;
+  frmErrorMessageQue* queued_;
+  frmToast* toast_;
 };
-MessageLinks& messageLinks();
 
 // The red message box: one window, on top of every other, centred on the desktop.
 class frmMessage : public ui::Screen {
   Q_OBJECT
  public:
-  explicit frmMessage(ui::MdiFrame& frame);
+  frmMessage(ui::MdiFrame& frame, Services& services, StationApis& apis);
   ~frmMessage() override;
-  // The one red box (the last one built and still alive); nullptr when none.
-  static frmMessage* instance();
 
   // Shows the box, without waiting, with the text already in Label1.
   void Display();
@@ -80,6 +84,8 @@ class frmMessage : public ui::Screen {
  private:
   // Each time the box becomes the active window: on top of every other window again.
   void Form_Activate();
+  Services& services_;
+  StationApis& apis_;
   bool active_ = false;
 };
 
@@ -87,15 +93,17 @@ class frmMessage : public ui::Screen {
 class frmErrorMessageQue : public ui::Screen {
   Q_OBJECT
  public:
-  explicit frmErrorMessageQue(ui::MdiFrame& frame);
+  frmErrorMessageQue(ui::MdiFrame& frame, Notices& notices);
   ~frmErrorMessageQue() override;
-  static frmErrorMessageQue* instance();
 
   void Display();
   void cmdOK_Click();
 
   QLabel* Label1;
   QPushButton* cmdOK;
+
+ private:
+  Notices& notices_;
 };
 
 // The toast: a black notice with a red rounded outline that hides itself after 101 ticks of
@@ -105,7 +113,6 @@ class frmToast : public ui::Screen {
  public:
   explicit frmToast(ui::MdiFrame& frame);
   ~frmToast() override;
-  static frmToast* instance();
 
   void Message(const std::string& text);
 

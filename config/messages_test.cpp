@@ -8,15 +8,13 @@
 #include <QPushButton>
 
 #include "config/config_store.h"
-#include "config/settings.h"
-#include "config/shared_state.h"
+#include "config/services.h"
 #include "config/stop_all.h"
 #include "shell/frm_wait.h"
 #include "shell/parent_form.h"
-#include "shell/placeholders.h"
-#include "tests/shell/shell_fixture.h"
+#include "shell/shell_screens.h"
+#include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
-#include "vadadevoru/plc_placeholder.h"
 
 namespace tsst {
 namespace {
@@ -28,23 +26,12 @@ class MessagesTest : public test::StationTest {
  protected:
   void SetUp() override {
     StationTest::SetUp();
-    plcPlaceholder() = PlcPlaceholder{};
-    placeholderCalls().clear();
-    stopAllLinks() = StopAllLinks{};
-    messageLinks() = MessageLinks{};
-    InitMessageQueue();
-    SetMessageShowing(false);
     build();
   }
-  void TearDown() override {
-    StationTest::TearDown();
-    setRedMessageHandler(nullptr);
-  }
-  frmMessage& red() { return *station->screens().get<frmMessage>("frmMessage"); }
-  frmErrorMessageQue& queued() {
-    return *station->screens().get<frmErrorMessageQue>("frmErrorMessageQue");
-  }
-  frmToast& toast() { return *station->screens().get<frmToast>("frmToast"); }
+  Notices& notices() { return station->notices(); }
+  frmMessage& red() { return notices().redBox(); }
+  frmErrorMessageQue& queued() { return notices().queueWindow(); }
+  frmToast& toast() { return notices().toast(); }
   ui::Screen& stall() { return station->screens().at("frmStall"); }
   // The stall screen up with its RESEND offered (as while a work order runs).
   void showStallWithResend() {
@@ -58,30 +45,30 @@ class MessagesTest : public test::StationTest {
 };
 
 TEST_F(MessagesTest, QueuedTextsShowOneAtATimeInOrder) {
-  QueueMessage("first");
-  QueueMessage("second");
-  QueueMessage("third");
+  notices().QueueMessage("first");
+  notices().QueueMessage("second");
+  notices().QueueMessage("third");
   EXPECT_EQ(queued().windowTitle(), "Message");
   for (const char* text : {"first", "second", "third"}) {
     ASSERT_TRUE(queued().Visible()) << text;
     EXPECT_EQ(queued().Label1->text(), text);
-    EXPECT_TRUE(MessageShowing());
+    EXPECT_TRUE(notices().MessageShowing());
     click(&queued(), "cmdOK");
   }
   EXPECT_FALSE(queued().Visible());
-  EXPECT_FALSE(MessageShowing());
-  EXPECT_TRUE(MessageQueue().empty());
+  EXPECT_FALSE(notices().MessageShowing());
+  EXPECT_TRUE(notices().MessageQueue().empty());
 
   // Emptying the queue leaves the text on show; its OK then finds nothing more.
-  QueueMessage("shown");
-  QueueMessage("dropped");
+  notices().QueueMessage("shown");
+  notices().QueueMessage("dropped");
   station->ClearRunScreenFlags();  // the start-up's clear goes to the same queue
   EXPECT_TRUE(queued().Visible());
   EXPECT_EQ(queued().Label1->text(), "shown");
   click(&queued(), "cmdOK");
   EXPECT_FALSE(queued().Visible());
-  RemoveFirstMessage();  // nothing queued: nothing happens
-  EXPECT_TRUE(MessageQueue().empty());
+  notices().RemoveFirstMessage();  // nothing queued: nothing happens
+  EXPECT_TRUE(notices().MessageQueue().empty());
 }
 
 TEST_F(MessagesTest, RedBoxShowsWithoutWaitingAndHidesResend) {
@@ -89,12 +76,12 @@ TEST_F(MessagesTest, RedBoxShowsWithoutWaitingAndHidesResend) {
   shared().LoggingEnabled = 1;
   std::filesystem::create_directories(test::home() / "C" / "Data");
   showStallWithResend();
-  ShowRedMessage("Requested Position Exceeds the Maximum Travel.");
+  notices().ShowRedMessage("Requested Position Exceeds the Maximum Travel.");
   EXPECT_TRUE(red().Visible());
   EXPECT_FALSE(red().isModal());
   EXPECT_FALSE(resendShown());
   // A second message keeps the one window with the last text.
-  ShowRedMessage("Motion Locked Out");
+  notices().ShowRedMessage("Motion Locked Out");
   EXPECT_EQ(station->parentForm().findChildren<frmMessage*>().size(), 1);
   EXPECT_EQ(red().Label1->text(), "Motion Locked Out");
   const std::string log = test::readText(test::home() / "C" / "Data" / "TS_Error_Log.txt");
@@ -105,7 +92,7 @@ TEST_F(MessagesTest, RedBoxShowsWithoutWaitingAndHidesResend) {
 
   // The settings file's load and save report through the red box.
   shared().DataFolder = "C:\\Missing";
-  SaveConfig();
+  SaveConfig(station->services());
   EXPECT_TRUE(red().Label1->text().startsWith("Could not save Config.ini"))
       << red().Label1->text().toStdString();
 }
@@ -116,7 +103,7 @@ TEST_F(MessagesTest, RedBoxOkStopsRunsAndClearsTheRemoteStation) {
   struct Case {
     int ioOption;
     const char* waitStatus;  // nullptr: wait screen hidden
-    std::vector<PlcWrite> plc;
+    std::vector<test::PlcWrite> plc;
   };
   const std::vector<Case> cases = {
       {0, nullptr, {}},
@@ -127,8 +114,8 @@ TEST_F(MessagesTest, RedBoxOkStopsRunsAndClearsTheRemoteStation) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ioOption);
-    plcPlaceholder() = PlcPlaceholder{};
-    placeholderCalls().clear();
+    plc.writes.clear();
+    calls.clear();
     settings().setIOOption(c.ioOption);
     if (c.waitStatus) {
       station->wait().lblStatus->setText(c.waitStatus);
@@ -138,7 +125,7 @@ TEST_F(MessagesTest, RedBoxOkStopsRunsAndClearsTheRemoteStation) {
     }
     shared().RemoteStatus = 3;
     showStallWithResend();
-    ShowRedMessage("Target Out Of Range");
+    notices().ShowRedMessage("Target Out Of Range");
     clock.advance(10);
     // On top again, though the last OK released it.
     EXPECT_TRUE(red().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -148,10 +135,11 @@ TEST_F(MessagesTest, RedBoxOkStopsRunsAndClearsTheRemoteStation) {
     EXPECT_FALSE(red().Visible());
     EXPECT_FALSE(resendShown());
     EXPECT_FALSE(red().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_EQ(plcPlaceholder().writes, c.plc);
+    EXPECT_EQ(plc.writes, c.plc);
     EXPECT_EQ(shared().RemoteStatus, 0);
-    EXPECT_EQ(placeholderCalls(), (Calls{"SetAutoRunPaused(True)", "ConfirmCutAfterCancel",
-                                         "EndPusherRun(True)", "frmRemote.SendStatus(0)"}));
+    EXPECT_EQ(calls, (Calls{"SetAutoRunPaused(True)", "ConfirmCutAfterCancel",
+                                         "EndPusherRun(True)", "frmWorkOrder.cmdCancel_Click",
+                                         "frmRemote.SendStatus(0)"}));
     EXPECT_FALSE(station->parentForm().tmrRestart.enabled());
   }
 }
@@ -169,7 +157,7 @@ TEST_F(MessagesTest, RedBoxOkWhileHomingRunsStartUpAgain) {
   station->wait().Display();
   shared().RemoteStatus = 4;
 
-  ShowRedMessage("Drive Error");
+  notices().ShowRedMessage("Drive Error");
   click(&red(), "cmdOK");
 
   EXPECT_FALSE(red().Visible());
@@ -182,16 +170,17 @@ TEST_F(MessagesTest, RedBoxOkWhileHomingRunsStartUpAgain) {
   EXPECT_EQ(ui::geometryTw(loading).left, 10);
   EXPECT_TRUE(station->parentForm().tmrRestart.enabled());
   // The runs are stopped, but the remote station keeps its status.
-  EXPECT_EQ(placeholderCalls(),
-            (Calls{"SetAutoRunPaused(True)", "ConfirmCutAfterCancel", "EndPusherRun(True)"}));
+  EXPECT_EQ(calls,
+            (Calls{"SetAutoRunPaused(True)", "ConfirmCutAfterCancel", "EndPusherRun(True)",
+                   "frmWorkOrder.cmdCancel_Click"}));
   EXPECT_EQ(shared().RemoteStatus, 4);
 }
 
 TEST_F(MessagesTest, ToastHidesAfter101TicksAndIgnoresARepeat) {
-  ShowToast("Incorrect Password");
+  notices().ShowToast("Incorrect Password");
   EXPECT_TRUE(toast().Visible());
   clock.advance(500);
-  ShowToast("Incorrect Password");  // neither restarts nor extends it
+  notices().ShowToast("Incorrect Password");  // neither restarts nor extends it
   clock.advance(500);
   EXPECT_TRUE(toast().Visible());
   clock.advance(10);  // the 101st tick
@@ -200,10 +189,10 @@ TEST_F(MessagesTest, ToastHidesAfter101TicksAndIgnoresARepeat) {
   EXPECT_FALSE(toast().Timer1.enabled());
 
   // Another text replaces the one on show and gets its own 101 ticks.
-  ShowToast("Incorrect Password");  // the same text shows again once it has gone
+  notices().ShowToast("Incorrect Password");  // the same text shows again once it has gone
   EXPECT_TRUE(toast().Visible());
   clock.advance(500);
-  ShowToast("Enter a Number");
+  notices().ShowToast("Enter a Number");
   EXPECT_EQ(toast().Label1->text(), "Enter a Number");
   clock.advance(1000);
   EXPECT_TRUE(toast().Visible());
@@ -212,30 +201,42 @@ TEST_F(MessagesTest, ToastHidesAfter101TicksAndIgnoresARepeat) {
 }
 
 TEST_F(MessagesTest, CancelAllRunsTakesItsStepsInOrderAndSendsNothing) {
-  // Through the station: the pusher's steps are still placeholders.
+  // Through the station: the pusher's and the work order's steps are still stand-ins.
   station->hooks().cancelAllRuns();
-  EXPECT_EQ(placeholderCalls(),
-            (Calls{"SetAutoRunPaused(True)", "ConfirmCutAfterCancel", "EndPusherRun(True)"}));
+  EXPECT_EQ(calls, (Calls{"SetAutoRunPaused(True)", "ConfirmCutAfterCancel", "EndPusherRun(True)",
+                          "frmWorkOrder.cmdCancel_Click"}));
 
+  // The built subsystems take their steps in the same order.
   Calls steps;
-  auto& l = stopAllLinks();
-  l.SetAutoRunPaused = [&](bool f) { steps.push_back(f ? "pause" : "resume"); };
-  l.ConfirmCutAfterCancel = [&] { steps.push_back("confirm"); };
-  l.EndPusherRun = [&](bool cancelled) { steps.push_back(cancelled ? "end cancelled" : "end"); };
-  l.workOrderCancel = [&] { steps.push_back("work order cancel"); };
+  struct Pusher : PusherRunApi {
+    Calls* steps;
+    void SetAutoRunPaused(bool f) override { steps->push_back(f ? "pause" : "resume"); }
+    void ConfirmCutAfterCancel() override { steps->push_back("confirm"); }
+    void EndPusherRun(bool cancelled) override {
+      steps->push_back(cancelled ? "end cancelled" : "end");
+    }
+  } pusher;
+  struct WorkOrders : WorkOrdersApi {
+    Calls* steps;
+    void Cancel() override { steps->push_back("work order cancel"); }
+  } workOrders;
+  pusher.steps = workOrders.steps = &steps;
+  StationApis apis = station->apis();
+  apis.pusher = &pusher;
+  apis.workOrders = &workOrders;
   settings().setIOOption(1);
-  CancelAllRuns();
+  CancelAllRuns(apis);
   EXPECT_EQ(steps, (Calls{"pause", "confirm", "end cancelled", "work order cancel"}));
-  EXPECT_TRUE(plcPlaceholder().writes.empty());
+  EXPECT_TRUE(plc.writes.empty());
 }
 
 TEST_F(MessagesTest, SetTopMostKeepsPlaceAndSize) {
-  ShowRedMessage("x");
+  notices().ShowRedMessage("x");
   red().Move(300, 450, red().Width(), red().Height());
   const ui::TwRect before = red().geometry();
-  SetTopMost(&red(), 1);
+  SetTopMost(station->services(), &red(), 1);
   EXPECT_TRUE(red().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-  SetTopMost(&red(), 0);
+  SetTopMost(station->services(), &red(), 0);
   EXPECT_FALSE(red().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_TRUE(red().Visible());
   const ui::TwRect after = red().geometry();
@@ -246,7 +247,7 @@ TEST_F(MessagesTest, SetTopMostKeepsPlaceAndSize) {
 }
 
 TEST_F(MessagesTest, LooksOfTheRedBoxAndTheToast) {
-  ShowRedMessage("Requested Position Exceeds the Maximum Travel.");
+  notices().ShowRedMessage("Requested Position Exceeds the Maximum Travel.");
   EXPECT_EQ(red().windowTitle(), "Message");
   EXPECT_EQ(red().Width(), 9840);
   EXPECT_EQ(red().Height(), 5475);
@@ -263,7 +264,7 @@ TEST_F(MessagesTest, LooksOfTheRedBoxAndTheToast) {
   EXPECT_NEAR(red().Top(), desk.top + (desk.height - 5475) / 2, 15);
   test::screenshot(&red(), "tsst_red_message.png");
 
-  ShowToast("Incorrect Password");
+  notices().ShowToast("Incorrect Password");
   EXPECT_EQ(toast().Width(), 6855);
   EXPECT_EQ(toast().Height(), 1650);
   EXPECT_EQ(ui::backColor(&toast()), ui::vbBlack);

@@ -8,11 +8,6 @@
 
 namespace tsst {
 
-SharedState& shared() {
-  static SharedState s;
-  return s;
-}
-
 namespace {
 
 std::string programFile(const std::string& name) {
@@ -28,11 +23,11 @@ bool copyDefault(const std::string& defaultName, const std::string& target) {
 
 }  // namespace
 
-RunTimeFolderResult CheckRunTimeFolders(bool& manualPartsFeature) {
+RunTimeFolderResult CheckRunTimeFolders(SharedState& shared, bool& manualPartsFeature) {
   RunTimeFolderResult result;
   const std::string folderName = fs::programFolder().filename().string();
-  shared().DataFolder = "C:\\VadadevoruRunTimeFiles\\" + folderName;
-  const std::string& data = shared().DataFolder;
+  shared.DataFolder = "C:\\VadadevoruRunTimeFiles\\" + folderName;
+  const std::string& data = shared.DataFolder;
 
   if (!fs::folderExists("C:\\Cutlists")) fs::makeFolder("C:\\Cutlists");
   if (!fs::folderExists("C:\\VadadevoruRunTimeFiles")) fs::makeFolder("C:\\VadadevoruRunTimeFiles");
@@ -80,9 +75,9 @@ void EnsureProfileDiagramFolder() {
   if (!fs::folderExists("C:\\ProfileDiagrams")) fs::makeFolder("C:\\ProfileDiagrams");
 }
 
-void WriteLog(const std::string& message) {
-  if (shared().LoggingEnabled != 1) return;
-  auto file = fs::mapPath(shared().DataFolder + "\\TS_Error_Log.txt");
+void WriteLog(const SharedState& shared, const std::string& message) {
+  if (shared.LoggingEnabled != 1) return;
+  auto file = fs::mapPath(shared.DataFolder + "\\TS_Error_Log.txt");
   if (!file) return;
   const QDateTime now = QDateTime::currentDateTime();
   const std::string stamp = now.toString("M/d/yyyy h:mm:ss AP").toStdString();

@@ -4,6 +4,8 @@
 
 namespace tsst {
 
+struct SharedState;
+
 // What CheckRunTimeFolders found of the two quick databases.
 struct RunTimeFolderResult {
   bool quickLayoutPresent = false;
@@ -14,13 +16,13 @@ struct RunTimeFolderResult {
 // example lists on the data folder's first creation and every missing default database.
 // Never replaces an existing file; a step that fails is skipped. manualPartsFeature is turned
 // off when either quick database is missing.
-RunTimeFolderResult CheckRunTimeFolders(bool& manualPartsFeature);
+RunTimeFolderResult CheckRunTimeFolders(SharedState& shared, bool& manualPartsFeature);
 
 // Creates "C:\ProfileDiagrams" when missing.
 void EnsureProfileDiagramFolder();
 
 // Appends "<date> <time> - <message>" to TS_Error_Log.txt in the data folder, only while
 // LoggingEnabled is 1.
-void WriteLog(const std::string& message);
+void WriteLog(const SharedState& shared, const std::string& message);
 
 }  // namespace tsst

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "config/shared_state.h"
+#include "config/services.h"
 #include "platform/fs/paths.h"
 #include "tests/support/temp_home.h"
 
@@ -14,6 +14,10 @@ namespace stdfs = std::filesystem;
 // A program folder named "Station7" holding the delivered defaults.
 class RunTimeFolders : public ::testing::Test {
  protected:
+  Services services;
+  Settings& settings() { return services.settings; }
+  SharedState& shared() { return services.shared; }
+  void resetSettings() { services.settings = Settings(services.shared); }
   void SetUp() override {
     program_ = fs::homeFolder() / "opt" / "Station7";
     stdfs::create_directories(program_);
@@ -32,7 +36,7 @@ class RunTimeFolders : public ::testing::Test {
 
 TEST_F(RunTimeFolders, FirstStartCreatesFoldersCopiesDatabasesAndExamples) {
   bool manual = true;
-  auto r = CheckRunTimeFolders(manual);
+  auto r = CheckRunTimeFolders(shared(), manual);
   EXPECT_EQ(shared().DataFolder, "C:\\VadadevoruRunTimeFiles\\Station7");
   EXPECT_TRUE(stdfs::is_directory(c("Cutlists")));
   EXPECT_EQ(test::readText(c("Cutlists/AluminumExampleList.tdb")), "default AluminumExampleList.tdb");
@@ -48,11 +52,11 @@ TEST_F(RunTimeFolders, FirstStartCreatesFoldersCopiesDatabasesAndExamples) {
 
 TEST_F(RunTimeFolders, SecondStartCopiesOnlyWhatIsMissingAndNeverOverwrites) {
   bool manual = false;
-  CheckRunTimeFolders(manual);
+  CheckRunTimeFolders(shared(), manual);
   stdfs::remove(data("Layout.mdb"));
   stdfs::remove(c("Cutlists/AluminumExampleList.tdb"));
   test::writeText(data("PrintLabels.mdb"), "operator's labels");
-  CheckRunTimeFolders(manual);
+  CheckRunTimeFolders(shared(), manual);
   EXPECT_EQ(test::readText(data("Layout.mdb")), "default LayoutDefaults.mdb");
   EXPECT_EQ(test::readText(data("PrintLabels.mdb")), "operator's labels");
   EXPECT_FALSE(stdfs::exists(c("Cutlists/AluminumExampleList.tdb")));
@@ -64,7 +68,7 @@ TEST_F(RunTimeFolders, FallbacksWhenDefaultsAreMissing) {
   stdfs::remove(program_ / "ManualPartsTemplateDefault.mdb");
   stdfs::remove(program_ / "QuickLayoutDefault.mdb");
   bool manual = true;
-  auto r = CheckRunTimeFolders(manual);
+  auto r = CheckRunTimeFolders(shared(), manual);
   EXPECT_EQ(test::readText(data("Layout.mdb")), "default Layout.mdb");
   EXPECT_EQ(test::readText(data("PrintLabels.mdb")), "default PrintLabels.mdb");
   EXPECT_FALSE(stdfs::exists(data("TSParts.mdb")));
@@ -78,7 +82,7 @@ TEST_F(RunTimeFolders, AFailedStepIsSkippedAndTheNextOneRuns) {
   // yet the example lists still arrive and the databases are simply missing.
   test::writeText(c("VadadevoruRunTimeFiles/Station7"), "not a folder");
   bool manual = true;
-  auto r = CheckRunTimeFolders(manual);
+  auto r = CheckRunTimeFolders(shared(), manual);
   EXPECT_TRUE(stdfs::exists(c("Cutlists/AluminumExampleList.tdb")));
   EXPECT_TRUE(stdfs::exists(c("Cutlists/WoodExampleList.tdb")));
   EXPECT_FALSE(r.quickLayoutPresent || r.quickTemplatePresent);
@@ -88,24 +92,24 @@ TEST_F(RunTimeFolders, AFailedStepIsSkippedAndTheNextOneRuns) {
 TEST_F(RunTimeFolders, DefaultsAreFoundWithoutRegardToCase) {
   stdfs::rename(program_ / "LayoutDefaults.mdb", program_ / "LAYOUTDEFAULTS.MDB");
   bool manual = false;
-  CheckRunTimeFolders(manual);
+  CheckRunTimeFolders(shared(), manual);
   EXPECT_EQ(test::readText(data("Layout.mdb")), "default LayoutDefaults.mdb");
 }
 
 TEST_F(RunTimeFolders, TwoInstallationsWithTheSameFolderNameShareOneDataFolder) {
   bool manual = false;
-  CheckRunTimeFolders(manual);
+  CheckRunTimeFolders(shared(), manual);
   auto other = fs::homeFolder() / "elsewhere" / "Station7";
   stdfs::create_directories(other);
   fs::setProgramFolder(other);
-  CheckRunTimeFolders(manual);
+  CheckRunTimeFolders(shared(), manual);
   EXPECT_EQ(shared().DataFolder, "C:\\VadadevoruRunTimeFiles\\Station7");
 }
 
 TEST_F(RunTimeFolders, TheBuiltDefaultsAreRealDatabases) {
   fs::setProgramFolder(test::builtProgramFolder());
   bool manual = false;
-  CheckRunTimeFolders(manual);
+  CheckRunTimeFolders(shared(), manual);
   const std::string name = test::builtProgramFolder().filename().string();
   for (const char* f : {"PrintLabels.mdb", "Layout.mdb", "TSParts.mdb", "QuickLayout.mdb",
                         "QuickPartsTemplate.mdb"}) {
@@ -122,15 +126,15 @@ TEST_F(RunTimeFolders, ProfileDiagramFolderIsCreated) {
 
 TEST_F(RunTimeFolders, WriteLogWritesOnlyWhileLoggingIsOne) {
   bool manual = false;
-  CheckRunTimeFolders(manual);
+  CheckRunTimeFolders(shared(), manual);
   for (int level : {0, 2, -1}) {
     shared().LoggingEnabled = level;
-    WriteLog("nothing");
+    WriteLog(shared(), "nothing");
   }
   EXPECT_FALSE(stdfs::exists(data("TS_Error_Log.txt")));
   shared().LoggingEnabled = 1;
-  WriteLog("Red Message: hello");
-  WriteLog("second");
+  WriteLog(shared(), "Red Message: hello");
+  WriteLog(shared(), "second");
   const std::string log = test::readText(data("TS_Error_Log.txt"));
   EXPECT_NE(log.find(" - Red Message: hello\r\n"), std::string::npos);
   EXPECT_NE(log.find(" - second\r\n"), std::string::npos);

@@ -5,29 +5,14 @@
 
 namespace tsst {
 
-SettingsNeighbours& settingsNeighbours() {
-  static SettingsNeighbours n;
-  return n;
-}
-
-Settings::Settings() = default;
-
-namespace {
-Settings& instance() {
-  static Settings s;
-  return s;
-}
-}  // namespace
-
-Settings& settings() { return instance(); }
-void resetSettings() { instance() = Settings{}; }
+Settings::Settings(SharedState& shared) : shared_(&shared) {}
 
 double Settings::toDisplay(double inches) const {
-  return inches * shared().DriveUnitsPerInch[0] / shared().UnitsFactor;
+  return inches * shared_->DriveUnitsPerInch[0] / shared_->UnitsFactor;
 }
 
 double Settings::toInches(double displayValue) const {
-  return displayValue * shared().UnitsFactor / shared().DriveUnitsPerInch[0];
+  return displayValue * shared_->UnitsFactor / shared_->DriveUnitsPerInch[0];
 }
 
 double Settings::LowLimit(int i) const {
@@ -36,8 +21,8 @@ double Settings::LowLimit(int i) const {
 }
 
 bool Settings::FitsInTravel(int i, double length) const {
-  const double perInch = shared().DriveUnitsPerInch[0];
-  const double need = length * shared().UnitsFactor;
+  const double perInch = shared_->DriveUnitsPerInch[0];
+  const double need = length * shared_->UnitsFactor;
   const double high = v_.HiLimit[0] * perInch;
   double low = LowLimit(i) * perInch;
   // With the drive's own I/O the in-board clamp keeps the stop from coming closer.
@@ -48,11 +33,11 @@ bool Settings::FitsInTravel(int i, double length) const {
   return high - low > need;
 }
 
-double Settings::UnitsPerInch() const { return shared().DriveUnitsPerInch[0] / shared().UnitsFactor; }
-double Settings::InchesPerUnit() const { return shared().UnitsFactor / shared().DriveUnitsPerInch[0]; }
+double Settings::UnitsPerInch() const { return shared_->DriveUnitsPerInch[0] / shared_->UnitsFactor; }
+double Settings::InchesPerUnit() const { return shared_->UnitsFactor / shared_->DriveUnitsPerInch[0]; }
 
 double Settings::LoadPositionOffset() const {
-  if (RunSource_ == 2) return settingsNeighbours().autoPusherLoadOffset();
+  if (RunSource_ == 2) return neighbours.autoPusherLoadOffset();
   return toDisplay(v_.LoadPositionOffset);
 }
 
@@ -63,11 +48,11 @@ void Settings::setLoadPositionOffset(double displayValue) {
 double Settings::StartTrimIn() const {
   switch (RunSource_) {
     case 1:
-      return vb::Val(settingsNeighbours().batchTrimCutCaption());
+      return vb::Val(neighbours.batchTrimCutCaption());
     case 2:
-      return settingsNeighbours().autoPusherTrim();
+      return neighbours.autoPusherTrim();
     default:
-      if (BundleLoaderEdition_ && shared().UsingRemainingStock) return 0;
+      if (BundleLoaderEdition_ && neighbours.usingRemainingStock()) return 0;
       return toDisplay(v_.StartTrimIn);
   }
 }
@@ -75,7 +60,7 @@ double Settings::StartTrimIn() const {
 double Settings::EndTrimIn() const {
   switch (RunSource_) {
     case 1:
-      return vb::Val(settingsNeighbours().batchEndTrimCutCaption());
+      return vb::Val(neighbours.batchEndTrimCutCaption());
     case 2:
       return 0;
     default:
@@ -100,8 +85,8 @@ void Settings::ComputeScannerLine() {
   scannerIntercept_ = v_.ScanDist - scannerSlope_ * v_.ScanNum;
 }
 
-int16_t Settings::StackedPieceCount() const { return shared().StackedPieces; }
-int32_t Settings::OnScreenLabelFontSize() const { return shared().OnScreenFontSize; }
-void Settings::setOnScreenLabelFontSize(int32_t x) { shared().OnScreenFontSize = x; }
+int16_t Settings::StackedPieceCount() const { return neighbours.stackedPieces(); }
+int32_t Settings::OnScreenLabelFontSize() const { return shared_->OnScreenFontSize; }
+void Settings::setOnScreenLabelFontSize(int32_t x) { shared_->OnScreenFontSize = x; }
 
 }  // namespace tsst

@@ -127,15 +127,19 @@ struct SettingValues {
   bool operator==(const SettingValues&) const = default;
 };
 
-// What the run-source dependent properties read from screens built elsewhere. Each screen installs
-// its own function when it is created; until then the values the screens hold before use.
+// What the run-source dependent properties read from screens built elsewhere. The station
+// points them at the subsystems that own the values; until then the values the screens hold
+// before use.
 struct SettingsNeighbours {
   std::function<std::string()> batchTrimCutCaption = [] { return std::string(".500"); };
   std::function<std::string()> batchEndTrimCutCaption = [] { return std::string("0"); };
   std::function<double()> autoPusherTrim = [] { return 0.0; };
   std::function<double()> autoPusherLoadOffset = [] { return 0.0; };
+  std::function<int16_t()> stackedPieces = [] { return int16_t{1}; };
+  std::function<bool()> usingRemainingStock = [] { return false; };
 };
-SettingsNeighbours& settingsNeighbours();
+
+struct SharedState;
 
 // Stored value, get and set.
 #define TSST_SETTING(Type, Name) \
@@ -155,7 +159,11 @@ SettingsNeighbours& settingsNeighbours();
 
 class Settings {
  public:
-  Settings();
+  // The converted properties read the units factor of the shared state.
+  explicit Settings(SharedState& shared);
+
+  // Where the run-source dependent properties read their values.
+  SettingsNeighbours neighbours;
 
   // The stored values (inches), for the settings file and its tests.
   SettingValues& values() { return v_; }
@@ -346,6 +354,7 @@ class Settings {
   double toDisplay(double inches) const;
   double toInches(double displayValue) const;
 
+  SharedState* shared_;
   SettingValues v_;
   std::string profileDiagramFolder_;
   std::array<std::string, 8> profileDiagramExtensions_{};
@@ -369,10 +378,5 @@ class Settings {
 #undef TSST_SETTING_GET
 #undef TSST_SETTING_AT
 #undef TSST_SETTING_0
-
-// The program's one settings instance.
-Settings& settings();
-// A fresh instance (tests; a new program run).
-void resetSettings();
 
 }  // namespace tsst

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "config/shared_state.h"
+#include "config/services.h"
 #include "config/units.h"
 
 namespace tsst {
@@ -10,18 +10,22 @@ namespace {
 
 class SettingProperties : public ::testing::Test {
  protected:
+  Services services;
+  Settings& settings() { return services.settings; }
+  SharedState& shared() { return services.shared; }
+  void resetSettings() { services.settings = Settings(services.shared); }
   void SetUp() override {
     shared() = SharedState{};
     resetSettings();
-    settingsNeighbours() = SettingsNeighbours{};
+    settings().neighbours = SettingsNeighbours{};
     settings().setDriveType("MDRIVE");
     settings().setDriveScale(0, 3468);
     display("0");
   }
-  void TearDown() override { settingsNeighbours() = SettingsNeighbours{}; }
+  void TearDown() override { settings().neighbours = SettingsNeighbours{}; }
   void display(const char* metric) {
     settings().setMetricUnits(metric);
-    SetUnitsFactor();
+    SetUnitsFactor(settings(), shared());
   }
   Settings& s = settings();
 };
@@ -57,8 +61,8 @@ TEST_F(SettingProperties, TrimsAndLoadOffsetFollowTheRunSource) {
   s.values().StartTrimIn = 1;
   s.values().EndTrimIn = 2;
   s.values().LoadPositionOffset = 5;
-  settingsNeighbours().autoPusherTrim = [] { return 0.75; };
-  settingsNeighbours().autoPusherLoadOffset = [] { return 12.5; };
+  settings().neighbours.autoPusherTrim = [] { return 0.75; };
+  settings().neighbours.autoPusherLoadOffset = [] { return 12.5; };
 
   s.setRunSource(1);  // the batch screen's captions, as they read
   EXPECT_DOUBLE_EQ(s.StartTrimIn(), 0.5);
@@ -72,7 +76,7 @@ TEST_F(SettingProperties, TrimsAndLoadOffsetFollowTheRunSource) {
   EXPECT_DOUBLE_EQ(s.StartTrimIn(), 1);
   EXPECT_DOUBLE_EQ(s.EndTrimIn(), 2);
   s.setBundleLoaderEdition(true);
-  shared().UsingRemainingStock = true;
+  settings().neighbours.usingRemainingStock = [] { return true; };
   EXPECT_DOUBLE_EQ(s.StartTrimIn(), 0);
   EXPECT_DOUBLE_EQ(s.EndTrimIn(), 0);
 }

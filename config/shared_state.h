@@ -1,6 +1,7 @@
 #pragma once
-// Values that several parts of the station read and write (the data folder, the event-log
-// switch and their like). One instance for the program; tests reset it.
+// Values that several parts of the station read and write: the data folder and data-file paths,
+// the event-log switch, the units factor, the frame's state and the run flags the screens read.
+// One instance lives in the station's services; each value has one owner that writes it.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -20,16 +21,56 @@ struct SharedState {
   double UnitsFactor = 0;
   std::array<double, 7> DriveUnitsPerInch{};
 
-  // Values owned by the pusher run and label printing, read by the settings properties.
-  int16_t StackedPieces = 1;          // pieces stacked in the current pusher bar
-  bool UsingRemainingStock = false;   // the next pusher bar is the rest of the last one
-  int32_t OnScreenFontSize = 0;       // on-screen label font size of the print settings
+  // Label printing's on-screen label font size, read by the settings.
+  int32_t OnScreenFontSize = 0;
 
   // Status last given to the remote operator station (0 clear or on target, 1 off target,
   // 2 stall, 3 out of range, 4 locked out, 9 drive started).
   int RemoteStatus = 0;
-};
 
-SharedState& shared();
+  // ---- Edition and start-up (written by start-up) ----
+  std::string DefaultScreenOptions = "1101101";
+  std::string BatchPartsFolder = "C:\\Batch Parts";
+  bool RestartAfterDriveStart = false;
+  bool LanguageEnglish = true;
+
+  // Data files, built on DataFolder by every start-up run.
+  std::string PresetsIniPath;
+  std::string ConfigIniPath;
+  std::string AutoCalcIniPath;
+  std::string PusherHistoryPath;
+  std::string OffsetsIniPath;
+  std::string PrintLabelsDbPath;
+  std::string LayoutDbPath;
+
+  // ---- The frame ----
+  bool StartUpComplete = false;  // the frame's resize handler works only while true
+  bool JoystickPresent = false;  // never set back to false
+  std::string ScreenOptions;     // enabled screens ("1" and six "1"/"0" flags)
+  double MainFrameWidth = 0;     // twips, as last placed or resized
+  double MainFrameHeight = 0;
+
+  // ---- Machine and service routines ----
+  bool EStopActive = false;
+  bool LaserRoutineActive = false;
+  int LaserStep = 0;
+  bool BreakInRunning = false;     // the setup screen's break-in routine runs
+  bool BreakInToLowLimit = false;  // direction of its next move
+
+  // ---- Run flags ----
+  bool AutoRunActive = false;
+  bool CutListOwnsRedButton = false;
+  bool CutQueueInitialized = false;
+  bool HomeRequested = false;
+  bool DriveSetupNeeded = false;
+  bool JoystickTestMode = false;
+  bool ShowMachineSafeWait = false;
+  bool WorkOrderLoadPending = false;
+  bool AutoRunPaused = false;
+  bool DriveProgramInstalled = false;
+  double ActiveOffset = 0;  // display units
+  bool PLPAvailable = false;
+  int CurrentPresetPage = 1;
+};
 
 }  // namespace tsst

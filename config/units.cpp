@@ -7,29 +7,23 @@ namespace tsst {
 
 namespace {
 
-FractionKeyHooks& hooks() {
-  static FractionKeyHooks h;
-  return h;
-}
-
-void showFractionKeys(bool visible) {
-  if (!hooks().showKey) return;
+void showFractionKeys(const FractionKeyHooks& hooks, bool visible) {
+  if (!hooks.showKey) return;
   for (int FractionKeyIndex = 0; FractionKeyIndex < 32; ++FractionKeyIndex)
-    hooks().showKey(FractionKeyIndex, visible);
+    hooks.showKey(FractionKeyIndex, visible);
 }
 
-void compute(bool withKeys) {
-  Settings& s = settings();
-  SharedState& st = shared();
+void compute(Settings& s, SharedState& st, const FractionKeyHooks* keys) {
+  const bool withKeys = keys != nullptr;
   if (s.DriveScale(0) == 0) s.setDriveScale(0, 3466.0);
   if (s.MetricUnits() != "1") {
     if (withKeys) {
-      const bool incremental = hooks().incrementalModeShown && hooks().incrementalModeShown();
-      showFractionKeys(!incremental);
+      const bool incremental = keys->incrementalModeShown && keys->incrementalModeShown();
+      showFractionKeys(*keys, !incremental);
     }
     st.UnitsFactor = 1.0;
   } else {
-    if (withKeys) showFractionKeys(false);
+    if (withKeys) showFractionKeys(*keys, false);
     st.UnitsFactor = 1.0 / 25.4;
   }
   // With an MDrive a drive value is in counts; the MicroLynx takes inches.
@@ -43,8 +37,9 @@ void compute(bool withKeys) {
 
 }  // namespace
 
-void SetUnitsFactor() { compute(false); }
-void SetUnitsFactorAndKeys() { compute(true); }
-void setFractionKeyHooks(FractionKeyHooks h) { hooks() = std::move(h); }
+void SetUnitsFactor(Settings& settings, SharedState& shared) { compute(settings, shared, nullptr); }
+void SetUnitsFactorAndKeys(Settings& settings, SharedState& shared, const FractionKeyHooks& keys) {
+  compute(settings, shared, &keys);
+}
 
 }  // namespace tsst

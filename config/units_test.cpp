@@ -3,18 +3,24 @@
 #include <gtest/gtest.h>
 
 #include "config/settings.h"
-#include "config/shared_state.h"
+#include "config/services.h"
 
 namespace tsst {
 namespace {
 
 class Units : public ::testing::Test {
  protected:
+  Services services;
+  Settings& settings() { return services.settings; }
+  SharedState& shared() { return services.shared; }
+  void resetSettings() { services.settings = Settings(services.shared); }
+  FractionKeyHooks keys;
+  void setKeys(FractionKeyHooks k) { keys = std::move(k); }
   void SetUp() override {
     shared() = SharedState{};
     resetSettings();
   }
-  void TearDown() override { setFractionKeyHooks({}); }
+  void TearDown() override { keys = {}; }
 };
 
 TEST_F(Units, FactorAndDriveUnitsPerInchForEachDriveAndDisplay) {
@@ -38,7 +44,7 @@ TEST_F(Units, FactorAndDriveUnitsPerInchForEachDriveAndDisplay) {
     settings().setDriveType(c.drive);
     settings().setMetricUnits(c.metric);
     settings().setDriveScale(0, 3468);
-    SetUnitsFactor();
+    SetUnitsFactor(settings(), shared());
     EXPECT_DOUBLE_EQ(shared().UnitsFactor, c.factor);
     EXPECT_DOUBLE_EQ(shared().DriveUnitsPerInch[0], c.perInch);
     EXPECT_DOUBLE_EQ(c.displayValue * shared().UnitsFactor, c.driveValue);
@@ -48,7 +54,7 @@ TEST_F(Units, FactorAndDriveUnitsPerInchForEachDriveAndDisplay) {
 TEST_F(Units, ZeroScaleCountsAs3466) {
   settings().setDriveType("MDRIVE");
   settings().setDriveScale(0, 0);
-  SetUnitsFactor();
+  SetUnitsFactor(settings(), shared());
   EXPECT_EQ(settings().DriveScale(0), 3466.0);
   EXPECT_EQ(shared().UnitsFactor, 3466.0);
 }
@@ -63,13 +69,13 @@ TEST_F(Units, FractionKeysFollowDisplayUnitAndEntryMode) {
     bool incremental = c.incremental;
     std::vector<int> order;
     std::vector<bool> visible(32, !c.shown);
-    setFractionKeyHooks({[&] { return incremental; }, [&](int i, bool v) {
+    setKeys({[&] { return incremental; }, [&](int i, bool v) {
                            order.push_back(i);
                            visible[static_cast<size_t>(i)] = v;
                          }});
     settings().setMetricUnits(c.metric);
     settings().setDriveScale(0, 3468);
-    SetUnitsFactorAndKeys();
+    SetUnitsFactorAndKeys(settings(), shared(), keys);
     EXPECT_EQ(order.size(), 32u);
     EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
     for (bool v : visible) EXPECT_EQ(v, c.shown) << c.metric << c.incremental;

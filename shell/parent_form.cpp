@@ -8,15 +8,14 @@
 
 #include "config/config_store.h"
 #include "config/runtime_folders.h"
-#include "config/settings.h"
-#include "config/shared_state.h"
+#include "config/services.h"
 #include "config/units.h"
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
 #include "shell/frm_wait.h"
-#include "shell/placeholders.h"
+#include "shell/shell_screens.h"
 #include "shell/station.h"
 
 namespace tsst {
@@ -26,12 +25,12 @@ namespace {
 constexpr double kMinWidth = 12225;
 constexpr double kMinHeight = 8310;
 
-std::string setting(const std::string& key, const std::string& def) {
-  return GetSetting(shared().RegistryAppName, "Settings", key, def);
+std::string setting(const SharedState& shared, const std::string& key, const std::string& def) {
+  return GetSetting(shared.RegistryAppName, "Settings", key, def);
 }
-void saveSetting(const std::string& key, double value) {
+void saveSetting(const SharedState& shared, const std::string& key, double value) {
   // Stored as the text of the frame's single-precision value.
-  SaveSetting(shared().RegistryAppName, "Settings", key,
+  SaveSetting(shared.RegistryAppName, "Settings", key,
               vb::CStr(static_cast<double>(static_cast<float>(value))));
 }
 double toSingle(const std::string& text) {
@@ -93,7 +92,7 @@ void ParentForm::tmrRestart_Timer() {
 
 void ParentForm::SetFeaturesForCurrentBuild() {
   auto& st = station_.state();
-  Settings& s = settings();
+  Settings& s = station_.settings();
   if (s.BundleLoaderEdition()) {
     st.DefaultScreenOptions = "1000010";
     s.setStackedExtrusionsFeature(false);
@@ -124,7 +123,7 @@ void ParentForm::runStartUp() {
   auto& st = station_.state();
   auto& hooks = station_.hooks();
 
-  Settings& s = settings();
+  Settings& s = station_.settings();
   s.setRunSource(0);
   st.DefaultScreenOptions = "1101101";
   s.setManualPartsFeature(false);
@@ -148,10 +147,10 @@ void ParentForm::runStartUp() {
     station_.wait().Display();
 
     bool manualParts = s.ManualPartsFeature();
-    CheckRunTimeFolders(manualParts);
+    CheckRunTimeFolders(st, manualParts);
     s.setManualPartsFeature(manualParts);
-    shared().RegistryAppName = shared().DataFolder;
-    const std::string& data = shared().DataFolder;
+    st.RegistryAppName = st.DataFolder;
+    const std::string& data = st.DataFolder;
     st.PresetsIniPath = data + "\\Presets.ini";
     st.ConfigIniPath = data + "\\Config.ini";
     st.AutoCalcIniPath = data + "\\AutoCalc.ini";
@@ -160,7 +159,7 @@ void ParentForm::runStartUp() {
     st.PrintLabelsDbPath = data + "\\PrintLabels.mdb";
     st.LayoutDbPath = data + "\\Layout.mdb";
 
-    if (!LoadConfig()) {
+    if (!LoadConfig(station_.services())) {
       // The operator refused to re-create a missing Config.ini: the program ends.
       ui::endProgramNow();
       return;
@@ -175,15 +174,15 @@ void ParentForm::runStartUp() {
     host().pumpEvents();
     st.StartUpComplete = false;
 
-    station_.mainCQ().DisplayForm();
-    station_.mainCQ().Hide();
+    station_.apis().cutListRun->DisplayForm();
+    station_.screens().at("frmMainCQ").Hide();
 
     LoadAllForms();
-    station_.newOffsets().ResetOffsetToZero();
+    station_.apis().offsets->ResetOffsetToZero();
     HideAllForms();
 
     if (hooks.loadPresets) hooks.loadPresets();
-    SetUnitsFactor();
+    SetUnitsFactor(s, st);
     station_.InitPartsListProcessor();
 
     const int joysticks = hooks.countJoysticks ? hooks.countJoysticks() : 0;
@@ -208,115 +207,35 @@ void ParentForm::runStartUp() {
   }
 }
 
-const std::vector<std::string>& ParentForm::loadList() {
-  static const std::vector<std::string> l = {
-      "frmEStop",      "frmPresets1",     "frmPresets2",     "frmPresets3",       "frmPresets4",
-      "frmError",      "frmStall",        "frmWait",         "frmSetup",          "frmWorkOrder",
-      "frmAutoPusher", "frmMain",         "frmDiagnostics",  "frmMainCQ",         "frmParms",
-      "frmCQLabels",   "frmScannerSetup", "frmScannerTest",  "frmScale",          "frmCalcEntry",
-      "frmImages",     "frmNewSetup",     "frmBatchScreen",  "frmPusherBoardRun", "frmOptimize",
-      "frmIndexer",    "frmIndexMsg",     "frmNewWorkOrder", "frmNewOffsets",     "frmOffsetsEntry",
-      "frmToast",      "frmEditQuantity", "frmSawWarning",   "frmSync",           "frmExit",
-      "frmTalArray",   "frmCorrection"};
-  return l;
-}
-
-const std::vector<std::string>& ParentForm::hideList() {
-  static const std::vector<std::string> l = {"frmEStop",
-                                             "frmHome",
-                                             "frmPresets1",
-                                             "frmPresets2",
-                                             "frmPresets3",
-                                             "frmPresets4",
-                                             "frmError",
-                                             "frmStall",
-                                             "frmWait",
-                                             "frmSetup",
-                                             "frmWorkOrder",
-                                             "frmAutoPusher",
-                                             "frmMain",
-                                             "frmDiagnostics",
-                                             "frmMainCQ",
-                                             "frmParms",
-                                             "frmCQLabels",
-                                             "frmScannerSetup",
-                                             "frmScannerTest",
-                                             "frmScale",
-                                             "frmMLEncoder",
-                                             "frmMDEncoder",
-                                             "frmInit",
-                                             "frmCalcEntry",
-                                             "frmImages",
-                                             "frmNewSetup",
-                                             "frmJog",
-                                             "frmBatchScreen",
-                                             "frmPusherBoardRun",
-                                             "frmOptimize",
-                                             "frmJoystickTest",
-                                             "frmIndexer",
-                                             "frmIndexMsg",
-                                             "frmNewWorkOrder",
-                                             "frmNewSetup2",
-                                             "frmNewOffsets",
-                                             "frmOffsetsEntry",
-                                             "frmCQMotionError",
-                                             "frmCQMotionLockOut",
-                                             "frmCQAutoRunPaused",
-                                             "frmCqConfirmCutAfterCancel",
-                                             "frmUnload",
-                                             "frmUpdater",
-                                             "frmToast",
-                                             "frmEditQuantity",
-                                             "frmSawWarning",
-                                             "frmSecondaryOperation",
-                                             "frmSyncSettings",
-                                             "frmPartGroupings",
-                                             "frmSync",
-                                             "frmExit",
-                                             "frmTalArray",
-                                             "frmCorrection"};
-  return l;
-}
-
-const std::vector<std::string>& ParentForm::resizeList() {
-  static const std::vector<std::string> l = {
-      "frmMain",        "frmWait",        "frmPresets1",     "frmPresets2",     "frmPresets3",
-      "frmPresets4",    "frmSetup",       "frmWorkOrder",    "frmMLEncoder",    "frmAutoPusher",
-      "frmDiagnostics", "frmMainCQ",      "frmParms",        "frmScannerSetup", "frmCQLabels",
-      "frmScannerTest", "frmOptimize",    "frmCalcEntry",    "frmImages",       "frmNewSetup",
-      "frmJog",         "frmBatchScreen", "frmIndexer",      "frmIndexMsg",     "frmNewWorkOrder",
-      "frmNewSetup2",   "frmNewOffsets",  "frmOffsetsEntry", "frmSawWarning",   "frmPartGroupings",
-      "frmTalArray",    "frmCorrection"};
-  return l;
-}
-
 void ParentForm::LoadAllForms() {
-  for (const auto& n : loadList()) station_.screens().at(n).Load();
+  for (const ScreenEntry& e : station_.screenTable())
+    if (e.load) station_.screens().at(e.name).Load();
 }
 
 void ParentForm::HideAllForms() {
-  for (const auto& n : hideList()) station_.screens().at(n).Hide();
+  for (const ScreenEntry& e : station_.screenTable())
+    if (e.hide) station_.screens().at(e.name).Hide();
 }
 
 void ParentForm::LoadWindowPlacement() {
   auto& st = station_.state();
-  st.ScreenOptions = setting("Option3", st.DefaultScreenOptions);
-  if (settings().BrightclipEdition() || settings().BundleLoaderEdition())
+  st.ScreenOptions = setting(station_.state(), "Option3", st.DefaultScreenOptions);
+  if (station_.settings().BrightclipEdition() || station_.settings().BundleLoaderEdition())
     st.ScreenOptions = st.DefaultScreenOptions;
 
   try {
     setWindowStateVb(ui::vbNormal);
-    const double width = vb::CLng(setting("MainWidth", "12225"));
+    const double width = vb::CLng(setting(station_.state(), "MainWidth", "12225"));
     if (width == kMinWidth) {
       const ui::TwRect work = workAreaTw();
       setGeometryTw(this, {0, 0, work.width, work.height});
     } else {
-      setLeft(toSingle(setting("MainLeft", "1")));
-      setTop(toSingle(setting("MainTop", "1")));
+      setLeft(toSingle(setting(station_.state(), "MainLeft", "1")));
+      setTop(toSingle(setting(station_.state(), "MainTop", "1")));
       setWidth(std::max(width, kMinWidth));
-      setHeight(std::max<double>(vb::CLng(setting("MainHeight", "8310")), kMinHeight));
+      setHeight(std::max<double>(vb::CLng(setting(station_.state(), "MainHeight", "8310")), kMinHeight));
     }
-    int state = vb::CLng(setting("FormState", "0"));
+    int state = vb::CLng(setting(station_.state(), "FormState", "0"));
     if (state == ui::vbMinimized) state = ui::vbNormal;
     setWindowStateVb(state);
     st.MainFrameWidth = Width();
@@ -328,11 +247,11 @@ void ParentForm::LoadWindowPlacement() {
     const ui::TwRect screen = screenTw();
     setGeometryTw(this, {screen.width / 2 - kMinWidth / 2, screen.height / 2 - kMinHeight / 2,
                          kMinWidth, kMinHeight});
-    saveSetting("MainLeft", Left());
-    saveSetting("MainTop", Top());
-    saveSetting("MainWidth", Width());
-    saveSetting("MainHeight", Height());
-    saveSetting("FormState", WindowState());
+    saveSetting(station_.state(), "MainLeft", Left());
+    saveSetting(station_.state(), "MainTop", Top());
+    saveSetting(station_.state(), "MainWidth", Width());
+    saveSetting(station_.state(), "MainHeight", Height());
+    saveSetting(station_.state(), "FormState", WindowState());
   }
 }
 
@@ -342,8 +261,9 @@ void ParentForm::MDIForm_Resize() {
   const double fw = Width(), fh = Height();
   if (fw < 500 || fh < 800) return;
   try {
-    for (const auto& n : resizeList()) {
-      ui::Screen* s = station_.screens().find(n);
+    for (const ScreenEntry& e : station_.screenTable()) {
+      if (!e.resize) continue;
+      ui::Screen* s = station_.screens().find(e.name);
       if (!s || !s->Visible()) continue;
       s->setWidth(fw - 500);
       s->setHeight(fh - 800);
@@ -359,30 +279,30 @@ void ParentForm::MDIForm_Resize() {
 
 void ParentForm::ShowCutQueueScreen() {
   auto& st = station_.state();
-  if (station_.hooks().cancelAllRuns) station_.hooks().cancelAllRuns();
-  settings().setRunSource(0);
+  station_.hooks().cancelAllRuns();
+  station_.settings().setRunSource(0);
   st.AutoRunActive = true;
-  station_.mainCQ().DisplayForm();
-  station_.mainCQ().OpenSingleCutlistFileIfClosed();
+  station_.apis().cutListRun->DisplayForm();
+  station_.apis().cutListRun->OpenSingleCutlistFileIfClosed();
 }
 
 void ParentForm::QueryUnload(bool& cancel, int unloadMode) {
-  WriteLog("Exit Software requested.");
+  station_.services().WriteLog("Exit Software requested.");
   if (unloadMode == ui::vbFormControlMenu) {
     station_.exitDialog().Display();
     cancel = true;
     return;
   }
-  if (station_.state().CutQueueInitialized) SaveConfig();
+  if (station_.state().CutQueueInitialized) SaveConfig(station_.services());
 }
 
 void ParentForm::Form_Unload(bool&) {
   if (WindowState() != ui::vbMinimized) {
-    saveSetting("MainLeft", Left());
-    saveSetting("MainTop", Top());
-    saveSetting("MainWidth", Width());
-    saveSetting("MainHeight", Height());
-    saveSetting("FormState", WindowState());
+    saveSetting(station_.state(), "MainLeft", Left());
+    saveSetting(station_.state(), "MainTop", Top());
+    saveSetting(station_.state(), "MainWidth", Width());
+    saveSetting(station_.state(), "MainHeight", Height());
+    saveSetting(station_.state(), "FormState", WindowState());
   }
   // The other windows go with the frame; none of them may hold the program open.
   for (const auto& n : station_.screens().names()) {

@@ -42,11 +42,6 @@ class ParentForm : public ui::MdiFrame {
   // The shared way back to the automatic cut-list screen.
   void ShowCutQueueScreen();
 
-  // The screens of the two start-up lists, in their order.
-  static const std::vector<std::string>& loadList();
-  static const std::vector<std::string>& hideList();
-  static const std::vector<std::string>& resizeList();
-
  protected:
   void QueryUnload(bool& cancel, int unloadMode) override;
   void Form_Unload(bool& cancel) override;

@@ -7,14 +7,14 @@
 
 namespace tsst {
 
-std::string PresetsIniPath() { return shared().DataFolder + "\\Presets.ini"; }
+std::string PresetsIniPath(const SharedState& shared) { return shared.DataFolder + "\\Presets.ini"; }
 
 namespace {
 std::string section(int page) { return "PresetPage" + std::to_string(page); }
 }  // namespace
 
-void LoadPresets(PresetTables& t) {
-  auto file = fs::mapPath(PresetsIniPath());
+void LoadPresets(const SharedState& shared, PresetTables& t) {
+  auto file = fs::mapPath(PresetsIniPath(shared));
   IniFile ini(file ? fs::resolveNoCase(*file) : std::filesystem::path());
   for (int k = 1; k <= kPresetPages; ++k) {
     std::string name = ini.get(section(k), "Name");
@@ -35,9 +35,9 @@ void LoadPresets(PresetTables& t) {
   }
 }
 
-bool SavePresets(const PresetTables& t,
+bool SavePresets(const SharedState& shared, const PresetTables& t,
                  const std::array<std::string, kPresetPages + 1>& pageTitles) {
-  auto file = fs::mapPath(PresetsIniPath());
+  auto file = fs::mapPath(PresetsIniPath(shared));
   if (!file) return false;
   IniFile ini(fs::resolveNoCase(*file));
   for (int k = 1; k <= kPresetPages; ++k) {

@@ -6,6 +6,8 @@
 
 namespace tsst {
 
+struct SharedState;
+
 constexpr int kPresetPages = 4;
 constexpr int kPresetsPerPage = 56;
 
@@ -17,15 +19,15 @@ struct PresetTables {
 };
 
 // DataFolder & "\Presets.ini".
-std::string PresetsIniPath();
+std::string PresetsIniPath(const SharedState& shared);
 
 // Fills the tables from the file; a missing file gives "Page 1".."Page 4" and empty presets.
 // A value is split at its last comma, so a label may hold commas of its own.
-void LoadPresets(PresetTables& tables);
+void LoadPresets(const SharedState& shared, PresetTables& tables);
 
 // Writes every page's name (what the page's title shows) and its 56 presets in one pass.
 // Returns whether the file was written.
-bool SavePresets(const PresetTables& tables,
+bool SavePresets(const SharedState& shared, const PresetTables& tables,
                  const std::array<std::string, kPresetPages + 1>& pageTitles);
 
 }  // namespace tsst

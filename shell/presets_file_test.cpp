@@ -12,8 +12,9 @@ namespace {
 
 class PresetsFile : public ::testing::Test {
  protected:
+  SharedState state;
   void SetUp() override {
-    shared().DataFolder = "C:\\VadadevoruRunTimeFiles\\tsst";
+    state.DataFolder = "C:\\VadadevoruRunTimeFiles\\tsst";
     std::filesystem::create_directories(file().parent_path());
   }
   std::filesystem::path file() {
@@ -25,7 +26,7 @@ class PresetsFile : public ::testing::Test {
 TEST_F(PresetsFile, AMissingFileGivesDefaultNamesAndEmptyPresets) {
   PresetTables t;
   t.PresetLabels[1][1] = "stale";
-  LoadPresets(t);
+  LoadPresets(state, t);
   EXPECT_EQ(t.PresetPageName[2], "Page 2");
   EXPECT_EQ(t.PresetLabels[1][1], "");
   EXPECT_EQ(t.PresetPositions[4][56], "");
@@ -38,7 +39,7 @@ TEST_F(PresetsFile, LinesReadAsLabelAndPosition) {
                   "10=Stile,abc\r\n11=A,B,36\r\n12=no comma\r\n13=Rail,-2.25\r\n"
                   "[PresetPage2]\r\nName=\r\n");
   PresetTables t;
-  LoadPresets(t);
+  LoadPresets(state, t);
   struct Case {
     int i;
     const char *label, *pos;
@@ -54,12 +55,12 @@ TEST_F(PresetsFile, LinesReadAsLabelAndPosition) {
 
 TEST_F(PresetsFile, SaveWritesEveryKeyAndRoundTripsCommasInLabels) {
   PresetTables t;
-  LoadPresets(t);
+  LoadPresets(state, t);
   t.PresetLabels[2][7] = "Stile, left";
   t.PresetPositions[2][7] = "36.5";
   t.PresetLabels[3][56] = "";
   t.PresetPositions[3][56] = "12";
-  ASSERT_TRUE(SavePresets(t, titles));
+  ASSERT_TRUE(SavePresets(state, t, titles));
   IniFile ini(file());
   for (int k = 1; k <= 4; ++k) {
     EXPECT_TRUE(ini.has("PresetPage" + std::to_string(k), "Name"));
@@ -69,7 +70,7 @@ TEST_F(PresetsFile, SaveWritesEveryKeyAndRoundTripsCommasInLabels) {
   EXPECT_EQ(ini.get("PresetPage2", "Name"), "Doors");
 
   PresetTables back;
-  LoadPresets(back);
+  LoadPresets(state, back);
   EXPECT_EQ(back.PresetLabels, t.PresetLabels);
   EXPECT_EQ(back.PresetPositions, t.PresetPositions);
   EXPECT_EQ(back.PresetPageName[2], "Doors");

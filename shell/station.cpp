@@ -4,14 +4,14 @@
 #include <QLabel>
 
 #include "config/config_store.h"
-#include "config/messages.h"
 #include "config/stop_all.h"
 #include "platform/ui/frame.h"
 #include "shell/frm_wait.h"
 #include "shell/parent_form.h"
 #include "shell/placeholders.h"
+#include "shell/shell_screens.h"
+#include "shell/stand_ins.h"
 #include "vadadevoru/frm_correction.h"
-#include "vadadevoru/frm_tala_stop1.h"
 
 #ifndef TSST_VERSION_MAJOR
 #define TSST_VERSION_MAJOR 0
@@ -21,134 +21,240 @@
 
 namespace tsst {
 
-namespace {
-Station*& current() {
-  static Station* s = nullptr;
-  return s;
-}
-}  // namespace
-
 ProgramVersion buildVersion() {
   return {TSST_VERSION_MAJOR, TSST_VERSION_MINOR, TSST_VERSION_REVISION};
 }
 
-Station* currentStation() { return current(); }
-
 namespace {
-// What the red box and the stop-all path need of the shell, found on the current station.
-void linkMessages() {
-  auto screen = [](const char* name) -> ui::Screen* {
-    Station* s = currentStation();
-    return s ? s->screens().find(name) : nullptr;
-  };
-  MessageLinks& m = messageLinks();
-  m.stallVisible = [screen] {
-    ui::Screen* stall = screen("frmStall");
-    return stall && stall->Visible();
-  };
-  m.hideStallResend = [screen] {
-    if (ui::Screen* stall = screen("frmStall"))
-      for (const char* c : {"Command2", "Label2"})
-        if (QWidget* w = stall->control(c)) w->hide();
-  };
-  m.waitShowsHoming = [] {
-    Station* s = currentStation();
-    return s && s->wait().Visible() && s->wait().lblStatus->text() == "Homing...";
-  };
-  m.showMainLoading = [] {
-    Station* s = currentStation();
-    if (!s) return;
-    s->state().LaserRoutineActive = false;
-    frmMain& main = s->main();
-    main.Show();
-    main.ZOrder();
-    main.setTop(1);
-    main.setLeft(1);
-    if (QWidget* loading = main.control("Command1")) {
-      loading->show();
-      ui::setTopTw(loading, 32);
-      ui::setLeftTw(loading, 10);
-    }
-  };
-  m.armRestart = [] {
-    if (Station* s = currentStation()) s->parentForm().tmrRestart.setEnabled(true);
-  };
-  stopAllLinks().workOrderCancel = [screen] {
-    if (auto* wo = dynamic_cast<frmWorkOrder*>(screen("frmWorkOrder"))) wo->cmdCancel_Click();
-  };
+
+QStringList indexed(const QString& name, int from, int to) {
+  QStringList out;
+  for (int i = from; i <= to; ++i) out << ui::arrayName(name, i);
+  return out;
 }
+
+template <class T>
+ScreenFactory own() {
+  return [](Station& s) -> ui::Screen* { return new T(s); };
+}
+
 }  // namespace
 
-Station::Station(StationHooks hooks) : hooks_(std::move(hooks)) {
-  if (!hooks_.endProgram) hooks_.endProgram = [] { QCoreApplication::exit(0); };
-  if (!hooks_.loadPresets) hooks_.loadPresets = [this] { LoadPresets(presets_); };
-  if (!hooks_.initMessageQueue) hooks_.initMessageQueue = InitMessageQueue;
-  if (!hooks_.cancelAllRuns) hooks_.cancelAllRuns = CancelAllRuns;
-  ui::setEndProgramHandler(hooks_.endProgram);
-  frame_ = std::make_unique<ParentForm>(*this);
-  current() = this;
-
-  // The screens built here, then a placeholder for every other screen of the set.
-  screens_.install(new frmWait(*this));
-  screens_.install(new frmHome(*this));
-  screens_.install(new frmMain(*this));
-  screens_.install(new frmMainCQ(*this));
-  screens_.install(new frmExit(*this));
-  screens_.install(new frmTabletMode(*this));
-  screens_.install(new frmSawCycle(*this));
-  for (int k = 1; k <= 4; ++k) screens_.install(new frmPresets(*this, k));
-  screens_.install(new frmNewOffsets(*this));
-  screens_.install(new frmImages(*this));
-  screens_.install(new frmWorkOrder(*this));
-  screens_.install(new frmBatchScreen(*this));
-  screens_.install(new frmAutoPusher(*this));
-  screens_.install(new frmPusherBoardRun(*this));
-  screens_.install(new frmOptimize(*this));
-  screens_.install(new frmSetup(*this));
-  screens_.install(new frmRemote(*this));
-  screens_.install(new frmEvolutionPrinter(*this));
-  screens_.install(new frmTalArray(*this));
-  screens_.install(new frmDefectingBR(*this));
-  screens_.install(new frmTalaStop1(*this));
-  screens_.install(new frmCorrection(*frame_));
-  screens_.install(new frmMessage(*frame_));
-  screens_.install(new frmErrorMessageQue(*frame_));
-  screens_.install(new frmToast(*frame_));
-  linkMessages();
-  setRedMessageHandler(ShowRedMessage);
-
-  // PLACEHOLDERS with the controls other screens use of them.
-  const std::map<QString, QStringList> controls = {
-      {"frmParms", {"cmdDoubleMiterNotchSettings"}},
-      {"frmJoystickTest",
-       {"ProgressBar1", "Label1", "Shape1", "Shape3", "Shape4", "Shape5", "Shape6", "cmdLoader"}},
-      {"frmScale", {"lblLamp", "Shape1", "lblPos"}},
-      {"frmIndexMsg", {"Label1", "Command1", "cmdCancel"}},
-      {"frmJog", {"lblPos"}},
-      {"frmStall", {"Label2", "Command2"}},
+std::vector<ScreenEntry> DefaultScreenTable() {
+  // Flags: L loaded by start-up, H hidden by start-up, R follows the frame's size.
+  struct Row {
+    const char* name;
+    const char* flags;
   };
-  for (const QString& name : allScreenNames()) {
-    if (screens_.find(name.toStdString())) continue;
-    auto it = controls.find(name);
-    screens_.install(
-        new PlaceholderScreen(*this, name, it == controls.end() ? QStringList{} : it->second));
+  // In the order start-up hides them; the ones it loads come in the same order.
+  static constexpr Row kRows[] = {
+      {"frmEStop", "LH"},          {"frmHome", "H"},
+      {"frmPresets1", "LHR"},      {"frmPresets2", "LHR"},
+      {"frmPresets3", "LHR"},      {"frmPresets4", "LHR"},
+      {"frmError", "LH"},          {"frmStall", "LH"},
+      {"frmWait", "LHR"},          {"frmSetup", "LHR"},
+      {"frmWorkOrder", "LHR"},     {"frmAutoPusher", "LHR"},
+      {"frmMain", "LHR"},          {"frmDiagnostics", "LHR"},
+      {"frmMainCQ", "LHR"},        {"frmParms", "LHR"},
+      {"frmCQLabels", "LHR"},      {"frmScannerSetup", "LHR"},
+      {"frmScannerTest", "LHR"},   {"frmScale", "LH"},
+      {"frmMLEncoder", "HR"},      {"frmMDEncoder", "H"},
+      {"frmInit", "H"},            {"frmCalcEntry", "LHR"},
+      {"frmImages", "LHR"},        {"frmNewSetup", "LHR"},
+      {"frmJog", "HR"},            {"frmBatchScreen", "LHR"},
+      {"frmPusherBoardRun", "LH"}, {"frmOptimize", "LHR"},
+      {"frmJoystickTest", "H"},    {"frmIndexer", "LHR"},
+      {"frmIndexMsg", "LHR"},      {"frmNewWorkOrder", "LHR"},
+      {"frmNewSetup2", "HR"},      {"frmNewOffsets", "LHR"},
+      {"frmOffsetsEntry", "LHR"},  {"frmCQMotionError", "H"},
+      {"frmCQMotionLockOut", "H"}, {"frmCQAutoRunPaused", "H"},
+      {"frmCqConfirmCutAfterCancel", "H"}, {"frmUnload", "H"},
+      {"frmUpdater", "H"},         {"frmToast", "LH"},
+      {"frmEditQuantity", "LH"},   {"frmSawWarning", "LHR"},
+      {"frmSecondaryOperation", "H"}, {"frmSyncSettings", "H"},
+      {"frmPartGroupings", "HR"},  {"frmSync", "LH"},
+      {"frmExit", "LH"},           {"frmTalArray", "LHR"},
+      {"frmCorrection", "LHR"},
+      // Left alone by start-up until called for.
+      {"frmTabletMode", ""},       {"frmSawCycle", ""},
+      {"frmMainLoadEntry", ""},    {"frmOptions", ""},
+      {"frmRemote", ""},           {"frmEvolutionPrinter", ""},
+      {"frmDefectingBR", ""},      {"frmTalaStop1", ""},
+      {"frmMessage", ""},          {"frmErrorMessageQue", ""},
+  };
+  std::vector<ScreenEntry> table;
+  for (const Row& r : kRows) {
+    ScreenEntry e;
+    e.name = r.name;
+    const std::string f = r.flags;
+    e.load = f.find('L') != std::string::npos;
+    e.hide = f.find('H') != std::string::npos;
+    e.resize = f.find('R') != std::string::npos;
+    table.push_back(std::move(e));
   }
+  auto entry = [&](const char* name) -> ScreenEntry& {
+    for (auto& e : table)
+      if (e.name == name) return e;
+    throw std::logic_error(std::string("no screen ") + name);
+  };
+
+  // The shell's own screens.
+  entry("frmWait").make = own<frmWait>();
+  entry("frmHome").make = own<frmHome>();
+  entry("frmMain").make = own<frmMain>();
+  entry("frmExit").make = own<frmExit>();
+  entry("frmTabletMode").make = own<frmTabletMode>();
+  entry("frmSawCycle").make = own<frmSawCycle>();
+  for (int k = 1; k <= 4; ++k)
+    entry(("frmPresets" + std::to_string(k)).c_str()).make = [k](Station& s) -> ui::Screen* {
+      return new frmPresets(s, k);
+    };
+  // The notices are built by the station's Notices; the correction screen by the drive link's
+  // table.
+  entry("frmMessage").make = [](Station& s) -> ui::Screen* { return &s.notices().redBox(); };
+  entry("frmErrorMessageQue").make = [](Station& s) -> ui::Screen* {
+    return &s.notices().queueWindow();
+  };
+  entry("frmToast").make = [](Station& s) -> ui::Screen* { return &s.notices().toast(); };
+  entry("frmCorrection").make = [](Station& s) -> ui::Screen* {
+    auto* c = new frmCorrection(s.parentForm(), s.services(), s.drive().correction());
+    c->showSetup = [&s] { s.DisplayScreen("frmSetup"); };
+    return c;
+  };
+
+  // Placeholders: the controls the station's tests use of them, and the run screens' lamps.
+  for (const char* n : {"frmMain", "frmWorkOrder", "frmPresets1", "frmPresets2", "frmPresets3",
+                        "frmPresets4", "frmScale", "frmImages"})
+    entry(n).lamp = true;
+  entry("frmMainCQ").controls = {"lblPos", "fgCutList", "tmrGrid"};
+  entry("frmImages").controls =
+      QStringList{"lblLamp", "Shape1", "Shape2", "lblPos", "Timer1"} + indexed("Image1", 0, 11);
+  entry("frmWorkOrder").controls = {
+      "lblSawCycled", "chkAuto",      "chkSaw",        "chkPushPull",       "cmdGo",
+      "lblLamp",      "Shape1",       "cmdLoad",       "cmdUnload",         "cmdOffset",
+      "Image1",       "Label6",       "Label8",        "lblKerf",           "lblTrim",
+      "shpAbsoluteMode", "shpIncrementalMode", "lblPosition", "Label3",     "Frame1",
+      "cmdMainScreen", "cmdNextLine", "cmdPreviousLine", "cmdMoveToPosition", "cmdOpenWorkOrder",
+      "Label4",       "cmdCancel"};
+  entry("frmBatchScreen").controls = {"lblPos", "lblTrimCut", "lblEndTrimCut"};
+  entry("frmAutoPusher").controls =
+      QStringList{"txtTrim", "txtLoadPos", "txtOAL"} + indexed("cmdLbl", 0, 41);
+  entry("frmPusherBoardRun").controls = {"chkNext", "cmdManualOp", "cmdSawComplete",
+                                         "cmdFinishStick", "lblPos"};
+  entry("frmOptimize").controls = {"chkNext", "cmdPartCut", "lblPos"};
+  entry("frmSetup").controls = {
+      "cmdLoader", "Frame3",  "chkMetric", "Frame4",  "lblTimer1", "lblTimer2",  "lblTimer3",
+      "cmdBackSpace", "cmdMain", "cmdHelp", "Command1", "cmdEnter", "Option1", "Option2",
+      "cmdBreakIn", "cmdHome", "Frame2", "cmdSaveChanges", "cmdErrorCorrection"};
+  entry("frmParms").controls = {"cmdDoubleMiterNotchSettings"};
+  entry("frmJoystickTest").controls = {"ProgressBar1", "Label1", "Shape1", "Shape3",
+                                       "Shape4",       "Shape5", "Shape6", "cmdLoader"};
+  entry("frmScale").controls = {"lblLamp", "Shape1", "lblPos"};
+  entry("frmIndexMsg").controls = {"Label1", "Command1", "cmdCancel"};
+  entry("frmJog").controls = {"lblPos"};
+  entry("frmStall").controls = {"Label2", "Command2"};
+  return table;
+}
+
+Station::Station(StationOptions options) : hooks_(std::move(options.hooks)) {
+  apis_ = standIns_.table();
+  apis_.shell = this;
+  if (!hooks_.endProgram) hooks_.endProgram = [] { QCoreApplication::exit(0); };
+  if (!hooks_.loadPresets) hooks_.loadPresets = [this] { LoadPresets(state(), presets_); };
+  if (!hooks_.initMessageQueue) hooks_.initMessageQueue = [this] { notices_->InitMessageQueue(); };
+  if (!hooks_.cancelAllRuns) hooks_.cancelAllRuns = [this] { CancelAllRuns(apis_); };
+  if (!hooks_.stopDriveSupervision) hooks_.stopDriveSupervision = [this] { drive_->StopSupervision(); };
+  if (!hooks_.hideDriveWindow)
+    hooks_.hideDriveWindow = [this] {
+      if (ui::Screen* w = screens_.find("frmTalaStop1")) w->Hide();
+    };
+  ui::setEndProgramHandler(hooks_.endProgram);
+
+  frame_ = std::make_unique<ParentForm>(*this);
+  drive_ = std::make_unique<DriveLink>(services_, apis_);
+  apis_.drive = drive_.get();
+  notices_ = std::make_unique<Notices>(*frame_, services_, apis_);
+  services_.redMessage = [this](const std::string& text) { notices_->ShowRedMessage(text); };
+  placeholders_ = std::make_unique<PlaceholderStandIns>(*this);
+  placeholders_->install(apis_);
+  if (options.wireApis) options.wireApis(*this);
+  wireSettingsNeighbours();
+
+  buildScreens(std::move(options.screens));
+
+  // What the shell shows of the drive link.
+  QObject::connect(drive_.get(), &DriveLink::driveCaptionChanged, frame_.get(),
+                   [this](const QString& caption) {
+                     if (QWidget* b = home().control("cmdMdrive")) ui::setCaption(b, caption);
+                   });
+  QObject::connect(drive_.get(), &DriveLink::lineSent, frame_.get(), [this] {
+    // During start-up, before the home screen enables its OK, every line sent adds a
+    // progress dot.
+    frmHome& h = home();
+    if (!h.Visible()) return;
+    QWidget* ok = h.control("Command1");
+    QWidget* status = h.control("Label2");
+    if (!ok || !status || !ok->testAttribute(Qt::WA_Disabled)) return;
+    ui::setCaption(status, ui::caption(status) + ".");
+  });
 }
 
 Station::~Station() {
-  if (current() == this) {
-    current() = nullptr;
-    ui::setEndProgramHandler({});
-  }
+  ui::setEndProgramHandler({});
+  // The screens go with the frame, before the links and services they were given.
+  screens_ = ScreenSet{};
   frame_.reset();
+}
+
+void Station::buildScreens(std::map<std::string, ScreenFactory> overrides) {
+  table_ = DefaultScreenTable();
+  for (auto& [name, make] : overrides) {
+    bool found = false;
+    for (auto& e : table_)
+      if (e.name == name) {
+        e.make = make;
+        found = true;
+      }
+    if (!found) {
+      ScreenEntry e;
+      e.name = name;
+      e.make = make;
+      table_.push_back(std::move(e));
+    }
+  }
+  for (const ScreenEntry& e : table_) {
+    ui::Screen* screen = nullptr;
+    if (e.make) {
+      screen = e.make(*this);
+    } else {
+      auto* p = new PlaceholderScreen(*this, QString::fromStdString(e.name), e.controls);
+      if (e.lamp) p->followOnTarget();
+      screen = p;
+    }
+    screens_.install(screen);
+  }
+}
+
+void Station::wireSettingsNeighbours() {
+  SettingsNeighbours& n = services_.settings.neighbours;
+  n.batchTrimCutCaption = [this] { return apis_.workOrders->BatchTrimCut(); };
+  n.batchEndTrimCutCaption = [this] { return apis_.workOrders->BatchEndTrimCut(); };
+  n.autoPusherTrim = [this] { return apis_.pusher->AutoPusherTrim(); };
+  n.autoPusherLoadOffset = [this] { return apis_.pusher->AutoPusherLoadOffset(); };
+  n.stackedPieces = [this] { return apis_.pusher->StackedPieces(); };
+  n.usingRemainingStock = [this] { return apis_.pusher->UsingRemainingStock(); };
+}
+
+void Station::recordStandIns(const SubsystemApi::Recorder& r) {
+  setRecorder(r);  // the position displays are a stand-in until the main screen is built
+  standIns_.setRecorder(r);
+  placeholders_->setRecorder(r);
 }
 
 frmWait& Station::wait() { return *screens_.get<frmWait>("frmWait"); }
 frmMain& Station::main() { return *screens_.get<frmMain>("frmMain"); }
 frmHome& Station::home() { return *screens_.get<frmHome>("frmHome"); }
-frmMainCQ& Station::mainCQ() { return *screens_.get<frmMainCQ>("frmMainCQ"); }
 frmExit& Station::exitDialog() { return *screens_.get<frmExit>("frmExit"); }
-frmNewOffsets& Station::newOffsets() { return *screens_.get<frmNewOffsets>("frmNewOffsets"); }
 frmTabletMode& Station::tabletMode() { return *screens_.get<frmTabletMode>("frmTabletMode"); }
 
 void Station::Start() {
@@ -158,15 +264,67 @@ void Station::Start() {
 
 void Station::ClearRunScreenFlags() {
   if (hooks_.initMessageQueue) hooks_.initMessageQueue();
-  state_.AutoRunActive = false;
-  state_.CutListOwnsRedButton = false;
+  state().AutoRunActive = false;
+  state().CutListOwnsRedButton = false;
 }
 
 void Station::UnloadAllForms() {
-  if (state_.CutQueueInitialized) SaveConfig();
+  if (state().CutQueueInitialized) SaveConfig(services_);
   frame_->closeFrom(ui::vbFormCode);
 }
 
-void Station::InitPartsListProcessor() { state_.PLPAvailable = false; }
+void Station::InitPartsListProcessor() { state().PLPAvailable = false; }
+
+void Station::DisplayScreen(const std::string& name) {
+  if (ui::Screen* s = screens_.find(name)) s->Display();
+}
+
+// ---- ShellApi ----
+
+void Station::RefreshPositionDisplays() { note("RefreshPositionDisplays"); }
+
+bool Station::ScreenLoaded(const std::string& name) {
+  ui::Screen* s = screens_.find(name);
+  return s && s->isLoaded();
+}
+
+bool Station::ScreenVisible(const std::string& name) {
+  ui::Screen* s = screens_.find(name);
+  return s && s->Visible();
+}
+
+void Station::ShowWait() { wait().Display(); }
+
+void Station::HideWait() {
+  ui::setCaption(wait().lblStatus, "");
+  wait().Hide();
+}
+
+bool Station::WaitShowsHoming() {
+  return wait().Visible() && wait().lblStatus->text() == "Homing...";
+}
+
+void Station::ShowMainLoading() {
+  state().LaserRoutineActive = false;
+  frmMain& m = main();
+  m.Show();
+  m.ZOrder();
+  m.setTop(1);
+  m.setLeft(1);
+  if (QWidget* loading = m.control("Command1")) {
+    loading->show();
+    ui::setTopTw(loading, 32);
+    ui::setLeftTw(loading, 10);
+  }
+}
+
+void Station::ArmRestart() { frame_->tmrRestart.setEnabled(true); }
+
+bool Station::IncrementalMode() {
+  QWidget* shape = main().control("shpIncrementalMode");
+  return shape && !shape->isHidden();
+}
+
+void Station::LaserStepDue() { frame_->tmrLaser.setEnabled(true); }
 
 }  // namespace tsst

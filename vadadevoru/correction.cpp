@@ -7,8 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "config/settings.h"
-#include "config/shared_state.h"
+#include "config/services.h"
 #include "platform/fs/paths.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
@@ -16,17 +15,6 @@
 namespace tsst {
 
 namespace {
-
-struct CorrectionState {
-  std::vector<CorrectionRow> table;
-  bool loaded = false;
-  double lastError = 0;
-};
-
-CorrectionState& state() {
-  static CorrectionState s;
-  return s;
-}
 
 std::vector<std::string> splitAtCommas(const std::string& line) {
   std::vector<std::string> fields;
@@ -78,15 +66,16 @@ std::optional<std::vector<CorrectionRow>> ReadCorrectionFile(const std::string& 
   return rows;
 }
 
-std::string CorrectionFilePath() {
-  return shared().DataFolder + "\\ErrorCompensation\\InchCorrection.csv";
+Correction::Correction(const Services& services) : services_(services) {}
+
+std::string Correction::CorrectionFilePath() const {
+  return services_.shared.DataFolder + "\\ErrorCompensation\\InchCorrection.csv";
 }
 
-void LoadCorrectionTable() {
-  auto& s = state();
-  s.lastError = 0;
-  s.loaded = false;
-  s.table.clear();
+void Correction::LoadCorrectionTable() {
+  lastError_ = 0;
+  loaded_ = false;
+  table_.clear();
   const std::string path = CorrectionFilePath();
   if (!fs::fileExists(path)) return;
   bool valid = false;
@@ -103,40 +92,35 @@ void LoadCorrectionTable() {
   // Equal positions keep their file order, so the later row of a pair wins the search.
   std::stable_sort(rows->begin(), rows->end(),
                    [](const CorrectionRow& a, const CorrectionRow& b) { return a.position < b.position; });
-  const double scale = settings().DriveScale(0);
-  const double offsetCounts = settings().HomeOffset(0) * scale;
+  const double scale = services_.settings.DriveScale(0);
+  const double offsetCounts = services_.settings.HomeOffset(0) * scale;
   for (auto& r : *rows) {
     r.position = r.position * scale + offsetCounts;
     r.error *= scale;
   }
-  s.table = std::move(*rows);
-  s.loaded = true;
+  table_ = std::move(*rows);
+  loaded_ = true;
 }
 
-double ApplyCorrection(double target) {
-  auto& s = state();
-  s.lastError = 0;
+double Correction::ApplyCorrection(double target) {
+  lastError_ = 0;
   double result = target;
-  if (s.loaded) {
+  if (loaded_) {
     const CorrectionRow* hit = nullptr;
-    for (const auto& r : s.table) {
+    for (const auto& r : table_) {
       if (r.position <= target) hit = &r;
       else break;
     }
     if (hit) {
       result = target + hit->error;
-      s.lastError = hit->error;
+      lastError_ = hit->error;
     }
   }
   if (result <= 0) result = 1;
   return result;
 }
 
-double RemoveCorrection(double reported) { return reported - state().lastError; }
-
-bool CorrectionLoaded() { return state().loaded; }
-
-void DeleteCorrectionFile() {
+void Correction::DeleteCorrectionFile() {
   const std::string path = CorrectionFilePath();
   if (fs::fileExists(path)) fs::deleteFile(path);
 }
@@ -150,9 +134,5 @@ bool ValidateCorrectionFile(const std::string& path) {
   }
   return valid;
 }
-
-double LastCorrectionError() { return state().lastError; }
-const std::vector<CorrectionRow>& CorrectionTable() { return state().table; }
-void ResetCorrection() { state() = CorrectionState{}; }
 
 }  // namespace tsst

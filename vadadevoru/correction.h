@@ -26,26 +26,39 @@ struct CorrectionRow {
 std::optional<std::vector<CorrectionRow>> ReadCorrectionFile(const std::string& path, bool* valid,
                                                              std::string* error);
 
-// Reads the file of CorrectionFilePath() into the table (sorted by position, converted to
-// counts with DriveScale(0) and shifted by HomeOffset(0)). A missing file turns the table off
-// silently; an invalid one shows "Invalid data in InchCorrection.csv"; a read error shows its
-// description.
-void LoadCorrectionTable();
-// target (counts) plus the error of the last row at or below it (none below the first row);
-// a result of 0 or less becomes 1, with or without a table.
-double ApplyCorrection(double target);
-// reported (counts) less the error that the last ApplyCorrection added.
-double RemoveCorrection(double reported);
-bool CorrectionLoaded();
-// Always DataFolder & "\ErrorCompensation\InchCorrection.csv".
-std::string CorrectionFilePath();
-void DeleteCorrectionFile();
+class Services;
+
+// The table in use; the drive link owns it.
+class Correction {
+ public:
+  explicit Correction(const Services& services);
+
+  // Reads the file of CorrectionFilePath() into the table (sorted by position, converted to
+  // counts with DriveScale(0) and shifted by HomeOffset(0)). A missing file turns the table off
+  // silently; an invalid one shows "Invalid data in InchCorrection.csv"; a read error shows its
+  // description.
+  void LoadCorrectionTable();
+  // target (counts) plus the error of the last row at or below it (none below the first row);
+  // a result of 0 or less becomes 1, with or without a table.
+  double ApplyCorrection(double target);
+  // reported (counts) less the error that the last ApplyCorrection added.
+  double RemoveCorrection(double reported) const { return reported - lastError_; }
+  bool CorrectionLoaded() const { return loaded_; }
+  // Always DataFolder & "\ErrorCompensation\InchCorrection.csv".
+  std::string CorrectionFilePath() const;
+  void DeleteCorrectionFile();
+
+  double LastCorrectionError() const { return lastError_; }
+  const std::vector<CorrectionRow>& CorrectionTable() const { return table_; }
+
+ private:
+  const Services& services_;
+  std::vector<CorrectionRow> table_;
+  bool loaded_ = false;
+  double lastError_ = 0;
+};
+
 // True when the file at path is valid; a read error is shown with its description.
 bool ValidateCorrectionFile(const std::string& path);
-
-double LastCorrectionError();
-const std::vector<CorrectionRow>& CorrectionTable();
-// Back to the state at program start (tests).
-void ResetCorrection();
 
 }  // namespace tsst

@@ -8,8 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "config/settings.h"
-#include "config/shared_state.h"
+#include "config/services.h"
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
 #include "platform/ui/frame.h"
@@ -28,15 +27,17 @@ std::filesystem::path writeFile(const std::string& windowsPath, const std::strin
 
 class CorrectionTest : public ::testing::Test {
  protected:
+  Services services;
+  Correction table{services};
+  Settings& settings() { return services.settings; }
+  SharedState& shared() { return services.shared; }
   void SetUp() override {
-    resetSettings();
-    ResetCorrection();
     shared().DataFolder = "C:\\Data";
     std::filesystem::create_directories(*fs::mapPath(shared().DataFolder));
     settings().setDriveScale(0, 1);
     settings().setHomeOffset(0, 0);
   }
-  void install(const std::string& text) { writeFile(CorrectionFilePath(), text); }
+  void install(const std::string& text) { writeFile(table.CorrectionFilePath(), text); }
   ScriptedMessageBoxes boxes;
 };
 
@@ -69,9 +70,9 @@ TEST_F(CorrectionTest, FileRules) {
 
 TEST_F(CorrectionTest, LastRowAtOrBelowTheTarget) {
   install("100000,20\n0,10\n");  // any order
-  LoadCorrectionTable();
-  ASSERT_TRUE(CorrectionLoaded());
-  EXPECT_EQ(CorrectionTable(), (std::vector<CorrectionRow>{{0, 10}, {100000, 20}}));
+  table.LoadCorrectionTable();
+  ASSERT_TRUE(table.CorrectionLoaded());
+  EXPECT_EQ(table.CorrectionTable(), (std::vector<CorrectionRow>{{0, 10}, {100000, 20}}));
   struct Case {
     double target, sent, error;
   };
@@ -79,53 +80,53 @@ TEST_F(CorrectionTest, LastRowAtOrBelowTheTarget) {
       {50000, 50010, 10}, {100000, 100020, 20}, {150000, 150020, 20}, {0, 10, 10}, {-5, 1, 0},
   };
   for (const auto& c : cases) {
-    EXPECT_DOUBLE_EQ(ApplyCorrection(c.target), c.sent) << c.target;
-    EXPECT_DOUBLE_EQ(LastCorrectionError(), c.error) << c.target;
+    EXPECT_DOUBLE_EQ(table.ApplyCorrection(c.target), c.sent) << c.target;
+    EXPECT_DOUBLE_EQ(table.LastCorrectionError(), c.error) << c.target;
   }
   // A report is corrected back with the last target's error, wherever the stop is.
-  ApplyCorrection(50000);
-  EXPECT_DOUBLE_EQ(RemoveCorrection(50010), 50000);
-  EXPECT_DOUBLE_EQ(RemoveCorrection(20000), 19990);
+  table.ApplyCorrection(50000);
+  EXPECT_DOUBLE_EQ(table.RemoveCorrection(50010), 50000);
+  EXPECT_DOUBLE_EQ(table.RemoveCorrection(20000), 19990);
 }
 
 TEST_F(CorrectionTest, BelowTheFirstRowZeroAndNegativeResults) {
-  EXPECT_DOUBLE_EQ(ApplyCorrection(0), 1);  // no table
-  EXPECT_DOUBLE_EQ(ApplyCorrection(-5), 1);
+  EXPECT_DOUBLE_EQ(table.ApplyCorrection(0), 1);  // no table
+  EXPECT_DOUBLE_EQ(table.ApplyCorrection(-5), 1);
   install("1000,0\n2000,-3000\n");
-  LoadCorrectionTable();
-  EXPECT_DOUBLE_EQ(ApplyCorrection(500), 500);
-  EXPECT_DOUBLE_EQ(LastCorrectionError(), 0);
-  EXPECT_DOUBLE_EQ(ApplyCorrection(2500), 1);  // a negative error below zero
+  table.LoadCorrectionTable();
+  EXPECT_DOUBLE_EQ(table.ApplyCorrection(500), 500);
+  EXPECT_DOUBLE_EQ(table.LastCorrectionError(), 0);
+  EXPECT_DOUBLE_EQ(table.ApplyCorrection(2500), 1);  // a negative error below zero
 }
 
 TEST_F(CorrectionTest, EqualPositionsLaterWinsAndConversionToCounts) {
   install("5,1\n5,2\n0,0\n");
-  LoadCorrectionTable();
-  ApplyCorrection(6);
-  EXPECT_DOUBLE_EQ(LastCorrectionError(), 2);
+  table.LoadCorrectionTable();
+  table.ApplyCorrection(6);
+  EXPECT_DOUBLE_EQ(table.LastCorrectionError(), 2);
 
   settings().setDriveScale(0, 3468);
   settings().setHomeOffset(0, 0.5);
   install("10,0.01\n0,0\n");
-  LoadCorrectionTable();
-  ASSERT_EQ(CorrectionTable().size(), 2u);
-  EXPECT_DOUBLE_EQ(CorrectionTable()[1].position, 36414);
-  EXPECT_DOUBLE_EQ(CorrectionTable()[1].error, 34.68);
+  table.LoadCorrectionTable();
+  ASSERT_EQ(table.CorrectionTable().size(), 2u);
+  EXPECT_DOUBLE_EQ(table.CorrectionTable()[1].position, 36414);
+  EXPECT_DOUBLE_EQ(table.CorrectionTable()[1].error, 34.68);
 }
 
 TEST_F(CorrectionTest, LoadMessages) {
-  LoadCorrectionTable();  // no file: silently off
-  EXPECT_FALSE(CorrectionLoaded());
+  table.LoadCorrectionTable();  // no file: silently off
+  EXPECT_FALSE(table.CorrectionLoaded());
   EXPECT_TRUE(boxes.shown().empty());
   install("0,1\n");
-  LoadCorrectionTable();
-  EXPECT_FALSE(CorrectionLoaded());
+  table.LoadCorrectionTable();
+  EXPECT_FALSE(table.CorrectionLoaded());
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Invalid data in InchCorrection.csv"});
 }
 
 TEST_F(CorrectionTest, ScreenImportsRemovesAndReportsInvalidFiles) {
   VirtualHost vh;
-  CorrectionScreen screen;
+  CorrectionScreen screen(services, table);
   std::optional<std::string> chosen;
   std::vector<FileOpenRequest> asked;
   int displayed = 0;
@@ -145,32 +146,32 @@ TEST_F(CorrectionTest, ScreenImportsRemovesAndReportsInvalidFiles) {
   // An import before any load finds its place in the data folder.
   chosen = writeFile("C:\\in\\good.csv", "0,1\n10,2\n").string();
   screen.selectFileClicked();
-  EXPECT_TRUE(CorrectionLoaded());
-  EXPECT_TRUE(fs::fileExists(CorrectionFilePath()));
+  EXPECT_TRUE(table.CorrectionLoaded());
+  EXPECT_TRUE(fs::fileExists(table.CorrectionFilePath()));
   EXPECT_EQ(displayed, 1);
-  EXPECT_EQ(CorrectionScreen::selectFileCaption(),
+  EXPECT_EQ(screen.selectFileCaption(),
             "Using Error Compensation file: \r\n(C:\\Data\\ErrorCompensation\\InchCorrection.csv)"
             "\r\nPress to import a new Error Compensation File.");
 
   chosen = writeFile("C:\\in\\bad.csv", "Position,Error\n0,1\n").string();
   screen.selectFileClicked();
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Correction File is not valid"});
-  EXPECT_TRUE(CorrectionLoaded());
-  EXPECT_EQ(CorrectionTable().size(), 2u);
+  EXPECT_TRUE(table.CorrectionLoaded());
+  EXPECT_EQ(table.CorrectionTable().size(), 2u);
 
   boxes.answer(MsgResult::Cancel);
   screen.removeClicked();
-  EXPECT_TRUE(fs::fileExists(CorrectionFilePath()));
+  EXPECT_TRUE(fs::fileExists(table.CorrectionFilePath()));
   screen.removeClicked();  // OK
-  EXPECT_FALSE(fs::fileExists(CorrectionFilePath()));
-  EXPECT_FALSE(CorrectionLoaded());
+  EXPECT_FALSE(fs::fileExists(table.CorrectionFilePath()));
+  EXPECT_FALSE(table.CorrectionLoaded());
   EXPECT_EQ(boxes.shown().back().title, "WARNING");
-  EXPECT_EQ(CorrectionScreen::selectFileCaption(),
+  EXPECT_EQ(screen.selectFileCaption(),
             "No file has been selected.  Press to import a new Error Compensation File.");
 
   ui::MdiFrame frame;
   frame.resize(1024, 768);
-  frmCorrection window(frame);
+  frmCorrection window(frame, services, table);
   bool setupShown = false;
   window.showSetup = [&] { setupShown = true; };
   window.Display();

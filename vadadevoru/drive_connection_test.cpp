@@ -5,13 +5,11 @@
 
 #include <QCoreApplication>
 
-#include "config/stop_all.h"
 #include "platform/ui/controls.h"
-#include "shell/placeholders.h"
+#include "shell/shell_screens.h"
 #include "shell/station.h"
+#include "tests/support/drive_link_fixture.h"
 #include "tools/drive_sim/drive_simulator.h"
-#include "vadadevoru/drive_link_fixture.h"
-#include "vadadevoru/send_command.h"
 
 namespace tsst::test {
 namespace {
@@ -61,8 +59,9 @@ class DriveConnectionTest : public DriveLinkTest {
     settings().setTSPortSearch(true);
   }
   void TearDown() override {
-    DrivePort().close();
+    port().close();
     links.clear();
+    inProcess.reset();
     DriveLinkTest::TearDown();
   }
   drivesim::DriveSimulator& driveOn(int port) {
@@ -80,17 +79,25 @@ class DriveConnectionTest : public DriveLinkTest {
     return std::filesystem::exists(f) ? readText(f) : std::string();
   }
 
+  // The simulator on port n of this process, without a device file.
+  drivesim::DriveSimulator& driveInProcess(int port) {
+    sim = std::make_unique<drivesim::DriveSimulator>();
+    inProcess = std::make_unique<drivesim::InProcessLink>(*sim, port);
+    return *sim;
+  }
+
   std::unique_ptr<drivesim::DriveSimulator> sim;
   std::vector<std::unique_ptr<drivesim::PtyLink>> links;
+  std::unique_ptr<drivesim::InProcessLink> inProcess;
 };
 
 TEST_F(DriveConnectionTest, FindsTheDriveOnItsSavedPort) {
   driveOn(3);
-  EXPECT_TRUE(ConnectMDrive());
+  EXPECT_TRUE(link().ConnectMDrive());
   EXPECT_EQ(caption(), "MDRIVE - CONNECTED TO COMM 3");
-  EXPECT_EQ(DrivePort().commPort(), 3);
-  EXPECT_TRUE(DrivePort().portOpen());
-  EXPECT_EQ(DrivePort().inputLen(), 1);
+  EXPECT_EQ(port().commPort(), 3);
+  EXPECT_TRUE(port().portOpen());
+  EXPECT_EQ(port().inputLen(), 1);
   EXPECT_EQ(configText(), "");  // nothing saved
   EXPECT_EQ(sim->receivedLines(), (Calls{"<ESC>", "em=2", "pr \"HI\""}));
 }
@@ -101,7 +108,7 @@ TEST_F(DriveConnectionTest, SearchesWhenTheSavedPortIsSilentAndSavesThePortFound
   settings().setIOOption(1);
   settings().setPLCPort("5");
   driveOn(7);
-  EXPECT_TRUE(ConnectMDrive());
+  EXPECT_TRUE(link().ConnectMDrive());
   EXPECT_EQ(caption(), "MDRIVE - CONNECTED TO COMM 7");
   EXPECT_EQ(settings().MDrivePort(0), 7);
   EXPECT_NE(configText().find("MDrivePort=7"), std::string::npos);
@@ -110,14 +117,14 @@ TEST_F(DriveConnectionTest, SearchesWhenTheSavedPortIsSilentAndSavesThePortFound
   const std::string probe = "\x1b" "em=2\r" "pr \"HI\"\r";
   EXPECT_EQ(saved.written(), probe + probe);
   EXPECT_EQ(plc.written(), "");
-  EXPECT_EQ(PortsOfOtherDevices(), (std::set<int>{5}));
+  EXPECT_EQ(link().PortsOfOtherDevices(), (std::set<int>{5}));
 }
 
 TEST_F(DriveConnectionTest, WithoutTheSearchASilentDriveIsNotFound) {
   SilentPort saved(3);
   driveOn(7);
   settings().setTSPortSearch(false);
-  EXPECT_FALSE(ConnectMDrive());
+  EXPECT_FALSE(link().ConnectMDrive());
   EXPECT_EQ(caption(), "MDRIVE - NOT FOUND. Click for Help.");
   EXPECT_NE(log().find("Could not find MDrive."), std::string::npos);
   EXPECT_EQ(sim->receivedLines(), Calls{});
@@ -130,44 +137,44 @@ TEST_F(DriveConnectionTest, EStopEndsTheSearch) {
   SilentPort saved(3);
   driveOn(7);
   station->state().EStopActive = true;
-  EXPECT_FALSE(ConnectMDrive());
+  EXPECT_FALSE(link().ConnectMDrive());
   EXPECT_EQ(caption(), "MDRIVE - TRYING COMM 3");
-  EXPECT_FALSE(DrivePort().portOpen());
+  EXPECT_FALSE(port().portOpen());
   EXPECT_EQ(sim->receivedLines(), Calls{});
 }
 
 TEST_F(DriveConnectionTest, ALineThatEchoesIsTheLoopTestSwitch) {
   driveOn(3).command("loop on");
-  EXPECT_FALSE(ConnectMDrive());
+  EXPECT_FALSE(link().ConnectMDrive());
   EXPECT_EQ(caption(), "MDRIVE - LOOPTEST SWITCH IS ON");
 }
 
 TEST_F(DriveConnectionTest, AfterTheLinkStartsReportsReachTheirHandlers) {
   driveOn(3);
-  ASSERT_TRUE(ConnectMDrive());
+  ASSERT_TRUE(link().ConnectMDrive());
   station->state().DriveProgramInstalled = true;
-  StartDriveLink();
-  EXPECT_TRUE(window().tmrCommRead.enabled());
+  link().StartDriveLink();
+  EXPECT_TRUE(link().tmrCommRead.enabled());
   clock.advance(100);
-  EXPECT_EQ(calls(), (Calls{"StartUpReport:IO:1", "StartUpReport:FL:CPO", "StartUpReport:RV:38",
+  EXPECT_EQ(calls, (Calls{"StartUpReport:IO:1", "StartUpReport:FL:CPO", "StartUpReport:RV:38",
                             "StartUpReport:ES:0", "StartUpReport:T5:0"}));
   EXPECT_FALSE(station->state().DriveProgramInstalled);
 
-  driveNeighbours().calls.clear();
-  ASSERT_TRUE(SendCommand(0, "1200"));
+  calls.clear();
+  ASSERT_TRUE(link().SendCommand(0, "1200"));
   clock.advance(2000);
-  EXPECT_EQ(driveLink().CurrentPositionCounts, 1200);
-  EXPECT_TRUE(driveLink().DriveOnTarget);
-  ASSERT_GE(calls().size(), 3u);
-  EXPECT_EQ(calls().back(), "PusherMoveComplete");
-  EXPECT_EQ(calls()[calls().size() - 2], "RefreshPositionDisplays");
+  EXPECT_EQ(link().state().CurrentPositionCounts, 1200);
+  EXPECT_TRUE(link().state().DriveOnTarget);
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_EQ(calls.back(), "PusherMoveComplete");
+  EXPECT_EQ(calls[calls.size() - 2], "RefreshPositionDisplays");
   EXPECT_EQ(shared().RemoteStatus, 0);
 
   // "v5=1" went once, after Ctrl-C; a second start of the link does not send it again.
   Calls lines = sim->receivedLines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "v5=1"), 1);
   EXPECT_EQ(*(std::find(lines.begin(), lines.end(), "^C") + 1), "v5=1");
-  StartDriveLink();
+  link().StartDriveLink();
   clock.advance(100);
   lines = sim->receivedLines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "v5=1"), 1);
@@ -176,14 +183,14 @@ TEST_F(DriveConnectionTest, AfterTheLinkStartsReportsReachTheirHandlers) {
 
 TEST_F(DriveConnectionTest, CtsDroppingStopsTheRunsAndPortErrorsAreLogged) {
   attachLine();
-  placeholderCalls().clear();
+  calls.clear();
   line->setCts(false);
   clock.advance(100);
-  const size_t afterDrop = placeholderCalls().size();
+  const size_t afterDrop = calls.size();
   EXPECT_GT(afterDrop, 0u);
   line->setCts(true);
   clock.advance(100);
-  EXPECT_EQ(placeholderCalls().size(), afterDrop);
+  EXPECT_EQ(calls.size(), afterDrop);
 
   line->injectLineError(serial::comEventFrame);
   line->injectLineError(serial::comEventRxOver);
@@ -225,10 +232,10 @@ TEST_F(DriveLinkTest, ProbeJudgesTheReplies) {
       if (probes < c.replies.size() && !c.replies[probes].empty()) line->send(c.replies[probes]);
       ++probes;
     };
-    EXPECT_EQ(ProbeMDrivePort(), c.result) << c.name;
+    EXPECT_EQ(link().ProbeMDrivePort(), c.result) << c.name;
     EXPECT_EQ(probes, static_cast<size_t>(c.probesSent)) << c.name;
     line->onReceive = nullptr;
-    DrivePort().close();
+    port().close();
   }
 }
 

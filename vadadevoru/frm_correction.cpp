@@ -4,9 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "config/shared_state.h"
-#include "shell/placeholders.h"
-#include "shell/station.h"
+#include "config/services.h"
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
 #include "platform/ui/msgbox.h"
@@ -22,9 +20,9 @@ std::string CorrectionScreen::notesText() {
          "or belt tension, the Error Compensation file will need to be re-made.";
 }
 
-std::string CorrectionScreen::selectFileCaption() {
-  if (CorrectionLoaded())
-    return "Using Error Compensation file: \r\n(" + CorrectionFilePath() +
+std::string CorrectionScreen::selectFileCaption() const {
+  if (correction_.CorrectionLoaded())
+    return "Using Error Compensation file: \r\n(" + correction_.CorrectionFilePath() +
            ")\r\nPress to import a new Error Compensation File.";
   return "No file has been selected.  Press to import a new Error Compensation File.";
 }
@@ -38,24 +36,24 @@ void CorrectionScreen::selectFileClicked() {
     MsgBox("Correction File is not valid");
     return;
   }
-  const std::string folder = shared().DataFolder + "\\ErrorCompensation";
+  const std::string folder = services_.shared.DataFolder + "\\ErrorCompensation";
   if (!fs::folderExists(folder) && !fs::makeFolder(folder)) {
     MsgBox("Error# 75 Path/File access error");
     return;
   }
-  if (!fs::copyFile(*chosen, CorrectionFilePath())) {
+  if (!fs::copyFile(*chosen, correction_.CorrectionFilePath())) {
     MsgBox("Error# 75 Path/File access error");
     return;
   }
-  LoadCorrectionTable();
+  correction_.LoadCorrectionTable();
   if (display) display();
 }
 
 void CorrectionScreen::removeClicked() {
   if (MsgBox("Delete Error Compensation File?", MsgButtons::OKCancel, "WARNING") != MsgResult::OK)
     return;
-  DeleteCorrectionFile();
-  LoadCorrectionTable();
+  correction_.DeleteCorrectionFile();
+  correction_.LoadCorrectionTable();
   if (display) display();
 }
 
@@ -81,8 +79,8 @@ QPushButton* yellowButton(QWidget* parent, const char* name, const char* caption
 }
 }  // namespace
 
-frmCorrection::frmCorrection(ui::MdiFrame& frame)
-    : ui::Screen(frame, "frmCorrection", {1, 1, 11910, 7770}) {
+frmCorrection::frmCorrection(ui::MdiFrame& frame, const Services& services, Correction& correction)
+    : ui::Screen(frame, "frmCorrection", {1, 1, 11910, 7770}), logic_(services, correction) {
   ui::setBackColor(this, ui::vbBlack);
   Label1 = new QLabel(this);
   Label1->setObjectName("Label1");
@@ -116,10 +114,6 @@ frmCorrection::frmCorrection(ui::MdiFrame& frame)
   connect(cmdSelectFile0, &QPushButton::clicked, [this] { logic_.selectFileClicked(); });
   connect(cmdRemove0, &QPushButton::clicked, [this] { logic_.removeClicked(); });
   connect(cmdClose, &QPushButton::clicked, [this] { logic_.closeClicked(); });
-  showSetup = [] {
-    if (Station* st = currentStation())
-      if (auto* setup = st->screens().get<frmSetup>("frmSetup")) setup->Display();
-  };
   // Form_Initialize: the proportional resizer, recording the design size.
   resizer_ = std::make_unique<clsFormResize>();
   resizer_->setFormx(this);
@@ -135,7 +129,7 @@ void frmCorrection::Form_Load() {
 void frmCorrection::refreshTexts() {
   Label1->setText(QString::fromStdString(CorrectionScreen::notesText()).replace("\r\n", "\n"));
   cmdSelectFile0->setText(
-      QString::fromStdString(CorrectionScreen::selectFileCaption()).replace("\r\n", "\n"));
+      QString::fromStdString(logic_.selectFileCaption()).replace("\r\n", "\n"));
 }
 
 void frmCorrection::Display() {

@@ -25,8 +25,14 @@ struct FileOpenRequest {
   std::string initialFolder;  // a Windows path text
 };
 
+class Correction;
+class Services;
+
 class CorrectionScreen {
  public:
+  CorrectionScreen(const Services& services, Correction& correction)
+      : services_(services), correction_(correction) {}
+
   // The file-open dialog: the chosen file's path, "" when no file was chosen, nullopt when the
   // dialog was cancelled.
   std::function<std::optional<std::string>(const FileOpenRequest&)> openFile;
@@ -37,24 +43,27 @@ class CorrectionScreen {
 
   // The notes of Label1 and the caption of cmdSelectFile(0) for the table in use.
   static std::string notesText();
-  static std::string selectFileCaption();
+  std::string selectFileCaption() const;
 
   void selectFileClicked();  // import
   void removeClicked();
   void closeClicked();       // "Done"
+
+ private:
+  const Services& services_;
+  Correction& correction_;
 };
 
 // The screen itself (a child screen of the frame, proportionally resized).
 class frmCorrection : public ui::Screen {
   Q_OBJECT
  public:
-  explicit frmCorrection(ui::MdiFrame& frame);
+  frmCorrection(ui::MdiFrame& frame, const Services& services, Correction& correction);
   ~frmCorrection() override;
 
   // Shows the screen in front, sized to the frame, with fresh texts.
-  void Display();
-  // The setup screen's Display, run by "Done" after the screen hides (default: the frame's
-  // screen "frmSetup").
+  void Display() override;
+  // The setup screen's Display, run by "Done" after the screen hides (the station gives it).
   std::function<void()> showSetup;
 
   CorrectionScreen& logic() { return logic_; }

@@ -1,37 +1,19 @@
-#include "vadadevoru/mdrive_reply.h"
-
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
+// The MDrive's reports: short ASCII lines ended by CR, assembled one character at a time and
+// dispatched on their first two characters (compared with case) in a fixed order.
 #include <cmath>
 #include <exception>
 
-#include "config/runtime_folders.h"
-#include "config/settings.h"
-#include "config/shared_state.h"
+#include "config/api/station_apis.h"
+#include "config/services.h"
 #include "platform/host/host.h"
-#include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
-#include "shell/frm_wait.h"
-#include "shell/parent_form.h"
-#include "shell/station.h"
-#include "vadadevoru/correction.h"
 #include "vadadevoru/drive_link.h"
-#include "vadadevoru/drive_neighbours.h"
-#include "vadadevoru/frm_tala_stop1.h"
-#include "vadadevoru/on_target_lamps.h"
-#include "vadadevoru/send_command.h"
 
 namespace tsst {
 
 namespace {
-
-constexpr uint32_t kLampGreen = 0x00FF00;
-constexpr uint32_t kLampGrey = 0x404040;
 
 // A strict number that does not convert: the line is dropped with a log entry.
 struct BadValue {};
@@ -74,169 +56,106 @@ double strictNumber(const std::string& text) {
   }
 }
 
-ui::Screen* screen(const char* name) {
-  Station* st = currentStation();
-  return st ? st->screens().find(name) : nullptr;
+}  // namespace
+
+void DriveLink::logUnknown(const std::string& line) {
+  services_.WriteLog("InBuffer:" + line);
+  replyLine_.clear();
 }
 
-bool screenVisible(const char* name) {
-  auto* s = screen(name);
-  return s && s->Visible();
+void DriveLink::restartSupervision() {
+  tmrResponse.setEnabled(false);
+  tmrResponse.setEnabled(true);
+  tmrWatchDog.setEnabled(false);
+  tmrWatchDog.setEnabled(true);
 }
 
-// A control's own Visible property (set by show and hide), whatever its screen shows.
-bool controlShown(QWidget* w) { return w && !w->isHidden(); }
-
-bool checked(QWidget* w) {
-  auto* c = qobject_cast<QCheckBox*>(w);
-  return c && c->isChecked();
-}
-
-void logUnknown(const std::string& line) {
-  WriteLog("InBuffer:" + line);
-  driveLink().ReplyLine.clear();
-}
-
-void restartSupervision() {
-  if (auto* w = DriveWindow()) {
-    w->tmrResponse.setEnabled(false);
-    w->tmrResponse.setEnabled(true);
-    w->tmrWatchDog.setEnabled(false);
-    w->tmrWatchDog.setEnabled(true);
-  }
-}
-
-void position(double value) {
-  Station* st = currentStation();
-  if (st && st->state().LaserRoutineActive) st->parentForm().tmrLaser.setEnabled(true);
-  auto& link = driveLink();
-  link.CurrentPositionCounts = RemoveCorrection(value);
-  const double uf = shared().UnitsFactor;
-  if (shared().RemoteStatus < 2 && uf != 0)
-    driveNeighbours().RemoteSend("G=" + vb::Format(link.CurrentPositionCounts / uf, "###0.000") +
-                                 "\r\n");
-  driveNeighbours().RefreshPositionDisplays();
+void DriveLink::position(double value) {
+  SharedState& shared = services_.shared;
+  if (shared.LaserRoutineActive) apis_.shell->LaserStepDue();
+  state_.CurrentPositionCounts = correction_.RemoveCorrection(value);
+  const double uf = shared.UnitsFactor;
+  if (shared.RemoteStatus < 2 && uf != 0)
+    apis_.devices->RemoteSend("G=" + vb::Format(state_.CurrentPositionCounts / uf, "###0.000") +
+                              "\r\n");
+  apis_.shell->RefreshPositionDisplays();
   host().pumpEvents();
 }
 
-bool serviceRoutineRunning() {
-  Station* st = currentStation();
-  return st && (st->state().BreakInRunning || st->state().LaserRoutineActive);
+void DriveLink::waitHide() {
+  const SharedState& shared = services_.shared;
+  if (shared.BreakInRunning || shared.LaserRoutineActive) return;
+  apis_.shell->HideWait();
+  apis_.shell->RefreshPositionDisplays();
 }
 
-void waitHide() {
-  if (serviceRoutineRunning()) return;
-  if (Station* st = currentStation()) {
-    ui::setCaption(st->wait().lblStatus, "");
-    st->wait().Hide();
-  }
-  driveNeighbours().RefreshPositionDisplays();
-}
-
-void waitShow() {
-  if (serviceRoutineRunning()) return;
+void DriveLink::waitShow() {
+  const SharedState& shared = services_.shared;
+  if (shared.BreakInRunning || shared.LaserRoutineActive) return;
   for (const char* n : {"frmBatchScreen", "frmAutoPusher", "frmMainCQ", "frmPusherBoardRun",
                         "frmOptimize", "frmMain", "frmWorkOrder"})
-    if (screenVisible(n)) return;
-  if (Station* st = currentStation()) st->wait().Display();
+    if (apis_.shell->ScreenVisible(n)) return;
+  apis_.shell->ShowWait();
 }
 
-void moveComplete() {
-  Station* st = currentStation();
-  if (st && st->state().BreakInRunning) {
-    auto& s = settings();
+void DriveLink::moveComplete() {
+  SharedState& shared = services_.shared;
+  if (shared.BreakInRunning) {
+    const Settings& s = services_.settings;
     std::string value;
-    if (st->state().BreakInToLowLimit) {
-      st->state().BreakInToLowLimit = false;
+    if (shared.BreakInToLowLimit) {
+      shared.BreakInToLowLimit = false;
       value = vb::CStr(s.LoLimit(0) * s.DriveScale(0));
     } else {
-      st->state().BreakInToLowLimit = true;
+      shared.BreakInToLowLimit = true;
       value = vb::CStr(s.HiLimit(0) * s.DriveScale(0));
     }
     SendCommand(1, value);
     return;
   }
-  driveNeighbours().PusherMoveComplete();
-}
-
-void analog(double value) {
-  auto* t = screen("frmJoystickTest");
-  if (!t) return;
-  const float single = static_cast<float>(value);
-  // A value beyond the single-precision range or outside the bar's range leaves the bar as it
-  // is; the label shows the value as reported either way.
-  if (std::isfinite(single)) {
-    if (auto* bar = t->control<QProgressBar>("ProgressBar1")) {
-      if (single >= bar->minimum() && single <= bar->maximum()) bar->setValue(static_cast<int>(single));
-    } else if (auto* w = t->control("ProgressBar1")) {
-      w->setProperty("Value", static_cast<double>(single));
-    }
-  }
-  if (auto* label = t->control("Label1"))
-    ui::setCaption(label, QString::fromStdString("Analog Position = " + vb::CStr(value)));
-}
-
-void inputs(double a, double b) {
-  driveNeighbours().RemoteSend("I=" + vb::CStr(a) + "," + vb::CStr(b) + "\r\n");
-  if (auto* t = screen("frmJoystickTest")) {
-    if (auto* w = t->control("Shape1")) ui::setBackColor(w, a == 1 ? kLampGreen : kLampGrey);
-    if (auto* w = t->control("Shape6")) ui::setBackColor(w, b == 1 ? kLampGreen : kLampGrey);
-  }
-}
-
-bool incrementalMode() {
-  auto* m = screen("frmMain");
-  return m && controlShown(m->control("shpIncrementalMode"));
+  apis_.pusher->PusherMoveComplete();
 }
 
 // Saw cycled. False: the line falls through.
-bool sawCycled() {
-  Station* st = currentStation();
-  const int io = settings().IOOption();
-  if (auto* wo = screen("frmWorkOrder"); wo && wo->Visible()) {
-    if (st && st->state().WorkOrderLoadPending) return true;
-    if (incrementalMode()) {
-      if (auto* l = wo->control("lblSawCycled")) l->hide();
-      if (checked(wo->control("chkAuto"))) driveNeighbours().WorkOrderAutoGo();
-    } else if (io == 2 && checked(wo->control("chkAuto"))) {
-      driveNeighbours().WorkOrderAutoMove();
+bool DriveLink::sawCycled() {
+  const int io = services_.settings.IOOption();
+  ShellApi& shell = *apis_.shell;
+  if (shell.ScreenVisible("frmWorkOrder")) {
+    if (services_.shared.WorkOrderLoadPending) return true;
+    if (shell.IncrementalMode()) {
+      apis_.workOrders->ShowSawCycledNotice(false);
+      if (apis_.workOrders->AutoRun()) apis_.workOrders->AutoGo();
+    } else if (io == 2 && apis_.workOrders->AutoRun()) {
+      apis_.workOrders->AutoMove();
     }
     return true;
   }
-  if (auto* pr = screen("frmPusherBoardRun"); io == 2 && pr && pr->Visible()) {
-    QWidget* next = pr->control("chkNext");
-    const QString saw = ui::caption(pr->control("cmdSawComplete"));
-    if (controlShown(next) && checked(next) && !controlShown(pr->control("cmdManualOp")) &&
-        (saw == " Saw Done \r\n Move to Next " || saw == " Saw Done "))
-      driveNeighbours().PusherSawComplete();
+  if (io == 2 && shell.ScreenVisible("frmPusherBoardRun")) {
+    if (apis_.pusher->WaitingForSawCycle()) apis_.pusher->SawComplete();
     return true;
   }
-  if (auto* op = screen("frmOptimize"); io == 2 && op && op->Visible()) {
-    QWidget* next = op->control("chkNext");
-    QWidget* partCut = op->control("cmdPartCut");
-    if (controlShown(next) && checked(next) && partCut && partCut->isEnabled())
-      driveNeighbours().OptimizePartCut();
+  if (io == 2 && shell.ScreenVisible("frmOptimize")) {
+    if (apis_.optimize->AutoPartCutArmed()) apis_.optimize->PartCut();
     return true;
   }
   return false;
 }
 
 // Work order: saw cycled ("A7", "L2"). False: the line falls through.
-bool workOrderSawCycled() {
-  auto* wo = screen("frmWorkOrder");
-  if (!wo || !wo->Visible()) return false;
-  if (auto* l = wo->control("lblSawCycled")) l->hide();
-  if (checked(wo->control("chkAuto"))) driveNeighbours().WorkOrderAutoGo();
+bool DriveLink::workOrderSawCycled() {
+  if (!apis_.shell->ScreenVisible("frmWorkOrder")) return false;
+  apis_.workOrders->ShowSawCycledNotice(false);
+  if (apis_.workOrders->AutoRun()) apis_.workOrders->AutoGo();
   return true;
 }
 
 // Bundle loader. False: the line falls through.
-bool loader(const std::string& code) {
-  if (settings().BundleLoaderEdition()) {
+bool DriveLink::loader(const std::string& code) {
+  if (services_.settings.BundleLoaderEdition()) {
     if (code == "T7")
-      driveNeighbours().CutListPushoutDone();
+      apis_.cutListRun->PushoutDone();
     else
-      driveNeighbours().CutListLoaderHasDroppedABar();
+      apis_.cutListRun->LoaderHasDroppedABar();
     return false;
   }
   MsgBox("<" + code + "> this should never happen.");
@@ -245,11 +164,11 @@ bool loader(const std::string& code) {
 }
 
 // Dispatch in the order of the report table. False: nothing took the line.
-bool dispatch(const std::string& line) {
+bool DriveLink::dispatch(const std::string& line) {
   if (line.size() < 2) return false;
   const std::string code = line.substr(0, 2);
   const std::string ten = mid(line, 3, 10);
-  auto& n = driveNeighbours();
+  DriveReportsApi& n = *apis_.driveReports;
   auto startUp = [&](double value, const std::string& text = {}, const std::string& as = {}) {
     n.StartUpReport(as.empty() ? code : as, value, text);
     return true;
@@ -271,9 +190,14 @@ bool dispatch(const std::string& line) {
   if (code == "WH") return waitHide(), true;
   if (code == "WS") return waitShow(), true;
   if (code == "RM") return moveComplete(), true;
-  if (code == "AN") return analog(leadingNumber(mid(line, 3))), true;
-  if (code == "OU") return n.RemoteSend("O=" + vb::CStr(leadingNumber(mid(line, 3, 1))) + "\r\n"), true;
-  if (code == "IN") return inputs(leadingNumber(mid(line, 3, 1)), leadingNumber(mid(line, 4, 1))), true;
+  if (code == "AN") return apis_.setup->ShowAnalog(leadingNumber(mid(line, 3))), true;
+  if (code == "OU") return apis_.devices->RemoteSend("O=" + vb::CStr(leadingNumber(mid(line, 3, 1))) + "\r\n"), true;
+  if (code == "IN") {
+    const double a = leadingNumber(mid(line, 3, 1)), b = leadingNumber(mid(line, 4, 1));
+    apis_.devices->RemoteSend("I=" + vb::CStr(a) + "," + vb::CStr(b) + "\r\n");
+    apis_.setup->ShowInputs(a, b);
+    return true;
+  }
   if (code == "HL" || code == "LL" || code == "FA" || code == "RV") return startUp(strictNumber(ten));
   if (code == "ES") return startUp(0);
   if (code == "SC" && sawCycled()) return true;
@@ -281,12 +205,11 @@ bool dispatch(const std::string& line) {
   if (code.size() == 2 && code[0] == 'F' && code[1] >= '1' && code[1] <= '5') return fault();
   if ((code == "A7" || code == "L2") && workOrderSawCycled()) return true;
   if (code == "L1") {
-    if (auto* wo = screen("frmWorkOrder"); wo && wo->Visible())
-      if (auto* go = wo->control("cmdGo")) go->setEnabled(true);
+    if (apis_.shell->ScreenVisible("frmWorkOrder")) apis_.workOrders->EnableGo();
     return true;
   }
   if (code == "O0" || code == "O1") {
-    driveLink().DriveOnTarget = code == "O1";
+    state_.DriveOnTarget = code == "O1";
     UpdateOnTargetLamps();
     return true;
   }
@@ -298,9 +221,7 @@ bool dispatch(const std::string& line) {
   return false;
 }
 
-}  // namespace
-
-void DispatchMDriveLine(const std::string& line) {
+void DriveLink::DispatchMDriveLine(const std::string& line) {
   // The handlers may let events run and so dispatch further lines before they return; each
   // works on its own copy of the line.
   bool taken;
@@ -317,40 +238,21 @@ void DispatchMDriveLine(const std::string& line) {
   if (!taken) logUnknown(line);
 }
 
-void FeedMDriveChar(char ch) {
-  auto& link = driveLink();
-  const auto c = static_cast<unsigned char>(ch);
-  if (link.DriveErrorEcho) {
-    if (auto* e = screen("frmError")) {
-      if (auto* box = e->control<QLineEdit>("Text1")) {
-        box->setText(box->text() + (c == 13 || c == 10 ? QString("\r\n") : QString(QChar(c))));
-      } else if (auto* w = e->control("Text1")) {
-        ui::setCaption(w, ui::caption(w) + (c == 13 || c == 10 ? QString("\r\n") : QString(QChar(c))));
-      }
-    }
+void DriveLink::FeedMDriveChar(char ch) {
+  if (state_.DriveErrorEcho) {
+    apis_.driveReports->EchoErrorChar(ch);
     return;
   }
-  if (c == 10 || c == '<' || c == '>' || c > 123) return;
-  if (c != 13) {
-    link.ReplyBuffer += ch;
-    return;
-  }
-  if (link.ReplyBuffer.empty()) return;
-  link.ReplyLine = std::move(link.ReplyBuffer);
-  link.ReplyBuffer.clear();
+  auto line = lines_.feed(ch);
+  if (!line) return;
+  replyLine_ = std::move(*line);
   restartSupervision();
-  const std::string line = link.ReplyLine;
-  DispatchMDriveLine(line);
+  const std::string copy = replyLine_;
+  DispatchMDriveLine(copy);
 }
 
-void ParseMDriveReply() {
-  auto& port = DrivePort();
-  if (!port.portOpen() || port.inBufferCount() == 0) return;
-  const int before = port.inputLen();
-  if (before != 1) port.setInputLen(1);
-  const std::string got = port.input();
-  if (before != 1) port.setInputLen(before);
-  if (!got.empty()) FeedMDriveChar(got[0]);
+void DriveLink::ParseMDriveReply() {
+  if (auto c = takeChar()) FeedMDriveChar(*c);
 }
 
 }  // namespace tsst

@@ -1,5 +1,3 @@
-#include "vadadevoru/mdrive_reply.h"
-
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,15 +6,9 @@
 #include "platform/ui/controls.h"
 #include "shell/frm_wait.h"
 #include "shell/station.h"
-#include "vadadevoru/drive_link_fixture.h"
+#include "tests/support/drive_link_fixture.h"
 
 namespace tsst::test {
-
-void DriveLinkTest::feed(const std::string& bytes) {
-  line->send(bytes);
-  QCoreApplication::processEvents();
-  while (DrivePort().inBufferCount() > 0) ParseMDriveReply();
-}
 
 namespace {
 
@@ -52,18 +44,18 @@ TEST_F(MDriveReplyTest, AssemblesLinesOneCharacterPerCall) {
       {{"\r\r\n\r"}, -1, false},
   };
   for (const auto& c : cases) {
-    driveLink().CurrentPositionCounts = -1;
-    driveNeighbours().calls.clear();
-    window().tmrResponse.setEnabled(false);
+    link().state().CurrentPositionCounts = -1;
+    calls.clear();
+    link().tmrResponse.setEnabled(false);
     for (const auto& chunk : c.chunks) feed(chunk);
-    EXPECT_EQ(driveLink().CurrentPositionCounts, c.position) << c.chunks[0];
-    EXPECT_EQ(window().tmrResponse.enabled(), c.dispatched) << c.chunks[0];
-    EXPECT_EQ(calls().size(), c.dispatched ? 2u : 0u) << c.chunks[0];
-    EXPECT_TRUE(driveLink().ReplyBuffer.empty());
+    EXPECT_EQ(link().state().CurrentPositionCounts, c.position) << c.chunks[0];
+    EXPECT_EQ(link().tmrResponse.enabled(), c.dispatched) << c.chunks[0];
+    EXPECT_EQ(calls.size(), c.dispatched ? 2u : 0u) << c.chunks[0];
+    EXPECT_TRUE(link().ReplyBuffer().empty());
   }
   // The position goes to the remote station in display units, then the labels follow.
   feed("PA1234\r");
-  EXPECT_EQ(calls(), (Calls{"frmRemote.Send:G=12.340\r\n", "RefreshPositionDisplays"}));
+  EXPECT_EQ(calls, (Calls{"frmRemote.Send:G=12.340\r\n", "RefreshPositionDisplays"}));
 }
 
 TEST_F(MDriveReplyTest, EveryCodeReachesItsHandler) {
@@ -115,15 +107,15 @@ TEST_F(MDriveReplyTest, EveryCodeReachesItsHandler) {
       {"AN1e999", {}},
   };
   for (const auto& c : cases) {
-    driveNeighbours().calls.clear();
+    calls.clear();
     const size_t logBefore = log().size();
     feed(c.line + "\r");
     const bool unknown = c.want == Calls{"?"};
-    EXPECT_EQ(calls(), unknown ? Calls{} : c.want) << c.line;
+    EXPECT_EQ(calls, unknown ? Calls{} : c.want) << c.line;
     EXPECT_EQ(log().find("InBuffer:" + c.line, logBefore) != std::string::npos, unknown) << c.line;
-    EXPECT_EQ(driveLink().ReplyLine, unknown ? "" : c.line) << c.line;
+    EXPECT_EQ(link().ReplyLine(), unknown ? "" : c.line) << c.line;
   }
-  EXPECT_EQ(driveLink().CurrentPositionCounts, 0);  // "pa100" moved nothing
+  EXPECT_EQ(link().state().CurrentPositionCounts, 0);  // "pa100" moved nothing
 }
 
 TEST_F(MDriveReplyTest, ControlsTestScreenFollowsAnalogAndInputs) {
@@ -141,14 +133,14 @@ TEST_F(MDriveReplyTest, ControlsTestScreenFollowsAnalogAndInputs) {
 // line break, filtered characters included) and no line is built or dispatched.
 TEST_F(MDriveReplyTest, ErrorEchoModeSendsEverythingToTheErrorScreen) {
   QLineEdit* box = ui::addTextBox(&screen("frmError"), "Text1", "E:", {});
-  driveLink().ReplyBuffer = "PA";
-  driveLink().DriveErrorEcho = true;
+  feed("PA");
+  link().state().DriveErrorEcho = true;
   feed("1<2\r\n");
   EXPECT_EQ(box->text(), "E:1<2\r\n\r\n");
-  EXPECT_EQ(driveLink().ReplyBuffer, "PA");
-  EXPECT_EQ(driveLink().CurrentPositionCounts, 0);
-  EXPECT_EQ(calls(), Calls{});
-  EXPECT_FALSE(window().tmrResponse.enabled());
+  EXPECT_EQ(link().ReplyBuffer(), "PA");
+  EXPECT_EQ(link().state().CurrentPositionCounts, 0);
+  EXPECT_EQ(calls, Calls{});
+  EXPECT_FALSE(link().tmrResponse.enabled());
 }
 
 // The receive path feeds the MicroLynx parser only for the exact text "MicroLynx".
@@ -164,13 +156,13 @@ TEST_F(MDriveReplyTest, DriveTypeChoosesTheParserWithCase) {
   };
   for (const auto& c : cases) {
     settings().setDriveType(c.driveType);
-    driveNeighbours().calls.clear();
-    driveLink().DriveOnTarget = true;
+    calls.clear();
+    link().state().DriveOnTarget = true;
     line->send("O0\r");
     QCoreApplication::processEvents();
-    window().tmrCommRead_Timer();
-    EXPECT_EQ(calls(), c.want) << c.driveType;
-    EXPECT_EQ(driveLink().DriveOnTarget, c.onTarget) << c.driveType;
+    link().drain();
+    EXPECT_EQ(calls, c.want) << c.driveType;
+    EXPECT_EQ(link().state().DriveOnTarget, c.onTarget) << c.driveType;
   }
 }
 
@@ -214,11 +206,11 @@ TEST_F(MDriveReplyTest, SawCycledGoesToTheScreenThatWaitsForIt) {
     QWidget* waiting = screen("frmWorkOrder").control("lblSawCycled");
     waiting->show();
 
-    driveNeighbours().calls.clear();
+    calls.clear();
     const size_t logBefore = log().size();
     feed(std::string(c.report) + "\r");
     const bool unknown = c.want == Calls{"?"};
-    EXPECT_EQ(calls(), unknown ? Calls{} : c.want) << c.name;
+    EXPECT_EQ(calls, unknown ? Calls{} : c.want) << c.name;
     EXPECT_EQ(log().size() > logBefore, unknown) << c.name;
     // The work order's "Waiting for 'Machine Safe' Input" goes when the saw cycle reaches it.
     const bool reachesWaitLabel = std::string(c.visible) == "frmWorkOrder" && !c.loadPending &&
@@ -248,7 +240,7 @@ TEST_F(MDriveReplyTest, BreakInSendsTheStopFromLimitToLimit) {
   feed("RM\r");
   EXPECT_EQ(line->takeReceived(), "A6=166368\rA6=6932\rA6=166368\r");
   EXPECT_TRUE(station->state().BreakInToLowLimit);
-  EXPECT_EQ(calls(), Calls{});
+  EXPECT_EQ(calls, Calls{});
 }
 
 TEST_F(MDriveReplyTest, WaitScreenReports) {
@@ -274,8 +266,8 @@ TEST_F(MDriveReplyTest, LoaderReportEndsTheStandardEdition) {
 // A drive that streams: 200 reports arriving at once through the running link's receive
 // events are all dispatched, in order.
 TEST_F(MDriveReplyTest, BurstOfReportsThroughTheReceivePathLosesNothing) {
-  DrivePort().setRThreshold(1);
-  window().tmrCommRead.setEnabled(true);
+  port().setRThreshold(1);
+  link().tmrCommRead.setEnabled(true);
   std::string burst;
   for (int i = 1; i <= 200; ++i) burst += "PA" + std::to_string(i * 100) + "\r\n";
   line->send(burst);
@@ -285,8 +277,8 @@ TEST_F(MDriveReplyTest, BurstOfReportsThroughTheReceivePathLosesNothing) {
     want.push_back("frmRemote.Send:G=" + std::to_string(i) + ".000\r\n");
     want.push_back("RefreshPositionDisplays");
   }
-  EXPECT_EQ(calls(), want);
-  EXPECT_EQ(driveLink().CurrentPositionCounts, 20000);
+  EXPECT_EQ(calls, want);
+  EXPECT_EQ(link().state().CurrentPositionCounts, 20000);
 }
 
 }  // namespace

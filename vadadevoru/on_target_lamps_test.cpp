@@ -1,10 +1,6 @@
-#include "vadadevoru/on_target_lamps.h"
-
 #include "platform/ui/controls.h"
-#include "shell/placeholders.h"
 #include "shell/station.h"
-#include "vadadevoru/drive_link_fixture.h"
-#include "vadadevoru/mdrive_reply.h"
+#include "tests/support/drive_link_fixture.h"
 
 namespace tsst::test {
 namespace {
@@ -14,7 +10,6 @@ class OnTargetLampsTest : public DriveLinkTest {
   ui::Screen& screen(const char* name) { return station->screens().at(name); }
   QString lamp(const char* name) { return ui::caption(screen(name).control("lblLamp")); }
   uint32_t colour(const char* name) { return ui::backColor(screen(name).control("Shape1")); }
-  void report(const char* code) { DispatchMDriveLine(code); }
 };
 
 TEST_F(OnTargetLampsTest, CaptionsAndColoursOnLoadedScreensOnly) {
@@ -38,7 +33,7 @@ TEST_F(OnTargetLampsTest, CaptionsAndColoursOnLoadedScreensOnly) {
   for (const auto& c : cases) {
     station->state().LanguageEnglish = c.english;
     report(c.code);
-    EXPECT_EQ(driveLink().DriveOnTarget, std::string(c.code) == "O1");
+    EXPECT_EQ(link().state().DriveOnTarget, std::string(c.code) == "O1");
     EXPECT_EQ(lamp("frmMain"), c.mainText) << c.code;
     for (const char* n : loaded) {
       if (std::string(n) != "frmMain") {
@@ -71,10 +66,10 @@ TEST_F(OnTargetLampsTest, GridMachineSafePromptAndFormulaPictures) {
   using Calls = std::vector<std::string>;
   // The cut-list grid is locked while the stop moves, only while its screen shows.
   report("O0");
-  station->mainCQ().Show();
+  station->screens().at("frmMainCQ").Show();
   report("O0");
   report("O1");
-  EXPECT_EQ(calls(), (Calls{"frmMainCQ.TemporaryDisableGrid", "frmMainCQ.EnableGrid"}));
+  EXPECT_EQ(calls, (Calls{"frmMainCQ.TemporaryDisableGrid", "frmMainCQ.EnableGrid"}));
 
   // The work order's prompt comes once after a move that ends with a saw cycle.
   QWidget* waiting = screen("frmWorkOrder").control("lblSawCycled");

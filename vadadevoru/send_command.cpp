@@ -1,29 +1,21 @@
-#include "vadadevoru/send_command.h"
-
-#include <QWidget>
+// SendCommand: turns an action number and one value into one line of the drive's command
+// language (the MDrive's or the MicroLynx's table), writes the PLC first where the action needs
+// it, and writes the line to the drive port one character at a time.
 #include <optional>
 #include <set>
 
-#include "config/runtime_folders.h"
-#include "config/settings.h"
-#include "config/shared_state.h"
+#include "config/api/station_apis.h"
+#include "config/services.h"
 #include "platform/host/host.h"
-#include "platform/ui/controls.h"
 #include "platform/vb/vb.h"
-#include "shell/station.h"
 #include "vadadevoru/correction.h"
 #include "vadadevoru/drive_link.h"
-#include "vadadevoru/plc_placeholder.h"
+#include "vadadevoru/send_command.h"
 
 namespace tsst {
 
 void MoveMiterForward() {}
 void MoveMiterBackward() {}
-
-SendCommandHooks& sendCommandHooks() {
-  static SendCommandHooks h;
-  return h;
-}
 
 namespace {
 
@@ -46,38 +38,18 @@ bool valueIsSafe(long cmd, const std::string& value) {
 }
 
 // MDrive commands whose value is read as a number of counts to move to or by.
-bool takesTarget(long cmd) {
+bool takesTarget(const Settings& s, long cmd) {
   static const std::set<long> targets = {0,  1,  2,  3,  4,  5,  6,  7,  8,  11, 12, 13,
                                          14, 18, 19, 21, 36, 37, 38, 41, 42};
-  if (cmd == 46) return settings().BundleLoaderEdition();
+  if (cmd == 46) return s.BundleLoaderEdition();
   return targets.count(cmd) > 0;
 }
 
-// ---- The screens a line touches ----
-
-ui::Screen* screen(const char* name) {
-  Station* st = currentStation();
-  return st ? st->screens().find(name) : nullptr;
-}
-
-// During start-up, before the home screen enables its OK, every line sent adds a progress dot.
-void homeProgressDot() {
-  ui::Screen* home = screen("frmHome");
-  if (!home || !home->Visible()) return;
-  QWidget* ok = home->control("Command1");
-  QWidget* status = home->control("Label2");
-  if (!ok || !status || !ok->testAttribute(Qt::WA_Disabled)) return;
-  ui::setCaption(status, ui::caption(status) + ".");
-}
-
-// The bundle loader is triggered: the pusher run screen's finish button shows it is busy.
-void showActivatingLoader() {
-  ui::Screen* run = screen("frmPusherBoardRun");
-  QWidget* finish = run ? run->control("cmdFinishStick") : nullptr;
-  if (!finish) return;
-  finish->setVisible(true);
-  finish->setEnabled(false);
-  ui::setCaption(finish, "Activating Loader...");
+// MDrive commands whose value the drive reads as a number as it is written (a variable, a
+// speed, a flag): anything else would put other text into the drive's own assignment.
+bool takesNumber(long cmd) {
+  static const std::set<long> numbers = {10, 22, 50, 52, 53, 54, 58};
+  return numbers.count(cmd) > 0;
 }
 
 std::string visible(const std::string& value) {
@@ -104,7 +76,8 @@ std::string microLynxLine(long cmd, const std::string& value) {
 struct Builder {
   long cmd;
   std::string& value;
-  const Settings& s = settings();
+  const Settings& s;
+  Correction& corr;
 
   double number() const { return vb::Val(value); }
   void zeroToOne() {
@@ -112,7 +85,7 @@ struct Builder {
   }
   // The target text T: corrected, written back into the caller's value, formatted.
   std::string corrected() {
-    value = vb::CStr(ApplyCorrection(number()));
+    value = vb::CStr(corr.ApplyCorrection(number()));
     return vb::Format(number(), "######0");
   }
   std::string plain() const { return vb::Format(number(), "######0"); }
@@ -126,12 +99,17 @@ struct Builder {
 };
 
 // Builds the MDrive line. nullopt: a PLC write that must succeed failed.
-std::optional<std::string> mdriveLine(long cmd, std::string& value) {
-  Builder b{cmd, value};
+std::optional<std::string> mdriveLine(DriveLink& link, StationApis& apis, long cmd,
+                                      std::string& value) {
+  Builder b{cmd, value, link.services().settings, link.correction()};
   const Settings& s = b.s;
+  const SharedState& shared = link.services().shared;
   const int io = s.IOOption();
   auto line = [](const std::string& text) { return text + CR; };
-  auto must = [](const char* address, const std::string& word) { return WritePLCRegister(address, word); };
+  auto WritePLCRegister = [&](const char* address, const std::string& word) {
+    return apis.plc->WritePLCRegister(address, word);
+  };
+  auto must = WritePLCRegister;
 
   switch (cmd) {
     case 0:
@@ -173,7 +151,7 @@ std::optional<std::string> mdriveLine(long cmd, std::string& value) {
       return line("A7=" + b.corrected());
     case 9:
       if (value == "1")
-        return line("A5=" + vb::Format(s.UnloadDistance() * shared().DriveUnitsPerInch[0], "######0"));
+        return line("A5=" + vb::Format(s.UnloadDistance() * shared.DriveUnitsPerInch[0], "######0"));
       return line("A5=0");
     case 10:
       return line("V0=" + value);
@@ -184,7 +162,7 @@ std::optional<std::string> mdriveLine(long cmd, std::string& value) {
       b.zeroToOne();
       if (io == 1) {
         if (!must("1200", "0107")) return std::nullopt;
-        const double at = (driveLink().CurrentPositionCounts - 2 * b.number()) / s.DriveScale(0);
+        const double at = (link.state().CurrentPositionCounts - 2 * b.number()) / s.DriveScale(0);
         const bool below = at < s.ClampSwitchover();
         if (!must("1200", Builder::direction(below, b.inverted(), "0002", "0003"))) return std::nullopt;
       }
@@ -228,7 +206,7 @@ std::optional<std::string> mdriveLine(long cmd, std::string& value) {
       b.zeroToOne();
       if (io == 1) {
         if (!must("1200", "0107")) return std::nullopt;
-        const bool below = b.number() < s.ClampSwitchover() * shared().DriveUnitsPerInch[0];
+        const bool below = b.number() < s.ClampSwitchover() * shared.DriveUnitsPerInch[0];
         if (!must("1200", Builder::direction(below, b.inverted(), "0002", "0003"))) return std::nullopt;
       }
       if (io == 0 || io == 2) return line("v1=" + b.corrected());
@@ -245,8 +223,7 @@ std::optional<std::string> mdriveLine(long cmd, std::string& value) {
     case 45:
       if (!s.BundleLoaderEdition()) return std::string();
       b.zeroToOne();
-      if (sendCommandHooks().activatingLoader) sendCommandHooks().activatingLoader();
-      else showActivatingLoader();
+      apis.pusher->ShowActivatingLoader();
       return line("K1=1");
     case 46:
       if (!s.BundleLoaderEdition()) return std::string();
@@ -271,14 +248,17 @@ std::optional<std::string> mdriveLine(long cmd, std::string& value) {
     case 58:
       return line("O4=" + value);
     case 99:
-      return driveLink().LastDriveLine;
+      return link.state().LastDriveLine;
     default:
       return std::string();
   }
 }
 
 // Commands that only write the PLC: no drive line, no pause, and True whatever the PLC says.
-bool plcOnly(long cmd, const std::string& value) {
+bool plcOnly(PlcApi& plc, long cmd, const std::string& value) {
+  auto WritePLCRegister = [&](const char* address, const std::string& word) {
+    return plc.WritePLCRegister(address, word);
+  };
   switch (cmd) {
     case 60: WritePLCRegister("1200", "0106"); return true;
     case 61: WritePLCRegister("1200", "0107"); return true;
@@ -292,15 +272,18 @@ bool plcOnly(long cmd, const std::string& value) {
   }
 }
 
+}  // namespace
+
 // Writes the line one character at a time, each into an empty output buffer. A port that stops
 // taking characters (an unplugged adapter) is given up after kOutputWaitLimitMs.
-bool writeLine(serial::SerialPort& port, const std::string& line) {
+bool DriveLink::writeLine(const std::string& line) {
+  auto& port = Comm1;
   try {
     for (char c : line) {
       int waited = 0;
       while (port.outBufferCount() >= 1) {
         if (waited >= kOutputWaitLimitMs) {
-          WriteLog("SendCommand: the drive port does not send; line abandoned");
+          services_.WriteLog("SendCommand: the drive port does not send; line abandoned");
           return false;
         }
         host().sleepMs(1);
@@ -309,41 +292,42 @@ bool writeLine(serial::SerialPort& port, const std::string& line) {
       port.output(std::string(1, c));
     }
   } catch (const vb::Error& e) {
-    WriteLog("SendCommand: " + e.description());
+    services_.WriteLog("SendCommand: " + e.description());
     return false;
   }
   return true;
 }
 
-}  // namespace
-
-bool SendCommand(long cmd, std::string& value) {
-  const bool microLynx = settings().DriveType() == "MicroLynx";
+bool DriveLink::SendCommand(long cmd, std::string& value) {
+  const Settings& s = services_.settings;
+  const bool microLynx = s.DriveType() == "MicroLynx";
   if (!valueIsSafe(cmd, value)) {
-    WriteLog("SendCommand " + std::to_string(cmd) + " refused the value " + visible(value));
+    services_.WriteLog("SendCommand " + std::to_string(cmd) + " refused the value " + visible(value));
     return false;
   }
   std::string line;
   if (microLynx) {
     line = microLynxLine(cmd, value);
   } else {
-    if (plcOnly(cmd, value)) return true;
-    if (takesTarget(cmd) && !vb::IsNumeric(value)) {
-      WriteLog("SendCommand " + std::to_string(cmd) + " refused the target " + visible(value));
+    if (plcOnly(*apis_.plc, cmd, value)) return true;
+    if (takesTarget(s, cmd) && !vb::IsNumeric(value)) {
+      services_.WriteLog("SendCommand " + std::to_string(cmd) + " refused the target " + visible(value));
       return false;
     }
-    auto built = mdriveLine(cmd, value);
+    if (takesNumber(cmd) && !vb::IsNumeric(value)) {
+      services_.WriteLog("SendCommand " + std::to_string(cmd) + " refused the value " + visible(value));
+      return false;
+    }
+    auto built = mdriveLine(*this, apis_, cmd, value);
     if (!built) return false;
     line = *built;
-    driveLink().LastDriveLine = line;
+    state_.LastDriveLine = line;
   }
 
-  auto& port = DrivePort();
-  if (!port.portOpen()) return false;
-  if (!settings().DemoMode() && !writeLine(port, line)) return false;
+  if (!Comm1.portOpen()) return false;
+  if (!s.DemoMode() && !writeLine(line)) return false;
   host().sleepMs(60);
-  if (sendCommandHooks().lineSent) sendCommandHooks().lineSent();
-  else homeProgressDot();
+  emit lineSent();
   host().pumpEvents();
   return true;
 }

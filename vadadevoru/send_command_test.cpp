@@ -5,43 +5,49 @@
 #include <filesystem>
 #include <fstream>
 
-#include "config/settings.h"
-#include "config/shared_state.h"
+#include "config/api/station_apis.h"
+#include "config/services.h"
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
 #include "platform/serial/serial_port.h"
 #include "platform/ui/msgbox.h"
 #include "vadadevoru/correction.h"
 #include "vadadevoru/drive_link.h"
-#include "vadadevoru/plc_placeholder.h"
+#include "tests/support/recording_plc.h"
 
 namespace tsst {
 namespace {
 
+using test::PlcWrite;
 using Writes = std::vector<PlcWrite>;
-
-}  // namespace
-void PrintTo(const PlcWrite& w, std::ostream* os) { *os << w.address << ":=" << w.value; }
-namespace {
 
 class SendCommandTest : public ::testing::Test {
  protected:
+  // A drive link of its own, its interfaces the stand-ins but for a recording PLC.
+  Services services;
+  StandInApis standIns;
+  StationApis apis = [this] {
+    StationApis a = standIns.table();
+    a.plc = &plc;
+    return a;
+  }();
+  test::RecordingPlc plc;
+  DriveLink link{services, apis};
+  Settings& settings() { return services.settings; }
+  SharedState& shared() { return services.shared; }
+
   void SetUp() override {
-    resetSettings();
-    ResetCorrection();
-    plcPlaceholder() = PlcPlaceholder{};
-    driveLink() = DriveLinkState{};
-    sendCommandHooks() = SendCommandHooks{};
+    plc.settings = &services.settings;
     shared().DataFolder = "C:\\Data";
     shared().DriveUnitsPerInch[0] = 3468;
     settings().setDriveType("MDRIVE");
     settings().setDriveScale(0, 3468);
     settings().setIOOption(0);
     line = serial::InProcessLine::attach(7);
-    DrivePort().setCommPort(7);
-    DrivePort().setPortOpen(true);
+    link.Comm1.setCommPort(7);
+    link.Comm1.setPortOpen(true);
   }
-  void TearDown() override { DrivePort().close(); }
+  void TearDown() override { link.Comm1.close(); }
 
   struct Sent {
     bool result;
@@ -49,7 +55,7 @@ class SendCommandTest : public ::testing::Test {
     std::string value;
   };
   Sent send(long cmd, std::string value) {
-    bool r = SendCommand(cmd, value);
+    bool r = link.SendCommand(cmd, value);
     return {r, line->takeReceived(), value};
   }
 
@@ -118,11 +124,11 @@ TEST_F(SendCommandTest, MDriveTable) {
     EXPECT_TRUE(s.result) << c.cmd << " " << c.value;
     EXPECT_EQ(s.bytes, c.bytes) << c.cmd << " " << c.value;
     EXPECT_EQ(s.value, c.after) << c.cmd << " " << c.value;
-    EXPECT_EQ(driveLink().LastDriveLine, c.bytes) << c.cmd;
+    EXPECT_EQ(link.state().LastDriveLine, c.bytes) << c.cmd;
     EXPECT_EQ(vh.sleptMs() - before, 60) << c.cmd;
   }
   // Commands 3, 36 and 37 write the PLC whatever the I/O option.
-  EXPECT_EQ(plcPlaceholder().writes,
+  EXPECT_EQ(plc.writes,
             (Writes{{"1200", "0004"}, {"1200", "0016"}, {"1200", "0015"}}));
   send(0, "100");
   EXPECT_EQ(send(99, "").bytes, "v1=100\r");
@@ -133,7 +139,7 @@ TEST_F(SendCommandTest, MDriveTable) {
 
 TEST_F(SendCommandTest, MicroLynxTable) {
   settings().setDriveType("MicroLynx");
-  driveLink().LastDriveLine = "kept";
+  link.state().LastDriveLine = "kept";
   struct Case {
     long cmd;
     const char* value;
@@ -152,14 +158,14 @@ TEST_F(SendCommandTest, MicroLynxTable) {
     EXPECT_EQ(s.bytes, c.bytes) << c.cmd;
     EXPECT_EQ(s.value, c.value) << c.cmd;
   }
-  EXPECT_EQ(driveLink().LastDriveLine, "kept");
-  EXPECT_TRUE(plcPlaceholder().writes.empty());
+  EXPECT_EQ(link.state().LastDriveLine, "kept");
+  EXPECT_TRUE(plc.writes.empty());
 }
 
 TEST_F(SendCommandTest, DirectionCodesAndPlcWrites) {
   settings().setIOOption(1);
   settings().setClampSwitchover(4);  // 13872 counts
-  driveLink().CurrentPositionCounts = 20000;
+  link.state().CurrentPositionCounts = 20000;
   struct Case {
     long cmd;
     const char* value;
@@ -196,22 +202,22 @@ TEST_F(SendCommandTest, DirectionCodesAndPlcWrites) {
   };
   for (const auto& c : cases) {
     settings().setInvertDirection(0, c.inverted);
-    plcPlaceholder().writes.clear();
+    plc.writes.clear();
     auto s = send(c.cmd, c.value);
     EXPECT_TRUE(s.result) << c.cmd << " " << c.value;
-    EXPECT_EQ(plcPlaceholder().writes, c.writes) << c.cmd << " " << c.value;
+    EXPECT_EQ(plc.writes, c.writes) << c.cmd << " " << c.value;
     EXPECT_EQ(s.bytes, c.bytes) << c.cmd << " " << c.value;
   }
   // Command 4 pauses a second after its PLC write.
-  plcPlaceholder().writes.clear();
+  plc.writes.clear();
   const int64_t before = vh.sleptMs();
   EXPECT_EQ(send(4, "0").bytes, "A6=1\r");
   EXPECT_EQ(vh.sleptMs() - before, 1060);
   // Without the PLC option command 2 writes nothing; with option 4, 12 and 38 send nothing.
   settings().setIOOption(0);
-  plcPlaceholder().writes.clear();
+  plc.writes.clear();
   EXPECT_EQ(send(2, "10000").bytes, "A7=10000\r");
-  EXPECT_TRUE(plcPlaceholder().writes.empty());
+  EXPECT_TRUE(plc.writes.empty());
   settings().setIOOption(4);
   EXPECT_EQ(send(12, "100").bytes, "");
   EXPECT_EQ(send(38, "100").bytes, "");
@@ -220,24 +226,24 @@ TEST_F(SendCommandTest, DirectionCodesAndPlcWrites) {
 TEST_F(SendCommandTest, CorrectedTargetsAndTheDirectionTest) {
   settings().setIOOption(1);
   settings().setClampSwitchover(4);  // 13872 counts
-  auto file = *fs::mapPath(CorrectionFilePath());
+  auto file = *fs::mapPath(link.correction().CorrectionFilePath());
   std::filesystem::create_directories(file.parent_path());
   std::ofstream(file) << "0,0.01\n10,0.02\n";  // 34.68 counts from 0, 69.36 from 34680
-  LoadCorrectionTable();
-  ASSERT_TRUE(CorrectionLoaded());
+  link.correction().LoadCorrectionTable();
+  ASSERT_TRUE(link.correction().CorrectionLoaded());
 
   auto s = send(2, "13850");  // corrected 13884.68: at or beyond
   EXPECT_EQ(s.bytes, "A7=13885\r");
   EXPECT_EQ(s.value, "13884.68");
-  EXPECT_EQ(plcPlaceholder().writes.back(), (PlcWrite{"1200", "0003"}));
+  EXPECT_EQ(plc.writes.back(), (PlcWrite{"1200", "0003"}));
   s = send(5, "13850");  // tested before correction: below
-  EXPECT_EQ(plcPlaceholder().writes.back(), (PlcWrite{"1200", "0009"}));
+  EXPECT_EQ(plc.writes.back(), (PlcWrite{"1200", "0009"}));
   EXPECT_EQ(s.bytes, "A7=13885\r");
-  EXPECT_DOUBLE_EQ(RemoveCorrection(13884.68), 13850);
+  EXPECT_DOUBLE_EQ(link.correction().RemoveCorrection(13884.68), 13850);
 }
 
 TEST_F(SendCommandTest, PlcOnlyCommands) {
-  plcPlaceholder().answer = [](const PlcWrite&) { return false; };  // a PLC that does not answer
+  plc.answer = [](const PlcWrite&) { return false; };  // a PLC that does not answer
   struct Case {
     long cmd;
     const char* value;
@@ -248,34 +254,34 @@ TEST_F(SendCommandTest, PlcOnlyCommands) {
       {63, "", {"1200", "0109"}}, {64, "", {"1201", "0000"}}, {65, "", {"1210", "0002"}},
       {66, "5", {"1231", "0001"}}, {66, "0", {"1231", "0000"}}, {67, "x", {"1233", "0000"}},
   };
-  driveLink().LastDriveLine = "kept";
+  link.state().LastDriveLine = "kept";
   for (const auto& c : cases) {
-    plcPlaceholder().writes.clear();
+    plc.writes.clear();
     EXPECT_TRUE(send(c.cmd, c.value).result) << c.cmd;
-    EXPECT_EQ(plcPlaceholder().writes, Writes{c.write}) << c.cmd;
+    EXPECT_EQ(plc.writes, Writes{c.write}) << c.cmd;
   }
   EXPECT_EQ(vh.sleptMs(), 0);
-  EXPECT_EQ(driveLink().LastDriveLine, "kept");
+  EXPECT_EQ(link.state().LastDriveLine, "kept");
 }
 
 TEST_F(SendCommandTest, FailurePaths) {
   settings().setIOOption(1);
   settings().setClampSwitchover(4);
   int dots = 0;
-  sendCommandHooks().lineSent = [&] { ++dots; };
+  QObject::connect(&link, &DriveLink::lineSent, [&] { ++dots; });
 
   // A PLC write that must succeed fails: nothing sent, the last line kept.
-  driveLink().LastDriveLine = "kept";
-  plcPlaceholder().answer = [](const PlcWrite&) { return false; };
+  link.state().LastDriveLine = "kept";
+  plc.answer = [](const PlcWrite&) { return false; };
   for (long cmd : {2L, 3L, 4L, 5L, 8L, 11L, 12L, 16L, 38L}) {
     auto s = send(cmd, "100");
     EXPECT_FALSE(s.result) << cmd;
     EXPECT_EQ(s.bytes, "") << cmd;
-    EXPECT_EQ(driveLink().LastDriveLine, "kept") << cmd;
+    EXPECT_EQ(link.state().LastDriveLine, "kept") << cmd;
   }
   // Results ignored for the fixed pairs.
   EXPECT_TRUE(send(36, "100").result);
-  plcPlaceholder().answer = nullptr;
+  plc.answer = nullptr;
   EXPECT_EQ(dots, 1);
 
   // Demonstration mode: nothing written, yet the pause and the dot.
@@ -288,13 +294,13 @@ TEST_F(SendCommandTest, FailurePaths) {
   EXPECT_EQ(dots, 2);
 
   // Port closed: False at once, in demonstration mode too; the line is kept for command 99.
-  DrivePort().close();
+  link.Comm1.close();
   before = vh.sleptMs();
   for (bool demo : {true, false}) {
     settings().setDemoMode(demo);
     s = send(0, "200");
     EXPECT_FALSE(s.result);
-    EXPECT_EQ(driveLink().LastDriveLine, "v1=200\r");
+    EXPECT_EQ(link.state().LastDriveLine, "v1=200\r");
   }
   EXPECT_EQ(vh.sleptMs(), before);
   EXPECT_EQ(dots, 2);
@@ -314,12 +320,12 @@ TEST_F(SendCommandTest, RefusedValuesSendNothing) {
   };
   for (const auto& c : cases) {
     settings().setDriveType(c.drive);
-    driveLink().LastDriveLine = "kept";
+    link.state().LastDriveLine = "kept";
     auto s = send(c.cmd, c.value);
     EXPECT_FALSE(s.result) << c.cmd;
     EXPECT_EQ(s.bytes, "") << c.cmd;
     EXPECT_EQ(s.value, c.value) << c.cmd;
-    EXPECT_EQ(driveLink().LastDriveLine, "kept") << c.cmd;
+    EXPECT_EQ(link.state().LastDriveLine, "kept") << c.cmd;
   }
   EXPECT_EQ(vh.sleptMs(), 0);
 }

@@ -42,6 +42,11 @@ class Screen : public QWidget {
   void ZOrder();
   // Shown (whether or not the frame itself is on the desktop).
   bool Visible() const { return loaded_ && !isHidden(); }
+  // The screen's public way to be shown; by default in front of the others as it is placed.
+  virtual void Display() {
+    Show();
+    ZOrder();
+  }
 
   // Place and size in twips (within the frame's client area, or on the desktop for a top-most
   // screen). Setting them runs Form_Resize when the size changes, shown or not.

@@ -8,8 +8,8 @@
 #include "platform/vb/vb.h"
 #include "shell/frm_wait.h"
 #include "shell/parent_form.h"
-#include "shell/placeholders.h"
-#include "tests/shell/shell_fixture.h"
+#include "shell/shell_screens.h"
+#include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
 
 namespace tsst::test {
@@ -22,8 +22,9 @@ class PlacementTest : public StationTest {
   void SetUp() override {
     StationTest::SetUp();
     ui::setTwipsPerPixel(15);
+    build();
     shared().RegistryAppName = kApp;
-    build().parentForm().show();
+    station->parentForm().show();
   }
   void TearDown() override {
     StationTest::TearDown();
@@ -147,7 +148,7 @@ TEST_F(PlacementTest, ACloseByTheSystemSavesConfigIniAndThePlacement) {
   station->Start();
   clock.advance(100);  // a demonstration start-up: Config.ini made and the cut list initialised
   ASSERT_TRUE(station->state().CutQueueInitialized);
-  const auto config = fs::mapPath(ConfigIniPath()).value();
+  const auto config = fs::mapPath(ConfigIniPath(shared())).value();
   std::filesystem::remove(config);
   frame().setLeft(300);
   frame().setWidth(13005);

@@ -5,7 +5,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/screen.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/support/station_test.h"
 
 namespace tsst::ui {
 namespace {

@@ -8,9 +8,9 @@
 #include "platform/vb/vb.h"
 #include "shell/frm_wait.h"
 #include "shell/parent_form.h"
-#include "shell/placeholders.h"
-#include "tests/shell/shell_fixture.h"
-#include "vadadevoru/frm_tala_stop1.h"
+#include "shell/shell_screens.h"
+#include "tests/support/station_test.h"
+#include "vadadevoru/drive_link.h"
 
 namespace tsst::test {
 namespace {
@@ -74,9 +74,10 @@ TEST_F(StartUpTest, EmptyHomeComesUpInDemonstrationModeShowingTheMainScreen) {
     EXPECT_FALSE(station->parentForm().windowIcon().isNull());
     EXPECT_TRUE(st.CutQueueInitialized);
     EXPECT_FALSE(st.StartUpComplete);
-    for (const auto& n : ParentForm::hideList()) {
-      EXPECT_TRUE(station->screens().at(n).isLoaded()) << n;
-      EXPECT_FALSE(station->screens().at(n).Visible()) << n;
+    for (const ScreenEntry& e : station->screenTable()) {
+      if (!e.hide) continue;
+      EXPECT_TRUE(station->screens().at(e.name).isLoaded()) << e.name;
+      EXPECT_FALSE(station->screens().at(e.name).Visible()) << e.name;
     }
   };
   hooks.countJoysticks = [&] {
@@ -209,20 +210,20 @@ TEST_F(StartUpTest, ARestartAskedForDuringARunWaitsForItsEnd) {
 }
 
 TEST_F(StartUpTest, ARunStopsOnlyTheDriveSupervisionTimersAndHidesTheDriveWindow) {
-  Station& s = build();  // the drive window's own hooks
-  frmTalaStop1* drive = DriveWindow();
-  ASSERT_NE(drive, nullptr);
-  drive->Show();
-  for (Timer* t : {&drive->tmrCommRead, &drive->tmrWatchDog, &drive->tmrResponse})
+  Station& s = build();  // the drive link's own steps
+  DriveLink& drive = s.drive();
+  ui::Screen& window = s.screens().at("frmTalaStop1");
+  window.Show();
+  for (Timer* t : {&drive.tmrCommRead, &drive.tmrWatchDog, &drive.tmrResponse})
     t->setEnabled(true);
   s.Start();
   clock.advance(100);
   ASSERT_TRUE(s.state().StartUpComplete);  // demonstration
-  EXPECT_TRUE(drive->tmrCommRead.enabled());
-  EXPECT_FALSE(drive->tmrWatchDog.enabled());
-  EXPECT_FALSE(drive->tmrResponse.enabled());
-  EXPECT_FALSE(drive->Visible());
-  EXPECT_FALSE(drive->Comm1.portOpen());  // no device is contacted in demonstration mode
+  EXPECT_TRUE(drive.tmrCommRead.enabled());
+  EXPECT_FALSE(drive.tmrWatchDog.enabled());
+  EXPECT_FALSE(drive.tmrResponse.enabled());
+  EXPECT_FALSE(window.Visible());
+  EXPECT_FALSE(drive.Comm1.portOpen());  // no device is contacted in demonstration mode
 }
 
 // What the shell's stand-ins for the home and work-order screens do for their callers.
@@ -236,12 +237,12 @@ TEST_F(StartUpTest, HomeReHomeAndWorkOrderCancel) {
   EXPECT_TRUE(s.home().Visible());
   EXPECT_TRUE(s.home().control("Command1")->isEnabled());
 
-  auto& wo = *s.screens().get<frmWorkOrder>("frmWorkOrder");
+  ui::Screen& wo = s.screens().at("frmWorkOrder");
   for (const char* n : {"chkAuto", "chkSaw"}) wo.control<QCheckBox>(n)->setChecked(true);
   for (const char* n : {"cmdGo", "cmdLoad", "cmdNextLine", "cmdOffset"})
     wo.control(n)->setEnabled(false);
   wo.control("lblSawCycled")->show();
-  wo.cmdCancel_Click();
+  s.apis().workOrders->Cancel();
   EXPECT_FALSE(wo.control<QCheckBox>("chkAuto")->isChecked());
   EXPECT_FALSE(wo.control<QCheckBox>("chkSaw")->isChecked());
   for (const char* n : {"cmdGo", "cmdLoad", "cmdNextLine", "cmdOffset"})

@@ -5,7 +5,7 @@
 #include "platform/ui/frame.h"
 #include "shell/frm_wait.h"
 #include "shell/parent_form.h"
-#include "tests/shell/shell_fixture.h"
+#include "tests/support/station_test.h"
 
 namespace tsst::test {
 namespace {

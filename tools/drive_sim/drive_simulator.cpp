@@ -367,4 +367,18 @@ bool PtyLink::open(int portNumber, std::string* error) {
   return true;
 }
 
+InProcessLink::InProcessLink(DriveSimulator& sim, int portNumber)
+    : sim_(sim), line_(serial::InProcessLine::attach(portNumber)) {
+  sim_.setSink([line = line_.get()](const std::string& bytes) { line->send(bytes); });
+  line_->onReceive = [this](const std::string& bytes) {
+    line_->takeReceived();
+    sim_.receive(bytes);
+  };
+}
+
+InProcessLink::~InProcessLink() {
+  line_->onReceive = nullptr;
+  sim_.setSink({});
+}
+
 }  // namespace tsst::drivesim

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/host/host.h"
+#include "platform/serial/serial_port.h"
 
 namespace tsst::drivesim {
 
@@ -90,6 +91,19 @@ class DriveSimulator {
   bool moving_ = false, homing_ = false, cycleSaw_ = false;
   int in1_ = 0, in3_ = 0, out4_ = 0;
   std::unique_ptr<Timer> motion_;
+};
+
+// Attaches a simulator to port number n of this process through an in-process line: the
+// station's port n then reaches the simulator without a device file.
+class InProcessLink {
+ public:
+  InProcessLink(DriveSimulator& sim, int portNumber);
+  ~InProcessLink();
+  serial::InProcessLine& line() { return *line_; }
+
+ private:
+  DriveSimulator& sim_;
+  std::shared_ptr<serial::InProcessLine> line_;
 };
 
 // Links a pseudo-terminal as TSST_HOME/ports/COMn and connects it to a simulator.

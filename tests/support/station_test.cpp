@@ -1,4 +1,4 @@
-#include "tests/shell/shell_fixture.h"
+#include "tests/support/station_test.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -6,22 +6,26 @@
 #include <QTest>
 
 #include "config/settings.h"
-#include "config/shared_state.h"
 #include "platform/fs/paths.h"
 #include "tests/support/temp_home.h"
 
 namespace tsst::test {
 
-void StationTest::SetUp() {
-  shared() = SharedState{};
-  resetSettings();
-  hooks.endProgram = [this] { ++endProgramCalls; };
-}
+void StationTest::SetUp() { hooks.endProgram = [this] { ++endProgramCalls; }; }
 
 void StationTest::TearDown() { station.reset(); }
 
 Station& StationTest::build() {
-  station = std::make_unique<Station>(hooks);
+  StationOptions o = ProductionOptions(hooks);
+  o.screens = options.screens;
+  auto wire = options.wireApis;
+  o.wireApis = [this, wire](Station& s) {
+    plc.settings = &s.settings();
+    s.apis().plc = &plc;
+    if (wire) wire(s);
+  };
+  station = std::make_unique<Station>(std::move(o));
+  station->recordStandIns([this](const std::string& call) { calls.push_back(call); });
   return *station;
 }
 

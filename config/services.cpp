@@ -1,0 +1,18 @@
+#include "config/services.h"
+
+#include "config/runtime_folders.h"
+#include "platform/ui/msgbox.h"
+
+namespace tsst {
+
+void Services::WriteLog(const std::string& message) const { tsst::WriteLog(shared, message); }
+
+void Services::ShowRedMessage(const std::string& text) const {
+  if (redMessage) {
+    redMessage(text);
+    return;
+  }
+  MsgBox(text, MsgButtons::OK, "", MsgIcon::Critical);
+}
+
+}  // namespace tsst

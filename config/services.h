@@ -1,0 +1,30 @@
+#pragma once
+// The services every part of the station builds on: the settings, the shared state, the event
+// log and the way to tell the operator that something failed. The station owns one instance and
+// hands it by reference to what it builds; a test builds its own.
+#include <functional>
+#include <string>
+
+#include "config/settings.h"
+#include "config/shared_state.h"
+
+namespace tsst {
+
+class Services {
+ public:
+  Services() = default;
+  Services(const Services&) = delete;
+  Services& operator=(const Services&) = delete;
+
+  SharedState shared;
+  Settings settings{shared};
+
+  // The event log (TS_Error_Log.txt in the data folder, while LoggingEnabled is 1).
+  void WriteLog(const std::string& message) const;
+  // Failures of the settings store and their like: the red message box once the station has
+  // built it, a critical message box before.
+  void ShowRedMessage(const std::string& text) const;
+  std::function<void(const std::string&)> redMessage;
+};
+
+}  // namespace tsst

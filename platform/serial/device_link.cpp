@@ -1,0 +1,89 @@
+#include "platform/serial/device_link.h"
+
+namespace tsst::serial {
+
+const char* commEventText(int event) {
+  switch (event) {
+    case comEventBreak: return "Break Received";
+    case comEventCTSTO: return "CTS Timeout";
+    case comEventDSRTO: return "DSR Timeout";
+    case comEventFrame: return "Framing Error";
+    case comEventOverrun: return "Overrun Error";
+    case comEventCDTO: return "Carrier Detect Timeout";
+    case comEventRxOver: return "Receive Buffer Overflow";
+    case comEventRxParity: return "Parity Error";
+    case comEventTxFull: return "Transmit Buffer Full";
+    case comEventDCB: return "Error retrieving DCB";
+    default: return nullptr;
+  }
+}
+
+DeviceLink::DeviceLink(int receiveTimerMs) : receiveTimer(receiveTimerMs) {
+  receiveTimer.setOnTick([this] { drain(); });
+  port_.setOnComm([this](int event) { onComm(event); });
+}
+
+DeviceLink::~DeviceLink() {
+  port_.setOnComm({});
+  if (port_.portOpen()) port_.close();
+}
+
+void DeviceLink::onComm(int event) {
+  switch (event) {
+    case comEvReceive:
+      drain();
+      return;
+    case comEvCTS:
+      onCtsChanged();
+      return;
+    default:
+      if (commEventText(event)) onLineError(event);
+  }
+}
+
+void DeviceLink::drain() {
+  for (int i = 0; i < kDrainLimit; ++i) {
+    if (!port_.portOpen() || port_.inBufferCount() == 0) return;
+    try {
+      parseOne();
+    } catch (const std::exception& e) {
+      onParseError(e);
+    }
+  }
+}
+
+std::optional<char> DeviceLink::takeChar() {
+  if (!port_.portOpen() || port_.inBufferCount() == 0) return std::nullopt;
+  const int before = port_.inputLen();
+  if (before != 1) port_.setInputLen(1);
+  const std::string got = port_.input();
+  if (before != 1) port_.setInputLen(before);
+  if (got.empty()) return std::nullopt;
+  return got[0];
+}
+
+std::optional<std::string> LineAssembler::feed(char ch) {
+  const auto c = static_cast<unsigned char>(ch);
+  if (c == 10 || c == '<' || c == '>' || c > dropAbove_) return std::nullopt;
+  if (c != 13) {
+    if (overlong_) return std::nullopt;
+    if (buffer_.size() >= maxLength_) {
+      overlong_ = true;
+      if (onOverlong) onOverlong(buffer_.substr(0, 40));
+      buffer_.clear();
+      return std::nullopt;
+    }
+    buffer_ += ch;
+    return std::nullopt;
+  }
+  if (overlong_) {
+    overlong_ = false;
+    return std::nullopt;
+  }
+  if (buffer_.empty()) return std::nullopt;
+  std::string line = std::move(buffer_);
+  buffer_.clear();
+  return line;
+}
+
+}  // namespace tsst::serial

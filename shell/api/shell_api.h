@@ -1,0 +1,38 @@
+#pragma once
+// What the parts below the shell use of it: the position displays, the wait screen, the screens'
+// visibility and the way back into start-up. The station implements it.
+#include <string>
+
+#include "config/api/subsystem_api.h"
+
+namespace tsst {
+
+class ShellApi : public SubsystemApi {
+ public:
+  // Rewrites every position label from the drive's last reported position.
+  virtual void RefreshPositionDisplays() { note("RefreshPositionDisplays"); }
+  // Whether a screen of the station is loaded / shown (false for an unknown name).
+  virtual bool ScreenLoaded(const std::string& name) {
+    note("ScreenLoaded(" + name + ")");
+    return false;
+  }
+  virtual bool ScreenVisible(const std::string& name) {
+    note("ScreenVisible(" + name + ")");
+    return false;
+  }
+  // The wait screen: shown in front of the others; hidden with its status text cleared.
+  virtual void ShowWait() { note("frmWait.Display"); }
+  virtual void HideWait() { note("frmWait.Hide"); }
+  // The wait screen shows and its status reads exactly "Homing...".
+  virtual bool WaitShowsHoming() { return false; }
+  // Homing abandoned: the main screen in front with its "Loading... " button.
+  virtual void ShowMainLoading() { note("ShowMainLoading"); }
+  // Switches the frame's restart timer on: start-up runs again.
+  virtual void ArmRestart() { note("ArmRestart"); }
+  // The main screen is in incremental mode.
+  virtual bool IncrementalMode() { return false; }
+  // The laser routine's next step is due (a position report arrived while it runs).
+  virtual void LaserStepDue() { note("tmrLaser.Enabled = True"); }
+};
+
+}  // namespace tsst

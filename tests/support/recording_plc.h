@@ -1,0 +1,36 @@
+#pragma once
+// A PLC for tests of the drive commands: every write recorded and answered by script.
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "config/settings.h"
+#include "vadadevoru/api/plc_api.h"
+
+namespace tsst::test {
+
+struct PlcWrite {
+  std::string address, value;
+  bool operator==(const PlcWrite&) const = default;
+};
+
+// The PLC as the drive commands see it: every write recorded and answered by script (default:
+// taken). In demonstration mode a write is taken at once and not recorded.
+class RecordingPlc : public PlcApi {
+ public:
+  bool WritePLCRegister(const std::string& address, const std::string& value) override;
+  std::vector<PlcWrite> writes;
+  std::function<bool(const PlcWrite&)> answer;
+  const Settings* settings = nullptr;
+};
+
+inline bool RecordingPlc::WritePLCRegister(const std::string& address, const std::string& value) {
+  if (settings && settings->DemoMode()) return true;
+  writes.push_back({address, value});
+  return answer ? answer(writes.back()) : true;
+}
+
+inline void PrintTo(const PlcWrite& w, std::ostream* os) { *os << w.address << ":=" << w.value; }
+
+}  // namespace tsst::test
