@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "config/api/station_apis.h"
+#include "app/api/station_apis.h"
 #include "config/services.h"
 #include "config/stop_all.h"
 #include "platform/ui/controls.h"

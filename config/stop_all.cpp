@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "config/api/station_apis.h"
+#include "app/api/station_apis.h"
 #include "config/services.h"
 #include "platform/ui/screen.h"
 

@@ -143,11 +143,6 @@ const SortItem& Layout::item(long i) const {
   return sortItems_[static_cast<size_t>(i - 1)];
 }
 
-Layout& ProgramLayout() {
-  static Layout layout;
-  return layout;
-}
-
 void EnsureOrigQtyLayoutRow(const std::string& layoutDbPath, bool singleCutlistMode) {
   auto conn = db::Connection::open(layoutDbPath, db::Origin::Own);
   db::Recordset rs = db::Recordset::openTable(conn, "tblLayout");

@@ -89,9 +89,6 @@ class Layout {
   std::string distinctSortSQL_;
 };
 
-// The program's one copy of the layout, shared by every screen.
-Layout& ProgramLayout();
-
 // Adds the ORIG_QTY row to the layout database when it is missing (GridCol 29, type Long,
 // printable, shown unless single cut-list mode is on), or hides an existing one in single
 // cut-list mode. Works on the database, not on the copy.

@@ -5,7 +5,7 @@
 // pusher run's and the optimise screen's readiness for a saw cycle, the pendant test lamps, the
 // stall and drive-error screens). Each also notes its calls like every stand-in. Building a
 // subsystem replaces its stand-in in the station's interface table.
-#include "config/api/station_apis.h"
+#include "app/api/station_apis.h"
 
 namespace tsst {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "config/api/station_apis.h"
+#include "app/api/station_apis.h"
 #include "config/messages.h"
 #include "config/services.h"
 #include "shell/presets_file.h"

@@ -65,6 +65,7 @@ class DriveConnectionTest : public DriveLinkTest {
     DriveLinkTest::TearDown();
   }
   drivesim::DriveSimulator& driveOn(int port) {
+    inProcess.reset();
     sim = std::make_unique<drivesim::DriveSimulator>();
     auto link = std::make_unique<drivesim::PtyLink>(*sim);
     std::filesystem::remove(home() / "ports" / ("COM" + std::to_string(port)));
@@ -81,6 +82,8 @@ class DriveConnectionTest : public DriveLinkTest {
 
   // The simulator on port n of this process, without a device file.
   drivesim::DriveSimulator& driveInProcess(int port) {
+    links.clear();
+    inProcess.reset();
     sim = std::make_unique<drivesim::DriveSimulator>();
     inProcess = std::make_unique<drivesim::InProcessLink>(*sim, port);
     return *sim;
@@ -149,36 +152,45 @@ TEST_F(DriveConnectionTest, ALineThatEchoesIsTheLoopTestSwitch) {
   EXPECT_EQ(caption(), "MDRIVE - LOOPTEST SWITCH IS ON");
 }
 
+// The same road over a pseudo-terminal and over the in-process line.
 TEST_F(DriveConnectionTest, AfterTheLinkStartsReportsReachTheirHandlers) {
-  driveOn(3);
-  ASSERT_TRUE(link().ConnectMDrive());
-  station->state().DriveProgramInstalled = true;
-  link().StartDriveLink();
-  EXPECT_TRUE(link().tmrCommRead.enabled());
-  clock.advance(100);
-  EXPECT_EQ(calls, (Calls{"StartUpReport:IO:1", "StartUpReport:FL:CPO", "StartUpReport:RV:38",
+  for (bool pty : {true, false}) {
+    SCOPED_TRACE(pty ? "pseudo-terminal" : "in process");
+    calls.clear();
+    link().Comm1.close();
+    if (pty)
+      driveOn(3);
+    else
+      driveInProcess(3);
+    ASSERT_TRUE(link().ConnectMDrive());
+    station->state().DriveProgramInstalled = true;
+    link().StartDriveLink();
+    EXPECT_TRUE(link().tmrCommRead.enabled());
+    clock.advance(100);
+    EXPECT_EQ(calls, (Calls{"StartUpReport:IO:1", "StartUpReport:FL:CPO", "StartUpReport:RV:38",
                             "StartUpReport:ES:0", "StartUpReport:T5:0"}));
-  EXPECT_FALSE(station->state().DriveProgramInstalled);
+    EXPECT_FALSE(station->state().DriveProgramInstalled);
 
-  calls.clear();
-  ASSERT_TRUE(link().SendCommand(0, "1200"));
-  clock.advance(2000);
-  EXPECT_EQ(link().state().CurrentPositionCounts, 1200);
-  EXPECT_TRUE(link().state().DriveOnTarget);
-  ASSERT_GE(calls.size(), 3u);
-  EXPECT_EQ(calls.back(), "PusherMoveComplete");
-  EXPECT_EQ(calls[calls.size() - 2], "RefreshPositionDisplays");
-  EXPECT_EQ(shared().RemoteStatus, 0);
+    calls.clear();
+    ASSERT_TRUE(link().SendCommand(0, "1200"));
+    clock.advance(2000);
+    EXPECT_EQ(link().state().CurrentPositionCounts, 1200);
+    EXPECT_TRUE(link().state().DriveOnTarget);
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls.back(), "PusherMoveComplete");
+    EXPECT_EQ(calls[calls.size() - 2], "RefreshPositionDisplays");
+    EXPECT_EQ(shared().RemoteStatus, 0);
 
-  // "v5=1" went once, after Ctrl-C; a second start of the link does not send it again.
-  Calls lines = sim->receivedLines();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "v5=1"), 1);
-  EXPECT_EQ(*(std::find(lines.begin(), lines.end(), "^C") + 1), "v5=1");
-  link().StartDriveLink();
-  clock.advance(100);
-  lines = sim->receivedLines();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "v5=1"), 1);
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "^C"), 2);
+    // "v5=1" went once, after Ctrl-C; a second start of the link does not send it again.
+    Calls lines = sim->receivedLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "v5=1"), 1);
+    EXPECT_EQ(*(std::find(lines.begin(), lines.end(), "^C") + 1), "v5=1");
+    link().StartDriveLink();
+    clock.advance(100);
+    lines = sim->receivedLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "v5=1"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "^C"), 2);
+  }
 }
 
 TEST_F(DriveConnectionTest, CtsDroppingStopsTheRunsAndPortErrorsAreLogged) {

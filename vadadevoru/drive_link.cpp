@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "config/api/station_apis.h"
+#include "app/api/station_apis.h"
 #include "config/config_store.h"
 #include "config/services.h"
 #include "config/stop_all.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <exception>
 
-#include "config/api/station_apis.h"
+#include "app/api/station_apis.h"
 #include "config/services.h"
 #include "platform/host/host.h"
 #include "platform/ui/frame.h"

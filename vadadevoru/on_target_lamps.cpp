@@ -1,7 +1,7 @@
 // The on-target state's followers: the remote station's status, the cut-list grid lock, the
 // run screens' lamps (each screen sets its own from onTargetChanged) and the work order's
 // "machine safe" notice.
-#include "config/api/station_apis.h"
+#include "app/api/station_apis.h"
 #include "config/services.h"
 #include "vadadevoru/drive_link.h"
 

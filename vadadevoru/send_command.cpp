@@ -4,7 +4,7 @@
 #include <optional>
 #include <set>
 
-#include "config/api/station_apis.h"
+#include "app/api/station_apis.h"
 #include "config/services.h"
 #include "platform/host/host.h"
 #include "platform/vb/vb.h"

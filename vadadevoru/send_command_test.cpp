@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "config/api/station_apis.h"
+#include "app/api/station_apis.h"
 #include "config/services.h"
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"

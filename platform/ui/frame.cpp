@@ -10,17 +10,11 @@
 namespace tsst::ui {
 
 namespace {
-MdiFrame*& current() {
-  static MdiFrame* f = nullptr;
-  return f;
-}
 std::function<void()>& endHandler() {
   static std::function<void()> h;
   return h;
 }
 }  // namespace
-
-MdiFrame* MdiFrame::main() { return current(); }
 
 void setEndProgramHandler(std::function<void()> handler) { endHandler() = std::move(handler); }
 
@@ -31,9 +25,7 @@ void endProgramNow() {
     QCoreApplication::exit(0);
 }
 
-MdiFrame::~MdiFrame() {
-  if (current() == this) current() = nullptr;
-}
+MdiFrame::~MdiFrame() = default;
 
 Screen* MdiFrame::findScreen(const QString& name) const {
   for (Screen* s : findChildren<Screen*>(name))
@@ -42,7 +34,6 @@ Screen* MdiFrame::findScreen(const QString& name) const {
 }
 
 MdiFrame::MdiFrame() : client_(new QWidget(this)) {
-  current() = this;
   client_->setObjectName("client");
   client_->setAutoFillBackground(true);
   QPalette p = client_->palette();

@@ -39,9 +39,6 @@ class MdiFrame : public QMainWindow {
   MdiFrame();
   ~MdiFrame() override;
 
-  // The program's frame (the one most recently built and still alive); nullptr when none.
-  // Parts of the program below the shell reach the screens through it by name.
-  static MdiFrame* main();
   // A screen of this frame by its name ("frmMain"), child or top-most; nullptr when none.
   Screen* findScreen(const QString& name) const;
 

@@ -14,8 +14,7 @@ TEST(ScreenLayer, GeometryColoursAndNamedControls) {
   MdiFrame frame;
   Screen screen(frame, "frmSample", {1, 1, 11910, 7770});
   EXPECT_EQ(screen.parentWidget(), frame.client());
-  EXPECT_EQ(MdiFrame::main(), &frame);
-  EXPECT_EQ(frame.findScreen("frmSample"), &screen);  // reached by name from anywhere
+  EXPECT_EQ(frame.findScreen("frmSample"), &screen);  // reached by name
   EXPECT_FALSE(screen.isLoaded());
   EXPECT_FALSE(screen.Visible());
 

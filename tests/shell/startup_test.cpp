@@ -43,8 +43,8 @@ TEST_F(StartUpTest, FirstRunComes100msAfterLoadAndALaterOne2500msAfterTheRearm) 
   EXPECT_EQ(s.parentForm().tmrRestart.interval(), 2500);
   EXPECT_FALSE(s.parentForm().tmrRestart.enabled());
 
-  // Any part of the program re-arms the timer by name, as TRY AGAIN does.
-  ui::MdiFrame::main()->timer("tmrRestart")->setEnabled(true);
+  // The timer is re-armed by name, as TRY AGAIN does.
+  s.parentForm().timer("tmrRestart")->setEnabled(true);
   clock.advance(2499);
   EXPECT_EQ(runs, 1);
   clock.advance(1);
