@@ -209,7 +209,18 @@ bool ConfigLoader::run(Services& services) {
       // One unreadable value must not cost the others: it takes its default and the load goes on.
       if (!failures.empty()) failures += "\r\n";
       failures += vb::Error(e.number(), e.description(), sourceOf(k)).report();
-      store(k, defaultText(k, s, services.shared), v);
+      // The row's default: a legacy key that stands in for the missing value stands in for an
+      // unreadable one too, then the table's default.
+      const std::string legacy = k.fallbackKey ? ini.get(k.section, k.fallbackKey) : std::string();
+      bool stored = false;
+      if (!legacy.empty()) {
+        try {
+          store(k, legacy, v);
+          stored = true;
+        } catch (const vb::Error&) {
+        }
+      }
+      if (!stored) store(k, defaultText(k, s, services.shared), v);
     }
     after(k, s);
   }

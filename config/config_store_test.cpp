@@ -185,6 +185,12 @@ TEST_F(ConfigStore, LoadEdgeCases) {
        [](const Settings& s) { EXPECT_EQ(s.IOOption(), 3); }, true, nullptr},
       {"HasPLC stands in quietly", {{"IO_Option", nullptr}, {"HasPLC", "1"}},
        [](const Settings& s) { EXPECT_EQ(s.IOOption(), 1); }, false, nullptr},
+      {"IO_Option unreadable: HasPLC's value", {{"IO_Option", "x"}, {"HasPLC", "1"}},
+       [](const Settings& s) { EXPECT_EQ(s.IOOption(), 1); }, false,
+       "Error #: 13, Type mismatch, Config.ini IO_Option"},
+      {"IO_Option unreadable, no HasPLC: 0", {{"IO_Option", "x"}},
+       [](const Settings& s) { EXPECT_EQ(s.IOOption(), 0); }, false,
+       "Error #: 13, Type mismatch, Config.ini IO_Option"},
       {"no IO_Option nor HasPLC", {{"IO_Option", nullptr}},
        [](const Settings& s) { EXPECT_EQ(s.IOOption(), 0); }, true, nullptr},
       {"PosDir stands in quietly", {{"InvertDirection", nullptr}, {"PosDir", "True"}},
@@ -500,12 +506,11 @@ TEST_F(ConfigStore, FailedSaveIsReportedAndLeavesTheFileWhole) {
 }
 
 TEST_F(ConfigStore, AFileThatCannotBeReadIsNotReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
   const std::string t = completeFile() + "[Extras]\r\nFoo=bar\r\n";
   test::writeText(file(), t);
-  stdfs::permissions(file(), stdfs::perms::owner_write);
+  fs::setUnreadableForTests(file());
   SaveConfig(services);
-  stdfs::permissions(file(), stdfs::perms::owner_read | stdfs::perms::owner_write);
+  fs::setUnreadableForTests({});
   ASSERT_EQ(red_.size(), 1u);
   EXPECT_EQ(red_[0], "Could not save Config.ini: the file cannot be read");
   EXPECT_EQ(text(), t);

@@ -1,5 +1,7 @@
 #include "cutlist/layout.h"
 
+#include <algorithm>
+
 namespace tsst::cutlist {
 
 namespace {
@@ -37,17 +39,29 @@ void Layout::LoadLayoutTable(const std::string& layoutDbPath) {
     r.GridCol = longOrZero(rs.value("GridCol"));
     r.ShowInGrid = boolOrFalse(rs.value("ShowInGrid"));
     r.GridLabel = rs.text("GridLabel");
+    r.SortOrder = longOrZero(rs.value("SortOrder"));
     rows.push_back(std::move(r));
   }
-  // The lookups run per grid cell: index the rows once, the first row of a GridCol or IDNum
-  // answering as it would in the table's order.
-  for (size_t i = 0; i < rows.size(); ++i) {
-    gridColIndex_.emplace(rows[i].GridCol, i);
-    idNumIndex_.emplace(rows[i].IDNum, i);
-  }
   rows_ = std::move(rows);
+  reindex(false);
   rs.moveFirst();
   copy_ = std::move(rs);
+}
+
+void Layout::reindex(bool bySortOrder) {
+  // The lookups run per grid cell: index the rows once, the first row of a GridCol or IDNum
+  // answering as it would in the copy's current order.
+  std::vector<size_t> order(rows_.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  if (bySortOrder)
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return rows_[a].SortOrder < rows_[b].SortOrder; });
+  gridColIndex_.clear();
+  idNumIndex_.clear();
+  for (size_t i : order) {
+    gridColIndex_.emplace(rows_[i].GridCol, i);
+    idNumIndex_.emplace(rows_[i].IDNum, i);
+  }
 }
 
 void Layout::ReadLayoutColumns(const std::string& secondaryOperationDBName) {
@@ -122,6 +136,8 @@ void Layout::BuildSortItems() {
   sortItems_.clear();
   rs.setFilter({{"SortItem", db::Op::Ne, 0}});
   rs.setSort({{"SortOrder", db::Direction::Asc}});
+  // The copy stays sorted by SortOrder, and the lookups by grid column answer in that order.
+  reindex(true);
   if (rs.recordCount() == 0) return;
   std::string names;
   for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {

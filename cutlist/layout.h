@@ -42,7 +42,8 @@ class Layout {
   const std::string& GetLengthDBName() const { return lengthDBName_; }
   long GetSecondaryOpGridCol() const { return secondaryOpGridCol_; }
 
-  // Lookups on the loaded copy; when several rows match, the first in the table's order answers.
+  // Lookups on the loaded copy; when several rows match, the first in the copy's current order
+  // answers: the table's order after the load, by SortOrder once the columns have been read.
   std::string GetGridLabel(long gridCol) const;     // empty when no row
   bool GetShowInGrid(long gridCol) const;           // False when no row
   std::string GetDBNameByGridCol(long gridCol) const;
@@ -69,7 +70,9 @@ class Layout {
     long GridCol = 0;
     bool ShowInGrid = false;
     std::string GridLabel;
+    long SortOrder = 0;
   };
+  void reindex(bool bySortOrder);
   const SortItem& item(long i) const;
   const Row* byGridCol(long gridCol) const;
   db::Recordset& copy();

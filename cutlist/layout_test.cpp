@@ -80,9 +80,17 @@ TEST(LayoutTable, SortItemsAndDuplicateGridColumns) {
   EXPECT_EQ(layout.GetDBNameByGridCol(40), "");
   EXPECT_EQ(layout.GetGridLabel(40), "");
   EXPECT_EQ(errorNumber([&] { layout.GetDBNameByIDNum(90); }), 94);
-  // Two rows with GridCol 6: the first in the table's order answers, whatever ran before.
+  // Two rows with GridCol 6: the first in the copy's order answers, whatever ran before.
   layout.GetDBNameByIDNum(1);
   EXPECT_EQ(layout.GetDBNameByGridCol(6), "PART");
+  // Once the columns are read the copy is in SortOrder: a lower SortOrder answers first, while
+  // a copy only loaded answers in the table's order.
+  exec(db, "UPDATE tblLayout SET SortOrder = 5 WHERE DBName = 'PART'");
+  layout.LoadLayoutTable(db);
+  EXPECT_EQ(layout.GetDBNameByGridCol(6), "PART");
+  layout.ReadLayoutColumns("NONE");
+  EXPECT_EQ(layout.GetDBNameByGridCol(6), "UF_20");
+  EXPECT_EQ(layout.GetGridLabel(6), "SECOND");
 
   exec(db, "UPDATE tblLayout SET SortItem = 0");
   layout.LoadLayoutTable(db);

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "config/config_store.h"
@@ -33,8 +34,12 @@ void saveSetting(const SharedState& shared, const std::string& key, double value
   SaveSetting(shared.RegistryAppName, "Settings", key,
               vb::CStr(static_cast<double>(static_cast<float>(value))));
 }
+// The frame keeps its place as single-precision numbers: a stored value beyond their range is
+// as unreadable as one that is not a number.
 double toSingle(const std::string& text) {
-  return static_cast<double>(static_cast<float>(vb::CDbl(text)));
+  const float single = static_cast<float>(vb::CDbl(text));
+  if (!std::isfinite(single)) throw vb::Error(6, "Overflow", "TSST");
+  return static_cast<double>(single);
 }
 
 }  // namespace

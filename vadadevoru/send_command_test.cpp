@@ -317,6 +317,10 @@ TEST_F(SendCommandTest, RefusedValuesSendNothing) {
       {"MDRIVE", 0, "100\r"},        {"MDRIVE", 23, "R1=1\rR2=2\r"}, {"MDRIVE", 23, "A=\x7f\r"},
       {"MDRIVE", 0, "abc"},          {"MDRIVE", 1, ""},             {"MDRIVE", 2, "12 inches"},
       {"MicroLynx", 0, "12.5\r"},    {"MicroLynx", 23, "\x03"},
+      // Values the drive reads as numbers: text of another kind goes into no assignment.
+      {"MDRIVE", 10, "1;v1=0"},      {"MDRIVE", 22, "x"},           {"MDRIVE", 50, ""},
+      {"MDRIVE", 52, "2 A"},         {"MDRIVE", 53, "fast"},        {"MDRIVE", 54, "1,2"},
+      {"MDRIVE", 58, "on"},
   };
   for (const auto& c : cases) {
     settings().setDriveType(c.drive);

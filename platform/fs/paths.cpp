@@ -208,7 +208,20 @@ bool writeFileAtomic(const stdfs::path& target, const std::string& bytes, stdfs:
   return true;
 }
 
+namespace {
+stdfs::path& unreadable() {
+  static stdfs::path p;
+  return p;
+}
+}  // namespace
+
+void setUnreadableForTests(const stdfs::path& file) { unreadable() = file; }
+
 std::optional<std::string> readFile(const stdfs::path& file) {
+  if (!unreadable().empty()) {
+    std::error_code ec;
+    if (stdfs::equivalent(file, unreadable(), ec)) return std::nullopt;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream ss;

@@ -60,4 +60,8 @@ bool writeFileAtomic(const stdfs::path& target, const std::string& bytes,
                      std::string* error = nullptr);
 std::optional<std::string> readFile(const stdfs::path& file);
 
+// Tests: every read of this file fails as an unreadable file does (empty: none). Reading a file
+// the process may not read cannot be arranged when the tests run as the superuser.
+void setUnreadableForTests(const stdfs::path& file);
+
 }  // namespace tsst::fs

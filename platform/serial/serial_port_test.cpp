@@ -9,6 +9,7 @@
 
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
+#include "tests/support/vb_error.h"
 
 namespace tsst::serial {
 namespace {
@@ -38,12 +39,7 @@ TEST(LineSettings, ParsesTheStationsTextsAndRefusesOthers) {
     }
   }
   SerialPort port;
-  try {
-    port.setSettings("9600,q,8,1");
-    FAIL() << "bad settings accepted";
-  } catch (const vb::Error& e) {
-    EXPECT_EQ(e.number(), comInvalidPropertyValue);
-  }
+  EXPECT_EQ(test::errorNumber([&] { port.setSettings("9600,q,8,1"); }), comInvalidPropertyValue);
 }
 
 struct Recorder {
@@ -125,12 +121,7 @@ TEST(InProcessLine, CtsChangesLineErrorsStalledOutputAndExclusiveOpen) {
   port.close();
   EXPECT_FALSE(port.portOpen());
   EXPECT_EQ(port.inBufferCount(), 0);
-  try {
-    port.output("x");
-    FAIL() << "output on a closed port";
-  } catch (const vb::Error& e) {
-    EXPECT_EQ(e.number(), comPortNotOpen);
-  }
+  EXPECT_EQ(test::errorNumber([&] { port.output("x"); }), comPortNotOpen);
 }
 
 class PtyFixture : public ::testing::Test {
@@ -202,13 +193,10 @@ TEST(SerialPortOpen, MissingDeviceRaisesPortUnavailable) {
   std::filesystem::create_symlink("/nonexistent/tty", ports / "COM9");
   SerialPort port;
   port.setCommPort(9);
-  try {
-    port.setPortOpen(true);
-    FAIL() << "opened a missing device";
-  } catch (const vb::Error& e) {
-    EXPECT_EQ(e.number(), comPortUnavailable);
-    EXPECT_EQ(e.description(), "Port not available");
-  }
+  const auto e = test::raised([&] { port.setPortOpen(true); });
+  ASSERT_TRUE(e) << "opened a missing device";
+  EXPECT_EQ(e->number(), comPortUnavailable);
+  EXPECT_EQ(e->description(), "Port not available");
   EXPECT_FALSE(port.portOpen());
 }
 

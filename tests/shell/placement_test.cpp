@@ -88,19 +88,26 @@ TEST_F(PlacementTest, StoredMaximisedStartsMaximisedAndOption3IsRead) {
   EXPECT_EQ(station->state().ScreenOptions, "1111111");
 }
 
+// A value that is not a number, or a position no frame can take (beyond the single-precision
+// range the frame keeps), centres the minimum frame and rewrites the values.
 TEST_F(PlacementTest, AValueThatIsNotANumberCentresTheMinimumFrameAndRewritesTheValues) {
-  store("MainWidth", "wide");
-  station->state().MainFrameWidth = 777;
-  frame().LoadWindowPlacement();
-  const ui::TwRect screen = frame().screenTw();
-  EXPECT_DOUBLE_EQ(frame().Width(), 12225);
-  EXPECT_DOUBLE_EQ(frame().Height(), 8310);
-  EXPECT_DOUBLE_EQ(frame().Left(), screen.width / 2 - 12225 / 2.0);
-  EXPECT_EQ(stored("MainWidth"), "12225");
-  EXPECT_EQ(stored("MainHeight"), "8310");
-  EXPECT_EQ(stored("FormState"), "0");
-  EXPECT_EQ(stored("MainLeft"), vb::CStr(screen.width / 2 - 12225 / 2.0));
-  EXPECT_EQ(station->state().MainFrameWidth, 777);  // left as it was on this path
+  for (auto [key, value] : {std::pair{"MainWidth", "wide"}, {"MainLeft", "1E+39"},
+                            {"MainTop", "-4E+38"}}) {
+    SCOPED_TRACE(key);
+    SaveSetting(kApp, "Settings", "MainWidth", "13000");
+    store(key, value);
+    station->state().MainFrameWidth = 777;
+    frame().LoadWindowPlacement();
+    const ui::TwRect screen = frame().screenTw();
+    EXPECT_DOUBLE_EQ(frame().Width(), 12225);
+    EXPECT_DOUBLE_EQ(frame().Height(), 8310);
+    EXPECT_DOUBLE_EQ(frame().Left(), screen.width / 2 - 12225 / 2.0);
+    EXPECT_EQ(stored("MainWidth"), "12225");
+    EXPECT_EQ(stored("MainHeight"), "8310");
+    EXPECT_EQ(stored("FormState"), "0");
+    EXPECT_EQ(stored("MainLeft"), vb::CStr(screen.width / 2 - 12225 / 2.0));
+    EXPECT_EQ(station->state().MainFrameWidth, 777);  // left as it was on this path
+  }
 }
 
 TEST_F(PlacementTest, FrameResizeFitsOnlyTheVisibleListedScreensAfterStartUp) {

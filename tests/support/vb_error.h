@@ -1,18 +1,25 @@
 #pragma once
-// The number of the station error a call raises (0 when it raises none).
+// The station error a call raises: raised() gives the error (nullopt when none), errorNumber()
+// its number (0 when none).
 #include <functional>
+#include <optional>
 
 #include "platform/vb/vb.h"
 
 namespace tsst::test {
 
-inline int errorNumber(const std::function<void()>& f) {
+inline std::optional<vb::Error> raised(const std::function<void()>& f) {
   try {
     f();
   } catch (const vb::Error& e) {
-    return e.number();
+    return e;
   }
-  return 0;
+  return std::nullopt;
+}
+
+inline int errorNumber(const std::function<void()>& f) {
+  const auto e = raised(f);
+  return e ? e->number() : 0;
 }
 
 }  // namespace tsst::test
