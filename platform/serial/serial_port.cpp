@@ -69,6 +69,8 @@ speed_t speedOf(int baud) {
   }
 }
 
+constexpr size_t kReadPerCall = 4096;
+
 class TtyDevice : public Device {
  public:
   TtyDevice(int fd) : fd_(fd) {
@@ -147,9 +149,9 @@ class TtyDevice : public Device {
     std::string out;
     out.swap(early_);
     char buf[4096];
-    // A flood must not hold the event loop: one call takes at most a port buffer's worth, the
-    // rest waits in the kernel for the next call.
-    while (out.size() < SerialPort::kInBufferSize) {
+    // A flood must not hold the event loop: one call takes at most a few kilobytes, the rest
+    // waits in the kernel for the next call (the read notifier fires again at once).
+    while (out.size() < kReadPerCall) {
       ssize_t r = ::read(fd_, buf, sizeof buf);
       if (r > 0) {
         out.append(buf, static_cast<size_t>(r));
@@ -537,7 +539,10 @@ void SerialPort::store(const std::string& got) {
 }
 
 int SerialPort::inBufferCount() {
-  fill();
+  // A caller polling for a few characters sees them as soon as they are read; with a backlog
+  // waiting already, the device is left to the read notifier, so that a handler counting
+  // after every character does not read the device after every character.
+  if (waiting() < kReadPerCall) fill();
   return static_cast<int>(waiting());
 }
 
@@ -557,7 +562,8 @@ void SerialPort::clearOutput() {
 
 std::string SerialPort::input() {
   if (!device_) throw error(comPortNotOpen, "Operation valid only when the port is open");
-  fill();
+  // Characters already waiting come first; the device is read when they do not suffice.
+  if (inputLen_ == 0 || waiting() < static_cast<size_t>(inputLen_)) fill();
   const size_t n = inputLen_ == 0 ? waiting() : std::min<size_t>(waiting(), inputLen_);
   std::string out = inbuf_.substr(inHead_, n);
   inHead_ += n;
