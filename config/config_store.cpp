@@ -201,9 +201,9 @@ bool ConfigLoader::run(Services& services) {
       text = k.newText;
       rewrite = true;
     }
-    if (k.belowOneText && vb::Val(text) < 1) text = k.belowOneText;
-
     try {
+      // A text beyond the range of a number overflows here, inside the row's own recovery.
+      if (k.belowOneText && vb::Val(text) < 1) text = k.belowOneText;
       store(k, text, v);
     } catch (const vb::Error& e) {
       // One unreadable value must not cost the others: it takes its default and the load goes on.
@@ -279,7 +279,9 @@ void SaveConfigFile(Services& services) {
     if (!featureAllows(*k, s)) continue;
     if (k->form == SaveForm::Secret) {
       std::string& secret = *std::get<std::string*>(k->into(v));
-      if (!secret.empty() && !IsPasswordHash(secret)) {
+      // Empty and "NONE" (any letter case) mean "no password" and stay as they are: a hash of
+      // "NONE" would lock the screen behind a password no one can type on its keypad.
+      if (!PasswordMeansNone(secret) && !IsPasswordHash(secret)) {
         auto hash = HashPassword(secret);
         if (!hash) {  // never written in the clear: the file keeps its line
           problem(std::string("Could not save Config.ini: ") + k->key + " could not be hashed");

@@ -15,6 +15,7 @@
 #include "platform/fs/paths.h"
 #include "platform/ini/ini.h"
 #include "platform/ui/msgbox.h"
+#include "platform/vb/vb.h"
 #include "tests/support/temp_home.h"
 
 namespace tsst {
@@ -532,6 +533,59 @@ TEST_F(ConfigStore, PasswordsTypedInClearAreAcceptedThenStoredAsHashes) {
   ASSERT_TRUE(freshLoad());
   EXPECT_TRUE(VerifyPassword(settings().BatchScreenPassword(), "4321"));
   EXPECT_FALSE(VerifyPassword(settings().BatchScreenPassword(), "1234"));
+}
+
+TEST_F(ConfigStore, NoPasswordStaysNoPasswordThroughSaveAndReload) {
+  // A hashed "NONE" locked the screens behind a password their numeric keypad cannot type.
+  for (const char* none : {"NONE", "None", "none", ""}) {
+    SCOPED_TRACE(none);
+    std::string t = completeFile();
+    t = std::regex_replace(t, std::regex("BatchScreenPassword=[^\r]*"),
+                           std::string("BatchScreenPassword=") + none);
+    t = std::regex_replace(t, std::regex("PLPPassword=[^\r]*"), std::string("PLPPassword=") + none);
+    test::writeText(file(), t);
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_TRUE(freshLoad());
+      SaveConfig(services);
+      EXPECT_EQ(value("SYSTEM", "BatchScreenPassword"), none);
+      EXPECT_EQ(value("SYSTEM", "PLPPassword"), none);
+    }
+    EXPECT_TRUE(red_.empty());
+  }
+}
+
+TEST_F(ConfigStore, NumbersAtTheEdgeOfTheRangeLoadAsSaved) {
+  // The largest double was saved as " 1.79769313486232E+308", which the next load refused.
+  std::string t = completeFile();
+  for (const char* v : {"1.7976931348623157E+308", "-1.7976931348623157E+308"}) {
+    SCOPED_TRACE(v);
+    test::writeText(file(), std::regex_replace(t, std::regex("SawKerf=[^\r]*"),
+                                               std::string("SawKerf=") + v));
+    ASSERT_TRUE(freshLoad());
+    SaveConfig(services);
+    const std::string saved = text();
+    ASSERT_TRUE(freshLoad());
+    SaveConfig(services);
+    EXPECT_EQ(text(), saved);
+    EXPECT_EQ(vb::CDbl(value("SYSTEM", "SawKerf")), vb::CDbl(v));
+    EXPECT_TRUE(red_.empty()) << red_.front();
+  }
+  // Beyond the range: the row's Overflow, its default, and the others load.
+  test::writeText(file(), std::regex_replace(t, std::regex("SawKerf=[^\r]*"), "SawKerf=1e999"));
+  ASSERT_TRUE(freshLoad());
+  ASSERT_EQ(red_.size(), 1u);
+  EXPECT_EQ(red_[0], "Error #: 6, Overflow, Config.ini SawKerf");
+}
+
+TEST_F(ConfigStore, ALoneCarriageReturnDoesNotSpoilLaterSaves) {
+  std::string t = completeFile();
+  test::writeText(file(),
+                  std::regex_replace(t, std::regex("CQOrderBy2=[^\r]*"), "CQOrderBy2=Width\rX=1"));
+  ASSERT_TRUE(freshLoad());
+  SaveConfig(services);
+  SaveConfig(services);
+  EXPECT_TRUE(red_.empty()) << red_.front();
+  EXPECT_EQ(value("CUTQUEUE", "CQOrderBy2"), "Width");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include "platform/vb/vb.h"
+
 namespace tsst {
 
 namespace {
@@ -12,6 +14,10 @@ bool sodiumReady() {
 }
 
 }  // namespace
+
+bool PasswordMeansNone(const std::string& stored) {
+  return stored.empty() || vb::EqualsNoCase(stored, "NONE");
+}
 
 bool IsPasswordHash(const std::string& stored) { return stored.rfind("$argon2", 0) == 0; }
 

@@ -7,6 +7,9 @@
 
 namespace tsst {
 
+// True for the texts that mean "no password": empty, or "NONE" in any letter case. They are
+// kept in the clear, never hashed.
+bool PasswordMeansNone(const std::string& stored);
 // True when the stored text is a password hash of ours (as opposed to a clear text).
 bool IsPasswordHash(const std::string& stored);
 // The hash of a password (salted, Argon2id); nullopt when hashing failed (out of memory).

@@ -145,11 +145,11 @@ void Layout::BuildSortItems() {
     it.DBName = rs.text("DBName");
     it.GridCol = longOrZero(rs.value("GridCol"));
     it.Type = rs.text("Type");
-    names += it.DBName + ",";
+    names += db::quoteIdentifier(it.DBName) + ",";
     sortItems_.push_back(std::move(it));
   }
   names.pop_back();
-  distinctSortSQL_ = "SELECT DISTINCT " + names + " FROM tblParts ";
+  distinctSortSQL_ = "SELECT DISTINCT " + names + " FROM " + db::quoteIdentifier("tblParts") + " ";
 }
 
 const SortItem& Layout::item(long i) const {

@@ -51,8 +51,9 @@ class Layout {
   std::string GetDBNameByIDNum(long idNum) const;
 
   // Rebuilds the stock-definition items (rows with SortItem not 0, by SortOrder) and the text
-  // "SELECT DISTINCT A,B FROM tblParts ". That text is the selection's description and key only;
-  // queries are built from the items with checked, quoted column names.
+  // "SELECT DISTINCT "A","B" FROM "tblParts" " (names quoted, as in every statement built).
+  // That text is the selection's description and key only; queries are built from the items
+  // with checked, quoted column names.
   void BuildSortItems();
   long GetNumSortItems() const { return static_cast<long>(sortItems_.size()); }
   // Items are numbered from 1; another index is error 9 "Subscript out of range".

@@ -47,7 +47,7 @@ TEST(LayoutTable, DeliveredLayoutsHoldEveryColumnAndBothRoles) {
     EXPECT_EQ(layout.GetNumSortItems(), 1);
     EXPECT_EQ(layout.GetSortItemDBName(1), "MATERIAL");
     EXPECT_EQ(layout.GetSortItemType(1), "Text");
-    EXPECT_EQ(layout.GetDistinctSortSQL(), "SELECT DISTINCT MATERIAL FROM tblParts ");
+    EXPECT_EQ(layout.GetDistinctSortSQL(), "SELECT DISTINCT \"MATERIAL\" FROM \"tblParts\" ");
     // Every parts-list column has a row (the rest serve labels and stock definitions).
     for (long id = 1; id <= 33; ++id) EXPECT_FALSE(layout.GetDBNameByIDNum(id).empty()) << id;
     // Lookups that find nothing.
@@ -68,7 +68,17 @@ TEST(LayoutTable, SortItemsAndDuplicateGridColumns) {
   Layout layout;
   layout.LoadLayoutTable(db);
   layout.ReadLayoutColumns("NONE");
-  EXPECT_EQ(layout.GetDistinctSortSQL(), "SELECT DISTINCT LENGTH,MATERIAL FROM tblParts ");
+  EXPECT_EQ(layout.GetDistinctSortSQL(),
+            "SELECT DISTINCT \"LENGTH\",\"MATERIAL\" FROM \"tblParts\" ");
+  // A list's column name is an identifier, never SQL of its own.
+  exec(db, "UPDATE tblLayout SET DBName = 'A\"B, x' WHERE DBName = 'MATERIAL'");
+  {
+    Layout odd;
+    odd.LoadLayoutTable(db);
+    odd.BuildSortItems();
+    EXPECT_EQ(odd.GetDistinctSortSQL(), "SELECT DISTINCT \"LENGTH\",\"A\"\"B, x\" FROM \"tblParts\" ");
+  }
+  exec(db, "UPDATE tblLayout SET DBName = 'MATERIAL' WHERE DBName = 'A\"B, x'");
   ASSERT_EQ(layout.GetNumSortItems(), 2);
   EXPECT_EQ(layout.GetSortItemGridCol(1), layout.GetLengthGridCol());
   EXPECT_EQ(layout.GetSortItemType(1), "Double");

@@ -187,9 +187,13 @@ OpenedList OpenPartsListFile(const std::string& path, Layout& layout,
     }
     conn->column("tblParts", layout.GetQuantityDBName());
     conn->column("tblParts", layout.GetLengthDBName());
+    // The open's changes to the list reach the file together or not at all: a list refused by
+    // a later step keeps no ORIG_QTY and no rounded lengths.
+    db::Transaction changes(*conn);
     CreateOrigQtyField(*conn);
     if (settings.trimLengthsInCutlist) TrimLengthsInDatabase(*conn);
     if (settings.singleCutlistMode) opened.cleanup = DatabaseCleanup(*conn, settings.cleanup);
+    changes.commit();
   } catch (...) {
     conn->close();
     throw;

@@ -73,6 +73,7 @@ void WriteRemainingQuantity(db::Connection& list, const Layout& layout, long aut
 // connection; the list's labels into the layout (layout reloaded when any changed); the SEQ_NUM
 // check (refused with kOlderVersionMessage); the layout's QUANTITY and LENGTH columns must exist
 // in tblParts; ORIG_QTY; lengths rounded when the setting says so; the single cut-list clean-up.
+// The last three change the list together or not at all.
 // Errors are vb::Error (shown as "Error #: ..."); on any failure or refusal no connection is left
 // open. A file that cannot be opened as a database is not thrown: its error text is handed back
 // to be shown first, and the list is then refused as one without SEQ_NUM.

@@ -190,6 +190,63 @@ TEST_F(PartsListTest, AListNeedsTheLayoutsQuantityAndLengthColumns) {
   EXPECT_EQ(scalar(path, "SELECT count(*) FROM tblParts WHERE QUANTITY = 0").toLong(), 0);
 }
 
+TEST_F(PartsListTest, AnInfiniteLabelNeverReachesTheLayout) {
+  // A label column without a type keeps 1e999 as an infinity, once written as the label "i.f".
+  std::string path = copyList("ManualPartsTemplateDefault.mdb", "inf.tdb");
+  auto list = own(path);
+  list->execute("DROP TABLE tblUserLabels");
+  list->execute("CREATE TABLE tblUserLabels (IDNum INTEGER PRIMARY KEY, DBName TEXT, UserLabel)");
+  list->execute("INSERT INTO tblUserLabels (DBName, UserLabel) VALUES ('UF_1', 1e999)");
+  const std::string before =
+      scalar(settings.layoutDbPath, "SELECT group_concat(GridLabel, '|') FROM tblLayout").toText();
+  OpenedList opened = OpenPartsListFile(path, layout, settings);
+  EXPECT_FALSE(opened.layoutReloaded);
+  EXPECT_EQ(scalar(settings.layoutDbPath, "SELECT group_concat(GridLabel, '|') FROM tblLayout")
+                .toText(),
+            before);
+}
+
+TEST_F(PartsListTest, ARefusedOpenLeavesTheListAsItWas) {
+  // Each used to fail only after ORIG_QTY had been added to the file.
+  struct Case {
+    const char* name;
+    std::function<void(db::Connection& list, db::Connection& layoutDb)> make;
+  } const cases[] = {
+      {"a LENGTH beyond the range of a number",
+       [](db::Connection& l, db::Connection&) {
+         l.execute("UPDATE tblParts SET LENGTH = 1e999 WHERE AutoIDNum = 3");
+       }},
+      {"the layout's LENGTH is a column the rounding does not use",
+       [](db::Connection& l, db::Connection& lay) {
+         l.execute("ALTER TABLE tblParts RENAME COLUMN LENGTH TO LEN2");
+         lay.execute("UPDATE tblLayout SET DBName = 'LEN2' WHERE OpName = 'LENGTH'");
+       }},
+      {"the layout's QUANTITY is a column ORIG_QTY does not copy",
+       [](db::Connection& l, db::Connection& lay) {
+         l.execute("ALTER TABLE tblParts RENAME COLUMN QUANTITY TO QTY2");
+         lay.execute("UPDATE tblLayout SET DBName = 'QTY2' WHERE OpName = 'QUANTITY'");
+       }},
+  };
+  settings.trimLengthsInCutlist = true;
+  settings.singleCutlistMode = true;
+  settings.cleanup = 100;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(fs::copyFile((fs::programFolder() / "LayoutDefaults.mdb").string(),
+                             settings.layoutDbPath));
+    std::string path = copyList("WoodExampleList.tdb", "refused.tdb");
+    c.make(*own(path), *own(settings.layoutDbPath));
+    own(path)->execute("DROP TABLE tblUserLabels");  // the layout stays as the case made it
+    layout.LoadLayoutTable(settings.layoutDbPath);
+    layout.ReadLayoutColumns("NONE");
+    const auto before = fs::readFile(*fs::mapPath(path));
+    ASSERT_TRUE(before);
+    EXPECT_NE(errorNumber([&] { OpenPartsListFile(path, layout, settings); }), 0);
+    EXPECT_FALSE(own(path)->hasColumn("tblParts", "ORIG_QTY"));
+    EXPECT_TRUE(fs::readFile(*fs::mapPath(path)) == before);
+  }
+}
+
 TEST_F(PartsListTest, TextMatchesWithoutRegardToCase) {
   std::string path = copyList("WoodExampleList.tdb", "wood.tdb");
   auto c = MakeConnection(path);

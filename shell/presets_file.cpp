@@ -20,7 +20,9 @@ void LoadPresets(const SharedState& shared, PresetTables& t) {
     std::string name = ini.get(section(k), "Name");
     t.PresetPageName[k] = name.empty() ? "Page " + std::to_string(k) : name;
     for (int i = 1; i <= kPresetsPerPage; ++i) {
-      const std::string v = ini.get(section(k), std::to_string(i));
+      // The whole line: cut at the reader's usual 511 characters, "label,12.5" could read as
+      // another position ("...,12").
+      const std::string v = ini.getWhole(section(k), std::to_string(i));
       // The last comma ends the label: a position never holds one.
       const auto c = v.rfind(',');
       const std::string pos = c == std::string::npos ? "" : v.substr(c + 1);

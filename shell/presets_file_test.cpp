@@ -53,6 +53,24 @@ TEST_F(PresetsFile, LinesReadAsLabelAndPosition) {
   EXPECT_EQ(t.PresetPageName[2], "Page 2");  // an empty name reads as the default
 }
 
+TEST_F(PresetsFile, ALongLabelNeverChangesThePosition) {
+  // Cut at 511 characters, "<508 x>,12.5" read back as the position 12.
+  PresetTables t;
+  LoadPresets(state, t);
+  const std::pair<int, size_t> cases[] = {{1, 507}, {2, 508}, {3, 509}, {4, 600}, {5, 2000}};
+  for (auto [i, n] : cases) {
+    t.PresetLabels[1][i] = std::string(n, 'L');
+    t.PresetPositions[1][i] = "12.5";
+  }
+  ASSERT_TRUE(SavePresets(state, t, titles));
+  PresetTables back;
+  LoadPresets(state, back);
+  for (auto [i, n] : cases) {
+    EXPECT_EQ(back.PresetPositions[1][i], "12.5") << n;
+    EXPECT_EQ(back.PresetLabels[1][i], std::string(n, 'L')) << n;
+  }
+}
+
 TEST_F(PresetsFile, SaveWritesEveryKeyAndRoundTripsCommasInLabels) {
   PresetTables t;
   LoadPresets(state, t);

@@ -104,7 +104,7 @@ TEST_F(MDriveReplyTest, EveryCodeReachesItsHandler) {
       {"HL12abc", {"?"}},
       {"RV", {"?"}},
       {"C1" + std::string(10, '9'), {"StartUpReport:C1:9999999999"}},
-      {"AN1e999", {}},
+      {"AN1e999", {"?"}},
   };
   for (const auto& c : cases) {
     calls.clear();
@@ -116,6 +116,19 @@ TEST_F(MDriveReplyTest, EveryCodeReachesItsHandler) {
     EXPECT_EQ(link().ReplyLine(), unknown ? "" : c.line) << c.line;
   }
   EXPECT_EQ(link().state().CurrentPositionCounts, 0);  // "pa100" moved nothing
+}
+
+// A flood without line ends never grows the reply line without bound: a line longer than any
+// report is dropped whole and logged, and the next line is read as usual.
+TEST_F(MDriveReplyTest, ALineLongerThanAnyReportIsDroppedAndLogged) {
+  feed("PA" + std::string(kMaxDriveReplyLine + 50, '7') + "\r");
+  EXPECT_EQ(link().state().CurrentPositionCounts, 0);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_LE(link().ReplyBuffer().size(), kMaxDriveReplyLine);
+  EXPECT_NE(log().find("InBuffer: a line longer than any report was dropped: PA777"), std::string::npos);
+  feed("PA" + std::string(kMaxDriveReplyLine - 2, '0') + "\r");  // the longest line is taken
+  feed("PA100\r");
+  EXPECT_EQ(link().state().CurrentPositionCounts, 100);
 }
 
 TEST_F(MDriveReplyTest, ControlsTestScreenFollowsAnalogAndInputs) {

@@ -100,7 +100,12 @@ Value readColumn(sqlite3_stmt* s, int i, FieldType type) {
       if (type == FieldType::Bool) return Value(v != 0);
       return Value(static_cast<long long>(v));
     }
-    case SQLITE_FLOAT: return Value(sqlite3_column_double(s, i));
+    case SQLITE_FLOAT: {
+      // SQLite keeps 1e999 as an infinity; no value of the station may be one.
+      const double d = sqlite3_column_double(s, i);
+      if (!std::isfinite(d)) throw vb::overflowError(kErrSource);
+      return Value(d);
+    }
     default: {
       const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
       return Value(std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i))));
@@ -239,9 +244,12 @@ Value convertTo(FieldType type, const Value& v) {
       if (n < lo || n > hi) throw vb::overflowError(kErrSource);
       return Value(static_cast<long long>(n));
     }
-    case FieldType::Double:
+    case FieldType::Double: {
+      const double d = numberOf(v);
+      if (!std::isfinite(d)) throw vb::overflowError(kErrSource);
       if (v.kind() == Value::Kind::Double) return v;
-      return Value(numberOf(v));
+      return Value(d);
+    }
     case FieldType::Text: return Value(v.toText());
     case FieldType::Bool:
       if (v.kind() == Value::Kind::Bool) return v;
@@ -386,8 +394,14 @@ void Connection::commit() {
 void Connection::rollback() {
   if (savepoints_ == 0) throw dbError(kErrArguments, "No transaction is open.");
   std::string name = "tsst_" + std::to_string(savepoints_);
-  execute("ROLLBACK TO " + name);
-  execute("RELEASE " + name);
+  if (savepoints_ == 1) {
+    // The outermost one ends the transaction: the file is not touched at all (a rollback to it
+    // and a release would write the restored pages back, with a new change counter).
+    execute("ROLLBACK");
+  } else {
+    execute("ROLLBACK TO " + name);
+    execute("RELEASE " + name);
+  }
   --savepoints_;
 }
 
@@ -494,7 +508,25 @@ Recordset Recordset::openTable(const std::shared_ptr<Connection>& conn, std::str
     throw dbError(kErrItemNotFound,
                   "The column '" + name + "' does not exist in " + t + ".");
   };
-  std::string sql = "SELECT rowid, * FROM " + quoteIdentifier(t);
+  // Rows are addressed by the table's declared key when it is an INTEGER PRIMARY KEY (the row
+  // id itself, under a name of the table's own), else by whichever of the row id's names no
+  // column of the table takes: a list with a column named "rowid" must not decide which rows
+  // a write touches. A table that leaves no way to address a row is read-only.
+  std::string key;
+  int keyColumns = 0;
+  for (const auto& c : cols) keyColumns += c.primaryKey ? 1 : 0;
+  for (const auto& c : cols) {
+    if (keyColumns == 1 && c.primaryKey && equalsNoCase(c.declaredType, "INTEGER"))
+      key = quoteIdentifier(c.name);
+  }
+  for (const char* alias : {"rowid", "_rowid_", "oid"}) {
+    if (!key.empty()) break;
+    bool taken = false;
+    for (const auto& c : cols) taken = taken || equalsNoCase(c.name, alias);
+    if (!taken) key = alias;
+  }
+  std::string sql = "SELECT " + (key.empty() ? std::string("NULL") : key) + ", * FROM " +
+                    quoteIdentifier(t);
   std::vector<Value> params;
   for (size_t i = 0; i < where.size(); ++i) {
     const Condition& c = where[i];
@@ -521,12 +553,13 @@ Recordset Recordset::openTable(const std::shared_ptr<Connection>& conn, std::str
   }
   // Ties, and a selection without an order, keep the table's order: an index that serves a
   // condition must not decide which row comes first.
-  sql += orderBy.empty() ? " ORDER BY rowid ASC" : ", rowid ASC";
+  if (!key.empty()) sql += (orderBy.empty() ? " ORDER BY " : ", ") + key + " ASC";
   Recordset rs = fromStatement(conn, sql, params, true);
   // The declared types of the table, so values are converted on assignment as they would be.
   for (auto& f : rs.fields_) f.type = info(f.name).type;
   rs.table_ = t;
-  rs.updatable_ = true;
+  rs.key_ = key;
+  rs.updatable_ = !key.empty();
   return rs;
 }
 
@@ -549,6 +582,7 @@ Recordset Recordset::disconnected() const {
   Recordset rs = *this;
   rs.conn_.reset();
   rs.table_.clear();
+  rs.key_.clear();
   rs.updatable_ = true;
   rs.mode_ = Mode::None;
   rs.buffer_.clear();
@@ -647,7 +681,8 @@ void Recordset::cancelUpdate() {
 }
 
 void Recordset::rereadRow(size_t rowIndex) {
-  Statement st(*conn_, "SELECT rowid, * FROM " + quoteIdentifier(table_) + " WHERE rowid = ?");
+  Statement st(*conn_, "SELECT " + key_ + ", * FROM " + quoteIdentifier(table_) + " WHERE " +
+                           key_ + " = ?");
   st.bind({Value(static_cast<long long>(rows_[rowIndex].key))});
   if (!st.step()) return;
   sqlite3_stmt* s = st.get();
@@ -701,14 +736,16 @@ void Recordset::update() {
     if (params.empty()) return;
     const size_t r = view_[pos_];
     params.push_back(Value(static_cast<long long>(rows_[r].key)));
-    int changed =
-        conn_->execute("UPDATE " + quoteIdentifier(table_) + " SET " + sets + " WHERE rowid = ?",
-                       params);
+    // A write that does not touch exactly its one row leaves the file as it was.
+    Transaction tx(*conn_);
+    int changed = conn_->execute(
+        "UPDATE " + quoteIdentifier(table_) + " SET " + sets + " WHERE " + key_ + " = ?", params);
     if (changed != 1) {
       throw dbError(kErrRowNotFound,
                     "Row cannot be located for updating. Some values may have been changed "
                     "since it was last read.");
     }
+    tx.commit();
     rows_[r].values = std::move(buffer);
     return;
   }
@@ -737,13 +774,16 @@ void Recordset::remove() {
   requireCurrent();
   const size_t r = view_[pos_];
   if (conn_) {
-    int changed = conn_->execute("DELETE FROM " + quoteIdentifier(table_) + " WHERE rowid = ?",
-                                 {Value(static_cast<long long>(rows_[r].key))});
+    Transaction tx(*conn_);
+    int changed =
+        conn_->execute("DELETE FROM " + quoteIdentifier(table_) + " WHERE " + key_ + " = ?",
+                       {Value(static_cast<long long>(rows_[r].key))});
     if (changed != 1) {
       throw dbError(kErrRowNotFound,
                     "Row cannot be located for updating. Some values may have been changed "
                     "since it was last read.");
     }
+    tx.commit();
   }
   rows_[r].deleted = true;
   view_.erase(view_.begin() + static_cast<std::ptrdiff_t>(pos_));

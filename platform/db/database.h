@@ -206,7 +206,9 @@ class Recordset {
 
   // Every row of a table (with conditions and an order evaluated by SQLite, values bound,
   // names checked and quoted; ties and an empty order in the table's order), updatable: AddNew,
-  // Update and Delete write to the file at once.
+  // Update and Delete write to the file at once, each row addressed by the table's INTEGER
+  // PRIMARY KEY or else by a row-id name no column shadows (none left: read-only). A write
+  // that would not touch exactly its one row changes nothing. A stored infinity is Overflow.
   static Recordset openTable(const std::shared_ptr<Connection>& conn, std::string_view table,
                              const Filter& where = {}, const Sort& orderBy = {});
   // The rows of one of our own fixed queries, with bound values; read-only.
@@ -279,6 +281,7 @@ class Recordset {
 
   std::shared_ptr<Connection> conn_;
   std::string table_;  // base table of an updatable recordset
+  std::string key_;    // how its rows are addressed: the INTEGER PRIMARY KEY or a free row-id name
   bool updatable_ = false;
   std::vector<Field> fields_;
   std::unordered_map<std::string, int> index_;  // upper-case name -> field

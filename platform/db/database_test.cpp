@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -274,6 +275,73 @@ TEST(Recordset, WritesAtOnceByKeyWithTypeConversion) {
   other->execute("DELETE FROM tblParts WHERE SEQ_NUM = 6");
   stale.setValue("QUANTITY", 1);
   EXPECT_EQ(errorNumber([&] { stale.update(); }), kErrRowNotFound);
+}
+
+TEST(Recordset, ColumnsNamedLikeTheRowIdNeverChooseTheRowsAWriteTouches) {
+  // Three rows whose own "rowid", "oid" and "_rowid_" columns all hold 1: one quantity write
+  // used to set all three rows and then fail, leaving them changed.
+  const std::string rows =
+      "INSERT INTO tblParts (SEQ_NUM, QUANTITY, rowid, oid, _rowid_) VALUES (1, 5, 1, 1, 1);"
+      "INSERT INTO tblParts (SEQ_NUM, QUANTITY, rowid, oid, _rowid_) VALUES (2, 6, 1, 1, 1);"
+      "INSERT INTO tblParts (SEQ_NUM, QUANTITY, rowid, oid, _rowid_) VALUES (3, 7, 1, 1, 1);";
+  struct Case {
+    const char* name;
+    const char* keyColumn;  // the declared key, if any
+    bool writable;
+  } const cases[] = {
+      {"integer key", "AutoIDNum INTEGER PRIMARY KEY, ", true},
+      {"autonumber key", "AutoIDNum INTEGER PRIMARY KEY AUTOINCREMENT, ", true},
+      {"text key, every row-id name taken", "Code TEXT PRIMARY KEY, ", false},
+      {"no key, every row-id name taken", "", false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::string schema = std::string("CREATE TABLE tblParts (") + k.keyColumn +
+                         "SEQ_NUM INTEGER, QUANTITY INTEGER, rowid INTEGER, OID INTEGER, "
+                         "_ROWID_ INTEGER);";
+    std::string fill = rows;
+    if (std::string(k.keyColumn).rfind("Code", 0) == 0) {
+      fill = "INSERT INTO tblParts VALUES ('a', 1, 5, 1, 1, 1);"
+             "INSERT INTO tblParts VALUES ('b', 2, 6, 1, 1, 1);"
+             "INSERT INTO tblParts VALUES ('c', 3, 7, 1, 1, 1);";
+    }
+    stdfs::remove(test::home() / "C" / "Cutlists" / "shadow.tdb");
+    makeDb("shadow.tdb", schema + fill);
+    auto c = Connection::open("C:\\Cutlists\\shadow.tdb");
+    Recordset rs = Recordset::openTable(c, "tblParts", {{"SEQ_NUM", Op::Eq, 2}});
+    ASSERT_EQ(rs.recordCount(), 1);
+    const int err = errorNumber([&] {
+      rs.setValue("QUANTITY", 0);
+      rs.update();
+    });
+    EXPECT_EQ(err, k.writable ? 0 : kErrNotUpdatable);
+    EXPECT_EQ(c->scalar("SELECT group_concat(QUANTITY) FROM tblParts").toText(),
+              k.writable ? "5,0,7" : "5,6,7");
+    if (k.writable) {
+      rs.moveFirst();
+      rs.remove();
+      EXPECT_EQ(c->scalar("SELECT group_concat(SEQ_NUM) FROM tblParts").toText(), "1,3");
+    }
+  }
+  // Only "rowid" taken: the row is addressed through a name that is still free.
+  makeDb("partly.tdb",
+         "CREATE TABLE t (rowid INTEGER, Q INTEGER); INSERT INTO t VALUES (9, 1); "
+         "INSERT INTO t VALUES (9, 2);");
+  auto c = Connection::open("C:\\Cutlists\\partly.tdb");
+  Recordset rs = Recordset::openTable(c, "t", {{"Q", Op::Eq, 2}});
+  rs.setValue("Q", 3);
+  rs.update();
+  EXPECT_EQ(c->scalar("SELECT group_concat(Q) FROM t").toText(), "1,3");
+}
+
+TEST(Recordset, InfinitiesNeverEnterOrLeave) {
+  makeDb("inf.tdb", std::string(kParts) + "UPDATE tblParts SET LENGTH = 1e999 WHERE SEQ_NUM = 4;");
+  auto c = Connection::open("C:\\Cutlists\\inf.tdb");
+  EXPECT_EQ(errorNumber([&] { Recordset::openTable(c, "tblParts"); }), 6);
+  c->execute("UPDATE tblParts SET LENGTH = 1 WHERE SEQ_NUM = 4");
+  Recordset rs = Recordset::openTable(c, "tblParts");
+  EXPECT_EQ(errorNumber([&] { rs.setValue("LENGTH", HUGE_VAL); }), 6);
+  EXPECT_EQ(errorNumber([&] { rs.setValue("LENGTH", "1e999"); }), 6);
 }
 
 TEST(Recordset, DisconnectedAndInMemory) {

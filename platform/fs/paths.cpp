@@ -165,6 +165,27 @@ bool deleteFile(const std::string& path) {
   return p && stdfs::remove(*p, ec) && !ec;
 }
 
+namespace {
+
+// A save killed between writing its temporary file and the rename leaves "<name>.tmpNNN"
+// behind for good. The next successful save of the same file removes such leftovers: only
+// names of exactly that form, beside the target, and only plain files.
+void removeStaleTemporaries(const stdfs::path& target) {
+  const std::string prefix = target.filename().string() + ".tmp";
+  std::error_code ec;
+  const auto dir = target.parent_path().empty() ? stdfs::path(".") : target.parent_path();
+  for (stdfs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (name.find_first_not_of("0123456789", prefix.size()) != std::string::npos) continue;
+    std::error_code fe;
+    if (it->symlink_status(fe).type() != stdfs::file_type::regular) continue;
+    stdfs::remove(it->path(), fe);
+  }
+}
+
+}  // namespace
+
 bool writeFileAtomic(const stdfs::path& target, const std::string& bytes, stdfs::perms mode,
                      std::string* error) {
   auto fail = [&](const std::string& why) {
@@ -205,6 +226,7 @@ bool writeFileAtomic(const stdfs::path& target, const std::string& bytes, stdfs:
     ::unlink(tmp.c_str());
     return fail("Could not replace " + target.string());
   }
+  removeStaleTemporaries(target);
   return true;
 }
 

@@ -53,7 +53,8 @@ bool copyFile(const std::string& from, const std::string& to);  // replaces the 
 bool deleteFile(const std::string& path);
 
 // Writes a whole file atomically: a temporary file beside it, then a rename. Keeps the mode
-// given (default: owner read/write, group and others read).
+// given (default: owner read/write, group and others read). A successful write also removes the
+// temporary files ("<name>.tmpNNN") that earlier writes of the same file left when killed.
 bool writeFileAtomic(const stdfs::path& target, const std::string& bytes,
                      stdfs::perms mode = stdfs::perms::owner_read | stdfs::perms::owner_write |
                                          stdfs::perms::group_read | stdfs::perms::others_read,

@@ -68,6 +68,25 @@ TEST(Paths, AtomicWriteReplacesWholeAndRefusesReadOnlyTargets) {
   EXPECT_FALSE(writeFileAtomic(homeFolder() / "missing" / "x", "y"));
 }
 
+TEST(Paths, AtomicWriteRemovesTheLeftoversOfKilledWrites) {
+  // What a kill between writing the temporary file and the rename leaves behind.
+  const auto home = homeFolder();
+  for (const char* name : {"Config.ini.tmp123", "Config.ini.tmp987654321"})
+    test::writeText(home / name, "half");
+  // Not ours, or not of this file: kept.
+  const char* kept[] = {"Config.ini.tmp", "Config.ini.tmp12a", "Config.ini.tmpx1",
+                        "Presets.ini.tmp55", "xConfig.ini.tmp7", "Config.ini.bak"};
+  for (const char* name : kept) test::writeText(home / name, "other");
+  std::filesystem::create_directory(home / "Config.ini.tmp42");
+
+  ASSERT_TRUE(writeFileAtomic(home / "Config.ini", "whole"));
+  EXPECT_EQ(*readFile(home / "Config.ini"), "whole");
+  EXPECT_FALSE(std::filesystem::exists(home / "Config.ini.tmp123"));
+  EXPECT_FALSE(std::filesystem::exists(home / "Config.ini.tmp987654321"));
+  for (const char* name : kept) EXPECT_TRUE(std::filesystem::exists(home / name)) << name;
+  EXPECT_TRUE(std::filesystem::is_directory(home / "Config.ini.tmp42"));
+}
+
 TEST(Paths, CopyReplacesTheTarget) {
   test::writeText(homeFolder() / "C" / "a.mdb", "new");
   test::writeText(homeFolder() / "C" / "Cutlists" / "b.mdb", "old");

@@ -27,7 +27,8 @@ bool sameNoCase(const std::string& a, const std::string& b) {
 bool headerName(const std::string& line, std::string* name) {
   std::string t = trim(line);
   if (t.size() < 2 || t[0] != '[') return false;
-  auto close = t.find(']');
+  // The last "]" closes the name, so a name that holds "]" of its own is found again.
+  auto close = t.rfind(']');
   if (close == std::string::npos) return false;
   *name = trim(t.substr(1, close - 1));
   return true;
@@ -56,19 +57,21 @@ IniFile::IniFile(std::filesystem::path file)
   eol_ = (lf != std::string::npos && lf > 0 && s[lf - 1] == '\r') || lf == std::string::npos
              ? "\r\n"
              : "\n";
+  // A lone CR ends a line as LF and CR LF do, so no value ever holds one (a value with a line
+  // break could not be written back). NUL characters are dropped for the same reason.
   size_t start = 0;
   while (start < s.size()) {
-    auto nl = s.find('\n', start);
-    if (nl == std::string::npos) {
+    auto brk = s.find_first_of("\r\n", start);
+    if (brk == std::string::npos) {
       lines_.push_back(s.substr(start));
       endsWithEol_ = false;
       break;
     }
-    size_t end = nl;
-    if (end > start && s[end - 1] == '\r') --end;
-    lines_.push_back(s.substr(start, end - start));
-    start = nl + 1;
+    lines_.push_back(s.substr(start, brk - start));
+    start = brk + 1;
+    if (s[brk] == '\r' && start < s.size() && s[start] == '\n') ++start;
   }
+  for (auto& line : lines_) line.erase(std::remove(line.begin(), line.end(), '\0'), line.end());
 }
 
 int IniFile::findSection(const std::string& section) const {
@@ -112,6 +115,12 @@ std::string IniFile::exact(const std::string& section, const std::string& key) c
 }
 
 std::string IniFile::get(const std::string& section, const std::string& key) const {
+  std::string value = getWhole(section, key);
+  if (value.size() > kMaxValue) value.resize(kMaxValue);
+  return value;
+}
+
+std::string IniFile::getWhole(const std::string& section, const std::string& key) const {
   int h = findSection(section);
   if (h < 0) return "";
   int k = findKey(h, key);
@@ -122,7 +131,6 @@ std::string IniFile::get(const std::string& section, const std::string& key) con
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
       value.back() == value.front())
     value = value.substr(1, value.size() - 2);
-  if (value.size() > kMaxValue) value.resize(kMaxValue);
   return value;
 }
 
@@ -130,6 +138,9 @@ bool IniFile::set(const std::string& section, const std::string& key, const std:
   auto bad = [](const std::string& s) { return s.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; };
   if (trim(section).empty() || trim(key).empty() || bad(section) || bad(key) || bad(value))
     return false;
+  // A key that would read as a comment, a section header or another key is never found again.
+  const std::string name = trim(key);
+  if (name[0] == ';' || name[0] == '[' || name.find('=') != std::string::npos) return false;
   const std::string line = trim(key) + "=" + value;
   int h = findSection(section);
   if (h < 0) {

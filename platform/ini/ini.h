@@ -1,7 +1,10 @@
 #pragma once
 // Profile (INI) files with the rules the station's files have always been read and written by:
 //  - section and key names match without regard to case; the first match counts;
-//  - a value is trimmed, a value in matching quotes loses them, at most 511 characters are read;
+//  - a value is trimmed, a value in matching quotes loses them, at most 511 characters are read
+//    (getWhole reads them all);
+//  - a section header's name ends at the line's last "]", so any name written is found again;
+//  - lines end at CR LF, LF or a lone CR;
 //  - a write replaces the key's line where it stands ("key=value"), adds a missing key at the
 //    end of its section and a missing section at the end of the file, removes nothing, keeps
 //    every other line and the file's line ends (CR LF for a new file), creates a missing file;
@@ -20,11 +23,15 @@ class IniFile {
 
   // The value, or "" for a missing section or key.
   std::string get(const std::string& section, const std::string& key) const;
+  // As get, without the 511-character cap: for a value whose cut text would read as another
+  // valid value.
+  std::string getWhole(const std::string& section, const std::string& key) const;
   bool has(const std::string& section, const std::string& key) const;
   // The value exactly as it stands after the "=" (not trimmed, unquoted or cut), or "".
   std::string exact(const std::string& section, const std::string& key) const;
-  // Sets a value in memory; false (and nothing changes) for a value with CR, LF or NUL, or an
-  // empty section or key.
+  // Sets a value in memory; false (and nothing changes) for a value with CR, LF or NUL, an
+  // empty section or key, or a key that could not be read back (holding "=", or beginning
+  // with ";" or "[").
   bool set(const std::string& section, const std::string& key, const std::string& value);
   // Writes the file in one pass. On failure the old file stays whole and error says why.
   bool save(std::string* error = nullptr) const;

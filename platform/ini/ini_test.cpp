@@ -31,6 +31,7 @@ TEST(Ini, ReadIsLimitedTo511Characters) {
   std::string longValue(700, 'x');
   test::writeText(file(), "[S]\r\nK=" + longValue + "\r\n");
   EXPECT_EQ(ReadIni("S", "K", kWin), std::string(511, 'x'));
+  EXPECT_EQ(IniFile(file()).getWhole("S", "K"), longValue);
 }
 
 TEST(Ini, WriteReplacesInPlaceAddsKeysAndSectionsAndKeepsEverythingElse) {
@@ -59,6 +60,34 @@ TEST(Ini, ValuesThatWouldAddLinesAreRefused) {
   EXPECT_FALSE(WriteIni("S", "K", "1\r\n[Evil]\r\nX=1", kWin));
   EXPECT_FALSE(std::filesystem::exists(file()));
   EXPECT_FALSE(WriteIni("S", "K", "x", "D:\\elsewhere.ini"));
+}
+
+TEST(Ini, EveryNameWrittenIsFoundAgain) {
+  // A program folder named "Saw]2" used to add a section at every save that was never read.
+  std::filesystem::create_directories(file().parent_path());
+  for (const std::string section : {"C:\\Saw]2\\tsst\\Settings", "a]", "]", "[x]", "a]]b"}) {
+    SCOPED_TRACE(section);
+    std::filesystem::remove(file());
+    EXPECT_TRUE(WriteIni(section, "K", "1", kWin));
+    EXPECT_TRUE(WriteIni(section, "K", "2", kWin));
+    EXPECT_EQ(ReadIni(section, "K", kWin), "2");
+    const std::string text = test::readText(file());
+    EXPECT_EQ(text.find("\n["), std::string::npos) << text;  // one section only
+  }
+  // Keys that would read as a comment, a header or another key are refused, not lost.
+  for (const char* key : {"a=b", ";k", "[k]"}) EXPECT_FALSE(WriteIni("S", key, "1", kWin)) << key;
+}
+
+TEST(Ini, ALoneCarriageReturnEndsALine) {
+  // Loaded into a value, it made every later save of that value fail as "holds a line break".
+  test::writeText(file(), std::string("[S]\r\nA=1\rB=2\nC=x\0y\r\n", 21));
+  IniFile ini(file());
+  EXPECT_EQ(ini.get("S", "A"), "1");
+  EXPECT_EQ(ini.get("S", "B"), "2");
+  EXPECT_EQ(ini.get("S", "C"), "xy");
+  for (const char* key : {"A", "B", "C"}) EXPECT_TRUE(ini.set("S", key, ini.get("S", key))) << key;
+  ASSERT_TRUE(ini.save());
+  EXPECT_EQ(test::readText(file()), "[S]\r\nA=1\r\nB=2\r\nC=xy\r\n");
 }
 
 TEST(Ini, ManyKeysInOnePassGiveTheSameFileAsSingleWrites) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/fs/paths.h"
@@ -27,6 +28,19 @@ TEST(Registry, SettingsAreKeptPerApplicationAndSection) {
     EXPECT_EQ(GetSetting(app, "Settings", "Exact"), v);
   }
   EXPECT_TRUE(std::filesystem::exists(fs::homeFolder() / "registry.ini"));
+}
+
+TEST(Registry, AProgramFolderNameWithABracketIsReadBack) {
+  // The window placement of a program kept in "C:\Saw]2" was written at every exit and never read.
+  const std::string app = "C:\\Saw]2\\tsst";
+  for (int exitNo = 0; exitNo < 3; ++exitNo) {
+    EXPECT_EQ(GetSetting(app, "Settings", "MainLeft", "d"), exitNo == 0 ? "d" : "120");
+    for (const char* key : {"MainLeft", "MainTop", "MainWidth"})
+      EXPECT_TRUE(SaveSetting(app, "Settings", key, "120"));
+  }
+  auto bytes = fs::readFile(fs::homeFolder() / "registry.ini");
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(std::count(bytes->begin(), bytes->end(), '['), 1) << *bytes;
 }
 
 }  // namespace

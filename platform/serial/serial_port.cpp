@@ -69,6 +69,8 @@ speed_t speedOf(int baud) {
   }
 }
 
+constexpr size_t kReadPerCall = 4096;
+
 class TtyDevice : public Device {
  public:
   TtyDevice(int fd) : fd_(fd) {
@@ -147,7 +149,9 @@ class TtyDevice : public Device {
     std::string out;
     out.swap(early_);
     char buf[4096];
-    for (;;) {
+    // A flood must not hold the event loop: one call takes at most a few kilobytes, the rest
+    // waits in the kernel for the next call (the read notifier fires again at once).
+    while (out.size() < kReadPerCall) {
       ssize_t r = ::read(fd_, buf, sizeof buf);
       if (r > 0) {
         out.append(buf, static_cast<size_t>(r));
@@ -468,7 +472,8 @@ void SerialPort::setPortOpen(bool on) {
   dev->setRts(rts_);
   dev->onActivity = [this] { activity(); };
   device_ = std::move(dev);
-  inbuf_.clear();
+  clearBuffer();
+  overruns_ = 0;
   lastCts_ = ctsHolding();
   // A real line's modem bits do not wake the event loop; look at them every 20 ms.
   if (pollLines) {
@@ -480,7 +485,12 @@ void SerialPort::setPortOpen(bool on) {
 void SerialPort::close() {
   modemPoll_.reset();
   device_.reset();
+  clearBuffer();
+}
+
+void SerialPort::clearBuffer() {
   inbuf_.clear();
+  inHead_ = 0;
 }
 
 void SerialPort::setDTREnable(bool on) {
@@ -498,18 +508,47 @@ void SerialPort::fill() {
   std::string got = device_->readAvailable();
   if (got.empty()) return;
   if (nullDiscard_) got.erase(std::remove(got.begin(), got.end(), '\0'), got.end());
-  inbuf_ += got;
+  store(got);
   if (rThreshold_ > 0 && !got.empty()) postReceive();
 }
 
+// Appends what arrived, keeping at most kInBufferSize characters: the oldest are dropped.
+void SerialPort::store(const std::string& got) {
+  if (got.empty()) return;
+  const size_t cap = kInBufferSize;
+  size_t dropped = 0;
+  if (got.size() >= cap) {
+    dropped = waiting() + got.size() - cap;
+    inbuf_.assign(got, got.size() - cap, cap);
+    inHead_ = 0;
+  } else {
+    if (waiting() + got.size() > cap) {
+      dropped = waiting() + got.size() - cap;
+      inHead_ += dropped;
+    }
+    if (inHead_ > 0 && inHead_ * 2 >= inbuf_.size()) {
+      inbuf_.erase(0, inHead_);
+      inHead_ = 0;
+    }
+    inbuf_ += got;
+  }
+  if (dropped > 0) {
+    overruns_ += dropped;
+    postOverrun();
+  }
+}
+
 int SerialPort::inBufferCount() {
-  fill();
-  return static_cast<int>(inbuf_.size());
+  // A caller polling for a few characters sees them as soon as they are read; with a backlog
+  // waiting already, the device is left to the read notifier, so that a handler counting
+  // after every character does not read the device after every character.
+  if (waiting() < kReadPerCall) fill();
+  return static_cast<int>(waiting());
 }
 
 void SerialPort::clearInput() {
   if (device_) device_->discardInput();
-  inbuf_.clear();
+  clearBuffer();
 }
 
 int SerialPort::outBufferCount() {
@@ -523,10 +562,17 @@ void SerialPort::clearOutput() {
 
 std::string SerialPort::input() {
   if (!device_) throw error(comPortNotOpen, "Operation valid only when the port is open");
-  fill();
-  size_t n = inputLen_ == 0 ? inbuf_.size() : std::min<size_t>(inbuf_.size(), inputLen_);
-  std::string out = inbuf_.substr(0, n);
-  inbuf_.erase(0, n);
+  // Characters already waiting come first; the device is read when they do not suffice.
+  if (inputLen_ == 0 || waiting() < static_cast<size_t>(inputLen_)) fill();
+  const size_t n = inputLen_ == 0 ? waiting() : std::min<size_t>(waiting(), inputLen_);
+  std::string out = inbuf_.substr(inHead_, n);
+  inHead_ += n;
+  if (inHead_ == inbuf_.size()) {
+    clearBuffer();
+  } else if (inHead_ >= 4096 && inHead_ * 2 >= inbuf_.size()) {
+    inbuf_.erase(0, inHead_);
+    inHead_ = 0;
+  }
   return out;
 }
 
@@ -557,13 +603,24 @@ void SerialPort::postReceive() {
     self->receivePosted_ = false;
     if (!self->device_ || self->rThreshold_ <= 0) return;
     self->fill();
-    const size_t before = self->inbuf_.size();
+    const size_t before = self->waiting();
     if (before < static_cast<size_t>(self->rThreshold_)) return;
     self->raise(comEvReceive);
     // One event per character read: while the handler keeps taking characters, come back for
     // the rest. A handler that took nothing waits for the next arrival.
-    if (self && self->device_ && !self->inbuf_.empty() && self->inbuf_.size() < before)
+    if (self && self->device_ && self->waiting() > 0 && self->waiting() < before)
       self->postReceive();
+  });
+}
+
+void SerialPort::postOverrun() {
+  if (overrunPosted_) return;
+  overrunPosted_ = true;
+  QPointer<SerialPort> self(this);
+  postToLoop([self] {
+    if (!self) return;
+    self->overrunPosted_ = false;
+    if (self->device_) self->raise(comEventRxOver);
   });
 }
 

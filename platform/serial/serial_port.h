@@ -13,6 +13,7 @@
 // A real serial line's CTS and error counters are polled every 20 ms with a host timer, so such
 // a port must be closed before the host in force is replaced.
 #include <QObject>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -124,6 +125,13 @@ class SerialPort : public QObject {
   void setRThreshold(int n) { rThreshold_ = n < 0 ? 0 : n; }
   int rThreshold() const { return rThreshold_; }
 
+  // The input buffer holds at most this many characters. On an overrun the oldest are dropped,
+  // as a UART's receive FIFO loses characters, and a comEventRxOver event follows (once for a
+  // run of dropped characters).
+  static constexpr size_t kInBufferSize = 64 * 1024;
+  // Characters dropped by overruns since the port was opened.
+  uint64_t overrunCount() const { return overruns_; }
+
   // Characters waiting to be read. 0 when closed.
   int inBufferCount();
   // Setting the input count to 0 discards the input.
@@ -150,6 +158,10 @@ class SerialPort : public QObject {
   void pollModem();
   void raise(int event);
   void postReceive();
+  void postOverrun();
+  void store(const std::string& got);
+  void clearBuffer();
+  size_t waiting() const { return inbuf_.size() - inHead_; }
   vb::Error error(int number, const std::string& text) const;
 
   int port_ = 1;
@@ -158,9 +170,14 @@ class SerialPort : public QObject {
   bool dtr_ = false, rts_ = false, nullDiscard_ = false;
   int handshaking_ = 0, inputLen_ = 0, rThreshold_ = 0;
   std::unique_ptr<Device> device_;
+  // Received characters: those before inHead_ were already taken. Taking a character moves the
+  // head; the taken front is dropped once it is the larger part, so each character costs O(1).
   std::string inbuf_;
+  size_t inHead_ = 0;
+  uint64_t overruns_ = 0;
   bool lastCts_ = false;
   bool receivePosted_ = false;
+  bool overrunPosted_ = false;
   int lastEvent_ = 0;
   std::unique_ptr<Timer> modemPoll_;
   std::function<void(int)> onComm_;

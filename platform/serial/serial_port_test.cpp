@@ -1,10 +1,13 @@
 #include "platform/serial/serial_port.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "platform/fs/paths.h"
@@ -85,6 +88,79 @@ TEST(InProcessLine, ReceiveEventsOneCharacterAtATimeThroughTheEventLoop) {
 
   port.output(std::string("v1=5\r\x03", 6));
   EXPECT_EQ(line->takeReceived(), std::string("v1=5\r\x03", 6));
+}
+
+// A text no two of whose 64 KiB windows are alike, so the test sees which characters stayed.
+std::string numbered(size_t n) {
+  std::string s;
+  s.reserve(n + 16);
+  for (size_t i = 0; s.size() < n; ++i) s += std::to_string(i) + ";";
+  s.resize(n);
+  return s;
+}
+
+TEST(InProcessLine, AFloodOverrunsTheInputBufferDroppingTheOldest) {
+  VirtualHost vh;
+  auto line = InProcessLine::attach(6);
+  SerialPort port;
+  port.setCommPort(6);
+  std::vector<int> events;
+  port.setOnComm([&](int ev) { events.push_back(ev); });
+  port.setPortOpen(true);
+  const size_t cap = SerialPort::kInBufferSize;
+
+  // Up to the bound nothing is lost.
+  const std::string fits = numbered(cap);
+  line->send(fits);
+  vh.pumpEvents();
+  EXPECT_EQ(port.inBufferCount(), static_cast<int>(cap));
+  EXPECT_EQ(port.overrunCount(), 0u);
+
+  // One more burst of 1 MB in two parts: the newest kInBufferSize characters stay.
+  const std::string flood = numbered(1 << 20);
+  line->send(flood.substr(0, 1000));
+  vh.pumpEvents();
+  line->send(flood.substr(1000));
+  vh.pumpEvents();
+  EXPECT_EQ(port.inBufferCount(), static_cast<int>(cap));
+  EXPECT_EQ(port.overrunCount(), fits.size() + flood.size() - cap);
+  EXPECT_EQ(std::count(events.begin(), events.end(), comEventRxOver), 1);  // one per run
+  port.setInputLen(0);
+  EXPECT_EQ(port.input(), flood.substr(flood.size() - cap));
+
+  // A later overrun is reported again; reopening starts the count afresh.
+  line->send(numbered(cap + 1));
+  vh.pumpEvents();
+  EXPECT_EQ(std::count(events.begin(), events.end(), comEventRxOver), 2);
+  port.close();
+  port.setPortOpen(true);
+  EXPECT_EQ(port.overrunCount(), 0u);
+  EXPECT_EQ(port.inBufferCount(), 0);
+}
+
+TEST(InProcessLine, TakingCharactersOneByOneCostsTheSameForEach) {
+  // Each character taken used to copy and erase the whole backlog: a 4 MB stream one character
+  // at a time took minutes. Here the bound on the time is loose; linear time takes well under it.
+  VirtualHost vh;
+  auto line = InProcessLine::attach(7);
+  SerialPort port;
+  port.setCommPort(7);
+  port.setInputLen(1);
+  port.setPortOpen(true);
+  const std::string chunk = numbered(SerialPort::kInBufferSize - 1);
+  const auto start = std::chrono::steady_clock::now();
+  size_t taken = 0, mismatches = 0;
+  for (int round = 0; round < 64; ++round) {
+    line->send(chunk);
+    vh.pumpEvents();
+    for (size_t i = 0; i < chunk.size(); ++i, ++taken) mismatches += port.input()[0] != chunk[i];
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(mismatches, 0u);
+  EXPECT_EQ(port.inBufferCount(), 0);
+  EXPECT_EQ(port.overrunCount(), 0u);
+  EXPECT_LT(seconds, 5.0) << taken << " characters";
 }
 
 TEST(InProcessLine, CtsChangesLineErrorsStalledOutputAndExclusiveOpen) {
@@ -185,6 +261,31 @@ TEST_F(PtyFixture, OpensCOMnExclusivelyAndCarriesBytesBothWays) {
 
   port.close();
   EXPECT_TRUE(other.open(&why)) << why;  // free again once closed
+}
+
+TEST_F(PtyFixture, AFloodOnARealLineKeepsTheNewestCharacters) {
+  VirtualHost vh;
+  SerialPort port;
+  port.setCommPort(3);
+  int overrunEvents = 0;
+  port.setOnComm([&](int ev) { overrunEvents += ev == comEventRxOver; });
+  port.setPortOpen(true);
+  const std::string flood = numbered(1 << 20);
+  // The peer writes as fast as the line takes it; the station reads nothing meanwhile.
+  ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+  size_t sent = 0;
+  for (int spins = 0; sent < flood.size() && spins < 100000; ++spins) {
+    ssize_t w = ::write(master_, flood.data() + sent, std::min<size_t>(4096, flood.size() - sent));
+    if (w > 0) sent += static_cast<size_t>(w);
+    vh.pumpEvents();
+  }
+  ASSERT_EQ(sent, flood.size());
+  EXPECT_TRUE(vh.pumpUntil(
+      [&] { return port.overrunCount() + port.inBufferCount() == flood.size(); }, 2000));
+  EXPECT_EQ(port.inBufferCount(), static_cast<int>(SerialPort::kInBufferSize));
+  port.setInputLen(0);
+  EXPECT_EQ(port.input(), flood.substr(flood.size() - SerialPort::kInBufferSize));
+  EXPECT_GE(overrunEvents, 1);
 }
 
 TEST(SerialPortOpen, MissingDeviceRaisesPortUnavailable) {

@@ -1,7 +1,6 @@
 #include "platform/vb/vb.h"
 
 #include <cerrno>
-#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -66,12 +65,17 @@ struct Decimal {
 };
 
 // The value with 15 significant digits, the precision every conversion of the station shows.
+// Next to the largest double, 15 digits round past the range ("1.79769313486232E+308" reads back
+// as Overflow); there the 17 digits that name the value exactly are kept, so what is written
+// reads back as the same value. A value that is not finite has no digits: Overflow.
 Decimal toDecimal(double value) {
   Decimal d;
+  if (!std::isfinite(value)) throw overflowError();
   if (value == 0) return d;
   d.negative = value < 0;
   char buf[40];
   std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+  if (std::isinf(std::strtod(buf, nullptr))) std::snprintf(buf, sizeof buf, "%.16e", std::fabs(value));
   // buf: "d.dddddddddddddde[+-]xx"
   std::string s(buf);
   auto e = s.find('e');
@@ -260,9 +264,9 @@ double Val(const std::string& text) {
     if (expDigits > 0) clean += expText;
   }
   auto v = toDouble(clean);
-  if (v) return *v;
-  // Val never fails: a number beyond the range of a double reads as the largest one.
-  return clean[0] == '-' ? -DBL_MAX : DBL_MAX;
+  // A number beyond the range of a double has no value the station could hold.
+  if (!v) throw overflowError();
+  return *v;
 }
 
 bool IsNumeric(const std::string& text) {
@@ -311,7 +315,7 @@ int32_t CLng(const std::string& text) { return CLng(CDbl(text)); }
 // nearest binary double below or above it.
 double Round(double value, int decimals) {
   if (decimals < 0) throw invalidArgumentError();
-  if (!std::isfinite(value)) return value;
+  if (!std::isfinite(value)) throw overflowError();
   Decimal d = toDecimal(value);
   if (static_cast<long>(d.point) + decimals >= static_cast<long>(d.digits.size())) return value;
   roundDecimal(d, decimals, true);

@@ -32,9 +32,9 @@ Error invalidArgumentError(const std::string& source = "TSST");
 
 // Val: the number the text begins with. Blanks, tabs and line feeds anywhere are skipped;
 // "&H"/"&O" prefixes read hex/octal; an exponent (E or D) is accepted; "" or no digits gives 0.
-// Never fails.   Val("12.5.3") = 12.5, Val(" 1 2") = 12, Val("abc") = 0, Val("-.5x") = -0.5
-// "&HFFFF" is -1 (16-bit when it fits, else 32-bit). A number beyond the double range reads as
-// the largest double of its sign.
+// Val("12.5.3") = 12.5, Val(" 1 2") = 12, Val("abc") = 0, Val("-.5x") = -0.5
+// "&HFFFF" is -1 (16-bit when it fits, else 32-bit). The only failure: a number beyond the double
+// range ("1E400") raises Error 6, so no infinite value ever enters the station.
 double Val(const std::string& text);
 
 // True when the whole text (trimmed) converts to a number (IsNumeric). "" is not numeric, nor
@@ -51,7 +51,8 @@ int32_t CLng(double value);
 int16_t CInt(const std::string& text);  // CDbl then CInt (Error 13 or 6)
 int32_t CLng(const std::string& text);
 
-// Round half to even at the given number of decimals (VB's Round). The tie is judged on the value
+// Round half to even at the given number of decimals (VB's Round). An infinite or NaN value
+// raises Error 6. The tie is judged on the value
 // as written with 15 significant digits, so Round(2.675, 2) = 2.68 and Round(0.125, 2) = 0.12.
 // Negative decimals: Error 5.
 double Round(double value, int decimals = 0);
@@ -66,7 +67,9 @@ double Round(double value, int decimals = 0);
 std::string Format(double value, const std::string& pattern);
 
 // Str: a blank before a non-negative number, no zero before the point: Str(0.162) = " .162",
-// Str(-0.5) = "-.5", Str(3) = " 3". Up to 15 significant digits.
+// Str(-0.5) = "-.5", Str(3) = " 3". Up to 15 significant digits; next to the largest double,
+// where 15 digits would round beyond the range, the 17 that read back as the same value.
+// Str, CStr and Format of an infinite or NaN value raise Error 6.
 std::string Str(double value);
 
 // CStr of a Double: the general form with up to 15 significant digits, no leading blank,

@@ -8,7 +8,7 @@
 namespace vb {
 namespace {
 
-TEST(Vb, ValReadsTheLeadingNumberAndNeverFails) {
+TEST(Vb, ValReadsTheLeadingNumber) {
   struct Case {
     const char* in;
     double out;
@@ -42,12 +42,43 @@ TEST(Vb, ValReadsTheLeadingNumberAndNeverFails) {
       {".", 0},
       {"3\r4", 3},
       {"0.1", 0.1},
-      {"1E400", DBL_MAX},
-      {"-1E400", -DBL_MAX},
       {"1E-400", 0},
+      {"1.7976931348623157E+308", DBL_MAX},
   };
   for (const auto& c : cases) EXPECT_EQ(Val(c.in), c.out) << '"' << c.in << '"';
   EXPECT_FALSE(std::signbit(Val("-0")));
+}
+
+TEST(Vb, NumbersBeyondTheDoubleRangeOverflowWhereTheyAreRead) {
+  // A parts-list label or a drive report of "1e999" must not become an infinite value.
+  for (const char* text : {"1E400", "-1E400", "1e999", " 1 e 9 9 9 mm", "9999e9999x"}) {
+    try {
+      Val(text);
+      ADD_FAILURE() << text << " read without an error";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), 6) << text;
+    }
+  }
+  EXPECT_THROW(CDbl("1e999"), Error);
+  EXPECT_FALSE(IsNumeric("-1e999"));
+}
+
+TEST(Vb, NonFiniteValuesAreNeverFormatted) {
+  // Formatting one used to read outside its digit text and give "i.f" / "n.n".
+  const double inf = HUGE_VAL, nan = std::nan("");
+  for (double v : {inf, -inf, nan}) {
+    for (auto f : {+[](double x) { return Str(x); }, +[](double x) { return CStr(x); },
+                   +[](double x) { return Format(x, "0.000"); },
+                   +[](double x) { return Format(x, ""); }}) {
+      try {
+        f(v);
+        ADD_FAILURE() << v << " was formatted";
+      } catch (const Error& e) {
+        EXPECT_EQ(e.number(), 6) << v;
+      }
+    }
+    EXPECT_THROW(Round(v, 3), Error) << v;
+  }
 }
 
 TEST(Vb, StrictConversionAcceptsOnlyWholeNumbers) {
@@ -245,7 +276,10 @@ TEST(Vb, StrAndCStrWriteFifteenSignificantDigits) {
       {1e-5, " 1E-05", "1E-05"},
       {-1.5e-7, "-1.5E-07", "-1.5E-07"},
       {1e-100, " 1E-100", "1E-100"},
-      {DBL_MAX, " 1.79769313486232E+308", "1.79769313486232E+308"},
+      // 15 digits would round beyond the range: the exact 17 are written instead.
+      {DBL_MAX, " 1.7976931348623157E+308", "1.7976931348623157E+308"},
+      {-DBL_MAX, "-1.7976931348623157E+308", "-1.7976931348623157E+308"},
+      {1.79769313486231e308, " 1.79769313486231E+308", "1.79769313486231E+308"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Str(c.in), c.str) << c.in;
@@ -258,10 +292,17 @@ TEST(Vb, StrAndCStrWriteFifteenSignificantDigits) {
 TEST(Vb, WrittenNumbersReadBack) {
   // The settings file writes the spaced form and reads it back with Val; entry checks write
   // the general form and read it back strictly.
-  for (double v : {0.162, -0.08, 30.0, 0.0, 1.235, 12345.678, 1e-5, 1e16, -2.5e20}) {
+  const double nearMax = std::nextafter(DBL_MAX, 0.0);
+  for (double v : {0.162, -0.08, 30.0, 0.0, 1.235, 12345.678, 1e-5, 1e16, -2.5e20, DBL_MAX,
+                   -DBL_MAX, nearMax}) {
     EXPECT_EQ(Val(Str(v)), v) << v;
+    EXPECT_EQ(CDbl(Str(v)), v) << v;
     EXPECT_EQ(CDbl(CStr(v)), v) << v;
+    EXPECT_EQ(CDbl(Str(Round(v, 3))), Round(v, 3)) << v;
   }
+  EXPECT_EQ(CDbl(Format(DBL_MAX, "####0.000")), DBL_MAX);
+  // At the small end 15 digits are the stored form; they load, to the nearest 15-digit value.
+  for (double v : {DBL_MIN, 4.9e-324}) EXPECT_NO_THROW(CDbl(Str(v))) << v;
   EXPECT_EQ(CStr(CDbl(" 12.50 ")), "12.5");
   EXPECT_EQ(Str(Round(1.23456, 3)), " 1.235");
 }
