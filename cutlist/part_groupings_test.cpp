@@ -187,6 +187,24 @@ TEST_F(PartGroupingsTest, TextLongAndDoubleFieldsWithEmptyValuesAndQuotes) {
   EXPECT_EQ(before->TotalQuantity(), 99);
 }
 
+// A stock field whose type is neither "Long" nor "Double" (a type written in other letters, or
+// one the station does not know) still tells one stock from another: it is compared as text, so
+// no line is counted in two groupings.
+TEST_F(PartGroupingsTest, AFieldOfAnotherTypeIsComparedAsText) {
+  stockDefinition({{"MATERIAL", "text"}, {"WIDTH", "Currency"}});
+  add({{"OAK", 3, 0.75, 10, 1}, {"OAK", 4, 0.75, 20, 1}, {"OAK", 3, 0.75, 30, 1}});
+  build();
+  ASSERT_EQ(groupings.PartGroupingCount(), 2);
+  auto three = groupings.GetPartGrouping(1);
+  auto four = groupings.GetPartGrouping(2);
+  EXPECT_EQ(three->FilterSQL(), "MATERIAL = 'OAK' AND WIDTH = '3' ");
+  EXPECT_EQ(four->FilterSQL(), "MATERIAL = 'OAK' AND WIDTH = '4' ");
+  EXPECT_EQ(three->TotalLength(), 40);
+  EXPECT_EQ(four->TotalLength(), 20);
+  EXPECT_EQ(selected(*three), 2);
+  EXPECT_EQ(selected(*four), 1);
+}
+
 // A failed build leaves the collection empty and hands the error to the caller; a reader's
 // grouping from the build before stays as it was.
 TEST_F(PartGroupingsTest, ABuildErrorLeavesTheCollectionEmpty) {
