@@ -107,8 +107,9 @@ class GridModel : public QAbstractTableModel {
 
   QVariant headerData(int section, Qt::Orientation o, int role) const override {
     if (role != Qt::DisplayRole) return {};
-    if (o == Qt::Horizontal) return fr > 0 ? at(0, section + fc).text : QString();
-    return fc > 0 ? at(section + fr, 0).text : QString();
+    if (o == Qt::Horizontal)
+      return fr > 0 && rows() > 0 && section + fc < cols() ? at(0, section + fc).text : QString();
+    return fc > 0 && cols() > 0 && section + fr < rows() ? at(section + fr, 0).text : QString();
   }
 
   Qt::ItemFlags flags(const QModelIndex& index) const override {
@@ -208,16 +209,32 @@ class GridModel : public QAbstractTableModel {
 
 // ---------------------------------------------------------------------------------------------
 
-// A drop-down list editor that reports when its list closes.
+// A drop-down list editor that reports when its list closes. The list closes before the
+// entry picked becomes the combo's value; the report waits for that value (it comes at once
+// when an entry was picked) and otherwise goes out on the next pass of the event loop.
 class ListCombo : public QComboBox {
  public:
-  using QComboBox::QComboBox;
+  explicit ListCombo(QWidget* parent) : QComboBox(parent) {
+    connect(this, &QComboBox::activated, this, [this] { report(); });
+  }
   std::function<void()> closedUp;
   void hidePopup() override {
     const bool wasOpen = view() && view()->isVisible();
     QComboBox::hidePopup();
-    if (wasOpen && closedUp) closedUp();
+    if (!wasOpen) return;
+    const int ticket = ++closing_;
+    QTimer::singleShot(0, this, [this, ticket] {
+      if (ticket == closing_) report();
+    });
   }
+
+ private:
+  void report() {
+    if (reported_ == closing_) return;
+    reported_ = closing_;
+    if (closedUp) closedUp();
+  }
+  int closing_ = 0, reported_ = 0;
 };
 
 class GridView : public QTableView {
@@ -251,7 +268,25 @@ class GridView : public QTableView {
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     held([&] { QTableView::mouseDoubleClickEvent(e); });
   }
-  void keyPressEvent(QKeyEvent* e) override { held([&] { QTableView::keyPressEvent(e); }); }
+  void keyPressEvent(QKeyEvent* e) override {
+    const QModelIndex i = currentIndex();
+    if ((e->key() == Qt::Key_Space || e->key() == Qt::Key_Select) && i.isValid() &&
+        e->modifiers() == Qt::NoModifier && grid_->ColCheckBox(i.column() + grid_->FixedCols())) {
+      grid_->operatorToggle(i.row() + grid_->FixedRows(), i.column() + grid_->FixedCols());
+      e->accept();
+      return;
+    }
+    held([&] { QTableView::keyPressEvent(e); });
+  }
+
+  // A new grid has no current cell until code or the operator makes one current: the focus
+  // alone does not make the first cell current, as item views otherwise do.
+  void focusInEvent(QFocusEvent* e) override {
+    QAbstractScrollArea::focusInEvent(e);  // NOLINT: skips the first-cell rule on purpose
+    const QModelIndex i = currentIndex();
+    setAttribute(Qt::WA_InputMethodEnabled, i.isValid() && (i.flags() & Qt::ItemIsEditable));
+    viewport()->update();
+  }
 
   void commitData(QWidget* editor) override {
     QTableView::commitData(editor);
@@ -335,7 +370,7 @@ class GridDelegate : public QStyledItemDelegate {
     QStyledItemDelegate::setModelData(editor, model, index);
   }
 
-  // Check boxes toggle on a click (press and release in the cell) or Space.
+  // Check boxes toggle on a click (press and release in the cell); Space is the view's.
   bool editorEvent(QEvent* e, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override {
     const int row = index.row() + model_->fr, col = index.column() + model_->fc;
@@ -344,20 +379,15 @@ class GridDelegate : public QStyledItemDelegate {
     switch (e->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
+        // Not taken: the press makes the cell current and selects its row as anywhere.
         if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) pressed_ = index;
-        return true;
+        return false;
       case QEvent::MouseButtonRelease: {
         auto* m = static_cast<QMouseEvent*>(e);
         const bool click = m->button() == Qt::LeftButton && pressed_ == index &&
                            option.rect.contains(m->position().toPoint());
         pressed_ = QPersistentModelIndex();
         if (click) grid_->operatorToggle(row, col);
-        return true;
-      }
-      case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key != Qt::Key_Space && key != Qt::Key_Select) return false;
-        grid_->operatorToggle(row, col);
         return true;
       }
       default:
