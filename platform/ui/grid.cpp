@@ -640,6 +640,7 @@ void Grid::AutoSize(int col1, int col2) {
   for (int c = col1; c <= col2; ++c) {
     auto& info = model_->column(c);
     if (info.hidden) continue;
+    if (model_->rows() == 0) continue;  // nothing to measure: the width stays
     int px = 0;
     if (c < model_->fc) {
       const QHeaderView* v = view_->verticalHeader();

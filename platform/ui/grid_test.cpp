@@ -380,6 +380,70 @@ TEST_F(GridTest, ChoosingFromTheDropDownList) {
   EXPECT_NE(lineEditor(), nullptr);
 }
 
+// A screen may rework the grid from AfterEdit: here a renumbering column whose new number moves
+// its row (the other rows renumbered, the rows sorted, the moved row made current).
+TEST_F(GridTest, AfterEditMayRenumberSortAndMoveTheCurrentRow) {
+  fill(6, 3);
+  grid_->setEditable(true);
+  grid_->setColComboList(1, "1|2|3|4|5");
+  for (int r = 1; r < 6; ++r) {
+    grid_->setTextMatrix(r, 1, QString::number(r));
+    grid_->setTextMatrix(r, 2, QString("F%1").arg(r));
+  }
+  QString kept;
+  grid_->BeforeEdit = [&](int r, int c, bool&) { kept = grid_->TextMatrix(r, c); };
+  grid_->AfterEdit = [&](int r, int c) {
+    const int from = kept.toInt(), to = grid_->TextMatrix(r, c).toInt();
+    if (from == to) return;
+    for (int i = 1; i < grid_->Rows(); ++i) {
+      if (i == r) continue;
+      const int n = grid_->TextMatrix(i, 1).toInt();
+      if (to < from && n >= to && n < from) grid_->setTextMatrix(i, 1, QString::number(n + 1));
+      if (to > from && n > from && n <= to) grid_->setTextMatrix(i, 1, QString::number(n - 1));
+    }
+    grid_->Sort(1);
+    grid_->setRow(to);
+    grid_->setCol(2);
+  };
+  doubleClick(5, 1);
+  QComboBox* combo = comboEditor();
+  ASSERT_NE(combo, nullptr);
+  QAbstractItemView* list = combo->view();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualRect(list->model()->index(1, 0)).center());
+  QApplication::processEvents();
+  EXPECT_FALSE(editing());
+  std::vector<QString> fields, numbers;
+  for (int r = 1; r < 6; ++r) {
+    fields.push_back(grid_->TextMatrix(r, 2));
+    numbers.push_back(grid_->TextMatrix(r, 1));
+  }
+  EXPECT_EQ(fields, (std::vector<QString>{"F1", "F5", "F2", "F3", "F4"}));
+  EXPECT_EQ(numbers, (std::vector<QString>{"1", "2", "3", "4", "5"}));
+  EXPECT_EQ(grid_->Row(), 2);
+  EXPECT_EQ(grid_->Col(), 2);
+  EXPECT_TRUE(grid_->IsSelected(2));  // the operator's click selected the moved row
+}
+
+TEST_F(GridTest, NoRowsAtAll) {
+  fill(3, 3);
+  grid_->setRow(2);
+  grid_->setRows(0);
+  EXPECT_EQ(grid_->Rows(), 0);
+  EXPECT_EQ(grid_->FixedRows(), 0);
+  EXPECT_EQ(grid_->Row(), -1);
+  EXPECT_EQ(errorNumber([&] { grid_->setRow(0); }), 381);
+  const double width = grid_->ColWidth(1);
+  grid_->Sort(1);
+  grid_->AutoSize(0, 2);
+  EXPECT_EQ(grid_->ColWidth(1), width);
+  EXPECT_GT(width, 0);
+  EXPECT_EQ(grid_->SelectedRows(), 0);
+  grid_->setRows(2);  // the heading row does not come back by itself
+  EXPECT_EQ(grid_->TextMatrix(0, 1), "");
+  EXPECT_FALSE(grid_->cellRect(0, 1).isEmpty());
+}
+
 TEST_F(GridTest, BackColourAndStrikeThroughOverRanges) {
   fill(5, 4);
   EXPECT_EQ(grid_->CellBackColor(1, 1), vbWindowBackground);
