@@ -6,8 +6,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPointer>
-#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -96,7 +94,8 @@ class GridModel : public QAbstractTableModel {
       case Qt::FontRole:
         if (!cell.strike) return {};
         {
-          QFont f = font;
+          // Only the strike-through is set; the rest comes from the grid's own font.
+          QFont f;
           f.setStrikeOut(true);
           return f;
         }
@@ -200,7 +199,6 @@ class GridModel : public QAbstractTableModel {
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
   }
 
-  QFont font;
 
  private:
   std::vector<std::vector<Cell>> cells_;
@@ -282,7 +280,7 @@ class GridView : public QTableView {
   // A new grid has no current cell until code or the operator makes one current: the focus
   // alone does not make the first cell current, as item views otherwise do.
   void focusInEvent(QFocusEvent* e) override {
-    QAbstractScrollArea::focusInEvent(e);  // NOLINT: skips the first-cell rule on purpose
+    QAbstractScrollArea::focusInEvent(e);  // past the item view's own, on purpose
     const QModelIndex i = currentIndex();
     setAttribute(Qt::WA_InputMethodEnabled, i.isValid() && (i.flags() & Qt::ItemIsEditable));
     viewport()->update();
@@ -306,14 +304,15 @@ class GridView : public QTableView {
  private:
   template <class F>
   void held(F&& f) {
-    ++grid_->holdEvents_;
-    try {
+    struct Hold {
+      Grid* g;
+      explicit Hold(Grid* grid) : g(grid) { ++g->holdEvents_; }
+      ~Hold() { --g->holdEvents_; }
+    };
+    {
+      Hold hold(grid_);
       f();
-    } catch (...) {
-      --grid_->holdEvents_;
-      throw;
     }
-    --grid_->holdEvents_;
     grid_->reportCurrent();
   }
 
@@ -409,7 +408,6 @@ Grid::Grid(QWidget* parent) : QWidget(parent), model_(std::make_unique<GridModel
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(view_);
-  model_->font = view_->font();
   view_->setModel(model_.get());
   view_->setItemDelegate(new GridDelegate(this, model_.get(), view_));
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -657,7 +655,7 @@ void Grid::AutoSize(int col1, int col2) {
         const QModelIndex i = model_->index(r, vc);
         QStyleOptionViewItem o = opt;
         const QVariant f = i.data(Qt::FontRole);
-        if (f.isValid()) o.font = f.value<QFont>();
+        if (f.isValid()) o.font = f.value<QFont>().resolve(opt.font);
         px = std::max(px, delegate->sizeHint(o, i).width() + grid);
       }
     }

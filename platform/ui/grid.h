@@ -12,6 +12,8 @@
 // adds or removes a row, Shift a range); a double click, F2 or typing starts an edit of an
 // editable grid; a cell of a drop-down column opens its list; a click or Space toggles a check
 // box. Setting Row or Col by code moves the current cell without changing any selection flag.
+// A new grid (50 rows, 10 columns, one fixed row and column) has no current cell until code or
+// the operator makes one current.
 //
 // Events (each runs synchronously, inside the call or operator action that caused it):
 // - RowColChange: the current cell's row or column has changed, by the operator or by code

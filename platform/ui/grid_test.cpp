@@ -492,11 +492,15 @@ TEST_F(GridTest, WidthsHiddenColumnsAndFittingToContents) {
   EXPECT_TRUE(grid_->ColHidden(1));
   EXPECT_TRUE(grid_->view()->isColumnHidden(0));
 
-  // A struck-through cell is measured in its own font.
+  // A struck-through cell is measured in the grid's font, struck through.
+  QFont big = grid_->font();
+  big.setPointSize(20);
+  grid_->setFont(big);
   grid_->setTextMatrix(1, 4, "WWWWWWWWWWWWWWWWWWWWWW");
   grid_->setCellFontStrikethru(1, 4, 1, 4, true);
   grid_->AutoSize(4);
-  EXPECT_GE(grid_->view()->columnWidth(3), fm.horizontalAdvance("WWWWWWWWWWWWWWWWWWWWWW"));
+  EXPECT_GE(grid_->view()->columnWidth(3),
+            QFontMetrics(big).horizontalAdvance("WWWWWWWWWWWWWWWWWWWWWW"));
 
   // Hiding the fixed column hides the row headings.
   grid_->setColHidden(0, true);
