@@ -142,34 +142,39 @@ class GridModel : public QAbstractTableModel {
     if (r1 <= r2 && c1 <= c2) emit dataChanged(index(r1 - fr, c1 - fc), index(r2 - fr, c2 - fc));
   }
 
+  // Rows and columns change at the end; the view hears of the data rows and columns only.
   void resizeRows(int n) {
     const int old = rows();
+    const int first = std::max(std::min(old, n), fr) - fr, last = std::max(old, n) - fr - 1;
+    const bool told = last >= first;
     if (n > old) {
-      beginInsertRows({}, old - fr, n - fr - 1);
+      if (told) beginInsertRows({}, first, last);
       cells_.resize(static_cast<size_t>(n), std::vector<Cell>(static_cast<size_t>(cols())));
-      for (int r = old; r < n; ++r)
+      for (int r = std::max(old, fr); r < n; ++r)
         for (int c = 0; c < cols(); ++c)
-          if (column(c).check && r >= fr) at(r, c).text = boolText(false);
-      endInsertRows();
+          if (column(c).check) at(r, c).text = boolText(false);
+      if (told) endInsertRows();
     } else if (n < old) {
-      beginRemoveRows({}, n - fr, old - fr - 1);
+      if (told) beginRemoveRows({}, first, last);
       cells_.resize(static_cast<size_t>(n));
-      endRemoveRows();
+      if (told) endRemoveRows();
     }
   }
 
   void resizeCols(int n) {
     const int old = cols();
+    const int first = std::max(std::min(old, n), fc) - fc, last = std::max(old, n) - fc - 1;
+    const bool told = last >= first;
     if (n > old) {
-      beginInsertColumns({}, old - fc, n - fc - 1);
+      if (told) beginInsertColumns({}, first, last);
       columns_.resize(static_cast<size_t>(n));
       for (auto& row : cells_) row.resize(static_cast<size_t>(n));
-      endInsertColumns();
+      if (told) endInsertColumns();
     } else if (n < old) {
-      beginRemoveColumns({}, n - fc, old - fc - 1);
+      if (told) beginRemoveColumns({}, first, last);
       columns_.resize(static_cast<size_t>(n));
       for (auto& row : cells_) row.resize(static_cast<size_t>(n));
-      endRemoveColumns();
+      if (told) endRemoveColumns();
     }
   }
 
