@@ -30,6 +30,7 @@ constexpr uint32_t vbGreen = 0x00FF00;
 constexpr uint32_t vbBlue = 0xFF0000;
 constexpr uint32_t vbYellow = 0x00FFFF;
 constexpr uint32_t vbButtonFace = 0x8000000F;
+constexpr uint32_t vbWindowBackground = 0x80000005;
 
 QColor vbColor(uint32_t bgr);
 uint32_t vbColorOf(const QColor& c);

@@ -1,0 +1,168 @@
+#pragma once
+// The unbound grid of the station's screens: a table of text cells addressed by row and column
+// from 0, where row 0 and column 0 may be fixed (headings that never scroll, never edited and
+// never selected). Rows() and Cols() count the fixed row and column, so TextMatrix(0, c) is the
+// heading of column c and row 1 is the first data row, as every screen numbers them.
+//
+// Beside the text a cell carries a back colour and a strike-through flag, set over ranges; a
+// column can be made a check-box column or given a drop-down list of entries; a data row has a
+// selection flag. Widths and heights are in twips.
+//
+// The operator works the grid as usual: a click makes a cell current and selects its row (Ctrl
+// adds or removes a row, Shift a range); a double click, F2 or typing starts an edit of an
+// editable grid; a cell of a drop-down column opens its list; a click or Space toggles a check
+// box. Setting Row or Col by code moves the current cell without changing any selection flag.
+// A new grid (50 rows, 10 columns, one fixed row and column) has no current cell until code or
+// the operator makes one current.
+//
+// Events (each runs synchronously, inside the call or operator action that caused it):
+// - RowColChange: the current cell's row or column has changed, by the operator or by code
+//   (setRow, setCol, rows removed under it, a sort moving it). It runs once per change and never
+//   when the value set equals the current one. With a mouse or key action, the selection flags
+//   are already updated when it runs.
+// - BeforeEdit(row, col, cancel): an edit is about to begin, or a check box about to toggle;
+//   setting cancel leaves the cell as it is and opens no editor.
+// - AfterEdit(row, col): an edit ended with its text stored (Enter, leaving the cell, a check box
+//   toggled, FinishEdit from ComboCloseUp); it runs whether or not the text changed. An edit
+//   abandoned with Esc stores nothing and raises no AfterEdit.
+// - ComboCloseUp(row, col, finishEdit): a cell's drop-down list has closed (an entry chosen or
+//   the list dismissed); the chosen entry is the editor's value. Setting finishEdit stores it and
+//   ends the edit at once (AfterEdit follows); otherwise the edit stays open.
+//
+// Errors: a row or column outside the grid raises station error 381 "Invalid property array
+// index"; a negative count or a fixed count other than 0 or 1 raises error 5.
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/ui/twips.h"
+
+class QTableView;
+
+namespace tsst::ui {
+
+class GridModel;
+class GridView;
+
+class Grid : public QWidget {
+  Q_OBJECT
+ public:
+  explicit Grid(QWidget* parent = nullptr);
+  ~Grid() override;
+
+  // Counts, fixed row and column included. New rows and columns are empty, plain, unselected.
+  int Rows() const;
+  void setRows(int n);
+  int Cols() const;
+  void setCols(int n);
+  // 0 or 1 each (default 1 and 1).
+  int FixedRows() const;
+  void setFixedRows(int n);
+  int FixedCols() const;
+  void setFixedCols(int n);
+
+  QString TextMatrix(int row, int col) const;
+  void setTextMatrix(int row, int col, const QString& text);
+
+  // Whether the operator may edit the data cells (default False). BeforeEdit can refuse single
+  // cells.
+  bool Editable() const;
+  void setEditable(bool on);
+
+  bool ColHidden(int col) const;
+  void setColHidden(int col, bool hidden);
+  double ColWidth(int col) const;
+  void setColWidth(int col, double twips);
+  double RowHeight(int row) const;
+  // Fits the widths of columns col1 to col2 to their texts (heading included); hidden columns
+  // keep their width.
+  void AutoSize(int col1, int col2);
+  void AutoSize(int col) { AutoSize(col, col); }
+
+  // The current cell; -1 when there is none (no data row, or the current row was removed).
+  int Row() const;
+  void setRow(int row);
+  int Col() const;
+  void setCol(int col);
+
+  // The selection flag of a data row (False for a fixed row).
+  bool IsSelected(int row) const;
+  void setIsSelected(int row, bool selected);
+  // The selected data rows, top to bottom.
+  int SelectedRows() const;
+  int SelectedRow(int index) const;
+
+  // Back colour (&H00BBGGRR&) and strike-through over the cells row1..row2 x col1..col2 (either
+  // order). A colour with the top bit set returns the cells to the grid's own back colour.
+  void setCellBackColor(int row1, int col1, int row2, int col2, uint32_t bgr);
+  uint32_t CellBackColor(int row, int col) const;  // the system colour when none is set
+  void setCellFontStrikethru(int row1, int col1, int row2, int col2, bool on);
+  bool CellFontStrikethru(int row, int col) const;
+
+  // A check-box column shows a check box instead of text. Its cells read "True" or "False";
+  // setting a cell's text checks it when the text is "True" (any case) or a number other than 0.
+  bool ColCheckBox(int col) const;
+  void setColCheckBox(int col, bool on);
+  bool Checked(int row, int col) const;
+  void setChecked(int row, int col, bool on);
+
+  // A drop-down list for the column's cells: its entries separated by "|" ("1|2|3"); the
+  // operator can only choose an entry. Empty: plain text editing.
+  QString ColComboList(int col) const;
+  void setColComboList(int col, const QString& list);
+
+  // Sorts the data rows by the texts of one column, stably: numbers by value, before other texts,
+  // which compare without regard to case. Each row keeps its cells, colours, selection flag
+  // and check boxes; the current cell stays on its row.
+  enum class SortOrder { GenericAscending, GenericDescending };
+  void Sort(int col, SortOrder order = SortOrder::GenericAscending);
+
+  // Scrolls so that the cell is in view; the first data row in view.
+  void ShowCell(int row, int col);
+  int TopRow() const;
+
+  // Outer size and the size inside the borders and scroll bars, fixed row and column included
+  // (twips, as laid out).
+  double Width() const;
+  double Height() const;
+  void setWidth(double twips);
+  void setHeight(double twips);
+  double ClientWidth() const;
+  double ClientHeight() const;
+
+  // Events (one handler each; set to an empty function to remove).
+  std::function<void()> RowColChange;
+  std::function<void(int row, int col, bool& cancel)> BeforeEdit;
+  std::function<void(int row, int col)> AfterEdit;
+  std::function<void(int row, int col, bool& finishEdit)> ComboCloseUp;
+
+  // The table view inside, for operator-style tests (clicks on its viewport).
+  QTableView* view() const;
+  // The data cell's rectangle in the view's viewport (empty for a fixed or hidden cell).
+  QRect cellRect(int row, int col) const;
+
+ private:
+  friend class GridView;
+  friend class GridDelegate;
+  void checkRow(int row) const;
+  void checkCol(int col) const;
+  void checkCell(int row, int col) const;
+  void reportCurrent();
+  void applyColumns();
+  void operatorToggle(int row, int col);
+  bool askBeforeEdit(int row, int col);
+
+  std::unique_ptr<GridModel> model_;
+  GridView* view_;
+  int lastRow_ = -1, lastCol_ = -1;
+  int holdEvents_ = 0;  // > 0 while an operator action is under way
+  int fixedColWidthPx_ = -1;
+};
+
+// A grid placed at its design place (twips, within parent) and named.
+Grid* addGrid(QWidget* parent, const QString& name, const TwRect& r);
+
+}  // namespace tsst::ui
