@@ -1,10 +1,21 @@
 #include "app/station_builder.h"
 
+#include "keyboards/frm_keyboard.h"
+#include "keyboards/frm_label_designer.h"
+#include "shell/parent_form.h"
+
 namespace tsst {
 
 StationOptions ProductionOptions(StationHooks hooks) {
   StationOptions options;
   options.hooks = std::move(hooks);
+  // Touch keyboards: the bar program's file name and a pusher cut's label texts.
+  options.screens["frmKeyboard"] = [](Station& s) -> ui::Screen* {
+    return new keyboards::frmKeyboard(s.parentForm(), *s.apis().autoPusher);
+  };
+  options.screens["frmLabelDesigner"] = [](Station& s) -> ui::Screen* {
+    return new keyboards::frmLabelDesigner(s.parentForm(), *s.apis().autoPusher);
+  };
   return options;
 }
 

@@ -7,6 +7,7 @@
 #include "cutlist_run/api/cutlist_run_api.h"
 #include "devices/api/aux_devices_api.h"
 #include "presets/api/offsets_api.h"
+#include "pusher/api/auto_pusher_api.h"
 #include "pusher/api/pusher_run_api.h"
 #include "setup/api/setup_api.h"
 #include "shell/api/shell_api.h"
@@ -25,6 +26,7 @@ struct StationApis {
   AuxDevicesApi* devices = nullptr;
   DefectingApi* defecting = nullptr;
   PusherRunApi* pusher = nullptr;
+  AutoPusherApi* autoPusher = nullptr;
   WorkOrdersApi* workOrders = nullptr;
   CutListRunApi* cutListRun = nullptr;
   OptimizeApi* optimize = nullptr;
@@ -42,6 +44,7 @@ struct StandInApis {
   AuxDevicesApi devices;
   DefectingApi defecting;
   PusherRunApi pusher;
+  AutoPusherApi autoPusher;
   WorkOrdersApi workOrders;
   CutListRunApi cutListRun;
   OptimizeApi optimize;
@@ -49,14 +52,14 @@ struct StandInApis {
   SetupApi setup;
 
   StationApis table() {
-    return {&shell, &drive, &plc, &driveReports, &devices, &defecting, &pusher, &workOrders,
-            &cutListRun, &optimize, &offsets, &setup};
+    return {&shell,      &drive,      &plc,      &driveReports, &devices, &defecting, &pusher,
+            &autoPusher, &workOrders, &cutListRun, &optimize,   &offsets, &setup};
   }
   // Every stand-in notes into one recorder.
   void setRecorder(const SubsystemApi::Recorder& r) {
     for (SubsystemApi* a : std::initializer_list<SubsystemApi*>{
-             &shell, &drive, &plc, &driveReports, &devices, &defecting, &pusher, &workOrders,
-             &cutListRun, &optimize, &offsets, &setup})
+             &shell, &drive, &plc, &driveReports, &devices, &defecting, &pusher, &autoPusher,
+             &workOrders, &cutListRun, &optimize, &offsets, &setup})
       a->setRecorder(r);
   }
 };

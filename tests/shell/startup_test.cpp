@@ -1,5 +1,6 @@
 // The start-up sequence on the virtual clock, against the real settings file.
 #include <QCheckBox>
+#include <QLineEdit>
 
 #include "config/settings.h"
 #include "config/shared_state.h"
@@ -9,6 +10,8 @@
 #include "shell/frm_wait.h"
 #include "shell/parent_form.h"
 #include "shell/shell_screens.h"
+#include "keyboards/frm_keyboard.h"
+#include "keyboards/frm_label_designer.h"
 #include "tests/support/station_test.h"
 #include "vadadevoru/drive_link.h"
 
@@ -258,6 +261,31 @@ TEST(MainCaption, VersionAndEditions) {
             "Custom PC Positioning Software - Corvane Bundle Loader v7.16.08");
   EXPECT_EQ(MainCaption(7, 16, 8, false, true),
             "Standard PC Positioning Software v7.16.08    Custom for use with Brightclip");
+}
+
+}  // namespace
+}  // namespace tsst::test
+
+namespace tsst::test {
+namespace {
+
+// The composition root registers each built subsystem's screens under their names, with the
+// interfaces the station's table holds when they are built.
+TEST_F(StartUpTest, BuiltScreensTakeTheirPlaceInTheScreenTable) {
+  struct Pusher : AutoPusherApi {
+    std::string FileName() const override { return "C:\\Bars\\DOOR.csv"; }
+  } pusher;
+  options.wireApis = [&](Station& s) { s.apis().autoPusher = &pusher; };
+  Station& s = build();
+  auto* keyboard = dynamic_cast<keyboards::frmKeyboard*>(s.screens().find("frmKeyboard"));
+  ASSERT_NE(keyboard, nullptr);
+  ASSERT_NE(dynamic_cast<keyboards::frmLabelDesigner*>(s.screens().find("frmLabelDesigner")),
+            nullptr);
+  keyboard->Display();
+  EXPECT_TRUE(keyboard->Visible());
+  EXPECT_EQ(keyboard->Text1->text(), "C:\\Bars\\DOOR.csv");
+  // Every other screen of the table exists once, under its name.
+  for (const ScreenEntry& e : s.screenTable()) EXPECT_NE(s.screens().find(e.name), nullptr) << e.name;
 }
 
 }  // namespace

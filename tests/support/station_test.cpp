@@ -1,10 +1,5 @@
 #include "tests/support/station_test.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QPainter>
-#include <QTest>
-
 #include "config/settings.h"
 #include "platform/fs/paths.h"
 #include "tests/support/temp_home.h"
@@ -17,7 +12,7 @@ void StationTest::TearDown() { station.reset(); }
 
 Station& StationTest::build() {
   StationOptions o = ProductionOptions(hooks);
-  o.screens = options.screens;
+  for (auto& [name, make] : options.screens) o.screens[name] = make;
   auto wire = options.wireApis;
   o.wireApis = [this, wire](Station& s) {
     plc.settings = &s.settings();
@@ -32,32 +27,6 @@ Station& StationTest::build() {
 void StationTest::writeConfig(const std::string& text) {
   const auto dir = home() / "C" / "VadadevoruRunTimeFiles" / fs::programFolder().filename();
   writeText(dir / "Config.ini", text);
-}
-
-void click(QWidget* root, const QString& name) {
-  auto* b = root->findChild<QAbstractButton*>(name);
-  ASSERT_NE(b, nullptr) << name.toStdString();
-  ASSERT_TRUE(b->isEnabled()) << name.toStdString();
-  QTest::mouseClick(b, Qt::LeftButton);
-}
-
-std::string screenshot(QWidget* window, const std::string& file) {
-  const QPixmap content = window->grab();
-  const int bar = 28;
-  QImage img(content.width(), content.height() + bar, QImage::Format_RGB32);
-  img.fill(QColor(0x30, 0x50, 0x90));
-  QPainter p(&img);
-  p.setPen(Qt::white);
-  QFont f = p.font();
-  f.setPointSize(11);
-  p.setFont(f);
-  p.drawText(QRect(8, 0, img.width() - 16, bar), Qt::AlignVCenter | Qt::AlignLeft,
-             window->windowTitle());
-  p.drawPixmap(0, bar, content);
-  p.end();
-  const std::string path = "/tmp/" + file;
-  img.save(QString::fromStdString(path));
-  return path;
 }
 
 }  // namespace tsst::test

@@ -13,6 +13,7 @@
 #include "platform/ui/msgbox.h"
 #include "shell/station.h"
 #include "tests/support/recording_plc.h"
+#include "tests/support/ui_test.h"
 
 class QWidget;
 
@@ -42,10 +43,5 @@ class StationTest : public ::testing::Test {
   int endProgramCalls = 0;
   std::unique_ptr<Station> station;
 };
-
-// Clicks a control found by name as an operator would (it must be enabled).
-void click(QWidget* root, const QString& name);
-// Saves what a window shows, with a title strip that carries its caption, as a PNG.
-std::string screenshot(QWidget* window, const std::string& file);
 
 }  // namespace tsst::test
