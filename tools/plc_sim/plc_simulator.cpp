@@ -99,6 +99,12 @@ void PlcSimulator::setWord(const std::string& address, uint16_t value) {
   if (a >= 0) memory_[a] = value;
 }
 
+void PlcSimulator::setProgram(uint16_t type, uint16_t id) {
+  program_[parseAddress("0500")] = type;
+  program_[parseAddress("0501")] = id;
+  for (const auto& [a, w] : program_) memory_[a] = w;
+}
+
 void PlcSimulator::setCts(bool on) {
   cts_ = on;
   log(std::string("E-stop input (CTS) ") + (on ? "on" : "off"));
@@ -222,6 +228,7 @@ void PlcSimulator::process() {
       memory_[address_] = w;
       writes_.push_back("V" + octal(address_) + "=" + word4(w));
       log("V" + octal(address_) + " := " + word4(w));
+      for (const auto& [a, kept] : program_) memory_[a] = kept;
       transmit("ACK", std::string(1, ACK));
       state_ = State::End;
       continue;
@@ -256,7 +263,7 @@ bool PlcSimulator::command(const std::string& line, std::string* reply) {
   bool flag = false;
   if (verb == "help") {
     out = "set ADDR HEX | get ADDR | nak N | badlrc N | silent on|off | cts on|off | "
-          "air on|off | run on|off | baud N | status | quit";
+          "air on|off | run on|off | program TYPE ID | baud N | status | quit";
   } else if (verb == "set") {
     const int h = hexField(b);
     if (parseAddress(a) < 0 || b.empty() || b.size() > 4 || h < 0) return false;
@@ -279,6 +286,10 @@ bool PlcSimulator::command(const std::string& line, std::string* reply) {
   } else if (verb == "run") {
     if (!onOff(&flag)) return false;
     setRunMode(flag);
+  } else if (verb == "program") {
+    const int t = hexField(a), i = hexField(b);
+    if (a.empty() || b.empty() || a.size() > 4 || b.size() > 4 || t < 0 || i < 0) return false;
+    setProgram(static_cast<uint16_t>(t), static_cast<uint16_t>(i));
   } else if (verb == "baud") {
     if (a != "9600" && a != "19200") return false;
     options_.baud = std::stoi(a);

@@ -52,13 +52,18 @@ class PlcSimulator {
   void receive(const std::string& bytes);
 
   // An operator command: set ADDR HEX, get ADDR, nak N, badlrc N, silent on|off, cts on|off,
-  // air on|off, run on|off, baud N, status, help. ADDR is octal with or without the V.
+  // air on|off, run on|off, program TYPE ID, baud N, status, help. ADDR is octal with or without the V.
   // Returns false for an unknown command; *reply gets a short answer.
   bool command(const std::string& line, std::string* reply = nullptr);
 
   // V-memory by octal address ("1200", "V0501").
   uint16_t word(const std::string& address) const;
   void setWord(const std::string& address, uint16_t value);
+
+  // The PLC program's own type (V0500) and identification (V0501): its scan puts them back
+  // after every write, as a program that announces itself does. Unset: they hold what is
+  // written.
+  void setProgram(uint16_t type, uint16_t id);
 
   void nakNext(int n) { nak_ = n; }
   void badLrcNext(int n) { badLrc_ = n; }
@@ -94,7 +99,7 @@ class PlcSimulator {
   std::string buffer_;
   State state_ = State::Idle;
   int address_ = 0;  // octal address of the transaction, as a number
-  std::map<int, uint16_t> memory_;
+  std::map<int, uint16_t> memory_, program_;
   int nak_ = 0, badLrc_ = 0;
   bool silent_ = false, cts_ = true;
   std::vector<std::string> frames_, writes_;

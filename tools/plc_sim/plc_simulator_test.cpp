@@ -126,6 +126,9 @@ TEST(PlcSimulator, OperatorCommandsSetTheWordsTheStationReads) {
   EXPECT_EQ(sim.word("40400"), 0);
   EXPECT_TRUE(sim.command("run off"));
   EXPECT_EQ(sim.word("41200") & 0xC000, 0x4000);
+  EXPECT_TRUE(sim.command("program 0 0020"));
+  sim.setWord("0501", 0);
+  EXPECT_EQ(sim.word("0501"), 0);  // the operator may overwrite it; the program's scan not
   EXPECT_TRUE(sim.command("get 0400", &reply));
   EXPECT_EQ(reply, "V0400 = 0000");
   for (const char* bad : {"set 1289 0000", "set 1200 12345", "nak x", "silent maybe", "fly"})
