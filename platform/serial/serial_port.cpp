@@ -5,6 +5,8 @@
 #include <linux/serial.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -71,6 +73,15 @@ speed_t speedOf(int baud) {
 
 constexpr size_t kReadPerCall = 4096;
 
+// The slave side of a pseudo-terminal: Unix 98 ptys (majors 136 to 143) or the old BSD ones
+// (major 3).
+bool isPseudoTerminal(int fd) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+  const unsigned m = major(st.st_rdev);
+  return (m >= 136 && m <= 143) || m == 3;
+}
+
 class TtyDevice : public Device {
  public:
   TtyDevice(int fd) : fd_(fd) {
@@ -97,6 +108,7 @@ class TtyDevice : public Device {
     serial_icounter_struct c{};
     hasCounters_ = ioctl(fd_, TIOCGICOUNT, &c) == 0;
     if (hasCounters_) counters_ = c;
+    pseudoTerminal_ = isPseudoTerminal(fd_);
   }
   ~TtyDevice() override {
     delete readNotifier_;
@@ -116,13 +128,15 @@ class TtyDevice : public Device {
     t.c_cflag |= CLOCAL | CREAD;
     t.c_cflag &= ~(CRTSCTS | CSIZE | PARENB | PARODD | CMSPAR | CSTOPB);
     t.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK);
-    switch (s.dataBits) {
+    switch (pseudoTerminal_ ? 8 : s.dataBits) {
       case 5: t.c_cflag |= CS5; break;
       case 6: t.c_cflag |= CS6; break;
       case 7: t.c_cflag |= CS7; break;
       default: t.c_cflag |= CS8; break;
     }
-    if (s.parity != 'n') {
+    // A pseudo-terminal carries whole bytes only, without parity or a character size: asking
+    // for them there would be refused, so they are not applicable.
+    if (s.parity != 'n' && !pseudoTerminal_) {
       t.c_cflag |= PARENB;
       t.c_iflag |= INPCK;
       if (s.parity == 'o' || s.parity == 'm') t.c_cflag |= PARODD;
@@ -140,6 +154,19 @@ class TtyDevice : public Device {
     cfsetospeed(&t, sp);
     if (tcsetattr(fd_, TCSANOW, &t) != 0) {
       if (error) *error = std::strerror(errno);
+      return false;
+    }
+    // tcsetattr succeeds when any part of the request was taken: read the line back so that a
+    // port that refuses a setting says so.
+    termios got{};
+    if (tcgetattr(fd_, &got) != 0) {
+      if (error) *error = std::strerror(errno);
+      return false;
+    }
+    const tcflag_t mask = CSTOPB | CSIZE | PARENB | PARODD | CMSPAR;
+    if ((got.c_cflag & mask) != (t.c_cflag & mask) || cfgetospeed(&got) != sp ||
+        cfgetispeed(&got) != sp) {
+      if (error) *error = "Setting refused by the device";
       return false;
     }
     return true;
@@ -236,7 +263,7 @@ class TtyDevice : public Device {
   QSocketNotifier* readNotifier_;
   QSocketNotifier* writeNotifier_;
   std::string pending_, early_;
-  bool hasModem_ = false, hasCounters_ = false;
+  bool hasModem_ = false, hasCounters_ = false, pseudoTerminal_ = false;
   serial_icounter_struct counters_{};
 };
 

@@ -6,7 +6,9 @@
 //
 // Port n is the device at tsst::fs::serialPortPath(n) (TSST_HOME/ports/COMn, else
 // /dev/ttyS(n-1)), opened exclusively so that two programs never share a line. A device
-// without modem lines (a pseudo-terminal) reads CTS as held. Unit tests may instead attach an
+// without modem lines (a pseudo-terminal) reads CTS as held. A pseudo-terminal carries whole
+// bytes without parity, so there the parity and character size of the settings do not apply;
+// a real serial port that refuses a setting raises comSetStateFailed. Unit tests may instead attach an
 // in-process pair to a port number (InProcessLine below).
 //
 // Events are delivered through the Qt event loop, so they run in tsst::host().pumpEvents().

@@ -288,6 +288,33 @@ TEST_F(PtyFixture, AFloodOnARealLineKeepsTheNewestCharacters) {
   EXPECT_GE(overrunEvents, 1);
 }
 
+// A pseudo-terminal carries no parity bit: the PLC's odd-parity settings must still open it,
+// change it while open and open it again after a close (a retry, an E-stop cycle, a restart).
+TEST_F(PtyFixture, OddParityOpensAndReopensOnAPseudoTerminal) {
+  VirtualHost vh;
+  SerialPort port;
+  port.setCommPort(3);
+  for (const char* text : {"9600,o,8,1", "19200,o,8,1", "9600,o,8,1"}) {
+    SCOPED_TRACE(text);
+    port.setSettings(text);
+    std::string why;
+    ASSERT_TRUE(port.open(&why)) << why;
+    termios t{};
+    ASSERT_EQ(tcgetattr(slave_, &t), 0);
+    EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(LineSettings::parse(text)->baud == 9600 ? B9600 : B19200));
+    port.output("N!\x05");
+    EXPECT_EQ(readMaster(), "N!\x05");
+    port.close();
+  }
+  port.setSettings("9600,o,8,1");
+  port.setPortOpen(true);
+  EXPECT_NO_THROW(port.setSettings("19200,o,8,1"));  // applied while open
+  termios t{};
+  ASSERT_EQ(tcgetattr(slave_, &t), 0);
+  EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B19200));
+  EXPECT_EQ(port.settings(), "19200,o,8,1");
+}
+
 TEST(SerialPortOpen, MissingDeviceRaisesPortUnavailable) {
   auto ports = fs::homeFolder() / "ports";
   std::filesystem::create_directories(ports);

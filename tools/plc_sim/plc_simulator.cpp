@@ -1,0 +1,429 @@
+#include "tools/plc_sim/plc_simulator.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QObject>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+#include "platform/fs/paths.h"
+#include "platform/serial/serial_port.h"
+
+namespace tsst::plcsim {
+
+namespace {
+
+constexpr char SOH = 0x01, STX = 0x02, ETX = 0x03, EOT = 0x04, ENQ = 0x05, ACK = 0x06,
+               ETB = 0x17, NAK = 0x15;
+constexpr int kStation = 1;
+
+std::string hexBytes(const std::string& bytes) {
+  std::string out;
+  char buf[4];
+  for (unsigned char c : bytes) {
+    std::snprintf(buf, sizeof buf, "%02X", c);
+    if (!out.empty()) out += ' ';
+    out += buf;
+  }
+  return out;
+}
+
+unsigned char lrc(const std::string& bytes, size_t from, size_t to) {
+  unsigned char x = 0;
+  for (size_t i = from; i < to; ++i) x ^= static_cast<unsigned char>(bytes[i]);
+  return x;
+}
+
+int hexField(const std::string& text) {
+  int v = 0;
+  for (char c : text) {
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return -1;
+    v = v * 16 + (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::toupper(c) - 'A' + 10);
+  }
+  return v;
+}
+
+std::string octal(int address) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04o", address);
+  return buf;
+}
+
+std::string word4(uint16_t w) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%04X", w);
+  return buf;
+}
+
+}  // namespace
+
+PlcSimulator::PlcSimulator(Options options) : options_(options) {
+  // A PLC running a program that fits the station, air on, in run mode.
+  for (const char* a : {"0500", "1200", "1201", "0400", "0401", "0402", "0403", "0404", "0405",
+                        "0406", "0407"})
+    memory_[parseAddress(a)] = 0;
+  memory_[parseAddress("0501")] = 0x0019;
+  memory_[parseAddress("40400")] = 0x0800;
+  memory_[parseAddress("41200")] = 0;
+}
+
+int PlcSimulator::parseAddress(const std::string& address) {
+  std::string a = address;
+  if (!a.empty() && (a[0] == 'V' || a[0] == 'v')) a.erase(0, 1);
+  if (a.empty() || a.size() > 6) return -1;
+  int v = 0;
+  for (char c : a) {
+    if (c < '0' || c > '7') return -1;
+    v = v * 8 + (c - '0');
+  }
+  return v;
+}
+
+uint16_t PlcSimulator::word(const std::string& address) const {
+  auto it = memory_.find(parseAddress(address));
+  return it == memory_.end() ? 0 : it->second;
+}
+
+void PlcSimulator::setWord(const std::string& address, uint16_t value) {
+  const int a = parseAddress(address);
+  if (a >= 0) memory_[a] = value;
+}
+
+void PlcSimulator::setProgram(uint16_t type, uint16_t id) {
+  program_[parseAddress("0500")] = type;
+  program_[parseAddress("0501")] = id;
+  for (const auto& [a, w] : program_) memory_[a] = w;
+}
+
+void PlcSimulator::setCts(bool on) {
+  cts_ = on;
+  log(std::string("E-stop input (CTS) ") + (on ? "on" : "off"));
+  if (ctsSink_) ctsSink_(on);
+}
+
+void PlcSimulator::setAir(bool on) {
+  uint16_t& w = memory_[parseAddress("40400")];
+  w = on ? (w | 0x0800) : (w & ~0x0800);
+}
+
+void PlcSimulator::setRunMode(bool on) {
+  uint16_t& w = memory_[parseAddress("41200")];
+  w = on ? (w & ~0xC000) : (w | 0x4000);
+}
+
+void PlcSimulator::log(const std::string& text) {
+  if (log_) log_(text);
+}
+
+void PlcSimulator::logFrame(const std::string& direction, const std::string& name,
+                            const std::string& bytes) {
+  std::string line = direction + " " + name;
+  if (!bytes.empty()) line += " " + hexBytes(bytes);
+  frames_.push_back(line);
+  log(line);
+}
+
+void PlcSimulator::transmit(const std::string& name, const std::string& bytes) {
+  logFrame("TX", name, bytes);
+  if (sink_) sink_(bytes);
+}
+
+void PlcSimulator::receive(const std::string& bytes) {
+  if (lineBaud_) {
+    const int baud = lineBaud_();
+    if (baud != options_.baud) {
+      logFrame("RX", "noise (line at " + std::to_string(baud) + " baud)", bytes);
+      return;
+    }
+  }
+  buffer_ += bytes;
+  process();
+}
+
+void PlcSimulator::sendReadBlock() {
+  auto it = memory_.find(address_);
+  const uint16_t w = it == memory_.end() ? 0 : it->second;
+  std::string block{STX, static_cast<char>(w & 0xFF), static_cast<char>(w >> 8), ETX};
+  unsigned char check = lrc(block, 1, 3);
+  if (badLrc_ > 0) {
+    --badLrc_;
+    check ^= 0xFF;
+  }
+  block += static_cast<char>(check);
+  transmit("DATA", block);
+}
+
+void PlcSimulator::process() {
+  while (!buffer_.empty()) {
+    const char c = buffer_[0];
+    if (c == EOT) {
+      logFrame("RX", "EOT", buffer_.substr(0, 1));
+      buffer_.erase(0, 1);
+      state_ = State::Idle;
+      continue;
+    }
+    if (c == 'N' && state_ != State::WriteData && state_ != State::ReadAck) {
+      if (buffer_.size() < 3) return;
+      const std::string frame = buffer_.substr(0, 3);
+      buffer_.erase(0, 3);
+      if (frame[1] != static_cast<char>(0x20 + kStation) || frame[2] != ENQ) {
+        logFrame("RX", "enquiry for another station", frame);
+        continue;
+      }
+      logFrame("RX", "ENQ", frame);
+      if (silent_) continue;
+      transmit("ACK", std::string{'N', static_cast<char>(0x20 + kStation), ACK});
+      state_ = State::Header;
+      continue;
+    }
+    if (c == SOH && state_ == State::Header) {
+      if (buffer_.size() < 17) return;
+      const std::string h = buffer_.substr(0, 17);
+      buffer_.erase(0, 17);
+      logFrame("RX", "HEADER", h);
+      if (silent_) continue;
+      const int field = hexField(h.substr(5, 4));
+      const bool ok = h.substr(1, 2) == "01" && (h[3] == '8' || h[3] == '0') && h[4] == '1' &&
+                      field > 0 && h.substr(9, 6) == "000200" && h[15] == ETB &&
+                      static_cast<unsigned char>(h[16]) == lrc(h, 1, 15);
+      if (!ok || nak_ > 0) {
+        if (ok) --nak_;
+        transmit("NAK", std::string(1, NAK));
+        continue;
+      }
+      address_ = field - 1;
+      transmit("ACK", std::string(1, ACK));
+      if (h[3] == '8') {
+        state_ = State::WriteData;
+      } else {
+        state_ = State::ReadAck;
+        sendReadBlock();
+      }
+      continue;
+    }
+    if (c == STX && state_ == State::WriteData) {
+      if (buffer_.size() < 5) return;
+      const std::string d = buffer_.substr(0, 5);
+      buffer_.erase(0, 5);
+      logFrame("RX", "DATA", d);
+      if (silent_) continue;
+      const bool ok = d[3] == ETX && static_cast<unsigned char>(d[4]) == lrc(d, 1, 3);
+      if (!ok || nak_ > 0) {
+        if (ok) --nak_;
+        transmit("NAK", std::string(1, NAK));
+        continue;
+      }
+      const uint16_t w = static_cast<uint16_t>(static_cast<unsigned char>(d[1]) |
+                                               (static_cast<unsigned char>(d[2]) << 8));
+      memory_[address_] = w;
+      writes_.push_back("V" + octal(address_) + "=" + word4(w));
+      log("V" + octal(address_) + " := " + word4(w));
+      for (const auto& [a, kept] : program_) memory_[a] = kept;
+      transmit("ACK", std::string(1, ACK));
+      state_ = State::End;
+      continue;
+    }
+    if ((c == ACK || c == NAK) && state_ == State::ReadAck) {
+      logFrame("RX", c == ACK ? "ACK" : "NAK", buffer_.substr(0, 1));
+      buffer_.erase(0, 1);
+      if (silent_) continue;
+      if (c == ACK) {
+        transmit("EOT", std::string(1, EOT));
+        state_ = State::Idle;
+      } else {
+        sendReadBlock();
+      }
+      continue;
+    }
+    logFrame("RX", "stray byte", buffer_.substr(0, 1));
+    buffer_.erase(0, 1);
+  }
+}
+
+bool PlcSimulator::command(const std::string& line, std::string* reply) {
+  std::istringstream in(line);
+  std::string verb, a, b;
+  in >> verb >> a >> b;
+  std::string out;
+  auto onOff = [&](bool* value) {
+    if (a != "on" && a != "off") return false;
+    *value = a == "on";
+    return true;
+  };
+  bool flag = false;
+  if (verb == "help") {
+    out = "set ADDR HEX | get ADDR | nak N | badlrc N | silent on|off | cts on|off | "
+          "air on|off | run on|off | program TYPE ID | baud N | status | quit";
+  } else if (verb == "set") {
+    const int h = hexField(b);
+    if (parseAddress(a) < 0 || b.empty() || b.size() > 4 || h < 0) return false;
+    setWord(a, static_cast<uint16_t>(h));
+    out = "V" + octal(parseAddress(a)) + " = " + word4(word(a));
+  } else if (verb == "get") {
+    if (parseAddress(a) < 0) return false;
+    out = "V" + octal(parseAddress(a)) + " = " + word4(word(a));
+  } else if (verb == "nak" || verb == "badlrc") {
+    if (a.empty() || !std::all_of(a.begin(), a.end(), ::isdigit)) return false;
+    (verb == "nak" ? nak_ : badLrc_) = std::stoi(a);
+  } else if (verb == "silent") {
+    if (!onOff(&silent_)) return false;
+  } else if (verb == "cts") {
+    if (!onOff(&flag)) return false;
+    setCts(flag);
+  } else if (verb == "air") {
+    if (!onOff(&flag)) return false;
+    setAir(flag);
+  } else if (verb == "run") {
+    if (!onOff(&flag)) return false;
+    setRunMode(flag);
+  } else if (verb == "program") {
+    const int t = hexField(a), i = hexField(b);
+    if (a.empty() || b.empty() || a.size() > 4 || b.size() > 4 || t < 0 || i < 0) return false;
+    setProgram(static_cast<uint16_t>(t), static_cast<uint16_t>(i));
+  } else if (verb == "baud") {
+    if (a != "9600" && a != "19200") return false;
+    options_.baud = std::stoi(a);
+  } else if (verb == "status") {
+    std::ostringstream s;
+    s << "baud " << options_.baud << ", cts " << (cts_ ? "on" : "off") << ", silent "
+      << (silent_ ? "on" : "off") << ", nak " << nak_ << ", badlrc " << badLrc_;
+    for (const auto& [addr, w] : memory_) s << "\nV" << octal(addr) << " = " << word4(w);
+    out = s.str();
+  } else {
+    return false;
+  }
+  if (reply) *reply = out;
+  return true;
+}
+
+// ---- In-process line ----
+
+InProcessPlc::InProcessPlc(PlcSimulator& sim, int portNumber)
+    : sim_(sim), line_(serial::InProcessLine::attach(portNumber)) {
+  serial::InProcessLine* line = line_.get();
+  line->onReceive = [this](const std::string& bytes) { sim_.receive(bytes); };
+  sim_.setSink([line](const std::string& bytes) { line->send(bytes); });
+  sim_.setLineBaud([line] { return line->settings().baud; });
+  sim_.setCtsSink([line](bool on) { line->setCts(on); });
+}
+
+InProcessPlc::~InProcessPlc() {
+  sim_.setSink(nullptr);
+  sim_.setLineBaud(nullptr);
+  sim_.setCtsSink(nullptr);
+  line_->onReceive = nullptr;
+}
+
+// ---- Pseudo-terminal ----
+
+struct PtyLink::Impl {
+  PlcSimulator& sim;
+  int master = -1, slave = -1;
+  QSocketNotifier* notifier = nullptr;
+  explicit Impl(PlcSimulator& s) : sim(s) {}
+  ~Impl() {
+    delete notifier;
+    if (master >= 0) ::close(master);
+    if (slave >= 0) ::close(slave);
+  }
+};
+
+PtyLink::PtyLink(PlcSimulator& sim) : impl_(std::make_unique<Impl>(sim)) {}
+
+PtyLink::~PtyLink() {
+  impl_->sim.setSink(nullptr);
+  impl_->sim.setLineBaud(nullptr);
+  if (!link_.empty()) {
+    std::error_code ec;
+    if (std::filesystem::is_symlink(link_, ec) && std::filesystem::read_symlink(link_, ec) == device_)
+      std::filesystem::remove(link_, ec);
+  }
+}
+
+bool PtyLink::open(int portNumber, std::string* error) {
+  char name[256];
+  if (openpty(&impl_->master, &impl_->slave, name, nullptr, nullptr) != 0) {
+    if (error) *error = std::string("openpty: ") + std::strerror(errno);
+    return false;
+  }
+  termios t{};
+  tcgetattr(impl_->slave, &t);
+  cfmakeraw(&t);
+  cfsetispeed(&t, B19200);
+  cfsetospeed(&t, B19200);
+  tcsetattr(impl_->slave, TCSANOW, &t);
+  fcntl(impl_->master, F_SETFL, fcntl(impl_->master, F_GETFL) | O_NONBLOCK);
+  device_ = name;
+
+  namespace stdfs = std::filesystem;
+  const stdfs::path ports = tsst::fs::homeFolder() / "ports";
+  const stdfs::path link = ports / ("COM" + std::to_string(portNumber));
+  std::error_code ec;
+  stdfs::create_directories(ports, ec);
+  if (stdfs::exists(stdfs::symlink_status(link, ec))) {
+    if (!stdfs::is_symlink(link, ec)) {
+      if (error) *error = link.string() + " exists and is not a link";
+      return false;
+    }
+    stdfs::remove(link, ec);
+  }
+  stdfs::create_symlink(device_, link, ec);
+  if (ec) {
+    if (error) *error = link.string() + ": " + ec.message();
+    return false;
+  }
+  link_ = link.string();
+
+  // The station's side of the line is the slave: its speed is what the station set.
+  const int slave = impl_->slave;
+  impl_->sim.setLineBaud([slave] {
+    termios s{};
+    if (tcgetattr(slave, &s) != 0) return 0;
+    switch (cfgetospeed(&s)) {
+      case B9600: return 9600;
+      case B19200: return 19200;
+      case B38400: return 38400;
+      case B4800: return 4800;
+      default: return 0;
+    }
+  });
+  const int master = impl_->master;
+  auto write = [master](const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t w = ::write(master, bytes.data() + done, bytes.size() - done);
+      if (w > 0) done += static_cast<size_t>(w);
+      else if (w < 0 && errno == EINTR) continue;
+      else break;  // nobody reads: the bytes are lost, as on a line with nothing attached
+    }
+  };
+  impl_->sim.setSink([this, write](const std::string& bytes) {
+    if (delayMs_ <= 0) return write(bytes);
+    QTimer::singleShot(delayMs_, [write, bytes] { write(bytes); });
+  });
+  impl_->notifier = new QSocketNotifier(master, QSocketNotifier::Read);
+  QObject::connect(impl_->notifier, &QSocketNotifier::activated, [this] {
+    char buf[512];
+    for (;;) {
+      ssize_t r = ::read(impl_->master, buf, sizeof buf);
+      if (r > 0) {
+        impl_->sim.receive(std::string(buf, static_cast<size_t>(r)));
+        continue;
+      }
+      break;
+    }
+  });
+  return true;
+}
+
+}  // namespace tsst::plcsim

@@ -1,0 +1,144 @@
+#pragma once
+// A stand-in for the saw's PLC, so the station's PLC link can be tried without a machine.
+//
+// It answers DirectNET as a DirectLOGIC PLC at station 1 does, one V-memory word per
+// transaction (bytes in hexadecimal):
+//   enquiry      4E 21 05                       -> 4E 21 06
+//   header       01 "01" "8"|"0" "1" AAAA "00" "02" "00" 17 LRC
+//                                               -> 06 (15 when malformed or its LRC is wrong)
+//   write data   02 low high 03 LRC             -> 06, the word stored (15 when malformed)
+//   read         after the header's 06: 02 low high 03 LRC; the station's 06 -> 04,
+//                its 15 -> the block again
+//   end          04                             -> back to waiting for an enquiry
+// AAAA is the octal V-memory address read as a number, plus 1, in hexadecimal. Bytes sent at a
+// baud rate other than the PLC's own are noise to it and get no answer.
+//
+// V-memory holds the words the station uses (V0500/V0501 program type and identification,
+// V1200/V1201 command and error words, the timers V400 to V407, the inputs V40400 with the air
+// switch X13, the mode bits V41200); any other address written is kept too. The E-stop input
+// is the CTS line of the PLC port. Faults to try the station's retries: NAK the next n headers
+// or data blocks, a wrong LRC on the next n read blocks, silence. Every frame is logged.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tsst::serial {
+class InProcessLine;
+}
+
+namespace tsst::plcsim {
+
+struct Options {
+  int baud = 19200;  // the PLC's own line speed (9600 or 19200)
+};
+
+class PlcSimulator {
+ public:
+  explicit PlcSimulator(Options options = {});
+
+  // Where the PLC's bytes go.
+  void setSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
+  // Where the log lines go (besides frames()).
+  void setLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
+  // The baud rate the station's side of the line is set to (unset: always the PLC's own).
+  void setLineBaud(std::function<int()> baud) { lineBaud_ = std::move(baud); }
+  // Where the E-stop input goes (the CTS line of the station's port).
+  void setCtsSink(std::function<void(bool)> sink) { ctsSink_ = std::move(sink); }
+
+  // Bytes from the station.
+  void receive(const std::string& bytes);
+
+  // An operator command: set ADDR HEX, get ADDR, nak N, badlrc N, silent on|off, cts on|off,
+  // air on|off, run on|off, program TYPE ID, baud N, status, help. ADDR is octal with or without the V.
+  // Returns false for an unknown command; *reply gets a short answer.
+  bool command(const std::string& line, std::string* reply = nullptr);
+
+  // V-memory by octal address ("1200", "V0501").
+  uint16_t word(const std::string& address) const;
+  void setWord(const std::string& address, uint16_t value);
+
+  // The PLC program's own type (V0500) and identification (V0501): its scan puts them back
+  // after every write, as a program that announces itself does. Unset: they hold what is
+  // written.
+  void setProgram(uint16_t type, uint16_t id);
+
+  void nakNext(int n) { nak_ = n; }
+  void badLrcNext(int n) { badLrc_ = n; }
+  void setSilent(bool on) { silent_ = on; }
+  void setCts(bool on);
+  bool cts() const { return cts_; }
+  void setAir(bool on);
+  void setRunMode(bool on);
+  void setBaud(int baud) { options_.baud = baud; }
+
+  // Every frame as logged: "RX ENQ 4E 21 05", "TX ACK 06", ...
+  const std::vector<std::string>& frames() const { return frames_; }
+  void clearFrames() { frames_.clear(); }
+  // Words written, in order, as "V1200=0108".
+  const std::vector<std::string>& writes() const { return writes_; }
+  const Options& options() const { return options_; }
+
+  // The octal address as a number ("1200" -> 640); -1 when not octal digits.
+  static int parseAddress(const std::string& address);
+
+ private:
+  enum class State { Idle, Header, WriteData, ReadAck, End };
+  void process();
+  void transmit(const std::string& name, const std::string& bytes);
+  void logFrame(const std::string& direction, const std::string& name, const std::string& bytes);
+  void sendReadBlock();
+  void log(const std::string& text);
+
+  Options options_;
+  std::function<void(const std::string&)> sink_, log_;
+  std::function<int()> lineBaud_;
+  std::function<void(bool)> ctsSink_;
+  std::string buffer_;
+  State state_ = State::Idle;
+  int address_ = 0;  // octal address of the transaction, as a number
+  std::map<int, uint16_t> memory_, program_;
+  int nak_ = 0, badLrc_ = 0;
+  bool silent_ = false, cts_ = true;
+  std::vector<std::string> frames_, writes_;
+};
+
+// Links a pseudo-terminal as TSST_HOME/ports/COMn and connects it to a simulator. The
+// simulator hears the station only at the baud rate the station set. A pseudo-terminal has no
+// modem lines: the station reads its CTS as held whatever the simulator's E-stop says.
+class PtyLink {
+ public:
+  explicit PtyLink(PlcSimulator& sim);
+  ~PtyLink();
+  // Opens the pseudo-terminal and links it as COMn; false with *error on failure. An existing
+  // link of that name is replaced only when it is a symbolic link.
+  bool open(int portNumber, std::string* error = nullptr);
+  // Every answer leaves this long after the bytes it answers (a slow PLC).
+  void setAnswerDelay(int ms) { delayMs_ = ms; }
+  std::string devicePath() const { return device_; }
+  std::string linkPath() const { return link_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::string device_, link_;
+  int delayMs_ = 0;
+};
+
+// Connects a simulator to the in-process line of port n (tests): it hears what the station
+// writes at the baud rate the station set, answers at once, and its E-stop drives the line's
+// CTS.
+class InProcessPlc {
+ public:
+  InProcessPlc(PlcSimulator& sim, int portNumber);
+  ~InProcessPlc();
+  serial::InProcessLine& line() { return *line_; }
+
+ private:
+  PlcSimulator& sim_;
+  std::shared_ptr<serial::InProcessLine> line_;
+};
+
+}  // namespace tsst::plcsim

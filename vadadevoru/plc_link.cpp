@@ -1,0 +1,310 @@
+#include "vadadevoru/plc_link.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include "config/settings.h"
+#include "platform/host/host.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/msgbox.h"
+#include "platform/vb/vb.h"
+
+namespace tsst {
+
+namespace {
+
+constexpr char SOH = 0x01, STX = 0x02, ETX = 0x03, EOT = 0x04, ACK = 0x06, NAK = 0x15,
+               ETB = 0x17;
+// The enquiry to station 1: "N", 0x20 + station, ENQ.
+const std::string kEnquiry{'N', 0x21, 0x05};
+constexpr int kTries = 3;
+
+std::string hex2(int v) {
+  char buf[4];
+  std::snprintf(buf, sizeof buf, "%02X", v & 0xFF);
+  return buf;
+}
+
+// A hexadecimal text as a number (the digits it begins with; none gives 0).
+int hexValue(const std::string& text) {
+  return static_cast<int>(vb::Val("&H" + text)) & 0xFFFF;
+}
+
+// The address field: the octal address as a number, plus 1, as four hexadecimal digits.
+std::string addressField(const std::string& address) {
+  const int octal = static_cast<int>(vb::Val("&O" + address)) & 0xFFFF;
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%04X", (octal + 1) & 0xFFFF);
+  return buf;
+}
+
+char lrc(const std::string& bytes, size_t from, size_t to) {
+  unsigned char x = 0;
+  for (size_t i = from; i < to; ++i) x ^= static_cast<unsigned char>(bytes[i]);
+  return static_cast<char>(x);
+}
+
+// A failed step's reason, for the event log.
+struct StepFailed {
+  const char* text;
+};
+
+}  // namespace
+
+PlcLink::PlcLink(Settings& settings, Log log, std::function<void()> saveConfig, Caption caption)
+    : settings_(settings),
+      log_(std::move(log)),
+      saveConfig_(std::move(saveConfig)),
+      captionChanged_(std::move(caption)) {
+  port_.setOnComm([this](int event) { OnComm(event); });
+}
+
+PlcLink::~PlcLink() {
+  port_.setOnComm(nullptr);
+  port_.close();
+}
+
+void PlcLink::setPlcCaption(const std::string& text) {
+  caption_ = text;
+  if (captionChanged_) captionChanged_(text);
+}
+
+std::string PlcLink::header(char kind, const std::string& address) const {
+  std::string h;
+  h += SOH;
+  h += "01";  // station
+  h += kind;  // '8' write, '0' read
+  h += '1';   // V memory
+  h += addressField(address);
+  h += "00";  // complete blocks
+  h += "02";  // bytes in the last block
+  h += "00";  // master
+  h += ETB;
+  h += lrc(h, 1, 15);
+  return h;
+}
+
+// One step: sends `first`, then awaits `want` characters and judges them; a wrong answer
+// sends `again` (the same bytes, or a refusal) and awaits the next. The try count is tested
+// before each wait, so a step refused three times sends its bytes a fourth time and fails.
+// A failure is logged; the transaction then ends without EOT.
+bool PlcLink::runStep(const std::string& first, const std::string& again, int want,
+                      const std::function<bool(const std::string&)>& right, std::string* answer) {
+  int tries = 0;
+  std::string sending = first;
+  for (;;) {
+    if (!sending.empty()) port_.output(sending);
+    ++tries;
+    try {
+      if (tries > kTries) throw StepFailed{"PLC: Communications Error"};
+      const int64_t deadline = host().nowMs() + kPlcAnswerTimeoutMs;
+      while (port_.inBufferCount() < want) {
+        if (host().nowMs() >= deadline) throw StepFailed{"PLC: Time Out Error"};
+        host().sleepMs(1);
+      }
+    } catch (const StepFailed& f) {
+      if (log_) log_(f.text);
+      return false;
+    }
+    std::string got = port_.input();
+    if (right(got)) {
+      if (answer) *answer = got;
+      return true;
+    }
+    sending = again;
+  }
+}
+
+bool PlcLink::WritePLCRegister(const std::string& address, std::string& value) {
+  if (settings_.DemoMode()) return true;
+  if (value.size() > 4) return false;
+  if (value.size() < 4) value.insert(0, 4 - value.size(), '0');
+  const std::string h = header('8', address);
+  const int low = hexValue(value.substr(2, 2)), high = hexValue(value.substr(0, 2));
+  std::string data{STX, static_cast<char>(low), static_cast<char>(high), ETX};
+  data += static_cast<char>(low ^ high);
+  auto isAck = [](const std::string& got) { return got.size() == 1 && got[0] == ACK; };
+  try {
+    port_.output(std::string(1, EOT));
+    port_.setInputLen(0);
+    port_.input();
+    if (!runStep(kEnquiry, kEnquiry, 3, [](const std::string& got) {
+          return got.size() >= 3 && got[2] == ACK;
+        }, nullptr))
+      return false;
+    port_.setInputLen(1);
+    if (!runStep(h, h, 1, isAck, nullptr)) return false;
+    if (!runStep(data, data, 1, isAck, nullptr)) return false;
+    port_.output(std::string(1, EOT));
+    return true;
+  } catch (const vb::Error&) {
+    return false;
+  }
+}
+
+bool PlcLink::WritePLCRegister(const std::string& address, const std::string& value) {
+  std::string copy = value;
+  return WritePLCRegister(address, copy);
+}
+
+std::string PlcLink::ReadPLCRegister(const std::string& address) {
+  // Demonstration mode never opens the port: every read lands here.
+  if (!port_.portOpen() || settings_.DemoMode()) {
+    MsgBox("Tried to read from PLC when not connected. Please re-start program.", MsgButtons::OK);
+    return "";
+  }
+  port_.output(std::string(1, EOT));
+  const std::string h = header('0', address);
+  port_.setInputLen(0);
+  port_.input();
+  if (!runStep(kEnquiry, kEnquiry, 3, [](const std::string& got) {
+        return got.size() >= 3 && got[2] == ACK;
+      }, nullptr))
+    return "";
+  port_.setInputLen(1);
+  if (!runStep(h, h, 1, [](const std::string& got) { return got.size() == 1 && got[0] == ACK; },
+               nullptr))
+    return "";
+  port_.setInputLen(5);
+  std::string block;
+  if (!runStep("", std::string(1, NAK), 5, [](const std::string& got) {
+        return got.size() == 5 && got[4] == lrc(got, 1, 3);
+      }, &block))
+    return "";
+  port_.setInputLen(1);
+  if (!runStep(std::string(1, ACK), std::string(1, ACK), 1,
+               [](const std::string& got) { return got.size() == 1 && got[0] == EOT; }, nullptr))
+    return "";
+  return hex2(static_cast<unsigned char>(block[2])) + hex2(static_cast<unsigned char>(block[1]));
+}
+
+std::string PlcLink::ReadPLCRegisterTrapped(const std::string& address) {
+  try {
+    return ReadPLCRegister(address);
+  } catch (const vb::Error& e) {
+    if (log_) log_("PLC: " + e.report());
+    return "";
+  }
+}
+
+bool PlcLink::tryOpen(int portNumber, const std::string& lineSettings,
+                      const std::set<int>& others) {
+  if (others.count(portNumber)) {
+    if (log_) log_("PLC: port search skips COM" + std::to_string(portNumber) +
+                   ", which belongs to another device");
+    return false;
+  }
+  try {
+    port_.setSettings(lineSettings);
+    port_.setCommPort(portNumber);
+    port_.setPortOpen(true);
+  } catch (const vb::Error&) {
+    return false;
+  }
+  return port_.portOpen();
+}
+
+bool PlcLink::FindPLCPort(const std::set<int>& others) {
+  setPlcCaption("Connecting To PLC...");
+  port_.close();
+  const double saved = vb::Val(settings_.PLCPort());
+  const bool savedValid = saved >= 1 && saved <= 255 && saved == std::floor(saved);
+  if (savedValid && tryOpen(static_cast<int>(saved), settings_.PLCBaud() + ",o,8,1", others)) {
+    host().sleepMs(300);
+    if (WritePLCRegister("1200", "0000")) {
+      setPlcCaption("PLC Found on " + settings_.PLCPort() + " at " + settings_.PLCBaud() +
+                    " Baud");
+      return true;
+    }
+  }
+  struct Pass {
+    const char* settings;
+    const char* shown;
+    const char* baud;
+  };
+  for (const Pass& pass : {Pass{"9600,o,8,1", " at 9600 Baud", "9600"},
+                           Pass{"19200,o,8,1", " at 19,200 Baud", "19200"}}) {
+    for (int i = 1; i <= 16; ++i) {
+      port_.close();
+      host().pumpEvents();
+      setPlcCaption("Connecting To PLC...\r\nChecking Port " + std::to_string(i) + pass.shown);
+      if (!tryOpen(i, pass.settings, others)) continue;
+      if (WritePLCRegister("1200", "0000")) {
+        setPlcCaption("PLC Found on " + std::to_string(i) + pass.shown);
+        settings_.setPLCBaud(pass.baud);
+        settings_.setPLCPort(std::to_string(i));
+        if (saveConfig_) saveConfig_();
+        return true;
+      }
+    }
+  }
+  // Nothing answered: do not keep the last port tried from its owner.
+  port_.close();
+  return false;
+}
+
+bool PlcLink::InitPLC(const std::set<int>& others) {
+  connected_ = false;
+  if (!FindPLCPort(others)) return false;
+  WritePLCRegister("1200", "0000");
+  WritePLCRegister("1201", "0000");
+  WritePLCRegister("0500", "0000");
+  WritePLCRegister("0501", "0000");
+  WritePLCRegister("0503", "0001");
+  WritePLCRegister("1200", "0108");
+  host().sleepMs(1200);
+  if (!ReadPLCVariant()) return false;
+  if (PLCInRunMode()) {
+    connected_ = true;
+    return true;
+  }
+  MsgBox("The PLC is not in run mode. Open the enclosure and flip the toggle switch to the RUN "
+         "position.",
+         MsgButtons::OK);
+  return false;
+}
+
+bool PlcLink::ReadPLCVariant() {
+  settings_.setPLCProgramType(static_cast<int32_t>(std::round(vb::Val(ReadPLCRegister("0500")))));
+  return CheckPLCProgram();
+}
+
+bool PlcLink::CheckPLCProgram() {
+  const std::string id = ReadPLCRegister("0501");
+  if (id == "0020" || vb::Val(id) > 1000 || settings_.PLCProgramType() > 0) {
+    MsgBox("THIS TALASTOP PROGRAM IS NOT COMPATIBLE WITH THIS HARDWARE", MsgButtons::OK);
+    ui::endProgramNow();
+    return false;
+  }
+  return true;
+}
+
+bool PlcLink::AirPressurePresent() {
+  const std::string w = ReadPLCRegisterTrapped("40400");
+  if (w.empty()) return false;
+  return (hexValue(w) & 0x0800) != 0;
+}
+
+bool PlcLink::PLCInRunMode() {
+  const std::string w = ReadPLCRegister("41200");
+  if (w.empty()) return false;
+  return (hexValue(w) & 0xC000) == 0;
+}
+
+void PlcLink::EStop() {
+  if (port_.ctsHolding()) return;
+  connected_ = false;
+  if (onEStop_) onEStop_();
+}
+
+void PlcLink::OnComm(int event) {
+  if (event != serial::comEvCTS) return;
+  if (connected_) {
+    EStop();
+  } else if (port_.ctsHolding()) {
+    if (onRestart_) onRestart_();
+  }
+}
+
+}  // namespace tsst

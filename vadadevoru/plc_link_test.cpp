@@ -1,0 +1,406 @@
+#include "vadadevoru/plc_link.h"
+
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <algorithm>
+#include <filesystem>
+
+#include "config/settings.h"
+#include "config/shared_state.h"
+#include "platform/fs/paths.h"
+#include "platform/host/host.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/msgbox.h"
+#include "tools/plc_sim/plc_simulator.h"
+
+namespace tsst {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+std::string bytes(std::initializer_list<int> b) {
+  std::string s;
+  for (int c : b) s += static_cast<char>(c);
+  return s;
+}
+
+const std::string EOT = bytes({0x04}), ACK = bytes({0x06}), NAK = bytes({0x15});
+const std::string kEnquiry = bytes({0x4E, 0x21, 0x05});
+const std::string kWrite1200Header =
+    bytes({0x01, 0x30, 0x31, 0x38, 0x31, 0x30, 0x32, 0x38, 0x31, 0x30, 0x30, 0x30, 0x32, 0x30, 0x30, 0x17, 0x01});
+const std::string kRead40400Header =
+    bytes({0x01, 0x30, 0x31, 0x30, 0x31, 0x34, 0x31, 0x30, 0x31, 0x30, 0x30, 0x30, 0x32, 0x30, 0x30, 0x17, 0x06});
+const std::string kNotConnected =
+    "Tried to read from PLC when not connected. Please re-start program.";
+const std::string kNotCompatible = "THIS TALASTOP PROGRAM IS NOT COMPATIBLE WITH THIS HARDWARE";
+const std::string kNotRunning =
+    "The PLC is not in run mode. Open the enclosure and flip the toggle switch to the RUN position.";
+
+size_t count(const std::string& haystack, const std::string& needle) {
+  size_t n = 0;
+  for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++n;
+  return n;
+}
+
+// Ports 1 to 16 lead nowhere unless a test attaches a line: the search never reaches the
+// machine's own serial ports.
+void portsLeadNowhere() {
+  const auto ports = fs::homeFolder() / "ports";
+  stdfs::create_directories(ports);
+  for (int n = 1; n <= 16; ++n)
+    stdfs::create_symlink("/nonexistent/tty" + std::to_string(n), ports / ("COM" + std::to_string(n)));
+}
+
+// A link with its settings, event log, saves and captions, and a simulated PLC on COM4.
+class PlcLinkTest : public ::testing::Test {
+ protected:
+  PlcLinkTest()
+      : link(settings, [this](const std::string& l) { log.push_back(l); }, [this] { ++saves; },
+             [this](const std::string& c) { captions.push_back(c); }) {
+    portsLeadNowhere();
+    settings.setPLCPort("4");
+    settings.setPLCBaud("19200");
+    ui::setEndProgramHandler([this] { ++ended; });
+  }
+  ~PlcLinkTest() override { ui::setEndProgramHandler(nullptr); }
+
+  // Opens the link on the simulator's port.
+  void connect() {
+    ASSERT_TRUE(link.FindPLCPort());
+    plc.line().takeReceived();
+    sim.clearFrames();
+  }
+  std::string sent() { return plc.line().takeReceived(); }
+  bool logged(const std::string& line) const {
+    return std::find(log.begin(), log.end(), line) != log.end();
+  }
+
+  VirtualHost vh;
+  ScriptedMessageBoxes boxes;
+  SharedState shared;
+  Settings settings{shared};
+  std::vector<std::string> log, captions;
+  int saves = 0, ended = 0;
+  plcsim::PlcSimulator sim;
+  plcsim::InProcessPlc plc{sim, 4};
+  PlcLink link;
+};
+
+TEST_F(PlcLinkTest, WriteAndReadSendEveryByteOfTheTransaction) {
+  connect();
+  EXPECT_TRUE(link.WritePLCRegister("1200", "0108"));
+  EXPECT_EQ(sent(), EOT + kEnquiry + kWrite1200Header + bytes({0x02, 0x08, 0x01, 0x03, 0x09}) + EOT);
+  EXPECT_EQ(sim.word("1200"), 0x0108);
+  EXPECT_EQ(plc.line().settings(), (serial::LineSettings{19200, 'o', 8, 1}));
+
+  EXPECT_EQ(link.ReadPLCRegister("40400"), "0800");
+  EXPECT_EQ(sent(), EOT + kEnquiry + kRead40400Header + ACK);
+  sim.setWord("1201", 0xA50C);
+  EXPECT_EQ(link.ReadPLCRegister("1201"), "A50C");
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(PlcLinkTest, ValuesArePaddedInPlaceAndAddressesReadAsOctal) {
+  connect();
+  std::string value = "8";
+  EXPECT_TRUE(link.WritePLCRegister("1200", value));
+  EXPECT_EQ(value, "0008");
+  std::string out = sent();
+  EXPECT_NE(out.find(bytes({0x02, 0x08, 0x00, 0x03, 0x08})), std::string::npos);
+
+  std::string tooLong = "12345";
+  EXPECT_FALSE(link.WritePLCRegister("1200", tooLong));
+  EXPECT_EQ(tooLong, "12345");
+  EXPECT_EQ(sent(), "");
+
+  EXPECT_TRUE(link.WritePLCRegister("400", "0001"));
+  const std::string short400 = sent();
+  EXPECT_TRUE(link.WritePLCRegister("0400", "0001"));
+  EXPECT_EQ(sent(), short400);
+  EXPECT_NE(short400.find("810101"), std::string::npos);  // write, V memory, field 0101
+  EXPECT_TRUE(link.WritePLCRegister("1231", "1"));
+  EXPECT_NE(sent().find("81029A"), std::string::npos);  // field 029A
+  EXPECT_EQ(sim.writes(), (std::vector<std::string>{"V1200=0000", "V1200=0008", "V0400=0001", "V0400=0001",
+                                                     "V1231=0001"}));
+}
+
+// Each step is sent at most four times; a silent PLC costs one enquiry and the time-out.
+TEST_F(PlcLinkTest, RetriesThenTheCommunicationsOrTimeOutError) {
+  connect();
+  sim.nakNext(2);
+  EXPECT_TRUE(link.WritePLCRegister("1200", "0106"));
+  EXPECT_EQ(count(sent(), kWrite1200Header), 3u);
+  EXPECT_TRUE(log.empty());
+
+  sim.nakNext(3);
+  EXPECT_FALSE(link.WritePLCRegister("1200", "0107"));
+  std::string out = sent();
+  EXPECT_EQ(count(out, kWrite1200Header), 4u);  // refused three times, sent a fourth, failed
+  EXPECT_NE(out.back(), EOT[0]);                // the transaction ends without EOT
+  EXPECT_EQ(log, std::vector<std::string>{"PLC: Communications Error"});
+  EXPECT_EQ(sim.word("1200"), 0x0106);
+
+  // A wrong block is refused and the PLC's repeated block taken.
+  log.clear();
+  sim.badLrcNext(2);
+  EXPECT_EQ(link.ReadPLCRegister("40400"), "0800");
+  EXPECT_EQ(sent(), EOT + kEnquiry + kRead40400Header + NAK + NAK + ACK);
+  sim.badLrcNext(3);
+  EXPECT_EQ(link.ReadPLCRegister("40400"), "");
+  EXPECT_EQ(sent(), EOT + kEnquiry + kRead40400Header + NAK + NAK + NAK);
+  EXPECT_EQ(log, std::vector<std::string>{"PLC: Communications Error"});
+
+  log.clear();
+  sim.setSilent(true);
+  const int64_t before = vh.nowMs();
+  EXPECT_FALSE(link.WritePLCRegister("1200", "0000"));
+  EXPECT_EQ(sent(), EOT + kEnquiry);
+  EXPECT_GE(vh.nowMs() - before, kPlcAnswerTimeoutMs);
+  EXPECT_EQ(link.ReadPLCRegister("41200"), "");
+  EXPECT_EQ(log, (std::vector<std::string>{"PLC: Time Out Error", "PLC: Time Out Error"}));
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(PlcLinkTest, DemonstrationModeSendsNothingAndReadsTellTheOperator) {
+  connect();
+  settings.setDemoMode(true);
+  std::string value = "8";
+  EXPECT_TRUE(link.WritePLCRegister("1200", value));
+  EXPECT_EQ(value, "8");  // nothing happens at all
+  EXPECT_EQ(link.ReadPLCRegister("40400"), "");
+  EXPECT_EQ(sent(), "");
+  EXPECT_EQ(boxes.texts(), std::vector<std::string>{kNotConnected});
+
+  settings.setDemoMode(false);
+  link.port().close();
+  EXPECT_EQ(link.ReadPLCRegister("40400"), "");
+  EXPECT_FALSE(link.WritePLCRegister("1200", "0000"));
+  EXPECT_EQ(boxes.texts(), (std::vector<std::string>{kNotConnected, kNotConnected}));
+  EXPECT_TRUE(log.empty());  // a write on a closed port fails without a log line
+}
+
+// Saved port 2 at 19200 holds no PLC; COM3 belongs to another device; the PLC is on COM4 at
+// 9600 baud.
+TEST_F(PlcLinkTest, SearchFindsThePlcOnAnotherPortAndBaudAndSavesBoth) {
+  sim.setBaud(9600);
+  auto empty = serial::InProcessLine::attach(2);
+  auto other = serial::InProcessLine::attach(3);
+  std::string toOther;
+  other->onReceive = [&](const std::string& b) { toOther += b; };
+  settings.setPLCPort("2");
+  EXPECT_TRUE(link.FindPLCPort({3}));
+  EXPECT_EQ(settings.PLCPort(), "4");
+  EXPECT_EQ(settings.PLCBaud(), "9600");
+  EXPECT_EQ(saves, 1);
+  EXPECT_TRUE(link.port().portOpen());
+  EXPECT_EQ(link.plcCaption(), "PLC Found on 4 at 9600 Baud");
+  EXPECT_EQ(captions, (std::vector<std::string>{
+                          "Connecting To PLC...",
+                          "Connecting To PLC...\r\nChecking Port 1 at 9600 Baud",
+                          "Connecting To PLC...\r\nChecking Port 2 at 9600 Baud",
+                          "Connecting To PLC...\r\nChecking Port 3 at 9600 Baud",
+                          "Connecting To PLC...\r\nChecking Port 4 at 9600 Baud",
+                          "PLC Found on 4 at 9600 Baud"}));
+  EXPECT_EQ(empty->takeReceived(), EOT + kEnquiry + EOT + kEnquiry);  // at 19200, then 9600
+  EXPECT_EQ(toOther, "");
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "PLC: Time Out Error", "PLC: Time Out Error",
+                     "PLC: port search skips COM3, which belongs to another device"}));
+  EXPECT_EQ(sim.writes(), std::vector<std::string>{"V1200=0000"});
+
+  // Found on the saved port: nothing saved, nothing else tried.
+  captions.clear();
+  log.clear();
+  EXPECT_TRUE(link.FindPLCPort({3}));
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(captions, (std::vector<std::string>{"Connecting To PLC...", "PLC Found on 4 at 9600 Baud"}));
+  EXPECT_EQ(empty->takeReceived(), "");
+
+  // Nowhere: every port tried at both rates, the saved one again in its turn; nothing kept open.
+  sim.setSilent(true);
+  EXPECT_FALSE(link.FindPLCPort({4}));
+  EXPECT_FALSE(link.port().portOpen());
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(captions.back(), "Connecting To PLC...\r\nChecking Port 16 at 19,200 Baud");
+  EXPECT_EQ(std::count(log.begin(), log.end(), "PLC: port search skips COM4, which belongs to another device"), 3);
+}
+
+TEST_F(PlcLinkTest, PlcProgramChecksEndTheProgramWithTheMessage) {
+  struct Case {
+    uint16_t type, id;
+    bool fits;
+  };
+  const Case cases[] = {
+      {0x0000, 0x0019, true},  {0x0000, 0x0020, false}, {0x0000, 0x1001, false},
+      {0x0000, 0x03E8, false},  // "03E8" reads as 3 x 10^8
+      {0x00A0, 0x0019, true},   // "00A0" reads as 0
+      {0x0001, 0x0019, false},
+  };
+  connect();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.type << " " << c.id);
+    sim.setWord("0500", c.type);
+    sim.setWord("0501", c.id);
+    const size_t boxesBefore = boxes.shown().size();
+    const int endedBefore = ended;
+    EXPECT_EQ(link.ReadPLCVariant(), c.fits);
+    EXPECT_EQ(ended - endedBefore, c.fits ? 0 : 1);
+    if (c.fits) {
+      EXPECT_EQ(boxes.shown().size(), boxesBefore);
+    } else {
+      ASSERT_EQ(boxes.shown().size(), boxesBefore + 1);
+      EXPECT_EQ(boxes.shown().back().text, kNotCompatible);
+    }
+  }
+}
+
+TEST_F(PlcLinkTest, InitWritesTheStartWordsAndNeedsRunMode) {
+  EXPECT_TRUE(link.InitPLC());
+  EXPECT_TRUE(link.PLCConnected());
+  EXPECT_EQ(sim.writes(), (std::vector<std::string>{"V1200=0000", "V1200=0000", "V1201=0000",
+                                                     "V0500=0000", "V0501=0000", "V0503=0001",
+                                                     "V1200=0108"}));
+  EXPECT_EQ(settings.PLCProgramType(), 0);
+  EXPECT_TRUE(boxes.shown().empty());
+
+  for (uint16_t bits : {0x4000, 0x8000, 0xC000}) {
+    sim.setWord("41200", bits);
+    EXPECT_FALSE(link.InitPLC());
+    EXPECT_FALSE(link.PLCConnected());
+    EXPECT_TRUE(link.port().portOpen());
+  }
+  EXPECT_EQ(boxes.texts(), std::vector<std::string>(3, kNotRunning));
+  sim.setWord("41200", 0x3FFF);  // other bits do not matter
+  EXPECT_TRUE(link.PLCInRunMode());
+  sim.setSilent(true);
+  EXPECT_FALSE(link.PLCInRunMode());  // no answer: not in run mode
+
+  // A program that does not fit ends the program before the run mode is asked for.
+  sim.setSilent(false);
+  sim.setWord("41200", 0x8000);
+  sim.setProgram(0, 0x0020);
+  EXPECT_FALSE(link.InitPLC());
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(boxes.texts().back(), kNotCompatible);
+  EXPECT_EQ(boxes.texts().size(), 4u);  // no run-mode message after it
+  EXPECT_FALSE(link.PLCConnected());
+}
+
+TEST_F(PlcLinkTest, AirPressureReadsInputX13AndTrapsNothingButPortErrors) {
+  connect();
+  EXPECT_TRUE(link.AirPressurePresent());
+  sim.setAir(false);
+  sim.setWord("40400", 0xF7FF);  // every input but X13
+  EXPECT_FALSE(link.AirPressurePresent());
+  sim.setWord("40400", 0x0800);
+  sim.setSilent(true);
+  EXPECT_FALSE(link.AirPressurePresent());
+  EXPECT_EQ(log, std::vector<std::string>{"PLC: Time Out Error"});
+}
+
+// The E-stop line is the port's CTS.
+TEST_F(PlcLinkTest, CtsDropWhileConnectedRaisesTheEStopAndItsReturnRestarts) {
+  int estops = 0, restarts = 0;
+  link.setOnEStop([&] { ++estops; });
+  link.setOnRestart([&] { ++restarts; });
+  ASSERT_TRUE(link.InitPLC());
+  sim.setCts(false);
+  vh.pumpEvents();
+  EXPECT_EQ(estops, 1);
+  EXPECT_FALSE(link.PLCConnected());
+  EXPECT_TRUE(link.port().portOpen());  // the E-stop does not close the port
+  sim.setCts(true);
+  vh.pumpEvents();
+  EXPECT_EQ(restarts, 1);
+
+  // The restart runs the start-up again: the port reopens and the link connects.
+  ASSERT_TRUE(link.InitPLC());
+  EXPECT_TRUE(link.PLCConnected());
+
+  // Not connected: a drop does nothing, a rise restarts.
+  sim.setWord("41200", 0x8000);
+  EXPECT_FALSE(link.InitPLC());
+  sim.setCts(false);
+  vh.pumpEvents();
+  EXPECT_EQ(estops, 1);
+  sim.setCts(true);
+  vh.pumpEvents();
+  EXPECT_EQ(restarts, 2);
+}
+
+// A port that fails under a timer's read is logged and read as no answer.
+TEST(PlcLinkPortErrors, AirCheckTrapsAPortThatWentAway) {
+  VirtualHost vh;
+  ScriptedMessageBoxes boxes;
+  SharedState shared;
+  Settings settings{shared};
+  std::vector<std::string> log;
+  PlcLink link(settings, [&](const std::string& l) { log.push_back(l); }, [] {});
+  int master = -1, slave = -1;
+  char name[256];
+  ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+  stdfs::create_directories(fs::homeFolder() / "ports");
+  stdfs::create_symlink(name, fs::homeFolder() / "ports" / "COM5");
+  link.port().setCommPort(5);
+  link.port().setSettings("9600,o,8,1");
+  link.port().setPortOpen(true);
+  ::close(master);  // the adapter is unplugged
+  ::close(slave);
+  EXPECT_FALSE(link.AirPressurePresent());
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].rfind("PLC: Error #: ", 0), 0u) << log[0];
+  EXPECT_THROW(link.ReadPLCRegister("41200"), vb::Error);  // untrapped where the start-up traps
+  EXPECT_FALSE(link.WritePLCRegister("1200", "0000"));
+}
+
+// The simulator program on a pseudo-terminal at 9600 baud with odd parity: the link starts,
+// and starts again on the same port (a retry, an E-stop cycle, a restart).
+TEST(PlcLinkOverPty, StartsAndRestartsAgainstTheSimulatorProgram) {
+  portsLeadNowhere();
+  stdfs::remove(fs::homeFolder() / "ports" / "COM7");
+  QProcess proc;
+  auto env = QProcessEnvironment::systemEnvironment();
+  env.insert("TSST_HOME", QString::fromStdString(fs::homeFolder().string()));
+  proc.setProcessEnvironment(env);
+  proc.start(PLC_SIM_PROGRAM, {"--port", "7", "--baud", "9600"});
+  ASSERT_TRUE(proc.waitForStarted(5000));
+  const auto com7 = fs::homeFolder() / "ports" / "COM7";
+  for (int i = 0; i < 100 && !stdfs::exists(com7); ++i) proc.waitForReadyRead(50);
+  ASSERT_TRUE(stdfs::exists(com7));
+
+  ScriptedMessageBoxes boxes;
+  SharedState shared;
+  Settings settings{shared};
+  settings.setPLCPort("7");
+  settings.setPLCBaud("9600");
+  std::vector<std::string> log;
+  int saves = 0;
+  PlcLink link(settings, [&](const std::string& l) { log.push_back(l); }, [&] { ++saves; });
+  for (int run = 0; run < 2; ++run) {
+    EXPECT_TRUE(link.InitPLC()) << run;
+    EXPECT_TRUE(link.PLCConnected());
+    EXPECT_EQ(link.plcCaption(), "PLC Found on 7 at 9600 Baud");
+  }
+  std::string value = "8";
+  EXPECT_TRUE(link.WritePLCRegister("0401", value));
+  EXPECT_EQ(value, "0008");
+  EXPECT_EQ(link.ReadPLCRegister("401"), "0008");
+  EXPECT_TRUE(link.AirPressurePresent());
+  EXPECT_EQ(saves, 0);
+  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(boxes.shown().empty());
+  link.port().close();
+
+  proc.write("quit\n");
+  EXPECT_TRUE(proc.waitForFinished(5000));
+  const std::string out = proc.readAllStandardOutput().toStdString();
+  EXPECT_NE(out.find("RX DATA 02 08 00 03 08"), std::string::npos) << out;
+  EXPECT_NE(out.find("TX DATA 02 08 00 03 08"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace tsst
