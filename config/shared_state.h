@@ -69,6 +69,10 @@ struct SharedState {
   bool AutoRunPaused = false;
   bool DriveProgramInstalled = false;
   double ActiveOffset = 0;  // display units
+  // The motion settings or the load speed changed: the motion parameters go to the drive
+  // before the next move (SendMotionParameters clears both).
+  bool MotionParamsChanged = false;
+  bool LoadSpeedActive = false;
   bool PLPAvailable = false;
   int CurrentPresetPage = 1;
 };

@@ -327,4 +327,6 @@ bool Station::IncrementalMode() {
 
 void Station::LaserStepDue() { frame_->tmrLaser.setEnabled(true); }
 
+void Station::DisplayHomeToReHome() { home().DisplayToReHome(); }
+
 }  // namespace tsst

@@ -116,7 +116,7 @@ class Station : public ShellApi {
   // The parts-list processor's start: until it is built it reports itself unavailable.
   void InitPartsListProcessor();
   // Shows a screen by its name through its Display.
-  void DisplayScreen(const std::string& name);
+  void DisplayScreen(const std::string& name) override;
   // Every stand-in of a subsystem not built yet notes its calls into r (tests).
   void recordStandIns(const SubsystemApi::Recorder& r);
 
@@ -131,6 +131,7 @@ class Station : public ShellApi {
   void ArmRestart() override;
   bool IncrementalMode() override;
   void LaserStepDue() override;
+  void DisplayHomeToReHome() override;
 
  private:
   void buildScreens(std::map<std::string, ScreenFactory> overrides);

@@ -33,6 +33,10 @@ class ShellApi : public SubsystemApi {
   virtual bool IncrementalMode() { return false; }
   // The laser routine's next step is due (a position report arrived while it runs).
   virtual void LaserStepDue() { note("tmrLaser.Enabled = True"); }
+  // Shows a screen of the station by its name, through its Display.
+  virtual void DisplayScreen(const std::string& name) { note(name + ".Display"); }
+  // The home screen offers OK to home again ("Press OK to Home.").
+  virtual void DisplayHomeToReHome() { note("frmHome.DisplayToReHome"); }
 };
 
 }  // namespace tsst

@@ -20,6 +20,12 @@ class DriveApi : public SubsystemApi {
   virtual bool DriveOnTarget() const { return false; }
   // The last reported position in drive counts, correction removed.
   virtual double CurrentPositionCounts() const { return 0; }
+  // The parameter downloads: homing (before the home command) and motion (after a change of
+  // the motion settings or of the load speed); both send through SendCommand.
+  virtual void SendHomingParameters() { note("SendHomingParameters"); }
+  virtual void SendMotionParameters() { note("SendMotionParameters"); }
+  // Moves the stop to its low limit.
+  virtual void MoveToLowLimit() { note("MoveToLowLimit"); }
 };
 
 }  // namespace tsst

@@ -15,6 +15,23 @@ class PlcApi : public SubsystemApi {
     note("WritePLCRegister(" + address + "," + value + ")");
     return true;
   }
+  // Reads a V-memory word as four hexadecimal digits; "" when the PLC did not answer. Port
+  // errors are trapped (logged), so timer ticks may call it.
+  virtual std::string ReadPLCRegister(const std::string& address) {
+    note("ReadPLCRegister(" + address + ")");
+    return {};
+  }
+  // The PLC answered at start-up.
+  virtual bool PLCConnected() const { return false; }
+  // The PLC program fits this station (else the program ends with its message).
+  virtual bool CheckPLCProgram() {
+    note("CheckPLCProgram");
+    return true;
+  }
+  // The air-pressure input is on (without a PLC there is nothing to wait for).
+  virtual bool AirPressurePresent() { return true; }
+  // The PLC is in run mode (a failed read: not).
+  virtual bool PLCInRunMode() { return false; }
 };
 
 }  // namespace tsst
