@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libsqlite3-dev libqrencode-dev libsodium-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest
   xvfb xauth fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do
