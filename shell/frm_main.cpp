@@ -78,65 +78,67 @@ void frmMain::build() {
                   ui::Align::Centre);
   lblLamp->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-  shpAbsoluteMode = ui::addShape(this, "shpAbsoluteMode", {120, 3920, 220, 600}, kModeLamp);
-  cmdAbsoluteMode = button(this, "cmdAbsoluteMode", "Absolute Mode", {400, 3920, 1450, 600}, 9);
-  shpIncrementalMode = ui::addShape(this, "shpIncrementalMode", {1920, 3920, 220, 600}, kModeLamp);
+  shpAbsoluteMode = ui::addShape(this, "shpAbsoluteMode", {120, 3920, 150, 600}, kModeLamp);
+  cmdAbsoluteMode = button(this, "cmdAbsoluteMode", "Absolute Mode", {300, 3920, 1450, 600}, 8);
+  shpIncrementalMode = ui::addShape(this, "shpIncrementalMode", {1800, 3920, 150, 600}, kModeLamp);
   shpIncrementalMode->hide();
   cmdIncrementalMode =
-      button(this, "cmdIncrementalMode", "Incremental Mode", {2180, 3920, 1440, 600}, 9);
+      button(this, "cmdIncrementalMode", "Incremental Mode", {1980, 3920, 1640, 600}, 8);
 
-  Label1 = label(this, "Label1", "Increment:", {120, 4600, 1700, 380}, 11, true);
-  Label2 = label(this, "Label2", "0", {1850, 4600, 1770, 380}, 11, true);
-  Label4 = label(this, "Label4", "+ Saw Kerf:", {120, 5000, 1700, 380}, 11, true);
-  Label5 = label(this, "Label5", "0", {1850, 5000, 1770, 380}, 11, true);
+  Label1 = label(this, "Label1", "Increment:", {120, 4600, 2000, 380}, 9, true);
+  Label2 = label(this, "Label2", "0", {2150, 4600, 1470, 380}, 9, true);
+  Label4 = label(this, "Label4", "+ Saw Kerf:", {120, 5000, 2000, 380}, 9, true);
+  Label5 = label(this, "Label5", "0", {2150, 5000, 1470, 380}, 9, true);
   for (QLabel* l : {Label1, Label2, Label4, Label5}) l->hide();
 
   cmdUnload = button(this, "cmdUnload", "UNLOAD", {120, 5450, 1700, 650}, 11);
   cmdLoad = button(this, "cmdLoad", "LOAD", {120, 5450, 1700, 650}, 11);
   cmdLoad->hide();
   cmdOffset = button(this, "cmdOffset", "Offset = None", {1920, 5450, 1700, 650}, 10);
-  cmdPushout = button(this, "cmdPushout", "Move to Low Limit", {120, 6200, 1700, 650}, 9);
-  cmdJog = button(this, "cmdJog", "Joystick Jog Mode", {120, 6200, 1700, 650}, 9);
+  cmdPushout = button(this, "cmdPushout", "Move to Low Limit", {120, 6200, 1700, 650}, 8);
+  cmdJog = button(this, "cmdJog", "Joystick Jog Mode", {120, 6200, 1700, 650}, 8);
   cmdJog->hide();
-  cmdPrint = button(this, "cmdPrint", "Print Dimension", {1920, 6200, 1700, 650}, 9);
+  cmdPrint = button(this, "cmdPrint", "Print Dimension", {1920, 6200, 1700, 650}, 8);
   ui::addLabel(this, "Image1", "", {2900, 6950, 700, 600});
   button(this, ui::arrayName("imgLang", 0), "English", {120, 6950, 1300, 600}, 10);
   button(this, ui::arrayName("imgLang", 1), QString::fromUtf8("Español"), {1500, 6950, 1300, 600},
          10);
 
   // ---- Middle: the keypad ----
-  const double col[] = {3800, 4850, 5900};
+  const double col[] = {3750, 4710, 5670};
   const double row[] = {100, 1100, 2100, 3100, 4100};
   const int digitAt[4][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}, {0, -1, -1}};
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 3; ++c) {
       const int d = digitAt[r][c];
       if (d < 0) continue;
-      const double width = d == 0 ? 2000 : 950;
-      button(this, ui::arrayName("cmdNumber", d), QString::number(d), {col[c], row[r], width, 900},
+      const double width = d == 0 ? 1860 : 900;
+      button(this, ui::arrayName("cmdNumber", d), QString::number(d), {col[c], row[r], width, 880},
              22);
     }
-  QPushButton* cmdDecimal = button(this, "cmdDecimal", ".", {col[2], row[3], 950, 900}, 22);
-  cmdPlus = button(this, "cmdPlus", "+", {col[0], row[4], 950, 900}, 22);
-  cmdMinus = button(this, "cmdMinus", "-", {col[1], row[4], 950, 900}, 22);
+  QPushButton* cmdDecimal = button(this, "cmdDecimal", ".", {col[2], row[3], 900, 880}, 22);
+  cmdPlus = button(this, "cmdPlus", "+", {col[0], row[4], 900, 880}, 22);
+  cmdMinus = button(this, "cmdMinus", "-", {col[1], row[4], 900, 880}, 22);
   QPushButton* cmdBackSpace =
-      button(this, "cmdBackSpace", "BackSpace", {col[0], 5100, 3050, 800}, 12);
-  cmdEnter = button(this, "cmdEnter", "ENTER", {col[0], 6000, 3050, 1600}, 24);
+      button(this, "cmdBackSpace", "BackSpace", {col[0], 5100, 2820, 800}, 12);
+  cmdEnter = button(this, "cmdEnter", "ENTER", {col[0], 6000, 2820, 1600}, 24);
 
   // ---- Right of the keypad: fraction keys (GO takes their place in incremental mode) ----
   for (int i = 0; i < 32; ++i) {
-    const ui::TwRect r{7000 + (i % 4) * 690.0, 100 + (i / 4) * 900.0, 660, 860};
+    // CLEAR ALL gets a row of its own below the 31 fractions.
+    const ui::TwRect r = i == 31 ? ui::TwRect{6650, 100 + 8 * 840.0, 3050, 780}
+                                 : ui::TwRect{6650 + (i % 4) * 770.0, 100 + (i / 4) * 840.0, 740, 800};
     cmdFraction[i] = button(this, ui::arrayName("cmdFraction", i),
-                            q(mainscreen::FractionCaption(i)), r, i == 31 ? 7 : 8, i == 31);
+                            q(mainscreen::FractionCaption(i)), r, i == 31 ? 10 : 7.5, i == 31);
   }
-  cmdGo = button(this, "cmdGo", "GO", {7000, 100, 2720, 3500}, 36);
+  cmdGo = button(this, "cmdGo", "GO", {6650, 100, 3050, 3500}, 36);
   cmdGo->hide();
 
   // ---- Right: the screen buttons ----
-  QGroupBox* fraButtons = ui::addFrame(this, ui::arrayName("fraButtons", 0), "", {9800, 0, 2050, 7700});
-  button(fraButtons, ui::arrayName("cmdSetup", 1), "SETUP SCREEN", {60, 150, 1930, 850}, 8);
+  QGroupBox* fraButtons = ui::addFrame(this, ui::arrayName("fraButtons", 0), "", {9750, 0, 2100, 7700});
+  button(fraButtons, ui::arrayName("cmdSetup", 1), "SETUP SCREEN", {60, 150, 1980, 850}, 7.5);
   for (int i = 0; i < 6; ++i) {
-    cmdScreen[i] = button(fraButtons, ui::arrayName("cmdScreen", i), "", {60, 1150 + i * 1000.0, 1930, 850}, 8);
+    cmdScreen[i] = button(fraButtons, ui::arrayName("cmdScreen", i), "", {60, 1150 + i * 1000.0, 1980, 850}, 7.5);
     cmdScreen[i]->hide();
   }
 

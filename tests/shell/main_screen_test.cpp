@@ -494,6 +494,8 @@ TEST_F(MainScreenSimTest, TypedLengthMovesTheSimulatedStopAndTheScreenFollows) {
   f.resize(1024, 768);
   shared().StartUpComplete = true;
   QCoreApplication::processEvents();
+  m.control("Command1")->hide();  // the home screen's OK takes the cover away
+  shared().ScreenOptions = "1101101";
   m.Display();
   QCoreApplication::processEvents();
   screenshot(&f, "main_screen_english.png");
