@@ -148,7 +148,8 @@ TEST_F(MessagesTest, RedBoxOkWhileHomingRunsStartUpAgain) {
   auto& st = station->state();
   frmMain& main = station->main();
   // The main screen's "Loading... " button.
-  auto* loading = ui::addButton(&main, "Command1", "Loading... ", {500, 500, 2000, 600});
+  QWidget* loading = main.control("Command1");
+  ASSERT_EQ(ui::caption(loading), "Loading... ");
   loading->hide();
   main.Hide();
   main.Move(400, 300, main.Width(), main.Height());

@@ -15,6 +15,7 @@
 #include "platform/registry/registry.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
+#include "shell/frm_main.h"
 #include "shell/frm_wait.h"
 #include "shell/shell_screens.h"
 #include "shell/station.h"

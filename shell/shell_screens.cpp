@@ -78,16 +78,6 @@ void frmHome::cmdInkJet_Click() {}
 void frmHome::tmrAirCheck_Timer() {}
 
 
-frmMain::frmMain(Station& s)
-    : PlaceholderScreen(
-          s, "frmMain",
-          QStringList{"lblPosition", "lblLamp", "Shape1", "cmdOffset", "Image1", "shpAbsoluteMode",
-                      "shpIncrementalMode", "cmdLoad", "cmdUnload", "cmdGo"} +
-              indexed("cmdNumber", 0, 9) + indexed("cmdFraction", 0, 31) +
-              indexed("cmdScreen", 0, 5)) {
-  followOnTarget();
-}
-
 frmExit::frmExit(Station& s) : PlaceholderScreen(s, "frmExit", {}, Kind::TopMost) {
   setGeometryTw(this, {0, 0, 6000, 3000});
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "platform/host/host.h"
+#include "shell/frm_main.h"
 #include "shell/placeholders.h"
 
 namespace tsst {
@@ -23,13 +24,6 @@ class frmHome : public PlaceholderScreen {
 
  private:
   void ShowInFrontOfRuns();
-};
-
-// The main positioning screen.
-class frmMain : public PlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit frmMain(Station& s);
 };
 
 // The exit dialog (a window of its own, centred on the desktop).

@@ -5,11 +5,14 @@
 
 #include "config/config_store.h"
 #include "config/stop_all.h"
+#include "config/units.h"
 #include "platform/ui/frame.h"
+#include "shell/frm_main.h"
 #include "shell/frm_wait.h"
 #include "shell/parent_form.h"
 #include "shell/placeholders.h"
 #include "shell/shell_screens.h"
+#include "shell/main_entry.h"
 #include "shell/stand_ins.h"
 #include "vadadevoru/frm_correction.h"
 
@@ -123,7 +126,7 @@ std::vector<ScreenEntry> DefaultScreenTable() {
   };
 
   // Placeholders: the controls the station's tests use of them, and the run screens' lamps.
-  for (const char* n : {"frmMain", "frmWorkOrder", "frmPresets1", "frmPresets2", "frmPresets3",
+  for (const char* n : {"frmWorkOrder", "frmPresets1", "frmPresets2", "frmPresets3",
                         "frmPresets4", "frmScale", "frmImages"})
     entry(n).lamp = true;
   entry("frmMainCQ").controls = {"lblPos", "fgCutList", "tmrGrid"};
@@ -281,7 +284,35 @@ void Station::DisplayScreen(const std::string& name) {
 
 // ---- ShellApi ----
 
-void Station::RefreshPositionDisplays() { note("RefreshPositionDisplays"); }
+void Station::RefreshPositionDisplays() {
+  note("RefreshPositionDisplays");  // a trace for tests; production attaches no recorder
+  SharedState& shared = state();
+  auto* main = dynamic_cast<frmMain*>(screens_.find("frmMain"));
+  if (!main) return;  // before the screens are built
+  frmMain& m = *main;
+  SetUnitsFactorAndKeys(settings(), shared, m.fractionKeys());
+  mainscreen::PositionInputs in;
+  in.currentCounts = apis_.drive->CurrentPositionCounts();
+  in.unitsFactor = shared.UnitsFactor;
+  in.driveUnitsPerInch = shared.DriveUnitsPerInch[0];
+  in.sawKerfInches = settings().SawKerf(0);
+  in.activeOffset = shared.ActiveOffset;
+  in.incremental = m.IncrementalMode();
+  in.english = shared.LanguageEnglish;
+  // A moving stop reports many times a second: only labels whose text changed are rewritten.
+  ui::Screen* screen = nullptr;
+  std::string screenName;
+  for (const mainscreen::LabelText& t : mainscreen::PositionLabelTexts(in)) {
+    if (t.screen != screenName) {
+      screenName = t.screen;
+      screen = screens_.find(t.screen);
+    }
+    if (!screen) continue;
+    QWidget* label = screen->control(QString::fromStdString(t.control));
+    const QString text = QString::fromStdString(t.text);
+    if (label && ui::caption(label) != text) ui::setCaption(label, text);
+  }
+}
 
 bool Station::ScreenLoaded(const std::string& name) {
   ui::Screen* s = screens_.find(name);
@@ -321,9 +352,13 @@ void Station::ShowMainLoading() {
 void Station::ArmRestart() { frame_->tmrRestart.setEnabled(true); }
 
 bool Station::IncrementalMode() {
-  QWidget* shape = main().control("shpIncrementalMode");
-  return shape && !shape->isHidden();
+  auto* m = dynamic_cast<frmMain*>(screens_.find("frmMain"));
+  return m && m->IncrementalMode();
 }
+void Station::SetIncrementalMode() { main().SetIncrementalMode(); }
+void Station::SetAbsoluteMode() { main().SetAbsoluteMode(); }
+void Station::SetEnglish() { main().SetEnglish(); }
+void Station::SetSpanish() { main().SetSpanish(); }
 
 void Station::LaserStepDue() { frame_->tmrLaser.setEnabled(true); }
 

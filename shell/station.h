@@ -130,6 +130,10 @@ class Station : public ShellApi {
   void ShowMainLoading() override;
   void ArmRestart() override;
   bool IncrementalMode() override;
+  void SetIncrementalMode() override;
+  void SetAbsoluteMode() override;
+  void SetEnglish() override;
+  void SetSpanish() override;
   void LaserStepDue() override;
   void DisplayHomeToReHome() override;
 

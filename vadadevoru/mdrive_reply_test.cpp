@@ -24,6 +24,8 @@ class MDriveReplyTest : public DriveLinkTest {
 };
 
 TEST_F(MDriveReplyTest, AssemblesLinesOneCharacterPerCall) {
+  // Every position report recomputes the units factor from the settings: 100 counts per inch.
+  settings().setDriveScale(0, 100);
   struct Case {
     std::vector<std::string> chunks;
     double position;
@@ -208,8 +210,7 @@ TEST_F(MDriveReplyTest, SawCycledGoesToTheScreenThatWaitsForIt) {
     for (const char* n : {"frmWorkOrder", "frmPusherBoardRun", "frmOptimize"}) screen(n).Hide();
     ui::Screen& s = screen(c.visible);
     s.Show();
-    QWidget* incremental = screen("frmMain").control("shpIncrementalMode");
-    incremental->setVisible(c.incremental);
+    c.incremental ? station->SetIncrementalMode() : station->SetAbsoluteMode();
     for (const char* box : {"chkAuto", "chkNext"})
       if (auto* b = s.control<QCheckBox>(box)) {
         b->show();
@@ -279,6 +280,7 @@ TEST_F(MDriveReplyTest, LoaderReportEndsTheStandardEdition) {
 // A drive that streams: 200 reports arriving at once through the running link's receive
 // events are all dispatched, in order.
 TEST_F(MDriveReplyTest, BurstOfReportsThroughTheReceivePathLosesNothing) {
+  settings().setDriveScale(0, 100);  // the units factor each report's refresh computes
   port().setRThreshold(1);
   link().tmrCommRead.setEnabled(true);
   std::string burst;

@@ -6,6 +6,7 @@
 #include "cutlist/api/optimize_api.h"
 #include "cutlist_run/api/cutlist_run_api.h"
 #include "devices/api/aux_devices_api.h"
+#include "labels/api/printing_api.h"
 #include "presets/api/offsets_api.h"
 #include "pusher/api/auto_pusher_api.h"
 #include "pusher/api/pusher_run_api.h"
@@ -32,6 +33,7 @@ struct StationApis {
   OptimizeApi* optimize = nullptr;
   OffsetsApi* offsets = nullptr;
   SetupApi* setup = nullptr;
+  PrintingApi* printing = nullptr;
 };
 
 // The stand-ins of every interface: each does nothing (or answers "not available") and notes
@@ -50,16 +52,18 @@ struct StandInApis {
   OptimizeApi optimize;
   OffsetsApi offsets;
   SetupApi setup;
+  PrintingApi printing;
 
   StationApis table() {
     return {&shell,      &drive,      &plc,      &driveReports, &devices, &defecting, &pusher,
-            &autoPusher, &workOrders, &cutListRun, &optimize,   &offsets, &setup};
+            &autoPusher, &workOrders, &cutListRun, &optimize,   &offsets, &setup,
+            &printing};
   }
   // Every stand-in notes into one recorder.
   void setRecorder(const SubsystemApi::Recorder& r) {
     for (SubsystemApi* a : std::initializer_list<SubsystemApi*>{
              &shell, &drive, &plc, &driveReports, &devices, &defecting, &pusher, &autoPusher,
-             &workOrders, &cutListRun, &optimize, &offsets, &setup})
+             &workOrders, &cutListRun, &optimize, &offsets, &setup, &printing})
       a->setRecorder(r);
   }
 };

@@ -14,6 +14,10 @@ class SetupApi : public SubsystemApi {
   virtual void ShowInputs(double a, double b) {
     note("frmJoystickTest.Inputs:" + std::to_string(a) + "," + std::to_string(b));
   }
+  // Whether the setup screen is opened from the cut-list settings (its return leads there).
+  virtual void SetOpenedFromCutQueue(bool fromCutQueue) {
+    note(std::string("frmSetup.blnFromCQ = ") + (fromCutQueue ? "True" : "False"));
+  }
 };
 
 }  // namespace tsst

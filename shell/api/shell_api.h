@@ -31,6 +31,12 @@ class ShellApi : public SubsystemApi {
   virtual void ArmRestart() { note("ArmRestart"); }
   // The main screen is in incremental mode.
   virtual bool IncrementalMode() { return false; }
+  // The entry mode of the main and work-order screens, chosen by their mode buttons.
+  virtual void SetIncrementalMode() { note("SetIncrementalMode"); }
+  virtual void SetAbsoluteMode() { note("SetAbsoluteMode"); }
+  // The captions of the main screens in English or Spanish (the screens' flag pictures).
+  virtual void SetEnglish() { note("SetEnglish"); }
+  virtual void SetSpanish() { note("SetSpanish"); }
   // The laser routine's next step is due (a position report arrived while it runs).
   virtual void LaserStepDue() { note("tmrLaser.Enabled = True"); }
   // Shows a screen of the station by its name, through its Display.
