@@ -197,7 +197,9 @@ TEST_F(MDriveReplyTest, SawCycledGoesToTheScreenThatWaitsForIt) {
       {"pusher run", 2, "frmPusherBoardRun", false, true, false, "SC",
        {"frmPusherBoardRun.cmdSawComplete_Click"}},
       {"pusher run, io 0", 0, "frmPusherBoardRun", false, true, false, "SC", {"?"}},
-      {"optimise", 2, "frmOptimize", false, true, false, "SC", {"frmOptimize.cmdPartCut_Click"}},
+      // PART CUT on a list with nothing left to cut hands back to the run.
+      {"optimise", 2, "frmOptimize", false, true, false, "SC",
+       {"frmMainCQ.Show", "frmMainCQ.UpdateQuantity"}},
       {"optimise, not ticked", 2, "frmOptimize", false, false, false, "SC", {}},
       {"A7 on the work order", 0, "frmWorkOrder", false, true, false, "A7", {"frmWorkOrder.AutoGo"}},
       {"L2 on the work order", 0, "frmWorkOrder", false, false, false, "L2", {}},
@@ -216,6 +218,7 @@ TEST_F(MDriveReplyTest, SawCycledGoesToTheScreenThatWaitsForIt) {
         b->setChecked(c.ticked);
       }
     if (auto* saw = s.control("cmdSawComplete")) ui::setCaption(saw, " Saw Done ");
+    if (auto* partCut = s.control("cmdPartCut")) partCut->setEnabled(true);
     QWidget* waiting = screen("frmWorkOrder").control("lblSawCycled");
     waiting->show();
 
