@@ -197,13 +197,25 @@ TEST_F(MDriveReplyTest, SawCycledGoesToTheScreenThatWaitsForIt) {
       {"pusher run", 2, "frmPusherBoardRun", false, true, false, "SC",
        {"frmPusherBoardRun.cmdSawComplete_Click"}},
       {"pusher run, io 0", 0, "frmPusherBoardRun", false, true, false, "SC", {"?"}},
-      // PART CUT on a list with nothing left to cut hands back to the run.
-      {"optimise", 2, "frmOptimize", false, true, false, "SC",
-       {"frmMainCQ.Show", "frmMainCQ.UpdateQuantity"}},
+      {"optimise", 2, "frmOptimize", false, true, false, "SC", {"frmOptimize.cmdPartCut_Click"}},
       {"optimise, not ticked", 2, "frmOptimize", false, false, false, "SC", {}},
       {"A7 on the work order", 0, "frmWorkOrder", false, true, false, "A7", {"frmWorkOrder.AutoGo"}},
       {"L2 on the work order", 0, "frmWorkOrder", false, false, false, "L2", {}},
   };
+  // The optimise screen's side: armed while its automatic part cut shows ticked; the cut noted.
+  struct OptimizeFake : OptimizeApi {
+    ui::Screen* screen = nullptr;
+    Calls* calls = nullptr;
+    bool AutoPartCutArmed() override {
+      auto* next = screen->control<QCheckBox>("chkNext");
+      return next && !next->isHidden() && next->isChecked();
+    }
+    void PartCut() override { calls->push_back("frmOptimize.cmdPartCut_Click"); }
+  } optimize;
+  optimize.screen = &screen("frmOptimize");
+  optimize.calls = &calls;
+  OptimizeApi* const real = station->apis().optimize;
+  station->apis().optimize = &optimize;
   for (const auto& c : cases) {
     settings().setIOOption(c.ioOption);
     station->state().WorkOrderLoadPending = c.loadPending;
@@ -218,7 +230,6 @@ TEST_F(MDriveReplyTest, SawCycledGoesToTheScreenThatWaitsForIt) {
         b->setChecked(c.ticked);
       }
     if (auto* saw = s.control("cmdSawComplete")) ui::setCaption(saw, " Saw Done ");
-    if (auto* partCut = s.control("cmdPartCut")) partCut->setEnabled(true);
     QWidget* waiting = screen("frmWorkOrder").control("lblSawCycled");
     waiting->show();
 
@@ -233,6 +244,8 @@ TEST_F(MDriveReplyTest, SawCycledGoesToTheScreenThatWaitsForIt) {
                                   (c.incremental || std::string(c.report) != "SC");
     EXPECT_EQ(waiting->isHidden(), reachesWaitLabel) << c.name;
   }
+
+  station->apis().optimize = real;
 
   // "L1" frees the work order's GO button while that screen shows; hidden, the line is taken.
   QWidget* go = screen("frmWorkOrder").control("cmdGo");
