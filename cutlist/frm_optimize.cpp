@@ -239,7 +239,7 @@ bool frmOptimize::DoOptimization(PartsForBar& parts, bool& listFailed) {
   // The whole list is made before the screen shows anything of it.
   std::vector<ListRow> rows;
   try {
-    rows = BuildOptimisedRows(parts, opt, *layout_, settings_, stacked_);
+    rows = BuildOptimisedRows(parts, opt, *layout_, settings_);
   } catch (const vb::Error& e) {
     red(e.report("StartOptimizer Error #: "));
     listFailed = true;

@@ -254,6 +254,14 @@ TEST_F(OptimizeScreenTest, StackedMaterialCountsInStacksAndLowersTheFileByTheSta
   EXPECT_FALSE(screen().lblCQStackParts->isHidden());
   EXPECT_EQ(screen().lblCQStackParts->text().toStdString(), "NOTE: Load 3 Pieces of Material");
   EXPECT_TRUE(screen().Timer1.enabled());
+  // The note flashes yellow and green, once a second.
+  const uint32_t first = ui::backColor(screen().lblCQStackParts);
+  clock.advance(1000);
+  const uint32_t second = ui::backColor(screen().lblCQStackParts);
+  clock.advance(1000);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(std::min(second, ui::backColor(screen().lblCQStackParts)), 0x008000u);
+  EXPECT_EQ(std::max(second, ui::backColor(screen().lblCQStackParts)), 0x00FFFFu);
   partCut();
   EXPECT_EQ(fileQuantity(a), 4);
   EXPECT_EQ(quantities(), (Calls{"0", "1"}));

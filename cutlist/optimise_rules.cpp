@@ -128,9 +128,7 @@ ListRow SecondaryRow(const Layout& layout, double position) {
 }
 
 std::vector<ListRow> BuildOptimisedRows(PartsForBar& parts, const cAllOpt& opt,
-                                        const Layout& layout, const OptimiseSettings& settings,
-                                        long n) {
-  (void)n;
+                                        const Layout& layout, const OptimiseSettings& settings) {
   db::Recordset& rs = parts.rows;
   const long cols = layout.GetNumGridCols() + 2;
   // Every column the rows need is checked before any row is made: a list that lacks one gives

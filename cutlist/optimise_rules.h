@@ -99,8 +99,7 @@ ListRow SecondaryRow(const Layout& layout, double position);
 // their length in memory, never on a text of it. A part without a "Length" field, or a
 // configured secondary-operation column the list lacks, is a vb::Error (3265) and no rows come.
 std::vector<ListRow> BuildOptimisedRows(PartsForBar& parts, const cAllOpt& opt,
-                                        const Layout& layout, const OptimiseSettings& settings,
-                                        long n);
+                                        const Layout& layout, const OptimiseSettings& settings);
 
 // The move text of a length: "REG1=" and offset + length with exactly three decimals.
 std::string MoveText(double activeOffset, double length);
