@@ -194,6 +194,7 @@ void frmOptimize::StartOptimizer(bool& isSolution, std::string& message) {
   settings_ = OptimiseSettings::From(services_.settings, services_.shared);
   isSolution = false;
   std::unique_ptr<PartsForBar> parts;
+  PartCutBook book;
   try {
     // GetConnection and GetParts.
     std::shared_ptr<db::Connection> list = apis_.cutListRun->DBCon();
@@ -202,7 +203,7 @@ void frmOptimize::StartOptimizer(bool& isSolution, std::string& message) {
     const auto grouping = groupings_->GetPartGrouping(materialNum_);
     parts = std::make_unique<PartsForBar>(GetParts(list, *layout_, *grouping, stacked_,
                                                    settings_.kerf));
-    book_ = PartCutBook(list, *layout_, parts->parts);
+    book = PartCutBook(list, *layout_, parts->parts);
   } catch (const vb::Error& e) {
     // The query itself failed: nothing was read and nothing is listed.
     red(e.report("GetParts Error #: "));
@@ -212,7 +213,7 @@ void frmOptimize::StartOptimizer(bool& isSolution, std::string& message) {
 
   if (parts && parts->rows.recordCount() > 0) {
     bool listFailed = false;
-    isSolution = DoOptimization(*parts, listFailed);
+    isSolution = DoOptimization(*parts, book, listFailed);
     if (!isSolution && !listFailed) {
       message = kNoPartsFit + vb::CStr(clearSpan_);
       return;
@@ -225,7 +226,7 @@ void frmOptimize::StartOptimizer(bool& isSolution, std::string& message) {
   if (stacked_ > 1) message += std::string("\r\n") + kTryLongerPiece;
 }
 
-bool frmOptimize::DoOptimization(PartsForBar& parts, bool& listFailed) {
+bool frmOptimize::DoOptimization(PartsForBar& parts, PartCutBook& book, bool& listFailed) {
   listFailed = false;
   cAllOpt opt(settings_.optimiser);
   opt.Reset();
@@ -247,7 +248,9 @@ bool frmOptimize::DoOptimization(PartsForBar& parts, bool& listFailed) {
   }
 
   selectedRow_ = 0;
+  // Only a list that is shown replaces the one before.
   parts_ = std::make_unique<PartsForBar>(std::move(parts));
+  book_ = std::move(book);
   ui::setCaption(lblIterations, QString::fromStdString(vb::CStr(opt.NumberOfIterations())));
   ui::setCaption(lblResidual, QString::fromStdString(vb::Format(opt.OptResidual(), "###0.000")));
   Display();

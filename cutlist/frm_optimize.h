@@ -93,7 +93,7 @@ class frmOptimize : public ui::Screen, public OptimizeApi {
   void SetForStopModeOptimize();
   void SetForSinglePartSecondaryOperation();
   void CheckForStackedMode();
-  bool DoOptimization(PartsForBar& parts, bool& listFailed);
+  bool DoOptimization(PartsForBar& parts, PartCutBook& book, bool& listFailed);
   void fillGrid(const std::vector<ListRow>& rows);
   void makeFirstRowCurrent();
   void rowChanged();
