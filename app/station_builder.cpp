@@ -1,10 +1,26 @@
 #include "app/station_builder.h"
 
+#include "cutlist/frm_optimize.h"
 #include "keyboards/frm_keyboard.h"
 #include "keyboards/frm_label_designer.h"
 #include "shell/parent_form.h"
 
 namespace tsst {
+
+namespace {
+
+// The optimise screen is also the optimise interface: made once, parented to the frame, and
+// pointed at by the station's table, whichever of the wiring and the screen table asks first.
+// A fake a test has put in the table stays there.
+cutlist::frmOptimize* optimizeScreen(Station& s) {
+  auto* screen = s.parentForm().findChild<cutlist::frmOptimize*>("frmOptimize");
+  if (!screen)
+    screen = new cutlist::frmOptimize(s.parentForm(), s.services(), s.apis(), s.notices());
+  if (s.apis().optimize == &s.standIns().optimize) s.apis().optimize = screen;
+  return screen;
+}
+
+}  // namespace
 
 StationOptions ProductionOptions(StationHooks hooks) {
   StationOptions options;
@@ -16,6 +32,9 @@ StationOptions ProductionOptions(StationHooks hooks) {
   options.screens["frmLabelDesigner"] = [](Station& s) -> ui::Screen* {
     return new keyboards::frmLabelDesigner(s.parentForm(), *s.apis().autoPusher);
   };
+  // The optimise screen of the cut-list run.
+  options.wireApis = [](Station& s) { optimizeScreen(s); };
+  options.screens["frmOptimize"] = [](Station& s) -> ui::Screen* { return optimizeScreen(s); };
   return options;
 }
 

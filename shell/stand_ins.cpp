@@ -134,19 +134,6 @@ class PusherStandIn : public PusherRunApi {
   OnScreen auto_;
 };
 
-class OptimizeStandIn : public OptimizeApi {
- public:
-  explicit OptimizeStandIn(Station& s) : op_{s, "frmOptimize"} {}
-  bool AutoPartCutArmed() override {
-    QWidget* next = op_.control("chkNext");
-    QWidget* partCut = op_.control("cmdPartCut");
-    return controlShown(next) && checked(next) && partCut && partCut->isEnabled();
-  }
-
- private:
-  OnScreen op_;
-};
-
 class SetupStandIn : public SetupApi {
  public:
   explicit SetupStandIn(Station& s) : test_{s, "frmJoystickTest"} {}
@@ -205,13 +192,12 @@ class DriveReportsStandIn : public DriveReportsApi {
 
 struct PlaceholderStandIns::Impl {
   explicit Impl(Station& s)
-      : cutListRun(s), offsets(s), workOrders(s), pusher(s), optimize(s), setup(s),
+      : cutListRun(s), offsets(s), workOrders(s), pusher(s), setup(s),
         driveReports(s) {}
   CutListRunStandIn cutListRun;
   OffsetsStandIn offsets;
   WorkOrdersStandIn workOrders;
   PusherStandIn pusher;
-  OptimizeStandIn optimize;
   SetupStandIn setup;
   DriveReportsStandIn driveReports;
 };
@@ -224,7 +210,6 @@ void PlaceholderStandIns::install(StationApis& apis) {
   apis.offsets = &impl_->offsets;
   apis.workOrders = &impl_->workOrders;
   apis.pusher = &impl_->pusher;
-  apis.optimize = &impl_->optimize;
   apis.setup = &impl_->setup;
   apis.driveReports = &impl_->driveReports;
 }
@@ -232,7 +217,7 @@ void PlaceholderStandIns::install(StationApis& apis) {
 void PlaceholderStandIns::setRecorder(const SubsystemApi::Recorder& r) {
   for (SubsystemApi* a : std::initializer_list<SubsystemApi*>{
            &impl_->cutListRun, &impl_->offsets, &impl_->workOrders, &impl_->pusher,
-           &impl_->optimize, &impl_->setup, &impl_->driveReports})
+           &impl_->setup, &impl_->driveReports})
     a->setRecorder(r);
 }
 

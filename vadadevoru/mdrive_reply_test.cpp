@@ -204,6 +204,20 @@ TEST_F(MDriveReplyTest, SawCycledGoesToTheScreenThatWaitsForIt) {
       {"A7 on the work order", 0, "frmWorkOrder", false, true, false, "A7", {"frmWorkOrder.AutoGo"}},
       {"L2 on the work order", 0, "frmWorkOrder", false, false, false, "L2", {}},
   };
+  // The optimise screen's side: armed while its automatic part cut shows ticked; the cut noted.
+  struct OptimizeFake : OptimizeApi {
+    ui::Screen* screen = nullptr;
+    Calls* calls = nullptr;
+    bool AutoPartCutArmed() override {
+      auto* next = screen->control<QCheckBox>("chkNext");
+      return next && !next->isHidden() && next->isChecked();
+    }
+    void PartCut() override { calls->push_back("frmOptimize.cmdPartCut_Click"); }
+  } optimize;
+  optimize.screen = &screen("frmOptimize");
+  optimize.calls = &calls;
+  OptimizeApi* const real = station->apis().optimize;
+  station->apis().optimize = &optimize;
   for (const auto& c : cases) {
     settings().setIOOption(c.ioOption);
     station->state().WorkOrderLoadPending = c.loadPending;
@@ -231,6 +245,8 @@ TEST_F(MDriveReplyTest, SawCycledGoesToTheScreenThatWaitsForIt) {
                                   (c.incremental || std::string(c.report) != "SC");
     EXPECT_EQ(waiting->isHidden(), reachesWaitLabel) << c.name;
   }
+
+  station->apis().optimize = real;
 
   // "L1" frees the work order's GO button while that screen shows; hidden, the line is taken.
   QWidget* go = screen("frmWorkOrder").control("cmdGo");

@@ -1,0 +1,136 @@
+#pragma once
+// "Vovarar Parts to Cut": the saw-stop optimise screen of the automatic cut-list run. The run
+// hands it a bar length and a grouping (StartOptimizer), or one part's secondary-operation
+// positions; the screen lists the pieces chosen for the bar, moves the stop to each row through
+// the run's move queue, and PART CUT prints the piece's label, writes the part's new quantity to
+// the list at once and goes on to the next open row. When every row is done, or on DONE, it
+// hands back to the run.
+//
+// The rules (the parts query, stacking, the optimisation, the write-back) are in
+// optimise_rules.h; this screen holds the controls and the row-by-row wiring.
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "app/api/station_apis.h"
+#include "config/ui/form_resize.h"
+#include "cutlist/optimise_rules.h"
+#include "platform/host/host.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/screen.h"
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTextEdit;
+
+namespace tsst {
+class Notices;
+class Services;
+}  // namespace tsst
+
+namespace tsst::cutlist {
+
+class frmOptimize : public ui::Screen, public OptimizeApi {
+  Q_OBJECT
+ public:
+  frmOptimize(ui::MdiFrame& frame, Services& services, StationApis& apis, Notices& notices);
+  ~frmOptimize() override;
+
+  // The open list's layout and groupings, as the cut-list run holds them (null: no list).
+  void setOpenList(const Layout* layout, const PartGroupings* groupings);
+
+  // ---- OptimizeApi ----
+  bool AutoPartCutArmed() override;
+  void PartCut() override { cmdPartCut_Click(); }
+  void GotRedButton() override;
+  bool InSawStopOptimize() override { return inSawStopOptimize_; }
+  bool ArePartsLeft() override { return partsLeft_; }
+  void Initialize() override;
+  void setClearSpan(double length) override { clearSpan_ = length; }
+  double ClearSpan() override { return clearSpan_; }
+  void setMaterialNum(long grouping) override { materialNum_ = grouping; }
+  long MaterialNum() override { return materialNum_; }
+  void StartOptimizer(bool& isSolution, std::string& message) override;
+  void DisplaySecondaryOperationsForSinglePart(const std::string& positions,
+                                               double partLength) override;
+
+  void Display() override;
+  void cmdPartCut_Click();
+  void cmdDone_Click();
+
+  // State the tests read.
+  long SelectedRow() const { return selectedRow_; }
+  long StackedPieces() const { return stacked_; }
+  bool SecondaryOperationMode() const { return secondaryMode_; }
+
+  QLabel* Label4;
+  QLabel* lblPos;
+  QCheckBox* chkNext;
+  QPushButton* cmdDone;
+  QLabel* Label2;
+  QLabel* lblIterations;
+  QLabel* Label3;
+  QLabel* lblResidual;
+  QLabel* lblCQStackParts;
+  QLabel* Label1;
+  QLabel* Label5;
+  QLabel* lblQtyLeftToCut;
+  ui::Grid* fgOptList;
+  QGroupBox* Frame1;
+  QTextEdit* txtOnScreenLabel;
+  QFrame* Shape1;
+  QPushButton* cmdPartCut;
+  Timer Timer1{1000};
+
+ protected:
+  void Form_Load() override;
+
+ private:
+  void InitializeGrid();
+  void SetForStopModeOptimize();
+  void SetForSinglePartSecondaryOperation();
+  void CheckForStackedMode();
+  bool DoOptimization(PartsForBar& parts, PartCutBook& book, bool& listFailed);
+  void fillGrid(const std::vector<ListRow>& rows);
+  void makeFirstRowCurrent();
+  void rowChanged();
+  void DisplaySelection();
+  void SendNewMove(long row);
+  void cmdPartCutDoingSinglePartForSecondaryOperation();
+  void CheckForZeroQuantStrikeThrough(long row);
+  void QuantZeroMove();
+  void moveTo(long from, long to);
+  int64_t quantity(long row) const;
+  int64_t TotalQuantityLeft() const;
+  bool TotalQuantityIsZero() const;
+  void DisplayTotalQuantityLeft();
+  void DoneWithParts();
+  void SetRedButtonDisplay();
+  void Timer1_Timer();
+  void red(const std::string& text);
+  void releaseParts();
+
+  Services& services_;
+  StationApis& apis_;
+  Notices& notices_;
+  const Layout* layout_ = nullptr;
+  const PartGroupings* groupings_ = nullptr;
+  std::unique_ptr<clsFormResize> resizer_;
+
+  double clearSpan_ = 0;
+  long materialNum_ = 0;
+  long stacked_ = 1;
+  bool secondaryMode_ = false;
+  long selectedRow_ = 0;
+  bool inSawStopOptimize_ = false;
+  bool partsLeft_ = false;
+  OptimiseSettings settings_;
+  std::unique_ptr<PartsForBar> parts_;
+  PartCutBook book_;
+  bool stackNoteYellow_ = false;
+};
+
+}  // namespace tsst::cutlist

@@ -1,0 +1,133 @@
+#pragma once
+// The rules of the optimise screen, without a window: which parts of a grouping are offered for
+// one bar (GetParts, with stacked material counted in stacks), which pieces the optimiser chose
+// and the rows that list them (each piece followed by its secondary operations), the move text
+// of a row, and the bookkeeping of PART CUT (each cut written to the parts list at once).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cutlist/clear_span_optimiser.h"
+#include "cutlist/layout.h"
+#include "cutlist/part_groupings.h"
+#include "platform/db/database.h"
+#include "platform/vb/vb.h"
+
+namespace tsst {
+class Settings;
+struct SharedState;
+}  // namespace tsst
+
+namespace tsst::cutlist {
+
+inline constexpr const char* kNoPartsFound = "No Parts Found For Current Material Type.";
+inline constexpr const char* kTryLongerPiece =
+    "Try a longer piece or reduce the # of stacked parts.";
+inline constexpr const char* kNoPartsFit =
+    "For the current Material Type there are no parts which fit the Clear Span of ";
+inline constexpr const char* kNoPartsLeft = "No Parts Left for Current Material Type.";
+inline constexpr const char* kSecondaryOpText = "Sec. Op.";
+
+// What the screen reads of the station's settings, gathered once per list.
+struct OptimiseSettings {
+  bool stackedFeature = true;
+  bool secondaryEnable = false;
+  std::string secondaryDBName = "NONE";
+  bool secondaryIncremental = false;
+  double secondaryOffset = 5;  // display units
+  double kerf = 0.162;         // display units
+  OptimiserSettings optimiser;
+
+  bool secondaryOperations() const {
+    return secondaryEnable && !vb::EqualsNoCase(secondaryDBName, "NONE");
+  }
+  static OptimiseSettings From(const Settings& settings, const SharedState& shared);
+};
+
+// The number of pieces of material stacked: 1 without the stacked feature, and for a count of
+// 0 or less.
+long StackedCount(bool stackedFeature, long runCount);
+
+// One part line of the grouping that can still be cut.
+struct PartLine {
+  int64_t autoId = 0;
+  int64_t quantity = 0;
+  double length = 0;
+};
+
+// One cuttable unit (a piece, or a stack of n pieces) of a part.
+struct Piece {
+  int64_t autoId = 0;
+  double length = 0;
+  int64_t qtyLeft = 0;
+};
+
+struct PartsForBar {
+  db::Recordset rows;            // the query's rows with all their fields (shortest first)
+  std::vector<PartLine> parts;   // the same rows' key, quantity and length
+  std::vector<Piece> pieces;     // PiecesList
+  cSubParts subParts;            // the distinct lengths offered
+  std::string readError;         // "GetParts Error #: ..." when reading the rows stopped early
+};
+
+// The grouping's parts with at least n pieces left, shortest first, with bound values and
+// checked, quoted column names. The query itself failing (a missing column, a closed list) is a
+// vb::Error for the caller. A row that cannot be read ends the reading: what was read stays and
+// readError tells why. Quantities are 64-bit whatever the file holds.
+PartsForBar GetParts(const std::shared_ptr<db::Connection>& list, const Layout& layout,
+                     const cTypeMaterial& grouping, long n, double kerf);
+
+// The positions of secondary operations along a part: each numeric element of the "|"-separated
+// text counts back from the part's length (absolute) or from the previous position
+// (incremental). Elements that are not numbers are skipped.
+std::vector<double> SecondaryOperationPositions(const std::string& positions, double partLength,
+                                                bool incremental);
+
+// One row of the screen's list: the texts of columns 0 .. Cols-1.
+struct ListRow {
+  std::vector<std::string> cells;
+  bool secondary = false;
+  int64_t autoId() const;
+};
+
+// A secondary-operation row at the position (offset already added).
+ListRow SecondaryRow(const Layout& layout, double position);
+
+// The rows of the optimiser's choice: for each size, its pieces taken from the parts of exactly
+// that length in query order, each followed by its secondary operations. Pieces are matched on
+// their length in memory, never on a text of it. A part without a "Length" field, or a
+// configured secondary-operation column the list lacks, is a vb::Error (3265) and no rows come.
+std::vector<ListRow> BuildOptimisedRows(PartsForBar& parts, const cAllOpt& opt,
+                                        const Layout& layout, const OptimiseSettings& settings);
+
+// The move text of a length: "REG1=" and offset + length with exactly three decimals.
+std::string MoveText(double activeOffset, double length);
+
+// PART CUT's write-back. The part's quantity in tblParts is lowered by n at once, in one
+// transaction; the book follows only when the write succeeded, so a failed write leaves
+// everything as the database is.
+class PartCutBook {
+ public:
+  PartCutBook() = default;
+  PartCutBook(std::shared_ptr<db::Connection> list, const Layout& layout,
+              const std::vector<PartLine>& parts);
+
+  bool empty() const { return parts_.empty(); }
+  // Lowers the part's quantity by n. A part this book does not hold (a secondary-operation
+  // row) changes nothing. A write that fails or finds no row is a vb::Error.
+  void Cut(int64_t autoId, long n);
+  // The part's quantity as last written (0 for an unknown part).
+  int64_t Quantity(int64_t autoId) const;
+  // Any part of the optimised grouping with a quantity left.
+  bool PartsLeft() const;
+  void Release();
+
+ private:
+  std::shared_ptr<db::Connection> list_;
+  std::string quantityColumn_;
+  std::string keyColumn_;
+  std::vector<PartLine> parts_;
+};
+
+}  // namespace tsst::cutlist

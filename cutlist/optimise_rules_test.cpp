@@ -1,0 +1,115 @@
+// The optimise screen's rules without a window, on a real parts list.
+#include "cutlist/optimise_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/fs/paths.h"
+#include "tests/support/temp_home.h"
+
+namespace tsst::cutlist {
+namespace {
+
+TEST(OptimiseRulesTest, MoveTextHasThreeDecimalsALeadingZeroAndTheOffset) {
+  struct Case {
+    double offset, length;
+    const char* text;
+  } cases[] = {{0, 24.125, "REG1=24.125"}, {0, 0.5, "REG1=0.500"}, {0, -0.5, "REG1=-0.500"},
+               {1.25, 10, "REG1=11.250"},  {0, 1234.56789, "REG1=1234.568"},
+               {0, 304.79999999999995, "REG1=304.800"}};
+  for (const auto& c : cases) EXPECT_EQ(MoveText(c.offset, c.length), c.text) << c.length;
+}
+
+TEST(OptimiseRulesTest, SecondaryOperationPositions) {
+  using V = std::vector<double>;
+  EXPECT_EQ(SecondaryOperationPositions("10|20", 100, true), (V{90, 70}));
+  EXPECT_EQ(SecondaryOperationPositions("10|20", 100, false), (V{90, 80}));
+  // Elements that are not numbers are skipped; blanks around a number are not.
+  EXPECT_EQ(SecondaryOperationPositions("10||x| 20 |\"5\"", 100, true), (V{90, 70}));
+  EXPECT_EQ(SecondaryOperationPositions("", 100, true), V{});
+}
+
+TEST(OptimiseRulesTest, StackedCountIsAtLeastOneAndNeedsTheFeature) {
+  EXPECT_EQ(StackedCount(true, 3), 3);
+  EXPECT_EQ(StackedCount(true, 0), 1);
+  EXPECT_EQ(StackedCount(true, -2), 1);
+  EXPECT_EQ(StackedCount(false, 3), 1);
+}
+
+class GetPartsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string layoutPath = (test::home() / "Layout.mdb").string();
+    ASSERT_TRUE(fs::copyFile((fs::programFolder() / "LayoutDefaults.mdb").string(), layoutPath));
+    fs::makeFolder("C:\\Cutlists");
+    ASSERT_TRUE(fs::copyFile((fs::programFolder() / "ManualPartsTemplateDefault.mdb").string(),
+                             "C:\\Cutlists\\l.tdb"));
+    list = db::Connection::open("C:\\Cutlists\\l.tdb", db::Origin::Outside);
+    layout.LoadLayoutTable(layoutPath);
+    layout.ReadLayoutColumns("NONE");
+  }
+  void add(const std::string& material, double length, long long quantity) {
+    list->execute("INSERT INTO tblParts (SEQ_NUM, MATERIAL, LENGTH, QUANTITY) VALUES (?, ?, ?, ?)",
+                  {++seq, material, length, quantity});
+  }
+  const cTypeMaterial& grouping(const std::string& material) {
+    groupings.BuildPartGroupings(list, layout, {});
+    for (long i = 1; i <= groupings.PartGroupingCount(); ++i)
+      if (groupings.GetPartGrouping(i)->SortItemValue(1) == material)
+        return *groupings.GetPartGrouping(i);
+    throw std::runtime_error("no grouping " + material);
+  }
+
+  std::shared_ptr<db::Connection> list;
+  Layout layout;
+  PartGroupings groupings;
+  long long seq = 0;
+};
+
+TEST_F(GetPartsTest, OffersWholeStacksShortestFirstWithoutWrapping) {
+  add("OAK", 40, 7);
+  add("OAK", 20, 2);
+  add("OAK", 20, 5);
+  add("OAK", 30, 0);
+  add("OAK", 50, 5000000000LL);  // beyond 16 and 32 bits
+  add("O'AK", 10, 9);           // a quote in the grouping's value is only a value
+  {
+    PartsForBar p = GetParts(list, layout, grouping("OAK"), 1, 0.125);
+    EXPECT_EQ(p.rows.recordCount(), 4);
+    ASSERT_EQ(p.subParts.NumLengths(), 3);
+    EXPECT_EQ(p.subParts.PartLength(1), 20);
+    EXPECT_EQ(p.subParts.Quantity(1), 7);
+    EXPECT_EQ(p.subParts.CutLength(1), 20.125);
+    EXPECT_EQ(p.subParts.Quantity(3), 5000000000LL);
+    EXPECT_TRUE(p.readError.empty());
+  }
+  {
+    // Stacks of 3: the 2 is not read, 5 gives one stack, 7 two, 5e9 a third of it.
+    PartsForBar p = GetParts(list, layout, grouping("OAK"), 3, 0.125);
+    EXPECT_EQ(p.rows.recordCount(), 3);
+    ASSERT_EQ(p.subParts.NumLengths(), 3);
+    EXPECT_EQ(p.subParts.Quantity(1), 1);
+    EXPECT_EQ(p.subParts.Quantity(2), 2);
+    EXPECT_EQ(p.subParts.Quantity(3), 1666666666LL);
+  }
+  EXPECT_EQ(GetParts(list, layout, grouping("O'AK"), 1, 0).rows.recordCount(), 1);
+}
+
+TEST_F(GetPartsTest, AWriteBackIsOneTransactionAndTheBookFollowsOnlyASuccess) {
+  add("OAK", 40, 7);
+  PartsForBar p = GetParts(list, layout, grouping("OAK"), 2, 0);
+  PartCutBook book(list, layout, p.parts);
+  const int64_t id = p.parts[0].autoId;
+  book.Cut(id, 2);
+  EXPECT_EQ(book.Quantity(id), 5);
+  EXPECT_EQ(list->scalar("SELECT QUANTITY FROM tblParts").toLong(), 5);
+  book.Cut(-1, 2);  // a secondary-operation row: nothing
+  EXPECT_EQ(list->scalar("SELECT QUANTITY FROM tblParts").toLong(), 5);
+  // The part gone from the file: an error, and the book keeps what the file had.
+  list->execute("DELETE FROM tblParts");
+  EXPECT_THROW(book.Cut(id, 2), vb::Error);
+  EXPECT_EQ(book.Quantity(id), 5);
+  EXPECT_TRUE(book.PartsLeft());
+}
+
+}  // namespace
+}  // namespace tsst::cutlist
