@@ -9,9 +9,9 @@ namespace tsst {
 
 namespace {
 
-// The optimise screen is also the optimise interface: made once, parented to the frame, and
-// pointed at by the station's table, whichever of the wiring and the screen table asks first.
-// A fake a test has put in the table stays there.
+// The optimise screen is also the optimise interface: made once (by the wiring, before the
+// screen table is built), parented to the frame, and pointed at by the station's table. A fake
+// a test puts in the table afterwards takes its place there.
 cutlist::frmOptimize* optimizeScreen(Station& s) {
   auto* screen = s.parentForm().findChild<cutlist::frmOptimize*>("frmOptimize");
   if (!screen)
