@@ -3,7 +3,7 @@
 // the least behaviour the rest of the station relies on, on the subsystem's placeholder screen
 // (the run flags of the cut-list screen, the zero offset, the work order's idle buttons, the
 // pusher run's and the optimise screen's readiness for a saw cycle, the pendant test lamps, the
-// stall and drive-error screens). Each also notes its calls like every stand-in. Building a
+// loader buttons and the MDrive set-up screen). Each also notes its calls like every stand-in. Building a
 // subsystem replaces its stand-in in the station's interface table.
 #include "app/api/station_apis.h"
 

@@ -16,6 +16,8 @@ class CutListRunApi : public SubsystemApi {
   // The bundle loader's reports.
   virtual void PushoutDone() { note("frmMainCQ.PushoutDone"); }
   virtual void LoaderHasDroppedABar() { note("frmMainCQ.LoaderHasDroppedABar"); }
+  // Empties the move queue and forgets the last move sent (a stall was cleared).
+  virtual void ResetMoveArray() { note("frmMainCQ.ResetMoveArray"); }
 };
 
 }  // namespace tsst

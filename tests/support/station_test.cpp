@@ -14,7 +14,9 @@ Station& StationTest::build() {
   StationOptions o = ProductionOptions(hooks);
   for (auto& [name, make] : options.screens) o.screens[name] = make;
   auto wire = options.wireApis;
-  o.wireApis = [this, wire](Station& s) {
+  auto production = o.wireApis;
+  o.wireApis = [this, wire, production](Station& s) {
+    if (production) production(s);
     plc.settings = &s.settings();
     s.apis().plc = &plc;
     if (wire) wire(s);
