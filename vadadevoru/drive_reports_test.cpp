@@ -124,6 +124,7 @@ class DriveReportsTest : public DriveLinkTest {
   bool has(const std::string& call) { return std::count(calls.begin(), calls.end(), call) > 0; }
 
   ScriptedPlc fakePlc;
+  FaultTakingPusher takingPusher;
   std::unique_ptr<NotingDrive> noting;
   drivesim::DriveSimulator sim;
   std::unique_ptr<drivesim::InProcessLink> link_;
@@ -455,6 +456,277 @@ TEST_F(DriveReportsTest, CouplerCountOutsideItsWindowWarns) {
   drain();
   EXPECT_TRUE(msg.Visible());
   EXPECT_EQ(link().state().CouplerCheckCount, 12000);
+}
+
+// ---- Faults ----
+
+TEST_F(DriveReportsTest, FaultReportsTellTheOperatorStopTheRunsAndTellTheRemoteStation) {
+  const std::string lockedOut =
+      "Machine is not in the 'safe' position.  Motion is locked-out.\r\nEnsure the I/O cable on "
+      "the MDrive is tight and the Tool-Safe switch is actuated.";
+  struct Case {
+    const char* simCommand;
+    bool bundle;
+    std::string red;     // the red box's text ("" none)
+    const char* status;  // the remote status call ("" none)
+  };
+  const Case cases[] = {
+      {"range", false, "Requested Position Exceeds the Maximum Travel.", "frmRemote.SendStatus(3)"},
+      {"lockout", false, lockedOut, "frmRemote.SendStatus(4)"},
+      {"toolsafe 1", false, "ToolSafe switch is currently Off.  It must be On to start a cycle.", ""},
+      {"toolsafe 2", false, "The ToolSafe switch did not turn Off when expected.", ""},
+      {"toolsafe 3", false, "The ToolSafe switch did not turn On after a saw cycle.", ""},
+      {"toolsafe 4", false, "Tool Extended switch is currently on. It must be Off to start a cycle.", ""},
+      {"toolsafe 4", true,
+       "The Autoloader's 'Part Present Switch' should not be on at this time. Please check the "
+       "switch operation.",
+       ""},
+      {"toolsafe 5", false, "Tool Extended switch did not turn on when expected.", ""},
+      {"toolsafe 5", true, "The Autoloader detected it is out of material.", ""},
+  };
+  QWidget* loader = screen("frmJoystickTest").control("cmdLoader");
+  screen("frmJoystickTest").Show();
+  for (const auto& c : cases) {
+    const std::string name = std::string(c.simCommand) + (c.bundle ? " (bundle loader)" : "");
+    settings().setBundleLoaderEdition(c.bundle);
+    notices().redBox().Hide();
+    loader->setEnabled(false);
+    calls.clear();
+    simSays(c.simCommand);
+    EXPECT_TRUE(notices().redBox().Visible()) << name;
+    EXPECT_EQ(redText(), c.red) << name;
+    EXPECT_TRUE(has("EndPusherRun(True)")) << name;
+    EXPECT_EQ(has(c.status), *c.status != 0) << name;
+    EXPECT_EQ(loader->isEnabled(), c.bundle) << name;
+  }
+  // Out of range: the log line and the status come before the red box, the stop after it.
+  calls.clear();
+  simSays("range");
+  EXPECT_NE(log().find("Requested Pos. is out of range."), std::string::npos);
+  ASSERT_EQ(calls.front(), "frmRemote.SendStatus(3)");
+  EXPECT_EQ(calls.back(), "frmWorkOrder.cmdCancel_Click");
+}
+
+TEST_F(DriveReportsTest, OutOfMaterialWithTheSwitchDisabledOnlyDropsABar) {
+  settings().setBundleLoaderEdition(true);
+  settings().setDisableMaterialSwitch(true);
+  screen("frmSetup").Show();
+  QWidget* loader = screen("frmSetup").control("cmdLoader");
+  loader->setEnabled(false);
+  simSays("toolsafe 5");
+  EXPECT_TRUE(loader->isEnabled());
+  EXPECT_EQ(calls, (Calls{"EnableLoaderButtons", "frmMainCQ.LoaderHasDroppedABar"}));
+  EXPECT_FALSE(notices().redBox().Visible());
+}
+
+TEST_F(DriveReportsTest, ARunningPusherRunTakesItsFaultsFirst) {
+  FaultTakingPusher& pusher = takingPusher;
+  pusher.setRecorder([this](const std::string& call) { calls.push_back(call); });
+  station->apis().pusher = &pusher;
+  struct Case {
+    const char* simCommand;
+    const char* asked;
+  };
+  const Case cases[] = {{"lockout", "ShowPusherLockOut"},
+                        {"stall", "ShowPusherMotionError"},
+                        {"toolsafe 1", "PusherToolSafeError(1)"},
+                        {"toolsafe 4", "PusherToolSafeError(4)"},
+                        {"toolsafe 5", "PusherToolSafeError(5)"}};
+  for (const auto& c : cases) {
+    calls.clear();
+    simSays(c.simCommand);
+    EXPECT_EQ(calls, Calls{c.asked}) << c.simCommand;  // no status, no stop-all, no alarm
+    EXPECT_FALSE(notices().redBox().Visible()) << c.simCommand;
+    EXPECT_FALSE(screen("frmStall").Visible()) << c.simCommand;
+  }
+}
+
+TEST_F(DriveReportsTest, StallScreenOKClearsTheFaultAndStopsTheRuns) {
+  station->recordStandIns([this](const std::string& call) { calls.push_back(call); });
+  auto& stall = dynamic_cast<frmStall&>(screen("frmStall"));
+  simSays("stall");
+  EXPECT_TRUE(has("frmRemote.SendStatus(2)"));
+  ASSERT_TRUE(stall.Visible());
+  EXPECT_TRUE(stall.Command2->isHidden());  // no work order: OK only
+  EXPECT_TRUE(stall.Label2->isHidden());
+
+  shared().RemoteStatus = 2;
+  calls.clear();
+  click(&stall, "Command1");
+  drain();
+  EXPECT_EQ(sim.receivedLines().back(), "W1=0");
+  EXPECT_FALSE(stall.Visible());
+  EXPECT_EQ(shared().RemoteStatus, 0);
+  EXPECT_TRUE(has("EndPusherRun(True)"));
+  EXPECT_TRUE(has("frmMainCQ.ResetMoveArray"));
+  EXPECT_EQ(calls.back(), "frmRemote.SendStatus(0)");
+
+  // During the break-in routine OK clears the fault and the laser flag, and the routine goes on.
+  shared().BreakInRunning = true;
+  shared().LaserRoutineActive = true;
+  simSays("stall");
+  calls.clear();
+  station->apis().driveReports->StallOK();  // as the remote station presses it
+  EXPECT_FALSE(stall.Visible());
+  EXPECT_FALSE(shared().LaserRoutineActive);
+  EXPECT_TRUE(shared().BreakInRunning);
+  EXPECT_FALSE(has("EndPusherRun(True)"));
+  EXPECT_EQ(calls, Calls{"frmRemote.SendStatus(0)"});
+}
+
+TEST_F(DriveReportsTest, StallScreenResendsTheWorkOrdersMove) {
+  auto& stall = dynamic_cast<frmStall&>(screen("frmStall"));
+  screen("frmWorkOrder").Show();
+  simSays("stall");
+  EXPECT_FALSE(stall.Command2->isHidden());
+  EXPECT_FALSE(stall.Label2->isHidden());
+  calls.clear();
+  const int64_t before = clock.nowMs();
+  click(&stall, "Command2");
+  drain();
+  EXPECT_EQ(sim.receivedLines().back(), "W1=0");
+  EXPECT_GE(clock.nowMs() - before, 1000);
+  EXPECT_EQ(calls, Calls{"frmWorkOrder.ReSend"});  // no stop-all, no status
+  EXPECT_FALSE(stall.Visible());
+
+  // The red box leaves OK alone on the stall screen.
+  simSays("stall");
+  simSays("range");
+  EXPECT_TRUE(stall.Visible());
+  EXPECT_TRUE(stall.Command2->isHidden());
+  EXPECT_TRUE(stall.Label2->isHidden());
+
+  // RESEND with the work order gone does nothing.
+  screen("frmWorkOrder").Hide();
+  calls.clear();
+  const size_t sent = sim.receivedLines().size();
+  stall.Command2_Click();
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(sim.receivedLines().size(), sent);
+  EXPECT_TRUE(stall.Visible());
+}
+
+TEST_F(DriveReportsTest, DriveErrorShowsItsNumberOverTheHomeScreen) {
+  auto& error = dynamic_cast<frmError&>(screen("frmError"));
+  error.setText1("old text");
+  homeScreen().Display();
+  simSays("error 0012");
+  EXPECT_EQ(error.text1(), "Error# 12\r\n");
+  EXPECT_FALSE(homeScreen().Visible());
+  EXPECT_TRUE(error.Visible());
+  // Not an error number: logged and dropped.
+  for (const char* bad : {"RAx1", "RA0", "RA"}) {
+    error.Hide();
+    report(bad);
+    EXPECT_FALSE(error.Visible()) << bad;
+  }
+  EXPECT_NE(log().find("RA: not an error number"), std::string::npos);
+}
+
+TEST_F(DriveReportsTest, PlcErrorIsReadShownAndReset) {
+  settings().setIOOption(1);
+  struct Case {
+    const char* code;
+    std::string red;  // "" none
+    bool reset, air;
+  };
+  const Case cases[] = {
+      {"0005", "PLC Error #0005\r\nSaw cut Timeout Error.  Sensor X16 did not make.", true, false},
+      {"0012",
+       "PLC Error #0012\r\nThe Saw Extended switch (X16), and the Saw Retracted switch (X15) "
+       "can't be on at the same time.",
+       true, false},
+      {"0013", "PLC Error #0013\r\nUnknown Error.", true, false},
+      {"0007", "", false, true},
+      {"9999", "", true, false},
+      {"0000", "", false, false},
+      {"", "", false, false},
+  };
+  auto& estop = dynamic_cast<frmEStop&>(screen("frmEStop"));
+  for (const auto& c : cases) {
+    fakePlc.registers["1201"] = c.code;
+    fakePlc.writes.clear();
+    fakePlc.reads.clear();
+    notices().redBox().Hide();
+    estop.Disappear();
+    screen("frmStall").Show();
+    calls.clear();
+    simSays("error 99");
+    EXPECT_EQ(fakePlc.reads, Calls{"1201"}) << c.code;
+    EXPECT_EQ(notices().redBox().Visible(), !c.red.empty()) << c.code;
+    if (!c.red.empty()) {
+      EXPECT_EQ(redText(), c.red) << c.code;
+      EXPECT_NE(log().find(std::string("PLC Error#") + c.code), std::string::npos);
+    }
+    const std::vector<PlcWrite> reset{{"1201", "0000"}};
+    EXPECT_EQ(fakePlc.writes, c.reset ? reset : std::vector<PlcWrite>{}) << c.code;
+    EXPECT_EQ(estop.Visible(), c.air) << c.code;
+    const bool stopped = !c.red.empty() || c.air;
+    EXPECT_EQ(has("EndPusherRun(True)"), stopped) << c.code;
+    EXPECT_EQ(screen("frmStall").Visible(), !stopped) << c.code;
+    EXPECT_TRUE(boxes.shown().empty());
+  }
+  EXPECT_EQ(ui::caption(estop.Label1), "Lost Air Pressure.\r\nStart the Saw to Continue.");
+}
+
+TEST_F(DriveReportsTest, PlcErrorWithoutAPlcSaysSo) {
+  for (auto [io, port] : {std::pair{0, "2"}, std::pair{1, "0"}}) {
+    settings().setIOOption(io);
+    settings().setPLCPort(port);
+    fakePlc.reads.clear();
+    boxes.answer(MsgResult::OK);
+    const size_t before = boxes.shown().size();
+    simSays("error 0099");
+    ASSERT_EQ(boxes.shown().size(), before + 1);
+    const MsgRequest& box = boxes.shown().back();
+    EXPECT_EQ(box.text,
+              "MDrive is reporting a PLC error when no PLC is present.  Please Put the correct "
+              "program in the MDrive. Or, select the correct IO option.");
+    EXPECT_EQ(box.title, "TalaStop, We have a problem");
+    EXPECT_EQ(box.icon, MsgIcon::Critical);
+    EXPECT_TRUE(fakePlc.reads.empty());
+    EXPECT_EQ(redText(), "PLC Error #99\r\nUnknown Error.");
+    EXPECT_TRUE(notices().redBox().Visible());
+  }
+}
+
+TEST_F(DriveReportsTest, UnloadReportShowsTheUnloadScreenWhoseOKReturnsOnce) {
+  auto& unload = dynamic_cast<frmUnload&>(screen("frmUnload"));
+  simSays("unload");
+  ASSERT_TRUE(unload.Visible());
+  EXPECT_TRUE(unload.Command1->isEnabled());
+  const int64_t before = clock.nowMs();
+  click(&unload, "Command1");
+  drain();
+  EXPECT_EQ(sim.receivedLines().back(), "A5=0");
+  EXPECT_GE(clock.nowMs() - before, 1500);
+  EXPECT_FALSE(unload.Visible());
+  EXPECT_FALSE(unload.Command1->isEnabled());
+  // Shown again, OK is enabled again.
+  simSays("unload");
+  EXPECT_TRUE(unload.Command1->isEnabled());
+}
+
+TEST_F(DriveReportsTest, AirPollEndsTheLostAirAlarmWhenAirReturns) {
+  auto& estop = dynamic_cast<frmEStop&>(screen("frmEStop"));
+  fakePlc.registers["1201"] = "0007";
+  fakePlc.air = false;
+  notices().QueueMessage("queued");
+  simSays("error 99");
+  ASSERT_TRUE(estop.Visible());
+  EXPECT_TRUE(notices().MessageQueue().empty());
+  EXPECT_TRUE(estop.Timer2.enabled());
+  EXPECT_FALSE(estop.Timer1.enabled());
+  EXPECT_EQ(ui::fontSize(estop.Label1), 24);
+  fakePlc.writes.clear();
+  clock.advance(500);
+  EXPECT_TRUE(estop.Visible());
+  EXPECT_EQ(ui::backColor(estop.Label1), ui::vbRed);  // flashes while there is no air
+  fakePlc.air = true;
+  clock.advance(500);
+  EXPECT_FALSE(estop.Visible());
+  EXPECT_EQ(fakePlc.writes, (std::vector<PlcWrite>{{"1201", "0000"}}));  // command 64
+  EXPECT_FALSE(estop.Timer2.enabled());
 }
 
 }  // namespace
