@@ -232,7 +232,11 @@ void frmMDDead::Display() {
   Timer1.setEnabled(true);
 }
 
-void frmMDDead::Timer1_Timer() { ui::setBackColor(Label1, NextFlashColour(ui::backColor(Label1))); }
+void frmMDDead::Timer1_Timer() {
+  // The flashing runs only while the screen shows (whoever hid it).
+  if (!Visible()) return Timer1.setEnabled(false);
+  ui::setBackColor(Label1, NextFlashColour(ui::backColor(Label1)));
+}
 
 void frmMDDead::Disappear() {
   Timer1.setEnabled(false);
@@ -289,11 +293,15 @@ void frmEStop::DisplayEStop() {
 }
 
 void frmEStop::DisplayAir() {
+  // An E-stop shows: its text and flashing stay. (A screen hidden by someone else shows no
+  // E-stop, whatever its timer.)
+  const bool eStopShowing = Visible() && Timer1.enabled();
   CancelAllRuns(apis_);
   sizeToFrame();
   Show();
   ZOrder();
-  if (Timer1.enabled()) return;  // an E-stop shows: its text stays
+  if (eStopShowing) return;
+  Timer1.setEnabled(false);
   centreOn(Width(), {Label1});
   ui::setFontSize(Label1, 24);
   ui::setCaption(Label1, "Lost Air Pressure.\r\nStart the Saw to Continue.");
@@ -301,13 +309,16 @@ void frmEStop::DisplayAir() {
   notices_.InitMessageQueue();
 }
 
+// The timers run only while the screen shows: hidden by anyone, a tick switches its timer off.
 void frmEStop::Timer1_Timer() {
+  if (!Visible()) return Timer1.setEnabled(false);
   toFront();
   flash();
   notices_.InitMessageQueue();
 }
 
 void frmEStop::Timer2_Timer() {
+  if (!Visible()) return Timer2.setEnabled(false);
   toFront();
   if (apis_.plc->AirPressurePresent()) {
     apis_.drive->SendCommand(64, "");
