@@ -1,9 +1,15 @@
 #include "app/station_builder.h"
 
+#include <QLabel>
+
 #include "cutlist/frm_optimize.h"
 #include "keyboards/frm_keyboard.h"
 #include "keyboards/frm_label_designer.h"
+#include "shell/frm_wait.h"
 #include "shell/parent_form.h"
+#include "shell/shell_screens.h"
+#include "vadadevoru/alarm_screens.h"
+#include "vadadevoru/drive_reports.h"
 
 namespace tsst {
 
@@ -32,9 +38,40 @@ StationOptions ProductionOptions(StationHooks hooks) {
   options.screens["frmLabelDesigner"] = [](Station& s) -> ui::Screen* {
     return new keyboards::frmLabelDesigner(s.parentForm(), *s.apis().autoPusher);
   };
-  // The optimise screen of the cut-list run.
-  options.wireApis = [](Station& s) { optimizeScreen(s); };
   options.screens["frmOptimize"] = [](Station& s) -> ui::Screen* { return optimizeScreen(s); };
+  // The drive's start-up, set-up and fault reports, and its alarm screens.
+  options.screens["frmError"] = [](Station& s) -> ui::Screen* {
+    return new frmError(s.parentForm(), s.services(), s.drive());
+  };
+  options.screens["frmStall"] = [](Station& s) -> ui::Screen* {
+    return new frmStall(s.parentForm(), s.services(), s.apis());
+  };
+  options.screens["frmTemp"] = [](Station& s) -> ui::Screen* { return new frmTemp(s.parentForm()); };
+  options.screens["frmMDDead"] = [](Station& s) -> ui::Screen* {
+    return new frmMDDead(s.parentForm());
+  };
+  options.screens["frmEStop"] = [](Station& s) -> ui::Screen* {
+    return new frmEStop(s.parentForm(), s.services(), s.apis(), s.notices());
+  };
+  options.screens["frmUnload"] = [](Station& s) -> ui::Screen* {
+    return new frmUnload(s.parentForm(), s.services(), s.apis());
+  };
+  options.screens["frmUpdater"] = [](Station& s) -> ui::Screen* {
+    return new frmUpdater(s.parentForm());
+  };
+  options.screens["frmIndexMsg"] = [](Station& s) -> ui::Screen* {
+    return new frmIndexMsg(s.parentForm());
+  };
+  options.wireApis = [](Station& s) {
+    // The optimise screen of the cut-list run.
+    optimizeScreen(s);
+    auto* reports = new DriveReports(s.services(), s.apis(), s.drive(), s.notices(), s.parentForm());
+    reports->setWaitStatus = [&s](const std::string& text) {
+      ui::setCaption(s.wait().lblStatus, QString::fromStdString(text));
+    };
+    reports->hideHome = [&s] { s.home().Hide(); };
+    s.apis().driveReports = reports;
+  };
   return options;
 }
 

@@ -68,6 +68,11 @@ struct SharedState {
   bool WorkOrderLoadPending = false;
   bool AutoRunPaused = false;
   bool DriveProgramInstalled = false;
+  // What the drive program told of itself at start-up ("RV", "FL=", "IO"); kept for the rest of
+  // the run. Version 28 stands for 2.8. The drive-type screen also writes the flags.
+  double DriveProgramVersion = 0;
+  std::string DriveProgramFlags;
+  bool DriveReportedIOOption = false;
   double ActiveOffset = 0;  // display units
   // The motion settings or the load speed changed: the motion parameters go to the drive
   // before the next move (SendMotionParameters clears both).

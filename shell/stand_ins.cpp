@@ -136,7 +136,22 @@ class PusherStandIn : public PusherRunApi {
 
 class SetupStandIn : public SetupApi {
  public:
-  explicit SetupStandIn(Station& s) : test_{s, "frmJoystickTest"} {}
+  explicit SetupStandIn(Station& s)
+      : station_(s), test_{s, "frmJoystickTest"}, setup_{s, "frmSetup"} {}
+  void EnableLoaderButtons() override {
+    note("EnableLoaderButtons");
+    for (const OnScreen* on : {&test_, &setup_}) {
+      ui::Screen* screen = on->screen();
+      if (screen && screen->Visible())
+        if (QWidget* loader = screen->control("cmdLoader")) loader->setEnabled(true);
+    }
+  }
+  void DisplayMDEncoder() override {
+    note("frmMDEncoder.Display");
+    station_.state().DriveSetupNeeded = true;
+    station_.state().HomeRequested = false;
+    station_.DisplayScreen("frmMDEncoder");
+  }
   void ShowAnalog(double value) override {
     ui::Screen* t = test_.screen();
     if (!t) return;
@@ -160,46 +175,21 @@ class SetupStandIn : public SetupApi {
   }
 
  private:
+  Station& station_;
   OnScreen test_;
-};
-
-class DriveReportsStandIn : public DriveReportsApi {
- public:
-  explicit DriveReportsStandIn(Station& s) : stall_{s, "frmStall"}, error_{s, "frmError"} {}
-  bool StallVisible() override {
-    ui::Screen* s = stall_.screen();
-    return s && s->Visible();
-  }
-  void HideStallResend() override {
-    for (const char* c : {"Command2", "Label2"})
-      if (QWidget* w = stall_.control(c)) w->hide();
-  }
-  void EchoErrorChar(char ch) override {
-    const auto c = static_cast<unsigned char>(ch);
-    const QString add = c == 13 || c == 10 ? QString("\r\n") : QString(QChar(c));
-    if (auto* box = qobject_cast<QLineEdit*>(error_.control("Text1")))
-      box->setText(box->text() + add);
-    else if (QWidget* w = error_.control("Text1"))
-      ui::setCaption(w, ui::caption(w) + add);
-  }
-
- private:
-  OnScreen stall_;
-  OnScreen error_;
+  OnScreen setup_;
 };
 
 }  // namespace
 
 struct PlaceholderStandIns::Impl {
   explicit Impl(Station& s)
-      : cutListRun(s), offsets(s), workOrders(s), pusher(s), setup(s),
-        driveReports(s) {}
+      : cutListRun(s), offsets(s), workOrders(s), pusher(s), setup(s) {}
   CutListRunStandIn cutListRun;
   OffsetsStandIn offsets;
   WorkOrdersStandIn workOrders;
   PusherStandIn pusher;
   SetupStandIn setup;
-  DriveReportsStandIn driveReports;
 };
 
 PlaceholderStandIns::PlaceholderStandIns(Station& station) : impl_(new Impl(station)) {}
@@ -211,13 +201,12 @@ void PlaceholderStandIns::install(StationApis& apis) {
   apis.workOrders = &impl_->workOrders;
   apis.pusher = &impl_->pusher;
   apis.setup = &impl_->setup;
-  apis.driveReports = &impl_->driveReports;
 }
 
 void PlaceholderStandIns::setRecorder(const SubsystemApi::Recorder& r) {
   for (SubsystemApi* a : std::initializer_list<SubsystemApi*>{
            &impl_->cutListRun, &impl_->offsets, &impl_->workOrders, &impl_->pusher,
-           &impl_->setup, &impl_->driveReports})
+           &impl_->setup})
     a->setRecorder(r);
 }
 

@@ -154,6 +154,8 @@ TEST_F(DriveConnectionTest, ALineThatEchoesIsTheLoopTestSwitch) {
 
 // The same road over a pseudo-terminal and over the in-process line.
 TEST_F(DriveConnectionTest, AfterTheLinkStartsReportsReachTheirHandlers) {
+  // The recording stand-in of the report handlers shows what the dispatch handed them.
+  station->apis().driveReports = &station->standIns().driveReports;
   for (bool pty : {true, false}) {
     SCOPED_TRACE(pty ? "pseudo-terminal" : "in process");
     calls.clear();

@@ -7,6 +7,7 @@
 // signals, so no screen is written from here.
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -35,6 +36,8 @@ struct DriveLinkState {
   // 1 once the drive printed its factory banner (no drive program; the installer has taken
   // over), 0 on the drive program's start-up report.
   int DriveStartState = 0;
+  // The absolute value of the last count the coupler-index check tested ("C1").
+  int64_t CouplerCheckCount = 0;
 };
 
 // The longest report line the drive sends; a longer one is dropped and logged.

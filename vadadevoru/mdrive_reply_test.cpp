@@ -7,6 +7,7 @@
 #include "shell/frm_wait.h"
 #include "shell/station.h"
 #include "tests/support/drive_link_fixture.h"
+#include "vadadevoru/alarm_screens.h"
 
 namespace tsst::test {
 
@@ -61,6 +62,8 @@ TEST_F(MDriveReplyTest, AssemblesLinesOneCharacterPerCall) {
 }
 
 TEST_F(MDriveReplyTest, EveryCodeReachesItsHandler) {
+  // The recording stand-in of the report handlers shows what the dispatch handed them.
+  station->apis().driveReports = &station->standIns().driveReports;
   const std::string banner = "Copyright 2001-2010 by Maker of drives";
   struct Case {
     std::string line;
@@ -144,14 +147,18 @@ TEST_F(MDriveReplyTest, ControlsTestScreenFollowsAnalogAndInputs) {
   EXPECT_EQ(ui::caption(t.control("Label1")), "Analog Position = 0.1");
 }
 
-// While the drive-error screen echoes, every character goes to its text box (CR and LF as a
-// line break, filtered characters included) and no line is built or dispatched.
+// While the drive-error screen echoes, every character goes to its text box (CR LF, or a lone
+// CR or LF, as one line break; filtered characters included) and no line is built or
+// dispatched.
 TEST_F(MDriveReplyTest, ErrorEchoModeSendsEverythingToTheErrorScreen) {
-  QLineEdit* box = ui::addTextBox(&screen("frmError"), "Text1", "E:", {});
+  auto& error = dynamic_cast<frmError&>(screen("frmError"));
+  error.setText1("E:");
   feed("PA");
   link().state().DriveErrorEcho = true;
   feed("1<2\r\n");
-  EXPECT_EQ(box->text(), "E:1<2\r\n\r\n");
+  EXPECT_EQ(error.text1(), "E:1<2\r\n");
+  feed("3\n4\r\r");
+  EXPECT_EQ(error.text1(), "E:1<2\r\n3\r\n4\r\n\r\n");
   EXPECT_EQ(link().ReplyBuffer(), "PA");
   EXPECT_EQ(link().state().CurrentPositionCounts, 0);
   EXPECT_EQ(calls, Calls{});
@@ -160,6 +167,7 @@ TEST_F(MDriveReplyTest, ErrorEchoModeSendsEverythingToTheErrorScreen) {
 
 // The receive path feeds the MicroLynx parser only for the exact text "MicroLynx".
 TEST_F(MDriveReplyTest, DriveTypeChoosesTheParserWithCase) {
+  station->apis().driveReports = &station->standIns().driveReports;
   struct Case {
     const char* driveType;
     Calls want;

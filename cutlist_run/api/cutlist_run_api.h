@@ -55,6 +55,8 @@ class CutListRunApi : public SubsystemApi {
   }
   // Shows the run screen plainly (its display routine is not run).
   virtual void ShowRunScreen() { note("frmMainCQ.Show"); }
+  // Empties the move queue and forgets the last move sent (a stall was cleared).
+  virtual void ResetMoveArray() { note("frmMainCQ.ResetMoveArray"); }
 };
 
 }  // namespace tsst

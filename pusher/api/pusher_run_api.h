@@ -2,6 +2,7 @@
 // The pusher run (its sequencer, run screen and auto-pusher screen) as the rest of the station
 // reaches it before it is built.
 #include <cstdint>
+#include <string>
 
 #include "config/api/subsystem_api.h"
 
@@ -31,6 +32,20 @@ class PusherRunApi : public SubsystemApi {
   // Pieces stacked in the current bar; the next bar is the rest of the last one.
   virtual int16_t StackedPieces() { return 1; }
   virtual bool UsingRemainingStock() { return false; }
+  // The drive's fault reports go to a running pusher or defecting run first: each shows the
+  // run's own dialog and answers true when the run took the fault.
+  virtual bool ShowPusherLockOut() {
+    note("ShowPusherLockOut");
+    return false;
+  }
+  virtual bool ShowPusherMotionError() {
+    note("ShowPusherMotionError");
+    return false;
+  }
+  virtual bool PusherToolSafeError(int code) {
+    note("PusherToolSafeError(" + std::to_string(code) + ")");
+    return false;
+  }
 };
 
 }  // namespace tsst

@@ -18,6 +18,12 @@ class SetupApi : public SubsystemApi {
   virtual void SetOpenedFromCutQueue(bool fromCutQueue) {
     note(std::string("frmSetup.blnFromCQ = ") + (fromCutQueue ? "True" : "False"));
   }
+  // Enables "Trigger Loader" on the controls test screen and on the set-up screen, each when
+  // it shows.
+  virtual void EnableLoaderButtons() { note("EnableLoaderButtons"); }
+  // frmMDEncoder.Display: the MDrive set-up screen (units, encoder, I/O option); it marks that
+  // set-up is needed and forgets a home request.
+  virtual void DisplayMDEncoder() { note("frmMDEncoder.Display"); }
 };
 
 }  // namespace tsst

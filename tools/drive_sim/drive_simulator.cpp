@@ -14,6 +14,7 @@
 
 #include "platform/fs/paths.h"
 #include "platform/vb/vb.h"
+#include "vadadevoru/drive_texts.h"
 
 namespace tsst::drivesim {
 
@@ -29,7 +30,8 @@ std::string number(double v, bool microLynx) {
 }  // namespace
 
 const char* DriveSimulator::defaultBanner() {
-  return "Copyright 2001-2007 by the drive maker, simulated firmware";
+  static const std::string banner = std::string(kDriveMakerNotice) + " Simulated firmware";
+  return banner.c_str();
 }
 
 DriveSimulator::DriveSimulator(Options options)
@@ -89,12 +91,12 @@ void DriveSimulator::handleLine(const std::string& raw) {
     } else if (args.find("<OU") != std::string::npos) {
       report("<OU" + std::to_string(out4_));
     } else if (upper(args).find("ERRA") != std::string::npos) {
-      report("0");
+      report(lastError_);
     }
     return;
   }
   if (up == "PRINT ERRA") {
-    report("0");
+    report(lastError_);
     return;
   }
   const auto eq = line.find('=');
@@ -234,7 +236,19 @@ bool DriveSimulator::command(const std::string& text, std::string* reply) {
     else if (rest == "off") lockedOut_ = false;
     else report("LO");
   } else if (word == "error") {
+    lastError_ = rest;
     report("RA" + rest);
+  } else if (word == "unload") {
+    report("U9");
+  } else if (word == "toolsafe") {
+    if (rest.size() != 1 || rest[0] < '1' || rest[0] > '5') return false;
+    report("F" + rest);
+  } else if (word == "limits") {
+    report("HL" + number(options_.travel, false));
+    report("LL" + number(options_.lowLimit, false));
+    report("FA" + number(options_.homeOffset, false));
+  } else if (word == "coupler") {
+    options_.couplerCount = static_cast<int>(v);
   } else if (word == "banner") {
     report(rest.empty() ? banner_ : rest);
   } else if (word == "setup") {
@@ -276,7 +290,8 @@ bool DriveSimulator::command(const std::string& text, std::string* reply) {
     answer =
         "stall | range | lockout [on|off] | error N | banner [text] | setup | incompatible | "
         "loop on|off | sc | say TEXT | start | mode normal|setup|incompatible|factory | "
-        "speed N | pos N | io N | version N | flags X | in A B | status | quit";
+        "speed N | pos N | io N | version N | flags X | in A B | unload | toolsafe N | limits | "
+        "coupler N | status | quit";
   } else {
     return false;
   }

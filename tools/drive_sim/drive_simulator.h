@@ -13,6 +13,7 @@
 //                                 (SC after a move that cycles the saw; M9 beyond the travel;
 //                                 LO while motion is locked out)
 //   home (V0=1 / VAR12=1)      -> WS, PA... down to 0, C1<coupler count>, WH
+//   PRINT ERRA                 -> the number of the last drive error
 // Positions are counts for the MDrive and inches for the MicroLynx. Faults and other reports
 // are injected through command() (the program reads them from its standard input).
 // Every line received is logged.
@@ -35,6 +36,9 @@ struct Options {
   std::string flags = "CPO";
   double version = 38;  // MicroLynx default: 4.5
   int couplerCount = 23000;
+  // The set-up values "limits" reports, in drive units.
+  double lowLimit = 3466;
+  double homeOffset = 0;
 };
 
 // How the drive answers Ctrl-C.
@@ -55,8 +59,9 @@ class DriveSimulator {
 
   // An operator command: stall, range, lockout [on|off], error N, banner [text], setup,
   // incompatible, loop on|off, sc, say TEXT, start, mode normal|setup|incompatible|factory,
-  // speed N, pos N, io N, version N, flags X, status, help. Returns false for an unknown
-  // command; *reply gets a short answer.
+  // speed N, pos N, io N, version N, flags X, unload, toolsafe N (F1 to F5), limits (HL, LL,
+  // FA), coupler N, status, help. Returns false for an unknown command; *reply gets a short
+  // answer.
   bool command(const std::string& line, std::string* reply = nullptr);
 
   // Sends one report line (CR LF added).
@@ -67,7 +72,8 @@ class DriveSimulator {
   bool moving() const { return moving_; }
   const Options& options() const { return options_; }
 
-  // The factory banner sent in StartMode::Factory (and by "banner").
+  // The factory banner sent in StartMode::Factory (and by "banner"): it carries the drive
+  // maker's notice the station looks for.
   static const char* defaultBanner();
 
  private:
@@ -90,6 +96,7 @@ class DriveSimulator {
   double position_ = 0, target_ = 0;
   bool moving_ = false, homing_ = false, cycleSaw_ = false;
   int in1_ = 0, in3_ = 0, out4_ = 0;
+  std::string lastError_ = "0";
   std::unique_ptr<Timer> motion_;
 };
 

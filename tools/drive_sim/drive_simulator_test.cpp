@@ -9,6 +9,7 @@
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
 #include "platform/serial/serial_port.h"
+#include "vadadevoru/drive_texts.h"
 
 namespace tsst::drivesim {
 namespace {
@@ -110,6 +111,32 @@ TEST(DriveSimulator, InjectedReports) {
   }
   Bench b;
   EXPECT_FALSE(b.sim.command("explode"));
+  EXPECT_FALSE(b.sim.command("toolsafe 6"));
+
+  // Reports the fault and set-up handlers need, one or more lines each.
+  struct Many {
+    const char* command;
+    Lines want;
+  };
+  const Many more[] = {
+      {"unload", {"U9"}},
+      {"toolsafe 1", {"F1"}},
+      {"toolsafe 5", {"F5"}},
+      {"limits", {"HL166368", "LL3466", "FA0"}},
+  };
+  for (const auto& c : more) {
+    Bench m;
+    ASSERT_TRUE(m.sim.command(c.command)) << c.command;
+    EXPECT_EQ(m.take(), c.want) << c.command;
+  }
+  // The drive prints the number of its last error when asked.
+  Bench e;
+  e.sim.command("error 12");
+  e.take();
+  e.sim.receive("PRINT ERRA\r");
+  EXPECT_EQ(e.take(), Lines{"12"});
+  // The factory banner carries the maker's notice the station looks for.
+  EXPECT_EQ(std::string(DriveSimulator::defaultBanner()).find(kDriveMakerNotice), 0u);
 }
 
 TEST(DriveSimulator, MicroLynxMovesInInches) {

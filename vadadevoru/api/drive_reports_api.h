@@ -24,6 +24,8 @@ class DriveReportsApi : public SubsystemApi {
   // The stall screen is visible; hide its RESEND button and label.
   virtual bool StallVisible() { return false; }
   virtual void HideStallResend() { note("frmStall.HideResend"); }
+  // The stall screen's OK, as the remote station presses it ("S=0" while the status is 2).
+  virtual void StallOK() { note("frmStall.Command1_Click"); }
   // Error-echo mode: a received character goes to the drive-error screen's text box.
   virtual void EchoErrorChar(char c) { note("frmError.Text1:" + std::string(1, c)); }
 };

@@ -19,6 +19,8 @@ class WorkOrdersApi : public SubsystemApi {
   }
   virtual void AutoGo() { note("frmWorkOrder.AutoGo"); }
   virtual void AutoMove() { note("frmWorkOrder.AutoMove"); }
+  // Sends the last work-order move again (the stall screen's RESEND).
+  virtual void ReSend() { note("frmWorkOrder.ReSend"); }
   // The drive is ready for the next move ("L1").
   virtual void EnableGo() { note("frmWorkOrder.cmdGo.Enabled = True"); }
   // The batch screen's start and end trim captions.

@@ -1,0 +1,435 @@
+#include "vadadevoru/alarm_screens.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "app/api/station_apis.h"
+#include "config/messages.h"
+#include "config/services.h"
+#include "config/stop_all.h"
+#include "vadadevoru/drive_link.h"
+#include "vadadevoru/drive_texts.h"
+
+namespace tsst {
+
+namespace {
+
+constexpr uint32_t kRed = ui::vbRed;
+constexpr uint32_t kYellow = ui::vbYellow;
+constexpr uint32_t kGreen = ui::vbGreen;
+constexpr uint32_t kWhite = ui::vbWhite;
+constexpr uint32_t kBlack = ui::vbBlack;
+constexpr uint32_t kDarkRed = 0x000040;  // RGB 64, 0, 0
+
+constexpr ui::TwRect kDesign{1, 1, 11910, 7770};
+
+QLabel* label(QWidget* parent, const char* name, const QString& caption, const ui::TwRect& r,
+              uint32_t fore, uint32_t back, const char* font, double size) {
+  QLabel* l = ui::addLabel(parent, name, caption, r, ui::Align::Centre);
+  ui::setForeColor(l, fore);
+  ui::setBackColor(l, back);
+  ui::setFont(l, font, size);
+  return l;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption, const ui::TwRect& r,
+                    const char* font, double size) {
+  QPushButton* b = ui::addButton(parent, name, caption, r);
+  ui::setFont(b, font, size);
+  return b;
+}
+
+// Width and height less the margins, each only while the frame is larger than them (a frame
+// smaller than the margins would give a size of nothing, so the size stays).
+void sizeWithMargins(ui::Screen& s, double width, double height) {
+  if (width > 301) s.setWidth(width - 400);
+  if (height > 601) s.setHeight(height - 700);
+}
+
+}  // namespace
+
+uint32_t NextFlashColour(uint32_t current) { return current == kYellow ? kRed : kYellow; }
+
+// ---- frmError ----
+
+frmError::frmError(ui::MdiFrame& frame, Services& services, DriveLink& drive)
+    : ui::Screen(frame, "frmError", kDesign), services_(services), drive_(drive) {
+  ui::setBackColor(this, kRed);
+  Label1 = label(this, "Label1", "Error!", {0, 360, 9015, 1335}, kWhite, kRed, "Arial", 48);
+  Frame1 = ui::addFrame(this, "Frame1", "Info", {0, 2040, 7095, 3075});
+  ui::setBackColor(Frame1, kRed);
+  ui::setForeColor(Frame1, kWhite);
+  Text1 = new QPlainTextEdit(Frame1);
+  Text1->setObjectName("Text1");
+  ui::setGeometryTw(Text1, {120, 240, 6855, 2715});
+  Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Text1->setStyleSheet("background-color: rgb(255, 0, 0);");
+  ui::setFont(Text1, "MS Sans Serif", 9.75);
+  Label8 = label(this, "Label8", QString("Ardent Tooling ") + kSupportTelephone + ".",
+                 {0, 6060, 7695, 795}, kYellow, kRed, "Arial", 14.25);
+}
+
+frmError::~frmError() = default;
+
+void frmError::Display() {
+  const bool wasShown = Visible();
+  Show();
+  ZOrder();
+  host().pumpEvents();
+  const SharedState& shared = services_.shared;
+  if (shared.MainFrameWidth != 0 && shared.MainFrameHeight != 0) {
+    // The frame size kept by the frame; a size of nothing leaves the screen as it is.
+    if (shared.MainFrameWidth > 400) setWidth(shared.MainFrameWidth - 400);
+    if (shared.MainFrameHeight > 700) setHeight(shared.MainFrameHeight - 700);
+  } else {
+    sizeWithMargins(*this, frame().Width(), frame().Height());
+  }
+  centreOn(frame().Width(), {Label1, Label8, Frame1});
+  // Coming up makes the screen the active one.
+  if (!wasShown) Form_Activate();
+}
+
+void frmError::Form_Activate() {
+  if (!drive_.state().DriveErrorEcho) return;
+  std::string line = "PRINT ERRA\r";
+  drive_.SendCommand(23, line);
+}
+
+std::string frmError::text1() const {
+  return Text1->toPlainText().replace("\n", "\r\n").toStdString();
+}
+
+void frmError::setText1(const std::string& text) {
+  Text1->setPlainText(QString::fromStdString(text).replace("\r\n", "\n"));
+  lastEcho_ = 0;
+}
+
+void frmError::echo(char c) {
+  const char previous = lastEcho_;
+  lastEcho_ = c;
+  QString add;
+  if (c == '\r') add = "\n";
+  else if (c == '\n') add = previous == '\r' ? "" : "\n";
+  else add = QString(QChar(static_cast<unsigned char>(c)));
+  if (add.isEmpty()) return;
+  Text1->moveCursor(QTextCursor::End);
+  Text1->insertPlainText(add);
+}
+
+// ---- frmStall ----
+
+frmStall::frmStall(ui::MdiFrame& frame, Services& services, StationApis& apis)
+    : ui::Screen(frame, "frmStall", kDesign), services_(services), apis_(apis) {
+  ui::setBackColor(this, kRed);
+  Label3 = label(this, "Label3", "Motor Stall  ", {0, 60, 11895, 945}, kWhite, kRed, "Arial", 36);
+  Label4 = label(this, "Label4",
+                 "If this happens frequently and there are no obstructions, you may need to "
+                 "reduce the Speed. Also you may need to reduce the Accel & Decel if they are too "
+                 "high.",
+                 {0, 1080, 11775, 765}, kGreen, kRed, "Arial", 14.25);
+  Label1 = label(this, "Label1", " Press OK to Clear Fault and Cancel Operations.",
+                 {0, 2220, 11355, 1065}, kYellow, kRed, "Arial", 20.25);
+  Command1 = button(this, "Command1", "OK", {0, 2940, 6255, 1425}, "MS Sans Serif", 24);
+  Label2 = label(this, "Label2", "Press RESEND to Resume Last Move.", {0, 5280, 11415, 765},
+                 kYellow, kRed, "Arial", 20.25);
+  Command2 = button(this, "Command2", "RESEND", {0, 5880, 6255, 1425}, "MS Sans Serif", 24);
+  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+}
+
+frmStall::~frmStall() = default;
+
+void frmStall::Display() {
+  sizeWithMargins(*this, frame().Width(), frame().Height());
+  centreOn(frame().Width(), {Label1, Label3, Label4, Command1, Label2, Command2});
+  HideResend();
+  Show();
+  ZOrder();
+  // Only a work-order move can be resumed.
+  if (apis_.shell->ScreenVisible("frmWorkOrder")) {
+    Label2->show();
+    Command2->show();
+  }
+}
+
+void frmStall::HideResend() {
+  Label2->hide();
+  Command2->hide();
+}
+
+void frmStall::Command1_Click() {
+  apis_.drive->SendCommand(22, "0");
+  SharedState& shared = services_.shared;
+  if (shared.BreakInRunning) {
+    // The break-in routine goes on from where it stalled.
+    shared.LaserRoutineActive = false;
+    Hide();
+  } else {
+    CancelAllRuns(apis_);
+    Hide();
+    apis_.cutListRun->ResetMoveArray();
+  }
+  shared.RemoteStatus = 0;
+  apis_.devices->RemoteSendStatus(0);
+}
+
+void frmStall::Command2_Click() {
+  if (!apis_.shell->ScreenVisible("frmWorkOrder")) return;
+  apis_.drive->SendCommand(22, "0");
+  host().pumpEvents();
+  host().sleepMs(1000);
+  apis_.workOrders->ReSend();
+  Hide();
+}
+
+// ---- frmTemp ----
+
+frmTemp::frmTemp(ui::MdiFrame& frame) : ui::Screen(frame, "frmTemp", kDesign) {
+  ui::setBackColor(this, kRed);
+  Label1 = ui::addLabel(this, "Label1",
+                        "*OVER TEMPERATURE*        Check Fan & Filter.   Allow Drive to Cool "
+                        "Before Continuing.",
+                        {0, 1800, 6255, 2655}, ui::Align::Centre);
+  ui::setForeColor(Label1, kYellow);
+  ui::setFont(Label1, "Arial", 26.25);
+  Label1->setFrameStyle(QFrame::Box | QFrame::Plain);
+}
+
+frmTemp::~frmTemp() = default;
+
+void frmTemp::Display() {
+  sizeWithMargins(*this, frame().Width(), frame().Height());
+  centreOn(frame().Width(), {Label1});
+  Show();
+  ZOrder();
+}
+
+// ---- frmMDDead ----
+
+frmMDDead::frmMDDead(ui::MdiFrame& frame) : ui::Screen(frame, "frmMDDead", kDesign) {
+  ui::setBackColor(this, kBlack);
+  Label1 = label(this, "Label1",
+                 "Lost Communication with the Vadadevoru.     Check power switch and all cable "
+                 "connections.",
+                 {0, 2115, 9105, 1815}, kDarkRed, kYellow, "Arial", 24);
+  Timer1.setOnTick([this] { Timer1_Timer(); });
+  addTimer("Timer1", Timer1);
+}
+
+frmMDDead::~frmMDDead() = default;
+
+void frmMDDead::Display() {
+  setTop(1);
+  setLeft(1);
+  Show();
+  ZOrder();
+  host().pumpEvents();
+  sizeWithMargins(*this, frame().Width(), frame().Height());
+  centreOn(Width(), {Label1});
+  Timer1.setEnabled(true);
+}
+
+void frmMDDead::Timer1_Timer() {
+  // The flashing runs only while the screen shows (whoever hid it).
+  if (!Visible()) return Timer1.setEnabled(false);
+  ui::setBackColor(Label1, NextFlashColour(ui::backColor(Label1)));
+}
+
+void frmMDDead::Disappear() {
+  Timer1.setEnabled(false);
+  Hide();
+}
+
+// ---- frmEStop ----
+
+frmEStop::frmEStop(ui::MdiFrame& frame, Services& services, StationApis& apis, Notices& notices)
+    : ui::Screen(frame, "frmEStop", kDesign), services_(services), apis_(apis), notices_(notices) {
+  ui::setBackColor(this, kBlack);
+  Label1 = label(this, "Label1", "E-Stop", {0, 3338, 6795, 1095}, kDarkRed, kYellow, "Arial", 48);
+  Timer1.setOnTick([this] { Timer1_Timer(); });
+  Timer2.setOnTick([this] { Timer2_Timer(); });
+  addTimer("Timer1", Timer1);
+  addTimer("Timer2", Timer2);
+}
+
+frmEStop::~frmEStop() = default;
+
+void frmEStop::sizeToFrame() {
+  const SharedState& shared = services_.shared;
+  double w = frame().Width(), h = frame().Height();
+  if (shared.MainFrameWidth != 0 && shared.MainFrameHeight != 0) {
+    w = shared.MainFrameWidth;
+    h = shared.MainFrameHeight;
+  }
+  setTop(1);
+  setLeft(1);
+  if (w > 0) setWidth(w);
+  if (h > 500) setHeight(h - 500);  // a frame lower than the margin leaves the height
+}
+
+void frmEStop::toFront() {
+  if (Visible()) ZOrder();
+  // The exit dialog stays usable above the alarm.
+  if (ui::Screen* exit = frame().findScreen("frmExit"); exit && exit->Visible()) exit->ZOrder();
+}
+
+void frmEStop::flash() { ui::setBackColor(Label1, NextFlashColour(ui::backColor(Label1))); }
+
+void frmEStop::DisplayEStop() {
+  Timer2.setEnabled(false);
+  CancelAllRuns(apis_);
+  sizeToFrame();
+  Show();
+  ZOrder();
+  centreOn(Width(), {Label1});
+  ui::setFontSize(Label1, 48);
+  ui::setCaption(Label1, "E-Stop");
+  Timer1.setEnabled(true);
+  Timer2.setEnabled(false);
+  notices_.InitMessageQueue();
+}
+
+void frmEStop::DisplayAir() {
+  // An E-stop shows: its text and flashing stay. (A screen hidden by someone else shows no
+  // E-stop, whatever its timer.)
+  const bool eStopShowing = Visible() && Timer1.enabled();
+  CancelAllRuns(apis_);
+  sizeToFrame();
+  Show();
+  ZOrder();
+  if (eStopShowing) return;
+  Timer1.setEnabled(false);
+  centreOn(Width(), {Label1});
+  ui::setFontSize(Label1, 24);
+  ui::setCaption(Label1, "Lost Air Pressure.\r\nStart the Saw to Continue.");
+  Timer2.setEnabled(true);
+  notices_.InitMessageQueue();
+}
+
+// The timers run only while the screen shows: hidden by anyone, a tick switches its timer off.
+void frmEStop::Timer1_Timer() {
+  if (!Visible()) return Timer1.setEnabled(false);
+  toFront();
+  flash();
+  notices_.InitMessageQueue();
+}
+
+void frmEStop::Timer2_Timer() {
+  if (!Visible()) return Timer2.setEnabled(false);
+  toFront();
+  if (apis_.plc->AirPressurePresent()) {
+    apis_.drive->SendCommand(64, "");
+    Disappear();
+  } else {
+    flash();
+  }
+  notices_.InitMessageQueue();
+}
+
+void frmEStop::Disappear() {
+  if (!Visible()) return;
+  Hide();
+  notices_.InitMessageQueue();
+  Timer1.setEnabled(false);
+  Timer2.setEnabled(false);
+}
+
+// ---- frmUnload ----
+
+frmUnload::frmUnload(ui::MdiFrame& frame, Services& services, StationApis& apis)
+    : ui::Screen(frame, "frmUnload", {1, 1, 10440, 6885}), services_(services), apis_(apis) {
+  ui::setBackColor(this, kBlack);
+  Label1 = label(this, "Label1", "Please remove part.  Press OK to return to position.",
+                 {0, 720, 7335, 375}, kYellow, kBlack, "MS Sans Serif", 12);
+  Command1 = button(this, "Command1", "OK", {0, 1200, 7455, 4455}, "MS Sans Serif", 24);
+  ui::setBackColor(Command1, kYellow);
+  Command1->setDefault(true);
+  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+}
+
+frmUnload::~frmUnload() = default;
+
+void frmUnload::Form_Load() {
+  setTop(1);
+  setLeft(1);
+}
+
+void frmUnload::paintEvent(QPaintEvent* e) {
+  if (Top() != 1 || Left() != 1) {
+    setTop(1);
+    setLeft(1);
+  }
+  ui::Screen::paintEvent(e);
+}
+
+void frmUnload::keyPressEvent(QKeyEvent* e) {
+  // OK is the default button: Enter presses it.
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && Command1->isEnabled()) {
+    Command1->click();
+    return;
+  }
+  ui::Screen::keyPressEvent(e);
+}
+
+void frmUnload::Display() {
+  Show();
+  sizeWithMargins(*this, frame().Width(), frame().Height());
+  centreOn(frame().Width(), {Command1, Label1});
+  ZOrder();
+  host().pumpEvents();
+  Command1->setEnabled(true);
+  setFocus();
+}
+
+void frmUnload::Command1_Click() {
+  // Disabled first: a second press cannot send again.
+  Command1->setEnabled(false);
+  apis_.drive->SendCommand(9, "0");
+  host().sleepMs(1500);
+  Hide();
+}
+
+// ---- frmUpdater ----
+
+frmUpdater::frmUpdater(ui::MdiFrame& frame) : ui::Screen(frame, "frmUpdater", kDesign) {
+  ui::setBackColor(this, kBlack);
+  Label1 = label(this, "Label1", "M-Drive Program Installer", {0, 360, 9015, 735}, kYellow,
+                 kBlack, "Arial", 24);
+}
+
+frmUpdater::~frmUpdater() = default;
+
+void frmUpdater::Display() {
+  placeInFrame(frame().Width(), frame().Height());
+  centreOn(Width(), {Label1});
+  Show();
+  ZOrder();
+}
+
+// ---- frmIndexMsg ----
+
+frmIndexMsg::frmIndexMsg(ui::MdiFrame& frame) : ui::Screen(frame, "frmIndexMsg", kDesign) {
+  ui::setBackColor(this, kBlack);
+  Label1 = label(this, "Label1", "", {0, 600, 9615, 3015}, kYellow, kBlack, "Arial", 18);
+  Command1 = button(this, "Command1", "OK", {0, 3960, 3615, 1215}, "Arial", 24);
+  cmdCancel = button(this, "cmdCancel", "CANCEL", {0, 5400, 3615, 1215}, "Arial", 24);
+  connect(Command1, &QPushButton::clicked, this, [this] {
+    Hide();
+    if (startIndexing) startIndexing();
+  });
+  connect(cmdCancel, &QPushButton::clicked, this, [this] { Hide(); });
+}
+
+frmIndexMsg::~frmIndexMsg() = default;
+
+void frmIndexMsg::Display() {
+  placeInFrame(frame().Width(), frame().Height());
+  centreOn(Width(), {Label1, Command1, cmdCancel});
+  Show();
+  ZOrder();
+}
+
+}  // namespace tsst

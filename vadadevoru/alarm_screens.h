@@ -1,0 +1,189 @@
+#pragma once
+// The drive's alarm and notice screens: drive error, motor stall, over-temperature, lost
+// communication, E-stop or lost air, and the part to unload; and the least of the two screens
+// the start-up reports open before their own subsystem builds them (the drive-program
+// installer and the coupler-index warning).
+//
+// All are borderless child screens of the frame at Top 1, Left 1. Each sizes itself from the
+// frame when it is displayed; the rules of what a button sends live in the handlers below and
+// in DriveReports, which reaches these screens by their names.
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "platform/host/host.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/screen.h"
+
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tsst {
+
+class DriveLink;
+class Notices;
+class Services;
+struct StationApis;
+
+// A flashing label's next background: yellow turns red, every other colour turns yellow.
+uint32_t NextFlashColour(uint32_t current);
+
+// Drive error: "Error!" with the drive's error text; no button.
+class frmError : public ui::Screen {
+  Q_OBJECT
+ public:
+  frmError(ui::MdiFrame& frame, Services& services, DriveLink& drive);
+  ~frmError() override;
+
+  // Shows the screen in front, sized to the frame; becoming active while the drive echoes
+  // asks the drive to print its error.
+  void Display() override;
+  // Text1's text (line breaks as CR LF) and its replacement.
+  std::string text1() const;
+  void setText1(const std::string& text);
+  // One character of the drive's echoed answer (CR LF or a lone CR or LF: one line break).
+  void echo(char c);
+
+  QLabel* Label1;
+  QGroupBox* Frame1;
+  QPlainTextEdit* Text1;
+  QLabel* Label8;
+
+ private:
+  void Form_Activate();
+  Services& services_;
+  DriveLink& drive_;
+  char lastEcho_ = 0;
+};
+
+// Motor stall: OK clears the fault and stops the runs; RESEND resumes the work order's move.
+class frmStall : public ui::Screen {
+  Q_OBJECT
+ public:
+  frmStall(ui::MdiFrame& frame, Services& services, StationApis& apis);
+  ~frmStall() override;
+
+  void Display() override;
+  void Command1_Click();  // OK
+  void Command2_Click();  // RESEND
+  // The red message box leaves only OK on the stall screen.
+  void HideResend();
+
+  QLabel* Label3;
+  QLabel* Label4;
+  QLabel* Label1;
+  QPushButton* Command1;
+  QLabel* Label2;
+  QPushButton* Command2;
+
+ private:
+  Services& services_;
+  StationApis& apis_;
+};
+
+// Over-temperature: no button; the drive's report that the temperature is back hides it.
+class frmTemp : public ui::Screen {
+  Q_OBJECT
+ public:
+  explicit frmTemp(ui::MdiFrame& frame);
+  ~frmTemp() override;
+  void Display() override;
+  QLabel* Label1;
+};
+
+// Lost communication with the drive: a flashing notice.
+class frmMDDead : public ui::Screen {
+  Q_OBJECT
+ public:
+  explicit frmMDDead(ui::MdiFrame& frame);
+  ~frmMDDead() override;
+  void Display() override;
+  void Disappear();
+  QLabel* Label1;
+  Timer Timer1{500};
+
+ private:
+  void Timer1_Timer();
+};
+
+// E-stop (Timer1 flashes it) or lost air pressure (Timer2 flashes it and polls the air). The
+// E-stop text outranks the lost-air text.
+class frmEStop : public ui::Screen {
+  Q_OBJECT
+ public:
+  frmEStop(ui::MdiFrame& frame, Services& services, StationApis& apis, Notices& notices);
+  ~frmEStop() override;
+
+  // Display is DisplayEStop.
+  void Display() override { DisplayEStop(); }
+  void DisplayEStop();
+  void DisplayAir();
+  void Disappear();
+
+  QLabel* Label1;
+  Timer Timer1{500};
+  Timer Timer2{500};
+
+ private:
+  void sizeToFrame();
+  void toFront();
+  void flash();
+  void Timer1_Timer();
+  void Timer2_Timer();
+  Services& services_;
+  StationApis& apis_;
+  Notices& notices_;
+};
+
+// A part to remove before the stop returns to position.
+class frmUnload : public ui::Screen {
+  Q_OBJECT
+ public:
+  frmUnload(ui::MdiFrame& frame, Services& services, StationApis& apis);
+  ~frmUnload() override;
+
+  void Display() override;
+  void Command1_Click();
+
+  QLabel* Label1;
+  QPushButton* Command1;
+
+ protected:
+  void Form_Load() override;
+  void paintEvent(QPaintEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  Services& services_;
+  StationApis& apis_;
+};
+
+// The drive-program installer, as far as the drive link needs it: the screen the factory
+// banner opens. Installing a program belongs to the installer's own subsystem.
+class frmUpdater : public ui::Screen {
+  Q_OBJECT
+ public:
+  explicit frmUpdater(ui::MdiFrame& frame);
+  ~frmUpdater() override;
+  void Display() override;
+  QLabel* Label1;
+};
+
+// The coupler-index warning: the caller puts the text into Label1. OK starts the
+// index-locating procedure (given by its subsystem), CANCEL only closes.
+class frmIndexMsg : public ui::Screen {
+  Q_OBJECT
+ public:
+  explicit frmIndexMsg(ui::MdiFrame& frame);
+  ~frmIndexMsg() override;
+  void Display() override;
+  std::function<void()> startIndexing;
+
+  QLabel* Label1;
+  QPushButton* Command1;
+  QPushButton* cmdCancel;
+};
+
+}  // namespace tsst
