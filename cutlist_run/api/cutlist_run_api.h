@@ -16,6 +16,13 @@ class CutListRunApi : public SubsystemApi {
   // The bundle loader's reports.
   virtual void PushoutDone() { note("frmMainCQ.PushoutDone"); }
   virtual void LoaderHasDroppedABar() { note("frmMainCQ.LoaderHasDroppedABar"); }
+  // The cut-list settings (layout, stock definition) were changed: the run reloads its layout
+  // when the operator leaves the cut-list configuration.
+  virtual void SetConfigHasChanged(bool changed) {
+    note(changed ? "frmMainCQ.ConfigHasChanged = True" : "frmMainCQ.ConfigHasChanged = False");
+  }
+  // The operator left the cut-list configuration with DONE.
+  virtual void ReloadUpdatedLayout() { note("frmMainCQ.ReloadUpdatedLayout"); }
 };
 
 }  // namespace tsst
