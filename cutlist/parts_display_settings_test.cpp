@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "config/services.h"
+#include "platform/fs/paths.h"
+#include "tests/support/temp_home.h"
 
 namespace tsst::cutlist {
 namespace {
@@ -58,6 +60,46 @@ TEST(PartsDisplayRules, LabelsMustBePresentAndUnique) {
 TEST(PartsDisplayRules, OnlyQuantityAndLengthMustBeShown) {
   for (const char* n : {"QUANTITY", " quantity ", "Length"}) EXPECT_TRUE(MustBeShown(n)) << n;
   for (const char* n : {"QTY", "LENGTHS", "", "ORIG_QTY"}) EXPECT_FALSE(MustBeShown(n)) << n;
+}
+
+// The column names offered, and so stored, are the layout's own or NONE; a stored name that is
+// not among them is shown as the list's first entry, and nothing outside the lists is stored.
+TEST(PartsDisplayRules, OnlyNamesOfTheLayoutAreStored) {
+  const std::string db = (test::home() / "Layout.mdb").string();
+  ASSERT_TRUE(fs::copyFile((fs::programFolder() / "LayoutDefaults.mdb").string(), db));
+  Services services;
+  Settings& s = services.settings;
+  s.InitProfileDiagramSettings();
+  s.setCQOrderBy("x\" desc; DROP TABLE tblParts; --");
+  s.setCQOrderBy2("width");
+  s.setBarLengthDBName("Nowhere");
+  PartsDisplaySettings settings;
+  settings.Open(db);
+  ASSERT_EQ(settings.OrderByChoices().size(), 27u);
+  EXPECT_EQ(settings.OrderBy2Choices().front(), "NONE");
+  ListChoice c = settings.CurrentChoice(s);
+  EXPECT_EQ(c.orderBy, 0);
+  EXPECT_EQ(settings.OrderBy2Choices()[static_cast<size_t>(c.orderBy2)], "WIDTH");
+  EXPECT_EQ(c.barLength, 0);
+  settings.StoreListSettings(s, c);
+  EXPECT_EQ(s.CQOrderBy(), "SEQ_NUM");
+  EXPECT_EQ(s.CQOrderBy2(), "WIDTH");
+  EXPECT_EQ(s.BarLengthDBName(), "NONE");
+  // An index outside a list keeps that setting.
+  c.orderBy = 99;
+  c.profile = -1;
+  s.setProfileDiagramDBName("PART");
+  settings.StoreListSettings(s, c);
+  EXPECT_EQ(s.CQOrderBy(), "SEQ_NUM");
+  EXPECT_EQ(s.ProfileDiagramDBName(), "PART");
+
+  // A layout without grid rows offers no first order: the setting is kept.
+  db::Connection::open(db, db::Origin::Own)->execute("UPDATE tblLayout SET GridCol = 0");
+  settings.Open(db);
+  EXPECT_TRUE(settings.OrderByChoices().empty());
+  settings.StoreListSettings(s, settings.CurrentChoice(s));
+  EXPECT_EQ(s.CQOrderBy(), "SEQ_NUM");
+  EXPECT_EQ(s.CQOrderBy2(), "NONE");
 }
 
 }  // namespace
