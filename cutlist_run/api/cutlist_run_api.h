@@ -57,6 +57,13 @@ class CutListRunApi : public SubsystemApi {
   virtual void ShowRunScreen() { note("frmMainCQ.Show"); }
   // Empties the move queue and forgets the last move sent (a stall was cleared).
   virtual void ResetMoveArray() { note("frmMainCQ.ResetMoveArray"); }
+  // The cut-list settings (layout, stock definition) were changed: the run reloads its layout
+  // when the operator leaves the cut-list configuration.
+  virtual void SetConfigHasChanged(bool changed) {
+    note(changed ? "frmMainCQ.ConfigHasChanged = True" : "frmMainCQ.ConfigHasChanged = False");
+  }
+  // The operator left the cut-list configuration with DONE.
+  virtual void ReloadUpdatedLayout() { note("frmMainCQ.ReloadUpdatedLayout"); }
 };
 
 }  // namespace tsst

@@ -1,0 +1,38 @@
+#pragma once
+// The cut-list configuration screen, as far as the cut-list settings screens need it until the
+// machine-setup screens are built: CUTLIST CONFIGURE opens the parts-list display settings,
+// GROUPING CRITERIA the stock definition, and DONE closes it and has the cut-list run reload
+// its layout (which it does only when a settings screen marked the settings as changed).
+#include "platform/ui/screen.h"
+
+class QLabel;
+class QPushButton;
+
+namespace tsst {
+class CutListRunApi;
+class ShellApi;
+}  // namespace tsst
+
+namespace tsst::cutlist {
+
+class frmParms : public ui::Screen {
+  Q_OBJECT
+ public:
+  frmParms(ui::MdiFrame& frame, ShellApi& shell, CutListRunApi& run);
+  void Display() override;
+
+  void cmdCutlistConfigure_Click();
+  void cmdGroupingCriteria_Click();
+  void cmdDone_Click();
+
+  QLabel* Label1;
+  QPushButton* cmdCutlistConfigure;
+  QPushButton* cmdGroupingCriteria;
+  QPushButton* cmdDone;
+
+ private:
+  ShellApi& shell_;
+  CutListRunApi& run_;
+};
+
+}  // namespace tsst::cutlist
