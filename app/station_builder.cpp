@@ -3,6 +3,7 @@
 #include "keyboards/frm_keyboard.h"
 #include "keyboards/frm_label_designer.h"
 #include "shell/parent_form.h"
+#include "vadadevoru/frm_plc.h"
 
 namespace tsst {
 
@@ -15,6 +16,10 @@ StationOptions ProductionOptions(StationHooks hooks) {
   };
   options.screens["frmLabelDesigner"] = [](Station& s) -> ui::Screen* {
     return new keyboards::frmLabelDesigner(s.parentForm(), *s.apis().autoPusher);
+  };
+  // The PLC's window, which carries the PLC link's port.
+  options.screens["frmPLC"] = [](Station& s) -> ui::Screen* {
+    return new frmPLC(s.parentForm(), s.plc());
   };
   return options;
 }

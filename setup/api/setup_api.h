@@ -14,6 +14,8 @@ class SetupApi : public SubsystemApi {
   virtual void ShowInputs(double a, double b) {
     note("frmJoystickTest.Inputs:" + std::to_string(a) + "," + std::to_string(b));
   }
+  // Makes the "MITER NOTCHES" button cmdDoubleMiterNotchSettings of frmParms visible.
+  virtual void ShowDoubleMiterNotchSettings() { note("frmParms.cmdDoubleMiterNotchSettings.Visible"); }
 };
 
 }  // namespace tsst
