@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 
 #include "config/settings.h"
 #include "platform/host/host.h"
@@ -301,10 +302,16 @@ void PlcLink::EStop() {
 
 void PlcLink::OnComm(int event) {
   if (event != serial::comEvCTS) return;
-  if (connected_) {
-    EStop();
-  } else if (port_.ctsHolding()) {
-    if (onRestart_) onRestart_();
+  // The handler runs from the port's event: an error in it is logged, never left to end the
+  // program.
+  try {
+    if (connected_) {
+      EStop();
+    } else if (port_.ctsHolding()) {
+      if (onRestart_) onRestart_();
+    }
+  } catch (const std::exception& e) {
+    if (log_) log_(std::string("PLC: ") + e.what());
   }
 }
 
