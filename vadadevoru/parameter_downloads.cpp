@@ -65,7 +65,8 @@ void DriveLink::SendHomingParameters() {
   else
     sendLine(s.InvertDirection(0) ? "R1=-1" : "R1=1");
   sendLine("R2 =" + wholeNumber(s.DriveStroke(0) * scale));
-  sendLine("V6 =" + (s.HomeOffset(0) == 0 ? std::string("0") : wholeNumber(s.HomeOffset(0) * scale)));
+  const double offset = s.HomeOffset(0);
+  sendLine("V6 =" + (offset == 0 ? std::string("0") : wholeNumber(offset * scale)));
   switch (s.IOOption()) {
     case 0: sendLine("G0=0"); break;
     case 1: sendLine("G0=1"); break;

@@ -204,6 +204,7 @@ TEST_F(DownloadTest, EachLineTakesItsSpacedFormAndItsRounding) {
   EXPECT_EQ(homing()[2], "V6 =-867");
 
   // Option 4 has no G0 line and no PLC.
+  connectPlc();
   s.setIOOption(4);
   got = homing();
   EXPECT_EQ(got, (Lines{"R1= -1", "R2 =166464", "V6 =-867", "B4 =164730", "B5 =1734", "QH=1"}));

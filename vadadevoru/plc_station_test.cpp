@@ -28,7 +28,8 @@ class PlcStationTest : public StationTest {
     const auto ports = fs::homeFolder() / "ports";
     stdfs::create_directories(ports);
     for (int n = 1; n <= 16; ++n)
-      stdfs::create_symlink("/nonexistent/tty" + std::to_string(n), ports / ("COM" + std::to_string(n)));
+      stdfs::create_symlink("/nonexistent/tty" + std::to_string(n),
+                            ports / ("COM" + std::to_string(n)));
     options.wireApis = [](Station& s) { s.apis().plc = &s.plc(); };
   }
   void TearDown() override {

@@ -15,7 +15,9 @@ class SetupApi : public SubsystemApi {
     note("frmJoystickTest.Inputs:" + std::to_string(a) + "," + std::to_string(b));
   }
   // Makes the "MITER NOTCHES" button cmdDoubleMiterNotchSettings of frmParms visible.
-  virtual void ShowDoubleMiterNotchSettings() { note("frmParms.cmdDoubleMiterNotchSettings.Visible"); }
+  virtual void ShowDoubleMiterNotchSettings() {
+    note("frmParms.cmdDoubleMiterNotchSettings.Visible");
+  }
 };
 
 }  // namespace tsst
