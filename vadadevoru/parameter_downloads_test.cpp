@@ -173,6 +173,12 @@ TEST_F(DownloadTest, IoOptionThreeSendsTheDriveTimersAndKeepsTheFirstOne) {
   got = take();
   EXPECT_EQ(Lines(got.end() - 6, got.end()),
             (Lines{"QA=100", "QB=1000", "QC=500", "K2=2000", "K3=12", "QF=5"}));
+  // A timer beyond the 16-bit word is reported and left out; the download goes on.
+  settings().setTimerASeconds(40);
+  link().SendMotionParameters();
+  got = take();
+  EXPECT_EQ(Lines(got.end() - 3, got.end()), (Lines{"QC=500", "K3=12", "QF=5"}));
+  EXPECT_NE(redBox().find("K2"), std::string::npos) << redBox();
 }
 
 // Settings set one by one on a station without Config.ini: each line as the drive reads it.
