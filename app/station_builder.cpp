@@ -14,6 +14,7 @@
 #include "shell/shell_screens.h"
 #include "vadadevoru/alarm_screens.h"
 #include "vadadevoru/drive_reports.h"
+#include "vadadevoru/frm_plc.h"
 
 namespace tsst {
 
@@ -41,6 +42,10 @@ StationOptions ProductionOptions(StationHooks hooks) {
   };
   options.screens["frmLabelDesigner"] = [](Station& s) -> ui::Screen* {
     return new keyboards::frmLabelDesigner(s.parentForm(), *s.apis().autoPusher);
+  };
+  // The PLC's window, which carries the PLC link's port.
+  options.screens["frmPLC"] = [](Station& s) -> ui::Screen* {
+    return new frmPLC(s.parentForm(), s.plc());
   };
   // The cut-list settings screens, their message window, and the configuration screen that
   // opens them.

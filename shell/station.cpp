@@ -8,6 +8,7 @@
 #include "config/units.h"
 #include "platform/ui/frame.h"
 #include "shell/frm_main.h"
+#include "platform/vb/vb.h"
 #include "shell/frm_wait.h"
 #include "shell/parent_form.h"
 #include "shell/placeholders.h"
@@ -176,6 +177,7 @@ Station::Station(StationOptions options) : hooks_(std::move(options.hooks)) {
   frame_ = std::make_unique<ParentForm>(*this);
   drive_ = std::make_unique<DriveLink>(services_, apis_);
   apis_.drive = drive_.get();
+  buildPlcLink();
   notices_ = std::make_unique<Notices>(*frame_, services_, apis_);
   services_.redMessage = [this](const std::string& text) { notices_->ShowRedMessage(text); };
   placeholders_ = std::make_unique<PlaceholderStandIns>(*this);
@@ -190,6 +192,9 @@ Station::Station(StationOptions options) : hooks_(std::move(options.hooks)) {
                    [this](const QString& caption) {
                      if (QWidget* b = home().control("cmdMdrive")) ui::setCaption(b, caption);
                    });
+  // What the shell shows of the PLC link: the PLC button carries the search's captions.
+  if (QWidget* b = home().control("cmdPlc"); b && !plc_->plcCaption().empty())
+    ui::setCaption(b, QString::fromStdString(plc_->plcCaption()));
   QObject::connect(drive_.get(), &DriveLink::lineSent, frame_.get(), [this] {
     // During start-up, before the home screen enables its OK, every line sent adds a
     // progress dot.
@@ -236,6 +241,34 @@ void Station::buildScreens(std::map<std::string, ScreenFactory> overrides) {
     }
     screens_.install(screen);
   }
+}
+
+void Station::buildPlcLink() {
+  plc_ = std::make_unique<PlcLink>(
+      services_.settings, [this](const std::string& line) { services_.WriteLog(line); },
+      [this] { SaveConfig(services_); },
+      [this](const std::string& caption) {
+        // The home screen is built after the link; until then the caption waits in the link.
+        if (ui::Screen* h = screens_.find("frmHome"))
+          if (QWidget* b = h->control("cmdPlc")) ui::setCaption(b, QString::fromStdString(caption));
+      });
+  // The PLC search never writes to a port Config.ini gives to another device, the drive's
+  // included.
+  plc_->setOtherDevicePorts([this] {
+    const Settings& s = services_.settings;
+    std::set<int> ports = drive_->PortsOfOtherDevices();
+    if (s.IOOption() == 1) ports.erase(static_cast<int>(vb::Val(s.PLCPort())));
+    if (s.MDrivePort(0) > 0) ports.insert(s.MDrivePort(0));
+    return ports;
+  });
+  // The E-stop input dropped while connected: every run stops and the E-stop screen comes up.
+  plc_->setOnEStop([this] {
+    if (hooks_.cancelAllRuns) hooks_.cancelAllRuns();
+    DisplayScreen("frmEStop");
+  });
+  // The E-stop input came back while not connected: the whole start-up runs again.
+  plc_->setOnRestart([this] { ArmRestart(); });
+  apis_.plc = plc_.get();
 }
 
 void Station::wireSettingsNeighbours() {

@@ -17,6 +17,7 @@
 #include "shell/presets_file.h"
 #include "shell/screen_set.h"
 #include "vadadevoru/drive_link.h"
+#include "vadadevoru/plc_link.h"
 
 namespace tsst {
 
@@ -90,6 +91,8 @@ class Station : public ShellApi {
   StationApis& apis() { return apis_; }
   StandInApis& standIns() { return standIns_; }
   DriveLink& drive() { return *drive_; }
+  // The PLC link (the I/O option 1 PLC and its E-stop input).
+  PlcLink& plc() { return *plc_; }
   Notices& notices() { return *notices_; }
   ParentForm& parentForm() { return *frame_; }
   ScreenSet& screens() { return screens_; }
@@ -140,6 +143,7 @@ class Station : public ShellApi {
  private:
   void buildScreens(std::map<std::string, ScreenFactory> overrides);
   void wireSettingsNeighbours();
+  void buildPlcLink();
 
   Services services_;
   StandInApis standIns_;
@@ -148,6 +152,7 @@ class Station : public ShellApi {
   PresetTables presets_;
   std::unique_ptr<ParentForm> frame_;
   std::unique_ptr<DriveLink> drive_;
+  std::unique_ptr<PlcLink> plc_;
   std::unique_ptr<Notices> notices_;
   std::unique_ptr<PlaceholderStandIns> placeholders_;
   std::vector<ScreenEntry> table_;

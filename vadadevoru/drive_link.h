@@ -74,6 +74,18 @@ class DriveLink : public QObject, public serial::DeviceLink, public DriveApi {
   bool DriveOnTarget() const override { return state_.DriveOnTarget; }
   double CurrentPositionCounts() const override { return state_.CurrentPositionCounts; }
 
+  // ---- Parameter downloads ----
+  // Each line goes to the drive through command 23; a line that cannot be sent is passed over.
+  // Homing: direction, travel, home offset, I/O mode, soft limits, with the PLC option a PLC
+  // reset and the PLC's timers, and the homing current.
+  void SendHomingParameters() override;
+  // Motion: acceleration, deceleration, speed, currents, the PLC's timers and the timers of
+  // I/O option 3. Clears MotionParamsChanged and LoadSpeedActive.
+  void SendMotionParameters() override;
+  // Stops every run and moves the stop to its stored low limit.
+  void MoveToLowLimit() override;
+  void ShowMiterNotchButton() override;
+
   // ---- Connection ----
   // Finds the drive (the saved port first, then COM1 to COM16 when TSPortSearch is on) and
   // leaves its port connected and idle, publishing the drive button's caption on the way.
@@ -141,6 +153,8 @@ class DriveLink : public QObject, public serial::DeviceLink, public DriveApi {
   bool workOrderSawCycled();
   bool loader(const std::string& code);
   bool writeLine(const std::string& line);
+  void sendLine(const std::string& text);
+  void sendPlcTimers();
 
   Services& services_;
   StationApis& apis_;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 
 #include "config/settings.h"
 #include "platform/host/host.h"
@@ -148,7 +149,7 @@ bool PlcLink::WritePLCRegister(const std::string& address, const std::string& va
   return WritePLCRegister(address, copy);
 }
 
-std::string PlcLink::ReadPLCRegister(const std::string& address) {
+std::string PlcLink::ReadPLCRegisterUntrapped(const std::string& address) {
   // Demonstration mode never opens the port: every read lands here.
   if (!port_.portOpen() || settings_.DemoMode()) {
     MsgBox("Tried to read from PLC when not connected. Please re-start program.", MsgButtons::OK);
@@ -179,9 +180,9 @@ std::string PlcLink::ReadPLCRegister(const std::string& address) {
   return hex2(static_cast<unsigned char>(block[2])) + hex2(static_cast<unsigned char>(block[1]));
 }
 
-std::string PlcLink::ReadPLCRegisterTrapped(const std::string& address) {
+std::string PlcLink::ReadPLCRegister(const std::string& address) {
   try {
-    return ReadPLCRegister(address);
+    return ReadPLCRegisterUntrapped(address);
   } catch (const vb::Error& e) {
     if (log_) log_("PLC: " + e.report());
     return "";
@@ -266,12 +267,13 @@ bool PlcLink::InitPLC(const std::set<int>& others) {
 }
 
 bool PlcLink::ReadPLCVariant() {
-  settings_.setPLCProgramType(static_cast<int32_t>(std::round(vb::Val(ReadPLCRegister("0500")))));
+  const double type = vb::Val(ReadPLCRegisterUntrapped("0500"));
+  settings_.setPLCProgramType(static_cast<int32_t>(std::round(type)));
   return CheckPLCProgram();
 }
 
 bool PlcLink::CheckPLCProgram() {
-  const std::string id = ReadPLCRegister("0501");
+  const std::string id = ReadPLCRegisterUntrapped("0501");
   if (id == "0020" || vb::Val(id) > 1000 || settings_.PLCProgramType() > 0) {
     MsgBox("THIS TALASTOP PROGRAM IS NOT COMPATIBLE WITH THIS HARDWARE", MsgButtons::OK);
     ui::endProgramNow();
@@ -281,13 +283,13 @@ bool PlcLink::CheckPLCProgram() {
 }
 
 bool PlcLink::AirPressurePresent() {
-  const std::string w = ReadPLCRegisterTrapped("40400");
+  const std::string w = ReadPLCRegister("40400");
   if (w.empty()) return false;
   return (hexValue(w) & 0x0800) != 0;
 }
 
 bool PlcLink::PLCInRunMode() {
-  const std::string w = ReadPLCRegister("41200");
+  const std::string w = ReadPLCRegisterUntrapped("41200");
   if (w.empty()) return false;
   return (hexValue(w) & 0xC000) == 0;
 }
@@ -300,10 +302,16 @@ void PlcLink::EStop() {
 
 void PlcLink::OnComm(int event) {
   if (event != serial::comEvCTS) return;
-  if (connected_) {
-    EStop();
-  } else if (port_.ctsHolding()) {
-    if (onRestart_) onRestart_();
+  // The handler runs from the port's event: an error in it is logged, never left to end the
+  // program.
+  try {
+    if (connected_) {
+      EStop();
+    } else if (port_.ctsHolding()) {
+      if (onRestart_) onRestart_();
+    }
+  } catch (const std::exception& e) {
+    if (log_) log_(std::string("PLC: ") + e.what());
   }
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/serial/serial_port.h"
+#include "vadadevoru/api/plc_api.h"
 
 namespace tsst {
 
@@ -25,7 +26,7 @@ class Settings;
 // takes a few hundred is still served.
 inline constexpr int kPlcAnswerTimeoutMs = 1000;
 
-class PlcLink {
+class PlcLink : public PlcApi {
  public:
   using Log = std::function<void(const std::string&)>;
   using Caption = std::function<void(const std::string&)>;
@@ -33,7 +34,7 @@ class PlcLink {
   // log: the event log (WriteLog); saveConfig: saves the settings file after the search moved
   // the PLC; caption: told every new caption of the home screen's PLC button.
   PlcLink(Settings& settings, Log log, std::function<void()> saveConfig, Caption caption = {});
-  ~PlcLink();
+  ~PlcLink() override;
   PlcLink(const PlcLink&) = delete;
   PlcLink& operator=(const PlcLink&) = delete;
 
@@ -42,36 +43,40 @@ class PlcLink {
   // True when the PLC acknowledged the word, and at once, sending nothing, in demonstration
   // mode. Port errors end the write with False.
   bool WritePLCRegister(const std::string& address, std::string& value);
-  bool WritePLCRegister(const std::string& address, const std::string& value);
+  bool WritePLCRegister(const std::string& address, const std::string& value) override;
 
   // Reads one word: four hexadecimal digits, or "" when the transaction failed. With the port
   // closed (always so in demonstration mode) it tells the operator to restart and gives "".
   // Errors raised by the port reach the caller.
-  std::string ReadPLCRegister(const std::string& address);
-  // As ReadPLCRegister for calls made from timers: a port error is logged and read as no
-  // answer ("").
-  std::string ReadPLCRegisterTrapped(const std::string& address);
+  std::string ReadPLCRegisterUntrapped(const std::string& address);
+  // As ReadPLCRegisterUntrapped for the rest of the station, timer ticks and report handlers
+  // included: a port error is logged and read as no answer ("").
+  std::string ReadPLCRegister(const std::string& address) override;
 
+  // The ports that other devices own, asked for at each search (empty: none).
+  void setOtherDevicePorts(std::function<std::set<int>()> ports) { otherPorts_ = std::move(ports); }
   // Finds the PLC and leaves its port open: the saved port and baud rate first, then COM1 to
   // COM16 at 9600 and at 19200 baud. A PLC found elsewhere is saved (PLCPort, PLCBaud). Ports
   // in otherDevicePorts belong to other devices and are never opened (each skip is logged).
-  bool FindPLCPort(const std::set<int>& otherDevicePorts = {});
+  bool FindPLCPort(const std::set<int>& otherDevicePorts);
+  bool FindPLCPort() { return FindPLCPort(otherDevicePorts()); }
   // Starts the link: finds the PLC, writes the start words, checks the PLC program (which may
   // end the program) and the run mode. Connected when True.
-  bool InitPLC(const std::set<int>& otherDevicePorts = {});
+  bool InitPLC(const std::set<int>& otherDevicePorts);
+  bool InitPLC() { return InitPLC(otherDevicePorts()); }
   // Reads the program type (V0500) into the settings, then CheckPLCProgram. False when it
   // ended the program.
-  bool ReadPLCVariant();
+  bool ReadPLCVariant() override;
   // Ends the program, after telling the operator, when the PLC program does not fit. False
   // when it ended the program.
-  bool CheckPLCProgram();
+  bool CheckPLCProgram() override;
   // The air-pressure switch X13 (V40400 bit 11); False also when the read fails. Safe to call
   // from a timer.
-  bool AirPressurePresent();
+  bool AirPressurePresent() override;
   // Bits 14 and 15 of V41200 both clear; a failed read means not in run mode.
-  bool PLCInRunMode();
+  bool PLCInRunMode() override;
 
-  bool PLCConnected() const { return connected_; }
+  bool PLCConnected() const override { return connected_; }
   // The E-stop line: CTS off while connected drops the link and calls onEStop.
   void EStop();
   // The port's event handler: acts on CTS changes only.
@@ -93,12 +98,14 @@ class PlcLink {
                const std::function<bool(const std::string&)>& right, std::string* answer);
   bool tryOpen(int portNumber, const std::string& lineSettings, const std::set<int>& others);
   std::string header(char kind, const std::string& address) const;
+  std::set<int> otherDevicePorts() const { return otherPorts_ ? otherPorts_() : std::set<int>{}; }
 
   Settings& settings_;
   Log log_;
   std::function<void()> saveConfig_;
   Caption captionChanged_;
   std::function<void()> onEStop_, onRestart_;
+  std::function<std::set<int>()> otherPorts_;
   serial::SerialPort port_;
   std::string caption_;
   bool connected_ = false;

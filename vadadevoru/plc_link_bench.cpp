@@ -16,6 +16,7 @@
 #include <string>
 
 #include "config/settings.h"
+#include "config/shared_state.h"
 #include "platform/fs/paths.h"
 #include "platform/ui/msgbox.h"
 #include "vadadevoru/plc_link.h"
@@ -35,7 +36,8 @@ void BM_ReadFromSlowPlc(benchmark::State& state) {
     state.SkipWithError("the simulator did not start");
     return;
   }
-  tsst::Settings settings;
+  tsst::SharedState shared;
+  tsst::Settings settings{shared};
   settings.setPLCPort("3");
   settings.setPLCBaud("9600");
   int failed = 0;

@@ -353,7 +353,12 @@ TEST(PlcLinkPortErrors, AirCheckTrapsAPortThatWentAway) {
   EXPECT_FALSE(link.AirPressurePresent());
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].rfind("PLC: Error #: ", 0), 0u) << log[0];
-  EXPECT_THROW(link.ReadPLCRegister("41200"), vb::Error);  // untrapped where the start-up traps
+  // The station's interface reads the same way (report handlers, the E-stop screen's timer).
+  PlcApi& api = link;
+  EXPECT_EQ(api.ReadPLCRegister("1201"), "");
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[1], log[0]);
+  EXPECT_THROW(link.ReadPLCRegisterUntrapped("41200"), vb::Error);  // untrapped where the start-up traps
   EXPECT_FALSE(link.WritePLCRegister("1200", "0000"));
 }
 

@@ -24,6 +24,10 @@ class SetupApi : public SubsystemApi {
   // frmMDEncoder.Display: the MDrive set-up screen (units, encoder, I/O option); it marks that
   // set-up is needed and forgets a home request.
   virtual void DisplayMDEncoder() { note("frmMDEncoder.Display"); }
+  // Makes the "MITER NOTCHES" button cmdDoubleMiterNotchSettings of frmParms visible.
+  virtual void ShowDoubleMiterNotchSettings() {
+    note("frmParms.cmdDoubleMiterNotchSettings.Visible");
+  }
 };
 
 }  // namespace tsst

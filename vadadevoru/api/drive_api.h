@@ -26,6 +26,9 @@ class DriveApi : public SubsystemApi {
   virtual void SendMotionParameters() { note("SendMotionParameters"); }
   // Moves the stop to its low limit.
   virtual void MoveToLowLimit() { note("MoveToLowLimit"); }
+  // The miter-notch settings button of the cut-list configuration screen, with the miter-saw
+  // option (the drive's start-up report).
+  virtual void ShowMiterNotchButton() { note("ShowMiterNotchButton"); }
 };
 
 }  // namespace tsst

@@ -28,6 +28,11 @@ class PlcApi : public SubsystemApi {
     note("CheckPLCProgram");
     return true;
   }
+  // Reads the PLC program's type, then CheckPLCProgram. False when the program was ended.
+  virtual bool ReadPLCVariant() {
+    note("ReadPLCVariant");
+    return true;
+  }
   // The air-pressure input is on (without a PLC there is nothing to wait for).
   virtual bool AirPressurePresent() { return true; }
   // The PLC is in run mode (a failed read: not).
