@@ -581,7 +581,9 @@ TEST_F(SettingsInStation, ConfigurationScreenOpensBothAndDoneReloads) {
   ASSERT_TRUE(fs::copyFile((fs::programFolder() / "LayoutDefaults.mdb").string(),
                            (dir / "Layout.mdb").string()));
   shared().LayoutDbPath = "C:\\VadadevoruRunTimeFiles\\tsst\\Layout.mdb";
-  s.DisplayScreen("frmParms");
+  // The operator's way in: the setup screen's cut-list settings.
+  s.DisplayScreen("frmSetup");
+  click(&s.screens().at("frmSetup"), "cmdCutListSettings");
   ui::Screen& hub = s.screens().at("frmParms");
   ASSERT_TRUE(hub.Visible());
   EXPECT_NE(hub.control("cmdDoubleMiterNotchSettings"), nullptr);

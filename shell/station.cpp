@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPushButton>
 
 #include "config/config_store.h"
 #include "config/stop_all.h"
@@ -150,6 +151,16 @@ std::vector<ScreenEntry> DefaultScreenTable() {
       "cmdLoader", "Frame3",  "chkMetric", "Frame4",  "lblTimer1", "lblTimer2",  "lblTimer3",
       "cmdBackSpace", "cmdMain", "cmdHelp", "Command1", "cmdEnter", "Option1", "Option2",
       "cmdBreakIn", "cmdHome", "Frame2", "cmdSaveChanges", "cmdErrorCorrection"};
+  // Until the setup screens are built, their placeholder is the operator's way to the cut-list
+  // configuration screen and back to the main screen.
+  entry("frmSetup").make = [controls = entry("frmSetup").controls](Station& s) -> ui::Screen* {
+    auto* p = new PlaceholderScreen(s, "frmSetup", controls);
+    auto* settings = ui::addButton(p, "cmdCutListSettings", "CUT LIST SETTINGS", {480, 480, 3600, 975});
+    QObject::connect(settings, &QPushButton::clicked, p, [&s] { s.DisplayScreen("frmParms"); });
+    auto* back = ui::addButton(p, "cmdMainScreen", "MAIN SCREEN", {4320, 480, 3600, 975});
+    QObject::connect(back, &QPushButton::clicked, p, [&s] { s.DisplayScreen("frmMain"); });
+    return p;
+  };
   entry("frmParms").controls = {"cmdDoubleMiterNotchSettings"};
   entry("frmJoystickTest").controls = {"ProgressBar1", "Label1", "Shape1", "Shape3",
                                        "Shape4",       "Shape5", "Shape6", "cmdLoader"};
