@@ -269,7 +269,7 @@ void MicroLynxReply::driveError(const std::string& value) {
   } catch (const vb::Error&) {
     throw BadValue{"not an error number: \"" + value + "\""};
   }
-  const double rounded = std::nearbyint(number);
+  const double rounded = std::round(number);
   if (!(rounded >= 1 && rounded <= 32767))
     throw BadValue{"not an error number: \"" + value + "\""};
   const int code = static_cast<int>(rounded);
