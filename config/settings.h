@@ -230,6 +230,7 @@ class Settings {
   double LoadPositionOffset() const;
   void setLoadPositionOffset(double displayValue);
   double LoadPositionOffsetInches() const { return v_.LoadPositionOffset; }
+  void setLoadPositionOffsetInches(double inches) { v_.LoadPositionOffset = inches; }
   double FirstMoveSpeed() const { return toDisplay(v_.FirstMoveSpeed); }
   void setFirstMoveSpeed(double displayValue) { v_.FirstMoveSpeed = toInches(displayValue); }
   double FirstMoveSpeedInches() const { return v_.FirstMoveSpeed; }

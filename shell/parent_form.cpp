@@ -76,7 +76,8 @@ QIcon stationIcon() {
 
 }  // namespace
 
-ParentForm::ParentForm(Station& station) : station_(station) {
+ParentForm::ParentForm(Station& station)
+    : station_(station), pendant_(std::make_unique<Pendant>(station, station.joysticks())) {
   setObjectName("ParentForm");
   setWindowTitle("TalaStop by Ardent Tooling");
   setGeometryTw(this, {60, 345, 12105, 7905});
@@ -85,7 +86,14 @@ ParentForm::ParentForm(Station& station) : station_(station) {
   addTimer("tmrRestart", tmrRestart);
   addTimer("tmrJoystick", tmrJoystick);
   addTimer("tmrLaser", tmrLaser);
+  tmrJoystick.setOnTick([this] { pendant_->Poll(); });
+  tmrLaser.setOnTick([this] {
+    tmrLaser.setEnabled(false);
+    pendant_->LaserRoutineStep();
+  });
 }
+
+ParentForm::~ParentForm() = default;
 
 void ParentForm::MDIForm_Load() { tmrRestart.setEnabled(true); }
 

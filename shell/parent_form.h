@@ -3,10 +3,12 @@
 // its tick runs StartUp, which brings the station up in a fixed order. Every later way back
 // into StartUp (TRY AGAIN, air returning, a new drive program, ...) switches tmrRestart on
 // again, and the run begins 2500 ms later.
+#include <memory>
 #include <string>
 
 #include "platform/host/host.h"
 #include "platform/ui/frame.h"
+#include "shell/pendant.h"
 
 namespace tsst {
 
@@ -20,6 +22,7 @@ class ParentForm : public ui::MdiFrame {
   Q_OBJECT
  public:
   explicit ParentForm(Station& station);
+  ~ParentForm() override;
 
   Timer tmrRestart{100};
   Timer tmrJoystick{50};  // the pendant poll
@@ -41,6 +44,8 @@ class ParentForm : public ui::MdiFrame {
   void MDIForm_Resize();
   // The shared way back to the automatic cut-list screen.
   void ShowCutQueueScreen();
+  // The pendant poll (tmrJoystick) and the laser routine (tmrLaser).
+  Pendant& pendant() { return *pendant_; }
 
  protected:
   void QueryUnload(bool& cancel, int unloadMode) override;
@@ -52,6 +57,7 @@ class ParentForm : public ui::MdiFrame {
   void runStartUp();
   void showStartUpError(int number, const std::string& source, const std::string& description);
   Station& station_;
+  std::unique_ptr<Pendant> pendant_;
   bool inStartUp_ = false;
 };
 

@@ -90,8 +90,6 @@ void frmExit::Display() {
 
 frmTabletMode::frmTabletMode(Station& s) : PlaceholderScreen(s, "frmTabletMode") {}
 
-frmSawCycle::frmSawCycle(Station& s) : PlaceholderScreen(s, "frmSawCycle") {}
-
 frmPresets::frmPresets(Station& s, int page)
     : PlaceholderScreen(
           s, "frmPresets" + QString::number(page),

@@ -5,6 +5,7 @@
 
 #include "platform/host/host.h"
 #include "shell/frm_main.h"
+#include "shell/frm_saw_cycle.h"
 #include "shell/placeholders.h"
 
 namespace tsst {
@@ -39,15 +40,6 @@ class frmTabletMode : public PlaceholderScreen {
   Q_OBJECT
  public:
   explicit frmTabletMode(Station& s);
-};
-
-// Manual saw control.
-class frmSawCycle : public PlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit frmSawCycle(Station& s);
-  bool SawCycleArmed = false;
-  bool SawCycleEnabled = false;
 };
 
 // Preset pages 1 to 4.

@@ -173,6 +173,15 @@ class SetupStandIn : public SetupApi {
     if (auto* w = test_.control("Shape1")) ui::setBackColor(w, a == 1 ? kLampGreen : kLampGrey);
     if (auto* w = test_.control("Shape6")) ui::setBackColor(w, b == 1 ? kLampGreen : kLampGrey);
   }
+  void SetPendantTestLamp(int shape, bool lit) override {
+    note("frmJoystickTest.Shape" + std::to_string(shape) + (lit ? ":green" : ":grey"));
+    if (auto* w = test_.control(("Shape" + std::to_string(shape)).c_str()))
+      ui::setBackColor(w, lit ? kLampGreen : kLampGrey);
+  }
+  void DisplayMLEncoder() override {
+    note("frmMLEncoder.Display");
+    station_.DisplayScreen("frmMLEncoder");
+  }
 
  private:
   Station& station_;

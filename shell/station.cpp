@@ -185,6 +185,9 @@ Station::Station(StationOptions options) : hooks_(std::move(options.hooks)) {
     };
   ui::setEndProgramHandler(hooks_.endProgram);
 
+  joysticks_ = options.joysticks ? options.joysticks : std::make_shared<joystick::LinuxJoysticks>();
+  if (!hooks_.countJoysticks)
+    hooks_.countJoysticks = [this] { return joystick::CountJoysticks(*joysticks_); };
   frame_ = std::make_unique<ParentForm>(*this);
   drive_ = std::make_unique<DriveLink>(services_, apis_);
   apis_.drive = drive_.get();
@@ -405,6 +408,8 @@ void Station::SetEnglish() { main().SetEnglish(); }
 void Station::SetSpanish() { main().SetSpanish(); }
 
 void Station::LaserStepDue() { frame_->tmrLaser.setEnabled(true); }
+
+void Station::LaserRoutineStep() { frame_->pendant().LaserRoutineStep(); }
 
 void Station::DisplayHomeToReHome() { home().DisplayToReHome(); }
 

@@ -14,6 +14,7 @@
 #include "app/api/station_apis.h"
 #include "config/messages.h"
 #include "config/services.h"
+#include "platform/joystick/joystick.h"
 #include "shell/presets_file.h"
 #include "shell/screen_set.h"
 #include "vadadevoru/drive_link.h"
@@ -68,6 +69,8 @@ struct StationOptions {
   std::map<std::string, ScreenFactory> screens;
   // Replaces interfaces in the station's table (apis()) before any screen is built.
   std::function<void(Station&)> wireApis;
+  // The game controllers the pendant is read through (empty: the Linux joystick devices).
+  std::shared_ptr<joystick::JoystickService> joysticks;
 };
 
 struct ProgramVersion {
@@ -100,6 +103,7 @@ class Station : public ShellApi {
   // The preset pages' tables (filled from Presets.ini at start-up).
   PresetTables& presets() { return presets_; }
   StationHooks& hooks() { return hooks_; }
+  joystick::JoystickService& joysticks() { return *joysticks_; }
   ProgramVersion version = buildVersion();
 
   frmWait& wait();
@@ -138,6 +142,7 @@ class Station : public ShellApi {
   void SetEnglish() override;
   void SetSpanish() override;
   void LaserStepDue() override;
+  void LaserRoutineStep() override;
   void DisplayHomeToReHome() override;
 
  private:
@@ -150,6 +155,7 @@ class Station : public ShellApi {
   StationApis apis_;
   StationHooks hooks_;
   PresetTables presets_;
+  std::shared_ptr<joystick::JoystickService> joysticks_;
   std::unique_ptr<ParentForm> frame_;
   std::unique_ptr<DriveLink> drive_;
   std::unique_ptr<PlcLink> plc_;

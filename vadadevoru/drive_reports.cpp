@@ -73,7 +73,13 @@ DriveReports::DriveReports(Services& services, StationApis& apis, DriveLink& dri
       apis_(apis),
       drive_(drive),
       notices_(notices),
-      frame_(frame) {}
+      frame_(frame),
+      microLynx_(services, apis, drive, frame) {
+  microLynx_.setWaitStatus = [this](const std::string& text) { waitStatus(text); };
+  microLynx_.hideHome = [this] {
+    if (hideHome) hideHome();
+  };
+}
 
 ui::Screen* DriveReports::screen(const char* name) const { return frame_.findScreen(name); }
 

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "vadadevoru/api/drive_reports_api.h"
+#include "vadadevoru/microlynx_reply.h"
 
 namespace tsst {
 
@@ -49,6 +50,9 @@ class DriveReports : public QObject, public DriveReportsApi {
   void HideStallResend() override;
   void StallOK() override;
   void EchoErrorChar(char c) override;
+  // ParseMicroLynxReply: one character received from a MicroLynx.
+  void MicroLynxChar(char c) override { microLynx_.Feed(c); }
+  MicroLynxReply& microLynx() { return microLynx_; }
 
   // What the shell gives: the wait screen's status label, and hiding the home screen.
   std::function<void(const std::string&)> setWaitStatus;
@@ -87,6 +91,7 @@ class DriveReports : public QObject, public DriveReportsApi {
   DriveLink& drive_;
   Notices& notices_;
   ui::MdiFrame& frame_;
+  MicroLynxReply microLynx_;
 };
 
 }  // namespace tsst

@@ -28,6 +28,18 @@ class SetupApi : public SubsystemApi {
   virtual void ShowDoubleMiterNotchSettings() {
     note("frmParms.cmdDoubleMiterNotchSettings.Visible");
   }
+  // A lamp of the pendant test screen (3, 4 or 5: saw button 2, saw button 1, red button):
+  // green while its button is held, dark grey otherwise.
+  virtual void SetPendantTestLamp(int shape, bool lit) {
+    note("frmJoystickTest.Shape" + std::to_string(shape) + (lit ? ":green" : ":grey"));
+  }
+  // The set-up screen's home direction follows the stored setting ("Home Right" when the
+  // direction is inverted, "Home Left" otherwise).
+  virtual void ShowHomeDirection(bool invert) {
+    note(std::string("frmSetup.HomeDirection:") + (invert ? "Right" : "Left"));
+  }
+  // frmMLEncoder.Display: the MicroLynx set-up screen.
+  virtual void DisplayMLEncoder() { note("frmMLEncoder.Display"); }
 };
 
 }  // namespace tsst

@@ -39,6 +39,8 @@ class ShellApi : public SubsystemApi {
   virtual void SetSpanish() { note("SetSpanish"); }
   // The laser routine's next step is due (a position report arrived while it runs).
   virtual void LaserStepDue() { note("tmrLaser.Enabled = True"); }
+  // The laser routine's next step (the setup screen's "Run Laser Routine" sends the first).
+  virtual void LaserRoutineStep() { note("LaserRoutineStep"); }
   // Shows a screen of the station by its name, through its Display.
   virtual void DisplayScreen(const std::string& name) { note(name + ".Display"); }
   // The home screen offers OK to home again ("Press OK to Home.").

@@ -13,6 +13,14 @@ void StationTest::TearDown() { station.reset(); }
 Station& StationTest::build() {
   StationOptions o = ProductionOptions(hooks);
   for (auto& [name, make] : options.screens) o.screens[name] = make;
+  // No test reads the machine's own joystick devices: without a fake, no pendant is attached.
+  if (options.joysticks) {
+    o.joysticks = options.joysticks;
+  } else {
+    auto none = std::make_shared<joystick::FakeJoysticks>();
+    none->attached = false;
+    o.joysticks = none;
+  }
   auto wire = options.wireApis;
   auto production = o.wireApis;
   o.wireApis = [this, wire, production](Station& s) {

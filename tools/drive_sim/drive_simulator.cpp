@@ -243,6 +243,27 @@ bool DriveSimulator::command(const std::string& text, std::string* reply) {
   } else if (word == "toolsafe") {
     if (rest.size() != 1 || rest[0] < '1' || rest[0] > '5') return false;
     report("F" + rest);
+  } else if (word == "limits" && options_.microLynx) {
+    // The MicroLynx reports every stored set-up value, lengths in inches.
+    report("SA" + number(options_.travel, false));
+    report("DA");
+    report("FA" + number(options_.homeOffset, false));
+    report("EA" + number(options_.speed, false));
+    report("CA" + number(options_.scale, false));
+    report("BA" + number(options_.unloadDistance, false));
+    report("GA" + number(options_.loadOffset, false));
+    report("CT" + number(options_.timers[0], false));
+    report("TM" + number(options_.timers[1], false));
+    report("UT" + number(options_.timers[2], false));
+    report("HL" + number(options_.travel, false));
+    report("LL" + number(options_.lowLimit, false));
+    report("KA" + number(options_.kerf, false));
+  } else if (word == "temp") {
+    report(rest == "off" ? "TO" : "OT");
+  } else if (word == "switches") {
+    report("SE");
+  } else if (word == "sawoff") {
+    report("NS");
   } else if (word == "limits") {
     report("HL" + number(options_.travel, false));
     report("LL" + number(options_.lowLimit, false));
@@ -291,7 +312,7 @@ bool DriveSimulator::command(const std::string& text, std::string* reply) {
         "stall | range | lockout [on|off] | error N | banner [text] | setup | incompatible | "
         "loop on|off | sc | say TEXT | start | mode normal|setup|incompatible|factory | "
         "speed N | pos N | io N | version N | flags X | in A B | unload | toolsafe N | limits | "
-        "coupler N | status | quit";
+        "coupler N | temp on|off | switches | sawoff | status | quit";
   } else {
     return false;
   }

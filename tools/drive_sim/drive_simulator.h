@@ -14,6 +14,9 @@
 //                                 LO while motion is locked out)
 //   home (V0=1 / VAR12=1)      -> WS, PA... down to 0, C1<coupler count>, WH
 //   PRINT ERRA                 -> the number of the last drive error
+// MicroLynx set-up values: "limits" -> SA, DA, FA, EA, CA, BA, GA, CT, TM, UT, HL, LL, KA; its
+// alarms: "temp on|off" -> OT / TO, "switches" -> SE, "sawoff" -> NS (and stall, range, error N
+// as for the MDrive).
 // Positions are counts for the MDrive and inches for the MicroLynx. Faults and other reports
 // are injected through command() (the program reads them from its standard input).
 // Every line received is logged.
@@ -39,6 +42,12 @@ struct Options {
   // The set-up values "limits" reports, in drive units.
   double lowLimit = 3466;
   double homeOffset = 0;
+  // MicroLynx set-up values "limits" also reports (inches, seconds).
+  double scale = 1;
+  double unloadDistance = 6;
+  double loadOffset = 2;
+  double timers[3] = {1, 2, 3};
+  double kerf = 0.125;
 };
 
 // How the drive answers Ctrl-C.

@@ -1,0 +1,135 @@
+#include "shell/pendant.h"
+
+#include "platform/joystick/joystick.h"
+#include "platform/vb/vb.h"
+#include "shell/frm_saw_cycle.h"
+#include "shell/frm_wait.h"
+#include "shell/parent_form.h"
+#include "shell/station.h"
+#include "vadadevoru/alarm_screens.h"
+
+namespace tsst {
+
+namespace {
+
+constexpr uint32_t kSawButton1 = 1;  // button 1
+constexpr uint32_t kRedButton = 2;   // button 2
+constexpr uint32_t kSawButton2 = 4;  // button 3
+// Button 10 and every one above it is the E-stop.
+constexpr uint32_t kEStopButtons = ~uint32_t{0x1FF};
+
+}  // namespace
+
+Pendant::Pendant(Station& station, joystick::JoystickService& joysticks)
+    : station_(station), joysticks_(joysticks) {}
+
+void Pendant::Poll() {
+  joystick::JoyInfo info;
+  if (!joysticks_.GetPos(0, info)) return;
+  Buttons(info.buttons);
+}
+
+void Pendant::lamps(bool red, bool one, bool three) {
+  SetupApi& setup = *station_.apis().setup;
+  setup.SetPendantTestLamp(5, red);
+  setup.SetPendantTestLamp(4, one);
+  setup.SetPendantTestLamp(3, three);
+}
+
+void Pendant::Buttons(uint32_t b) {
+  const bool testMode = station_.state().JoystickTestMode;
+  if (b == 0) {
+    released();
+  } else if (b == kRedButton) {
+    if (testMode) {
+      lamps(true, false, false);
+    } else {
+      RedButtonDown_ = true;
+      RedButtonSeen_ = true;
+    }
+  } else if (b == kSawButton1) {
+    if (ButtonOneCount_ > 0) --ButtonOneCount_;
+    if (testMode) {
+      station_.apis().setup->SetPendantTestLamp(4, true);
+      station_.apis().setup->SetPendantTestLamp(3, false);
+    }
+  } else if (b == kSawButton2) {
+    if (ButtonThreeCount_ > 0) --ButtonThreeCount_;
+    if (testMode) {
+      station_.apis().setup->SetPendantTestLamp(3, true);
+      station_.apis().setup->SetPendantTestLamp(4, false);
+    }
+  } else if (b == (kSawButton1 | kSawButton2)) {
+    if (testMode) {
+      station_.apis().setup->SetPendantTestLamp(4, true);
+      station_.apis().setup->SetPendantTestLamp(3, true);
+    }
+    twoHand();
+  }
+  if ((b & kEStopButtons) != 0) raiseEStop();
+}
+
+void Pendant::released() {
+  SharedState& st = station_.state();
+  ButtonOneCount_ = 1;
+  ButtonThreeCount_ = 1;
+  if (st.JoystickTestMode) {
+    lamps(false, false, false);
+  } else {
+    if (st.EStopActive) {
+      st.EStopActive = false;
+      EStopLatched_ = false;
+      if (auto* e = qobject_cast<frmEStop*>(station_.screens().find("frmEStop"))) e->Disappear();
+      station_.parentForm().tmrRestart.setEnabled(true);
+    }
+    if (RedButtonDown_) {
+      RedButtonDown_ = false;
+      RedButtonSeen_ = false;
+      station_.apis().defecting->ProcessDefectInput("KE", station_.settings().UnitsPerInch() * 1);
+    }
+  }
+  SawCycleLatch_ = false;
+}
+
+void Pendant::twoHand() {
+  if (ButtonOneCount_ <= 0 || ButtonThreeCount_ <= 0) return;
+  // The stop must stand on target: the drive's own report, whatever the lamps' language.
+  if (!station_.drive().DriveOnTarget() || station_.state().JoystickTestMode) return;
+  auto* saw = qobject_cast<frmSawCycle*>(station_.screens().find("frmSawCycle"));
+  if (!saw) return;
+  if (saw->SawCycleArmed && saw->SawCycleEnabled) {
+    SawCycleLatch_ = true;
+    std::string position = vb::CStr(station_.drive().CurrentPositionCounts());
+    LastSendResult = station_.apis().drive->SendCommand(2, position);
+    saw->SawCycleEnabled = false;
+    saw->SawCycleArmed = false;
+    saw->Hide();
+  } else if (!saw->SawCycleArmed && !SawCycleLatch_) {
+    saw->Display();
+  }
+}
+
+void Pendant::raiseEStop() {
+  SharedState& st = station_.state();
+  if (EStopLatched_ || st.EStopActive) return;
+  st.EStopActive = true;
+  EStopLatched_ = true;
+  station_.hooks().cancelAllRuns();
+  if (auto* e = qobject_cast<frmEStop*>(station_.screens().find("frmEStop"))) e->DisplayEStop();
+}
+
+void Pendant::LaserRoutineStep() {
+  SharedState& st = station_.state();
+  const Settings& s = station_.settings();
+  st.LaserStep += 1;
+  const double target = st.LaserStep + s.LoLimit(0);  // inches
+  if (target > s.HiLimit(0) + 0.002) {
+    station_.wait().cmdCancel_Click();
+    return;
+  }
+  // Inches to drive units, whatever the display units.
+  std::string value = vb::CStr(target * st.DriveUnitsPerInch[0]);
+  LastSendResult = station_.apis().drive->SendCommand(0, value);
+}
+
+}  // namespace tsst
