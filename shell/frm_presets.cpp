@@ -42,9 +42,7 @@ frmPresets::frmPresets(Station& station, int page)
       page_(page) {
   ui::setBackColor(this, ui::vbBlack);
   build();
-  // Initialised: the resizer takes the page, and the lamp follows the drive.
   cFormResize.setFormx(this);
-  PresetsFormLoaded = true;
   connect(&station_.drive(), &DriveLink::onTargetChanged, this, [this](bool on) { showOnTarget(on); });
 }
 
@@ -113,6 +111,8 @@ void frmPresets::build() {
 }
 
 void frmPresets::Form_Load() {
+  // From now on the drive's reports write this page's lamp.
+  PresetsFormLoaded = true;
   setTop(1);
   setLeft(1);
 }

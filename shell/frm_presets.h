@@ -31,7 +31,7 @@ class frmPresets : public ui::Screen {
   void Command2_Click();
   void cmdPrint_Click();
 
-  // Set: the page is initialised (the lamp follows the drive from then on).
+  // Set when the page is loaded: the lamp follows the drive from then on.
   bool PresetsFormLoaded = false;
 
   QLabel* Label3 = nullptr;
