@@ -45,9 +45,11 @@ frmEntry::frmEntry(ui::MdiFrame& frame)
 }
 
 void frmEntry::build() {
-  Label1 = ui::addLabel(this, "Label1", kLabelPrompt, {180, 60, 4695, 255});
+  // The prompts run the width of the fields: the label prompt is the longest text here.
+  Label1 = ui::addLabel(this, "Label1", kLabelPrompt, {180, 60, 5175, 255});
   txtButtonLabel = ui::addTextBox(this, "txtButtonLabel", "", {180, 300, 5175, 495});
-  Label2 = ui::addLabel(this, "Label2", kNumberPrompt, {180, 900, 4695, 255});
+  Label2 = ui::addLabel(this, "Label2", kNumberPrompt, {180, 900, 5175, 255});
+  for (QLabel* l : {Label1, Label2}) ui::setFont(l, "MS Sans Serif", 8.25);
   txtLength = ui::addTextBox(this, "txtLength", "", {180, 1140, 5175, 495});
   for (QLineEdit* e : {txtButtonLabel, txtLength}) {
     ui::setFont(e, "MS Sans Serif", 18);

@@ -55,7 +55,7 @@ void frmMainLoadEntry::build() {
   for (QLineEdit* e : {txtStockLen, txtTrim}) {
     ui::setFont(e, "Arial", 36);
     e->setAlignment(Qt::AlignCenter);
-    e->setStyleSheet("QLineEdit { color: #00FF00; background: black; }");
+    e->setStyleSheet("QLineEdit { color: #00FF00; background: black; border: 1px solid #00FF00; }");
     e->installEventFilter(this);
   }
   const double xs[] = {2940, 4260, 5580};
