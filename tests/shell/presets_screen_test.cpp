@@ -626,6 +626,19 @@ TEST_F(ExitDialogTest, LimitButtonsFollowTheHomeSideMoveFirstAndLeave) {
   }
 }
 
+TEST_F(ExitDialogTest, ClearRunScreenFlagsStartsANewQueueAndClearsTheRunFlags) {
+  int queues = 0;
+  station->hooks().initMessageQueue = [&queues] { ++queues; };
+  shared().AutoRunActive = true;
+  shared().CutListOwnsRedButton = true;
+  shared().CutQueueInitialized = true;
+  station->ClearRunScreenFlags();
+  EXPECT_EQ(queues, 1);
+  EXPECT_FALSE(shared().AutoRunActive);
+  EXPECT_FALSE(shared().CutListOwnsRedButton);
+  EXPECT_TRUE(shared().CutQueueInitialized);  // set once by the cut-list screen, kept
+}
+
 // ---- How they look on the station's 1024 x 768 touch screen ----
 
 TEST_F(PresetsTest, PresetPageAndEntryDialogLookRightOnA1024By768Screen) {
