@@ -16,6 +16,8 @@ struct PresetTables {
   std::array<std::string, kPresetPages + 1> PresetPageName;
   std::array<std::array<std::string, kPresetsPerPage + 1>, kPresetPages + 1> PresetLabels;
   std::array<std::array<std::string, kPresetsPerPage + 1>, kPresetPages + 1> PresetPositions;
+  // Set mode: one flag for the four pages, from "SET A PRESET" to the next preset pressed.
+  bool PresetSetMode = false;
 };
 
 // DataFolder & "\Presets.ini".

@@ -11,16 +11,6 @@
 
 namespace tsst {
 
-namespace {
-
-QStringList indexed(const QString& name, int from, int to) {
-  QStringList out;
-  for (int i = from; i <= to; ++i) out << ui::arrayName(name, i);
-  return out;
-}
-
-}  // namespace
-
 // ---- frmHome ----
 
 frmHome::frmHome(Station& s)
@@ -77,27 +67,7 @@ void frmHome::cmdTryAgain_Click() {
 void frmHome::cmdInkJet_Click() {}
 void frmHome::tmrAirCheck_Timer() {}
 
-
-frmExit::frmExit(Station& s) : PlaceholderScreen(s, "frmExit", {}, Kind::TopMost) {
-  setGeometryTw(this, {0, 0, 6000, 3000});
-}
-
-void frmExit::Display() {
-  Show();
-  centreOnDesktop();
-  ZOrder();
-}
-
 frmTabletMode::frmTabletMode(Station& s) : PlaceholderScreen(s, "frmTabletMode") {}
 
-frmPresets::frmPresets(Station& s, int page)
-    : PlaceholderScreen(
-          s, "frmPresets" + QString::number(page),
-          QStringList{"Label3", "Command2", "Command7", "cmdUnload", "lblPos", "imgLang", "lblLamp",
-                      "Shape1", "cmdPage1", "cmdPage2", "cmdPage3", "cmdPage4"} +
-              indexed("Command1", 0, 55)),
-      page_(page) {
-  followOnTarget();
-}
 
 }  // namespace tsst

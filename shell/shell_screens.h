@@ -4,8 +4,12 @@
 #include <QStringList>
 
 #include "platform/host/host.h"
+#include "shell/frm_entry.h"
+#include "shell/frm_exit.h"
 #include "shell/frm_main.h"
 #include "shell/frm_saw_cycle.h"
+#include "shell/frm_main_load_entry.h"
+#include "shell/frm_presets.h"
 #include "shell/placeholders.h"
 
 namespace tsst {
@@ -27,30 +31,11 @@ class frmHome : public PlaceholderScreen {
   void ShowInFrontOfRuns();
 };
 
-// The exit dialog (a window of its own, centred on the desktop).
-class frmExit : public PlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit frmExit(Station& s);
-  void Display() override;
-};
-
 // The tablet-mode notice.
 class frmTabletMode : public PlaceholderScreen {
   Q_OBJECT
  public:
   explicit frmTabletMode(Station& s);
-};
-
-// Preset pages 1 to 4.
-class frmPresets : public PlaceholderScreen {
-  Q_OBJECT
- public:
-  frmPresets(Station& s, int page);
-  int page() const { return page_; }
-
- private:
-  int page_;
 };
 
 }  // namespace tsst

@@ -64,6 +64,10 @@ class OffsetsStandIn : public OffsetsApi {
     note("frmNewOffsets.ResetOffsetToZero");
     s_.state().ActiveOffset = 0;
   }
+  void Display() override {
+    note("frmNewOffsets.Display");
+    s_.DisplayScreen("frmNewOffsets");
+  }
 
  private:
   Station& s_;

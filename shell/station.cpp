@@ -86,6 +86,7 @@ std::vector<ScreenEntry> DefaultScreenTable() {
       {"frmRemote", ""},           {"frmEvolutionPrinter", ""},
       {"frmDefectingBR", ""},      {"frmTalaStop1", ""},
       {"frmMessage", ""},          {"frmErrorMessageQue", ""},
+      {"frmEntry", ""},
   };
   std::vector<ScreenEntry> table;
   for (const Row& r : kRows) {
@@ -110,6 +111,8 @@ std::vector<ScreenEntry> DefaultScreenTable() {
   entry("frmExit").make = own<frmExit>();
   entry("frmTabletMode").make = own<frmTabletMode>();
   entry("frmSawCycle").make = own<frmSawCycle>();
+  entry("frmMainLoadEntry").make = own<frmMainLoadEntry>();
+  entry("frmEntry").make = [](Station& s) -> ui::Screen* { return new frmEntry(s.parentForm()); };
   for (int k = 1; k <= 4; ++k)
     entry(("frmPresets" + std::to_string(k)).c_str()).make = [k](Station& s) -> ui::Screen* {
       return new frmPresets(s, k);

@@ -17,6 +17,7 @@ TEST_F(OnTargetLampsTest, CaptionsAndColoursOnLoadedScreensOnly) {
                           "frmImages"};
   for (const char* n : loaded) screen(n).Load();
   const uint32_t untouched = colour("frmPresets2");
+  const auto untouchedText = lamp("frmPresets2");  // its design caption
   struct Case {
     bool english;
     const char* code;
@@ -42,7 +43,7 @@ TEST_F(OnTargetLampsTest, CaptionsAndColoursOnLoadedScreensOnly) {
       EXPECT_EQ(colour(n), c.bgr) << n << " " << c.code;
     }
     // A preset page that was never created is left alone.
-    EXPECT_EQ(lamp("frmPresets2"), "");
+    EXPECT_EQ(lamp("frmPresets2"), untouchedText);
     EXPECT_EQ(colour("frmPresets2"), untouched);
   }
 }

@@ -17,11 +17,14 @@ class PrintingApi : public SubsystemApi {
   // The paper label font size, the empty lines before a label or ticket, and the left margin as
   // that many spaces.
   virtual long PaperFontSize() { return 0; }
+  // The paper label font's name.
+  virtual std::string PaperFontName() { return {}; }
   virtual long PaperBlankLines() { return 0; }
   virtual std::string PaperMarginSpaces() { return {}; }
   // The default paper printer: the font size of what follows, one printed line (empty for a
   // blank line), and the end of the document (it goes to the printer).
   virtual void PrinterFontSize(long size) { note("Printer.FontSize=" + std::to_string(size)); }
+  virtual void PrinterFontName(const std::string& name) { note("Printer.FontName=" + name); }
   virtual void PrinterPrint(const std::string& line) { note("Printer.Print:" + line); }
   virtual void PrinterEndDoc() { note("Printer.EndDoc"); }
 };

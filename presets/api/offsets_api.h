@@ -8,6 +8,8 @@ class OffsetsApi : public SubsystemApi {
  public:
   // No offset selected: ActiveOffset becomes 0.
   virtual void ResetOffsetToZero() { note("frmNewOffsets.ResetOffsetToZero"); }
+  // Shows the offsets screen in front, sized to the frame; returns at once.
+  virtual void Display() { note("frmNewOffsets.Display"); }
 };
 
 }  // namespace tsst
