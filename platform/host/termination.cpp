@@ -26,8 +26,15 @@ std::function<void()>& terminationHandler() {
 
 }  // namespace
 
-void onTerminationSignal(std::function<void()> handler) {
+void onTerminationSignal(std::function<void()> handler, bool interruptToo) {
   terminationHandler() = std::move(handler);
+  if (interruptToo) {
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    if (signalPipe[0] >= 0) sigaction(SIGINT, &sa, nullptr);
+  }
   if (signalPipe[0] >= 0) return;
   if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return;
   auto* notifier =
@@ -43,6 +50,7 @@ void onTerminationSignal(std::function<void()> handler) {
   sa.sa_flags = SA_RESTART;
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGHUP, &sa, nullptr);
+  if (interruptToo) sigaction(SIGINT, &sa, nullptr);
 }
 
 }  // namespace tsst

@@ -5,7 +5,8 @@
 
 namespace tsst {
 
-// Installs the handler for the program's run (the last call wins).
-void onTerminationSignal(std::function<void()> handler);
+// Installs the handler for the program's run (the last call wins). interruptToo: SIGINT (Ctrl-C
+// at a terminal) ends the program the same way.
+void onTerminationSignal(std::function<void()> handler, bool interruptToo = false);
 
 }  // namespace tsst

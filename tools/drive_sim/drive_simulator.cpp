@@ -1,12 +1,8 @@
 #include "tools/drive_sim/drive_simulator.h"
 
 #include <errno.h>
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include <QSocketNotifier>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +11,7 @@
 #include "platform/fs/paths.h"
 #include "platform/vb/vb.h"
 #include "vadadevoru/drive_texts.h"
+#include "tools/sim_common/pty_peer.h"
 
 namespace tsst::drivesim {
 
@@ -324,82 +321,21 @@ bool DriveSimulator::command(const std::string& text, std::string* reply) {
 
 struct PtyLink::Impl {
   DriveSimulator& sim;
-  int master = -1, slave = -1;
-  QSocketNotifier* notifier = nullptr;
+  sim::PtyPeer peer;
   explicit Impl(DriveSimulator& s) : sim(s) {}
-  ~Impl() {
-    delete notifier;
-    if (master >= 0) ::close(master);
-    if (slave >= 0) ::close(slave);
-  }
 };
 
 PtyLink::PtyLink(DriveSimulator& sim) : impl_(std::make_unique<Impl>(sim)) {}
 
-PtyLink::~PtyLink() {
-  impl_->sim.setSink(nullptr);
-  if (!link_.empty()) {
-    std::error_code ec;
-    if (std::filesystem::is_symlink(link_, ec) && std::filesystem::read_symlink(link_, ec) == device_)
-      std::filesystem::remove(link_, ec);
-  }
-}
+PtyLink::~PtyLink() { impl_->sim.setSink(nullptr); }
 
 bool PtyLink::open(int portNumber, std::string* error) {
-  char name[256];
-  if (openpty(&impl_->master, &impl_->slave, name, nullptr, nullptr) != 0) {
-    if (error) *error = std::string("openpty: ") + std::strerror(errno);
+  Impl& i = *impl_;
+  if (!i.peer.open(portNumber, 0, [&i](const std::string& bytes) { i.sim.receive(bytes); }, error))
     return false;
-  }
-  // The station's side starts raw, as a serial line would.
-  termios t{};
-  tcgetattr(impl_->slave, &t);
-  cfmakeraw(&t);
-  tcsetattr(impl_->slave, TCSANOW, &t);
-  fcntl(impl_->master, F_SETFL, fcntl(impl_->master, F_GETFL) | O_NONBLOCK);
-  device_ = name;
-
-  namespace stdfs = std::filesystem;
-  const stdfs::path ports = tsst::fs::homeFolder() / "ports";
-  const stdfs::path link = ports / ("COM" + std::to_string(portNumber));
-  std::error_code ec;
-  stdfs::create_directories(ports, ec);
-  if (stdfs::exists(stdfs::symlink_status(link, ec))) {
-    if (!stdfs::is_symlink(link, ec)) {
-      if (error) *error = link.string() + " exists and is not a link";
-      return false;
-    }
-    stdfs::remove(link, ec);
-  }
-  stdfs::create_symlink(device_, link, ec);
-  if (ec) {
-    if (error) *error = link.string() + ": " + ec.message();
-    return false;
-  }
-  link_ = link.string();
-
-  const int master = impl_->master;
-  impl_->sim.setSink([master](const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-      ssize_t w = ::write(master, bytes.data() + done, bytes.size() - done);
-      if (w > 0) done += static_cast<size_t>(w);
-      else if (w < 0 && errno == EINTR) continue;
-      else break;  // nobody reads: the bytes are lost, as on a line with nothing attached
-    }
-  });
-  impl_->notifier = new QSocketNotifier(master, QSocketNotifier::Read);
-  QObject::connect(impl_->notifier, &QSocketNotifier::activated, [this] {
-    char buf[512];
-    for (;;) {
-      ssize_t r = ::read(impl_->master, buf, sizeof buf);
-      if (r > 0) {
-        impl_->sim.receive(std::string(buf, static_cast<size_t>(r)));
-        continue;
-      }
-      break;
-    }
-  });
+  device_ = i.peer.devicePath();
+  link_ = i.peer.linkPath();
+  i.sim.setSink([&i](const std::string& bytes) { i.peer.write(bytes); });
   return true;
 }
 

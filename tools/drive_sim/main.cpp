@@ -5,24 +5,17 @@
 //
 // Every line received is printed with its time; operator commands (type "help") are read from
 // standard input. "quit", SIGINT or SIGTERM ends the program and removes the link.
-#include <signal.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QSocketNotifier>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
+#include "tools/sim_common/console.h"
 #include "tools/drive_sim/drive_simulator.h"
 
 namespace {
-
-volatile sig_atomic_t stopRequested = 0;
-void onSignal(int) { stopRequested = 1; }
 
 void usage() {
   std::cerr << "usage: drive_sim [--port N] [--speed UNITS_PER_S] [--travel UNITS] [--microlynx]\n"
@@ -91,39 +84,7 @@ int main(int argc, char** argv) {
   std::cout << "drive_sim: COM" << port << " -> " << link.devicePath() << " ("
             << (options.microLynx ? "MicroLynx" : "MDrive") << ")" << std::endl;
 
-  signal(SIGINT, onSignal);
-  signal(SIGTERM, onSignal);
-  QTimer stopper;
-  QObject::connect(&stopper, &QTimer::timeout, [&] {
-    if (stopRequested) app.quit();
+  return tsst::sim::runConsole(app, [&sim](const std::string& line, std::string* reply) {
+    return sim.command(line, reply);
   });
-  stopper.start(100);
-
-  // Standard input carries operator commands; at its end the simulator keeps running (it may
-  // be started in the background) until a signal stops it.
-  QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-  std::string pending;
-  QObject::connect(&input, &QSocketNotifier::activated, [&] {
-    char buf[512];
-    ssize_t r = ::read(STDIN_FILENO, buf, sizeof buf);
-    if (r <= 0) {
-      input.setEnabled(false);
-      return;
-    }
-    pending.append(buf, static_cast<size_t>(r));
-    for (size_t nl; (nl = pending.find('\n')) != std::string::npos;) {
-      std::string line = pending.substr(0, nl);
-      pending.erase(0, nl + 1);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line == "quit" || line == "exit") {
-        app.quit();
-        return;
-      }
-      if (line.empty()) continue;
-      std::string reply;
-      if (!sim.command(line, &reply)) std::cout << "unknown command (try help)" << std::endl;
-      else if (!reply.empty()) std::cout << reply << std::endl;
-    }
-  });
-  return app.exec();
 }

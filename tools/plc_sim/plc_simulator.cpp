@@ -1,13 +1,9 @@
 #include "tools/plc_sim/plc_simulator.h"
 
 #include <errno.h>
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <QObject>
-#include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
 #include <cctype>
@@ -18,6 +14,7 @@
 
 #include "platform/fs/paths.h"
 #include "platform/serial/serial_port.h"
+#include "tools/sim_common/pty_peer.h"
 
 namespace tsst::plcsim {
 
@@ -328,14 +325,8 @@ InProcessPlc::~InProcessPlc() {
 
 struct PtyLink::Impl {
   PlcSimulator& sim;
-  int master = -1, slave = -1;
-  QSocketNotifier* notifier = nullptr;
+  sim::PtyPeer peer;
   explicit Impl(PlcSimulator& s) : sim(s) {}
-  ~Impl() {
-    delete notifier;
-    if (master >= 0) ::close(master);
-    if (slave >= 0) ::close(slave);
-  }
 };
 
 PtyLink::PtyLink(PlcSimulator& sim) : impl_(std::make_unique<Impl>(sim)) {}
@@ -343,85 +334,20 @@ PtyLink::PtyLink(PlcSimulator& sim) : impl_(std::make_unique<Impl>(sim)) {}
 PtyLink::~PtyLink() {
   impl_->sim.setSink(nullptr);
   impl_->sim.setLineBaud(nullptr);
-  if (!link_.empty()) {
-    std::error_code ec;
-    if (std::filesystem::is_symlink(link_, ec) && std::filesystem::read_symlink(link_, ec) == device_)
-      std::filesystem::remove(link_, ec);
-  }
 }
 
 bool PtyLink::open(int portNumber, std::string* error) {
-  char name[256];
-  if (openpty(&impl_->master, &impl_->slave, name, nullptr, nullptr) != 0) {
-    if (error) *error = std::string("openpty: ") + std::strerror(errno);
+  Impl& i = *impl_;
+  if (!i.peer.open(portNumber, 19200, [&i](const std::string& bytes) { i.sim.receive(bytes); },
+                   error))
     return false;
-  }
-  termios t{};
-  tcgetattr(impl_->slave, &t);
-  cfmakeraw(&t);
-  cfsetispeed(&t, B19200);
-  cfsetospeed(&t, B19200);
-  tcsetattr(impl_->slave, TCSANOW, &t);
-  fcntl(impl_->master, F_SETFL, fcntl(impl_->master, F_GETFL) | O_NONBLOCK);
-  device_ = name;
-
-  namespace stdfs = std::filesystem;
-  const stdfs::path ports = tsst::fs::homeFolder() / "ports";
-  const stdfs::path link = ports / ("COM" + std::to_string(portNumber));
-  std::error_code ec;
-  stdfs::create_directories(ports, ec);
-  if (stdfs::exists(stdfs::symlink_status(link, ec))) {
-    if (!stdfs::is_symlink(link, ec)) {
-      if (error) *error = link.string() + " exists and is not a link";
-      return false;
-    }
-    stdfs::remove(link, ec);
-  }
-  stdfs::create_symlink(device_, link, ec);
-  if (ec) {
-    if (error) *error = link.string() + ": " + ec.message();
-    return false;
-  }
-  link_ = link.string();
-
-  // The station's side of the line is the slave: its speed is what the station set.
-  const int slave = impl_->slave;
-  impl_->sim.setLineBaud([slave] {
-    termios s{};
-    if (tcgetattr(slave, &s) != 0) return 0;
-    switch (cfgetospeed(&s)) {
-      case B9600: return 9600;
-      case B19200: return 19200;
-      case B38400: return 38400;
-      case B4800: return 4800;
-      default: return 0;
-    }
-  });
-  const int master = impl_->master;
-  auto write = [master](const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-      ssize_t w = ::write(master, bytes.data() + done, bytes.size() - done);
-      if (w > 0) done += static_cast<size_t>(w);
-      else if (w < 0 && errno == EINTR) continue;
-      else break;  // nobody reads: the bytes are lost, as on a line with nothing attached
-    }
-  };
-  impl_->sim.setSink([this, write](const std::string& bytes) {
-    if (delayMs_ <= 0) return write(bytes);
-    QTimer::singleShot(delayMs_, [write, bytes] { write(bytes); });
-  });
-  impl_->notifier = new QSocketNotifier(master, QSocketNotifier::Read);
-  QObject::connect(impl_->notifier, &QSocketNotifier::activated, [this] {
-    char buf[512];
-    for (;;) {
-      ssize_t r = ::read(impl_->master, buf, sizeof buf);
-      if (r > 0) {
-        impl_->sim.receive(std::string(buf, static_cast<size_t>(r)));
-        continue;
-      }
-      break;
-    }
+  device_ = i.peer.devicePath();
+  link_ = i.peer.linkPath();
+  // The station's side of the line: its speed is what the station set.
+  i.sim.setLineBaud([&i] { return i.peer.stationBaud(); });
+  i.sim.setSink([this, &i](const std::string& bytes) {
+    if (delayMs_ <= 0) return i.peer.write(bytes);
+    QTimer::singleShot(delayMs_, [&i, bytes] { i.peer.write(bytes); });
   });
   return true;
 }
