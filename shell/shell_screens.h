@@ -4,27 +4,12 @@
 #include <QStringList>
 
 #include "platform/host/host.h"
+#include "shell/frm_home.h"
 #include "shell/frm_main.h"
+#include "shell/frm_notices.h"
 #include "shell/placeholders.h"
 
 namespace tsst {
-
-// The home screen (device buttons, TRY AGAIN, OK to home); the device connection fills it.
-class frmHome : public PlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit frmHome(Station& s);
-  void Display() override;
-  void DisplayToReHome();
-  void Command1_Click();
-  void cmdTryAgain_Click();
-  void cmdInkJet_Click();
-  void tmrAirCheck_Timer();
-  Timer tmrAirCheck{200};
-
- private:
-  void ShowInFrontOfRuns();
-};
 
 // The exit dialog (a window of its own, centred on the desktop).
 class frmExit : public PlaceholderScreen {
@@ -32,13 +17,6 @@ class frmExit : public PlaceholderScreen {
  public:
   explicit frmExit(Station& s);
   void Display() override;
-};
-
-// The tablet-mode notice.
-class frmTabletMode : public PlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit frmTabletMode(Station& s);
 };
 
 // Manual saw control.

@@ -7,6 +7,7 @@
 #include "config/stop_all.h"
 #include "config/units.h"
 #include "platform/ui/frame.h"
+#include "shell/device_connection.h"
 #include "shell/frm_main.h"
 #include "platform/vb/vb.h"
 #include "shell/frm_wait.h"
@@ -85,6 +86,7 @@ std::vector<ScreenEntry> DefaultScreenTable() {
       {"frmRemote", ""},           {"frmEvolutionPrinter", ""},
       {"frmDefectingBR", ""},      {"frmTalaStop1", ""},
       {"frmMessage", ""},          {"frmErrorMessageQue", ""},
+      {"frmHelp", ""},
   };
   std::vector<ScreenEntry> table;
   for (const Row& r : kRows) {
@@ -108,6 +110,7 @@ std::vector<ScreenEntry> DefaultScreenTable() {
   entry("frmMain").make = own<frmMain>();
   entry("frmExit").make = own<frmExit>();
   entry("frmTabletMode").make = own<frmTabletMode>();
+  entry("frmHelp").make = own<frmHelp>();
   entry("frmSawCycle").make = own<frmSawCycle>();
   for (int k = 1; k <= 4; ++k)
     entry(("frmPresets" + std::to_string(k)).c_str()).make = [k](Station& s) -> ui::Screen* {
@@ -172,6 +175,8 @@ Station::Station(StationOptions options) : hooks_(std::move(options.hooks)) {
     hooks_.hideDriveWindow = [this] {
       if (ui::Screen* w = screens_.find("frmTalaStop1")) w->Hide();
     };
+  if (!hooks_.connectDevices)
+    hooks_.connectDevices = [this] { DeviceConnection(*this).Run(); };
   ui::setEndProgramHandler(hooks_.endProgram);
 
   frame_ = std::make_unique<ParentForm>(*this);
@@ -396,5 +401,7 @@ void Station::SetSpanish() { main().SetSpanish(); }
 void Station::LaserStepDue() { frame_->tmrLaser.setEnabled(true); }
 
 void Station::DisplayHomeToReHome() { home().DisplayToReHome(); }
+
+void Station::RemoteHomeRequest() { home().RemoteHomeRequest(); }
 
 }  // namespace tsst

@@ -139,6 +139,7 @@ class Station : public ShellApi {
   void SetSpanish() override;
   void LaserStepDue() override;
   void DisplayHomeToReHome() override;
+  void RemoteHomeRequest() override;
 
  private:
   void buildScreens(std::map<std::string, ScreenFactory> overrides);
