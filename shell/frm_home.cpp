@@ -55,8 +55,10 @@ frmHome::frmHome(Station& s)
   lblAirPressure->setFrameShape(QFrame::Box);
   lblAirPressure->hide();
 
-  Label2 = ui::addLabel(this, "Label2", "", {1260, 780, 9495, 1035}, ui::Align::Centre);
-  ui::setFont(Label2, "Arial", 20.25);
+  // Wider and lower in type than the design's 9495 twips at 20.25 points: the fonts here run
+  // wider than the design's, and the two-line failure text must fit above the device buttons.
+  Label2 = ui::addLabel(this, "Label2", "", {240, 780, 11295, 1095}, ui::Align::Centre);
+  ui::setFont(Label2, "Arial", 15.75);
   ui::setForeColor(Label2, ui::vbWhite);
   Label2->setWordWrap(true);
 
