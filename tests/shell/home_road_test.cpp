@@ -162,7 +162,8 @@ TEST_F(HomeRoadTest, NoDriveOnAnyPortAsksToTryAgainAndTryAgainRestartsTheStartUp
   run(200);
   EXPECT_TRUE(s.state().StartUpComplete);
   EXPECT_EQ(text(h.cmdMdrive), "MDRIVE - CONNECTED TO COMM 3");
-  EXPECT_EQ(text(h.Label2).left(1), QString(text(h.Label2).isEmpty() ? "" : "."));
+  EXPECT_FALSE(text(h.Label2).startsWith("Could not"));
+  EXPECT_EQ(ui::backColor(h.cmdMdrive), ui::vbGreen);
   EXPECT_TRUE(h.cmdTryAgain->isHidden());
 }
 
