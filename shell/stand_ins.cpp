@@ -8,6 +8,7 @@
 #include "config/services.h"
 #include "platform/ui/controls.h"
 #include "platform/vb/vb.h"
+#include "shell/frm_home.h"
 #include "shell/station.h"
 
 namespace tsst {
@@ -193,16 +194,33 @@ class SetupStandIn : public SetupApi {
   OnScreen setup_;
 };
 
+// The auxiliary serial devices before they are built: a configured device never answers, and
+// a bin-light array reports on the home screen's button that its port could not be opened.
+class AuxDevicesStandIn : public AuxDevicesApi {
+ public:
+  explicit AuxDevicesStandIn(Station& s) : station_(s) {}
+  bool TalArrayInitialize(int array) override {
+    note("frmTalArray.Initialize" + std::to_string(array));
+    if (QWidget* b = station_.home().control("cmdTalArray"))
+      ui::setCaption(b, ui::caption(b) + " - COULD NOT OPEN PORT");
+    return false;
+  }
+
+ private:
+  Station& station_;
+};
+
 }  // namespace
 
 struct PlaceholderStandIns::Impl {
   explicit Impl(Station& s)
-      : cutListRun(s), offsets(s), workOrders(s), pusher(s), setup(s) {}
+      : cutListRun(s), offsets(s), workOrders(s), pusher(s), setup(s), devices(s) {}
   CutListRunStandIn cutListRun;
   OffsetsStandIn offsets;
   WorkOrdersStandIn workOrders;
   PusherStandIn pusher;
   SetupStandIn setup;
+  AuxDevicesStandIn devices;
 };
 
 PlaceholderStandIns::PlaceholderStandIns(Station& station) : impl_(new Impl(station)) {}
@@ -214,12 +232,13 @@ void PlaceholderStandIns::install(StationApis& apis) {
   apis.workOrders = &impl_->workOrders;
   apis.pusher = &impl_->pusher;
   apis.setup = &impl_->setup;
+  apis.devices = &impl_->devices;
 }
 
 void PlaceholderStandIns::setRecorder(const SubsystemApi::Recorder& r) {
   for (SubsystemApi* a : std::initializer_list<SubsystemApi*>{
            &impl_->cutListRun, &impl_->offsets, &impl_->workOrders, &impl_->pusher,
-           &impl_->setup})
+           &impl_->setup, &impl_->devices})
     a->setRecorder(r);
 }
 

@@ -8,6 +8,7 @@
 #include "config/stop_all.h"
 #include "config/units.h"
 #include "platform/ui/frame.h"
+#include "shell/device_connection.h"
 #include "shell/frm_main.h"
 #include "platform/vb/vb.h"
 #include "shell/frm_wait.h"
@@ -87,6 +88,7 @@ std::vector<ScreenEntry> DefaultScreenTable() {
       {"frmDefectingBR", ""},      {"frmTalaStop1", ""},
       {"frmMessage", ""},          {"frmErrorMessageQue", ""},
       {"frmEntry", ""},
+      {"frmHelp", ""},
   };
   std::vector<ScreenEntry> table;
   for (const Row& r : kRows) {
@@ -110,6 +112,7 @@ std::vector<ScreenEntry> DefaultScreenTable() {
   entry("frmMain").make = own<frmMain>();
   entry("frmExit").make = own<frmExit>();
   entry("frmTabletMode").make = own<frmTabletMode>();
+  entry("frmHelp").make = own<frmHelp>();
   entry("frmSawCycle").make = own<frmSawCycle>();
   entry("frmMainLoadEntry").make = own<frmMainLoadEntry>();
   entry("frmEntry").make = [](Station& s) -> ui::Screen* { return new frmEntry(s.parentForm()); };
@@ -186,6 +189,8 @@ Station::Station(StationOptions options) : hooks_(std::move(options.hooks)) {
     hooks_.hideDriveWindow = [this] {
       if (ui::Screen* w = screens_.find("frmTalaStop1")) w->Hide();
     };
+  if (!hooks_.connectDevices)
+    hooks_.connectDevices = [this] { DeviceConnection(*this).Run(); };
   ui::setEndProgramHandler(hooks_.endProgram);
 
   joysticks_ = options.joysticks ? options.joysticks : std::make_shared<joystick::LinuxJoysticks>();
@@ -415,5 +420,7 @@ void Station::LaserStepDue() { frame_->tmrLaser.setEnabled(true); }
 void Station::LaserRoutineStep() { frame_->pendant().LaserRoutineStep(); }
 
 void Station::DisplayHomeToReHome() { home().DisplayToReHome(); }
+
+void Station::RemoteHomeRequest() { home().RemoteHomeRequest(); }
 
 }  // namespace tsst

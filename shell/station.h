@@ -144,6 +144,7 @@ class Station : public ShellApi {
   void LaserStepDue() override;
   void LaserRoutineStep() override;
   void DisplayHomeToReHome() override;
+  void RemoteHomeRequest() override;
 
  private:
   void buildScreens(std::map<std::string, ScreenFactory> overrides);

@@ -63,7 +63,7 @@ class PlcLink : public PlcApi {
   // Starts the link: finds the PLC, writes the start words, checks the PLC program (which may
   // end the program) and the run mode. Connected when True.
   bool InitPLC(const std::set<int>& otherDevicePorts);
-  bool InitPLC() { return InitPLC(otherDevicePorts()); }
+  bool InitPLC() override { return InitPLC(otherDevicePorts()); }
   // Reads the program type (V0500) into the settings, then CheckPLCProgram. False when it
   // ended the program.
   bool ReadPLCVariant() override;

@@ -17,6 +17,11 @@ class AuxDevicesApi : public SubsystemApi {
   virtual bool RemoteConnect() { return false; }
   // frmEvolutionPrinter: start-up of the ink-jet printer.
   virtual bool InkJetStartUp() { return false; }
+  // frmEvolutionPrinter.FindEvo: searches the ports for the ink-jet printer; the port found, or 0.
+  virtual int InkJetFindEvo() {
+    note("frmEvolutionPrinter.FindEvo");
+    return 0;
+  }
   // The ink-jet printer's port when the printer settings select the ink-jet printer, else 0.
   virtual int InkJetPortInUse() { return 0; }
   // frmTalArray: opening bin-light array 1 or 2.
@@ -24,6 +29,8 @@ class AuxDevicesApi : public SubsystemApi {
     note("frmTalArray.Initialize" + std::to_string(array));
     return false;
   }
+  // frmTalArray.Display: the bin-light array options screen.
+  virtual void TalArrayDisplay() { note("frmTalArray.Display"); }
 };
 
 }  // namespace tsst

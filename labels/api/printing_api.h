@@ -14,6 +14,11 @@ class PrintingApi : public SubsystemApi {
   virtual long CurrentPrinterState() { return 0; }
   // Labels are printed at all.
   virtual bool LabelPrintingEnabled() { return false; }
+  // The printer selection is the ink-jet printer, and the ink-jet printer's port.
+  virtual bool InkJetPrinterSelected() { return CurrentPrinterState() == 2; }
+  virtual int InkJetPort() { return 0; }
+  // Selects the printer in memory only (0 none, 1 paper labels, 2 ink-jet printer).
+  virtual void SetPrinterState(long state) { note("SetPrinterState(" + std::to_string(state) + ")"); }
   // The paper label font size, the empty lines before a label or ticket, and the left margin as
   // that many spaces.
   virtual long PaperFontSize() { return 0; }

@@ -32,10 +32,12 @@ void applyColours(QWidget* w) {
     if (hasFore) rules += "color: " + css(vbColor(f.toUInt())) + ";";
     QString sheet;
     if (hasBack) {
+      // A disabled button's text is a darker shade of its own colour, so that it stays
+      // readable on any back colour (a fixed grey vanished on grey buttons).
       const QColor c = vbColor(b.toUInt());
       sheet = "QPushButton{" + rules + "border: 3px outset " + css(c.lighter(130)) +
               "; border-radius: 2px;} QPushButton:pressed{border-style: inset;}"
-              " QPushButton:disabled{color: #808080;}";
+              " QPushButton:disabled{color: " + css(c.darker(250)) + ";}";
     } else if (hasFore) {
       sheet = "QPushButton{" + rules + "}";
     }

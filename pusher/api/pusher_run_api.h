@@ -20,6 +20,8 @@ class PusherRunApi : public SubsystemApi {
   }
   // The drive finished a move ("RM").
   virtual void PusherMoveComplete() { note("PusherMoveComplete"); }
+  // Ends the auto-pusher mode (before homing).
+  virtual void AbortPusherMode() { note("AbortPusherMode"); }
   // The run screen waits for the saw: its automatic next step is on and the saw-done step is
   // the one due (the saw-cycled report then completes it).
   virtual bool WaitingForSawCycle() { return false; }

@@ -24,6 +24,10 @@ class SetupApi : public SubsystemApi {
   // frmMDEncoder.Display: the MDrive set-up screen (units, encoder, I/O option); it marks that
   // set-up is needed and forgets a home request.
   virtual void DisplayMDEncoder() { note("frmMDEncoder.Display"); }
+  // The MDrive set-up was saved since the last homing (the home screen then sends command 52
+  // with "2" before homing), and its clearing.
+  virtual bool MDriveSetupSaved() { return false; }
+  virtual void ClearMDriveSetupSaved() { note("MDriveSetupSaved = False"); }
   // Makes the "MITER NOTCHES" button cmdDoubleMiterNotchSettings of frmParms visible.
   virtual void ShowDoubleMiterNotchSettings() {
     note("frmParms.cmdDoubleMiterNotchSettings.Visible");

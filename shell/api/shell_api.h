@@ -45,6 +45,8 @@ class ShellApi : public SubsystemApi {
   virtual void DisplayScreen(const std::string& name) { note(name + ".Display"); }
   // The home screen offers OK to home again ("Press OK to Home.").
   virtual void DisplayHomeToReHome() { note("frmHome.DisplayToReHome"); }
+  // The remote station asks to home the stop.
+  virtual void RemoteHomeRequest() { note("frmHome.RemoteHomeRequest"); }
 };
 
 }  // namespace tsst

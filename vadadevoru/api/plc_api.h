@@ -37,6 +37,11 @@ class PlcApi : public SubsystemApi {
   virtual bool AirPressurePresent() { return true; }
   // The PLC is in run mode (a failed read: not).
   virtual bool PLCInRunMode() { return false; }
+  // Searches for the PLC and connects it (start-up); True when it answered.
+  virtual bool InitPLC() {
+    note("InitPLC");
+    return false;
+  }
 };
 
 }  // namespace tsst

@@ -1,0 +1,253 @@
+#include "shell/frm_home.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "config/settings.h"
+#include "platform/fs/paths.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/documents.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/msgbox.h"
+#include "shell/frm_notices.h"
+#include "shell/frm_wait.h"
+#include "shell/parent_form.h"
+#include "shell/station.h"
+
+namespace tsst {
+
+namespace {
+
+constexpr uint32_t kRed = 0x0000FF;          // RGB 255, 0, 0
+constexpr uint32_t kLightYellow = 0x80FFFF;  // RGB 255, 255, 128
+constexpr uint32_t kYellow = 0x00FFFF;       // RGB 255, 255, 0
+constexpr uint32_t kGrey = 0x808080;
+
+QPushButton* deviceButton(QWidget* parent, const char* name, const char* caption, double top) {
+  QPushButton* b = ui::addButton(parent, name, caption, {3240, top, 5415, 555});
+  ui::setFont(b, "Arial", 12, true);
+  ui::setBackColor(b, kLightYellow);
+  return b;
+}
+
+}  // namespace
+
+frmHome::frmHome(Station& s)
+    : ui::Screen(s.parentForm(), "frmHome", {1, 1, 11910, 8445}), station_(s) {
+  setCaptionText("Home Request");
+  ui::setBackColor(this, ui::vbBlack);
+
+  Label1 = ui::addLabel(this, "Label1", "Press OK to Home.", {240, 360, 11295, 1155},
+                        ui::Align::Centre);
+  ui::setFont(Label1, "Arial", 24);
+  ui::setForeColor(Label1, kRed);
+  ui::setBackColor(Label1, ui::vbBlack);
+
+  lblAirPressure = ui::addLabel(
+      this, "lblAirPressure",
+      "No Air Pressure detected. (Input X13) - MAKE SURE THE SAW IS RUNNING.",
+      {180, 300, 11415, 1275}, ui::Align::Centre);
+  ui::setFont(lblAirPressure, "Arial", 26.25, true);
+  ui::setForeColor(lblAirPressure, kLightYellow);
+  ui::setBackColor(lblAirPressure, kRed);
+  lblAirPressure->setWordWrap(true);
+  lblAirPressure->setFrameShape(QFrame::Box);
+  lblAirPressure->hide();
+
+  // Wider and lower in type than the design's 9495 twips at 20.25 points: the fonts here run
+  // wider than the design's, and the two-line failure text must fit above the device buttons.
+  Label2 = ui::addLabel(this, "Label2", "", {240, 780, 11295, 1095}, ui::Align::Centre);
+  ui::setFont(Label2, "Arial", 15.75);
+  ui::setForeColor(Label2, ui::vbWhite);
+  Label2->setWordWrap(true);
+
+  lblUpdates = ui::addLabel(this, "lblUpdates",
+                            "Automatic updates are not switched off on this computer: an update "
+                            "may restart it while the saw is working.",
+                            {180, 1860, 2895, 2055}, ui::Align::Centre);
+  ui::setFont(lblUpdates, "Arial", 12);
+  ui::setForeColor(lblUpdates, kYellow);
+  lblUpdates->setWordWrap(true);
+  lblUpdates->hide();
+
+  cmdPlc = deviceButton(this, "cmdPlc", "PLC - ", 1920);
+  cmdMdrive = deviceButton(this, "cmdMdrive", "MDRIVE -", 2520);
+  cmdRemoteSerial = deviceButton(this, "cmdRemoteSerial", "REMOTE SERIAL -", 3120);
+  cmdInkJet = deviceButton(this, "cmdInkJet", "INKJET PRINTER -", 3720);
+  cmdDefecting = deviceButton(this, "cmdDefecting", "DEFECTING -", 4320);
+  cmdTalArray = deviceButton(this, "cmdTalArray", "TALARRAY -", 4920);
+  cmdTalArray->hide();
+
+  cmdTryAgain = ui::addButton(this, "cmdTryAgain", "Press to Try Again", {3240, 5760, 5415, 615});
+  ui::setFont(cmdTryAgain, "Arial", 15.75);
+  ui::setBackColor(cmdTryAgain, kYellow);
+  cmdTryAgain->hide();
+
+  Command1 = ui::addButton(this, "Command1", "OK", {3150, 6660, 5595, 1695});
+  ui::setFont(Command1, "Arial", 18);
+  Command1->setEnabled(false);
+
+  Command2 = ui::addButton(this, "Command2", "Diagnostics", {120, 120, 1335, 435});
+  ui::setFont(Command2, "Arial", 8.25);
+  ui::setBackColor(Command2, kGrey);
+
+  Label3 = ui::addLabel(this, "Label3", "Initialize", {1500, 60, 1275, 555}, ui::Align::Centre);
+  ui::setForeColor(Label3, kGrey);
+  Label3->installEventFilter(this);
+
+  tmrAirCheck.setOnTick([this] { tmrAirCheck_Timer(); });
+  addTimer("tmrAirCheck", tmrAirCheck);
+
+  connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+  connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+  connect(cmdTryAgain, &QPushButton::clicked, this, [this] { cmdTryAgain_Click(); });
+  connect(cmdInkJet, &QPushButton::clicked, this, [this] { cmdInkJet_Click(); });
+  connect(cmdMdrive, &QPushButton::clicked, this, [this] { cmdMdrive_Click(); });
+  connect(cmdTalArray, &QPushButton::clicked, this, [this] { cmdTalArray_Click(); });
+}
+
+bool frmHome::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Label3 && event->type() == QEvent::MouseButtonRelease) {
+    Label3_Click();
+    return true;
+  }
+  return ui::Screen::eventFilter(watched, event);
+}
+
+bool frmHome::microLynx() const { return station_.settings().DriveType() == "MicroLynx"; }
+
+// Both displays stop every run and bring the home screen in front of the run screens.
+void frmHome::ShowInFrontOfRuns() {
+  station_.hooks().cancelAllRuns();
+  station_.settings().setRunSource(0);
+  for (const char* n : {"frmAutoPusher", "frmWorkOrder", "frmBatchScreen"})
+    if (auto* s = station_.screens().find(n)) s->Hide();
+  Show();
+  ZOrder();
+  host().pumpEvents();
+}
+
+void frmHome::Display() {
+  const auto& st = station_.state();
+  ShowInFrontOfRuns();
+  Move(1, 1, Width(), Height());
+  if (st.MainFrameWidth > 301) setWidth(st.MainFrameWidth - 400);
+  if (st.MainFrameHeight > 601) setHeight(st.MainFrameHeight - 700);
+  // Once hidden for an MDrive, Diagnostics stays hidden until the program starts again.
+  if (!microLynx()) Command2->hide();
+  centreOn(st.MainFrameWidth, {Command1, Label1, Label2, cmdPlc, cmdMdrive, cmdRemoteSerial,
+                               cmdInkJet, cmdDefecting, cmdTalArray, cmdTryAgain, lblAirPressure});
+  Label1->hide();
+  ui::setCaption(Label1, "Press OK to Home.");
+  lblUpdates->setVisible(AutoUpdatesDisabled() == "0");
+  Command1->hide();
+  ui::setCaption(Label2, "");
+  lblAirPressure->hide();
+  ui::setBackColor(lblAirPressure, kRed);
+  Label3->show();
+}
+
+void frmHome::DisplayToReHome() {
+  ShowInFrontOfRuns();
+  Label1->show();
+  Command1->show();
+  Command1->setEnabled(true);
+  ui::setCaption(Label2, "");
+}
+
+bool frmHome::HomeRequestShown() const {
+  return Visible() && !Command1->isHidden() && Command1->isEnabled();
+}
+
+void frmHome::RemoteHomeRequest() {
+  // A request from the remote station must not home the stop in the middle of a run or before
+  // the drive is ready: it is taken only where a local press of OK could be.
+  if (!HomeRequestShown()) {
+    station_.services().WriteLog("Remote home request ignored: the home screen is not asking.");
+    return;
+  }
+  Command1_Click();
+}
+
+void frmHome::Command1_Click() {
+  auto& st = station_.state();
+  StationApis& apis = station_.apis();
+  st.DriveSetupNeeded = false;
+  apis.pusher->AbortPusherMode();
+  station_.hooks().cancelAllRuns();
+  DriveLink& drive = station_.drive();
+  if (!microLynx()) {
+    Command2->hide();
+    Command1->setEnabled(false);
+    host().pumpEvents();
+    apis.drive->SendHomingParameters();
+    // The MDrive's supervision runs while it homes.
+    drive.tmrResponse.setEnabled(true);
+    drive.tmrWatchDog.setEnabled(true);
+  } else {
+    apis.drive->SendCommand(23, std::string("scriben=0\r"));
+    drive.tmrResponse.setEnabled(false);
+    drive.tmrWatchDog.setEnabled(false);
+  }
+  if (apis.setup->MDriveSetupSaved()) {
+    apis.drive->SendCommand(52, std::string("2"));
+    apis.setup->ClearMDriveSetupSaved();
+  }
+  apis.drive->SendCommand(10, std::string("1"));
+  Hide();
+  if (QWidget* loading = station_.screens().at("frmMain").control("Command1")) loading->hide();
+  st.HomeRequested = true;
+  ui::setCaption(station_.wait().lblStatus, "Homing...");
+  station_.DisplayScreen("frmMain");
+  station_.wait().Display();
+}
+
+void frmHome::Command2_Click() { station_.DisplayScreen("frmDiagnostics"); }
+
+void frmHome::Label3_Click() {
+  DriveApi& drive = *station_.apis().drive;
+  drive.SendCommand(50, std::string("0"));
+  drive.SendCommand(52, std::string("1"));
+  station_.DisplayScreen("frmInit");
+  Hide();
+}
+
+void frmHome::cmdTryAgain_Click() {
+  cmdTryAgain->hide();
+  station_.ArmRestart();
+}
+
+void frmHome::cmdInkJet_Click() {
+  if (MsgBox("If the printer is malfunctioning, press OK to temporarily disable it and try again.",
+             MsgButtons::OKCancel, "DISABLE PRINTER") != MsgResult::OK)
+    return;
+  station_.apis().printing->SetPrinterState(0);
+  cmdTryAgain->hide();
+  station_.ArmRestart();
+}
+
+void frmHome::cmdMdrive_Click() {
+  ui::OpenDocument(fs::programFolder() / kCommTroubleshootingDocument);
+}
+
+void frmHome::cmdTalArray_Click() { station_.apis().devices->TalArrayDisplay(); }
+
+void frmHome::tmrAirCheck_Timer() {
+  StationApis& apis = station_.apis();
+  if (!apis.plc->PLCConnected()) return;
+  if (station_.ScreenVisible("frmEStop")) {
+    tmrAirCheck.setEnabled(false);
+    return;
+  }
+  if (apis.plc->AirPressurePresent()) {
+    tmrAirCheck.setEnabled(false);
+    station_.ArmRestart();
+    return;
+  }
+  Label1->hide();
+  Command1->hide();
+  lblAirPressure->show();
+}
+
+}  // namespace tsst

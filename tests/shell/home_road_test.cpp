@@ -1,0 +1,171 @@
+// The station meets its drive: a whole start-up outside demonstration mode against the drive
+// simulator on a real pseudo-terminal, up to the homed stop on the main screen; and a start-up
+// that finds no drive, with TRY AGAIN.
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/fs/paths.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/documents.h"
+#include "shell/frm_home.h"
+#include "shell/frm_main.h"
+#include "shell/frm_wait.h"
+#include "shell/parent_form.h"
+#include "tests/support/station_test.h"
+#include "tests/support/temp_home.h"
+#include "tools/drive_sim/drive_simulator.h"
+
+namespace tsst::test {
+namespace {
+
+class HomeRoadTest : public StationTest {
+ protected:
+  void SetUp() override {
+    StationTest::SetUp();
+    // No port of this machine is touched: COM1 to COM16 lead nowhere unless a test links the
+    // simulator there.
+    std::filesystem::create_directories(home() / "ports");
+    for (int n = 1; n <= 16; ++n)
+      std::filesystem::create_symlink(home() / "nowhere",
+                                      home() / "ports" / ("COM" + std::to_string(n)));
+    // The simulator answers while the station pauses.
+    clock.setSleepHook([](int) { QCoreApplication::processEvents(); });
+    writeConfig(
+        "[SYSTEM]\r\nDemo=False\r\nIO_Option=0\r\nTSPortSearch=True\r\nDriveType=MDRIVE\r\n"
+        "[MDRIVE1]\r\nMDrivePort=3\r\n");
+  }
+  void TearDown() override {
+    if (station) station->drive().Comm1.close();
+    StationTest::TearDown();
+    link.reset();
+    sim.reset();
+  }
+  void driveOn(int port) {
+    drivesim::Options o;
+    o.ioOption = 0;  // the I/O option of Config.ini: no PLC
+    sim = std::make_unique<drivesim::DriveSimulator>(o);
+    link = std::make_unique<drivesim::PtyLink>(*sim);
+    std::filesystem::remove(home() / "ports" / ("COM" + std::to_string(port)));
+    std::string error;
+    ASSERT_TRUE(link->open(port, &error)) << error;
+  }
+  // Lets the virtual clock run in small steps so that the pseudo-terminal's bytes arrive.
+  void run(int ms) {
+    for (int t = 0; t < ms; t += 20) {
+      QCoreApplication::processEvents();
+      clock.advance(20);
+    }
+  }
+  template <class Pred>
+  bool runUntil(Pred done, int ms) {
+    for (int t = 0; t < ms && !done(); t += 20) run(20);
+    return done();
+  }
+  frmHome& home_() { return station->home(); }
+  QString text(QWidget* w) { return ui::caption(w); }
+  void shot(const std::string& name) {
+    screenshot(&station->parentForm(), "tsst-home-" + name + ".png");
+  }
+
+  std::unique_ptr<drivesim::DriveSimulator> sim;
+  std::unique_ptr<drivesim::PtyLink> link;
+};
+
+TEST_F(HomeRoadTest, StartUpFindsTheDriveAndOkHomesTheStop) {
+  driveOn(3);
+  Station& s = build();
+  s.parentForm().resize(1024, 768);
+  s.Start();
+  run(100);
+  frmHome& h = home_();
+  ASSERT_TRUE(h.Visible());
+  EXPECT_EQ(text(h.cmdPlc), "PLC - NOT INSTALLED");
+  EXPECT_EQ(ui::backColor(h.cmdPlc), 0x808080u);
+  EXPECT_EQ(text(h.cmdMdrive), "MDRIVE - CONNECTED TO COMM 3");
+  EXPECT_EQ(ui::backColor(h.cmdMdrive), ui::vbGreen);
+  EXPECT_FALSE(h.cmdMdrive->isEnabled());
+  EXPECT_TRUE(h.cmdTryAgain->isHidden());
+  EXPECT_TRUE(s.state().StartUpComplete);
+  shot("1_connected");
+
+  // The drive's start-up reports end with the home request.
+  const bool asked =
+      runUntil([&] { return !h.Label1->isHidden() && h.Command1->isEnabled(); }, 5000);
+  if (!asked) {
+    for (const auto& l : sim->receivedLines()) ADD_FAILURE() << "sent: " << l;
+    ADD_FAILURE() << "status " << text(h.Label2).toStdString() << " wait "
+                  << s.wait().Visible() << " " << s.wait().lblStatus->text().toStdString();
+    for (const auto& b : boxes.texts()) ADD_FAILURE() << "box: " << b;
+    ADD_FAILURE() << text(h.cmdMdrive).toStdString();
+  }
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(text(h.Label1), "Press OK to Home.");
+  EXPECT_FALSE(h.Command1->isHidden());
+  shot("2_press_ok");
+
+  const size_t before = sim->receivedLines().size();
+  click(&h, "Command1");
+  // Nothing waits for the drive: the main screen shows under the wait screen "Homing...".
+  EXPECT_TRUE(s.state().HomeRequested);
+  EXPECT_FALSE(h.Visible());
+  EXPECT_TRUE(s.main().Visible());
+  EXPECT_TRUE(s.wait().Visible());
+  EXPECT_EQ(s.wait().lblStatus->text(), "Homing...");
+  shot("3_homing");
+  // The homing download, then the home command, reached the drive.
+  const std::vector<std::string> sent(sim->receivedLines().begin() + static_cast<long>(before),
+                                      sim->receivedLines().end());
+  const auto home = std::find(sent.begin(), sent.end(), "V0=1");
+  ASSERT_NE(home, sent.end());
+  EXPECT_GT(home - sent.begin(), 3) << "the homing parameters go before the home command";
+
+  // The homed report ends the wait on the main screen.
+  ASSERT_TRUE(runUntil([&] { return !s.wait().Visible(); }, 20000));
+  EXPECT_TRUE(s.main().Visible());
+  shot("4_homed");
+}
+
+TEST_F(HomeRoadTest, NoDriveOnAnyPortAsksToTryAgainAndTryAgainRestartsTheStartUp) {
+  Station& s = build();
+  s.parentForm().resize(1024, 768);
+  ui::RecordingDocumentLauncher documents;
+  s.Start();
+  run(100);
+  frmHome& h = home_();
+  ASSERT_TRUE(h.Visible());
+  EXPECT_EQ(text(h.cmdMdrive), "MDRIVE - NOT FOUND. Click for Help.");
+  EXPECT_EQ(ui::backColor(h.cmdMdrive), ui::vbRed);
+  EXPECT_TRUE(h.cmdMdrive->isEnabled());
+  EXPECT_EQ(text(h.Label2),
+            "Could not communicate with devices in red. Make sure power is on.\r\nPress TRY AGAIN.");
+  EXPECT_FALSE(h.cmdTryAgain->isHidden());
+  EXPECT_TRUE(h.Command1->isHidden());
+  EXPECT_FALSE(s.state().StartUpComplete);
+  shot("5_no_drive");
+
+  // The red drive button opens the troubleshooting document delivered beside the program.
+  click(&h, "cmdMdrive");
+  ASSERT_EQ(documents.opened.size(), 1u);
+  EXPECT_EQ(documents.opened[0], fs::programFolder() / kCommTroubleshootingDocument);
+  EXPECT_TRUE(std::filesystem::exists(documents.opened[0]));
+
+  // TRY AGAIN: the start-up runs again 2500 ms later, now finding the drive.
+  click(&h, "cmdTryAgain");
+  EXPECT_TRUE(h.cmdTryAgain->isHidden());
+  EXPECT_TRUE(s.parentForm().tmrRestart.enabled());
+  driveOn(3);
+  run(2400);
+  EXPECT_FALSE(s.state().StartUpComplete);
+  run(200);
+  EXPECT_TRUE(s.state().StartUpComplete);
+  EXPECT_EQ(text(h.cmdMdrive), "MDRIVE - CONNECTED TO COMM 3");
+  EXPECT_FALSE(text(h.Label2).startsWith("Could not"));
+  EXPECT_EQ(ui::backColor(h.cmdMdrive), ui::vbGreen);
+  EXPECT_TRUE(h.cmdTryAgain->isHidden());
+}
+
+}  // namespace
+}  // namespace tsst::test
