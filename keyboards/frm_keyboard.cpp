@@ -18,6 +18,8 @@ constexpr uint32_t kDarkRed = 0x0000C0;  // red 192, green 0, blue 0
 frmKeyboard::frmKeyboard(ui::MdiFrame& frame, AutoPusherApi& pusher)
     : ui::Screen(frame, "frmKeyboard", {0, 0, 10320, 6060}, Kind::TopMost), pusher_(pusher) {
   setCaptionText("Please enter a name.");
+  // Done is the default button and Cancel the cancel button of a physical keyboard.
+  setKeyActions([this] { Command54_Click(); }, [this] { Command51_Click(); });
   // Fixed border, a close box and no minimise or maximise button; not kept above other
   // programs' windows.
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -67,21 +69,6 @@ bool frmKeyboard::event(QEvent* e) {
       break;
   }
   return ui::Screen::event(e);
-}
-
-void frmKeyboard::keyPressEvent(QKeyEvent* e) {
-  // Done is the default button and Cancel the cancel button of a physical keyboard.
-  switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      Command54_Click();
-      return;
-    case Qt::Key_Escape:
-      Command51_Click();
-      return;
-    default:
-      ui::Screen::keyPressEvent(e);
-  }
 }
 
 void frmKeyboard::closeEvent(QCloseEvent* e) {

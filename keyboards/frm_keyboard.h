@@ -34,7 +34,6 @@ class frmKeyboard : public ui::Screen {
 
  protected:
   bool event(QEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
 
  private:

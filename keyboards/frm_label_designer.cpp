@@ -19,6 +19,9 @@ frmLabelDesigner::frmLabelDesigner(ui::MdiFrame& frame, AutoPusherApi& pusher)
     : ui::Screen(frame, "frmLabelDesigner", {0, 0, 10320, 6060}, Kind::TopMost),
       pusher_(pusher) {
   setCaptionText("Label Designer");
+  // Done is the default button (a physical Enter, or a scanner ending its text with Enter,
+  // stores the texts), Cancel the cancel button.
+  setKeyActions([this] { Command54_Click(); }, [this] { Command51_Click(); });
   // A sizable window with minimise and maximise buttons, not kept above other windows.
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -89,21 +92,5 @@ void frmLabelDesigner::Command54_Click() {
 }
 
 void frmLabelDesigner::Command51_Click() { Hide(); }
-
-void frmLabelDesigner::keyPressEvent(QKeyEvent* e) {
-  // Done is the default button (a physical Enter, or a scanner ending its text with Enter,
-  // stores the texts), Cancel the cancel button.
-  switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      Command54_Click();
-      return;
-    case Qt::Key_Escape:
-      Command51_Click();
-      return;
-    default:
-      ui::Screen::keyPressEvent(e);
-  }
-}
 
 }  // namespace tsst::keyboards

@@ -50,7 +50,6 @@ class frmLabelDesigner : public ui::Screen {
   QPushButton* Command57;
 
  protected:
-  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   AutoPusherApi& pusher_;

@@ -35,6 +35,7 @@ QPushButton* keyButton(QWidget* parent, const QString& name, const QString& capt
 
 frmEntry::frmEntry(ui::MdiFrame& frame)
     : ui::Screen(frame, "frmEntry", {0, 0, 5490, 6330}, Kind::TopMost) {
+  setKeyActions([this] { cmdEnter_Click(); }, [this] { cmdCancel_Click(); });
   // A tool window of its own with a close box, over the station.
   setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
@@ -184,18 +185,6 @@ bool frmEntry::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtLength) activeField_ = 2;
   }
   return ui::Screen::eventFilter(watched, event);
-}
-
-void frmEntry::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) {
-    cmdCancel_Click();
-    return;
-  }
-  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    cmdEnter_Click();
-    return;
-  }
-  ui::Screen::keyPressEvent(e);
 }
 
 void frmEntry::closeEvent(QCloseEvent* e) {

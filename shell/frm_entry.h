@@ -60,7 +60,6 @@ class frmEntry : public ui::Screen {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void keyPressEvent(QKeyEvent* e) override;
   // The close box unloads the dialog: EntryResult := -1, the design settings come back.
   void closeEvent(QCloseEvent* e) override;
 

@@ -41,6 +41,8 @@ frmPresets::frmPresets(Station& station, int page)
       station_(station),
       page_(page) {
   ui::setBackColor(this, ui::vbBlack);
+  // Esc leaves for the main screen.
+  setKeyActions({}, [this] { Command2_Click(); });
   build();
   cFormResize.setFormx(this);
   connect(&station_.drive(), &DriveLink::onTargetChanged, this, [this](bool on) { showOnTarget(on); });
@@ -189,14 +191,6 @@ void frmPresets::cmdPage_Click(int page) {
 void frmPresets::Command2_Click() {
   Hide();
   station_.main().Display();
-}
-
-void frmPresets::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) {
-    Command2_Click();
-    return;
-  }
-  ui::Screen::keyPressEvent(e);
 }
 
 void frmPresets::cmdPrint_Click() {

@@ -50,7 +50,6 @@ class frmPresets : public ui::Screen {
 
  protected:
   void Form_Load() override;
-  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void build();

@@ -32,6 +32,8 @@ frmSawCycle::frmSawCycle(Station& station)
     : ui::Screen(station.parentForm(), "frmSawCycle", ui::TwRect{1, 1, 12000, 6885}),
       station_(station) {
   ui::setBackColor(this, ui::vbBlack);
+  // Cancel is the default button: Enter presses it.
+  setKeyActions([this] { Command2->click(); }, {});
   Label3 = ui::addLabel(this, "Label3", "Manual Saw Control", {60, 60, 11835, 375},
                         ui::Align::Centre);
   ui::setFont(Label3, "Arial", 14.25);
@@ -71,15 +73,6 @@ void frmSawCycle::paintEvent(QPaintEvent* e) {
     setLeft(1);
   }
   ui::Screen::paintEvent(e);
-}
-
-void frmSawCycle::keyPressEvent(QKeyEvent* e) {
-  // Cancel is the default button: Enter presses it.
-  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    Command2->click();
-    return;
-  }
-  ui::Screen::keyPressEvent(e);
 }
 
 void frmSawCycle::Display() {

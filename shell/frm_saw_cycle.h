@@ -47,7 +47,6 @@ class frmSawCycle : public ui::Screen {
  protected:
   void Form_Load() override;
   void paintEvent(QPaintEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   Station& station_;

@@ -341,6 +341,10 @@ void frmEStop::Disappear() {
 
 frmUnload::frmUnload(ui::MdiFrame& frame, Services& services, StationApis& apis)
     : ui::Screen(frame, "frmUnload", {1, 1, 10440, 6885}), services_(services), apis_(apis) {
+  // OK is the default button: Enter presses it.
+  setKeyActions([this] {
+    if (Command1->isEnabled()) Command1->click();
+  }, {});
   ui::setBackColor(this, kBlack);
   Label1 = label(this, "Label1", "Please remove part.  Press OK to return to position.",
                  {0, 720, 7335, 375}, kYellow, kBlack, "MS Sans Serif", 12);
@@ -363,15 +367,6 @@ void frmUnload::paintEvent(QPaintEvent* e) {
     setLeft(1);
   }
   ui::Screen::paintEvent(e);
-}
-
-void frmUnload::keyPressEvent(QKeyEvent* e) {
-  // OK is the default button: Enter presses it.
-  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && Command1->isEnabled()) {
-    Command1->click();
-    return;
-  }
-  ui::Screen::keyPressEvent(e);
 }
 
 void frmUnload::Display() {

@@ -153,7 +153,6 @@ class frmUnload : public ui::Screen {
  protected:
   void Form_Load() override;
   void paintEvent(QPaintEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   Services& services_;

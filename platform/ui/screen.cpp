@@ -1,6 +1,7 @@
 #include "platform/ui/screen.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 
 #include "platform/ui/frame.h"
@@ -115,6 +116,13 @@ void Screen::closeEvent(QCloseEvent* e) {
   // A screen is never destroyed by its own close box: it hides and keeps its state.
   e->ignore();
   hide();
+}
+
+void Screen::keyPressEvent(QKeyEvent* e) {
+  const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  if (enter && onEnter_) return onEnter_();
+  if (e->key() == Qt::Key_Escape && onEscape_) return onEscape_();
+  QWidget::keyPressEvent(e);
 }
 
 }  // namespace tsst::ui

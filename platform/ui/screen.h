@@ -8,6 +8,7 @@
 // Controls are found by name: control<QPushButton>("cmdCancel"), control("cmdNumber", 0) for
 // element 0 of a control array (objectName "cmdNumber_0").
 #include <QWidget>
+#include <functional>
 #include <map>
 
 #include "platform/ui/controls.h"
@@ -96,6 +97,13 @@ class Screen : public QWidget {
   // Centres controls horizontally on the given width: left := (width - control width) / 2.
   static void centreOn(double width, std::initializer_list<QWidget*> controls);
 
+  // The screen's default and cancel buttons: Enter (Return or keypad Enter) runs onEnter, Esc
+  // runs onEscape; either may be empty. Other keys go their usual way.
+  void setKeyActions(std::function<void()> onEnter, std::function<void()> onEscape) {
+    onEnter_ = std::move(onEnter);
+    onEscape_ = std::move(onEscape);
+  }
+
  signals:
   void loaded();
   void resized();
@@ -104,6 +112,7 @@ class Screen : public QWidget {
   virtual void Form_Load() {}
   virtual void Form_Resize() {}
   void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void sizeChanged(const TwRect& before);
@@ -112,6 +121,7 @@ class Screen : public QWidget {
   bool loaded_ = false;
   int windowState_ = 0;
   std::map<QString, Timer*> timers_;
+  std::function<void()> onEnter_, onEscape_;
 };
 
 // Keeps a window in front of every other window, or lets it go back among them.
