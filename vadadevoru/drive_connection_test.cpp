@@ -49,9 +49,7 @@ class DriveConnectionTest : public DriveLinkTest {
     DriveLinkTest::SetUp();
     // No port of this machine is ever touched: COM1 to COM16 lead nowhere unless a test puts a
     // simulator or a silent line there.
-    std::filesystem::create_directories(home() / "ports");
-    for (int n = 1; n <= 16; ++n)
-      std::filesystem::create_symlink(home() / "nowhere", home() / "ports" / ("COM" + std::to_string(n)));
+    portsLeadNowhere();
     // The simulator answers while the station pauses.
     clock.setSleepHook([](int) { QCoreApplication::processEvents(); });
     settings().setDemoMode(false);

@@ -12,6 +12,7 @@
 #include "config/settings.h"
 #include "config/shared_state.h"
 #include "platform/fs/paths.h"
+#include "tests/support/temp_home.h"
 #include "platform/host/host.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/msgbox.h"
@@ -48,20 +49,13 @@ size_t count(const std::string& haystack, const std::string& needle) {
 
 // Ports 1 to 16 lead nowhere unless a test attaches a line: the search never reaches the
 // machine's own serial ports.
-void portsLeadNowhere() {
-  const auto ports = fs::homeFolder() / "ports";
-  stdfs::create_directories(ports);
-  for (int n = 1; n <= 16; ++n)
-    stdfs::create_symlink("/nonexistent/tty" + std::to_string(n), ports / ("COM" + std::to_string(n)));
-}
-
 // A link with its settings, event log, saves and captions, and a simulated PLC on COM4.
 class PlcLinkTest : public ::testing::Test {
  protected:
   PlcLinkTest()
       : link(settings, [this](const std::string& l) { log.push_back(l); }, [this] { ++saves; },
              [this](const std::string& c) { captions.push_back(c); }) {
-    portsLeadNowhere();
+    test::portsLeadNowhere();
     settings.setPLCPort("4");
     settings.setPLCBaud("19200");
     ui::setEndProgramHandler([this] { ++ended; });
@@ -365,7 +359,7 @@ TEST(PlcLinkPortErrors, AirCheckTrapsAPortThatWentAway) {
 // The simulator program on a pseudo-terminal at 9600 baud with odd parity: the link starts,
 // and starts again on the same port (a retry, an E-stop cycle, a restart).
 TEST(PlcLinkOverPty, StartsAndRestartsAgainstTheSimulatorProgram) {
-  portsLeadNowhere();
+  test::portsLeadNowhere();
   stdfs::remove(fs::homeFolder() / "ports" / "COM7");
   QProcess proc;
   auto env = QProcessEnvironment::systemEnvironment();

@@ -25,11 +25,7 @@ class PlcStationTest : public StationTest {
  protected:
   void SetUp() override {
     StationTest::SetUp();
-    const auto ports = fs::homeFolder() / "ports";
-    stdfs::create_directories(ports);
-    for (int n = 1; n <= 16; ++n)
-      stdfs::create_symlink("/nonexistent/tty" + std::to_string(n),
-                            ports / ("COM" + std::to_string(n)));
+    portsLeadNowhere();
     options.wireApis = [](Station& s) { s.apis().plc = &s.plc(); };
   }
   void TearDown() override {

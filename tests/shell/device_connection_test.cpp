@@ -74,10 +74,7 @@ class DeviceConnectionTest : public StationTest {
  protected:
   void SetUp() override {
     StationTest::SetUp();
-    std::filesystem::create_directories(home() / "ports");
-    for (int n = 1; n <= 16; ++n)
-      std::filesystem::create_symlink(home() / "nowhere",
-                                      home() / "ports" / ("COM" + std::to_string(n)));
+    portsLeadNowhere();
     clock.setSleepHook([](int) { QCoreApplication::processEvents(); });
     for (auto* c : {&fakePlc.calls, &devices.calls, &defecting.calls, &printing.calls})
       *c = &devCalls;

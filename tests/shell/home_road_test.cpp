@@ -27,10 +27,7 @@ class HomeRoadTest : public StationTest {
     StationTest::SetUp();
     // No port of this machine is touched: COM1 to COM16 lead nowhere unless a test links the
     // simulator there.
-    std::filesystem::create_directories(home() / "ports");
-    for (int n = 1; n <= 16; ++n)
-      std::filesystem::create_symlink(home() / "nowhere",
-                                      home() / "ports" / ("COM" + std::to_string(n)));
+    portsLeadNowhere();
     // The simulator answers while the station pauses.
     clock.setSleepHook([](int) { QCoreApplication::processEvents(); });
     writeConfig(

@@ -24,4 +24,15 @@ std::string readText(const std::filesystem::path& file) {
   return ss.str();
 }
 
+void portsLeadNowhere() {
+  const auto ports = home() / "ports";
+  std::filesystem::create_directories(ports);
+  for (int n = 1; n <= 16; ++n) {
+    const auto link = ports / ("COM" + std::to_string(n));
+    std::error_code ec;
+    std::filesystem::remove(link, ec);
+    std::filesystem::create_symlink(home() / "nowhere", link);
+  }
+}
+
 }  // namespace tsst::test
