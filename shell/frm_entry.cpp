@@ -11,6 +11,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "shell/preset_rules.h"
+#include "shell/keypad.h"
 
 namespace tsst {
 
@@ -74,16 +75,10 @@ void frmEntry::build() {
   cmdCancel = keyButton(this, "cmdCancel", "CANCEL", {4140, 2460, 1215, 855}, 8.25);
   cmdEnter = keyButton(this, "cmdEnter", "ENTER/OK", {4140, 3420, 1215, 2775}, 8.25);
 
-  for (int d = 0; d <= 9; ++d)
-    connect(control<QPushButton>("cmdNumber", d), &QPushButton::clicked, this,
-            [this, d] { key([d](std::string& t) { t += static_cast<char>('0' + d); }); });
+  keypad::WireDigitsAndBackSpace(*this, cmdBackSpace,
+                                 [this](const keypad::Change& change) { key(change); });
   connect(cmdDecimal, &QPushButton::clicked, this,
           [this] { key([this](std::string& t) { t = entry::AppendPoint(t, activeField_ == 2); }); });
-  connect(cmdBackSpace, &QPushButton::clicked, this, [this] {
-    key([](std::string& t) {
-      if (!t.empty()) t.pop_back();
-    });
-  });
   connect(cmdEnter, &QPushButton::clicked, this, [this] { cmdEnter_Click(); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
   connect(txtButtonLabel, &QLineEdit::returnPressed, this, [this] { cmdEnter_Click(); });
@@ -134,12 +129,7 @@ QLineEdit* frmEntry::activeEdit() const { return activeField_ == 1 ? txtButtonLa
 
 // The keys edit the active field at its end, whatever the caret or selection.
 void frmEntry::key(const std::function<void(std::string&)>& change) {
-  QLineEdit* e = activeEdit();
-  e->setFocus();
-  std::string t = s(e->text());
-  change(t);
-  e->setText(QString::fromStdString(t));
-  e->setCursorPosition(static_cast<int>(e->text().size()));
+  keypad::EditAtEnd(activeEdit(), change);
 }
 
 void frmEntry::cmdEnter_Click() {

@@ -132,8 +132,7 @@ void frmHome::Display() {
   const auto& st = station_.state();
   ShowInFrontOfRuns();
   Move(1, 1, Width(), Height());
-  if (st.MainFrameWidth > 301) setWidth(st.MainFrameWidth - 400);
-  if (st.MainFrameHeight > 601) setHeight(st.MainFrameHeight - 700);
+  sizeToFrame(st.MainFrameWidth, st.MainFrameHeight);
   // Once hidden for an MDrive, Diagnostics stays hidden until the program starts again.
   if (!microLynx()) Command2->hide();
   centreOn(st.MainFrameWidth, {Command1, Label1, Label2, cmdPlc, cmdMdrive, cmdRemoteSerial,

@@ -15,6 +15,7 @@
 #include "shell/main_entry.h"
 #include "shell/parent_form.h"
 #include "shell/station.h"
+#include "shell/keypad.h"
 #include "vadadevoru/drive_link.h"
 
 namespace tsst {
@@ -148,15 +149,9 @@ void frmMain::build() {
   Command1->hide();
 
   // ---- Wiring ----
-  for (int d = 0; d <= 9; ++d)
-    connect(control<QPushButton>("cmdNumber", d), &QPushButton::clicked, this,
-            [this, d] { edit([d](std::string& t) { t += static_cast<char>('0' + d); }); });
+  keypad::WireDigitsAndBackSpace(*this, cmdBackSpace,
+                                 [this](const keypad::Change& change) { edit(change); });
   connect(cmdDecimal, &QPushButton::clicked, this, [this] { edit([](std::string& t) { t += '.'; }); });
-  connect(cmdBackSpace, &QPushButton::clicked, this, [this] {
-    edit([](std::string& t) {
-      if (!t.empty()) t.pop_back();
-    });
-  });
   connect(cmdPlus, &QPushButton::clicked, this,
           [this] { edit([](std::string& t) { t = mainscreen::AppendSign(t, '+'); }); });
   connect(cmdMinus, &QPushButton::clicked, this,
@@ -202,11 +197,7 @@ void frmMain::Form_Load() {
 
 // The keys that edit the entry give it the focus, change it and put the caret at its end.
 void frmMain::edit(const std::function<void(std::string&)>& change) {
-  txtTarget->setFocus();
-  std::string t = s(txtTarget->text());
-  change(t);
-  txtTarget->setText(q(t));
-  txtTarget->setCursorPosition(static_cast<int>(txtTarget->text().size()));
+  keypad::EditAtEnd(txtTarget, change);
 }
 
 void frmMain::cmdEnter_Click() {
@@ -278,8 +269,7 @@ void frmMain::Display() {
   ZOrder();
   host().pumpEvents();
   const ui::MdiFrame& f = frame();
-  if (f.Width() > 301) setWidth(f.Width() - 400);
-  if (f.Height() > 601) setHeight(f.Height() - 700);
+  sizeToFrame(f.Width(), f.Height());
   txtTarget->setFocus();
   if (mainscreen::LeadingValue(settings.DefectPort()) != 0) cmdJog->show();
   PopulateScreenButtons();

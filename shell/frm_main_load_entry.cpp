@@ -13,6 +13,7 @@
 #include "shell/parent_form.h"
 #include "shell/preset_rules.h"
 #include "shell/station.h"
+#include "shell/keypad.h"
 
 namespace tsst {
 
@@ -71,16 +72,10 @@ void frmMainLoadEntry::build() {
   QPushButton* cmdCancel = keyButton(Frame1, "cmdCancel", "Cancel", {1410, 6360, 3285, 1215}, 15.75);
   QPushButton* cmdGo = keyButton(Frame1, "cmdGo", "GO", {4980, 6360, 3285, 1215}, 15.75);
 
-  for (int d = 0; d <= 9; ++d)
-    connect(control<QPushButton>("cmdNumber", d), &QPushButton::clicked, this,
-            [this, d] { key([d](std::string& t) { t += static_cast<char>('0' + d); }); });
+  keypad::WireDigitsAndBackSpace(*this, cmdBackSpace,
+                                 [this](const keypad::Change& change) { key(change); });
   // The load dialog refuses no second point: GO reads the number up to it.
   connect(cmdDecimal, &QPushButton::clicked, this, [this] { key([](std::string& t) { t += '.'; }); });
-  connect(cmdBackSpace, &QPushButton::clicked, this, [this] {
-    key([](std::string& t) {
-      if (!t.empty()) t.pop_back();
-    });
-  });
   connect(cmdGo, &QPushButton::clicked, this, [this] { cmdGo_Click(); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { Hide(); });
 }
@@ -95,8 +90,7 @@ void frmMainLoadEntry::Display() {
   ZOrder();
   host().pumpEvents();
   const ui::MdiFrame& f = frame();
-  if (f.Width() > 301) setWidth(f.Width() - 400);
-  if (f.Height() > 601) setHeight(f.Height() - 700);
+  sizeToFrame(f.Width(), f.Height());
   const std::string& app = station_.state().RegistryAppName;
   txtStockLen->setText(QString::fromStdString(GetSetting(app, "Settings", "StockLen", "96")));
   txtTrim->setText(QString::fromStdString(GetSetting(app, "Settings", "Trim", "1")));
@@ -107,12 +101,7 @@ void frmMainLoadEntry::Display() {
 }
 
 void frmMainLoadEntry::key(const std::function<void(std::string&)>& change) {
-  QLineEdit* e = activeEdit();
-  e->setFocus();
-  std::string t = s(e->text());
-  change(t);
-  e->setText(QString::fromStdString(t));
-  e->setCursorPosition(static_cast<int>(e->text().size()));
+  keypad::EditAtEnd(activeEdit(), change);
 }
 
 void frmMainLoadEntry::cmdGo_Click() {

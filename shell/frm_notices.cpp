@@ -48,8 +48,7 @@ void frmTabletMode::Display() {
   ZOrder();
   host().pumpEvents();
   const double fw = frame().Width(), fh = frame().Height();
-  if (fw > 301) setWidth(fw - 400);
-  if (fh > 601) setHeight(fh - 700);
+  sizeToFrame(fw, fh);
   centreOn(fw, {Label1, Command1});
   const QString crlf = "\r\n";
   QString t = ui::caption(Label1);

@@ -125,8 +125,7 @@ void frmPresets::Display() {
   ZOrder();
   host().pumpEvents();
   const ui::MdiFrame& f = frame();
-  if (f.Width() > 301) setWidth(f.Width() - 400);
-  if (f.Height() > 601) setHeight(f.Height() - 700);
+  sizeToFrame(f.Width(), f.Height());
   const PresetTables& t = station_.presets();
   ui::setCaption(Label3, q(t.PresetPageName[page_]));
   for (int m = 1; m <= 4; ++m) ui::setCaption(cmdPage[m], q(t.PresetPageName[m]));

@@ -84,8 +84,7 @@ void frmSawCycle::Display() {
   host().pumpEvents();
   Label1->setText("Press OK to enable the Manual Saw Control.  Cancel to exit.");
   const double fw = frame().Width(), fh = frame().Height();
-  if (fw > 301) setWidth(fw - 400);
-  if (fh > 601) setHeight(fh - 700);
+  sizeToFrame(fw, fh);
   centreOn(fw, {Command1, Command2, Label1, Label2, Label3});
   Command1->show();
   Label1->show();

@@ -36,9 +36,7 @@ void frmWait::Display() {
   Show();
   host().pumpEvents();
   ZOrder();
-  const double fw = frame().Width(), fh = frame().Height();
-  if (fw > 301) setWidth(fw - 400);
-  if (fh > 601) setHeight(fh - 700);
+  sizeToFrame(frame().Width(), frame().Height());
   centreControls();
 }
 

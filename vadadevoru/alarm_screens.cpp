@@ -44,10 +44,7 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption, cons
 
 // Width and height less the margins, each only while the frame is larger than them (a frame
 // smaller than the margins would give a size of nothing, so the size stays).
-void sizeWithMargins(ui::Screen& s, double width, double height) {
-  if (width > 301) s.setWidth(width - 400);
-  if (height > 601) s.setHeight(height - 700);
-}
+void sizeWithMargins(ui::Screen& s, double width, double height) { s.sizeToFrame(width, height); }
 
 }  // namespace
 

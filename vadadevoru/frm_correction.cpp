@@ -136,9 +136,7 @@ void frmCorrection::Display() {
   Show();
   ZOrder();
   host().pumpEvents();
-  const double w = frame().Width(), h = frame().Height();
-  if (w > 301) setWidth(w - 400);
-  if (h > 601) setHeight(h - 700);
+  sizeToFrame(frame().Width(), frame().Height());
   refreshTexts();
 }
 

@@ -86,6 +86,11 @@ void Screen::placeInFrame(double frameWidth, double frameHeight) {
   Move(r.left, r.top, r.width, r.height);
 }
 
+void Screen::sizeToFrame(double frameWidth, double frameHeight) {
+  if (frameWidth > 301) setWidth(frameWidth - 400);
+  if (frameHeight > 601) setHeight(frameHeight - 700);
+}
+
 void Screen::centreOnDesktop() {
   const TwRect desk = frame_.screenTw();
   const TwRect r = geometry();

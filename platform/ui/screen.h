@@ -92,6 +92,9 @@ class Screen : public QWidget {
   // less 400 when the frame is wider than 301 twips, its height less 700 when it is higher
   // than 601 twips.
   void placeInFrame(double frameWidth, double frameHeight);
+  // The same size without moving the screen: the frame's width less 400 and its height less
+  // 700, each only while the frame is larger than those margins (else that size stays).
+  void sizeToFrame(double frameWidth, double frameHeight);
   // Centres the screen on the whole desktop (dialogs shown in their own window).
   void centreOnDesktop();
   // Centres controls horizontally on the given width: left := (width - control width) / 2.
