@@ -17,6 +17,7 @@
 #include "platform/ui/frame.h"
 #include "platform/ui/msgbox.h"
 #include "tools/plc_sim/plc_simulator.h"
+#include "tests/support/sim_program.h"
 
 namespace tsst {
 namespace {
@@ -362,14 +363,7 @@ TEST(PlcLinkOverPty, StartsAndRestartsAgainstTheSimulatorProgram) {
   test::portsLeadNowhere();
   stdfs::remove(fs::homeFolder() / "ports" / "COM7");
   QProcess proc;
-  auto env = QProcessEnvironment::systemEnvironment();
-  env.insert("TSST_HOME", QString::fromStdString(fs::homeFolder().string()));
-  proc.setProcessEnvironment(env);
-  proc.start(PLC_SIM_PROGRAM, {"--port", "7", "--baud", "9600"});
-  ASSERT_TRUE(proc.waitForStarted(5000));
-  const auto com7 = fs::homeFolder() / "ports" / "COM7";
-  for (int i = 0; i < 100 && !stdfs::exists(com7); ++i) proc.waitForReadyRead(50);
-  ASSERT_TRUE(stdfs::exists(com7));
+  ASSERT_TRUE(test::startSimulatorProgram(proc, PLC_SIM_PROGRAM, {"--port", "7", "--baud", "9600"}, 7));
 
   ScriptedMessageBoxes boxes;
   SharedState shared;

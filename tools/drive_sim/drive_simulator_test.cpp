@@ -10,6 +10,7 @@
 #include "platform/host/host.h"
 #include "platform/serial/serial_port.h"
 #include "vadadevoru/drive_texts.h"
+#include "tests/support/sim_program.h"
 
 namespace tsst::drivesim {
 namespace {
@@ -155,14 +156,7 @@ TEST(DriveSimulator, MicroLynxMovesInInches) {
 // The program started on its own links a port; a probe typed into that port is answered.
 TEST(DriveSimProgram, LinksAPortAndAnswersAProbe) {
   QProcess proc;
-  auto env = QProcessEnvironment::systemEnvironment();
-  env.insert("TSST_HOME", QString::fromStdString(fs::homeFolder().string()));
-  proc.setProcessEnvironment(env);
-  proc.start(DRIVE_SIM_PROGRAM, {"--port", "4"});
-  ASSERT_TRUE(proc.waitForStarted(5000));
-  const auto link = fs::homeFolder() / "ports" / "COM4";
-  for (int i = 0; i < 100 && !std::filesystem::exists(link); ++i) proc.waitForReadyRead(50);
-  ASSERT_TRUE(std::filesystem::exists(link));
+  ASSERT_TRUE(test::startSimulatorProgram(proc, DRIVE_SIM_PROGRAM, {"--port", "4"}, 4));
 
   serial::SerialPort port;
   port.setCommPort(4);
@@ -188,7 +182,7 @@ TEST(DriveSimProgram, LinksAPortAndAnswersAProbe) {
   EXPECT_TRUE(proc.waitForFinished(5000));
   const std::string log = proc.readAllStandardOutput().toStdString();
   EXPECT_NE(log.find("RX pr \"HI\""), std::string::npos) << log;
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(fs::homeFolder() / "ports" / "COM4")));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
 #include "platform/serial/serial_port.h"
+#include "tests/support/sim_program.h"
 
 namespace tsst::plcsim {
 namespace {
@@ -156,14 +157,7 @@ TEST(InProcessPlc, AnswersAPortAndDropsItsCts) {
 // The program links a port; an enquiry written at its baud rate is answered and logged.
 TEST(PlcSimProgram, LinksAPortAndAnswersAnEnquiry) {
   QProcess proc;
-  auto env = QProcessEnvironment::systemEnvironment();
-  env.insert("TSST_HOME", QString::fromStdString(fs::homeFolder().string()));
-  proc.setProcessEnvironment(env);
-  proc.start(PLC_SIM_PROGRAM, {"--port", "4", "--baud", "9600"});
-  ASSERT_TRUE(proc.waitForStarted(5000));
-  const auto link = fs::homeFolder() / "ports" / "COM4";
-  for (int i = 0; i < 100 && !std::filesystem::exists(link); ++i) proc.waitForReadyRead(50);
-  ASSERT_TRUE(std::filesystem::exists(link));
+  ASSERT_TRUE(test::startSimulatorProgram(proc, PLC_SIM_PROGRAM, {"--port", "4", "--baud", "9600"}, 4));
 
   serial::SerialPort port;
   port.setCommPort(4);
@@ -183,7 +177,7 @@ TEST(PlcSimProgram, LinksAPortAndAnswersAnEnquiry) {
   EXPECT_TRUE(proc.waitForFinished(5000));
   const std::string log = proc.readAllStandardOutput().toStdString();
   EXPECT_NE(log.find("RX ENQ 4E 21 05"), std::string::npos) << log;
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(fs::homeFolder() / "ports" / "COM4")));
 }
 
 }  // namespace
