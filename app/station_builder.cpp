@@ -1,6 +1,7 @@
 #include "app/station_builder.h"
 
 #include <QLabel>
+#include <memory>
 
 #include "cutlist/frm_optimize.h"
 #include "cutlist/frm_parms.h"
@@ -17,21 +18,6 @@
 #include "vadadevoru/frm_plc.h"
 
 namespace tsst {
-
-namespace {
-
-// The optimise screen is also the optimise interface: made once (by the wiring, before the
-// screen table is built), parented to the frame, and pointed at by the station's table. A fake
-// a test puts in the table afterwards takes its place there.
-cutlist::frmOptimize* optimizeScreen(Station& s) {
-  auto* screen = s.parentForm().findChild<cutlist::frmOptimize*>("frmOptimize");
-  if (!screen)
-    screen = new cutlist::frmOptimize(s.parentForm(), s.services(), s.apis(), s.notices());
-  if (s.apis().optimize == &s.standIns().optimize) s.apis().optimize = screen;
-  return screen;
-}
-
-}  // namespace
 
 StationOptions ProductionOptions(StationHooks hooks) {
   StationOptions options;
@@ -68,7 +54,11 @@ StationOptions ProductionOptions(StationHooks hooks) {
   options.screens["frmParms"] = [](Station& s) -> ui::Screen* {
     return new cutlist::frmParms(s.parentForm(), *s.apis().shell, *s.apis().cutListRun);
   };
-  options.screens["frmOptimize"] = [](Station& s) -> ui::Screen* { return optimizeScreen(s); };
+  // The optimise screen is also the optimise interface: made by the wiring (before the screen
+  // table is built) and handed to the table under its name. A fake a test wires afterwards
+  // takes its place in the interface table.
+  auto optimize = std::make_shared<cutlist::frmOptimize*>(nullptr);
+  options.screens["frmOptimize"] = [optimize](Station&) -> ui::Screen* { return *optimize; };
   // The drive's start-up, set-up and fault reports, and its alarm screens.
   options.screens["frmError"] = [](Station& s) -> ui::Screen* {
     return new frmError(s.parentForm(), s.services(), s.drive());
@@ -92,9 +82,9 @@ StationOptions ProductionOptions(StationHooks hooks) {
   options.screens["frmIndexMsg"] = [](Station& s) -> ui::Screen* {
     return new frmIndexMsg(s.parentForm());
   };
-  options.wireApis = [](Station& s) {
-    // The optimise screen of the cut-list run.
-    optimizeScreen(s);
+  options.wireApis = [optimize](Station& s) {
+    *optimize = new cutlist::frmOptimize(s.parentForm(), s.services(), s.apis(), s.notices());
+    s.apis().optimize = *optimize;
     auto* reports = new DriveReports(s.services(), s.apis(), s.drive(), s.notices(), s.parentForm());
     reports->setWaitStatus = [&s](const std::string& text) {
       ui::setCaption(s.wait().lblStatus, QString::fromStdString(text));

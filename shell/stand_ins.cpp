@@ -223,8 +223,9 @@ struct PlaceholderStandIns::Impl {
   AuxDevicesStandIn devices;
 };
 
-PlaceholderStandIns::PlaceholderStandIns(Station& station) : impl_(new Impl(station)) {}
-PlaceholderStandIns::~PlaceholderStandIns() { delete impl_; }
+PlaceholderStandIns::PlaceholderStandIns(Station& station)
+    : impl_(std::make_unique<Impl>(station)) {}
+PlaceholderStandIns::~PlaceholderStandIns() = default;
 
 void PlaceholderStandIns::install(StationApis& apis) {
   apis.cutListRun = &impl_->cutListRun;

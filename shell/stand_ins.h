@@ -5,6 +5,8 @@
 // pusher run's readiness for a saw cycle, the pendant test lamps, the loader buttons and the
 // MDrive set-up screen). Each also notes its calls like every stand-in. Building a
 // subsystem replaces its stand-in in the station's interface table.
+#include <memory>
+
 #include "app/api/station_apis.h"
 
 namespace tsst {
@@ -21,7 +23,7 @@ class PlaceholderStandIns {
 
  private:
   struct Impl;
-  Impl* impl_;
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace tsst
