@@ -1,4 +1,5 @@
 #include "shell/frm_home.h"
+#include "shell/frm_main.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -195,7 +196,7 @@ void frmHome::Command1_Click() {
   }
   apis.drive->SendCommand(10, std::string("1"));
   Hide();
-  if (QWidget* loading = station_.screens().at("frmMain").control("Command1")) loading->hide();
+  station_.main().HideLoadingCover();
   st.HomeRequested = true;
   ui::setCaption(station_.wait().lblStatus, "Homing...");
   station_.DisplayScreen("frmMain");

@@ -196,6 +196,8 @@ void frmMain::Form_Load() {
 }
 
 // The keys that edit the entry give it the focus, change it and put the caret at its end.
+void frmMain::HideLoadingCover() { Command1->hide(); }
+
 void frmMain::edit(const std::function<void(std::string&)>& change) {
   keypad::EditAtEnd(txtTarget, change);
 }

@@ -53,6 +53,8 @@ class frmMain : public ui::Screen {
   void showOnTarget(bool on);
 
   Timer Timer1{1000};  // frees GO one second after a step
+  // The "Loading... " cover over the keypad goes when homing starts.
+  void HideLoadingCover();
 
  signals:
   void entryModeChanged(bool incremental);

@@ -183,10 +183,8 @@ void MicroLynxReply::setupValue(const std::string& code, double value) {
     status("Received Low Limit Setting");
   } else if (code == "KA") {
     s.setSawKerf(0, value);
-    const double uf = services_.shared.UnitsFactor;
-    if (ui::Screen* m = frame_.findScreen("frmMain"))
-      if (QWidget* kerf = m->control("Label5"); kerf && uf != 0)
-        ui::setCaption(kerf, QString::fromStdString(vb::Format(value / uf, "###0.000")));
+    // The kerf labels are the shell's position displays.
+    apis_.shell->RefreshPositionDisplays();
     status("Received Kerf.");
   } else if (code == "RV") {
     services_.shared.DriveProgramVersion = value;
