@@ -583,6 +583,7 @@ TEST_F(SettingsInStation, ConfigurationScreenOpensBothAndDoneReloads) {
   shared().LayoutDbPath = "C:\\VadadevoruRunTimeFiles\\tsst\\Layout.mdb";
   // The operator's way in: the setup screen's cut-list settings.
   s.DisplayScreen("frmSetup");
+  test::screenshot(&s.screens().at("frmSetup"), "tsst_frmSetup_placeholder.png");
   click(&s.screens().at("frmSetup"), "cmdCutListSettings");
   ui::Screen& hub = s.screens().at("frmParms");
   ASSERT_TRUE(hub.Visible());
