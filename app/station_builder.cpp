@@ -1,6 +1,5 @@
 #include "app/station_builder.h"
 
-#include <QLabel>
 #include <memory>
 
 #include "cutlist/frm_optimize.h"
@@ -10,24 +9,38 @@
 #include "cutlist/frm_stock_definition.h"
 #include "keyboards/frm_keyboard.h"
 #include "keyboards/frm_label_designer.h"
-#include "shell/frm_wait.h"
 #include "shell/parent_form.h"
 #include "shell/shell_screens.h"
-#include "vadadevoru/alarm_screens.h"
-#include "vadadevoru/drive_reports.h"
-#include "vadadevoru/frm_plc.h"
+#include "vadadevoru/reactions/alarm_screens.h"
+#include "vadadevoru/reactions/drive_reactions.h"
+#include "vadadevoru/reactions/frm_plc.h"
 
 namespace tsst {
+
+namespace {
+
+// What the wiring made before the screen table is built, for the screens it registers.
+struct Built {
+  cutlist::frmOptimize* optimize = nullptr;
+  DriveReactions* reactions = nullptr;
+};
+
+}  // namespace
 
 StationOptions ProductionOptions(StationHooks hooks) {
   StationOptions options;
   options.hooks = std::move(hooks);
+  auto apisOwner = std::make_unique<StationApis>();
+  StationApis& apis = *apisOwner;
+  options.wiring = std::move(apisOwner);
+  auto built = std::make_shared<Built>();
+
   // Touch keyboards: the bar program's file name and a pusher cut's label texts.
-  options.screens["frmKeyboard"] = [](Station& s) -> ui::Screen* {
-    return new keyboards::frmKeyboard(s.parentForm(), *s.apis().autoPusher);
+  options.screens["frmKeyboard"] = [&apis](Station& s) -> ui::Screen* {
+    return new keyboards::frmKeyboard(s.parentForm(), apis.autoPusher);
   };
-  options.screens["frmLabelDesigner"] = [](Station& s) -> ui::Screen* {
-    return new keyboards::frmLabelDesigner(s.parentForm(), *s.apis().autoPusher);
+  options.screens["frmLabelDesigner"] = [&apis](Station& s) -> ui::Screen* {
+    return new keyboards::frmLabelDesigner(s.parentForm(), apis.autoPusher);
   };
   // The PLC's window, which carries the PLC link's port.
   options.screens["frmPLC"] = [](Station& s) -> ui::Screen* {
@@ -37,60 +50,46 @@ StationOptions ProductionOptions(StationHooks hooks) {
   // opens them.
   auto messages = [](Station& s) {
     return [&s]() -> cutlist::frmStockDefError& {
-      return *static_cast<cutlist::frmStockDefError*>(s.screens().find("frmStockDefError"));
+      return *s.screens().get<cutlist::frmStockDefError>("frmStockDefError");
     };
   };
   options.screens["frmStockDefError"] = [](Station& s) -> ui::Screen* {
     return new cutlist::frmStockDefError(s.parentForm());
   };
-  options.screens["frmStockDefinition"] = [messages](Station& s) -> ui::Screen* {
-    return new cutlist::frmStockDefinition(s.parentForm(), s.services(), *s.apis().cutListRun,
+  options.screens["frmStockDefinition"] = [messages, &apis](Station& s) -> ui::Screen* {
+    return new cutlist::frmStockDefinition(s.parentForm(), s.services(), apis.cutListRun,
                                            messages(s));
   };
-  options.screens["frmPartsConfiguration"] = [messages](Station& s) -> ui::Screen* {
-    return new cutlist::frmPartsConfiguration(s.parentForm(), s.services(),
-                                              *s.apis().cutListRun, messages(s));
+  options.screens["frmPartsConfiguration"] = [messages, &apis](Station& s) -> ui::Screen* {
+    return new cutlist::frmPartsConfiguration(s.parentForm(), s.services(), apis.cutListRun,
+                                              messages(s));
   };
-  options.screens["frmParms"] = [](Station& s) -> ui::Screen* {
-    return new cutlist::frmParms(s.parentForm(), *s.apis().shell, *s.apis().cutListRun);
+  options.screens["frmParms"] = [&apis](Station& s) -> ui::Screen* {
+    return new cutlist::frmParms(s.parentForm(), apis.shell, apis.cutListRun);
   };
   // The optimise screen is also the optimise interface: made by the wiring (before the screen
-  // table is built) and handed to the table under its name. A fake a test wires afterwards
-  // takes its place in the interface table.
-  auto optimize = std::make_shared<cutlist::frmOptimize*>(nullptr);
-  options.screens["frmOptimize"] = [optimize](Station&) -> ui::Screen* { return *optimize; };
-  // The drive's start-up, set-up and fault reports, and its alarm screens.
-  options.screens["frmError"] = [](Station& s) -> ui::Screen* {
-    return new frmError(s.parentForm(), s.services(), s.drive());
-  };
-  options.screens["frmStall"] = [](Station& s) -> ui::Screen* {
-    return new frmStall(s.parentForm(), s.services(), s.apis());
-  };
-  options.screens["frmTemp"] = [](Station& s) -> ui::Screen* { return new frmTemp(s.parentForm()); };
-  options.screens["frmMDDead"] = [](Station& s) -> ui::Screen* {
-    return new frmMDDead(s.parentForm());
-  };
-  options.screens["frmEStop"] = [](Station& s) -> ui::Screen* {
-    return new frmEStop(s.parentForm(), s.services(), s.apis(), s.notices());
-  };
-  options.screens["frmUnload"] = [](Station& s) -> ui::Screen* {
-    return new frmUnload(s.parentForm(), s.services(), s.apis());
-  };
-  options.screens["frmUpdater"] = [](Station& s) -> ui::Screen* {
-    return new frmUpdater(s.parentForm());
-  };
-  options.screens["frmIndexMsg"] = [](Station& s) -> ui::Screen* {
-    return new frmIndexMsg(s.parentForm());
-  };
-  options.wireApis = [optimize](Station& s) {
-    *optimize = new cutlist::frmOptimize(s.parentForm(), s.services(), s.apis(), s.notices());
-    s.apis().optimize = *optimize;
-    auto* reports = new DriveReports(s.services(), s.apis(), s.drive(), s.notices(), s.parentForm());
-    reports->setWaitStatus = [&s](const std::string& text) {
-      ui::setCaption(s.wait().lblStatus, QString::fromStdString(text));
-    };
-    reports->hideHome = [&s] { s.home().Hide(); };
-    s.apis().driveReports = reports;
+  // table is built) and handed to the table under its name.
+  options.screens["frmOptimize"] = [built](Station&) -> ui::Screen* { return built->optimize; };
+  // The drive's report handling builds its alarm screens; the table takes them by name.
+  options.screens["frmError"] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().error; };
+  options.screens["frmStall"] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().stall; };
+  options.screens["frmTemp"] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().temp; };
+  options.screens["frmMDDead"] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().dead; };
+  options.screens["frmEStop"] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().eStop; };
+  options.screens["frmUnload"] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().unload; };
+  options.screens["frmUpdater"] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().updater; };
+  options.screens["frmIndexMsg"] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().indexMsg; };
+
+  options.wireApis = [built, &apis](Station& s) {
+    built->optimize = new cutlist::frmOptimize(
+        s.parentForm(), s.services(), cutlist::frmOptimize::Calls{apis.cutListRun, apis.offsets, apis.shell},
+        s.notices(), s.shellState().positionTexts());
+    apis.optimize.wire(*built->optimize);
+    built->reactions = new DriveReactions(
+        s.parentForm(), s.services(), s.drive(), s.runs(), s.notices(),
+        DriveReactionCalls{apis.shell, apis.drive, apis.plc, apis.remote, apis.setup, apis.pusher,
+                           apis.workOrders, apis.cutListRun, apis.optimize});
+    apis.driveReports.wire(*built->reactions);
   };
   return options;
 }

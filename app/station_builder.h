@@ -1,9 +1,10 @@
 #pragma once
 // The composition root: the one place that knows every subsystem. It builds the station with
-// each built subsystem's screens registered under their names and its interface in the
-// station's table; what is not built yet keeps its stand-in.
+// the table of interface slots, each built subsystem's screens registered under their names and
+// its implementation wired into its slot; what is not built yet keeps its stand-in.
 #include <memory>
 
+#include "app/station_apis.h"
 #include "shell/station.h"
 
 namespace tsst {

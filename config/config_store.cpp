@@ -7,7 +7,7 @@
 #include "config/services.h"
 #include "platform/fs/paths.h"
 #include "platform/ini/ini.h"
-#include "platform/ui/msgbox.h"
+#include "platform/msgbox/msgbox.h"
 #include "platform/vb/vb.h"
 
 namespace tsst {
@@ -107,7 +107,7 @@ class ConfigLoader {
 
  private:
   static bool reads(const SettingKey& k, const Settings& s);
-  static std::string defaultText(const SettingKey& k, const Settings& s, const SharedState& shared);
+  static std::string defaultText(const SettingKey& k, const Settings& s, const DataFolders& folders);
   static void after(const SettingKey& k, Settings& s);
 };
 
@@ -123,7 +123,7 @@ bool ConfigLoader::reads(const SettingKey& k, const Settings& s) {
 }
 
 std::string ConfigLoader::defaultText(const SettingKey& k, const Settings& s,
-                                      const SharedState& shared) {
+                                      const DataFolders& folders) {
   switch (k.computed) {
     case ComputedDefault::None:
       return k.defaultText;
@@ -134,7 +134,7 @@ std::string ConfigLoader::defaultText(const SettingKey& k, const Settings& s,
     case ComputedDefault::FirstProfileExtension:
       return s.ProfileDiagramExtension(0);
     case ComputedDefault::PartsDatabase:
-      return shared.DataFolder + "\\TSParts.mdb";
+      return folders.DataFolder() + "\\TSParts.mdb";
   }
   return k.defaultText;
 }
@@ -169,7 +169,7 @@ bool ConfigLoader::run(Services& services) {
   SettingValues& v = s.values();
   s.InitProfileDiagramSettings();
 
-  const std::string path = ConfigIniPath(services.shared);
+  const std::string path = services.folders.ConfigIniPath();
   if (!fs::fileExists(path)) {
     const MsgResult answer = MsgBox(
         "Press Yes to re-create the Config.ini file with the default settings.\r\n"
@@ -194,7 +194,7 @@ bool ConfigLoader::run(Services& services) {
     // A legacy key stands in for an empty one without asking for a rewrite.
     if (text.empty() && k.fallbackKey) text = ini.get(k.section, k.fallbackKey);
     if (text.empty() && k.missing != Missing::StaysEmpty) {
-      text = defaultText(k, s, services.shared);
+      text = defaultText(k, s, services.folders);
       if (k.missing == Missing::Rewrite) rewrite = true;
     }
     if (k.oldText && text == k.oldText) {
@@ -220,13 +220,13 @@ bool ConfigLoader::run(Services& services) {
         } catch (const vb::Error&) {
         }
       }
-      if (!stored) store(k, defaultText(k, s, services.shared), v);
+      if (!stored) store(k, defaultText(k, s, services.folders), v);
     }
     after(k, s);
   }
 
   s.MiterSawOption_ = false;
-  services.shared.LoggingEnabled = 0;
+  SwitchEventLogOff(services.folders);
   s.OrderGroupingsBySeqNum_ = false;
   s.ComputeScannerLine();
 
@@ -235,7 +235,6 @@ bool ConfigLoader::run(Services& services) {
   return true;
 }
 
-std::string ConfigIniPath(const SharedState& shared) { return shared.DataFolder + "\\Config.ini"; }
 
 std::string ProgramVersionText() {
   char revision[16];
@@ -244,6 +243,8 @@ std::string ProgramVersionText() {
          revision;
 }
 
+void SwitchEventLogOff(DataFolders& folders) { folders.logging_ = false; }
+
 bool LoadConfig(Services& services) { return LoadConfigFile(services); }
 bool LoadConfigFile(Services& services) { return ConfigLoader::run(services); }
 
@@ -251,7 +252,7 @@ void SaveConfig(Services& services) { SaveConfigFile(services); }
 
 void SaveConfigFile(Services& services) {
   auto showRed = [&](const std::string& text) { services.ShowRedMessage(text); };
-  const auto target = fs::mapPath(ConfigIniPath(services.shared));
+  const auto target = fs::mapPath(services.folders.ConfigIniPath());
   if (!target) {
     showRed("Could not save Config.ini: the data folder is not a valid path");
     return;

@@ -7,10 +7,7 @@
 namespace tsst {
 
 class Services;
-struct SharedState;
 
-// DataFolder & "\Config.ini".
-std::string ConfigIniPath(const SharedState& shared);
 // The running program's version as the file stores it: major "." minor "." revision with at
 // least two digits ("7.16.08").
 std::string ProgramVersionText();

@@ -14,7 +14,7 @@
 #include "config/services.h"
 #include "platform/fs/paths.h"
 #include "platform/ini/ini.h"
-#include "platform/ui/msgbox.h"
+#include "platform/msgbox/msgbox.h"
 #include "platform/vb/vb.h"
 #include "tests/support/temp_home.h"
 
@@ -27,11 +27,11 @@ class ConfigStore : public ::testing::Test {
  protected:
   Services services;
   Settings& settings() { return services.settings; }
-  SharedState& shared() { return services.shared; }
-  void resetSettings() { services.settings = Settings(services.shared); }
+  void resetSettings() { services.settings = Settings(services.units); }
   void SetUp() override {
-    shared() = SharedState{};
-    shared().DataFolder = "C:\\VadadevoruRunTimeFiles\\tsst";
+    services.folders = DataFolders{};
+    services.units = Units{};
+    services.folders.useForTests("C:\\VadadevoruRunTimeFiles\\tsst", services.folders.LoggingEnabled());
     stdfs::create_directories(dataDir());
     resetSettings();
     services.redMessage = ([this](const std::string& m) { red_.push_back(m); });

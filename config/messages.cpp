@@ -6,9 +6,13 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "app/api/station_apis.h"
 #include "config/services.h"
+#include "config/runs.h"
 #include "config/stop_all.h"
+#include "devices/api/remote_api.h"
+#include "shell/api/shell_api.h"
+#include "vadadevoru/api/drive_api.h"
+#include "vadadevoru/api/drive_reports_api.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 
@@ -23,8 +27,8 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-Notices::Notices(ui::MdiFrame& frame, Services& services, StationApis& apis)
-    : red_(new frmMessage(frame, services, apis)),
+Notices::Notices(ui::MdiFrame& frame, Services& services, const RedBoxCalls& calls)
+    : red_(new frmMessage(frame, services, calls)),
       queued_(new frmErrorMessageQue(frame, *this)),
       toast_(new frmToast(frame)) {}
 
@@ -63,10 +67,10 @@ void Notices::ShowToast(const std::string& text) { toast_->Message(text); }
 
 // ---- frmMessage ----
 
-frmMessage::frmMessage(ui::MdiFrame& frame, Services& services, StationApis& apis)
+frmMessage::frmMessage(ui::MdiFrame& frame, Services& services, const Notices::RedBoxCalls& calls)
     : ui::Screen(frame, "frmMessage", {0, 0, 9840, 5475}, Kind::TopMost),
       services_(services),
-      apis_(apis) {
+      calls_(calls) {
   setCaptionText("Message");
   // Fixed border, no control box: the operator leaves it only through OK.
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
@@ -91,7 +95,7 @@ void frmMessage::Display() {
   // Showing the box activates it, whether or not the window system says so.
   Form_Activate();
   services_.WriteLog("Red Message: " + Label1->text().toStdString());
-  if (apis_.driveReports->StallVisible()) apis_.driveReports->HideStallResend();
+  if (calls_.driveReports->StallVisible()) calls_.driveReports->HideStallResend();
 }
 
 void frmMessage::Form_Activate() {
@@ -117,26 +121,26 @@ bool frmMessage::event(QEvent* e) {
 
 void frmMessage::cmdOK_Click() {
   QWidget* window = this;
-  if (apis_.driveReports->StallVisible()) apis_.driveReports->HideStallResend();
-  CancelAllRuns(apis_);
+  if (calls_.driveReports->StallVisible()) calls_.driveReports->HideStallResend();
+  calls_.runs.CancelAllRuns();
   if (services_.settings.IOOption() == 1) {
     // Clears the PLC's error register; the result is not looked at.
     std::string none;
-    apis_.drive->SendCommand(64, none);
+    calls_.drive->SendCommand(64, none);
   }
   host().pumpEvents();
-  if (apis_.shell->WaitShowsHoming()) {
+  if (calls_.shell->WaitShowsHoming()) {
     // Homing was under way: start again from the top, so that the stop is homed anew.
-    apis_.shell->ShowMainLoading();
+    calls_.shell->ShowMainLoading();
     host().pumpEvents();
     Hide();
-    apis_.shell->ArmRestart();
+    calls_.shell->ArmRestart();
     return;
   }
   SetTopMost(services_, window, 0);
   Hide();
-  services_.shared.RemoteStatus = 0;
-  apis_.devices->RemoteSendStatus(0);
+  calls_.remote->SetStatus(0);
+  calls_.remote->SendStatus(0);
 }
 
 // ---- frmErrorMessageQue ----

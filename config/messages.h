@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "config/api/subsystem_api.h"
 #include "platform/host/host.h"
 #include "platform/ui/screen.h"
 
@@ -22,14 +23,27 @@ class QPushButton;
 namespace tsst {
 
 class Services;
-struct StationApis;
+class Runs;
+class DriveApi;
+class DriveReportsApi;
+class RemoteApi;
+class ShellApi;
 class frmMessage;
 class frmErrorMessageQue;
 class frmToast;
 
 class Notices {
  public:
-  Notices(ui::MdiFrame& frame, Services& services, StationApis& apis);
+  // What the red box's OK reaches: the stall screen, the runs, the drive, the shell's wait
+  // screen and restart, and the remote station.
+  struct RedBoxCalls {
+    Slot<DriveReportsApi>& driveReports;
+    Runs& runs;
+    Slot<DriveApi>& drive;
+    Slot<ShellApi>& shell;
+    Slot<RemoteApi>& remote;
+  };
+  Notices(ui::MdiFrame& frame, Services& services, const RedBoxCalls& calls);
   Notices(const Notices&) = delete;
   Notices& operator=(const Notices&) = delete;
 
@@ -67,7 +81,7 @@ class Notices {
 class frmMessage : public ui::Screen {
   Q_OBJECT
  public:
-  frmMessage(ui::MdiFrame& frame, Services& services, StationApis& apis);
+  frmMessage(ui::MdiFrame& frame, Services& services, const Notices::RedBoxCalls& calls);
   ~frmMessage() override;
 
   // Shows the box, without waiting, with the text already in Label1.
@@ -85,7 +99,7 @@ class frmMessage : public ui::Screen {
   // Each time the box becomes the active window: on top of every other window again.
   void Form_Activate();
   Services& services_;
-  StationApis& apis_;
+  Notices::RedBoxCalls calls_;
   bool active_ = false;
 };
 

@@ -72,8 +72,8 @@ TEST_F(MessagesTest, QueuedTextsShowOneAtATimeInOrder) {
 }
 
 TEST_F(MessagesTest, RedBoxShowsWithoutWaitingAndHidesResend) {
-  shared().DataFolder = "C:\\Data";
-  shared().LoggingEnabled = 1;
+  station->services().folders.useForTests("C:\\Data", station->services().folders.LoggingEnabled());
+  station->services().folders.useForTests(station->services().folders.DataFolder(), true);
   std::filesystem::create_directories(test::home() / "C" / "Data");
   showStallWithResend();
   notices().ShowRedMessage("Requested Position Exceeds the Maximum Travel.");
@@ -91,7 +91,7 @@ TEST_F(MessagesTest, RedBoxShowsWithoutWaitingAndHidesResend) {
   EXPECT_NE(log.find(" - Red frmMessage: Requested Position"), std::string::npos);
 
   // The settings file's load and save report through the red box.
-  shared().DataFolder = "C:\\Missing";
+  station->services().folders.useForTests("C:\\Missing", station->services().folders.LoggingEnabled());
   SaveConfig(station->services());
   EXPECT_TRUE(red().Label1->text().startsWith("Could not save Config.ini"))
       << red().Label1->text().toStdString();
@@ -123,7 +123,7 @@ TEST_F(MessagesTest, RedBoxOkStopsRunsAndClearsTheRemoteStation) {
     } else {
       station->wait().Hide();
     }
-    shared().RemoteStatus = 3;
+    ApisOf(*station).remote->SetStatus(3);
     showStallWithResend();
     notices().ShowRedMessage("Target Out Of Range");
     clock.advance(10);
@@ -136,7 +136,7 @@ TEST_F(MessagesTest, RedBoxOkStopsRunsAndClearsTheRemoteStation) {
     EXPECT_FALSE(resendShown());
     EXPECT_FALSE(red().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(plc.writes, c.plc);
-    EXPECT_EQ(shared().RemoteStatus, 0);
+    EXPECT_EQ(ApisOf(*station).remote->Status(), 0);
     EXPECT_EQ(calls, (Calls{"SetAutoRunPaused(True)", "ConfirmCutAfterCancel",
                                          "EndPusherRun(True)", "frmWorkOrder.cmdCancel_Click",
                                          "frmRemote.SendStatus(0)"}));
@@ -145,7 +145,6 @@ TEST_F(MessagesTest, RedBoxOkStopsRunsAndClearsTheRemoteStation) {
 }
 
 TEST_F(MessagesTest, RedBoxOkWhileHomingRunsStartUpAgain) {
-  auto& st = station->state();
   frmMain& main = station->main();
   // The main screen's "Loading... " button.
   QWidget* loading = main.control("Command1");
@@ -153,16 +152,16 @@ TEST_F(MessagesTest, RedBoxOkWhileHomingRunsStartUpAgain) {
   loading->hide();
   main.Hide();
   main.Move(400, 300, main.Width(), main.Height());
-  st.LaserRoutineActive = true;
+  station->parentForm().pendant().setLaserRoutineActive(true);
   station->wait().lblStatus->setText("Homing...");
   station->wait().Display();
-  shared().RemoteStatus = 4;
+  ApisOf(*station).remote->SetStatus(4);
 
   notices().ShowRedMessage("Drive Error");
   click(&red(), "cmdOK");
 
   EXPECT_FALSE(red().Visible());
-  EXPECT_FALSE(st.LaserRoutineActive);
+  EXPECT_FALSE(station->parentForm().pendant().LaserRoutineActive());
   EXPECT_TRUE(main.Visible());
   EXPECT_EQ(main.Left(), 1);
   EXPECT_EQ(main.Top(), 1);
@@ -174,7 +173,7 @@ TEST_F(MessagesTest, RedBoxOkWhileHomingRunsStartUpAgain) {
   EXPECT_EQ(calls,
             (Calls{"SetAutoRunPaused(True)", "ConfirmCutAfterCancel", "EndPusherRun(True)",
                    "frmWorkOrder.cmdCancel_Click"}));
-  EXPECT_EQ(shared().RemoteStatus, 4);
+  EXPECT_EQ(ApisOf(*station).remote->Status(), 4);
 }
 
 TEST_F(MessagesTest, ToastHidesAfter101TicksAndIgnoresARepeat) {
@@ -209,7 +208,7 @@ TEST_F(MessagesTest, CancelAllRunsTakesItsStepsInOrderAndSendsNothing) {
 
   // The built subsystems take their steps in the same order.
   Calls steps;
-  struct Pusher : PusherRunApi {
+  struct Pusher : PusherRunStandIn {
     Calls* steps;
     void SetAutoRunPaused(bool f) override { steps->push_back(f ? "pause" : "resume"); }
     void ConfirmCutAfterCancel() override { steps->push_back("confirm"); }
@@ -217,16 +216,15 @@ TEST_F(MessagesTest, CancelAllRunsTakesItsStepsInOrderAndSendsNothing) {
       steps->push_back(cancelled ? "end cancelled" : "end");
     }
   } pusher;
-  struct WorkOrders : WorkOrdersApi {
+  struct WorkOrders : WorkOrdersStandIn {
     Calls* steps;
     void Cancel() override { steps->push_back("work order cancel"); }
   } workOrders;
   pusher.steps = workOrders.steps = &steps;
-  StationApis apis = station->apis();
-  apis.pusher = &pusher;
-  apis.workOrders = &workOrders;
+  apis().pusher.wire(pusher);
+  apis().workOrders.wire(workOrders);
   settings().setIOOption(1);
-  CancelAllRuns(apis);
+  station->runs().CancelAllRuns();
   EXPECT_EQ(steps, (Calls{"pause", "confirm", "end cancelled", "work order cancel"}));
   EXPECT_TRUE(plc.writes.empty());
 }

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <fstream>
 
-#include "config/shared_state.h"
+#include "config/data_folders.h"
 #include "platform/fs/paths.h"
 
 namespace tsst {
@@ -23,11 +23,11 @@ bool copyDefault(const std::string& defaultName, const std::string& target) {
 
 }  // namespace
 
-RunTimeFolderResult CheckRunTimeFolders(SharedState& shared, bool& manualPartsFeature) {
+RunTimeFolderResult CheckRunTimeFolders(DataFolders& folders, bool& manualPartsFeature) {
   RunTimeFolderResult result;
   const std::string folderName = fs::programFolder().filename().string();
-  shared.DataFolder = "C:\\VadadevoruRunTimeFiles\\" + folderName;
-  const std::string& data = shared.DataFolder;
+  folders.data_ = "C:\\VadadevoruRunTimeFiles\\" + folderName;
+  const std::string& data = folders.data_;
 
   if (!fs::folderExists("C:\\Cutlists")) fs::makeFolder("C:\\Cutlists");
   if (!fs::folderExists("C:\\VadadevoruRunTimeFiles")) fs::makeFolder("C:\\VadadevoruRunTimeFiles");
@@ -75,9 +75,9 @@ void EnsureProfileDiagramFolder() {
   if (!fs::folderExists("C:\\ProfileDiagrams")) fs::makeFolder("C:\\ProfileDiagrams");
 }
 
-void WriteLog(const SharedState& shared, const std::string& message) {
-  if (shared.LoggingEnabled != 1) return;
-  auto file = fs::mapPath(shared.DataFolder + "\\TS_Error_Log.txt");
+void WriteLog(const DataFolders& folders, const std::string& message) {
+  if (!folders.LoggingEnabled()) return;
+  auto file = fs::mapPath(folders.DataFolder() + "\\TS_Error_Log.txt");
   if (!file) return;
   const QDateTime now = QDateTime::currentDateTime();
   const std::string stamp = now.toString("M/d/yyyy h:mm:ss AP").toStdString();

@@ -4,7 +4,7 @@
 
 namespace tsst {
 
-struct SharedState;
+class DataFolders;
 
 // What CheckRunTimeFolders found of the two quick databases.
 struct RunTimeFolderResult {
@@ -12,17 +12,17 @@ struct RunTimeFolderResult {
   bool quickTemplatePresent = false;
 };
 
-// Decides DataFolder from the program folder's name, creates the fixed folders, copies the
+// Decides the data folder from the program folder's name, creates the fixed folders, copies the
 // example lists on the data folder's first creation and every missing default database.
 // Never replaces an existing file; a step that fails is skipped. manualPartsFeature is turned
 // off when either quick database is missing.
-RunTimeFolderResult CheckRunTimeFolders(SharedState& shared, bool& manualPartsFeature);
+RunTimeFolderResult CheckRunTimeFolders(DataFolders& folders, bool& manualPartsFeature);
 
 // Creates "C:\ProfileDiagrams" when missing.
 void EnsureProfileDiagramFolder();
 
 // Appends "<date> <time> - <message>" to TS_Error_Log.txt in the data folder, only while
-// LoggingEnabled is 1.
-void WriteLog(const SharedState& shared, const std::string& message);
+// the log switch is on.
+void WriteLog(const DataFolders& folders, const std::string& message);
 
 }  // namespace tsst

@@ -16,8 +16,7 @@ class RunTimeFolders : public ::testing::Test {
  protected:
   Services services;
   Settings& settings() { return services.settings; }
-  SharedState& shared() { return services.shared; }
-  void resetSettings() { services.settings = Settings(services.shared); }
+  void resetSettings() { services.settings = Settings(services.units); }
   void SetUp() override {
     program_ = fs::homeFolder() / "opt" / "Station7";
     stdfs::create_directories(program_);
@@ -27,7 +26,8 @@ class RunTimeFolders : public ::testing::Test {
                           "AluminumExampleList.tdb", "WoodExampleList.tdb"})
       test::writeText(program_ / f, std::string("default ") + f);
     fs::setProgramFolder(program_);
-    shared() = SharedState{};
+    services.folders = DataFolders{};
+    services.units = Units{};
   }
   stdfs::path c(const std::string& rel) { return fs::homeFolder() / "C" / rel; }
   stdfs::path data(const std::string& f) { return c("VadadevoruRunTimeFiles/Station7/" + f); }
@@ -36,8 +36,8 @@ class RunTimeFolders : public ::testing::Test {
 
 TEST_F(RunTimeFolders, FirstStartCreatesFoldersCopiesDatabasesAndExamples) {
   bool manual = true;
-  auto r = CheckRunTimeFolders(shared(), manual);
-  EXPECT_EQ(shared().DataFolder, "C:\\VadadevoruRunTimeFiles\\Station7");
+  auto r = CheckRunTimeFolders(services.folders, manual);
+  EXPECT_EQ(services.folders.DataFolder(), "C:\\VadadevoruRunTimeFiles\\Station7");
   EXPECT_TRUE(stdfs::is_directory(c("Cutlists")));
   EXPECT_EQ(test::readText(c("Cutlists/AluminumExampleList.tdb")), "default AluminumExampleList.tdb");
   EXPECT_TRUE(stdfs::exists(c("Cutlists/WoodExampleList.tdb")));
@@ -52,11 +52,11 @@ TEST_F(RunTimeFolders, FirstStartCreatesFoldersCopiesDatabasesAndExamples) {
 
 TEST_F(RunTimeFolders, SecondStartCopiesOnlyWhatIsMissingAndNeverOverwrites) {
   bool manual = false;
-  CheckRunTimeFolders(shared(), manual);
+  CheckRunTimeFolders(services.folders, manual);
   stdfs::remove(data("Layout.mdb"));
   stdfs::remove(c("Cutlists/AluminumExampleList.tdb"));
   test::writeText(data("PrintLabels.mdb"), "operator's labels");
-  CheckRunTimeFolders(shared(), manual);
+  CheckRunTimeFolders(services.folders, manual);
   EXPECT_EQ(test::readText(data("Layout.mdb")), "default LayoutDefaults.mdb");
   EXPECT_EQ(test::readText(data("PrintLabels.mdb")), "operator's labels");
   EXPECT_FALSE(stdfs::exists(c("Cutlists/AluminumExampleList.tdb")));
@@ -68,7 +68,7 @@ TEST_F(RunTimeFolders, FallbacksWhenDefaultsAreMissing) {
   stdfs::remove(program_ / "ManualPartsTemplateDefault.mdb");
   stdfs::remove(program_ / "QuickLayoutDefault.mdb");
   bool manual = true;
-  auto r = CheckRunTimeFolders(shared(), manual);
+  auto r = CheckRunTimeFolders(services.folders, manual);
   EXPECT_EQ(test::readText(data("Layout.mdb")), "default Layout.mdb");
   EXPECT_EQ(test::readText(data("PrintLabels.mdb")), "default PrintLabels.mdb");
   EXPECT_FALSE(stdfs::exists(data("TSParts.mdb")));
@@ -82,7 +82,7 @@ TEST_F(RunTimeFolders, AFailedStepIsSkippedAndTheNextOneRuns) {
   // yet the example lists still arrive and the databases are simply missing.
   test::writeText(c("VadadevoruRunTimeFiles/Station7"), "not a folder");
   bool manual = true;
-  auto r = CheckRunTimeFolders(shared(), manual);
+  auto r = CheckRunTimeFolders(services.folders, manual);
   EXPECT_TRUE(stdfs::exists(c("Cutlists/AluminumExampleList.tdb")));
   EXPECT_TRUE(stdfs::exists(c("Cutlists/WoodExampleList.tdb")));
   EXPECT_FALSE(r.quickLayoutPresent || r.quickTemplatePresent);
@@ -92,24 +92,24 @@ TEST_F(RunTimeFolders, AFailedStepIsSkippedAndTheNextOneRuns) {
 TEST_F(RunTimeFolders, DefaultsAreFoundWithoutRegardToCase) {
   stdfs::rename(program_ / "LayoutDefaults.mdb", program_ / "LAYOUTDEFAULTS.MDB");
   bool manual = false;
-  CheckRunTimeFolders(shared(), manual);
+  CheckRunTimeFolders(services.folders, manual);
   EXPECT_EQ(test::readText(data("Layout.mdb")), "default LayoutDefaults.mdb");
 }
 
 TEST_F(RunTimeFolders, TwoInstallationsWithTheSameFolderNameShareOneDataFolder) {
   bool manual = false;
-  CheckRunTimeFolders(shared(), manual);
+  CheckRunTimeFolders(services.folders, manual);
   auto other = fs::homeFolder() / "elsewhere" / "Station7";
   stdfs::create_directories(other);
   fs::setProgramFolder(other);
-  CheckRunTimeFolders(shared(), manual);
-  EXPECT_EQ(shared().DataFolder, "C:\\VadadevoruRunTimeFiles\\Station7");
+  CheckRunTimeFolders(services.folders, manual);
+  EXPECT_EQ(services.folders.DataFolder(), "C:\\VadadevoruRunTimeFiles\\Station7");
 }
 
 TEST_F(RunTimeFolders, TheBuiltDefaultsAreRealDatabases) {
   fs::setProgramFolder(test::builtProgramFolder());
   bool manual = false;
-  CheckRunTimeFolders(shared(), manual);
+  CheckRunTimeFolders(services.folders, manual);
   const std::string name = test::builtProgramFolder().filename().string();
   for (const char* f : {"PrintLabels.mdb", "Layout.mdb", "TSParts.mdb", "QuickLayout.mdb",
                         "QuickPartsTemplate.mdb"}) {
@@ -124,17 +124,16 @@ TEST_F(RunTimeFolders, ProfileDiagramFolderIsCreated) {
   EXPECT_TRUE(stdfs::is_directory(c("ProfileDiagrams")));
 }
 
-TEST_F(RunTimeFolders, WriteLogWritesOnlyWhileLoggingIsOne) {
+TEST_F(RunTimeFolders, WriteLogWritesOnlyWhileLoggingIsOn) {
   bool manual = false;
-  CheckRunTimeFolders(shared(), manual);
-  for (int level : {0, 2, -1}) {
-    shared().LoggingEnabled = level;
-    WriteLog(shared(), "nothing");
-  }
+  CheckRunTimeFolders(services.folders, manual);
+  const std::string folder = services.folders.DataFolder();
+  services.folders.useForTests(folder, false);
+  WriteLog(services.folders, "nothing");
   EXPECT_FALSE(stdfs::exists(data("TS_Error_Log.txt")));
-  shared().LoggingEnabled = 1;
-  WriteLog(shared(), "Red Message: hello");
-  WriteLog(shared(), "second");
+  services.folders.useForTests(folder, true);
+  WriteLog(services.folders, "Red Message: hello");
+  WriteLog(services.folders, "second");
   const std::string log = test::readText(data("TS_Error_Log.txt"));
   EXPECT_NE(log.find(" - Red Message: hello\r\n"), std::string::npos);
   EXPECT_NE(log.find(" - second\r\n"), std::string::npos);

@@ -1,11 +1,11 @@
 #include "config/services.h"
 
 #include "config/runtime_folders.h"
-#include "platform/ui/msgbox.h"
+#include "platform/msgbox/msgbox.h"
 
 namespace tsst {
 
-void Services::WriteLog(const std::string& message) const { tsst::WriteLog(shared, message); }
+void Services::WriteLog(const std::string& message) const { tsst::WriteLog(folders, message); }
 
 void Services::ShowRedMessage(const std::string& text) const {
   if (redMessage) {

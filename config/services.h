@@ -1,12 +1,13 @@
 #pragma once
-// The services every part of the station builds on: the settings, the shared state, the event
-// log and the way to tell the operator that something failed. The station owns one instance and
-// hands it by reference to what it builds; a test builds its own.
+// The services every part of the station builds on: the data folders, the units factors, the
+// settings, the event log and the way to tell the operator that something failed. The station
+// owns one instance and hands it by reference to what it builds; a test builds its own.
 #include <functional>
 #include <string>
 
+#include "config/data_folders.h"
 #include "config/settings.h"
-#include "config/shared_state.h"
+#include "config/units.h"
 
 namespace tsst {
 
@@ -16,10 +17,11 @@ class Services {
   Services(const Services&) = delete;
   Services& operator=(const Services&) = delete;
 
-  SharedState shared;
-  Settings settings{shared};
+  DataFolders folders;
+  Units units;
+  Settings settings{units};
 
-  // The event log (TS_Error_Log.txt in the data folder, while LoggingEnabled is 1).
+  // The event log (TS_Error_Log.txt in the data folder, while the log switch is on).
   void WriteLog(const std::string& message) const;
   // Failures of the settings store and their like: the red message box once the station has
   // built it, a critical message box before.

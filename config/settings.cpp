@@ -1,18 +1,18 @@
 #include "config/settings.h"
 
-#include "config/shared_state.h"
+#include "config/units.h"
 #include "platform/vb/vb.h"
 
 namespace tsst {
 
-Settings::Settings(SharedState& shared) : shared_(&shared) {}
+Settings::Settings(const Units& units) : units_(&units) {}
 
 double Settings::toDisplay(double inches) const {
-  return inches * shared_->DriveUnitsPerInch[0] / shared_->UnitsFactor;
+  return inches * units_->DriveUnitsPerInch() / units_->UnitsFactor();
 }
 
 double Settings::toInches(double displayValue) const {
-  return displayValue * shared_->UnitsFactor / shared_->DriveUnitsPerInch[0];
+  return displayValue * units_->UnitsFactor() / units_->DriveUnitsPerInch();
 }
 
 double Settings::LowLimit(int i) const {
@@ -21,8 +21,8 @@ double Settings::LowLimit(int i) const {
 }
 
 bool Settings::FitsInTravel(int i, double length) const {
-  const double perInch = shared_->DriveUnitsPerInch[0];
-  const double need = length * shared_->UnitsFactor;
+  const double perInch = units_->DriveUnitsPerInch();
+  const double need = length * units_->UnitsFactor();
   const double high = v_.HiLimit[0] * perInch;
   double low = LowLimit(i) * perInch;
   // With the drive's own I/O the in-board clamp keeps the stop from coming closer.
@@ -33,8 +33,8 @@ bool Settings::FitsInTravel(int i, double length) const {
   return high - low > need;
 }
 
-double Settings::UnitsPerInch() const { return shared_->DriveUnitsPerInch[0] / shared_->UnitsFactor; }
-double Settings::InchesPerUnit() const { return shared_->UnitsFactor / shared_->DriveUnitsPerInch[0]; }
+double Settings::UnitsPerInch() const { return units_->DriveUnitsPerInch() / units_->UnitsFactor(); }
+double Settings::InchesPerUnit() const { return units_->UnitsFactor() / units_->DriveUnitsPerInch(); }
 
 double Settings::LoadPositionOffset() const {
   if (RunSource_ == 2) return neighbours.autoPusherLoadOffset();
@@ -86,7 +86,7 @@ void Settings::ComputeScannerLine() {
 }
 
 int16_t Settings::StackedPieceCount() const { return neighbours.stackedPieces(); }
-int32_t Settings::OnScreenLabelFontSize() const { return shared_->OnScreenFontSize; }
-void Settings::setOnScreenLabelFontSize(int32_t x) { shared_->OnScreenFontSize = x; }
+int32_t Settings::OnScreenLabelFontSize() const { return onScreenFontSize_; }
+void Settings::setOnScreenLabelFontSize(int32_t x) { onScreenFontSize_ = x; }
 
 }  // namespace tsst

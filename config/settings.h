@@ -139,7 +139,7 @@ struct SettingsNeighbours {
   std::function<bool()> usingRemainingStock = [] { return false; };
 };
 
-struct SharedState;
+class Units;
 
 // Stored value, get and set.
 #define TSST_SETTING(Type, Name) \
@@ -159,8 +159,8 @@ struct SharedState;
 
 class Settings {
  public:
-  // The converted properties read the units factor of the shared state.
-  explicit Settings(SharedState& shared);
+  // The converted properties read the station's units factors.
+  explicit Settings(const Units& units);
 
   // Where the run-source dependent properties read their values.
   SettingsNeighbours neighbours;
@@ -355,7 +355,8 @@ class Settings {
   double toDisplay(double inches) const;
   double toInches(double displayValue) const;
 
-  SharedState* shared_;
+  const Units* units_;
+  int32_t onScreenFontSize_ = 0;  // label printing's on-screen label font size
   SettingValues v_;
   std::string profileDiagramFolder_;
   std::array<std::string, 8> profileDiagramExtensions_{};

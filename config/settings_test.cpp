@@ -12,10 +12,10 @@ class SettingProperties : public ::testing::Test {
  protected:
   Services services;
   Settings& settings() { return services.settings; }
-  SharedState& shared() { return services.shared; }
-  void resetSettings() { services.settings = Settings(services.shared); }
+  void resetSettings() { services.settings = Settings(services.units); }
   void SetUp() override {
-    shared() = SharedState{};
+    services.folders = DataFolders{};
+    services.units = Units{};
     resetSettings();
     settings().neighbours = SettingsNeighbours{};
     settings().setDriveType("MDRIVE");
@@ -25,7 +25,7 @@ class SettingProperties : public ::testing::Test {
   void TearDown() override { settings().neighbours = SettingsNeighbours{}; }
   void display(const char* metric) {
     settings().setMetricUnits(metric);
-    SetUnitsFactor(settings(), shared());
+    SetUnitsFactor(settings(), services.units);
   }
   Settings& s = settings();
 };

@@ -2,20 +2,10 @@
 
 #include <QWidget>
 
-#include "app/api/station_apis.h"
 #include "config/services.h"
 #include "platform/ui/screen.h"
 
 namespace tsst {
-
-void CancelAllRuns(StationApis& apis) {
-  // Hold the auto run first: the next step may wait for the operator, and a move-complete
-  // report arriving meanwhile must not carry the run on.
-  apis.pusher->SetAutoRunPaused(true);
-  apis.pusher->ConfirmCutAfterCancel();
-  apis.pusher->EndPusherRun(true);
-  apis.workOrders->Cancel();
-}
 
 void SetTopMost(const Services& services, QWidget* window, int flag) {
   if (!window) return;

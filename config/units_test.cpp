@@ -12,12 +12,12 @@ class Units : public ::testing::Test {
  protected:
   Services services;
   Settings& settings() { return services.settings; }
-  SharedState& shared() { return services.shared; }
-  void resetSettings() { services.settings = Settings(services.shared); }
+  void resetSettings() { services.settings = Settings(services.units); }
   FractionKeyHooks keys;
   void setKeys(FractionKeyHooks k) { keys = std::move(k); }
   void SetUp() override {
-    shared() = SharedState{};
+    services.folders = DataFolders{};
+    services.units = tsst::Units{};
     resetSettings();
   }
   void TearDown() override { keys = {}; }
@@ -44,19 +44,19 @@ TEST_F(Units, FactorAndDriveUnitsPerInchForEachDriveAndDisplay) {
     settings().setDriveType(c.drive);
     settings().setMetricUnits(c.metric);
     settings().setDriveScale(0, 3468);
-    SetUnitsFactor(settings(), shared());
-    EXPECT_DOUBLE_EQ(shared().UnitsFactor, c.factor);
-    EXPECT_DOUBLE_EQ(shared().DriveUnitsPerInch[0], c.perInch);
-    EXPECT_DOUBLE_EQ(c.displayValue * shared().UnitsFactor, c.driveValue);
+    SetUnitsFactor(settings(), services.units);
+    EXPECT_DOUBLE_EQ(services.units.UnitsFactor(), c.factor);
+    EXPECT_DOUBLE_EQ(services.units.DriveUnitsPerInch(), c.perInch);
+    EXPECT_DOUBLE_EQ(c.displayValue * services.units.UnitsFactor(), c.driveValue);
   }
 }
 
 TEST_F(Units, ZeroScaleCountsAs3466) {
   settings().setDriveType("MDRIVE");
   settings().setDriveScale(0, 0);
-  SetUnitsFactor(settings(), shared());
+  SetUnitsFactor(settings(), services.units);
   EXPECT_EQ(settings().DriveScale(0), 3466.0);
-  EXPECT_EQ(shared().UnitsFactor, 3466.0);
+  EXPECT_EQ(services.units.UnitsFactor(), 3466.0);
 }
 
 TEST_F(Units, FractionKeysFollowDisplayUnitAndEntryMode) {
@@ -75,11 +75,11 @@ TEST_F(Units, FractionKeysFollowDisplayUnitAndEntryMode) {
                          }});
     settings().setMetricUnits(c.metric);
     settings().setDriveScale(0, 3468);
-    SetUnitsFactorAndKeys(settings(), shared(), keys);
+    SetUnitsFactorAndKeys(settings(), services.units, keys);
     EXPECT_EQ(order.size(), 32u);
     EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
     for (bool v : visible) EXPECT_EQ(v, c.shown) << c.metric << c.incremental;
-    EXPECT_DOUBLE_EQ(shared().UnitsFactor, c.metric[0] == '1' ? 3468 / 25.4 : 3468);
+    EXPECT_DOUBLE_EQ(services.units.UnitsFactor(), c.metric[0] == '1' ? 3468 / 25.4 : 3468);
   }
 }
 

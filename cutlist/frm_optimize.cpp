@@ -10,6 +10,9 @@
 
 #include "config/messages.h"
 #include "config/services.h"
+#include "cutlist_run/api/cutlist_run_api.h"
+#include "presets/api/offsets_api.h"
+#include "shell/api/shell_api.h"
 #include "platform/ui/frame.h"
 
 namespace tsst::cutlist {
@@ -59,10 +62,10 @@ QPushButton* yellowButton(QWidget* parent, const char* name, const char* caption
 
 }  // namespace
 
-frmOptimize::frmOptimize(ui::MdiFrame& frame, Services& services, StationApis& apis,
-                         Notices& notices)
+frmOptimize::frmOptimize(ui::MdiFrame& frame, Services& services, const Calls& calls,
+                         Notices& notices, const PositionTexts& positions)
     : ui::Screen(frame, "frmOptimize", {1, 1, 11910, 7770}),
-      services_(services), apis_(apis), notices_(notices) {
+      services_(services), calls_(calls), notices_(notices) {
   setCaptionText("Vovarar Parts to Cut");
   ui::setBackColor(this, kDarkGreen);
 
@@ -72,6 +75,8 @@ frmOptimize::frmOptimize(ui::MdiFrame& frame, Services& services, StationApis& a
   lblPos = label(this, "lblPos", "Current Pos: ", {120, 120, 2955, 315}, kYellow, kDarkRed, 12);
   ui::setFont(lblPos, "Arial Narrow", 12);
   lblPos->setAttribute(Qt::WA_TranslucentBackground);
+  // The position label follows what the shell publishes.
+  FollowPositionTexts(*this, positions);
   lblPos->setStyleSheet("color: yellow; background: transparent;");
   chkNext = ui::addCheck(this, "chkNext", "Automatic Part Cut", {9540, 120, 2235, 255});
   ui::setBackColor(chkNext, kYellow);
@@ -175,7 +180,7 @@ void frmOptimize::SetForSinglePartSecondaryOperation() {
 void frmOptimize::CheckForStackedMode() {
   // The count is the run's own typed state, never the text of its box.
   stacked_ = StackedCount(services_.settings.StackedExtrusionsFeature(),
-                          apis_.cutListRun->StackedExtrusions());
+                          calls_.run->StackedExtrusions());
   if (stacked_ < 2) {
     lblCQStackParts->hide();
     ui::setCaption(lblCQStackParts, "");
@@ -191,13 +196,13 @@ void frmOptimize::CheckForStackedMode() {
 void frmOptimize::StartOptimizer(bool& isSolution, std::string& message) {
   SetForStopModeOptimize();
   CheckForStackedMode();
-  settings_ = OptimiseSettings::From(services_.settings, services_.shared);
+  settings_ = OptimiseSettings::From(services_.settings, services_.units);
   isSolution = false;
   std::unique_ptr<PartsForBar> parts;
   PartCutBook book;
   try {
     // GetConnection and GetParts.
-    std::shared_ptr<db::Connection> list = apis_.cutListRun->DBCon();
+    std::shared_ptr<db::Connection> list = calls_.run->DBCon();
     if (!layout_ || !groupings_ || !list)
       throw vb::Error(db::kErrClosed, "No parts list is open.", db::kErrSource);
     const auto grouping = groupings_->GetPartGrouping(materialNum_);
@@ -283,7 +288,7 @@ void frmOptimize::DisplaySecondaryOperationsForSinglePart(const std::string& pos
                                                           double partLength) {
   SetForSinglePartSecondaryOperation();
   CheckForStackedMode();
-  settings_ = OptimiseSettings::From(services_.settings, services_.shared);
+  settings_ = OptimiseSettings::From(services_.settings, services_.units);
   Display();
   if (!layout_) return;
   std::vector<ListRow> rows;
@@ -301,7 +306,7 @@ void frmOptimize::Display() {
   ZOrder();
   host().pumpEvents();
   placeInFrame(frame().Width(), frame().Height());
-  services_.shared.CutListOwnsRedButton = false;
+  calls_.run->SetOwnsRedButton(false);
   inSawStopOptimize_ = true;
   SetRedButtonDisplay();
   chkNext->setVisible(services_.settings.IOOption() == 2 &&
@@ -331,7 +336,7 @@ void frmOptimize::SendNewMove(long row) {
   const double length = vb::Val(
       fgOptList->TextMatrix(static_cast<int>(row), static_cast<int>(layout_->GetLengthGridCol()))
           .toStdString());
-  apis_.cutListRun->AddMove(MoveText(services_.shared.ActiveOffset, length));
+  calls_.run->AddMove(MoveText(calls_.offsets->ActiveOffset(), length));
 }
 
 void frmOptimize::DisplaySelection() {
@@ -339,11 +344,11 @@ void frmOptimize::DisplaySelection() {
     ui::setCaption(cmdPartCut, "PART CUT");
     cmdPartCut->setEnabled(false);
     if (selectedRow_ <= 0) {
-      apis_.cutListRun->OnScreenLabel(-1, 1);
+      calls_.run->OnScreenLabel(-1, 1);
     } else {
       const long id = static_cast<long>(
           vb::Val(fgOptList->TextMatrix(static_cast<int>(selectedRow_), 0).toStdString()));
-      apis_.cutListRun->OnScreenLabel(id, 1);
+      calls_.run->OnScreenLabel(id, 1);
       fgOptList->ShowCell(static_cast<int>(selectedRow_), static_cast<int>(layout_->GetLengthGridCol()));
       if (settings_.secondaryOperations() && id <= 0)
         ui::setCaption(cmdPartCut,
@@ -377,7 +382,7 @@ void frmOptimize::cmdPartCut_Click() {
       const long row = selectedRow_;
       const int64_t id =
           static_cast<int64_t>(vb::Val(fgOptList->TextMatrix(static_cast<int>(row), 0).toStdString()));
-      apis_.cutListRun->PrintTheLabel(static_cast<long>(id));
+      calls_.run->PrintTheLabel(static_cast<long>(id));
       const int64_t q = quantity(row);
       // The parts list first, in one transaction; the grid follows only a write that succeeded.
       if (id > 0) book_.Cut(id, stacked_);
@@ -464,13 +469,13 @@ void frmOptimize::releaseParts() {
 }
 
 void frmOptimize::DoneWithParts() {
-  CutListRunApi& run = *apis_.cutListRun;
+  CutListRunApi& run = *calls_.run;
   if (secondaryMode_) {
     SetForStopModeOptimize();
     Hide();
     run.ShowRunScreen();
     host().pumpEvents();
-    services_.shared.CutListOwnsRedButton = true;
+    run.SetOwnsRedButton(true);
     inSawStopOptimize_ = false;
     run.MainCQPartCut();
     return;
@@ -480,7 +485,7 @@ void frmOptimize::DoneWithParts() {
   Hide();
   run.ShowRunScreen();
   run.UpdateQuantity();
-  services_.shared.CutListOwnsRedButton = true;
+  run.SetOwnsRedButton(true);
   inSawStopOptimize_ = false;
   if (services_.settings.SingleCutlistMode()) {
     run.CountForSync(1);  // one count for the whole bar
@@ -499,7 +504,7 @@ void frmOptimize::cmdDone_Click() {
 
 void frmOptimize::SetRedButtonDisplay() {
   const bool board = vb::Trim(services_.settings.DefectPort()) != "0";
-  Shape1->setVisible(board || services_.shared.JoystickPresent);
+  Shape1->setVisible(board || calls_.shell->PendantPresent());
 }
 
 void frmOptimize::Timer1_Timer() {

@@ -12,7 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "app/api/station_apis.h"
+#include "config/api/subsystem_api.h"
+#include "config/position_texts.h"
+#include "cutlist/api/optimize_api.h"
 #include "config/ui/form_resize.h"
 #include "cutlist/optimise_rules.h"
 #include "platform/host/host.h"
@@ -27,8 +29,11 @@ class QPushButton;
 class QTextEdit;
 
 namespace tsst {
+class CutListRunApi;
 class Notices;
+class OffsetsApi;
 class Services;
+class ShellApi;
 }  // namespace tsst
 
 namespace tsst::cutlist {
@@ -36,7 +41,15 @@ namespace tsst::cutlist {
 class frmOptimize : public ui::Screen, public OptimizeApi {
   Q_OBJECT
  public:
-  frmOptimize(ui::MdiFrame& frame, Services& services, StationApis& apis, Notices& notices);
+  // What the screen calls: the cut-list run it works for, the selected offset, and the shell
+  // (whether a pendant is there).
+  struct Calls {
+    Slot<CutListRunApi>& run;
+    Slot<OffsetsApi>& offsets;
+    Slot<ShellApi>& shell;
+  };
+  frmOptimize(ui::MdiFrame& frame, Services& services, const Calls& calls, Notices& notices,
+              const PositionTexts& positions);
   ~frmOptimize() override;
 
   // The open list's layout and groupings, as the cut-list run holds them (null: no list).
@@ -114,7 +127,7 @@ class frmOptimize : public ui::Screen, public OptimizeApi {
   void releaseParts();
 
   Services& services_;
-  StationApis& apis_;
+  Calls calls_;
   Notices& notices_;
   const Layout* layout_ = nullptr;
   const PartGroupings* groupings_ = nullptr;

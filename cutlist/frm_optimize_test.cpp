@@ -28,12 +28,15 @@ using Calls = std::vector<std::string>;
 
 // The cut-list run as the optimise screen meets it: the open list, the stacked count, and
 // every call noted.
-class FakeRun : public CutListRunApi {
+class FakeRun : public CutListRunStandIn {
  public:
   std::shared_ptr<db::Connection> list;
   long stacked = 1;
+  bool ownsRedButton = false;
   std::shared_ptr<db::Connection> DBCon() override { return list; }
   long StackedExtrusions() override { return stacked; }
+  bool OwnsRedButton() override { return ownsRedButton; }
+  void SetOwnsRedButton(bool owns) override { ownsRedButton = owns; }
 };
 
 class OptimizeScreenTest : public test::StationTest {
@@ -47,11 +50,9 @@ class OptimizeScreenTest : public test::StationTest {
     ASSERT_TRUE(fs::copyFile((fs::programFolder() / "ManualPartsTemplateDefault.mdb").string(),
                              listPath));
     run.list = db::Connection::open(listPath, db::Origin::Outside);
-    run.setRecorder([this](const std::string& c) { calls.push_back(c); });
-    options.wireApis = [this](Station& s) { s.apis().cutListRun = &run; };
+    options.wireApis = [this](Station& s) { ApisOf(s).cutListRun.wire(run); };
     build();
-    shared().UnitsFactor = 1;
-    shared().DriveUnitsPerInch[0] = 1;
+    station->services().units.useForTests(1, 1);
     settings().setSawKerf(0, 0.125);
     settings().setFirstFit(false);
     settings().setMaxIter(10000);
@@ -68,7 +69,7 @@ class OptimizeScreenTest : public test::StationTest {
     screen().Initialize();
   }
 
-  frmOptimize& screen() { return *dynamic_cast<frmOptimize*>(station->apis().optimize); }
+  frmOptimize& screen() { return *dynamic_cast<frmOptimize*>(&ApisOf(*station).optimize.get()); }
   ui::Grid& grid() { return *screen().fgOptList; }
 
   // A part line; returns its AutoIDNum.
@@ -166,7 +167,7 @@ TEST_F(OptimizeScreenTest, ListsTheChosenPiecesAndCutsThemIntoTheFileAtOnce) {
   EXPECT_EQ(grid().CellBackColor(1, 1), ui::vbWhite);
   EXPECT_TRUE(screen().Visible());
   EXPECT_TRUE(screen().InSawStopOptimize());
-  EXPECT_FALSE(shared().CutListOwnsRedButton);
+  EXPECT_FALSE(run.ownsRedButton);
   EXPECT_EQ(ui::caption(screen().Label4).toStdString(), "Saw Stop Mode - Optimize");
   EXPECT_EQ(screen().lblResidual->text().toStdString(), "0.625");
   EXPECT_FALSE(screen().lblIterations->text().isEmpty());
@@ -198,7 +199,7 @@ TEST_F(OptimizeScreenTest, ListsTheChosenPiecesAndCutsThemIntoTheFileAtOnce) {
   // Every row done: handed back; the 50 is still to cut, so no "No Parts Left".
   EXPECT_FALSE(screen().Visible());
   EXPECT_FALSE(screen().InSawStopOptimize());
-  EXPECT_TRUE(shared().CutListOwnsRedButton);
+  EXPECT_TRUE(run.ownsRedButton);
   EXPECT_TRUE(screen().ArePartsLeft());
   EXPECT_TRUE(has("frmMainCQ.UpdateQuantity"));
   EXPECT_FALSE(redShown());
@@ -301,7 +302,7 @@ TEST_F(OptimizeScreenTest, LargeQuantitiesDoNotWrap) {
 
 TEST_F(OptimizeScreenTest, MetricLengthsAreFoundAgainExactly) {
   // Millimetres: lengths such as 304.79999999999995 (12 inches) have no short text.
-  shared().UnitsFactor = 1 / 25.4;
+  station->services().units.useForTests(1 / 25.4, station->services().units.DriveUnitsPerInch());
   const double twelveInches = 304.79999999999995;
   const double oddLength = 0.1 + 0.2 + 500;  // 500.30000000000001
   const int64_t a = add("ALU", twelveInches, 2);
@@ -477,7 +478,7 @@ TEST_F(OptimizeScreenTest, SinglePartSecondaryOperationsStepAndHandThePartBack) 
   EXPECT_TRUE(has("frmMainCQ.MainCQPartCut"));
   EXPECT_FALSE(has("frmMainCQ.UpdateQuantity"));
   EXPECT_EQ(fileQuantity(id), 4);
-  EXPECT_TRUE(shared().CutListOwnsRedButton);
+  EXPECT_TRUE(run.ownsRedButton);
 
   // DONE in this mode still hands the part to the run.
   calls.clear();

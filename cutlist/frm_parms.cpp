@@ -14,7 +14,7 @@ namespace {
 constexpr uint32_t kDarkRed = 0x0000C0;
 }
 
-frmParms::frmParms(ui::MdiFrame& frame, ShellApi& shell, CutListRunApi& run)
+frmParms::frmParms(ui::MdiFrame& frame, Slot<ShellApi>& shell, Slot<CutListRunApi>& run)
     : ui::Screen(frame, "frmParms", {1, 1, 11910, 7770}), shell_(shell), run_(run) {
   setCaptionText("Cutlist Configuration");
   ui::setBackColor(this, ui::vbBlack);
@@ -48,13 +48,13 @@ void frmParms::Display() {
   centreOn(Width(), {Label1, cmdCutlistConfigure, cmdGroupingCriteria, cmdDone});
 }
 
-void frmParms::cmdCutlistConfigure_Click() { shell_.DisplayScreen("frmPartsConfiguration"); }
+void frmParms::cmdCutlistConfigure_Click() { shell_->DisplayScreen("frmPartsConfiguration"); }
 
-void frmParms::cmdGroupingCriteria_Click() { shell_.DisplayScreen("frmStockDefinition"); }
+void frmParms::cmdGroupingCriteria_Click() { shell_->DisplayScreen("frmStockDefinition"); }
 
 void frmParms::cmdDone_Click() {
   Hide();
-  run_.ReloadUpdatedLayout();
+  run_->ReloadUpdatedLayout();
 }
 
 }  // namespace tsst::cutlist

@@ -3,6 +3,7 @@
 // machine-setup screens are built: CUTLIST CONFIGURE opens the parts-list display settings,
 // GROUPING CRITERIA the stock definition, and DONE closes it and has the cut-list run reload
 // its layout (which it does only when a settings screen marked the settings as changed).
+#include "config/api/subsystem_api.h"
 #include "platform/ui/screen.h"
 
 class QLabel;
@@ -18,7 +19,7 @@ namespace tsst::cutlist {
 class frmParms : public ui::Screen {
   Q_OBJECT
  public:
-  frmParms(ui::MdiFrame& frame, ShellApi& shell, CutListRunApi& run);
+  frmParms(ui::MdiFrame& frame, Slot<ShellApi>& shell, Slot<CutListRunApi>& run);
   void Display() override;
 
   void cmdCutlistConfigure_Click();
@@ -31,8 +32,8 @@ class frmParms : public ui::Screen {
   QPushButton* cmdDone;
 
  private:
-  ShellApi& shell_;
-  CutListRunApi& run_;
+  Slot<ShellApi>& shell_;
+  Slot<CutListRunApi>& run_;
 };
 
 }  // namespace tsst::cutlist

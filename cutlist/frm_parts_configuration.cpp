@@ -61,7 +61,7 @@ void addOrderOptions(QWidget* parent, const QString& box, const QString& name,
 }  // namespace
 
 frmPartsConfiguration::frmPartsConfiguration(ui::MdiFrame& frame, Services& services,
-                                             CutListRunApi& run, MessageWindow messages)
+                                             Slot<CutListRunApi>& run, MessageWindow messages)
     : ui::Screen(frame, "frmPartsConfiguration", {1, 1, 11910, 7770}),
       services_(services),
       run_(run),
@@ -120,7 +120,7 @@ frmPartsConfiguration::frmPartsConfiguration(ui::MdiFrame& frame, Services& serv
 
 void frmPartsConfiguration::Display() {
   try {
-    settings_.Open(services_.shared.LayoutDbPath);
+    settings_.Open(services_.folders.LayoutDbPath());
   } catch (const vb::Error& e) {
     Shutdown();
     report(QString::fromStdString(e.report()));
@@ -294,7 +294,7 @@ void frmPartsConfiguration::cmdSaveChanges_Click() {
   settings_.StoreListSettings(services_.settings, choice());
   SaveConfig(services_);
   if (isError) return;
-  run_.SetConfigHasChanged(true);
+  run_->SetConfigHasChanged(true);
   report(kConfigurationSaved);
   Shutdown();
   report(kConfigurationSaved);

@@ -4,6 +4,7 @@
 // and the list settings: bar-length column, first and second order, profile-picture column and
 // extension. Save The Changes checks and writes the grid into the layout and stores the list
 // settings in Config.ini; Cancel writes nothing. Left only through those two buttons.
+#include "config/api/subsystem_api.h"
 #include <QString>
 #include <vector>
 
@@ -31,7 +32,7 @@ namespace tsst::cutlist {
 class frmPartsConfiguration : public ui::Screen {
   Q_OBJECT
  public:
-  frmPartsConfiguration(ui::MdiFrame& frame, Services& services, CutListRunApi& run,
+  frmPartsConfiguration(ui::MdiFrame& frame, Services& services, Slot<CutListRunApi>& run,
                         MessageWindow messages);
 
   // Placed in the frame and shown in front, the layout and the settings read afresh. A layout
@@ -77,7 +78,7 @@ class frmPartsConfiguration : public ui::Screen {
   void report(const QString& text);
 
   Services& services_;
-  CutListRunApi& run_;
+  Slot<CutListRunApi>& run_;
   MessageWindow messages_;
   PartsDisplaySettings settings_;
   QString keptNumber_;  // the "Column #" of the cell being edited, as it was

@@ -54,7 +54,7 @@ int selectedIndex(const QListWidget* list) {
 }  // namespace
 
 frmStockDefinition::frmStockDefinition(ui::MdiFrame& frame, Services& services,
-                                       CutListRunApi& run, MessageWindow messages)
+                                       Slot<CutListRunApi>& run, MessageWindow messages)
     : ui::Screen(frame, "frmStockDefinition", {1, 1, 11910, 7770}),
       services_(services),
       run_(run),
@@ -113,7 +113,7 @@ frmStockDefinition::frmStockDefinition(ui::MdiFrame& frame, Services& services,
 
 void frmStockDefinition::Display() {
   try {
-    def_.Open(services_.shared.LayoutDbPath);
+    def_.Open(services_.folders.LayoutDbPath());
   } catch (const vb::Error& e) {
     Shutdown();
     report(QString::fromStdString(e.report()));
@@ -172,7 +172,7 @@ void frmStockDefinition::cmdUpdate_Click() {
   UpdateSettings(isError);
   if (isError) return;
   report(kStockDefinitionUpdated);
-  run_.SetConfigHasChanged(true);
+  run_->SetConfigHasChanged(true);
   Shutdown();
   // Once more, so that the message stays in front after the screen has closed.
   report(kStockDefinitionUpdated);

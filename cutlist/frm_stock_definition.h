@@ -3,6 +3,7 @@
 // ones that tell one stock from another and puts them in order; APPLY writes the choice into
 // the layout and marks the cut-list settings as changed, so that the run rebuilds its part
 // groupings when the operator leaves the cut-list configuration. CANCEL writes nothing.
+#include "config/api/subsystem_api.h"
 #include "cutlist/frm_stock_def_error.h"
 #include "cutlist/stock_definition.h"
 #include "platform/ui/screen.h"
@@ -22,7 +23,7 @@ namespace tsst::cutlist {
 class frmStockDefinition : public ui::Screen {
   Q_OBJECT
  public:
-  frmStockDefinition(ui::MdiFrame& frame, Services& services, CutListRunApi& run,
+  frmStockDefinition(ui::MdiFrame& frame, Services& services, Slot<CutListRunApi>& run,
                      MessageWindow messages);
 
   // Placed in the frame and shown in front; the two lists read afresh from the layout. A layout
@@ -62,7 +63,7 @@ class frmStockDefinition : public ui::Screen {
   void report(const QString& text);
 
   Services& services_;
-  CutListRunApi& run_;
+  Slot<CutListRunApi>& run_;
   MessageWindow messages_;
   StockDefinition def_;
 };

@@ -4,22 +4,22 @@
 #include <unordered_map>
 
 #include "config/settings.h"
-#include "config/shared_state.h"
+#include "config/units.h"
 
 namespace tsst::cutlist {
 
-OptimiseSettings OptimiseSettings::From(const Settings& settings, const SharedState& shared) {
+OptimiseSettings OptimiseSettings::From(const Settings& settings, const Units& units) {
   OptimiseSettings s;
   s.stackedFeature = settings.StackedExtrusionsFeature();
   s.secondaryEnable = settings.SecondaryOperationEnable();
   s.secondaryDBName = settings.SecondaryOperationDBName();
   s.secondaryIncremental = settings.SecondaryOperationPosIncremental();
-  s.secondaryOffset = shared.UnitsFactor != 0 ? settings.SecondaryOperationOffsetIn() : 0;
+  s.secondaryOffset = units.UnitsFactor() != 0 ? settings.SecondaryOperationOffsetIn() : 0;
   // The kerf is kept in inches; the list's lengths are in display units.
-  const double perInch = shared.DriveUnitsPerInch[0];
-  s.kerf = shared.UnitsFactor != 0 ? settings.SawKerf(0) * perInch / shared.UnitsFactor
+  const double perInch = units.DriveUnitsPerInch();
+  s.kerf = units.UnitsFactor() != 0 ? settings.SawKerf(0) * perInch / units.UnitsFactor()
                                    : settings.SawKerf(0);
-  s.optimiser.UnitsPerInch = shared.UnitsFactor != 0 ? settings.UnitsPerInch() : 1.0;
+  s.optimiser.UnitsPerInch = units.UnitsFactor() != 0 ? settings.UnitsPerInch() : 1.0;
   s.optimiser.FirstFit = settings.FirstFit();
   s.optimiser.MaxIter = settings.MaxIter();
   return s;

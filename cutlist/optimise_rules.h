@@ -16,7 +16,7 @@
 
 namespace tsst {
 class Settings;
-struct SharedState;
+class Units;
 }  // namespace tsst
 
 namespace tsst::cutlist {
@@ -42,7 +42,7 @@ struct OptimiseSettings {
   bool secondaryOperations() const {
     return secondaryEnable && !vb::EqualsNoCase(secondaryDBName, "NONE");
   }
-  static OptimiseSettings From(const Settings& settings, const SharedState& shared);
+  static OptimiseSettings From(const Settings& settings, const Units& units);
 };
 
 // The number of pieces of material stacked: 1 without the stacked feature, and for a count of

@@ -18,6 +18,7 @@
 #include "cutlist/frm_parts_configuration.h"
 #include "cutlist/frm_stock_def_error.h"
 #include "cutlist/frm_stock_definition.h"
+#include "tests/support/recording_apis.h"
 #include "cutlist/layout.h"
 #include "cutlist_run/api/cutlist_run_api.h"
 #include "platform/fs/paths.h"
@@ -41,8 +42,7 @@ class SettingsScreens : public ::testing::Test {
     frame = std::make_unique<ui::MdiFrame>();
     frame->resize(1024, 768);
     frame->show();
-    services.shared.DataFolder = "C:\\VadadevoruRunTimeFiles\\tsst";
-    services.shared.LayoutDbPath = services.shared.DataFolder + "\\Layout.mdb";
+    services.folders.useForTests("C:\\VadadevoruRunTimeFiles\\tsst", false);
     std::filesystem::create_directories(dataDir());
     ASSERT_TRUE(fs::copyFile((fs::programFolder() / "LayoutDefaults.mdb").string(), layout()));
     services.settings.InitProfileDiagramSettings();
@@ -58,8 +58,8 @@ class SettingsScreens : public ::testing::Test {
     // Owned by the frame, as the station's screens are.
     messages = new frmStockDefError(*frame);
     auto window = [this]() -> frmStockDefError& { return *messages; };
-    stock = new frmStockDefinition(*frame, services, run, window);
-    parts = new frmPartsConfiguration(*frame, services, run, window);
+    stock = new frmStockDefinition(*frame, services, runSlot, window);
+    parts = new frmPartsConfiguration(*frame, services, runSlot, window);
   }
   void TearDown() override {
     frame.reset();
@@ -187,7 +187,8 @@ class SettingsScreens : public ::testing::Test {
   VirtualHost clock;
   std::unique_ptr<ui::MdiFrame> frame;
   Services services;
-  CutListRunApi run;
+  tsst::test::RecordingCutListRun run;
+  Slot<CutListRunApi> runSlot{run};
   Strings calls;
   Strings red;
   frmStockDefError* messages = nullptr;
@@ -580,7 +581,7 @@ TEST_F(SettingsInStation, ConfigurationScreenOpensBothAndDoneReloads) {
   std::filesystem::create_directories(dir);
   ASSERT_TRUE(fs::copyFile((fs::programFolder() / "LayoutDefaults.mdb").string(),
                            (dir / "Layout.mdb").string()));
-  shared().LayoutDbPath = "C:\\VadadevoruRunTimeFiles\\tsst\\Layout.mdb";
+  station->services().folders.useForTests("C:\\VadadevoruRunTimeFiles\\tsst", false);
   // The operator's way in: the setup screen's cut-list settings.
   s.DisplayScreen("frmSetup");
   test::screenshot(&s.screens().at("frmSetup"), "tsst_frmSetup_placeholder.png");

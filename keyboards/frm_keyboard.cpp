@@ -15,7 +15,7 @@ namespace {
 constexpr uint32_t kDarkRed = 0x0000C0;  // red 192, green 0, blue 0
 }
 
-frmKeyboard::frmKeyboard(ui::MdiFrame& frame, AutoPusherApi& pusher)
+frmKeyboard::frmKeyboard(ui::MdiFrame& frame, Slot<AutoPusherApi>& pusher)
     : ui::Screen(frame, "frmKeyboard", {0, 0, 10320, 6060}, Kind::TopMost), pusher_(pusher) {
   setCaptionText("Please enter a name.");
   // Done is the default button and Cancel the cancel button of a physical keyboard.
@@ -46,7 +46,7 @@ frmKeyboard::~frmKeyboard() = default;
 void frmKeyboard::Form_Activate() {
   active_ = true;
   centreOnDesktop();
-  Text1->setText(QString::fromStdString(pusher_.FileName()));
+  Text1->setText(QString::fromStdString(pusher_->FileName()));
   keyboard_->ResetKeyboard();
 }
 
@@ -78,15 +78,15 @@ void frmKeyboard::closeEvent(QCloseEvent* e) {
 }
 
 void frmKeyboard::Command54_Click() {
-  pusher_.SetKeyboardResult(KeyboardAnswer::name(csvFileName(Text1->text()).toStdString()));
-  pusher_.SetPusherActiveField(AutoPusherApi::kAddCutField);
-  pusher_.FocusAddCut();
+  pusher_->SetKeyboardResult(KeyboardAnswer::name(csvFileName(Text1->text()).toStdString()));
+  pusher_->SetPusherActiveField(AutoPusherApi::kAddCutField);
+  pusher_->FocusAddCut();
   Hide();
-  pusher_.Display();
+  pusher_->Display();
 }
 
 void frmKeyboard::Command51_Click() {
-  pusher_.SetKeyboardResult(KeyboardAnswer::cancelled());
+  pusher_->SetKeyboardResult(KeyboardAnswer::cancelled());
   Hide();
 }
 

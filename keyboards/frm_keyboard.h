@@ -4,6 +4,7 @@
 // operation sets KeyboardResult to 0, shows the dialog and pumps events until Done (the name,
 // made to end in ".csv") or Cancel (-1) changes it. Its close box is Cancel, so the save never
 // waits for an answer that cannot come.
+#include "config/api/subsystem_api.h"
 #include "keyboards/touch_keyboard.h"
 #include "platform/ui/screen.h"
 
@@ -19,7 +20,7 @@ namespace tsst::keyboards {
 class frmKeyboard : public ui::Screen {
   Q_OBJECT
  public:
-  frmKeyboard(ui::MdiFrame& frame, AutoPusherApi& pusher);
+  frmKeyboard(ui::MdiFrame& frame, Slot<AutoPusherApi>& pusher);
   ~frmKeyboard() override;
 
   // Done (Command54) and Cancel (Command51).
@@ -41,7 +42,7 @@ class frmKeyboard : public ui::Screen {
   // in the field, the keyboard reset.
   void Form_Activate();
 
-  AutoPusherApi& pusher_;
+  Slot<AutoPusherApi>& pusher_;
   TouchKeyboard* keyboard_;
   bool active_ = false;
 };

@@ -20,7 +20,7 @@ class FileNameDialogTest : public test::KeyboardDialogTest {
     QMetaObject::invokeMethod(&dialog, operatorActs, Qt::QueuedConnection);
     return host().pumpUntil([&] { return !pusher.result.isNone(); }, 5000);
   }
-  frmKeyboard dialog{frame, pusher};
+  frmKeyboard dialog{frame, pusherSlot};
 };
 
 TEST_F(FileNameDialogTest, TypedWithTheNamedKeys) {
@@ -140,7 +140,7 @@ TEST_F(FileNameDialogTest, ComingBackToTheDialogReloadsTheNameAndClearsCapsAndSh
 
 TEST_F(FileNameDialogTest, AWindowOfItsOwnCentredOnTheScreen) {
   ui::setTwipsPerPixel(15);
-  frmKeyboard d(frame, pusher);
+  frmKeyboard d(frame, pusherSlot);
   d.Show();
   EXPECT_TRUE(d.isWindow());
   EXPECT_EQ(d.windowTitle(), "Please enter a name.");

@@ -15,7 +15,7 @@ namespace {
 constexpr uint32_t kDarkRed = 0x0000C0;  // red 192, green 0, blue 0
 }
 
-frmLabelDesigner::frmLabelDesigner(ui::MdiFrame& frame, AutoPusherApi& pusher)
+frmLabelDesigner::frmLabelDesigner(ui::MdiFrame& frame, Slot<AutoPusherApi>& pusher)
     : ui::Screen(frame, "frmLabelDesigner", {0, 0, 10320, 6060}, Kind::TopMost),
       pusher_(pusher) {
   setCaptionText("Label Designer");
@@ -58,8 +58,8 @@ frmLabelDesigner::frmLabelDesigner(ui::MdiFrame& frame, AutoPusherApi& pusher)
 frmLabelDesigner::~frmLabelDesigner() = default;
 
 void frmLabelDesigner::Display() {
-  if (!row_.open(pusher_.PusherActiveField())) return;
-  const PusherCutLabels labels = pusher_.CutLabels(*row_.row());
+  if (!row_.open(pusher_->PusherActiveField())) return;
+  const PusherCutLabels labels = pusher_->CutLabels(*row_.row());
   for (int k = 0; k < 4; ++k) Text1[k]->setText(QString::fromStdString(labels[k]));
   Show();
   ZOrder();
@@ -72,7 +72,7 @@ void frmLabelDesigner::Command52_Click() { keyboard_->NextField(); }
 void frmLabelDesigner::Command57_Click() {
   QLineEdit* field = keyboard_->activeField();
   if (!field || !row_.row()) return;
-  const QString box = QString::fromStdString(pusher_.CutLength(*row_.row()));
+  const QString box = QString::fromStdString(pusher_->CutLength(*row_.row()));
   field->setText(field->text() + lengthLabel(box));
   keyboard_->closingStep();
 }
@@ -81,14 +81,14 @@ void frmLabelDesigner::Command54_Click() {
   if (row_.row()) {
     PusherCutLabels labels;
     for (int k = 0; k < 4; ++k) labels[k] = Text1[k]->text().toStdString();
-    pusher_.SetCutLabels(*row_.row(), labels);
+    pusher_->SetCutLabels(*row_.row(), labels);
     // Stored even when nothing changed: the bar now counts as unsaved.
-    pusher_.MarkBarUnsaved();
+    pusher_->MarkBarUnsaved();
   }
-  pusher_.SetPusherActiveField(AutoPusherApi::kAddCutField);
-  pusher_.FocusAddCut();
+  pusher_->SetPusherActiveField(AutoPusherApi::kAddCutField);
+  pusher_->FocusAddCut();
   Hide();
-  pusher_.Display();
+  pusher_->Display();
 }
 
 void frmLabelDesigner::Command51_Click() { Hide(); }

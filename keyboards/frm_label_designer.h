@@ -5,6 +5,7 @@
 // Cancel (or the close box) stores nothing. A window of its own, shown without blocking, so
 // the auto-pusher screen stays usable meanwhile; the dialog keeps the row it was displayed for,
 // whatever box of that screen the operator touches in between.
+#include "config/api/subsystem_api.h"
 #include <array>
 
 #include "keyboards/dialog_rules.h"
@@ -24,7 +25,7 @@ namespace tsst::keyboards {
 class frmLabelDesigner : public ui::Screen {
   Q_OBJECT
  public:
-  frmLabelDesigner(ui::MdiFrame& frame, AutoPusherApi& pusher);
+  frmLabelDesigner(ui::MdiFrame& frame, Slot<AutoPusherApi>& pusher);
   ~frmLabelDesigner() override;
 
   // Loads the four texts of the row PusherActiveField names and shows the dialog in front, with
@@ -52,7 +53,7 @@ class frmLabelDesigner : public ui::Screen {
  protected:
 
  private:
-  AutoPusherApi& pusher_;
+  Slot<AutoPusherApi>& pusher_;
   TouchKeyboard* keyboard_;
   LabelRow row_;
 };

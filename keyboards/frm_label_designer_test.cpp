@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "keyboards/keyboards_fixture.h"
+#include "tests/support/recording_apis.h"
 #include "platform/ui/controls.h"
 
 namespace tsst::keyboards {
@@ -22,7 +23,7 @@ class LabelDesignerTest : public test::KeyboardDialogTest {
     for (QLineEdit* f : dialog.Text1) t.push_back(f->text());
     return t;
   }
-  frmLabelDesigner dialog{frame, pusher};
+  frmLabelDesigner dialog{frame, pusherSlot};
 };
 
 TEST_F(LabelDesignerTest, TypesFourTextsWithEnterAndStoresThemIntoTheRow) {
@@ -178,10 +179,11 @@ TEST_F(LabelDesignerTest, DisplayForABoxThatIsNoCutRowOpensNothing) {
 }
 
 TEST_F(LabelDesignerTest, WorksAgainstTheStandInBeforeThePusherIsBuilt) {
-  AutoPusherApi standIn;
+  tsst::test::RecordingAutoPusher standIn;
   std::vector<std::string> calls;
   standIn.setRecorder([&](const std::string& c) { calls.push_back(c); });
-  frmLabelDesigner d(frame, standIn);
+  Slot<AutoPusherApi> slot{standIn};
+  frmLabelDesigner d(frame, slot);
   d.Display();
   ASSERT_TRUE(d.Visible());
   press(&d, {"Command57"});
@@ -196,7 +198,7 @@ TEST_F(LabelDesignerTest, WorksAgainstTheStandInBeforeThePusherIsBuilt) {
 
 TEST_F(LabelDesignerTest, WindowAndLayout) {
   ui::setTwipsPerPixel(15);
-  frmLabelDesigner d(frame, pusher);
+  frmLabelDesigner d(frame, pusherSlot);
   EXPECT_TRUE(d.isWindow());
   EXPECT_EQ(d.windowTitle(), "Label Designer");
   EXPECT_DOUBLE_EQ(d.Width(), 10320);

@@ -90,6 +90,8 @@ class KeyboardDialogTest : public ::testing::Test {
   VirtualHost clock;
   ui::MdiFrame frame;
   FakePusher pusher;
+  // What the dialogs hold: the slot the screen is wired into.
+  Slot<AutoPusherApi> pusherSlot{pusher};
 };
 
 }  // namespace tsst::keyboards::test

@@ -11,7 +11,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "shell/preset_rules.h"
-#include "shell/keypad.h"
+#include "platform/ui/keypad.h"
 
 namespace tsst {
 

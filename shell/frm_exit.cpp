@@ -82,8 +82,8 @@ void frmExit::MoveHiLim() { moveToLimit(station_.settings().HiLimit(0)); }
 // The limits are held in inches: no offset and no display unit enter the target.
 void frmExit::moveToLimit(double limitInches) {
   station_.hooks().cancelAllRuns();
-  std::string target = mainscreen::Plain(limitInches * station_.state().DriveUnitsPerInch[0]);
-  station_.apis().drive->SendCommand(0, target);
+  std::string target = mainscreen::Plain(limitInches * station_.services().units.DriveUnitsPerInch());
+  station_.plugs().drive->SendCommand(0, target);
 }
 
 void frmExit::leave() {

@@ -10,11 +10,12 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/documents.h"
 #include "platform/ui/frame.h"
-#include "platform/ui/msgbox.h"
+#include "platform/msgbox/msgbox.h"
 #include "shell/frm_notices.h"
 #include "shell/frm_wait.h"
 #include "shell/parent_form.h"
 #include "shell/station.h"
+#include "vadadevoru/drive_link.h"
 
 namespace tsst {
 
@@ -25,7 +26,7 @@ constexpr uint32_t kLightYellow = 0x80FFFF;  // RGB 255, 255, 128
 constexpr uint32_t kYellow = 0x00FFFF;       // RGB 255, 255, 0
 constexpr uint32_t kGrey = 0x808080;
 
-QPushButton* deviceButton(QWidget* parent, const char* name, const char* caption, double top) {
+QPushButton* makeDeviceButton(QWidget* parent, const char* name, const char* caption, double top) {
   QPushButton* b = ui::addButton(parent, name, caption, {3240, top, 5415, 555});
   ui::setFont(b, "Arial", 12, true);
   ui::setBackColor(b, kLightYellow);
@@ -72,12 +73,12 @@ frmHome::frmHome(Station& s)
   lblUpdates->setWordWrap(true);
   lblUpdates->hide();
 
-  cmdPlc = deviceButton(this, "cmdPlc", "PLC - ", 1920);
-  cmdMdrive = deviceButton(this, "cmdMdrive", "MDRIVE -", 2520);
-  cmdRemoteSerial = deviceButton(this, "cmdRemoteSerial", "REMOTE SERIAL -", 3120);
-  cmdInkJet = deviceButton(this, "cmdInkJet", "INKJET PRINTER -", 3720);
-  cmdDefecting = deviceButton(this, "cmdDefecting", "DEFECTING -", 4320);
-  cmdTalArray = deviceButton(this, "cmdTalArray", "TALARRAY -", 4920);
+  cmdPlc = makeDeviceButton(this, "cmdPlc", "PLC - ", 1920);
+  cmdMdrive = makeDeviceButton(this, "cmdMdrive", "MDRIVE -", 2520);
+  cmdRemoteSerial = makeDeviceButton(this, "cmdRemoteSerial", "REMOTE SERIAL -", 3120);
+  cmdInkJet = makeDeviceButton(this, "cmdInkJet", "INKJET PRINTER -", 3720);
+  cmdDefecting = makeDeviceButton(this, "cmdDefecting", "DEFECTING -", 4320);
+  cmdTalArray = makeDeviceButton(this, "cmdTalArray", "TALARRAY -", 4920);
   cmdTalArray->hide();
 
   cmdTryAgain = ui::addButton(this, "cmdTryAgain", "Press to Try Again", {3240, 5760, 5415, 615});
@@ -100,6 +101,13 @@ frmHome::frmHome(Station& s)
   tmrAirCheck.setOnTick([this] { tmrAirCheck_Timer(); });
   addTimer("tmrAirCheck", tmrAirCheck);
 
+  // What the home screen shows of the drive link: the drive button's caption and the dots.
+  connect(&station_.drive(), &DriveLink::driveCaptionChanged, this,
+          [this](const QString& caption) { ui::setCaption(cmdMdrive, caption); });
+  connect(&station_.drive(), &DriveLink::lineSent, this, [this] { lineSent(); });
+  // The PLC search may have run before the screen was built.
+  if (!station_.plc().plcCaption().empty()) ShowPlcCaption(station_.plc().plcCaption());
+
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
   connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
   connect(cmdTryAgain, &QPushButton::clicked, this, [this] { cmdTryAgain_Click(); });
@@ -116,6 +124,64 @@ bool frmHome::eventFilter(QObject* watched, QEvent* event) {
   return ui::Screen::eventFilter(watched, event);
 }
 
+QPushButton* frmHome::deviceButton(HomeDevice device) const {
+  switch (device) {
+    case HomeDevice::Plc: return cmdPlc;
+    case HomeDevice::Drive: return cmdMdrive;
+    case HomeDevice::Remote: return cmdRemoteSerial;
+    case HomeDevice::InkJet: return cmdInkJet;
+    case HomeDevice::Defecting: return cmdDefecting;
+    case HomeDevice::TalArray: return cmdTalArray;
+  }
+  return cmdMdrive;
+}
+
+void frmHome::SetDevice(HomeDevice device, const QString& caption) {
+  ui::setCaption(deviceButton(device), caption);
+}
+
+void frmHome::SetDevice(HomeDevice device, const QString& caption, uint32_t colour) {
+  ui::setCaption(deviceButton(device), caption);
+  ui::setBackColor(deviceButton(device), colour);
+}
+
+void frmHome::SetDeviceColour(HomeDevice device, uint32_t colour) {
+  ui::setBackColor(deviceButton(device), colour);
+}
+
+void frmHome::EnableDevice(HomeDevice device, bool enabled) {
+  deviceButton(device)->setEnabled(enabled);
+}
+
+QString frmHome::DeviceCaption(HomeDevice device) const { return ui::caption(deviceButton(device)); }
+
+void frmHome::ShowTalArrayButton() { cmdTalArray->show(); }
+
+void frmHome::ShowNoAir() { lblAirPressure->show(); }
+
+bool frmHome::NoAirShown() const { return !lblAirPressure->isHidden(); }
+
+void frmHome::ShowConnectionFailed() {
+  ui::setCaption(Label2,
+                 "Could not communicate with devices in red. Make sure power is on.\r\n"
+                 "Press TRY AGAIN.");
+  cmdTryAgain->show();
+}
+
+void frmHome::WaitForAir() {
+  ui::setCaption(Label2, "");
+  tmrAirCheck.setEnabled(true);
+}
+
+void frmHome::ShowPlcCaption(const std::string& caption) {
+  ui::setCaption(cmdPlc, QString::fromStdString(caption));
+}
+
+void frmHome::lineSent() {
+  if (!Visible() || !Command1->testAttribute(Qt::WA_Disabled)) return;
+  ui::setCaption(Label2, ui::caption(Label2) + ".");
+}
+
 bool frmHome::microLynx() const { return station_.settings().DriveType() == "MicroLynx"; }
 
 // Both displays stop every run and bring the home screen in front of the run screens.
@@ -130,13 +196,13 @@ void frmHome::ShowInFrontOfRuns() {
 }
 
 void frmHome::Display() {
-  const auto& st = station_.state();
   ShowInFrontOfRuns();
   Move(1, 1, Width(), Height());
-  sizeToFrame(st.MainFrameWidth, st.MainFrameHeight);
+  const double frameWidth = frame().PlacedWidth();
+  sizeToFrame(frameWidth, frame().PlacedHeight());
   // Once hidden for an MDrive, Diagnostics stays hidden until the program starts again.
   if (!microLynx()) Command2->hide();
-  centreOn(st.MainFrameWidth, {Command1, Label1, Label2, cmdPlc, cmdMdrive, cmdRemoteSerial,
+  centreOn(frameWidth, {Command1, Label1, Label2, cmdPlc, cmdMdrive, cmdRemoteSerial,
                                cmdInkJet, cmdDefecting, cmdTalArray, cmdTryAgain, lblAirPressure});
   Label1->hide();
   ui::setCaption(Label1, "Press OK to Home.");
@@ -171,42 +237,39 @@ void frmHome::RemoteHomeRequest() {
 }
 
 void frmHome::Command1_Click() {
-  auto& st = station_.state();
-  StationApis& apis = station_.apis();
-  st.DriveSetupNeeded = false;
-  apis.pusher->AbortPusherMode();
+  const ShellPlugs& p = station_.plugs();
+  p.pusher->AbortPusherMode();
   station_.hooks().cancelAllRuns();
   DriveLink& drive = station_.drive();
   if (!microLynx()) {
     Command2->hide();
     Command1->setEnabled(false);
     host().pumpEvents();
-    apis.drive->SendHomingParameters();
+    p.drive->SendHomingParameters();
     // The MDrive's supervision runs while it homes.
-    drive.tmrResponse.setEnabled(true);
-    drive.tmrWatchDog.setEnabled(true);
+    drive.SuperviseHoming(true);
   } else {
-    apis.drive->SendCommand(23, std::string("scriben=0\r"));
-    drive.tmrResponse.setEnabled(false);
-    drive.tmrWatchDog.setEnabled(false);
+    p.drive->SendCommand(23, std::string("scriben=0\r"));
+    drive.SuperviseHoming(false);
   }
-  if (apis.setup->MDriveSetupSaved()) {
-    apis.drive->SendCommand(52, std::string("2"));
-    apis.setup->ClearMDriveSetupSaved();
+  if (p.setup->MDriveSetupSaved()) {
+    p.drive->SendCommand(52, std::string("2"));
+    p.setup->ClearMDriveSetupSaved();
   }
-  apis.drive->SendCommand(10, std::string("1"));
+  p.drive->SendCommand(10, std::string("1"));
   Hide();
   station_.main().HideLoadingCover();
-  st.HomeRequested = true;
-  ui::setCaption(station_.wait().lblStatus, "Homing...");
+  // The drive's next start-up report offers homing again; a set-up request is forgotten.
+  p.driveReports->HomingStarted();
+  station_.SetWaitStatus("Homing...");
   station_.DisplayScreen("frmMain");
-  station_.wait().Display();
+  station_.ShowWait();
 }
 
 void frmHome::Command2_Click() { station_.DisplayScreen("frmDiagnostics"); }
 
 void frmHome::Label3_Click() {
-  DriveApi& drive = *station_.apis().drive;
+  DriveApi& drive = *station_.plugs().drive;
   drive.SendCommand(50, std::string("0"));
   drive.SendCommand(52, std::string("1"));
   station_.DisplayScreen("frmInit");
@@ -222,7 +285,7 @@ void frmHome::cmdInkJet_Click() {
   if (MsgBox("If the printer is malfunctioning, press OK to temporarily disable it and try again.",
              MsgButtons::OKCancel, "DISABLE PRINTER") != MsgResult::OK)
     return;
-  station_.apis().printing->SetPrinterState(0);
+  station_.plugs().printing->SetPrinterState(0);
   cmdTryAgain->hide();
   station_.ArmRestart();
 }
@@ -231,16 +294,16 @@ void frmHome::cmdMdrive_Click() {
   ui::OpenDocument(fs::programFolder() / kCommTroubleshootingDocument);
 }
 
-void frmHome::cmdTalArray_Click() { station_.apis().devices->TalArrayDisplay(); }
+void frmHome::cmdTalArray_Click() { station_.plugs().binLights->TalArrayDisplay(); }
 
 void frmHome::tmrAirCheck_Timer() {
-  StationApis& apis = station_.apis();
-  if (!apis.plc->PLCConnected()) return;
-  if (station_.ScreenVisible("frmEStop")) {
+  const ShellPlugs& p = station_.plugs();
+  if (!p.plc->PLCConnected()) return;
+  if (p.driveReports->EStopShowing()) {
     tmrAirCheck.setEnabled(false);
     return;
   }
-  if (apis.plc->AirPressurePresent()) {
+  if (p.plc->AirPressurePresent()) {
     tmrAirCheck.setEnabled(false);
     station_.ArmRestart();
     return;

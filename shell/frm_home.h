@@ -5,6 +5,8 @@
 // and shows the main screen under the wait screen "Homing...". The device connection that
 // fills the buttons lives in DeviceConnection.
 #include <QString>
+#include <cstdint>
+#include <string>
 
 #include "platform/host/host.h"
 #include "platform/ui/screen.h"
@@ -20,10 +22,32 @@ class Station;
 inline constexpr const char* kCommTroubleshootingDocument =
     "Communication Error Troubleshooting and Bluetooth Pairing.pdf";
 
+// The devices whose status buttons the home screen shows.
+enum class HomeDevice { Plc, Drive, Remote, InkJet, Defecting, TalArray };
+
 class frmHome : public ui::Screen {
   Q_OBJECT
  public:
   explicit frmHome(Station& s);
+
+  // ---- What the device connection shows ----
+  // A device's button: its caption, and its colour and whether it can be pressed where given.
+  void SetDevice(HomeDevice device, const QString& caption);
+  void SetDevice(HomeDevice device, const QString& caption, uint32_t colour);
+  void SetDeviceColour(HomeDevice device, uint32_t colour);
+  void EnableDevice(HomeDevice device, bool enabled);
+  QString DeviceCaption(HomeDevice device) const;
+  // The bin-light arrays' button is shown only when an array is switched on.
+  void ShowTalArrayButton();
+  // The PLC reports no air pressure: the banner replaces the home request.
+  void ShowNoAir();
+  bool NoAirShown() const;
+  // Some device did not answer: the status line says so and TRY AGAIN shows.
+  void ShowConnectionFailed();
+  // Air is missing: the air check polls until it returns.
+  void WaitForAir();
+  // The PLC search's caption on the PLC button.
+  void ShowPlcCaption(const std::string& caption);
 
   // Resets and shows the screen for a start-up run.
   void Display() override;
@@ -65,6 +89,9 @@ class frmHome : public ui::Screen {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QPushButton* deviceButton(HomeDevice device) const;
+  // During start-up, before OK is enabled, every line sent to the drive adds a progress dot.
+  void lineSent();
   void ShowInFrontOfRuns();
   bool microLynx() const;
   Station& station_;

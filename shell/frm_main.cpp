@@ -14,8 +14,9 @@
 #include "platform/ui/frame.h"
 #include "shell/main_entry.h"
 #include "shell/parent_form.h"
+#include "shell/follow.h"
 #include "shell/station.h"
-#include "shell/keypad.h"
+#include "platform/ui/keypad.h"
 #include "vadadevoru/drive_link.h"
 
 namespace tsst {
@@ -57,6 +58,13 @@ frmMain::frmMain(Station& station)
   });
   addTimer("Timer1", Timer1);
   connect(&station_.drive(), &DriveLink::onTargetChanged, this, [this](bool on) { showOnTarget(on); });
+  FollowPositionTexts(*this, station_.shellState().positionTexts());
+  FollowLanguage(*this, station_.shellState(), station_.settings());
+  // The lamp says what the drive reported last, in the new language; nothing else decides
+  // from it.
+  const Observable<bool>& english = station_.shellState().english();
+  connect(&english, &ObservableBase::changed, this,
+          [this] { showOnTarget(station_.plugs().drive->DriveOnTarget()); });
 }
 
 void frmMain::build() {
@@ -169,11 +177,11 @@ void frmMain::build() {
   connect(cmdGo, &QPushButton::clicked, this, [this] { cmdGo_Click(); });
   connect(cmdLoad, &QPushButton::clicked, this, [this] { station_.DisplayScreen("frmMainLoadEntry"); });
   connect(cmdUnload, &QPushButton::clicked, this, [this] {
-    DriveApi& drive = *station_.apis().drive;
+    DriveApi& drive = *station_.plugs().drive;
     drive.SendCommand(9, "1");
     drive.SendCommand(24, "1");
   });
-  connect(cmdPushout, &QPushButton::clicked, this, [this] { station_.apis().drive->MoveToLowLimit(); });
+  connect(cmdPushout, &QPushButton::clicked, this, [this] { station_.plugs().drive->MoveToLowLimit(); });
   connect(cmdOffset, &QPushButton::clicked, this, [this] { station_.DisplayScreen("frmNewOffsets"); });
   connect(cmdJog, &QPushButton::clicked, this, [this] { station_.DisplayScreen("frmJog"); });
   connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
@@ -195,20 +203,29 @@ void frmMain::Form_Load() {
   Command1->raise();
 }
 
-// The keys that edit the entry give it the focus, change it and put the caret at its end.
 void frmMain::HideLoadingCover() { Command1->hide(); }
+
+void frmMain::ShowLoadingCover() {
+  Show();
+  ZOrder();
+  setTop(1);
+  setLeft(1);
+  Command1->show();
+  ui::setTopTw(Command1, 32);
+  ui::setLeftTw(Command1, 10);
+}
+
+// The keys that edit the entry give it the focus, change it and put the caret at its end.
 
 void frmMain::edit(const std::function<void(std::string&)>& change) {
   keypad::EditAtEnd(txtTarget, change);
 }
 
 void frmMain::cmdEnter_Click() {
-  SharedState& shared = station_.state();
-  DriveApi& drive = *station_.apis().drive;
-  // A change of the motion settings goes to the drive before the next move; the download
-  // clears both flags.
-  if (shared.MotionParamsChanged) drive.SendMotionParameters();
-  if (shared.LoadSpeedActive) drive.SendMotionParameters();
+  DriveApi& drive = *station_.plugs().drive;
+  // A change of the motion settings (or the load speed) goes to the drive before the next
+  // move; the download clears what made it due.
+  if (drive.MotionParametersDue()) drive.SendMotionParameters();
 
   const std::string entry = s(txtTarget->text());
   txtTarget->clear();
@@ -219,7 +236,8 @@ void frmMain::cmdEnter_Click() {
     return;
   }
   const auto target = mainscreen::EntryTarget(
-      entry, {shared.UnitsFactor, shared.ActiveOffset, drive.CurrentPositionCounts()});
+      entry, {station_.services().units.UnitsFactor(), station_.plugs().offsets->ActiveOffset(),
+              drive.CurrentPositionCounts()});
   if (!target) return;
   std::string value = mainscreen::Plain(*target);
   drive.SendCommand(0, value);
@@ -229,11 +247,11 @@ void frmMain::cmdGo_Click() {
   const std::string inc = s(ui::caption(Label2));
   if (inc.empty() || mainscreen::LeadingValue(inc) <= 0) return;
   cmdGo->setEnabled(false);
-  const SharedState& shared = station_.state();
+  const Units& units = station_.services().units;
   const Settings& settings = station_.settings();
-  DriveApi& drive = *station_.apis().drive;
+  DriveApi& drive = *station_.plugs().drive;
   const mainscreen::Step step = mainscreen::IncrementalStep(
-      {mainscreen::LeadingValue(inc), shared.UnitsFactor, shared.DriveUnitsPerInch[0],
+      {mainscreen::LeadingValue(inc), units.UnitsFactor(), units.DriveUnitsPerInch(),
        settings.SawKerf(0), settings.LowLimit(0), drive.CurrentPositionCounts()});
   if (step.allowed) {
     std::string value = mainscreen::Plain(step.target);
@@ -248,15 +266,15 @@ void frmMain::cmdGo_Click() {
 }
 
 void frmMain::cmdPrint_Click() {
-  PrintingApi& printer = *station_.apis().printing;
+  PrintingApi& printer = *station_.plugs().printing;
   printer.PrinterFontSize(printer.PaperFontSize());
   for (long i = 0; i < printer.PaperBlankLines(); ++i) printer.PrinterPrint("");
   // The position as the drive has it: the offset is a length typed by the operator, not part
   // of the stop's place.
   std::string text;
-  const double uf = station_.state().UnitsFactor;
+  const double uf = station_.services().units.UnitsFactor();
   if (!incremental_)
-    text = uf != 0 ? vb::Format(station_.apis().drive->CurrentPositionCounts() / uf, "###0.000") : "";
+    text = uf != 0 ? vb::Format(station_.plugs().drive->CurrentPositionCounts() / uf, "###0.000") : "";
   else
     text = s(ui::caption(Label2));
   printer.PrinterPrint(printer.PaperMarginSpaces() + text);
@@ -281,7 +299,7 @@ void frmMain::Display() {
                                                        cmdAbsoluteMode, shpAbsoluteMode, cmdUnload})
       w->hide();
   }
-  PrintingApi& printer = *station_.apis().printing;
+  PrintingApi& printer = *station_.plugs().printing;
   cmdPrint->setEnabled(printer.CurrentPrinterState() == 1 && printer.LabelPrintingEnabled());
 }
 
@@ -295,7 +313,7 @@ void frmMain::PopulateScreenButtons() {
     return;
   }
   const auto captions =
-      mainscreen::ScreenButtonCaptions(station_.state().ScreenOptions, settings.DemoMode());
+      mainscreen::ScreenButtonCaptions(station_.parentForm().ScreenOptions(), settings.DemoMode());
   for (size_t i = 0; i < 6; ++i) {
     if (i < captions.size()) ui::setCaption(cmdScreen[i], q(captions[i]));
     cmdScreen[i]->setVisible(i < captions.size());
@@ -313,7 +331,7 @@ void frmMain::ChangeScreen(const QString& caption) {
     services.WriteLog("Activating AutoPusher Screen");
     Hide();
     settings.setRunSource(2);
-    station_.apis().autoPusher->Display();
+    station_.plugs().autoPusher->Display();
   } else if (caption == "WORK ORDER SCREEN") {
     services.WriteLog("Activating WorkOrder Screen");
     Hide();
@@ -321,14 +339,14 @@ void frmMain::ChangeScreen(const QString& caption) {
     station_.DisplayScreen("frmWorkOrder");
   } else if (caption == "PRESETS SCREEN") {
     settings.setRunSource(0);
-    const int page = station_.state().CurrentPresetPage;
+    const int page = station_.CurrentPresetPage;
     services.WriteLog("Activating Preset " + std::to_string(page + 1) + " Screen");
     Hide();
     station_.DisplayScreen("frmPresets" + std::to_string(page >= 2 && page <= 4 ? page : 1));
   } else if (caption == "CUTQUEUE SCREEN") {
     settings.setRunSource(0);
     services.WriteLog("Activating Cutqueue Screen");
-    station_.parentForm().ShowCutQueueScreen();
+    station_.ShowCutQueueScreen();
   } else if (caption == "BATCH SCREEN") {
     services.WriteLog("Activating Batch Screen");
     Hide();
@@ -338,7 +356,7 @@ void frmMain::ChangeScreen(const QString& caption) {
 }
 
 void frmMain::cmdSetup_Click() {
-  station_.apis().setup->SetOpenedFromCutQueue(false);
+  station_.plugs().setup->SetOpenedFromCutQueue(false);
   Hide();
   station_.DisplayScreen("frmSetup");
 }
@@ -365,15 +383,8 @@ void frmMain::SetIncrementalMode() {
   cmdUnload->hide();
   cmdOffset->hide();
   for (QPushButton* k : cmdFraction) k->hide();
-
-  for (const char* c : {"cmdLoad", "cmdGo"}) showOn("frmWorkOrder", c, true);
-  for (const char* c : {"cmdUnload", "cmdOffset", "Image1"}) showOn("frmWorkOrder", c, false);
-  if (ui::Screen* wo = station_.screens().find("frmWorkOrder"))
-    for (const char* c : {"chkAuto", "chkSaw"})
-      if (QWidget* w = wo->control(c)) w->setEnabled(true);
-  for (const char* c : {"Label6", "Label8", "lblKerf", "lblTrim", "shpIncrementalMode"})
-    showOn("frmWorkOrder", c, true);
-  showOn("frmWorkOrder", "shpAbsoluteMode", false);
+  // The work-order screen follows the published mode.
+  station_.shellState_.incremental_.publish(true);
   emit entryModeChanged(true);
 }
 
@@ -389,54 +400,17 @@ void frmMain::SetAbsoluteMode() {
   cmdOffset->show();
   if (station_.settings().MetricUnits() == "0")
     for (QPushButton* k : cmdFraction) k->show();
-
-  for (const char* c : {"cmdLoad", "cmdGo"}) showOn("frmWorkOrder", c, false);
-  for (const char* c : {"cmdUnload", "cmdOffset", "Image1"}) showOn("frmWorkOrder", c, true);
-  if (ui::Screen* wo = station_.screens().find("frmWorkOrder"))
-    for (const char* c : {"chkAuto", "chkSaw"})
-      if (auto* box = wo->control<QAbstractButton>(c)) {
-        box->setChecked(false);
-        box->setEnabled(false);
-      }
-  for (const char* c : {"Label6", "Label8", "lblKerf", "lblTrim", "shpIncrementalMode"})
-    showOn("frmWorkOrder", c, false);
-  showOn("frmWorkOrder", "shpAbsoluteMode", true);
+  station_.shellState_.incremental_.publish(false);
   emit entryModeChanged(false);
-}
-
-void frmMain::showOn(const char* screen, const QString& control, bool visible) {
-  if (ui::Screen* sc = station_.screens().find(screen))
-    if (QWidget* w = sc->control(control)) w->setVisible(visible);
 }
 
 // ---- Languages ----
 
-void frmMain::SetEnglish() { setLanguage(true); }
-void frmMain::SetSpanish() { setLanguage(false); }
-
-void frmMain::setCaptionOn(const char* screen, const QString& control, const QString& text) {
-  if (ui::Screen* sc = station_.screens().find(screen))
-    if (QWidget* w = sc->control(control)) ui::setCaption(w, text);
-}
-
-void frmMain::setLanguage(bool english) {
-  station_.state().LanguageEnglish = english;
-  for (int i = 0; i <= 41; ++i) setCaptionOn("frmAutoPusher", ui::arrayName("cmdLbl", i), "Set Label");
-  for (const mainscreen::Caption& c : mainscreen::LanguageCaptions())
-    setCaptionOn(c.screen, c.control, QString::fromUtf8(english ? c.english : c.spanish));
-  const Settings& settings = station_.settings();
-  const double timers[] = {settings.IOTimer1(), settings.IOTimer2(), settings.IOTimer3()};
-  for (int n = 1; n <= 3; ++n)
-    setCaptionOn("frmSetup", "lblTimer" + QString::number(n),
-                 q(mainscreen::TimerCaption(n, timers[n - 1], english)));
-  // The lamp says what the drive reported last, in the new language; nothing else decides
-  // from it.
-  showOnTarget(station_.apis().drive->DriveOnTarget());
-  station_.RefreshPositionDisplays();
-}
+void frmMain::SetEnglish() { station_.SetEnglish(); }
+void frmMain::SetSpanish() { station_.SetSpanish(); }
 
 void frmMain::showOnTarget(bool on) {
-  ui::setCaption(lblLamp, OnTargetLampCaption(on, station_.state().LanguageEnglish, true));
+  ui::setCaption(lblLamp, OnTargetLampCaption(on, station_.shellState().english().get(), true));
   ui::setBackColor(Shape1, on ? ui::vbGreen : ui::vbRed);
 }
 

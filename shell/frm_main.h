@@ -53,8 +53,10 @@ class frmMain : public ui::Screen {
   void showOnTarget(bool on);
 
   Timer Timer1{1000};  // frees GO one second after a step
-  // The "Loading... " cover over the keypad goes when homing starts.
+  // The "Loading... " cover over the keypad goes when homing starts; homing abandoned brings
+  // the screen in front with it again.
   void HideLoadingCover();
+  void ShowLoadingCover();
 
  signals:
   void entryModeChanged(bool incremental);
@@ -66,9 +68,6 @@ class frmMain : public ui::Screen {
  private:
   void build();
   void edit(const std::function<void(std::string&)>& change);
-  void setLanguage(bool english);
-  void setCaptionOn(const char* screen, const QString& control, const QString& text);
-  void showOn(const char* screen, const QString& control, bool visible);
   void restoreFrameSize();
 
   Station& station_;

@@ -13,7 +13,7 @@
 #include "shell/parent_form.h"
 #include "shell/preset_rules.h"
 #include "shell/station.h"
-#include "shell/keypad.h"
+#include "platform/ui/keypad.h"
 
 namespace tsst {
 
@@ -91,7 +91,7 @@ void frmMainLoadEntry::Display() {
   host().pumpEvents();
   const ui::MdiFrame& f = frame();
   sizeToFrame(f.Width(), f.Height());
-  const std::string& app = station_.state().RegistryAppName;
+  const std::string& app = station_.services().folders.RegistryAppName();
   txtStockLen->setText(QString::fromStdString(GetSetting(app, "Settings", "StockLen", "96")));
   txtTrim->setText(QString::fromStdString(GetSetting(app, "Settings", "Trim", "1")));
   ui::setLeftTw(Frame1, (f.Width() - ui::geometryTw(Frame1).width) / 2);
@@ -105,13 +105,14 @@ void frmMainLoadEntry::key(const std::function<void(std::string&)>& change) {
 }
 
 void frmMainLoadEntry::cmdGo_Click() {
-  const SharedState& shared = station_.state();
+  const std::string& app = station_.services().folders.RegistryAppName();
   const std::string stock = s(txtStockLen->text());
   const std::string trim = s(txtTrim->text());
-  if (auto target = presets::LoadMove(stock, trim, shared.ActiveOffset, shared.UnitsFactor))
-    station_.apis().drive->SendCommand(0, *target);
-  SaveSetting(shared.RegistryAppName, "Settings", "StockLen", stock);
-  SaveSetting(shared.RegistryAppName, "Settings", "Trim", trim);
+  if (auto target = presets::LoadMove(stock, trim, station_.plugs().offsets->ActiveOffset(),
+                                      station_.services().units.UnitsFactor()))
+    station_.plugs().drive->SendCommand(0, *target);
+  SaveSetting(app, "Settings", "StockLen", stock);
+  SaveSetting(app, "Settings", "Trim", trim);
   Hide();
 }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/host/termination.h"
 #include "platform/host/host.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
@@ -63,7 +64,7 @@ void frmTabletMode::Display() {
   ui::setCaption(Label1, t);
 }
 
-void frmTabletMode::Command1_Click() { ui::endProgramNow(); }
+void frmTabletMode::Command1_Click() { endProgramNow(); }
 
 // ---- frmHelp ----
 

@@ -13,6 +13,7 @@
 #include "shell/frm_main.h"
 #include "shell/parent_form.h"
 #include "shell/preset_rules.h"
+#include "shell/follow.h"
 #include "shell/station.h"
 #include "vadadevoru/drive_link.h"
 
@@ -46,6 +47,8 @@ frmPresets::frmPresets(Station& station, int page)
   build();
   cFormResize.setFormx(this);
   connect(&station_.drive(), &DriveLink::onTargetChanged, this, [this](bool on) { showOnTarget(on); });
+  FollowPositionTexts(*this, station_.shellState().positionTexts());
+  FollowLanguage(*this, station_.shellState(), station_.settings());
 }
 
 void frmPresets::build() {
@@ -99,14 +102,14 @@ void frmPresets::build() {
   }
   Image1 = ui::addLabel(this, "Image1", "", {9720, 3600, 2055, 1575});
   cmdOffset = button(this, "cmdOffset", "Offset=NONE", {9720, 5220, 2055, 555}, kGreen, 8.25);
-  connect(cmdOffset, &QPushButton::clicked, this, [this] { station_.apis().offsets->Display(); });
+  connect(cmdOffset, &QPushButton::clicked, this, [this] { station_.plugs().offsets->Display(); });
   Command7 = button(this, "Command7", "SET A PRESET", {9720, 5820, 2055, 555}, kGreen, 8.25);
   connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
   cmdUnload = button(this, "cmdUnload", "Unload", {9720, 6420, 2055, 555}, kGreen, 14.25);
   connect(cmdUnload, &QPushButton::clicked, this,
-          [this] { station_.apis().drive->SendCommand(9, "1"); });
+          [this] { station_.plugs().drive->SendCommand(9, "1"); });
   cmdPushout = button(this, "cmdPushout", "Move to Low Limit", {9720, 7020, 2055, 555}, kGreen, 8.25);
-  connect(cmdPushout, &QPushButton::clicked, this, [this] { station_.apis().drive->MoveToLowLimit(); });
+  connect(cmdPushout, &QPushButton::clicked, this, [this] { station_.plugs().drive->MoveToLowLimit(); });
   connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
   // The title band lies beneath everything else.
   Label3->lower();
@@ -130,7 +133,7 @@ void frmPresets::Display() {
   ui::setCaption(Label3, q(t.PresetPageName[page_]));
   for (int m = 1; m <= 4; ++m) ui::setCaption(cmdPage[m], q(t.PresetPageName[m]));
   writeButtonCaptions();
-  PrintingApi& printer = *station_.apis().printing;
+  PrintingApi& printer = *station_.plugs().printing;
   cmdPrint->setEnabled(printer.CurrentPrinterState() == 1 && printer.LabelPrintingEnabled());
 }
 
@@ -141,24 +144,22 @@ void frmPresets::writeButtonCaptions() {
                    q(presets::ButtonCaption(t.PresetLabels[page_][k + 1], t.PresetPositions[page_][k + 1])));
 }
 
-frmEntry& frmPresets::entryDialog() { return *station_.screens().get<frmEntry>("frmEntry"); }
-
 void frmPresets::Command1_Click(int k) {
   PresetTables& t = station_.presets();
-  const SharedState& shared = station_.state();
   if (!t.PresetSetMode) {
-    if (auto target = presets::PresetMove(t.PresetPositions[page_][k + 1], shared.ActiveOffset,
-                                          shared.UnitsFactor))
-      station_.apis().drive->SendCommand(0, *target);
+    if (auto target = presets::PresetMove(t.PresetPositions[page_][k + 1],
+                                          station_.plugs().offsets->ActiveOffset(),
+                                          station_.services().units.UnitsFactor()))
+      station_.plugs().drive->SendCommand(0, *target);
     return;
   }
-  frmEntry& entry = entryDialog();
-  entry.Prepare("Please enter the actual Position for the button.", true);
-  entry.HideCheck();
-  const double result = entry.Ask();
-  presets::ApplyEntry(t, page_, k, result, entry.EntryLabel);
+  EntryRequest ask;
+  ask.prompt = "Please enter the actual Position for the button.";
+  ask.labelField = true;
+  const EntryAnswer answer = station_.Entry(ask);
+  presets::ApplyEntry(t, page_, k, answer.result, answer.label);
   // The stored page names go back to the file, whichever pages were shown in this run.
-  SavePresets(shared, t, t.PresetPageName);
+  SavePresets(station_.services().folders, t, t.PresetPageName);
   station_.hooks().loadPresets();
   writeButtonCaptions();
   endSetMode();
@@ -166,7 +167,8 @@ void frmPresets::Command1_Click(int k) {
 
 void frmPresets::endSetMode() {
   ui::setBackColor(this, ui::vbBlack);
-  ui::setCaption(Command7, station_.state().LanguageEnglish ? "Set a Preset" : "Conjunto A Pre Escojido");
+  ui::setCaption(Command7, station_.shellState().english().get() ? "Set a Preset"
+                                                                  : "Conjunto A Pre Escojido");
   station_.presets().PresetSetMode = false;
 }
 
@@ -182,7 +184,7 @@ void frmPresets::Command7_Click() {
 }
 
 void frmPresets::cmdPage_Click(int page) {
-  station_.state().CurrentPresetPage = page;
+  station_.CurrentPresetPage = page;
   Hide();
   station_.DisplayScreen("frmPresets" + std::to_string(page));
 }
@@ -193,21 +195,21 @@ void frmPresets::Command2_Click() {
 }
 
 void frmPresets::cmdPrint_Click() {
-  PrintingApi& printer = *station_.apis().printing;
+  PrintingApi& printer = *station_.plugs().printing;
   printer.PrinterFontSize(printer.PaperFontSize());
   printer.PrinterFontName(printer.PaperFontName());
   for (long i = 0; i < printer.PaperBlankLines(); ++i) printer.PrinterPrint("");
   // The stop's place as the drive has it, in display units, without the offset.
-  const double uf = station_.state().UnitsFactor;
+  const double uf = station_.services().units.UnitsFactor();
   const std::string text =
-      uf != 0 ? vb::Format(station_.apis().drive->CurrentPositionCounts() / uf, "###0.000") : "";
+      uf != 0 ? vb::Format(station_.plugs().drive->CurrentPositionCounts() / uf, "###0.000") : "";
   printer.PrinterPrint(printer.PaperMarginSpaces() + text);
   printer.PrinterEndDoc();
 }
 
 void frmPresets::showOnTarget(bool on) {
   if (!PresetsFormLoaded) return;
-  ui::setCaption(lblLamp, OnTargetLampCaption(on, station_.state().LanguageEnglish, false));
+  ui::setCaption(lblLamp, OnTargetLampCaption(on, station_.shellState().english().get(), false));
   ui::setBackColor(Shape1, on ? ui::vbGreen : ui::vbRed);
 }
 

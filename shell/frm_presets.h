@@ -16,7 +16,6 @@ class QPushButton;
 namespace tsst {
 
 class Station;
-class frmEntry;
 
 class frmPresets : public ui::Screen {
   Q_OBJECT
@@ -56,7 +55,6 @@ class frmPresets : public ui::Screen {
   void writeButtonCaptions();
   void endSetMode();
   void showOnTarget(bool on);
-  frmEntry& entryDialog();
 
   Station& station_;
   int page_;

@@ -78,7 +78,7 @@ void frmSawCycle::paintEvent(QPaintEvent* e) {
 void frmSawCycle::Display() {
   station_.hooks().cancelAllRuns();
   // Not at a known place (not homed, or below the fence's zero): no manual saw cycle.
-  if (!(station_.drive().CurrentPositionCounts() >= 0)) return;
+  if (!(station_.plugs().drive->CurrentPositionCounts() >= 0)) return;
   Show();
   ZOrder();
   host().pumpEvents();

@@ -51,16 +51,20 @@ void frmWait::Form_Resize() {
 }
 
 void frmWait::cmdCancel_Click() {
-  auto& st = station_.state();
   Label1->setText("Please Wait....");
   cmdCancel->hide();
-  if (st.LaserRoutineActive) {
-    st.LaserRoutineActive = false;
-  } else {
-    st.BreakInRunning = false;
-    st.BreakInToLowLimit = !st.BreakInToLowLimit;
-  }
+  Pendant& pendant = station_.parentForm().pendant();
+  if (pendant.LaserRoutineActive())
+    pendant.StopLaserRoutine();
+  else
+    station_.plugs().setup->CancelBreakIn();
   Hide();
 }
+
+void frmWait::SetStatus(const std::string& text) {
+  ui::setCaption(lblStatus, QString::fromStdString(text));
+}
+
+std::string frmWait::Status() const { return lblStatus->text().toStdString(); }
 
 }  // namespace tsst

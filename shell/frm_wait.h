@@ -2,6 +2,8 @@
 // The wait screen: "Please Wait...." over the other screens while the station is busy
 // (start-up, homing, the drive's start-up reports) and during the setup screen's break-in and
 // laser routines, which its CANCEL stops.
+#include <string>
+
 #include "platform/ui/screen.h"
 
 class QLabel;
@@ -20,6 +22,9 @@ class frmWait : public ui::Screen {
   void Display();
   // CANCEL: ends the running service routine and hides the screen.
   void cmdCancel_Click();
+  // The status line under "Please Wait....".
+  void SetStatus(const std::string& text);
+  std::string Status() const;
 
   QLabel* Label1;
   QLabel* lblStatus;

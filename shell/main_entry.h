@@ -4,6 +4,8 @@
 // buttons that the enabled-screens string gives, the position labels of the run screens and the
 // captions of the two languages.
 #include <optional>
+
+#include "config/position_texts.h"
 #include <string>
 #include <vector>
 
@@ -69,11 +71,7 @@ std::vector<std::string> ScreenButtonCaptions(const std::string& screenOptions, 
 
 // ---- Position labels ----
 
-struct LabelText {
-  std::string screen;
-  std::string control;
-  std::string text;
-};
+using LabelText = PositionText;
 struct PositionInputs {
   double currentCounts = 0;
   double unitsFactor = 0;

@@ -11,9 +11,10 @@
 #include "config/runtime_folders.h"
 #include "config/services.h"
 #include "config/units.h"
+#include "platform/host/termination.h"
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
-#include "platform/ui/msgbox.h"
+#include "platform/msgbox/msgbox.h"
 #include "platform/vb/vb.h"
 #include "shell/frm_main.h"
 #include "shell/frm_wait.h"
@@ -27,12 +28,12 @@ namespace {
 constexpr double kMinWidth = 12225;
 constexpr double kMinHeight = 8310;
 
-std::string setting(const SharedState& shared, const std::string& key, const std::string& def) {
-  return GetSetting(shared.RegistryAppName, "Settings", key, def);
+std::string setting(const DataFolders& folders, const std::string& key, const std::string& def) {
+  return GetSetting(folders.RegistryAppName(), "Settings", key, def);
 }
-void saveSetting(const SharedState& shared, const std::string& key, double value) {
+void saveSetting(const DataFolders& folders, const std::string& key, double value) {
   // Stored as the text of the frame's single-precision value.
-  SaveSetting(shared.RegistryAppName, "Settings", key,
+  SaveSetting(folders.RegistryAppName(), "Settings", key,
               vb::CStr(static_cast<double>(static_cast<float>(value))));
 }
 // The frame keeps its place as single-precision numbers: a stored value beyond their range is
@@ -105,15 +106,14 @@ void ParentForm::tmrRestart_Timer() {
 }
 
 void ParentForm::SetFeaturesForCurrentBuild() {
-  auto& st = station_.state();
   Settings& s = station_.settings();
   if (s.BundleLoaderEdition()) {
-    st.DefaultScreenOptions = "1000010";
+    defaultScreenOptions_ = "1000010";
     s.setStackedExtrusionsFeature(false);
     s.setBrightclipEdition(false);
   }
   if (s.BrightclipEdition()) {
-    st.DefaultScreenOptions = "1000011";
+    defaultScreenOptions_ = "1000011";
     s.setStackedExtrusionsFeature(false);
     s.setBundleLoaderEdition(false);
   }
@@ -134,12 +134,11 @@ void ParentForm::showStartUpError(int number, const std::string& source,
 }
 
 void ParentForm::runStartUp() {
-  auto& st = station_.state();
   auto& hooks = station_.hooks();
 
   Settings& s = station_.settings();
   s.setRunSource(0);
-  st.DefaultScreenOptions = "1101101";
+  defaultScreenOptions_ = "1101101";
   s.setManualPartsFeature(false);
   s.setTalArrayFeature(false);
   s.setStackedExtrusionsFeature(true);
@@ -148,11 +147,11 @@ void ParentForm::runStartUp() {
   s.setBrightclipEdition(false);
   SetFeaturesForCurrentBuild();
 
-  st.BatchPartsFolder = "C:\\Batch Parts";
-  if (!fs::folderExists(st.BatchPartsFolder)) fs::makeFolder(st.BatchPartsFolder + "\\");
-  st.RestartAfterDriveStart = false;
+  batchPartsFolder_ = "C:\\Batch Parts";
+  if (!fs::folderExists(batchPartsFolder_)) fs::makeFolder(batchPartsFolder_ + "\\");
+  station_.plugs().driveReports->NewStartUp();
   if (hooks.stopDriveSupervision) hooks.stopDriveSupervision();
-  st.LanguageEnglish = true;
+  station_.ResetLanguage();
 
   try {
     station_.ClearRunScreenFlags();
@@ -161,21 +160,12 @@ void ParentForm::runStartUp() {
     station_.wait().Display();
 
     bool manualParts = s.ManualPartsFeature();
-    CheckRunTimeFolders(st, manualParts);
+    CheckRunTimeFolders(station_.services().folders, manualParts);
     s.setManualPartsFeature(manualParts);
-    st.RegistryAppName = st.DataFolder;
-    const std::string& data = st.DataFolder;
-    st.PresetsIniPath = data + "\\Presets.ini";
-    st.ConfigIniPath = data + "\\Config.ini";
-    st.AutoCalcIniPath = data + "\\AutoCalc.ini";
-    st.PusherHistoryPath = data + "\\AutoPusherHistory.txt";
-    st.OffsetsIniPath = data + "\\Offsets.ini";
-    st.PrintLabelsDbPath = data + "\\PrintLabels.mdb";
-    st.LayoutDbPath = data + "\\Layout.mdb";
 
     if (!LoadConfig(station_.services())) {
       // The operator refused to re-create a missing Config.ini: the program ends.
-      ui::endProgramNow();
+      endProgramNow();
       return;
     }
 
@@ -186,28 +176,28 @@ void ParentForm::runStartUp() {
         MainCaption(v.major, v.minor, v.revision, s.BundleLoaderEdition(), s.BrightclipEdition())));
 
     host().pumpEvents();
-    st.StartUpComplete = false;
+    startUpComplete_ = false;
 
-    station_.apis().cutListRun->DisplayForm();
+    station_.plugs().cutListRun->DisplayForm();
     station_.screens().at("frmMainCQ").Hide();
 
     LoadAllForms();
-    station_.apis().offsets->ResetOffsetToZero();
+    station_.plugs().offsets->ResetOffsetToZero();
     HideAllForms();
 
     if (hooks.loadPresets) hooks.loadPresets();
-    SetUnitsFactor(s, st);
+    SetUnitsFactor(s, station_.services().units);
     station_.InitPartsListProcessor();
 
     const int joysticks = hooks.countJoysticks ? hooks.countJoysticks() : 0;
     if (joysticks != 0) {
       tmrJoystick.setEnabled(true);
-      st.JoystickPresent = true;
+      joystickPresent_ = true;
     }
 
     if (s.DemoMode()) {
       station_.main().Display();
-      st.StartUpComplete = true;
+      startUpComplete_ = true;
       return;
     }
     if (hooks.connectDevices) hooks.connectDevices();
@@ -232,28 +222,27 @@ void ParentForm::HideAllForms() {
 }
 
 void ParentForm::LoadWindowPlacement() {
-  auto& st = station_.state();
-  st.ScreenOptions = setting(station_.state(), "Option3", st.DefaultScreenOptions);
+  const DataFolders& folders = station_.services().folders;
+  screenOptions_ = setting(folders, "Option3", defaultScreenOptions_);
   if (station_.settings().BrightclipEdition() || station_.settings().BundleLoaderEdition())
-    st.ScreenOptions = st.DefaultScreenOptions;
+    screenOptions_ = defaultScreenOptions_;
 
   try {
     setWindowStateVb(ui::vbNormal);
-    const double width = vb::CLng(setting(station_.state(), "MainWidth", "12225"));
+    const double width = vb::CLng(setting(folders, "MainWidth", "12225"));
     if (width == kMinWidth) {
       const ui::TwRect work = workAreaTw();
       setGeometryTw(this, {0, 0, work.width, work.height});
     } else {
-      setLeft(toSingle(setting(station_.state(), "MainLeft", "1")));
-      setTop(toSingle(setting(station_.state(), "MainTop", "1")));
+      setLeft(toSingle(setting(folders, "MainLeft", "1")));
+      setTop(toSingle(setting(folders, "MainTop", "1")));
       setWidth(std::max(width, kMinWidth));
-      setHeight(std::max<double>(vb::CLng(setting(station_.state(), "MainHeight", "8310")), kMinHeight));
+      setHeight(std::max<double>(vb::CLng(setting(folders, "MainHeight", "8310")), kMinHeight));
     }
-    int state = vb::CLng(setting(station_.state(), "FormState", "0"));
+    int state = vb::CLng(setting(folders, "FormState", "0"));
     if (state == ui::vbMinimized) state = ui::vbNormal;
     setWindowStateVb(state);
-    st.MainFrameWidth = Width();
-    st.MainFrameHeight = Height();
+    setPlacedSize(Width(), Height());
   } catch (const std::exception&) {
     // A stored value that is not a number: a frame of the minimum size, centred on the
     // screen, and that placement written back so that the next start reads valid values.
@@ -261,17 +250,16 @@ void ParentForm::LoadWindowPlacement() {
     const ui::TwRect screen = screenTw();
     setGeometryTw(this, {screen.width / 2 - kMinWidth / 2, screen.height / 2 - kMinHeight / 2,
                          kMinWidth, kMinHeight});
-    saveSetting(station_.state(), "MainLeft", Left());
-    saveSetting(station_.state(), "MainTop", Top());
-    saveSetting(station_.state(), "MainWidth", Width());
-    saveSetting(station_.state(), "MainHeight", Height());
-    saveSetting(station_.state(), "FormState", WindowState());
+    saveSetting(station_.services().folders, "MainLeft", Left());
+    saveSetting(station_.services().folders, "MainTop", Top());
+    saveSetting(station_.services().folders, "MainWidth", Width());
+    saveSetting(station_.services().folders, "MainHeight", Height());
+    saveSetting(station_.services().folders, "FormState", WindowState());
   }
 }
 
 void ParentForm::MDIForm_Resize() {
-  auto& st = station_.state();
-  if (!st.StartUpComplete || WindowState() == ui::vbMinimized) return;
+  if (!startUpComplete_ || WindowState() == ui::vbMinimized) return;
   const double fw = Width(), fh = Height();
   if (fw < 500 || fh < 800) return;
   try {
@@ -287,17 +275,7 @@ void ParentForm::MDIForm_Resize() {
   } catch (const std::exception& e) {
     showStartUpError(51, "TSST", e.what());
   }
-  st.MainFrameWidth = fw;
-  st.MainFrameHeight = fh;
-}
-
-void ParentForm::ShowCutQueueScreen() {
-  auto& st = station_.state();
-  station_.hooks().cancelAllRuns();
-  station_.settings().setRunSource(0);
-  st.AutoRunActive = true;
-  station_.apis().cutListRun->DisplayForm();
-  station_.apis().cutListRun->OpenSingleCutlistFileIfClosed();
+  setPlacedSize(fw, fh);
 }
 
 void ParentForm::QueryUnload(bool& cancel, int unloadMode) {
@@ -307,16 +285,16 @@ void ParentForm::QueryUnload(bool& cancel, int unloadMode) {
     cancel = true;
     return;
   }
-  if (station_.state().CutQueueInitialized) SaveConfig(station_.services());
+  if (station_.plugs().cutListRun->Initialized()) SaveConfig(station_.services());
 }
 
 void ParentForm::Form_Unload(bool&) {
   if (WindowState() != ui::vbMinimized) {
-    saveSetting(station_.state(), "MainLeft", Left());
-    saveSetting(station_.state(), "MainTop", Top());
-    saveSetting(station_.state(), "MainWidth", Width());
-    saveSetting(station_.state(), "MainHeight", Height());
-    saveSetting(station_.state(), "FormState", WindowState());
+    saveSetting(station_.services().folders, "MainLeft", Left());
+    saveSetting(station_.services().folders, "MainTop", Top());
+    saveSetting(station_.services().folders, "MainWidth", Width());
+    saveSetting(station_.services().folders, "MainHeight", Height());
+    saveSetting(station_.services().folders, "FormState", WindowState());
   }
   // The other windows go with the frame; none of them may hold the program open.
   for (const auto& n : station_.screens().names()) {
@@ -326,7 +304,7 @@ void ParentForm::Form_Unload(bool&) {
   tmrRestart.setEnabled(false);
   tmrJoystick.setEnabled(false);
   tmrLaser.setEnabled(false);
-  ui::endProgramNow();
+  endProgramNow();
 }
 
 }  // namespace tsst

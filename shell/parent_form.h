@@ -42,8 +42,20 @@ class ParentForm : public ui::MdiFrame {
   void LoadWindowPlacement();
   // Fits the visible screens to the frame once start-up has completed.
   void MDIForm_Resize();
-  // The shared way back to the automatic cut-list screen.
-  void ShowCutQueueScreen();
+  // Start-up ran to its end: the frame's resize fits the screens from then on. Written by the
+  // start-up run (and its device connection) only.
+  bool StartUpComplete() const { return startUpComplete_; }
+  void completeStartUp() { startUpComplete_ = true; }
+  // A pendant answered at start-up (never set back).
+  bool JoystickPresent() const { return joystickPresent_; }
+  // The enabled screens ("1" and six "1"/"0" flags) as the placement load read them.
+  const std::string& ScreenOptions() const { return screenOptions_; }
+  // The folder of the batch part files.
+  const std::string& BatchPartsFolder() const { return batchPartsFolder_; }
+  // Tests: the frame as a start-up left it.
+  void setStartUpCompleteForTests(bool on) { startUpComplete_ = on; }
+  void setScreenOptionsForTests(const std::string& options) { screenOptions_ = options; }
+  void setJoystickPresentForTests(bool on) { joystickPresent_ = on; }
   // The pendant poll (tmrJoystick) and the laser routine (tmrLaser).
   Pendant& pendant() { return *pendant_; }
 
@@ -59,6 +71,11 @@ class ParentForm : public ui::MdiFrame {
   Station& station_;
   std::unique_ptr<Pendant> pendant_;
   bool inStartUp_ = false;
+  bool startUpComplete_ = false;
+  bool joystickPresent_ = false;
+  std::string defaultScreenOptions_ = "1101101";
+  std::string screenOptions_;
+  std::string batchPartsFolder_ = "C:\\Batch Parts";
 };
 
 }  // namespace tsst

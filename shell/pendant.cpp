@@ -6,7 +6,7 @@
 #include "shell/frm_wait.h"
 #include "shell/parent_form.h"
 #include "shell/station.h"
-#include "vadadevoru/alarm_screens.h"
+#include "vadadevoru/api/drive_reports_api.h"
 
 namespace tsst {
 
@@ -30,14 +30,14 @@ void Pendant::Poll() {
 }
 
 void Pendant::lamps(bool red, bool one, bool three) {
-  SetupApi& setup = *station_.apis().setup;
+  SetupApi& setup = *station_.plugs().setup;
   setup.SetPendantTestLamp(5, red);
   setup.SetPendantTestLamp(4, one);
   setup.SetPendantTestLamp(3, three);
 }
 
 void Pendant::Buttons(uint32_t b) {
-  const bool testMode = station_.state().JoystickTestMode;
+  const bool testMode = station_.plugs().setup->PendantTestMode();
   if (b == 0) {
     released();
   } else if (b == kRedButton) {
@@ -50,19 +50,19 @@ void Pendant::Buttons(uint32_t b) {
   } else if (b == kSawButton1) {
     if (ButtonOneCount_ > 0) --ButtonOneCount_;
     if (testMode) {
-      station_.apis().setup->SetPendantTestLamp(4, true);
-      station_.apis().setup->SetPendantTestLamp(3, false);
+      station_.plugs().setup->SetPendantTestLamp(4, true);
+      station_.plugs().setup->SetPendantTestLamp(3, false);
     }
   } else if (b == kSawButton2) {
     if (ButtonThreeCount_ > 0) --ButtonThreeCount_;
     if (testMode) {
-      station_.apis().setup->SetPendantTestLamp(3, true);
-      station_.apis().setup->SetPendantTestLamp(4, false);
+      station_.plugs().setup->SetPendantTestLamp(3, true);
+      station_.plugs().setup->SetPendantTestLamp(4, false);
     }
   } else if (b == (kSawButton1 | kSawButton2)) {
     if (testMode) {
-      station_.apis().setup->SetPendantTestLamp(4, true);
-      station_.apis().setup->SetPendantTestLamp(3, true);
+      station_.plugs().setup->SetPendantTestLamp(4, true);
+      station_.plugs().setup->SetPendantTestLamp(3, true);
     }
     twoHand();
   }
@@ -70,22 +70,21 @@ void Pendant::Buttons(uint32_t b) {
 }
 
 void Pendant::released() {
-  SharedState& st = station_.state();
   ButtonOneCount_ = 1;
   ButtonThreeCount_ = 1;
-  if (st.JoystickTestMode) {
+  if (station_.plugs().setup->PendantTestMode()) {
     lamps(false, false, false);
   } else {
-    if (st.EStopActive) {
-      st.EStopActive = false;
+    if (eStopActive_) {
+      eStopActive_ = false;
       EStopLatched_ = false;
-      if (auto* e = qobject_cast<frmEStop*>(station_.screens().find("frmEStop"))) e->Disappear();
+      station_.plugs().driveReports->EStopReleased();
       station_.parentForm().tmrRestart.setEnabled(true);
     }
     if (RedButtonDown_) {
       RedButtonDown_ = false;
       RedButtonSeen_ = false;
-      station_.apis().defecting->ProcessDefectInput("KE", station_.settings().UnitsPerInch() * 1);
+      station_.plugs().defecting->ProcessDefectInput("KE", station_.settings().UnitsPerInch() * 1);
     }
   }
   SawCycleLatch_ = false;
@@ -94,13 +93,13 @@ void Pendant::released() {
 void Pendant::twoHand() {
   if (ButtonOneCount_ <= 0 || ButtonThreeCount_ <= 0) return;
   // The stop must stand on target: the drive's own report, whatever the lamps' language.
-  if (!station_.drive().DriveOnTarget() || station_.state().JoystickTestMode) return;
-  auto* saw = qobject_cast<frmSawCycle*>(station_.screens().find("frmSawCycle"));
+  if (!station_.plugs().drive->DriveOnTarget() || station_.plugs().setup->PendantTestMode()) return;
+  auto* saw = station_.screens().get<frmSawCycle>("frmSawCycle");
   if (!saw) return;
   if (saw->SawCycleArmed && saw->SawCycleEnabled) {
     SawCycleLatch_ = true;
-    std::string position = vb::CStr(station_.drive().CurrentPositionCounts());
-    LastSendResult = station_.apis().drive->SendCommand(2, position);
+    std::string position = vb::CStr(station_.plugs().drive->CurrentPositionCounts());
+    LastSendResult = station_.plugs().drive->SendCommand(2, position);
     saw->SawCycleEnabled = false;
     saw->SawCycleArmed = false;
     saw->Hide();
@@ -110,26 +109,24 @@ void Pendant::twoHand() {
 }
 
 void Pendant::raiseEStop() {
-  SharedState& st = station_.state();
-  if (EStopLatched_ || st.EStopActive) return;
-  st.EStopActive = true;
+  if (EStopLatched_ || eStopActive_) return;
+  eStopActive_ = true;
   EStopLatched_ = true;
   station_.hooks().cancelAllRuns();
-  if (auto* e = qobject_cast<frmEStop*>(station_.screens().find("frmEStop"))) e->DisplayEStop();
+  station_.plugs().driveReports->DisplayEStop();
 }
 
 void Pendant::LaserRoutineStep() {
-  SharedState& st = station_.state();
   const Settings& s = station_.settings();
-  st.LaserStep += 1;
-  const double target = st.LaserStep + s.LoLimit(0);  // inches
+  laserStep_ += 1;
+  const double target = laserStep_ + s.LoLimit(0);  // inches
   if (target > s.HiLimit(0) + 0.002) {
     station_.wait().cmdCancel_Click();
     return;
   }
   // Inches to drive units, whatever the display units.
-  std::string value = vb::CStr(target * st.DriveUnitsPerInch[0]);
-  LastSendResult = station_.apis().drive->SendCommand(0, value);
+  std::string value = vb::CStr(target * station_.services().units.DriveUnitsPerInch());
+  LastSendResult = station_.plugs().drive->SendCommand(0, value);
 }
 
 }  // namespace tsst

@@ -33,6 +33,15 @@ class Pendant {
 
   bool LastSendResult = false;
   bool EStopLatched() const { return EStopLatched_; }
+  // The pendant's E-stop is held (every button must be up before the station starts again).
+  bool EStopActive() const { return eStopActive_; }
+  void setEStopActiveForTests(bool on) { eStopActive_ = on; }
+
+  // The setup screen's laser routine: it runs from its start until CANCEL or its end.
+  bool LaserRoutineActive() const { return laserActive_; }
+  void setLaserRoutineActive(bool on) { laserActive_ = on; }
+  void StopLaserRoutine() { laserActive_ = false; }
+  int LaserStep() const { return laserStep_; }
 
  private:
   void released();
@@ -49,6 +58,9 @@ class Pendant {
   bool RedButtonDown_ = false;
   bool RedButtonSeen_ = false;
   bool EStopLatched_ = false;
+  bool eStopActive_ = false;
+  bool laserActive_ = false;
+  int laserStep_ = 0;
 };
 
 }  // namespace tsst

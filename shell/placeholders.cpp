@@ -3,13 +3,17 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
+#include "platform/vb/vb.h"
+#include "shell/follow.h"
 #include "shell/parent_form.h"
 #include "shell/station.h"
 #include "vadadevoru/drive_link.h"
@@ -23,6 +27,8 @@ const ui::TwRect kDesign{1, 1, 11910, 7770};
 
 constexpr uint32_t kGreen = 0x00FF00;  // RGB(0, 255, 0)
 constexpr uint32_t kRed = 0x0000FF;    // RGB(255, 0, 0)
+constexpr uint32_t kLampGreen = 0x00FF00;
+constexpr uint32_t kLampGrey = 0x404040;
 
 QWidget* makeControl(QWidget* parent, const QString& name) {
   QWidget* w;
@@ -47,6 +53,14 @@ class OwnedTimers : public QObject {
   std::vector<std::unique_ptr<Timer>> timers;
 };
 
+// A control's own Visible property (set by show and hide), whatever its screen shows.
+bool controlShown(QWidget* w) { return w && !w->isHidden(); }
+
+bool checked(QWidget* w) {
+  auto* c = qobject_cast<QCheckBox*>(w);
+  return c && c->isChecked();
+}
+
 }  // namespace
 
 PlaceholderScreen::PlaceholderScreen(Station& station, const QString& name,
@@ -63,6 +77,8 @@ PlaceholderScreen::PlaceholderScreen(Station& station, const QString& name,
     }
     makeControl(this, c);
   }
+  FollowPositionTexts(*this, station.shellState().positionTexts());
+  FollowLanguage(*this, station.shellState(), station.settings());
 }
 
 void PlaceholderScreen::Display() {
@@ -77,7 +93,7 @@ void PlaceholderScreen::followOnTarget() {
 
 void PlaceholderScreen::showOnTarget(bool on) {
   if (!isLoaded()) return;
-  const bool english = station_.state().LanguageEnglish;
+  const bool english = station_.shellState().english().get();
   if (QWidget* lamp = control("lblLamp"))
     ui::setCaption(lamp, OnTargetLampCaption(on, english, name() == "frmMain"));
   if (QWidget* shape = control("Shape1")) ui::setBackColor(shape, on ? kGreen : kRed);
@@ -85,6 +101,238 @@ void PlaceholderScreen::showOnTarget(bool on) {
     if (Timer* t = timer("Timer1")) t->setEnabled(false);
     for (QWidget* picture : ui::controlArray(this, "Image1")) picture->setEnabled(true);
   }
+}
+
+// ---- frmMainCQ ----
+
+CutListRunPlaceholder::CutListRunPlaceholder(Station& station, const QStringList& controls)
+    : PlaceholderScreen(station, "frmMainCQ", controls) {}
+
+void CutListRunPlaceholder::DisplayForm() {
+  if (!initialized_) {
+    if (Timer* grid = timer("tmrGrid")) grid->setEnabled(false);
+    initialized_ = true;
+  }
+  Display();
+  autoRunActive_ = true;
+  ownsRedButton_ = true;
+}
+
+void CutListRunPlaceholder::ClearRunFlags() {
+  autoRunActive_ = false;
+  ownsRedButton_ = false;
+}
+
+void CutListRunPlaceholder::setFlagsForTests(bool initialized, bool autoRun, bool ownsRedButton) {
+  initialized_ = initialized;
+  autoRunActive_ = autoRun;
+  ownsRedButton_ = ownsRedButton;
+}
+
+// ---- frmBatchScreen ----
+
+std::string BatchPlaceholder::TrimCut() const {
+  return ui::caption(control("lblTrimCut")).toStdString();
+}
+std::string BatchPlaceholder::EndTrimCut() const {
+  return ui::caption(control("lblEndTrimCut")).toStdString();
+}
+
+// ---- frmWorkOrder ----
+
+WorkOrderPlaceholder::WorkOrderPlaceholder(Station& station, const QStringList& controls)
+    : PlaceholderScreen(station, "frmWorkOrder", controls) {
+  const Observable<bool>& mode = station.shellState().incremental();
+  connect(&mode, &ObservableBase::changed, this, [this, &mode] { applyEntryMode(mode.get()); });
+}
+
+void WorkOrderPlaceholder::Cancel() {
+  // Only the controls other screens know by name; sends nothing.
+  for (const char* n : {"chkAuto", "chkSaw"})
+    if (auto* c = control<QCheckBox>(n)) c->setChecked(false);
+  for (const char* n : {"cmdOpenWorkOrder", "cmdMainScreen", "cmdPreviousLine", "cmdNextLine",
+                        "cmdMoveToPosition", "chkSaw", "cmdOffset", "cmdGo", "cmdLoad"})
+    if (QWidget* c = control(n)) c->setEnabled(true);
+  if (QWidget* c = control("cmdCancel")) c->setEnabled(false);
+  if (QWidget* c = control("lblSawCycled")) c->hide();
+}
+
+bool WorkOrderPlaceholder::AutoRun() { return checked(control("chkAuto")); }
+
+void WorkOrderPlaceholder::ShowSawCycledNotice(bool shown) {
+  if (QWidget* l = control("lblSawCycled")) l->setVisible(shown);
+}
+
+void WorkOrderPlaceholder::DriveOnTarget() {
+  if (!machineSafeWait_) return;
+  machineSafeWait_ = false;
+  ShowSawCycledNotice(true);
+}
+
+void WorkOrderPlaceholder::EnableGo() {
+  if (QWidget* go = control("cmdGo")) go->setEnabled(true);
+}
+
+// The batch screen's trims; its design values while no batch placeholder is up.
+std::string WorkOrderPlaceholder::BatchTrimCut() {
+  BatchPlaceholder* batch = station_.placeholders().batch;
+  return batch ? batch->TrimCut() : WorkOrdersStandIn::BatchTrimCut();
+}
+
+std::string WorkOrderPlaceholder::BatchEndTrimCut() {
+  BatchPlaceholder* batch = station_.placeholders().batch;
+  return batch ? batch->EndTrimCut() : WorkOrdersStandIn::BatchEndTrimCut();
+}
+
+void WorkOrderPlaceholder::applyEntryMode(bool incremental) {
+  auto show = [this](const char* c, bool visible) {
+    if (QWidget* w = control(c)) w->setVisible(visible);
+  };
+  for (const char* c : {"cmdLoad", "cmdGo"}) show(c, incremental);
+  for (const char* c : {"cmdUnload", "cmdOffset", "Image1"}) show(c, !incremental);
+  for (const char* c : {"chkAuto", "chkSaw"}) {
+    auto* box = control<QAbstractButton>(c);
+    if (!box) continue;
+    // Leaving incremental mode unticks the automatic run and the saw.
+    if (!incremental) box->setChecked(false);
+    box->setEnabled(incremental);
+  }
+  for (const char* c : {"Label6", "Label8", "lblKerf", "lblTrim", "shpIncrementalMode"})
+    show(c, incremental);
+  show("shpAbsoluteMode", !incremental);
+}
+
+// ---- frmAutoPusher ----
+
+double AutoPusherPlaceholder::number(const char* box) const {
+  auto* t = qobject_cast<QLineEdit*>(control(box));
+  return t ? vb::Val(t->text().toStdString()) : 0;
+}
+
+double AutoPusherPlaceholder::Trim() const { return number("txtTrim"); }
+double AutoPusherPlaceholder::LoadOffset() const { return number("txtLoadPos") - number("txtOAL"); }
+
+// ---- frmPusherBoardRun ----
+
+PusherRunPlaceholder::PusherRunPlaceholder(Station& station, const QStringList& controls)
+    : PlaceholderScreen(station, "frmPusherBoardRun", controls) {}
+
+double PusherRunPlaceholder::AutoPusherTrim() {
+  AutoPusherPlaceholder* p = station_.placeholders().autoPusher;
+  return p ? p->Trim() : 0;
+}
+
+double PusherRunPlaceholder::AutoPusherLoadOffset() {
+  AutoPusherPlaceholder* p = station_.placeholders().autoPusher;
+  return p ? p->LoadOffset() : 0;
+}
+
+bool PusherRunPlaceholder::WaitingForSawCycle() {
+  QWidget* next = control("chkNext");
+  const QString saw = ui::caption(control("cmdSawComplete"));
+  return controlShown(next) && checked(next) && !controlShown(control("cmdManualOp")) &&
+         (saw == " Saw Done \r\n Move to Next " || saw == " Saw Done ");
+}
+
+void PusherRunPlaceholder::ShowActivatingLoader() {
+  QWidget* finish = control("cmdFinishStick");
+  if (!finish) return;
+  finish->setVisible(true);
+  finish->setEnabled(false);
+  ui::setCaption(finish, "Activating Loader...");
+}
+
+// ---- frmJoystickTest ----
+
+void JoystickTestPlaceholder::ShowAnalog(double value) {
+  const float single = static_cast<float>(value);
+  // A value beyond the single-precision range or outside the bar's range leaves the bar as
+  // it is; the label shows the value as reported either way.
+  if (std::isfinite(single)) {
+    if (auto* bar = control<QProgressBar>("ProgressBar1")) {
+      if (single >= bar->minimum() && single <= bar->maximum())
+        bar->setValue(static_cast<int>(single));
+    } else if (auto* w = control("ProgressBar1")) {
+      w->setProperty("Value", static_cast<double>(single));
+    }
+  }
+  if (auto* label = control("Label1"))
+    ui::setCaption(label, QString::fromStdString("Analog Position = " + vb::CStr(value)));
+}
+
+void JoystickTestPlaceholder::ShowInputs(double a, double b) {
+  if (auto* w = control("Shape1")) ui::setBackColor(w, a == 1 ? kLampGreen : kLampGrey);
+  if (auto* w = control("Shape6")) ui::setBackColor(w, b == 1 ? kLampGreen : kLampGrey);
+}
+
+void JoystickTestPlaceholder::SetLamp(int shape, bool lit) {
+  if (auto* w = control("Shape" + QString::number(shape)))
+    ui::setBackColor(w, lit ? kLampGreen : kLampGrey);
+}
+
+void JoystickTestPlaceholder::EnableLoader() {
+  if (!Visible()) return;
+  if (QWidget* loader = control("cmdLoader")) loader->setEnabled(true);
+}
+
+// ---- frmSetup ----
+
+SetupPlaceholder::SetupPlaceholder(Station& station, const QStringList& controls)
+    : PlaceholderScreen(station, "frmSetup", controls) {
+  // Until the setup screens are built, this is the operator's way to the cut-list
+  // configuration screen and back to the main screen.
+  auto* settings = ui::addButton(this, "cmdCutListSettings", "CUT LIST SETTINGS", {480, 480, 3600, 975});
+  connect(settings, &QPushButton::clicked, this, [&station] { station.DisplayScreen("frmParms"); });
+  auto* back = ui::addButton(this, "cmdMainScreen", "MAIN SCREEN", {4320, 480, 3600, 975});
+  connect(back, &QPushButton::clicked, this, [&station] { station.DisplayScreen("frmMain"); });
+}
+
+JoystickTestPlaceholder* SetupPlaceholder::test() const {
+  return station_.placeholders().joystickTest;
+}
+
+void SetupPlaceholder::ShowAnalog(double value) {
+  if (auto* t = test()) t->ShowAnalog(value);
+}
+void SetupPlaceholder::ShowInputs(double a, double b) {
+  if (auto* t = test()) t->ShowInputs(a, b);
+}
+bool SetupPlaceholder::PendantTestMode() {
+  auto* t = test();
+  return t && t->testMode;
+}
+void SetupPlaceholder::SetPendantTestLamp(int shape, bool lit) {
+  if (auto* t = test()) t->SetLamp(shape, lit);
+}
+
+void SetupPlaceholder::EnableLoaderButtons() {
+  if (auto* t = test()) t->EnableLoader();
+  if (Visible())
+    if (QWidget* loader = control("cmdLoader")) loader->setEnabled(true);
+}
+
+void SetupPlaceholder::DisplayMDEncoder() { station_.DisplayScreen("frmMDEncoder"); }
+void SetupPlaceholder::DisplayMLEncoder() { station_.DisplayScreen("frmMLEncoder"); }
+
+void SetupPlaceholder::BreakInNextLeg() {
+  // The next leg, to the other limit: in drive counts for an MDrive, in inches for a
+  // MicroLynx. The command ends its line itself.
+  const Settings& s = station_.settings();
+  const double scale = s.DriveType() == "MicroLynx" ? 1.0 : s.DriveScale(0);
+  const double limit = toLowLimit_ ? s.LoLimit(0) : s.HiLimit(0);
+  toLowLimit_ = !toLowLimit_;
+  std::string value = vb::CStr(limit * scale);
+  station_.plugs().drive->SendCommand(1, value);
+}
+
+void SetupPlaceholder::CancelBreakIn() {
+  breakIn_ = false;
+  toLowLimit_ = !toLowLimit_;
+}
+
+void SetupPlaceholder::setBreakInForTests(bool running, bool toLowLimit) {
+  breakIn_ = running;
+  toLowLimit_ = toLowLimit;
 }
 
 }  // namespace tsst

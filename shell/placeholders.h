@@ -1,13 +1,26 @@
 #pragma once
 // Placeholders for the screens of subsystems that are not built yet. A placeholder carries the
 // name of the screen it stands for, the controls other screens' tests use of it, and a Display
-// that shows it at the standard place in the frame; one with a lamp follows the drive's
-// on-target state like every run screen. The screen table builds one wherever no screen is
-// registered under a name; registering the built screen under that name replaces it.
+// that shows it at the standard place in the frame; it follows the published state like every
+// screen (its position labels, its captions in the language in force, and, with a lamp, the
+// drive's on-target state), and one that stands for a run is that run while it shows. The
+// screen table builds one wherever no screen is registered under a name; registering the built
+// screen under that name replaces it.
+//
+// Where callers need more than "nothing" until a subsystem is built, its placeholder is also its
+// stand-in: it keeps the least behaviour the rest of the station relies on, on its own controls
+// (the cut-list run's flags, the zero offset, the work order's idle buttons, the pusher run's
+// readiness for a saw cycle, the pendant test lamps, the loader buttons, the break-in routine).
+// Building the subsystem replaces the stand-in in its slot and the placeholder in the table.
 #include <QStringList>
 
+#include "cutlist_run/api/cutlist_run_api.h"
 #include "platform/host/host.h"
 #include "platform/ui/screen.h"
+#include "presets/api/offsets_api.h"
+#include "pusher/api/pusher_run_api.h"
+#include "setup/api/setup_api.h"
+#include "work_orders/api/work_orders_api.h"
 
 namespace tsst {
 
@@ -27,6 +40,153 @@ class PlaceholderScreen : public ui::Screen {
 
  protected:
   Station& station_;
+};
+
+// frmMainCQ: the automatic cut-list run.
+class CutListRunPlaceholder : public PlaceholderScreen, public CutListRunStandIn {
+  Q_OBJECT
+ public:
+  CutListRunPlaceholder(Station& station, const QStringList& controls);
+  // Shows the screen; the first call switches its grid timer off once.
+  void DisplayForm() override;
+  bool Initialized() override { return initialized_; }
+  bool OwnsRedButton() override { return ownsRedButton_; }
+  void SetOwnsRedButton(bool owns) override { ownsRedButton_ = owns; }
+  void ClearRunFlags() override;
+  // The run runs automatically (set by its display, cleared with the run flags).
+  bool AutoRunActive() const { return autoRunActive_; }
+  // Tests: the flags as a run left them.
+  void setFlagsForTests(bool initialized, bool autoRun, bool ownsRedButton);
+
+ private:
+  bool initialized_ = false;
+  bool autoRunActive_ = false;
+  bool ownsRedButton_ = false;
+};
+
+// frmBatchScreen: its trim captions.
+class BatchPlaceholder : public PlaceholderScreen {
+  Q_OBJECT
+ public:
+  using PlaceholderScreen::PlaceholderScreen;
+  std::string TrimCut() const;
+  std::string EndTrimCut() const;
+};
+
+// frmWorkOrder: the work order's idle buttons, its Auto box, the machine-safe notice, and the
+// controls that follow the entry mode.
+class WorkOrderPlaceholder : public PlaceholderScreen, public WorkOrdersStandIn {
+  Q_OBJECT
+ public:
+  WorkOrderPlaceholder(Station& station, const QStringList& controls);
+  void Cancel() override;
+  bool AutoRun() override;
+  bool LoadPending() override { return loadPending_; }
+  void ShowSawCycledNotice(bool shown) override;
+  void DriveOnTarget() override;
+  void EnableGo() override;
+  std::string BatchTrimCut() override;
+  std::string BatchEndTrimCut() override;
+  // A move the work order sent ends with a saw cycle: the notice shows at the next on-target.
+  void setMachineSafeWait(bool on) { machineSafeWait_ = on; }
+  bool MachineSafeWait() const { return machineSafeWait_; }
+  // Tests: a work order being loaded.
+  void setLoadPending(bool on) { loadPending_ = on; }
+
+ private:
+  void applyEntryMode(bool incremental);
+  bool machineSafeWait_ = false;
+  bool loadPending_ = false;
+};
+
+// frmAutoPusher: the trim and load position typed on it.
+class AutoPusherPlaceholder : public PlaceholderScreen {
+  Q_OBJECT
+ public:
+  using PlaceholderScreen::PlaceholderScreen;
+  double Trim() const;
+  double LoadOffset() const;
+
+ private:
+  double number(const char* box) const;
+};
+
+// frmPusherBoardRun: the pusher run's readiness for a saw cycle and its loader notice.
+class PusherRunPlaceholder : public PlaceholderScreen, public PusherRunStandIn {
+  Q_OBJECT
+ public:
+  PusherRunPlaceholder(Station& station, const QStringList& controls);
+  bool WaitingForSawCycle() override;
+  void ShowActivatingLoader() override;
+  double AutoPusherTrim() override;
+  double AutoPusherLoadOffset() override;
+};
+
+// frmJoystickTest: the pendant and drive input test screen.
+class JoystickTestPlaceholder : public PlaceholderScreen {
+  Q_OBJECT
+ public:
+  using PlaceholderScreen::PlaceholderScreen;
+  void ShowAnalog(double value);
+  void ShowInputs(double a, double b);
+  void SetLamp(int shape, bool lit);
+  void EnableLoader();
+  // The screen is open as the pendant test: the pendant's buttons only light its lamps.
+  bool testMode = false;
+};
+
+// frmSetup: until the setup screens are built, the operator's way to the cut-list settings and
+// back to the main screen; the loader button, the break-in routine and the set-up screens.
+class SetupPlaceholder : public PlaceholderScreen, public SetupStandIn {
+  Q_OBJECT
+ public:
+  SetupPlaceholder(Station& station, const QStringList& controls);
+  void ShowAnalog(double value) override;
+  void ShowInputs(double a, double b) override;
+  bool PendantTestMode() override;
+  void SetPendantTestLamp(int shape, bool lit) override;
+  void EnableLoaderButtons() override;
+  void DisplayMDEncoder() override;
+  void DisplayMLEncoder() override;
+  bool BreakInRunning() override { return breakIn_; }
+  void BreakInNextLeg() override;
+  void CancelBreakIn() override;
+  // Tests: the break-in routine as a setup screen would start it.
+  void setBreakInForTests(bool running, bool toLowLimit);
+  bool BreakInToLowLimit() const { return toLowLimit_; }
+
+ private:
+  JoystickTestPlaceholder* test() const;
+  bool breakIn_ = false;
+  bool toLowLimit_ = false;
+};
+
+// frmNewOffsets: no offset is selected until the offsets are built.
+class OffsetsPlaceholder : public PlaceholderScreen, public OffsetsStandIn {
+  Q_OBJECT
+ public:
+  using PlaceholderScreen::PlaceholderScreen;
+  double ActiveOffset() override { return activeOffset_; }
+  void ResetOffsetToZero() override { activeOffset_ = 0; }
+  void Display() override { PlaceholderScreen::Display(); }
+  // Tests: an offset as the offsets screen would select it.
+  void setActiveOffsetForTests(double offset) { activeOffset_ = offset; }
+
+ private:
+  double activeOffset_ = 0;
+};
+
+// The placeholders that are stand-ins, as the station finds them once the screens are built.
+class Placeholders {
+ public:
+  CutListRunPlaceholder* cutListRun = nullptr;
+  WorkOrderPlaceholder* workOrder = nullptr;
+  BatchPlaceholder* batch = nullptr;
+  PusherRunPlaceholder* pusherRun = nullptr;
+  AutoPusherPlaceholder* autoPusher = nullptr;
+  SetupPlaceholder* setup = nullptr;
+  JoystickTestPlaceholder* joystickTest = nullptr;
+  OffsetsPlaceholder* offsets = nullptr;
 };
 
 }  // namespace tsst

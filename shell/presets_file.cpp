@@ -1,20 +1,19 @@
 #include "shell/presets_file.h"
 
-#include "config/shared_state.h"
+#include "config/data_folders.h"
 #include "platform/fs/paths.h"
 #include "platform/ini/ini.h"
 #include "platform/vb/vb.h"
 
 namespace tsst {
 
-std::string PresetsIniPath(const SharedState& shared) { return shared.DataFolder + "\\Presets.ini"; }
 
 namespace {
 std::string section(int page) { return "PresetPage" + std::to_string(page); }
 }  // namespace
 
-void LoadPresets(const SharedState& shared, PresetTables& t) {
-  auto file = fs::mapPath(PresetsIniPath(shared));
+void LoadPresets(const DataFolders& folders, PresetTables& t) {
+  auto file = fs::mapPath(folders.PresetsIniPath());
   IniFile ini(file ? fs::resolveNoCase(*file) : std::filesystem::path());
   for (int k = 1; k <= kPresetPages; ++k) {
     std::string name = ini.get(section(k), "Name");
@@ -37,9 +36,9 @@ void LoadPresets(const SharedState& shared, PresetTables& t) {
   }
 }
 
-bool SavePresets(const SharedState& shared, const PresetTables& t,
+bool SavePresets(const DataFolders& folders, const PresetTables& t,
                  const std::array<std::string, kPresetPages + 1>& pageTitles) {
-  auto file = fs::mapPath(PresetsIniPath(shared));
+  auto file = fs::mapPath(folders.PresetsIniPath());
   if (!file) return false;
   IniFile ini(fs::resolveNoCase(*file));
   for (int k = 1; k <= kPresetPages; ++k) {

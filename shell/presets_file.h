@@ -6,7 +6,7 @@
 
 namespace tsst {
 
-struct SharedState;
+class DataFolders;
 
 constexpr int kPresetPages = 4;
 constexpr int kPresetsPerPage = 56;
@@ -20,16 +20,13 @@ struct PresetTables {
   bool PresetSetMode = false;
 };
 
-// DataFolder & "\Presets.ini".
-std::string PresetsIniPath(const SharedState& shared);
-
 // Fills the tables from the file; a missing file gives "Page 1".."Page 4" and empty presets.
 // A value is split at its last comma, so a label may hold commas of its own.
-void LoadPresets(const SharedState& shared, PresetTables& tables);
+void LoadPresets(const DataFolders& folders, PresetTables& tables);
 
 // Writes every page's name (what the page's title shows) and its 56 presets in one pass.
 // Returns whether the file was written.
-bool SavePresets(const SharedState& shared, const PresetTables& tables,
+bool SavePresets(const DataFolders& folders, const PresetTables& tables,
                  const std::array<std::string, kPresetPages + 1>& pageTitles);
 
 }  // namespace tsst

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "config/shared_state.h"
+#include "config/data_folders.h"
 #include "platform/fs/paths.h"
 #include "platform/ini/ini.h"
 #include "tests/support/temp_home.h"
@@ -12,9 +12,9 @@ namespace {
 
 class PresetsFile : public ::testing::Test {
  protected:
-  SharedState state;
+  DataFolders state;
   void SetUp() override {
-    state.DataFolder = "C:\\VadadevoruRunTimeFiles\\tsst";
+    state.useForTests("C:\\VadadevoruRunTimeFiles\\tsst", false);
     std::filesystem::create_directories(file().parent_path());
   }
   std::filesystem::path file() {

@@ -7,6 +7,7 @@
 #include "config/config_store.h"
 #include "config/stop_all.h"
 #include "config/units.h"
+#include "platform/host/termination.h"
 #include "platform/ui/frame.h"
 #include "shell/device_connection.h"
 #include "shell/frm_main.h"
@@ -16,8 +17,7 @@
 #include "shell/placeholders.h"
 #include "shell/shell_screens.h"
 #include "shell/main_entry.h"
-#include "shell/stand_ins.h"
-#include "vadadevoru/frm_correction.h"
+#include "vadadevoru/reactions/frm_correction.h"
 
 #ifndef TSST_VERSION_MAJOR
 #define TSST_VERSION_MAJOR 0
@@ -42,6 +42,20 @@ QStringList indexed(const QString& name, int from, int to) {
 template <class T>
 ScreenFactory own() {
   return [](Station& s) -> ui::Screen* { return new T(s); };
+}
+
+// A placeholder that is also a stand-in: the station finds it among its placeholders.
+template <class T>
+ScreenFactory placeholder(const char* name, T* Placeholders::*member, QStringList controls) {
+  return [name, member, controls](Station& s) -> ui::Screen* {
+    T* p;
+    if constexpr (std::is_constructible_v<T, Station&, const QStringList&>)
+      p = new T(s, controls);
+    else
+      p = new T(s, name, controls);
+    s.placeholders().*member = p;
+    return p;
+  };
 }
 
 }  // namespace
@@ -133,6 +147,17 @@ std::vector<ScreenEntry> DefaultScreenTable() {
     return c;
   };
 
+  // The runs: each is under way while its screen shows.
+  entry("frmHome").run = Run::Home;
+  entry("frmInit").run = Run::DriveInit;
+  entry("frmMain").run = Run::Main;
+  entry("frmWorkOrder").run = Run::WorkOrder;
+  entry("frmBatchScreen").run = Run::Batch;
+  entry("frmMainCQ").run = Run::CutListRun;
+  entry("frmOptimize").run = Run::Optimize;
+  entry("frmAutoPusher").run = Run::AutoPusher;
+  entry("frmPusherBoardRun").run = Run::PusherRun;
+
   // Placeholders: the controls the station's tests use of them, and the run screens' lamps.
   for (const char* n : {"frmWorkOrder", "frmPresets1", "frmPresets2", "frmPresets3",
                         "frmPresets4", "frmScale", "frmImages"})
@@ -157,16 +182,6 @@ std::vector<ScreenEntry> DefaultScreenTable() {
       "cmdLoader", "Frame3",  "chkMetric", "Frame4",  "lblTimer1", "lblTimer2",  "lblTimer3",
       "cmdBackSpace", "cmdMain", "cmdHelp", "Command1", "cmdEnter", "Option1", "Option2",
       "cmdBreakIn", "cmdHome", "Frame2", "cmdSaveChanges", "cmdErrorCorrection"};
-  // Until the setup screens are built, their placeholder is the operator's way to the cut-list
-  // configuration screen and back to the main screen.
-  entry("frmSetup").make = [controls = entry("frmSetup").controls](Station& s) -> ui::Screen* {
-    auto* p = new PlaceholderScreen(s, "frmSetup", controls);
-    auto* settings = ui::addButton(p, "cmdCutListSettings", "CUT LIST SETTINGS", {480, 480, 3600, 975});
-    QObject::connect(settings, &QPushButton::clicked, p, [&s] { s.DisplayScreen("frmParms"); });
-    auto* back = ui::addButton(p, "cmdMainScreen", "MAIN SCREEN", {4320, 480, 3600, 975});
-    QObject::connect(back, &QPushButton::clicked, p, [&s] { s.DisplayScreen("frmMain"); });
-    return p;
-  };
   entry("frmParms").controls = {"cmdDoubleMiterNotchSettings"};
   entry("frmJoystickTest").controls = {"ProgressBar1", "Label1", "Shape1", "Shape3",
                                        "Shape4",       "Shape5", "Shape6", "cmdLoader"};
@@ -174,16 +189,35 @@ std::vector<ScreenEntry> DefaultScreenTable() {
   entry("frmIndexMsg").controls = {"Label1", "Command1", "cmdCancel"};
   entry("frmJog").controls = {"lblPos"};
   entry("frmStall").controls = {"Label2", "Command2"};
+
+  // The placeholders that are also stand-ins.
+  auto withPlaceholder = [&](const char* name, auto member) {
+    ScreenEntry& e = entry(name);
+    e.make = placeholder(name, member, e.controls);
+  };
+  withPlaceholder("frmMainCQ", &Placeholders::cutListRun);
+  withPlaceholder("frmWorkOrder", &Placeholders::workOrder);
+  withPlaceholder("frmBatchScreen", &Placeholders::batch);
+  withPlaceholder("frmAutoPusher", &Placeholders::autoPusher);
+  withPlaceholder("frmPusherBoardRun", &Placeholders::pusherRun);
+  withPlaceholder("frmSetup", &Placeholders::setup);
+  withPlaceholder("frmJoystickTest", &Placeholders::joystickTest);
+  withPlaceholder("frmNewOffsets", &Placeholders::offsets);
   return table;
 }
 
-Station::Station(StationOptions options) : hooks_(std::move(options.hooks)) {
-  apis_ = standIns_.table();
-  apis_.shell = this;
+Station::Station(StationOptions options)
+    : wiring_(std::move(options.wiring)),
+      plugs_(wiring_->plugs()),
+      runs_(plugs_.pusher, plugs_.workOrders),
+      ports_(services_.settings, plugs_.inkJet),
+      hooks_(std::move(options.hooks)) {
+  plugs_.shell.wire(*this);
   if (!hooks_.endProgram) hooks_.endProgram = [] { QCoreApplication::exit(0); };
-  if (!hooks_.loadPresets) hooks_.loadPresets = [this] { LoadPresets(state(), presets_); };
+  if (!hooks_.loadPresets)
+    hooks_.loadPresets = [this] { LoadPresets(services_.folders, presets_); };
   if (!hooks_.initMessageQueue) hooks_.initMessageQueue = [this] { notices_->InitMessageQueue(); };
-  if (!hooks_.cancelAllRuns) hooks_.cancelAllRuns = [this] { CancelAllRuns(apis_); };
+  if (!hooks_.cancelAllRuns) hooks_.cancelAllRuns = [this] { runs_.CancelAllRuns(); };
   if (!hooks_.stopDriveSupervision) hooks_.stopDriveSupervision = [this] { drive_->StopSupervision(); };
   if (!hooks_.hideDriveWindow)
     hooks_.hideDriveWindow = [this] {
@@ -191,46 +225,41 @@ Station::Station(StationOptions options) : hooks_(std::move(options.hooks)) {
     };
   if (!hooks_.connectDevices)
     hooks_.connectDevices = [this] { DeviceConnection(*this).Run(); };
-  ui::setEndProgramHandler(hooks_.endProgram);
+  setEndProgramHandler(hooks_.endProgram);
 
   joysticks_ = options.joysticks ? options.joysticks : std::make_shared<joystick::LinuxJoysticks>();
   if (!hooks_.countJoysticks)
     hooks_.countJoysticks = [this] { return joystick::CountJoysticks(*joysticks_); };
   frame_ = std::make_unique<ParentForm>(*this);
-  drive_ = std::make_unique<DriveLink>(services_, apis_);
-  apis_.drive = drive_.get();
+  drive_ = std::make_unique<DriveLink>(services_, ports_);
+  // The pendant's E-stop stops the drive's port search at once.
+  drive_->setSearchStopped([this] { return frame_->pendant().EStopActive(); });
+  commands_ = std::make_unique<DriveCommands>(*drive_, services_, plugs_.plc, runs_, plugs_.setup);
+  plugs_.drive.wire(*commands_);
   buildPlcLink();
-  notices_ = std::make_unique<Notices>(*frame_, services_, apis_);
+  notices_ = std::make_unique<Notices>(
+      *frame_, services_,
+      Notices::RedBoxCalls{plugs_.driveReports, runs_, plugs_.drive, plugs_.shell, plugs_.remote});
   services_.redMessage = [this](const std::string& text) { notices_->ShowRedMessage(text); };
-  placeholders_ = std::make_unique<PlaceholderStandIns>(*this);
-  placeholders_->install(apis_);
+  placeholders_ = std::make_unique<Placeholders>();
   if (options.wireApis) options.wireApis(*this);
   wireSettingsNeighbours();
 
   buildScreens(std::move(options.screens));
 
-  // What the shell shows of the drive link.
-  QObject::connect(drive_.get(), &DriveLink::driveCaptionChanged, frame_.get(),
-                   [this](const QString& caption) {
-                     if (QWidget* b = home().control("cmdMdrive")) ui::setCaption(b, caption);
-                   });
-  // What the shell shows of the PLC link: the PLC button carries the search's captions.
-  if (QWidget* b = home().control("cmdPlc"); b && !plc_->plcCaption().empty())
-    ui::setCaption(b, QString::fromStdString(plc_->plcCaption()));
-  QObject::connect(drive_.get(), &DriveLink::lineSent, frame_.get(), [this] {
-    // During start-up, before the home screen enables its OK, every line sent adds a
-    // progress dot.
-    frmHome& h = home();
-    if (!h.Visible()) return;
-    QWidget* ok = h.control("Command1");
-    QWidget* status = h.control("Label2");
-    if (!ok || !status || !ok->testAttribute(Qt::WA_Disabled)) return;
-    ui::setCaption(status, ui::caption(status) + ".");
-  });
+  // The placeholders that are stand-ins take the slots nothing built was wired into.
+  auto standIn = [](auto& slot, auto* placeholder) {
+    if (placeholder && !slot.wired()) slot.wire(*placeholder);
+  };
+  standIn(plugs_.cutListRun, placeholders_->cutListRun);
+  standIn(plugs_.workOrders, placeholders_->workOrder);
+  standIn(plugs_.pusher, placeholders_->pusherRun);
+  standIn(plugs_.setup, placeholders_->setup);
+  standIn(plugs_.offsets, placeholders_->offsets);
 }
 
 Station::~Station() {
-  ui::setEndProgramHandler({});
+  setEndProgramHandler({});
   // The screens go with the frame, before the links and services they were given.
   screens_ = ScreenSet{};
   frame_.reset();
@@ -257,10 +286,10 @@ void Station::buildScreens(std::map<std::string, ScreenFactory> overrides) {
     if (e.make) {
       screen = e.make(*this);
     } else {
-      auto* p = new PlaceholderScreen(*this, QString::fromStdString(e.name), e.controls);
-      if (e.lamp) p->followOnTarget();
-      screen = p;
+      screen = new PlaceholderScreen(*this, QString::fromStdString(e.name), e.controls);
     }
+    if (auto* p = qobject_cast<PlaceholderScreen*>(screen); p && e.lamp) p->followOnTarget();
+    if (e.run) runs_.follow(*screen, *e.run);
     screens_.install(screen);
   }
 }
@@ -271,18 +300,11 @@ void Station::buildPlcLink() {
       [this] { SaveConfig(services_); },
       [this](const std::string& caption) {
         // The home screen is built after the link; until then the caption waits in the link.
-        if (ui::Screen* h = screens_.find("frmHome"))
-          if (QWidget* b = h->control("cmdPlc")) ui::setCaption(b, QString::fromStdString(caption));
+        if (auto* h = screens_.get<frmHome>("frmHome")) h->ShowPlcCaption(caption);
       });
   // The PLC search never writes to a port Config.ini gives to another device, the drive's
   // included.
-  plc_->setOtherDevicePorts([this] {
-    const Settings& s = services_.settings;
-    std::set<int> ports = drive_->PortsOfOtherDevices();
-    if (s.IOOption() == 1) ports.erase(static_cast<int>(vb::Val(s.PLCPort())));
-    if (s.MDrivePort(0) > 0) ports.insert(s.MDrivePort(0));
-    return ports;
-  });
+  plc_->setOtherDevicePorts([this] { return ports_.PortsOfOtherDevices(Device::Plc); });
   // The E-stop input dropped while connected: every run stops and the E-stop screen comes up.
   plc_->setOnEStop([this] {
     if (hooks_.cancelAllRuns) hooks_.cancelAllRuns();
@@ -290,23 +312,115 @@ void Station::buildPlcLink() {
   });
   // The E-stop input came back while not connected: the whole start-up runs again.
   plc_->setOnRestart([this] { ArmRestart(); });
-  apis_.plc = plc_.get();
+  plugs_.plc.wire(*plc_);
 }
 
 void Station::wireSettingsNeighbours() {
   SettingsNeighbours& n = services_.settings.neighbours;
-  n.batchTrimCutCaption = [this] { return apis_.workOrders->BatchTrimCut(); };
-  n.batchEndTrimCutCaption = [this] { return apis_.workOrders->BatchEndTrimCut(); };
-  n.autoPusherTrim = [this] { return apis_.pusher->AutoPusherTrim(); };
-  n.autoPusherLoadOffset = [this] { return apis_.pusher->AutoPusherLoadOffset(); };
-  n.stackedPieces = [this] { return apis_.pusher->StackedPieces(); };
-  n.usingRemainingStock = [this] { return apis_.pusher->UsingRemainingStock(); };
+  n.batchTrimCutCaption = [this] { return plugs_.workOrders->BatchTrimCut(); };
+  n.batchEndTrimCutCaption = [this] { return plugs_.workOrders->BatchEndTrimCut(); };
+  n.autoPusherTrim = [this] { return plugs_.pusher->AutoPusherTrim(); };
+  n.autoPusherLoadOffset = [this] { return plugs_.pusher->AutoPusherLoadOffset(); };
+  n.stackedPieces = [this] { return plugs_.pusher->StackedPieces(); };
+  n.usingRemainingStock = [this] { return plugs_.pusher->UsingRemainingStock(); };
 }
 
-void Station::recordStandIns(const SubsystemApi::Recorder& r) {
-  setRecorder(r);  // the position displays are a stand-in until the main screen is built
-  standIns_.setRecorder(r);
-  placeholders_->setRecorder(r);
+void Station::ClearRunScreenFlags() {
+  if (hooks_.initMessageQueue) hooks_.initMessageQueue();
+  plugs_.cutListRun->ClearRunFlags();
+}
+
+void Station::UnloadAllForms() {
+  if (plugs_.cutListRun->Initialized()) SaveConfig(services_);
+  frame_->closeFrom(ui::vbFormCode);
+}
+
+void Station::InitPartsListProcessor() { plpAvailable_ = false; }
+
+void Station::DisplayScreen(const std::string& name) {
+  if (ui::Screen* s = screens_.find(name)) s->Display();
+}
+
+void Station::publishLanguage(bool english, bool refresh) {
+  // The captions are set again, whatever changed them meanwhile.
+  shellState_.english_.publish(english);
+  if (refresh) RefreshPositionDisplays();
+}
+
+// ---- ShellApi ----
+
+void Station::RefreshPositionDisplays() {
+  auto* main = screens_.get<frmMain>("frmMain");
+  if (!main) return;  // before the screens are built
+  SetUnitsFactorAndKeys(settings(), services_.units, main->fractionKeys());
+  mainscreen::PositionInputs in;
+  in.currentCounts = plugs_.drive->CurrentPositionCounts();
+  in.unitsFactor = services_.units.UnitsFactor();
+  in.driveUnitsPerInch = services_.units.DriveUnitsPerInch();
+  in.sawKerfInches = settings().SawKerf(0);
+  in.activeOffset = plugs_.offsets->ActiveOffset();
+  in.incremental = shellState_.incremental_.get();
+  in.english = shellState_.english_.get();
+  // Every screen writes its own labels from the texts.
+  shellState_.positions_.set(mainscreen::PositionLabelTexts(in));
+}
+
+void Station::ShowWait() { wait().Display(); }
+
+void Station::HideWait() {
+  wait().SetStatus("");
+  wait().Hide();
+}
+
+void Station::SetWaitStatus(const std::string& text) { wait().SetStatus(text); }
+
+bool Station::WaitShowsHoming() { return wait().Visible() && wait().Status() == "Homing..."; }
+
+void Station::ShowMainLoading() {
+  frame_->pendant().StopLaserRoutine();
+  main().ShowLoadingCover();
+}
+
+void Station::ArmRestart() { frame_->tmrRestart.setEnabled(true); }
+
+bool Station::IncrementalMode() { return shellState_.incremental_.get(); }
+void Station::SetIncrementalMode() { main().SetIncrementalMode(); }
+void Station::SetAbsoluteMode() { main().SetAbsoluteMode(); }
+
+bool Station::PendantPresent() { return frame_->JoystickPresent(); }
+bool Station::LaserRoutineActive() { return frame_->pendant().LaserRoutineActive(); }
+void Station::LaserStepDue() { frame_->tmrLaser.setEnabled(true); }
+void Station::LaserRoutineStep() { frame_->pendant().LaserRoutineStep(); }
+void Station::StopLaserRoutine() { frame_->pendant().StopLaserRoutine(); }
+
+void Station::DisplayHomeToReHome() { home().DisplayToReHome(); }
+void Station::HideHome() { home().Hide(); }
+void Station::RemoteHomeRequest() { home().RemoteHomeRequest(); }
+
+void Station::KeepExitDialogInFront() {
+  if (exitDialog().Visible()) exitDialog().ZOrder();
+}
+
+EntryAnswer Station::Entry(const EntryRequest& request) {
+  frmEntry& entry = *screens_.get<frmEntry>("frmEntry");
+  entry.Prepare(QString::fromStdString(request.prompt), request.labelField, request.password);
+  if (request.check)
+    entry.ShowCheck(QString::fromStdString(request.checkCaption), request.checked);
+  else
+    entry.HideCheck();
+  EntryAnswer answer;
+  answer.result = entry.Ask();
+  answer.label = entry.EntryLabel;
+  answer.text = entry.EntryText;
+  answer.checked = entry.CheckValue();
+  return answer;
+}
+
+void Station::ShowCutQueueScreen() {
+  hooks_.cancelAllRuns();
+  settings().setRunSource(0);
+  plugs_.cutListRun->DisplayForm();
+  plugs_.cutListRun->OpenSingleCutlistFileIfClosed();
 }
 
 frmWait& Station::wait() { return *screens_.get<frmWait>("frmWait"); }
@@ -319,108 +433,5 @@ void Station::Start() {
   frame_->show();
   frame_->MDIForm_Load();
 }
-
-void Station::ClearRunScreenFlags() {
-  if (hooks_.initMessageQueue) hooks_.initMessageQueue();
-  state().AutoRunActive = false;
-  state().CutListOwnsRedButton = false;
-}
-
-void Station::UnloadAllForms() {
-  if (state().CutQueueInitialized) SaveConfig(services_);
-  frame_->closeFrom(ui::vbFormCode);
-}
-
-void Station::InitPartsListProcessor() { state().PLPAvailable = false; }
-
-void Station::DisplayScreen(const std::string& name) {
-  if (ui::Screen* s = screens_.find(name)) s->Display();
-}
-
-// ---- ShellApi ----
-
-void Station::RefreshPositionDisplays() {
-  note("RefreshPositionDisplays");  // a trace for tests; production attaches no recorder
-  SharedState& shared = state();
-  auto* main = dynamic_cast<frmMain*>(screens_.find("frmMain"));
-  if (!main) return;  // before the screens are built
-  frmMain& m = *main;
-  SetUnitsFactorAndKeys(settings(), shared, m.fractionKeys());
-  mainscreen::PositionInputs in;
-  in.currentCounts = apis_.drive->CurrentPositionCounts();
-  in.unitsFactor = shared.UnitsFactor;
-  in.driveUnitsPerInch = shared.DriveUnitsPerInch[0];
-  in.sawKerfInches = settings().SawKerf(0);
-  in.activeOffset = shared.ActiveOffset;
-  in.incremental = m.IncrementalMode();
-  in.english = shared.LanguageEnglish;
-  // A moving stop reports many times a second: only labels whose text changed are rewritten.
-  ui::Screen* screen = nullptr;
-  std::string screenName;
-  for (const mainscreen::LabelText& t : mainscreen::PositionLabelTexts(in)) {
-    if (t.screen != screenName) {
-      screenName = t.screen;
-      screen = screens_.find(t.screen);
-    }
-    if (!screen) continue;
-    QWidget* label = screen->control(QString::fromStdString(t.control));
-    const QString text = QString::fromStdString(t.text);
-    if (label && ui::caption(label) != text) ui::setCaption(label, text);
-  }
-}
-
-bool Station::ScreenLoaded(const std::string& name) {
-  ui::Screen* s = screens_.find(name);
-  return s && s->isLoaded();
-}
-
-bool Station::ScreenVisible(const std::string& name) {
-  ui::Screen* s = screens_.find(name);
-  return s && s->Visible();
-}
-
-void Station::ShowWait() { wait().Display(); }
-
-void Station::HideWait() {
-  ui::setCaption(wait().lblStatus, "");
-  wait().Hide();
-}
-
-bool Station::WaitShowsHoming() {
-  return wait().Visible() && wait().lblStatus->text() == "Homing...";
-}
-
-void Station::ShowMainLoading() {
-  state().LaserRoutineActive = false;
-  frmMain& m = main();
-  m.Show();
-  m.ZOrder();
-  m.setTop(1);
-  m.setLeft(1);
-  if (QWidget* loading = m.control("Command1")) {
-    loading->show();
-    ui::setTopTw(loading, 32);
-    ui::setLeftTw(loading, 10);
-  }
-}
-
-void Station::ArmRestart() { frame_->tmrRestart.setEnabled(true); }
-
-bool Station::IncrementalMode() {
-  auto* m = dynamic_cast<frmMain*>(screens_.find("frmMain"));
-  return m && m->IncrementalMode();
-}
-void Station::SetIncrementalMode() { main().SetIncrementalMode(); }
-void Station::SetAbsoluteMode() { main().SetAbsoluteMode(); }
-void Station::SetEnglish() { main().SetEnglish(); }
-void Station::SetSpanish() { main().SetSpanish(); }
-
-void Station::LaserStepDue() { frame_->tmrLaser.setEnabled(true); }
-
-void Station::LaserRoutineStep() { frame_->pendant().LaserRoutineStep(); }
-
-void Station::DisplayHomeToReHome() { home().DisplayToReHome(); }
-
-void Station::RemoteHomeRequest() { home().RemoteHomeRequest(); }
 
 }  // namespace tsst

@@ -1,24 +1,49 @@
 #pragma once
-// The station: the one object that owns the services, the subsystems' interfaces, the device
-// links, the frame and every screen. It builds each screen from the one screen table (a
-// subsystem's screen registered under its name takes its placeholder's place) and hands what it
-// owns to the constructors of what it builds. It also implements the shell's interface for the
-// parts below it.
+// The station: the one object that owns the services, the links, the frame and every screen.
+// It builds each screen from the one screen table (a subsystem's screen registered under its
+// name takes its placeholder's place) and hands what it owns to the constructors of what it
+// builds. It also implements the shell's interface for the parts below it.
+//
+// The subsystems' interfaces are not its own: the composition root owns their slots (and keeps
+// them alive inside the station, see StationWiring) and hands the station the ones the shell
+// calls (ShellPlugs). The station puts itself, its drive and PLC links and its placeholders'
+// stand-ins into theirs.
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/api/station_apis.h"
+#include "boards/api/defecting_api.h"
+#include "config/device_ports.h"
 #include "config/messages.h"
+#include "config/observable.h"
+#include "config/position_texts.h"
+#include "config/runs.h"
 #include "config/services.h"
+#include "cutlist_run/api/cutlist_run_api.h"
+#include "devices/api/bin_lights_api.h"
+#include "devices/api/inkjet_api.h"
+#include "devices/api/remote_api.h"
+#include "labels/api/printing_api.h"
 #include "platform/joystick/joystick.h"
+#include "presets/api/offsets_api.h"
+#include "pusher/api/auto_pusher_api.h"
+#include "pusher/api/pusher_run_api.h"
+#include "setup/api/setup_api.h"
+#include "shell/api/shell_api.h"
+#include "shell/main_entry.h"
 #include "shell/presets_file.h"
 #include "shell/screen_set.h"
+#include "vadadevoru/api/drive_api.h"
+#include "vadadevoru/api/drive_reports_api.h"
+#include "vadadevoru/api/plc_api.h"
+#include "vadadevoru/drive_commands.h"
 #include "vadadevoru/drive_link.h"
 #include "vadadevoru/plc_link.h"
+#include "work_orders/api/work_orders_api.h"
 
 namespace tsst {
 
@@ -29,7 +54,7 @@ class frmHome;
 class frmExit;
 class frmTabletMode;
 class Station;
-class PlaceholderStandIns;
+class Placeholders;
 
 // Seams of the start-up sequence that the program and tests may replace. One left empty takes
 // the station's own step (a query answers false, or 0 joysticks).
@@ -55,6 +80,9 @@ struct ScreenEntry {
   bool hide = false;    // start-up hides it (in table order)
   bool resize = false;  // follows the frame's size once start-up has completed
   bool lamp = false;    // shows the on-target lamp (a placeholder with lblLamp and Shape1)
+  // The run under way while this screen shows (a placeholder follows it; a built run screen
+  // says so itself).
+  std::optional<Run> run;
   ScreenFactory make;   // empty: a placeholder carrying the controls below
   QStringList controls;
 };
@@ -63,11 +91,59 @@ struct ScreenEntry {
 // ones start-up leaves alone.
 std::vector<ScreenEntry> DefaultScreenTable();
 
+// The interfaces the station and the screens it builds call, as late-bound slots.
+struct ShellPlugs {
+  Slot<ShellApi>& shell;
+  Slot<DriveApi>& drive;
+  Slot<PlcApi>& plc;
+  Slot<DriveReportsApi>& driveReports;
+  Slot<RemoteApi>& remote;
+  Slot<InkJetApi>& inkJet;
+  Slot<BinLightsApi>& binLights;
+  Slot<DefectingApi>& defecting;
+  Slot<PusherRunApi>& pusher;
+  Slot<AutoPusherApi>& autoPusher;
+  Slot<WorkOrdersApi>& workOrders;
+  Slot<CutListRunApi>& cutListRun;
+  Slot<OffsetsApi>& offsets;
+  Slot<SetupApi>& setup;
+  Slot<PrintingApi>& printing;
+};
+
+// The owner of the slots, given by the composition root: the station keeps it until everything
+// it built is gone.
+class StationWiring {
+ public:
+  virtual ~StationWiring() = default;
+  virtual ShellPlugs plugs() = 0;
+};
+
+// What the shell publishes for the screens to follow: the language of the captions and the
+// entry mode of the main and work-order screens. The station sets the language, the main
+// screen the entry mode; everyone else only reads and follows.
+class ShellState {
+ public:
+  const Observable<bool>& english() const { return english_; }
+  const Observable<bool>& incremental() const { return incremental_; }
+  // Every run screen's position and kerf labels for the language in force.
+  const PositionTexts& positionTexts() const { return positions_; }
+
+ private:
+  friend class Station;
+  friend class frmMain;
+  Observable<bool> english_{true};
+  Observable<bool> incremental_{false};
+  PositionTexts positions_;
+};
+
 struct StationOptions {
   StationHooks hooks;
+  // The owner of the interface slots (required).
+  std::unique_ptr<StationWiring> wiring;
   // Screens of built subsystems, each replacing the table's entry of its name.
   std::map<std::string, ScreenFactory> screens;
-  // Replaces interfaces in the station's table (apis()) before any screen is built.
+  // Wires the built subsystems into their slots, after the links and before any screen is
+  // built.
   std::function<void(Station&)> wireApis;
   // The game controllers the pendant is read through (empty: the Linux joystick devices).
   std::shared_ptr<joystick::JoystickService> joysticks;
@@ -82,29 +158,40 @@ struct ProgramVersion {
 ProgramVersion buildVersion();
 
 class Station : public ShellApi {
+  // The main screen publishes the entry mode it owns.
+  friend class frmMain;
+
  public:
-  explicit Station(StationOptions options = {});
+  explicit Station(StationOptions options);
   ~Station() override;
   Station(const Station&) = delete;
   Station& operator=(const Station&) = delete;
 
+  StationWiring& wiring() { return *wiring_; }
+  const ShellPlugs& plugs() const { return plugs_; }
   Services& services() { return services_; }
   Settings& settings() { return services_.settings; }
-  SharedState& state() { return services_.shared; }
-  StationApis& apis() { return apis_; }
-  StandInApis& standIns() { return standIns_; }
+  Runs& runs() { return runs_; }
+  const DevicePorts& devicePorts() const { return ports_; }
+  const ShellState& shellState() const { return shellState_; }
   DriveLink& drive() { return *drive_; }
+  DriveCommands& commands() { return *commands_; }
   // The PLC link (the I/O option 1 PLC and its E-stop input).
   PlcLink& plc() { return *plc_; }
   Notices& notices() { return *notices_; }
   ParentForm& parentForm() { return *frame_; }
   ScreenSet& screens() { return screens_; }
   const std::vector<ScreenEntry>& screenTable() const { return table_; }
-  // The preset pages' tables (filled from Presets.ini at start-up).
+  // The placeholders of the subsystems not built yet that keep some least behaviour.
+  Placeholders& placeholders() { return *placeholders_; }
+  // The preset pages' tables (filled from Presets.ini at start-up) and the page shown last.
   PresetTables& presets() { return presets_; }
+  int CurrentPresetPage = 1;
   StationHooks& hooks() { return hooks_; }
   joystick::JoystickService& joysticks() { return *joysticks_; }
   ProgramVersion version = buildVersion();
+  // The parts-list processor answered at start-up (until it is built it never does).
+  bool PLPAvailable() const { return plpAvailable_; }
 
   frmWait& wait();
   frmMain& main();
@@ -115,53 +202,65 @@ class Station : public ShellApi {
   // Shows the frame and runs its load event, which arms the first start-up run.
   void Start();
 
-  // Empties the message queue and clears the run-screen flags.
+  // Empties the message queue and clears the cut-list run's flags.
   void ClearRunScreenFlags();
   // Saves Config.ini when the cut-list screen was initialised, then closes every screen and
   // the frame (a close by the program).
   void UnloadAllForms();
   // The parts-list processor's start: until it is built it reports itself unavailable.
   void InitPartsListProcessor();
-  // Shows a screen by its name through its Display.
-  void DisplayScreen(const std::string& name) override;
-  // Every stand-in of a subsystem not built yet notes its calls into r (tests).
-  void recordStandIns(const SubsystemApi::Recorder& r);
+  // A start-up run puts the captions back in English.
+  void ResetLanguage() { publishLanguage(true, false); }
 
   // ---- ShellApi ----
   void RefreshPositionDisplays() override;
-  bool ScreenLoaded(const std::string& name) override;
-  bool ScreenVisible(const std::string& name) override;
   void ShowWait() override;
   void HideWait() override;
+  void SetWaitStatus(const std::string& text) override;
   bool WaitShowsHoming() override;
   void ShowMainLoading() override;
   void ArmRestart() override;
   bool IncrementalMode() override;
   void SetIncrementalMode() override;
   void SetAbsoluteMode() override;
-  void SetEnglish() override;
-  void SetSpanish() override;
+  void SetEnglish() override { publishLanguage(true); }
+  void SetSpanish() override { publishLanguage(false); }
+  bool PendantPresent() override;
+  bool LaserRoutineActive() override;
   void LaserStepDue() override;
   void LaserRoutineStep() override;
+  void StopLaserRoutine() override;
+  // Shows a screen by its name through its Display.
+  void DisplayScreen(const std::string& name) override;
   void DisplayHomeToReHome() override;
+  void HideHome() override;
   void RemoteHomeRequest() override;
+  void KeepExitDialogInFront() override;
+  EntryAnswer Entry(const EntryRequest& request) override;
+  void ShowCutQueueScreen() override;
 
  private:
   void buildScreens(std::map<std::string, ScreenFactory> overrides);
   void wireSettingsNeighbours();
   void buildPlcLink();
+  void publishLanguage(bool english, bool refresh = true);
 
+  std::unique_ptr<StationWiring> wiring_;
+  ShellPlugs plugs_;
   Services services_;
-  StandInApis standIns_;
-  StationApis apis_;
+  Runs runs_;
+  DevicePorts ports_;
+  ShellState shellState_;
   StationHooks hooks_;
   PresetTables presets_;
+  bool plpAvailable_ = false;
   std::shared_ptr<joystick::JoystickService> joysticks_;
   std::unique_ptr<ParentForm> frame_;
   std::unique_ptr<DriveLink> drive_;
+  std::unique_ptr<DriveCommands> commands_;
   std::unique_ptr<PlcLink> plc_;
   std::unique_ptr<Notices> notices_;
-  std::unique_ptr<PlaceholderStandIns> placeholders_;
+  std::unique_ptr<Placeholders> placeholders_;
   std::vector<ScreenEntry> table_;
   ScreenSet screens_;
 };

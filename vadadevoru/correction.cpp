@@ -9,7 +9,7 @@
 
 #include "config/services.h"
 #include "platform/fs/paths.h"
-#include "platform/ui/msgbox.h"
+#include "platform/msgbox/msgbox.h"
 #include "platform/vb/vb.h"
 
 namespace tsst {
@@ -69,7 +69,7 @@ std::optional<std::vector<CorrectionRow>> ReadCorrectionFile(const std::string& 
 Correction::Correction(const Services& services) : services_(services) {}
 
 std::string Correction::CorrectionFilePath() const {
-  return services_.shared.DataFolder + "\\ErrorCompensation\\InchCorrection.csv";
+  return services_.folders.DataFolder() + "\\ErrorCompensation\\InchCorrection.csv";
 }
 
 void Correction::LoadCorrectionTable() {

@@ -12,8 +12,8 @@
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
 #include "platform/ui/frame.h"
-#include "platform/ui/msgbox.h"
-#include "vadadevoru/frm_correction.h"
+#include "platform/msgbox/msgbox.h"
+#include "vadadevoru/reactions/frm_correction.h"
 
 namespace tsst {
 namespace {
@@ -30,10 +30,9 @@ class CorrectionTest : public ::testing::Test {
   Services services;
   Correction table{services};
   Settings& settings() { return services.settings; }
-  SharedState& shared() { return services.shared; }
   void SetUp() override {
-    shared().DataFolder = "C:\\Data";
-    std::filesystem::create_directories(*fs::mapPath(shared().DataFolder));
+    services.folders.useForTests("C:\\Data", false);
+    std::filesystem::create_directories(*fs::mapPath(services.folders.DataFolder()));
     settings().setDriveScale(0, 1);
     settings().setHomeOffset(0, 0);
   }

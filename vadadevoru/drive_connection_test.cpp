@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 
 #include "platform/ui/controls.h"
+#include "shell/parent_form.h"
 #include "shell/shell_screens.h"
 #include "shell/station.h"
 #include "tests/support/drive_link_fixture.h"
@@ -118,7 +119,7 @@ TEST_F(DriveConnectionTest, SearchesWhenTheSavedPortIsSilentAndSavesThePortFound
   const std::string probe = "\x1b" "em=2\r" "pr \"HI\"\r";
   EXPECT_EQ(saved.written(), probe + probe);
   EXPECT_EQ(plc.written(), "");
-  EXPECT_EQ(link().PortsOfOtherDevices(), (std::set<int>{5}));
+  EXPECT_EQ(station->devicePorts().PortsOfOtherDevices(Device::Drive), (std::set<int>{5}));
 }
 
 TEST_F(DriveConnectionTest, WithoutTheSearchASilentDriveIsNotFound) {
@@ -137,7 +138,7 @@ TEST_F(DriveConnectionTest, WithoutTheSearchASilentDriveIsNotFound) {
 TEST_F(DriveConnectionTest, EStopEndsTheSearch) {
   SilentPort saved(3);
   driveOn(7);
-  station->state().EStopActive = true;
+  station->parentForm().pendant().setEStopActiveForTests(true);
   EXPECT_FALSE(link().ConnectMDrive());
   EXPECT_EQ(caption(), "MDRIVE - TRYING COMM 3");
   EXPECT_FALSE(port().portOpen());
@@ -153,7 +154,7 @@ TEST_F(DriveConnectionTest, ALineThatEchoesIsTheLoopTestSwitch) {
 // The same road over a pseudo-terminal and over the in-process line.
 TEST_F(DriveConnectionTest, AfterTheLinkStartsReportsReachTheirHandlers) {
   // The recording stand-in of the report handlers shows what the dispatch handed them.
-  station->apis().driveReports = &station->standIns().driveReports;
+  recordReports();
   for (bool pty : {true, false}) {
     SCOPED_TRACE(pty ? "pseudo-terminal" : "in process");
     calls.clear();
@@ -163,23 +164,23 @@ TEST_F(DriveConnectionTest, AfterTheLinkStartsReportsReachTheirHandlers) {
     else
       driveInProcess(3);
     ASSERT_TRUE(link().ConnectMDrive());
-    station->state().DriveProgramInstalled = true;
+    link().ProgramInstalled();
     link().StartDriveLink();
     EXPECT_TRUE(link().tmrCommRead.enabled());
     clock.advance(100);
     EXPECT_EQ(calls, (Calls{"StartUpReport:IO:1", "StartUpReport:FL:CPO", "StartUpReport:RV:38",
                             "StartUpReport:ES:0", "StartUpReport:T5:0"}));
-    EXPECT_FALSE(station->state().DriveProgramInstalled);
+    EXPECT_FALSE(link().state().DriveProgramInstalled);
 
     calls.clear();
-    ASSERT_TRUE(link().SendCommand(0, "1200"));
+    ASSERT_TRUE(commands().SendCommand(0, "1200"));
     clock.advance(2000);
     EXPECT_EQ(link().state().CurrentPositionCounts, 1200);
     EXPECT_TRUE(link().state().DriveOnTarget);
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls.back(), "PusherMoveComplete");
     EXPECT_EQ(calls[calls.size() - 2], "RefreshPositionDisplays");
-    EXPECT_EQ(shared().RemoteStatus, 0);
+    EXPECT_EQ(ApisOf(*station).remote->Status(), 0);
 
     // "v5=1" went once, after Ctrl-C; a second start of the link does not send it again.
     Calls lines = sim->receivedLines();

@@ -2,10 +2,9 @@
 
 #include <exception>
 
-#include "app/api/station_apis.h"
 #include "config/config_store.h"
+#include "config/device_ports.h"
 #include "config/services.h"
-#include "config/stop_all.h"
 #include "platform/vb/vb.h"
 
 namespace tsst {
@@ -28,17 +27,39 @@ void ignoringErrors(F&& f) {
   }
 }
 
-int portNumber(const std::string& text) { return static_cast<int>(vb::Val(text)); }
+// The listener of a link nobody listens to: every report is parsed and dropped.
+class SilentEvents final : public DriveEvents {
+ public:
+  void PositionReported() override {}
+  void MoveComplete() override {}
+  void ErrorEcho(char) override {}
+  void WaitScreen(bool) override {}
+  void OnTargetReported(bool) override {}
+  void Analog(double) override {}
+  void Output(double) override {}
+  void Inputs(double, double) override {}
+  bool SawCycled() override { return false; }
+  bool WorkOrderSawCycled() override { return false; }
+  void ReadyForNext() override {}
+  bool Loader(const std::string&) override { return false; }
+  void StartUpReport(const std::string&, double, const std::string&) override {}
+  void FaultReport(const std::string&, const std::string&) override {}
+  void CtsDropped() override {}
+  void LoaderTriggered() override {}
+  void MicroLynxReport(const std::string&, double) override {}
+};
 
 }  // namespace
 
-DriveLink::DriveLink(Services& services, StationApis& apis)
+DriveLink::DriveLink(Services& services, const DevicePorts& ports)
     : serial::DeviceLink(5),
       Comm1(port()),
       tmrCommRead(receiveTimer),
       services_(services),
-      apis_(apis),
-      correction_(services) {
+      ports_(ports),
+      silent_(std::make_unique<SilentEvents>()),
+      correction_(services),
+      microLynx_(*this) {
   tmrWatchDog.setOnTick([] {});
   tmrResponse.setOnTick([this] { tmrResponse.setEnabled(false); });
   tmrStartupFailed.setOnTick([this] { tmrStartupFailed.setEnabled(false); });
@@ -50,9 +71,11 @@ DriveLink::DriveLink(Services& services, StationApis& apis)
 
 DriveLink::~DriveLink() = default;
 
+DriveEvents& DriveLink::events() { return listener_ ? *listener_ : *silent_; }
+
 void DriveLink::parseOne() {
   if (services_.settings.DriveType() == "MicroLynx") {
-    if (auto c = takeChar()) apis_.driveReports->MicroLynxChar(*c);
+    if (auto c = takeChar()) microLynx_.Feed(*c);
   } else {
     ParseMDriveReply();
   }
@@ -93,19 +116,17 @@ void DriveLink::StopSupervision() {
   tmrWatchDog.setEnabled(false);
 }
 
-std::set<int> DriveLink::PortsOfOtherDevices() {
-  const Settings& s = services_.settings;
-  std::set<int> ports;
-  auto add = [&](int n) {
-    if (n > 0) ports.insert(n);
-  };
-  if (s.IOOption() == 1) add(portNumber(s.PLCPort()));
-  if (s.IOOption() == 4) add(s.RemoteSerialPort());
-  add(apis_.devices->InkJetPortInUse());
-  add(portNumber(s.DefectPort()));
-  if (s.TalArray1()) add(s.TalArray1Port());
-  if (s.TalArray2()) add(s.TalArray2Port());
-  return ports;
+void DriveLink::SuperviseHoming(bool on) {
+  tmrResponse.setEnabled(on);
+  tmrWatchDog.setEnabled(on);
+}
+
+void DriveLink::DriveAwaitsProgram() {
+  state_.DriveStartState = 1;
+  if (Comm1.portOpen()) Comm1.close();
+  tmrStartupFailed.setEnabled(false);
+  tmrResponse.setEnabled(false);
+  tmrWatchDog.setEnabled(false);
 }
 
 int DriveLink::ProbeMDrivePort() {
@@ -149,7 +170,7 @@ int DriveLink::ProbeMDrivePort() {
 bool DriveLink::ConnectMDrive() {
   auto& s = services_.settings;
   auto& port = Comm1;
-  const std::set<int> others = PortsOfOtherDevices();
+  const std::set<int> others = ports_.PortsOfOtherDevices(Device::Drive);
   const int saved = s.MDrivePort(0);
 
   setDriveCaption("MDRIVE - TRYING COMM " + std::to_string(saved));
@@ -167,7 +188,7 @@ bool DriveLink::ConnectMDrive() {
   } else {
     bool found = false;
     for (int i = 1; i <= 16 && !found; ++i) {
-      if (services_.shared.EStopActive) {
+      if (searchStopped_ && searchStopped_()) {
         ignoringErrors([this] { closeIfOpen(); });
         return false;
       }
@@ -224,16 +245,51 @@ void DriveLink::StartDriveLink() {
   tmrCommRead.setEnabled(true);
   port.setInputLen(1);
   port.setRThreshold(1);
-  if (services_.shared.DriveProgramInstalled) {
-    services_.shared.DriveProgramInstalled = false;
+  if (state_.DriveProgramInstalled) {
+    state_.DriveProgramInstalled = false;
     host().sleepMs(1000);
-    std::string line = "v5=1\r";
-    SendCommand(23, line);
+    // As command 23 sends it: the raw line, remembered for command 99 with an MDrive.
+    const std::string line = "v5=1\r";
+    if (services_.settings.DriveType() != "MicroLynx") setLastDriveLine(line);
+    Transmit(line);
   }
 }
 
 void DriveLink::CheckDriveCTS() {
-  if (!Comm1.ctsHolding()) CancelAllRuns(apis_);
+  if (!Comm1.ctsHolding()) events().CtsDropped();
+}
+
+// Writes the line one character at a time, each into an empty output buffer. A port that stops
+// taking characters (an unplugged adapter) is given up after kOutputWaitLimitMs.
+bool DriveLink::writeLine(const std::string& line) {
+  auto& port = Comm1;
+  try {
+    for (char c : line) {
+      int waited = 0;
+      while (port.outBufferCount() >= 1) {
+        if (waited >= kOutputWaitLimitMs) {
+          services_.WriteLog("SendCommand: the drive port does not send; line abandoned");
+          return false;
+        }
+        host().sleepMs(1);
+        ++waited;
+      }
+      port.output(std::string(1, c));
+    }
+  } catch (const vb::Error& e) {
+    services_.WriteLog("SendCommand: " + e.description());
+    return false;
+  }
+  return true;
+}
+
+bool DriveLink::Transmit(const std::string& line) {
+  if (!Comm1.portOpen()) return false;
+  if (!services_.settings.DemoMode() && !writeLine(line)) return false;
+  host().sleepMs(60);
+  emit lineSent();
+  host().pumpEvents();
+  return true;
 }
 
 }  // namespace tsst

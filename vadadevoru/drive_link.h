@@ -1,26 +1,29 @@
 #pragma once
 // The drive link: the serial link to the stop's drive (MDrive or MicroLynx). It owns the drive
-// port and the link's timers, finds the drive at start-up, starts the running link, sends the
-// numbered command set (SendCommand) and assembles and dispatches the drive's reports. What the
-// reports change elsewhere goes through the station's interfaces; what the screens show of the
-// link (the drive button's caption, the on-target state, a line sent) is published as state and
-// signals, so no screen is written from here.
+// port and the link's timers, finds the drive at start-up, starts the running link, writes the
+// lines the command set builds, and assembles the drive's reports into typed events for its
+// listener (the report handling). What screens show of the link (the drive button's caption,
+// the on-target state, a line sent) is published as state and signals; the link holds no screen
+// and asks none.
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "platform/host/host.h"
 #include "platform/serial/device_link.h"
 #include "platform/serial/serial_port.h"
-#include "vadadevoru/api/drive_api.h"
 #include "vadadevoru/correction.h"
+#include "vadadevoru/drive_events.h"
+#include "vadadevoru/microlynx_reply.h"
 
 namespace tsst {
 
+class DevicePorts;
 class Services;
-struct StationApis;
 
 struct DriveLinkState {
   // The last line built for the MDrive, sent again by command 99.
@@ -36,8 +39,8 @@ struct DriveLinkState {
   // 1 once the drive printed its factory banner (no drive program; the installer has taken
   // over), 0 on the drive program's start-up report.
   int DriveStartState = 0;
-  // The absolute value of the last count the coupler-index check tested ("C1").
-  int64_t CouplerCheckCount = 0;
+  // A drive program was just installed: the running link's start tells the drive once.
+  bool DriveProgramInstalled = false;
 };
 
 // The longest report line the drive sends; a longer one is dropped and logged.
@@ -46,15 +49,22 @@ inline constexpr size_t kMaxDriveReplyLine = 256;
 // How long one character may wait for the port's output buffer to empty.
 inline constexpr int kOutputWaitLimitMs = 1000;
 
-class DriveLink : public QObject, public serial::DeviceLink, public DriveApi {
+class DriveLink : public QObject, public serial::DeviceLink {
   Q_OBJECT
  public:
-  DriveLink(Services& services, StationApis& apis);
+  DriveLink(Services& services, const DevicePorts& ports);
   ~DriveLink() override;
 
   Services& services() { return services_; }
-  DriveLinkState& state() { return state_; }
+  const DriveLinkState& state() const { return state_; }
+  // Tests set the link's state directly.
+  DriveLinkState& stateForTests() { return state_; }
   Correction& correction() { return correction_; }
+
+  // The report handling that hears every report (none: the reports are parsed and dropped).
+  void setListener(DriveEvents* listener) { listener_ = listener; }
+  // The port search stops at once while this answers true (the pendant's E-stop).
+  void setSearchStopped(std::function<bool()> stopped) { searchStopped_ = std::move(stopped); }
 
   // The drive's port (9600 baud, no parity, 8 data bits, 1 stop bit until changed).
   serial::SerialPort& Comm1;
@@ -63,28 +73,14 @@ class DriveLink : public QObject, public serial::DeviceLink, public DriveApi {
   Timer tmrResponse{30000};      // supervision; its tick only switches itself off
   Timer tmrStartupFailed{4000};  // its tick only switches itself off
 
-  // ---- DriveApi ----
-  // value is taken by reference: with an MDrive a value of 0 may become "1" and a target
-  // becomes the corrected target actually sent. Returns False when the value is refused (a
-  // control character, or a number the drive needs that is not one), when a PLC write that
-  // must succeed failed, when the drive port is not open, or when the port stopped taking
-  // characters; else True. Fire and forget: it never waits for the motion.
-  bool SendCommand(long cmd, std::string& value) override;
-  using DriveApi::SendCommand;
-  bool DriveOnTarget() const override { return state_.DriveOnTarget; }
-  double CurrentPositionCounts() const override { return state_.CurrentPositionCounts; }
-
-  // ---- Parameter downloads ----
-  // Each line goes to the drive through command 23; a line that cannot be sent is passed over.
-  // Homing: direction, travel, home offset, I/O mode, soft limits, with the PLC option a PLC
-  // reset and the PLC's timers, and the homing current.
-  void SendHomingParameters() override;
-  // Motion: acceleration, deceleration, speed, currents, the PLC's timers and the timers of
-  // I/O option 3. Clears MotionParamsChanged and LoadSpeedActive.
-  void SendMotionParameters() override;
-  // Stops every run and moves the stop to its stored low limit.
-  void MoveToLowLimit() override;
-  void ShowMiterNotchButton() override;
+  // ---- Sending ----
+  // Writes one built line to the drive one character at a time, each into an empty output
+  // buffer; in demonstration mode nothing is written. Then waits 60 ms, tells lineSent and lets
+  // events run. False when the port is closed or stopped taking characters.
+  bool Transmit(const std::string& line);
+  void setLastDriveLine(const std::string& line) { state_.LastDriveLine = line; }
+  // What the command set tells the report handling (command 45 triggered the loader).
+  DriveEvents& events();
 
   // ---- Connection ----
   // Finds the drive (the saved port first, then COM1 to COM16 when TSPortSearch is on) and
@@ -99,13 +95,21 @@ class DriveLink : public QObject, public serial::DeviceLink, public DriveApi {
   // Starts the running link: Ctrl-C to the drive, the receive timer and receive events on, and
   // "v5=1" once after a drive-program installation.
   void StartDriveLink();
-  // The drive port's CTS line changed: all runs stop when it dropped.
+  // The drive port's CTS line changed: the listener hears when it dropped.
   void CheckDriveCTS();
   // Switches the supervision timers off (start-up).
   void StopSupervision();
-  // Ports that Config.ini gives to the other devices (PLC, remote station, ink-jet printer,
-  // defect board, bin-light arrays): the drive search never writes to them.
-  std::set<int> PortsOfOtherDevices();
+  // Switches the supervision timers on (the MDrive is homing) or off (the MicroLynx is).
+  void SuperviseHoming(bool on);
+  // The start-up timer is no longer needed (the drive reported its start).
+  void StopStartupTimer() { tmrStartupFailed.setEnabled(false); }
+  // The drive printed the factory banner of a drive without its program: the link closes its
+  // port and stops its timers until the program is installed.
+  void DriveAwaitsProgram();
+  // The drive program reported its start.
+  void ProgramStarted() { state_.DriveStartState = 0; }
+  // A drive program was installed: the next start of the running link tells the drive.
+  void ProgramInstalled() { state_.DriveProgramInstalled = true; }
   // The drive button's caption ("MDRIVE - CONNECTED TO COMM 3").
   const std::string& driveCaption() const { return driveCaption_; }
 
@@ -122,8 +126,8 @@ class DriveLink : public QObject, public serial::DeviceLink, public DriveApi {
   // when an unknown line is logged).
   const std::string& ReplyBuffer() const { return lines_.pending(); }
   const std::string& ReplyLine() const { return replyLine_; }
-  // Sets the on-target state's followers after each "O0" or "O1" report.
-  void UpdateOnTargetLamps();
+  // The MicroLynx's line assembly and dispatch.
+  MicroLynxReply& microLynx() { return microLynx_; }
 
  signals:
   void driveCaptionChanged(const QString& caption);
@@ -139,27 +143,24 @@ class DriveLink : public QObject, public serial::DeviceLink, public DriveApi {
   void onCtsChanged() override { CheckDriveCTS(); }
 
  private:
+  friend class MicroLynxReply;
   void setDriveCaption(const std::string& text);
   bool openPort(int n, const std::set<int>& others);
   void closeIfOpen();
   void restartSupervision();
   bool dispatch(const std::string& line);
   void logUnknown(const std::string& line);
-  void position(double value);
-  void waitHide();
-  void waitShow();
-  void moveComplete();
-  bool sawCycled();
-  bool workOrderSawCycled();
-  bool loader(const std::string& code);
+  void setOnTarget(bool on);
   bool writeLine(const std::string& line);
-  void sendLine(const std::string& text);
-  void sendPlcTimers();
 
   Services& services_;
-  StationApis& apis_;
+  const DevicePorts& ports_;
+  DriveEvents* listener_ = nullptr;
+  std::unique_ptr<DriveEvents> silent_;
+  std::function<bool()> searchStopped_;
   DriveLinkState state_;
   Correction correction_;
+  MicroLynxReply microLynx_;
   serial::LineAssembler lines_{kMaxDriveReplyLine, 123};
   std::string replyLine_;
   std::string driveCaption_;

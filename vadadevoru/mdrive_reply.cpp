@@ -1,13 +1,10 @@
 // The MDrive's reports: short ASCII lines ended by CR, assembled one character at a time and
-// dispatched on their first two characters (compared with case) in a fixed order.
+// dispatched on their first two characters (compared with case) in a fixed order, each as a
+// typed event to the link's listener.
 #include <cmath>
 #include <exception>
 
-#include "app/api/station_apis.h"
 #include "config/services.h"
-#include "platform/host/host.h"
-#include "platform/ui/frame.h"
-#include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
 #include "vadadevoru/drive_link.h"
 
@@ -70,97 +67,9 @@ void DriveLink::restartSupervision() {
   tmrWatchDog.setEnabled(true);
 }
 
-void DriveLink::position(double value) {
-  SharedState& shared = services_.shared;
-  if (shared.LaserRoutineActive) apis_.shell->LaserStepDue();
-  state_.CurrentPositionCounts = correction_.RemoveCorrection(value);
-  const double uf = shared.UnitsFactor;
-  if (shared.RemoteStatus < 2 && uf != 0)
-    apis_.devices->RemoteSend("G=" + vb::Format(state_.CurrentPositionCounts / uf, "###0.000") +
-                              "\r\n");
-  apis_.shell->RefreshPositionDisplays();
-  host().pumpEvents();
-}
-
-void DriveLink::waitHide() {
-  const SharedState& shared = services_.shared;
-  if (shared.BreakInRunning || shared.LaserRoutineActive) return;
-  apis_.shell->HideWait();
-  apis_.shell->RefreshPositionDisplays();
-}
-
-void DriveLink::waitShow() {
-  const SharedState& shared = services_.shared;
-  if (shared.BreakInRunning || shared.LaserRoutineActive) return;
-  for (const char* n : {"frmBatchScreen", "frmAutoPusher", "frmMainCQ", "frmPusherBoardRun",
-                        "frmOptimize", "frmMain", "frmWorkOrder"})
-    if (apis_.shell->ScreenVisible(n)) return;
-  apis_.shell->ShowWait();
-}
-
-void DriveLink::moveComplete() {
-  SharedState& shared = services_.shared;
-  if (shared.BreakInRunning) {
-    const Settings& s = services_.settings;
-    std::string value;
-    if (shared.BreakInToLowLimit) {
-      shared.BreakInToLowLimit = false;
-      value = vb::CStr(s.LoLimit(0) * s.DriveScale(0));
-    } else {
-      shared.BreakInToLowLimit = true;
-      value = vb::CStr(s.HiLimit(0) * s.DriveScale(0));
-    }
-    SendCommand(1, value);
-    return;
-  }
-  apis_.pusher->PusherMoveComplete();
-}
-
-// Saw cycled. False: the line falls through.
-bool DriveLink::sawCycled() {
-  const int io = services_.settings.IOOption();
-  ShellApi& shell = *apis_.shell;
-  if (shell.ScreenVisible("frmWorkOrder")) {
-    if (services_.shared.WorkOrderLoadPending) return true;
-    if (shell.IncrementalMode()) {
-      apis_.workOrders->ShowSawCycledNotice(false);
-      if (apis_.workOrders->AutoRun()) apis_.workOrders->AutoGo();
-    } else if (io == 2 && apis_.workOrders->AutoRun()) {
-      apis_.workOrders->AutoMove();
-    }
-    return true;
-  }
-  if (io == 2 && shell.ScreenVisible("frmPusherBoardRun")) {
-    if (apis_.pusher->WaitingForSawCycle()) apis_.pusher->SawComplete();
-    return true;
-  }
-  if (io == 2 && shell.ScreenVisible("frmOptimize")) {
-    if (apis_.optimize->AutoPartCutArmed()) apis_.optimize->PartCut();
-    return true;
-  }
-  return false;
-}
-
-// Work order: saw cycled ("A7", "L2"). False: the line falls through.
-bool DriveLink::workOrderSawCycled() {
-  if (!apis_.shell->ScreenVisible("frmWorkOrder")) return false;
-  apis_.workOrders->ShowSawCycledNotice(false);
-  if (apis_.workOrders->AutoRun()) apis_.workOrders->AutoGo();
-  return true;
-}
-
-// Bundle loader. False: the line falls through.
-bool DriveLink::loader(const std::string& code) {
-  if (services_.settings.BundleLoaderEdition()) {
-    if (code == "T7")
-      apis_.cutListRun->PushoutDone();
-    else
-      apis_.cutListRun->LoaderHasDroppedABar();
-    return false;
-  }
-  MsgBox("<" + code + "> this should never happen.");
-  ui::endProgramNow();
-  return true;
+void DriveLink::setOnTarget(bool on) {
+  state_.DriveOnTarget = on;
+  emit onTargetChanged(on);
 }
 
 // Dispatch in the order of the report table. False: nothing took the line.
@@ -168,7 +77,7 @@ bool DriveLink::dispatch(const std::string& line) {
   if (line.size() < 2) return false;
   const std::string code = line.substr(0, 2);
   const std::string ten = mid(line, 3, 10);
-  DriveReportsApi& n = *apis_.driveReports;
+  DriveEvents& n = events();
   auto startUp = [&](double value, const std::string& text = {}, const std::string& as = {}) {
     n.StartUpReport(as.empty() ? code : as, value, text);
     return true;
@@ -178,7 +87,11 @@ bool DriveLink::dispatch(const std::string& line) {
     return true;
   };
 
-  if (code == "PA") return position(leadingNumber(ten)), true;
+  if (code == "PA") {
+    state_.CurrentPositionCounts = correction_.RemoveCorrection(leadingNumber(ten));
+    n.PositionReported();
+    return true;
+  }
   if (code == "C1") return startUp(leadingNumber(ten));
   if (code == "C2") return true;
   if (code == "IO") return startUp(strictNumber(mid(line, 3, 1)));
@@ -187,35 +100,27 @@ bool DriveLink::dispatch(const std::string& line) {
     // Without "=" the line goes on down the table, where nothing matches it.
   }
   if (code == "V3" || code == "v3") return true;
-  if (code == "WH") return waitHide(), true;
-  if (code == "WS") return waitShow(), true;
-  if (code == "RM") return moveComplete(), true;
-  if (code == "AN") return apis_.setup->ShowAnalog(leadingNumber(mid(line, 3))), true;
-  if (code == "OU") return apis_.devices->RemoteSend("O=" + vb::CStr(leadingNumber(mid(line, 3, 1))) + "\r\n"), true;
-  if (code == "IN") {
-    const double a = leadingNumber(mid(line, 3, 1)), b = leadingNumber(mid(line, 4, 1));
-    apis_.devices->RemoteSend("I=" + vb::CStr(a) + "," + vb::CStr(b) + "\r\n");
-    apis_.setup->ShowInputs(a, b);
-    return true;
-  }
+  if (code == "WH") return n.WaitScreen(false), true;
+  if (code == "WS") return n.WaitScreen(true), true;
+  if (code == "RM") return n.MoveComplete(), true;
+  if (code == "AN") return n.Analog(leadingNumber(mid(line, 3))), true;
+  if (code == "OU") return n.Output(leadingNumber(mid(line, 3, 1))), true;
+  if (code == "IN") return n.Inputs(leadingNumber(mid(line, 3, 1)), leadingNumber(mid(line, 4, 1))), true;
   if (code == "HL" || code == "LL" || code == "FA" || code == "RV") return startUp(strictNumber(ten));
   if (code == "ES") return startUp(0);
-  if (code == "SC" && sawCycled()) return true;
+  if (code == "SC" && n.SawCycled()) return true;
   if (code == "U9" || code == "M9" || code == "LO") return fault();
   if (code.size() == 2 && code[0] == 'F' && code[1] >= '1' && code[1] <= '5') return fault();
-  if ((code == "A7" || code == "L2") && workOrderSawCycled()) return true;
-  if (code == "L1") {
-    if (apis_.shell->ScreenVisible("frmWorkOrder")) apis_.workOrders->EnableGo();
-    return true;
-  }
+  if ((code == "A7" || code == "L2") && n.WorkOrderSawCycled()) return true;
+  if (code == "L1") return n.ReadyForNext(), true;
   if (code == "O0" || code == "O1") {
-    state_.DriveOnTarget = code == "O1";
-    UpdateOnTargetLamps();
+    setOnTarget(code == "O1");
+    n.OnTargetReported(code == "O1");
     return true;
   }
   if (code == "ME") return fault();
   if (line.compare(0, 9, "Copyright") == 0) return startUp(0, line, "Copyright");
-  if ((code == "T7" || code == "T9") && loader(code)) return true;
+  if ((code == "T7" || code == "T9") && n.Loader(code)) return true;
   if (code == "T6" || code == "T5" || code == "X9") return startUp(0);
   if (code == "RA") return fault(ten);
   return false;
@@ -240,7 +145,7 @@ void DriveLink::DispatchMDriveLine(const std::string& line) {
 
 void DriveLink::FeedMDriveChar(char ch) {
   if (state_.DriveErrorEcho) {
-    apis_.driveReports->EchoErrorChar(ch);
+    events().ErrorEcho(ch);
     return;
   }
   auto line = lines_.feed(ch);

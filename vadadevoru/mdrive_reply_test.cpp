@@ -7,7 +7,7 @@
 #include "shell/frm_wait.h"
 #include "shell/station.h"
 #include "tests/support/drive_link_fixture.h"
-#include "vadadevoru/alarm_screens.h"
+#include "vadadevoru/reactions/alarm_screens.h"
 
 namespace tsst::test {
 
@@ -47,7 +47,7 @@ TEST_F(MDriveReplyTest, AssemblesLinesOneCharacterPerCall) {
       {{"\r\r\n\r"}, -1, false},
   };
   for (const auto& c : cases) {
-    link().state().CurrentPositionCounts = -1;
+    link().stateForTests().CurrentPositionCounts = -1;
     calls.clear();
     link().tmrResponse.setEnabled(false);
     for (const auto& chunk : c.chunks) feed(chunk);
@@ -63,7 +63,7 @@ TEST_F(MDriveReplyTest, AssemblesLinesOneCharacterPerCall) {
 
 TEST_F(MDriveReplyTest, EveryCodeReachesItsHandler) {
   // The recording stand-in of the report handlers shows what the dispatch handed them.
-  station->apis().driveReports = &station->standIns().driveReports;
+  recordReports();
   const std::string banner = "Copyright 2001-2010 by Maker of drives";
   struct Case {
     std::string line;
@@ -79,7 +79,7 @@ TEST_F(MDriveReplyTest, EveryCodeReachesItsHandler) {
       {"v3", {}},
       {"RM", {"PusherMoveComplete"}},
       {"OU1", {"frmRemote.Send:O=1\r\n"}},
-      {"IN10", {"frmRemote.Send:I=1,0\r\n"}},
+      {"IN10", {"frmRemote.Send:I=1,0\r\n", "frmJoystickTest.Inputs:1.000000,0.000000"}},
       {"HL166368", {"StartUpReport:HL:166368"}},
       {"LL3466", {"StartUpReport:LL:3466"}},
       {"FA-120", {"StartUpReport:FA:-120"}},
@@ -154,7 +154,7 @@ TEST_F(MDriveReplyTest, ErrorEchoModeSendsEverythingToTheErrorScreen) {
   auto& error = dynamic_cast<frmError&>(screen("frmError"));
   error.setText1("E:");
   feed("PA");
-  link().state().DriveErrorEcho = true;
+  link().stateForTests().DriveErrorEcho = true;
   feed("1<2\r\n");
   EXPECT_EQ(error.text1(), "E:1<2\r\n");
   feed("3\n4\r\r");
@@ -167,25 +167,23 @@ TEST_F(MDriveReplyTest, ErrorEchoModeSendsEverythingToTheErrorScreen) {
 
 // The receive path feeds the MicroLynx parser only for the exact text "MicroLynx".
 TEST_F(MDriveReplyTest, DriveTypeChoosesTheParserWithCase) {
-  station->apis().driveReports = &station->standIns().driveReports;
+  recordReports();
   struct Case {
     const char* driveType;
     Calls want;
-    bool onTarget;
   };
+  // "ES" is the start-up report of either drive; each parser hands it over as its own.
   const Case cases[] = {
-      {"MicroLynx", {"ParseMicroLynxReply:O", "ParseMicroLynxReply:0", "ParseMicroLynxReply:\r"}, true},
-      {"microlynx", {}, false},
+      {"MicroLynx", {"MicroLynxReport:ES:0"}},
+      {"microlynx", {"StartUpReport:ES:0"}},
   };
   for (const auto& c : cases) {
     settings().setDriveType(c.driveType);
     calls.clear();
-    link().state().DriveOnTarget = true;
-    line->send("O0\r");
+    line->send("ES\r");
     QCoreApplication::processEvents();
     link().drain();
     EXPECT_EQ(calls, c.want) << c.driveType;
-    EXPECT_EQ(link().state().DriveOnTarget, c.onTarget) << c.driveType;
   }
 }
 
@@ -199,8 +197,10 @@ TEST_F(MDriveReplyTest, SawCycledGoesToTheScreenThatWaitsForIt) {
     Calls want;
   };
   const Case cases[] = {
-      {"work order, incremental", 0, "frmWorkOrder", true, true, false, "SC", {"frmWorkOrder.AutoGo"}},
-      {"work order, not ticked", 0, "frmWorkOrder", true, false, false, "SC", {}},
+      {"work order, incremental", 0, "frmWorkOrder", true, true, false, "SC",
+       {"frmWorkOrder.lblSawCycled.Visible = False", "frmWorkOrder.AutoGo"}},
+      {"work order, not ticked", 0, "frmWorkOrder", true, false, false, "SC",
+       {"frmWorkOrder.lblSawCycled.Visible = False"}},
       {"work order, load pending", 2, "frmWorkOrder", true, true, true, "SC", {}},
       {"work order, io 2", 2, "frmWorkOrder", false, true, false, "SC", {"frmWorkOrder.AutoMove"}},
       {"work order, io 0", 0, "frmWorkOrder", false, true, false, "SC", {}},
@@ -209,11 +209,13 @@ TEST_F(MDriveReplyTest, SawCycledGoesToTheScreenThatWaitsForIt) {
       {"pusher run, io 0", 0, "frmPusherBoardRun", false, true, false, "SC", {"?"}},
       {"optimise", 2, "frmOptimize", false, true, false, "SC", {"frmOptimize.cmdPartCut_Click"}},
       {"optimise, not ticked", 2, "frmOptimize", false, false, false, "SC", {}},
-      {"A7 on the work order", 0, "frmWorkOrder", false, true, false, "A7", {"frmWorkOrder.AutoGo"}},
-      {"L2 on the work order", 0, "frmWorkOrder", false, false, false, "L2", {}},
+      {"A7 on the work order", 0, "frmWorkOrder", false, true, false, "A7",
+       {"frmWorkOrder.lblSawCycled.Visible = False", "frmWorkOrder.AutoGo"}},
+      {"L2 on the work order", 0, "frmWorkOrder", false, false, false, "L2",
+       {"frmWorkOrder.lblSawCycled.Visible = False"}},
   };
   // The optimise screen's side: armed while its automatic part cut shows ticked; the cut noted.
-  struct OptimizeFake : OptimizeApi {
+  struct OptimizeFake : OptimizeStandIn {
     ui::Screen* screen = nullptr;
     Calls* calls = nullptr;
     bool AutoPartCutArmed() override {
@@ -224,11 +226,11 @@ TEST_F(MDriveReplyTest, SawCycledGoesToTheScreenThatWaitsForIt) {
   } optimize;
   optimize.screen = &screen("frmOptimize");
   optimize.calls = &calls;
-  OptimizeApi* const real = station->apis().optimize;
-  station->apis().optimize = &optimize;
+  OptimizeApi* const real = &ApisOf(*station).optimize.get();
+  ApisOf(*station).optimize.wire(optimize);
   for (const auto& c : cases) {
     settings().setIOOption(c.ioOption);
-    station->state().WorkOrderLoadPending = c.loadPending;
+    station->placeholders().workOrder->setLoadPending(c.loadPending);
     for (const char* n : {"frmWorkOrder", "frmPusherBoardRun", "frmOptimize"}) screen(n).Hide();
     ui::Screen& s = screen(c.visible);
     s.Show();
@@ -254,7 +256,7 @@ TEST_F(MDriveReplyTest, SawCycledGoesToTheScreenThatWaitsForIt) {
     EXPECT_EQ(waiting->isHidden(), reachesWaitLabel) << c.name;
   }
 
-  station->apis().optimize = real;
+  ApisOf(*station).optimize.wire(*real);
 
   // "L1" frees the work order's GO button while that screen shows; hidden, the line is taken.
   QWidget* go = screen("frmWorkOrder").control("cmdGo");
@@ -271,13 +273,12 @@ TEST_F(MDriveReplyTest, SawCycledGoesToTheScreenThatWaitsForIt) {
 TEST_F(MDriveReplyTest, BreakInSendsTheStopFromLimitToLimit) {
   settings().setHiLimit(0, 48);
   settings().setLoLimit(0, 2);
-  station->state().BreakInRunning = true;
-  station->state().BreakInToLowLimit = false;
+  station->placeholders().setup->setBreakInForTests(true, false);
   feed("RM\r");
   feed("RM\r");
   feed("RM\r");
   EXPECT_EQ(line->takeReceived(), "A6=166368\rA6=6932\rA6=166368\r");
-  EXPECT_TRUE(station->state().BreakInToLowLimit);
+  EXPECT_TRUE(station->placeholders().setup->BreakInToLowLimit());
   EXPECT_EQ(calls, Calls{});
 }
 

@@ -11,8 +11,9 @@
 #include "shell/shell_screens.h"
 #include "tests/support/drive_link_fixture.h"
 #include "tools/drive_sim/drive_simulator.h"
-#include "vadadevoru/alarm_screens.h"
-#include "vadadevoru/drive_reports.h"
+#include "vadadevoru/reactions/alarm_screens.h"
+#include "vadadevoru/reactions/drive_reports.h"
+#include "vadadevoru/reactions/microlynx_reports.h"
 #include "vadadevoru/microlynx_reply.h"
 
 namespace tsst::test {
@@ -24,15 +25,13 @@ class MicroLynxTest : public DriveLinkTest {
     DriveLinkTest::SetUp();
     settings().setDriveType("MicroLynx");
     settings().setMetricUnits("0");
-    shared().UnitsFactor = 1;
+    station->services().units.useForTests(1, station->services().units.DriveUnitsPerInch());
   }
   // Characters from the drive, one call each, as the receive loop hands them over.
   void drive(const std::string& bytes) {
-    for (char c : bytes) station->apis().driveReports->MicroLynxChar(c);
+    for (char c : bytes) link().microLynx().Feed(c);
   }
-  MicroLynxReply& parser() {
-    return dynamic_cast<DriveReports&>(*station->apis().driveReports).microLynx();
-  }
+  MicroLynxReply& parser() { return link().microLynx(); }
   std::string status() { return ui::caption(station->wait().lblStatus).toStdString(); }
   bool visible(const char* name) { return station->screens().at(name).Visible(); }
 };
@@ -67,7 +66,7 @@ TEST_F(MicroLynxTest, SetUpValuesAreStoredWithTheirStatus) {
   }
   EXPECT_EQ(ui::caption(station->main().control("Label5")), "0.125");
   drive("RV4.6\r");
-  EXPECT_EQ(shared().DriveProgramVersion, 4.6);
+  EXPECT_EQ(startUp().DriveProgramVersion, 4.6);
   EXPECT_EQ(status(), "Received ML Version.");
   // DA shows the stored direction, not the value.
   settings().setInvertDirection(0, true);
@@ -92,12 +91,11 @@ TEST_F(MicroLynxTest, SimulatorSetUpInMillimetreDisplayKeepsTheDrivesInches) {
   }());
   sim.setSink([this](const std::string& b) { line->send(b); });
   settings().setMetricUnits("1");
-  shared().UnitsFactor = 1 / 25.4;
-  shared().DriveUnitsPerInch[0] = 1;
+  station->services().units.useForTests(1 / 25.4, 1);
   sim.command("limits");
   QCoreApplication::processEvents();
   while (port().inBufferCount() > 0)
-    if (auto c = port().input(); !c.empty()) station->apis().driveReports->MicroLynxChar(c[0]);
+    if (auto c = port().input(); !c.empty()) link().microLynx().Feed(c[0]);
   EXPECT_DOUBLE_EQ(settings().LoadPositionOffsetInches(), 2);
   EXPECT_NEAR(settings().LoadPositionOffset(), 50.8, 1e-9);
   EXPECT_NEAR(settings().HiLimit(0), 47.999, 1e-9);
@@ -107,23 +105,23 @@ TEST_F(MicroLynxTest, SimulatorSetUpInMillimetreDisplayKeepsTheDrivesInches) {
 
 TEST_F(MicroLynxTest, PositionWaitAndMoveComplete) {
   drive("PA12.5\r");
-  EXPECT_EQ(link().CurrentPositionCounts(), 12.5);
+  EXPECT_EQ(commands().CurrentPositionCounts(), 12.5);
   drive("PAx\r");
-  EXPECT_EQ(link().CurrentPositionCounts(), 0);
+  EXPECT_EQ(commands().CurrentPositionCounts(), 0);
   // "<", ">" vanish, LF never ends a line, two CRs give one line.
   drive("<P\nA>7\r\r");
-  EXPECT_EQ(link().CurrentPositionCounts(), 7);
+  EXPECT_EQ(commands().CurrentPositionCounts(), 7);
 
   drive("WS\r");
   EXPECT_TRUE(visible("frmWait"));
   drive("WH\r");
   EXPECT_FALSE(visible("frmWait"));
   // The laser routine keeps the wait screen itself; a position report arms its step.
-  shared().LaserRoutineActive = true;
+  station->parentForm().pendant().setLaserRoutineActive(true);
   drive("WS\rPA3\r");
   EXPECT_FALSE(visible("frmWait"));
   EXPECT_TRUE(station->parentForm().tmrLaser.enabled());
-  shared().LaserRoutineActive = false;
+  station->parentForm().pendant().setLaserRoutineActive(false);
 
   calls.clear();
   drive("RM\r");
@@ -132,25 +130,24 @@ TEST_F(MicroLynxTest, PositionWaitAndMoveComplete) {
   attachLine();
   settings().setLoLimit(0, 1);
   settings().setHiLimit(0, 40);
-  shared().BreakInRunning = true;
-  shared().BreakInToLowLimit = true;
+  station->placeholders().setup->setBreakInForTests(true, true);
   drive("RM\rRM\r");
-  EXPECT_TRUE(shared().BreakInToLowLimit);
+  EXPECT_TRUE(station->placeholders().setup->BreakInToLowLimit());
   EXPECT_EQ(line->takeReceived(), "ROM1=1\rROM1=40\r");
 }
 
 TEST_F(MicroLynxTest, OnTargetSetsTheStateAndTheLamps) {
   frmMain& m = station->main();
   drive("O1\r");
-  EXPECT_TRUE(link().DriveOnTarget());
+  EXPECT_TRUE(commands().DriveOnTarget());
   EXPECT_EQ(ui::caption(m.control("lblLamp")), "On Target");
   drive("O0\r");
-  EXPECT_FALSE(link().DriveOnTarget());
+  EXPECT_FALSE(commands().DriveOnTarget());
   EXPECT_EQ(ui::caption(m.control("lblLamp")), "OFF Target");
   EXPECT_EQ(ui::backColor(m.control("Shape1")), ui::vbRed);
-  shared().RemoteStatus = 2;
+  ApisOf(*station).remote->SetStatus(2);
   drive("O1\r");
-  EXPECT_EQ(shared().RemoteStatus, 2) << "the MicroLynx's lamps touch nothing else";
+  EXPECT_EQ(ApisOf(*station).remote->Status(), 2) << "the MicroLynx's lamps touch nothing else";
 }
 
 TEST_F(MicroLynxTest, AlarmsAndMessages) {
@@ -188,9 +185,9 @@ TEST_F(MicroLynxTest, VersionCheckRefusesAProgramOlderThan45) {
   for (const auto& c : cases) {
     const size_t before = boxes.shown().size();
     const int ends = endProgramCalls;
-    shared().RemoteStatus = 1;
+    ApisOf(*station).remote->SetStatus(1);
     drive(c.lines);
-    EXPECT_EQ(shared().RemoteStatus, 0) << c.lines;
+    EXPECT_EQ(ApisOf(*station).remote->Status(), 0) << c.lines;
     EXPECT_EQ(endProgramCalls - ends, c.refused ? 1 : 0) << c.lines;
     ASSERT_EQ(boxes.shown().size() - before, c.refused ? 1u : 0u) << c.lines;
     if (c.refused) {
@@ -202,18 +199,18 @@ TEST_F(MicroLynxTest, VersionCheckRefusesAProgramOlderThan45) {
 
 TEST_F(MicroLynxTest, StartAndSetUpRequests) {
   station->screens().at("frmEStop").Display();
-  shared().HomeRequested = false;
+  startUp().HomeRequested = false;
   drive("T5\r");
   EXPECT_FALSE(visible("frmEStop"));
   EXPECT_TRUE(visible("frmHome"));
-  shared().HomeRequested = true;
+  startUp().HomeRequested = true;
   drive("T5\r");
   EXPECT_TRUE(station->parentForm().tmrRestart.enabled());
 
   calls.clear();
   drive("X9\r");
-  EXPECT_TRUE(shared().DriveSetupNeeded);
-  EXPECT_FALSE(shared().HomeRequested);
+  EXPECT_TRUE(startUp().DriveSetupNeeded);
+  EXPECT_FALSE(startUp().HomeRequested);
   drive("X9\r");
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "frmMLEncoder.Display"), 1);
 }
@@ -237,7 +234,7 @@ TEST_F(MicroLynxTest, DriveErrorSwitchesToEchoForTheRestOfTheRun) {
   EXPECT_EQ(error.text1(),
             "Error# 2034 (The output #34 has no load on it.  Please check wiring.)\r\n");
   drive("T5\rO1\r");
-  EXPECT_FALSE(link().DriveOnTarget()) << "a later report is shown, not acted on";
+  EXPECT_FALSE(commands().DriveOnTarget()) << "a later report is shown, not acted on";
   EXPECT_NE(error.text1().find("T5"), std::string::npos);
   EXPECT_NE(error.text1().find("O1"), std::string::npos);
   drive("RA1100\r");

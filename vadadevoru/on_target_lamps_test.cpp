@@ -32,7 +32,7 @@ TEST_F(OnTargetLampsTest, CaptionsAndColoursOnLoadedScreensOnly) {
       {false, "O1", "el Blanco", "el Blanco", 0x00FF00},
   };
   for (const auto& c : cases) {
-    station->state().LanguageEnglish = c.english;
+    ((c.english) ? station->SetEnglish() : station->SetSpanish());
     report(c.code);
     EXPECT_EQ(link().state().DriveOnTarget, std::string(c.code) == "O1");
     EXPECT_EQ(lamp("frmMain"), c.mainText) << c.code;
@@ -57,9 +57,9 @@ TEST_F(OnTargetLampsTest, RemoteStatusFollowsUnlessAFaultIsHeld) {
   const Case cases[] = {{1, "O1", 0}, {0, "O0", 1}, {3, "O1", 3}, {2, "O0", 2},
                         {4, "O1", 4}, {9, "O0", 9}, {0, "O1", 0}};
   for (const auto& c : cases) {
-    shared().RemoteStatus = c.before;
+    ApisOf(*station).remote->SetStatus(c.before);
     report(c.code);
-    EXPECT_EQ(shared().RemoteStatus, c.after) << c.before << " " << c.code;
+    EXPECT_EQ(ApisOf(*station).remote->Status(), c.after) << c.before << " " << c.code;
   }
 }
 
@@ -74,10 +74,10 @@ TEST_F(OnTargetLampsTest, GridMachineSafePromptAndFormulaPictures) {
 
   // The work order's prompt comes once after a move that ends with a saw cycle.
   QWidget* waiting = screen("frmWorkOrder").control("lblSawCycled");
-  station->state().ShowMachineSafeWait = true;
+  station->placeholders().workOrder->setMachineSafeWait(true);
   report("O1");
   EXPECT_FALSE(waiting->isHidden());
-  EXPECT_FALSE(station->state().ShowMachineSafeWait);
+  EXPECT_FALSE(station->placeholders().workOrder->MachineSafeWait());
   waiting->hide();
   report("O1");
   EXPECT_TRUE(waiting->isHidden());

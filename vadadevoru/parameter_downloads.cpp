@@ -3,12 +3,13 @@
 // I/O option the PLC's timers get their values too.
 #include <string>
 
-#include "app/api/station_apis.h"
+#include "vadadevoru/parameter_downloads.h"
+
 #include "config/services.h"
-#include "config/stop_all.h"
 #include "platform/host/host.h"
 #include "platform/vb/vb.h"
-#include "vadadevoru/drive_link.h"
+#include "vadadevoru/api/drive_api.h"
+#include "vadadevoru/api/plc_api.h"
 
 namespace tsst {
 
@@ -29,15 +30,15 @@ const char* const kNegativeOffset =
 }  // namespace
 
 // A line that cannot be sent is passed over: the download goes on with the next one.
-void DriveLink::sendLine(const std::string& text) {
+void ParameterDownloads::sendLine(const std::string& text) {
   std::string line = text + '\r';
-  SendCommand(23, line);
+  drive_.SendCommand(23, line);
 }
 
 // The PLC's three I/O timers (milliseconds) and the saw time-out (tenths of a second), each a
 // four-digit word. A value of five digits does not fit the word: the operator is told and only
 // that timer is left as it was.
-void DriveLink::sendPlcTimers() {
+void ParameterDownloads::sendPlcTimers() {
   const Settings& s = services_.settings;
   auto timer = [this](const char* address, double value) {
     const std::string word = vb::Format(value, "0000");
@@ -46,7 +47,7 @@ void DriveLink::sendPlcTimers() {
                                " has more than four digits (9999 at most).");
       return;
     }
-    apis_.plc->WritePLCRegister(address, word);
+    plc_->WritePLCRegister(address, word);
   };
   timer("400", s.IOTimer1());
   timer("401", s.IOTimer2());
@@ -54,10 +55,10 @@ void DriveLink::sendPlcTimers() {
   if (s.SawTimeoutSeconds() > 0)
     timer("407", s.SawTimeoutSeconds() * 10.0);
   else
-    apis_.plc->WritePLCRegister("407", "0200");
+    plc_->WritePLCRegister("407", "0200");
 }
 
-void DriveLink::SendHomingParameters() {
+void ParameterDownloads::SendHomingParameters() {
   const Settings& s = services_.settings;
   const double scale = s.DriveScale(0);
   if (s.STExtrusion(0))
@@ -78,27 +79,24 @@ void DriveLink::SendHomingParameters() {
   sendLine("B5 =" + (s.LoLimit(0) == 0 ? std::string("0") : wholeNumber(s.LoLimit(0) * scale)));
   if (s.IOOption() == 1) {
     // A PLC program that does not fit ends the program here.
-    if (!apis_.plc->ReadPLCVariant()) return;
-    SendCommand(64, "");  // PLC error word cleared
-    SendCommand(60, "");
+    if (!plc_->ReadPLCVariant()) return;
+    drive_.SendCommand(64, "");  // PLC error word cleared
+    drive_.SendCommand(60, "");
     host().pumpEvents();
     host().sleepMs(2000);
-    SendCommand(61, "");
+    drive_.SendCommand(61, "");
     sendPlcTimers();
   }
   if (s.HighHomingCurrent(0)) sendLine("QH=1");
 }
 
-void DriveLink::SendMotionParameters() {
+void ParameterDownloads::SendMotionParameters() {
   Settings& s = services_.settings;
-  SharedState& shared = services_.shared;
   const double scale = s.DriveScale(0);
   // Reported, not corrected: the homing download still sends the negative offset.
   if (!s.NegativeOffsetAllowed() && s.HomeOffset(0) < 0) services_.ShowRedMessage(kNegativeOffset);
-  shared.MotionParamsChanged = false;
-  shared.LoadSpeedActive = false;
   if (s.BrightclipEdition())
-    sendLine("KS =" + wholeNumber(s.UnloadDistance() * shared.DriveUnitsPerInch[0]));
+    sendLine("KS =" + wholeNumber(s.UnloadDistance() * services_.units.DriveUnitsPerInch()));
   sendLine("A =" + wholeNumber(s.DriveAccel(0) * scale));
   sendLine("D =" + wholeNumber(s.DriveDecel(0) * scale));
   sendLine("Vm =" + wholeNumber(s.DriveSpeed(0) * scale));
@@ -128,21 +126,6 @@ void DriveLink::SendMotionParameters() {
     }
     if (s.SawTimeoutSeconds() > 0) sendLine("QF=" + std::to_string(s.SawTimeoutSeconds()));
   }
-}
-
-void DriveLink::MoveToLowLimit() {
-  const Settings& s = services_.settings;
-  CancelAllRuns(apis_);
-  if (s.IOOption() == 1) {
-    SendCommand(65, "");
-    host().sleepMs(300);
-  }
-  // The stored low limit itself, not the adjusted LowLimit property.
-  SendCommand(0, vb::CStr(s.LoLimit(0) * services_.shared.DriveUnitsPerInch[0]));
-}
-
-void DriveLink::ShowMiterNotchButton() {
-  if (services_.settings.MiterSawOption()) apis_.setup->ShowDoubleMiterNotchSettings();
 }
 
 }  // namespace tsst

@@ -28,7 +28,7 @@ class DownloadTest : public DriveLinkTest {
  protected:
   void SetUp() override {
     DriveLinkTest::SetUp();
-    station->apis().plc = &station->plc();
+    ApisOf(*station).plc.wire(station->plc());
     attachLine();
     line->onReceive = [this](const std::string& bytes) {
       for (char c : bytes) {
@@ -95,14 +95,14 @@ const Lines kDefaultMotion = {"A =312120", "D =312120", "Vm =104040", "Rc =100",
 
 TEST_F(DownloadTest, DefaultSettingsSendExactlyTheirLines) {
   loadDefaults();
-  link().SendHomingParameters();
+  commands().SendHomingParameters();
   EXPECT_EQ(take(), kDefaultHoming);
-  shared().MotionParamsChanged = true;
-  shared().LoadSpeedActive = true;
-  link().SendMotionParameters();
+  station->commands().MotionSettingsChanged();
+  station->commands().LoadSpeedChanged();
+  commands().SendMotionParameters();
   EXPECT_EQ(take(), kDefaultMotion);
-  EXPECT_FALSE(shared().MotionParamsChanged);
-  EXPECT_FALSE(shared().LoadSpeedActive);
+  EXPECT_FALSE(station->commands().MotionParametersDue());
+  EXPECT_FALSE(station->commands().MotionParametersDue());
   EXPECT_TRUE(sim.frames().empty());  // no PLC without its option
   EXPECT_FALSE(station->notices().redBox().Visible());
 }
@@ -112,21 +112,21 @@ TEST_F(DownloadTest, PlcOptionResetsThePlcAndWritesItsTimers) {
   connectPlc();
   const Lines timers = {"V0400=0050", "V0401=0100", "V0402=0050", "V0407=0200"};
   const int64_t before = clock.nowMs();
-  link().SendHomingParameters();
+  commands().SendHomingParameters();
   Lines want = {"R1= -1", "R2 =166464", "V6 =0", "G0=1", "B4 =166464", "B5 =0",
                 "read V0500", "read V0501", "V1201=0000", "V1200=0106", "V1200=0107"};
   want.insert(want.end(), timers.begin(), timers.end());
   EXPECT_EQ(take(), want);
   EXPECT_GE(clock.nowMs() - before, 2000);  // the PLC's reset is given its two seconds
 
-  link().SendMotionParameters();
+  commands().SendMotionParameters();
   want = kDefaultMotion;
   want.insert(want.end(), timers.begin(), timers.end());
   EXPECT_EQ(take(), want);
 
   // The saw time-out in tenths of a second.
   settings().setSawTimeoutSeconds(5);
-  link().SendMotionParameters();
+  commands().SendMotionParameters();
   EXPECT_EQ(take().back(), "V0407=0050");
   EXPECT_EQ(endProgramCalls, 0);
 }
@@ -135,7 +135,7 @@ TEST_F(DownloadTest, APlcProgramThatDoesNotFitEndsTheHomingDownload) {
   loadDefaults("IO_Option=1\r\n");
   connectPlc();
   sim.setProgram(0, 0x0020);
-  link().SendHomingParameters();
+  commands().SendHomingParameters();
   EXPECT_EQ(endProgramCalls, 1);
   EXPECT_EQ(take().back(), "read V0501");  // nothing after the check
 }
@@ -143,11 +143,11 @@ TEST_F(DownloadTest, APlcProgramThatDoesNotFitEndsTheHomingDownload) {
 TEST_F(DownloadTest, IoOptionThreeSendsTheDriveTimersAndKeepsTheFirstOne) {
   loadDefaults("IO_Option=3\r\n");
   connectPlc();
-  link().SendHomingParameters();
+  commands().SendHomingParameters();
   Lines want = kDefaultHoming;
   want[3] = "G0=2";
   EXPECT_EQ(take(), want);
-  link().SendMotionParameters();
+  commands().SendMotionParameters();
   want = kDefaultMotion;
   for (const char* l : {"QA=500", "QB=1000", "QC=500"}) want.push_back(l);
   EXPECT_EQ(take(), want);
@@ -155,7 +155,7 @@ TEST_F(DownloadTest, IoOptionThreeSendsTheDriveTimersAndKeepsTheFirstOne) {
   // A first timer of 0 becomes 10, and the next save keeps it.
   settings().setIOTimer1(0);
   settings().setSawTimeoutSeconds(5);
-  link().SendMotionParameters();
+  commands().SendMotionParameters();
   Lines got = take();
   EXPECT_EQ(Lines(got.end() - 4, got.end()), (Lines{"QA=100", "QB=1000", "QC=500", "QF=5"}));
   EXPECT_EQ(settings().IOTimer1(), 10);
@@ -169,13 +169,13 @@ TEST_F(DownloadTest, IoOptionThreeSendsTheDriveTimersAndKeepsTheFirstOne) {
   settings().setBundleLoaderEdition(true);
   settings().setTimerASeconds(2);
   settings().setTimerBSeconds(0.0125);
-  link().SendMotionParameters();
+  commands().SendMotionParameters();
   got = take();
   EXPECT_EQ(Lines(got.end() - 6, got.end()),
             (Lines{"QA=100", "QB=1000", "QC=500", "K2=2000", "K3=12", "QF=5"}));
   // A timer beyond the 16-bit word is reported and left out; the download goes on.
   settings().setTimerASeconds(40);
-  link().SendMotionParameters();
+  commands().SendMotionParameters();
   got = take();
   EXPECT_EQ(Lines(got.end() - 3, got.end()), (Lines{"QC=500", "K3=12", "QF=5"}));
   EXPECT_NE(redBox().find("K2"), std::string::npos) << redBox();
@@ -189,7 +189,7 @@ TEST_F(DownloadTest, EachLineTakesItsSpacedFormAndItsRounding) {
   s.setHiLimit(0, 47.5);
   s.setIOOption(0);
   auto homing = [&] {
-    link().SendHomingParameters();
+    commands().SendHomingParameters();
     return take();
   };
   s.setSTExtrusion(0, false);
@@ -222,7 +222,7 @@ TEST_F(DownloadTest, EachLineTakesItsSpacedFormAndItsRounding) {
   s.setDriveSpeed(0, 30);
   s.setRunCurrent(0, 100);
   s.setHoldCurrent(0, 80);
-  link().SendMotionParameters();
+  commands().SendMotionParameters();
   EXPECT_EQ(take(), (Lines{"A =0", "D =-867", "Vm =104040", "Rc =100", "Hc =80"}));
   EXPECT_TRUE(station->notices().redBox().Visible());
   EXPECT_EQ(redBox(), kNegativeOffset);
@@ -230,8 +230,8 @@ TEST_F(DownloadTest, EachLineTakesItsSpacedFormAndItsRounding) {
   // The unload distance comes first in the bright-clip edition.
   s.setBrightclipEdition(true);
   s.setUnloadDistance(5);
-  shared().DriveUnitsPerInch[0] = 3468;
-  link().SendMotionParameters();
+  station->services().units.useForTests(station->services().units.UnitsFactor(), 3468);
+  commands().SendMotionParameters();
   EXPECT_EQ(take().front(), "KS =17340");
 }
 
@@ -241,7 +241,7 @@ TEST_F(DownloadTest, ATimerTooLongForThePlcIsReportedAndSkipped) {
   connectPlc();
   settings().setIOTimer2(10000);
   settings().setSawTimeoutSeconds(1000);
-  link().SendMotionParameters();
+  commands().SendMotionParameters();
   Lines want = kDefaultMotion;
   for (const char* l : {"V0400=0050", "V0402=0050"}) want.push_back(l);
   EXPECT_EQ(take(), want);
@@ -250,21 +250,21 @@ TEST_F(DownloadTest, ATimerTooLongForThePlcIsReportedAndSkipped) {
   EXPECT_NE(redBox().find("10000"), std::string::npos) << redBox();
   settings().setIOTimer2(9999.4);
   settings().setSawTimeoutSeconds(3);
-  link().SendMotionParameters();
+  commands().SendMotionParameters();
   EXPECT_EQ(Lines(timeline.end() - 4, timeline.end()),
             (Lines{"V0400=0050", "V0401=9999", "V0402=0050", "V0407=0030"}));
 }
 
 TEST_F(DownloadTest, MoveToLowLimitStopsTheRunsThenSendsTheStoredLimit) {
   settings().setDriveScale(0, 3468);
-  shared().DriveUnitsPerInch[0] = 3468;
+  station->services().units.useForTests(station->services().units.UnitsFactor(), 3468);
   settings().setLoLimit(0, 0.5);
   calls.clear();
-  link().MoveToLowLimit();
+  commands().MoveToLowLimit();
   EXPECT_EQ(take(), Lines{"v1=1734"});
   EXPECT_NE(std::find(calls.begin(), calls.end(), "frmWorkOrder.cmdCancel_Click"), calls.end());
   settings().setLoLimit(0, 0);
-  link().MoveToLowLimit();
+  commands().MoveToLowLimit();
   EXPECT_EQ(take(), Lines{"v1=1"});
 
   // With the PLC, its low-limit word first and 300 ms for the PLC.
@@ -272,7 +272,7 @@ TEST_F(DownloadTest, MoveToLowLimitStopsTheRunsThenSendsTheStoredLimit) {
   connectPlc();
   settings().setLoLimit(0, 0.5);
   const int64_t before = clock.nowMs();
-  link().MoveToLowLimit();
+  commands().MoveToLowLimit();
   EXPECT_EQ(take(), (Lines{"V1210=0002", "v1=1734"}));
   EXPECT_GE(clock.nowMs() - before, 300);
 }
@@ -282,7 +282,7 @@ TEST_F(DownloadTest, EveryLineAddsAProgressDotOnTheHomeScreen) {
   auto& home = station->home();
   home.Display();
   home.control("Command1")->setEnabled(false);
-  link().SendMotionParameters();
+  commands().SendMotionParameters();
   EXPECT_EQ(ui::caption(home.control("Label2")), ".....");
 }
 

@@ -6,9 +6,9 @@
 #include <exception>
 
 #include "config/settings.h"
+#include "platform/host/termination.h"
 #include "platform/host/host.h"
-#include "platform/ui/frame.h"
-#include "platform/ui/msgbox.h"
+#include "platform/msgbox/msgbox.h"
 #include "platform/vb/vb.h"
 
 namespace tsst {
@@ -276,7 +276,7 @@ bool PlcLink::CheckPLCProgram() {
   const std::string id = ReadPLCRegisterUntrapped("0501");
   if (id == "0020" || vb::Val(id) > 1000 || settings_.PLCProgramType() > 0) {
     MsgBox("THIS TALASTOP PROGRAM IS NOT COMPATIBLE WITH THIS HARDWARE", MsgButtons::OK);
-    ui::endProgramNow();
+    endProgramNow();
     return false;
   }
   return true;

@@ -16,9 +16,9 @@
 #include <string>
 
 #include "config/settings.h"
-#include "config/shared_state.h"
+#include "config/services.h"
 #include "platform/fs/paths.h"
-#include "platform/ui/msgbox.h"
+#include "platform/msgbox/msgbox.h"
 #include "vadadevoru/plc_link.h"
 
 namespace {

@@ -10,12 +10,13 @@
 #include <filesystem>
 
 #include "config/settings.h"
-#include "config/shared_state.h"
+#include "config/services.h"
+#include "platform/host/termination.h"
 #include "platform/fs/paths.h"
 #include "tests/support/temp_home.h"
 #include "platform/host/host.h"
 #include "platform/ui/frame.h"
-#include "platform/ui/msgbox.h"
+#include "platform/msgbox/msgbox.h"
 #include "tools/plc_sim/plc_simulator.h"
 #include "tests/support/sim_program.h"
 
@@ -59,9 +60,9 @@ class PlcLinkTest : public ::testing::Test {
     test::portsLeadNowhere();
     settings.setPLCPort("4");
     settings.setPLCBaud("19200");
-    ui::setEndProgramHandler([this] { ++ended; });
+    setEndProgramHandler([this] { ++ended; });
   }
-  ~PlcLinkTest() override { ui::setEndProgramHandler(nullptr); }
+  ~PlcLinkTest() override { setEndProgramHandler(nullptr); }
 
   // Opens the link on the simulator's port.
   void connect() {
@@ -76,8 +77,8 @@ class PlcLinkTest : public ::testing::Test {
 
   VirtualHost vh;
   ScriptedMessageBoxes boxes;
-  SharedState shared;
-  Settings settings{shared};
+  Units units;
+  Settings settings{units};
   std::vector<std::string> log, captions;
   int saves = 0, ended = 0;
   plcsim::PlcSimulator sim;
@@ -331,8 +332,8 @@ TEST_F(PlcLinkTest, CtsDropWhileConnectedRaisesTheEStopAndItsReturnRestarts) {
 TEST(PlcLinkPortErrors, AirCheckTrapsAPortThatWentAway) {
   VirtualHost vh;
   ScriptedMessageBoxes boxes;
-  SharedState shared;
-  Settings settings{shared};
+  Units units;
+  Settings settings{units};
   std::vector<std::string> log;
   PlcLink link(settings, [&](const std::string& l) { log.push_back(l); }, [] {});
   int master = -1, slave = -1;
@@ -366,8 +367,8 @@ TEST(PlcLinkOverPty, StartsAndRestartsAgainstTheSimulatorProgram) {
   ASSERT_TRUE(test::startSimulatorProgram(proc, PLC_SIM_PROGRAM, {"--port", "7", "--baud", "9600"}, 7));
 
   ScriptedMessageBoxes boxes;
-  SharedState shared;
-  Settings settings{shared};
+  Units units;
+  Settings settings{units};
   settings.setPLCPort("7");
   settings.setPLCBaud("9600");
   std::vector<std::string> log;

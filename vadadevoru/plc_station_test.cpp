@@ -12,7 +12,7 @@
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
 #include "tools/plc_sim/plc_simulator.h"
-#include "vadadevoru/frm_plc.h"
+#include "vadadevoru/reactions/frm_plc.h"
 
 namespace tsst::test {
 namespace {
@@ -26,7 +26,7 @@ class PlcStationTest : public StationTest {
   void SetUp() override {
     StationTest::SetUp();
     portsLeadNowhere();
-    options.wireApis = [](Station& s) { s.apis().plc = &s.plc(); };
+    options.wireApis = [](Station& s) { ApisOf(s).plc.wire(s.plc()); };
   }
   void TearDown() override {
     if (station) station->plc().port().close();
@@ -44,7 +44,7 @@ class PlcStationTest : public StationTest {
 TEST_F(PlcStationTest, ProductionStationOwnsThePlcLinkAndItsWindow) {
   // Without a test's fakes the command set's PLC words go to the link.
   Station s(ProductionOptions(hooks));
-  EXPECT_EQ(s.apis().plc, &s.plc());
+  EXPECT_EQ(&ApisOf(s).plc.get(), &s.plc());
   auto* window = dynamic_cast<frmPLC*>(s.screens().find("frmPLC"));
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(&window->MSComm1(), &s.plc().port());
@@ -54,8 +54,8 @@ TEST_F(PlcStationTest, ProductionStationOwnsThePlcLinkAndItsWindow) {
   s.settings().setPLCBaud("19200");
   ASSERT_TRUE(s.plc().FindPLCPort());
   EXPECT_EQ(ui::caption(s.home().control("cmdPlc")).toStdString(), "PLC Found on 4 at 19200 Baud");
-  EXPECT_TRUE(s.drive().SendCommand(60, ""));
-  EXPECT_TRUE(s.drive().SendCommand(66, "1"));
+  EXPECT_TRUE(s.commands().SendCommand(60, ""));
+  EXPECT_TRUE(s.commands().SendCommand(66, "1"));
   EXPECT_EQ(sim.writes(), (std::vector<std::string>{"V1200=0000", "V1200=0106", "V1231=0001"}));
 
   // Nothing shows the PLC's window; closing it ends the program.
@@ -121,7 +121,7 @@ TEST_F(PlcStationTest, PortReopensAfterTryAgainAnEStopCycleAndARestart) {
   EXPECT_TRUE(plc.port().portOpen());
   EXPECT_TRUE(station->screens().at("frmEStop").Visible());
   EXPECT_TRUE(called("frmWorkOrder.cmdCancel_Click"));
-  EXPECT_FALSE(shared().EStopActive);  // the pendant's flag: it would stop the restart
+  EXPECT_FALSE(station->parentForm().pendant().EStopActive());  // the pendant's flag: it would stop the restart
   EXPECT_FALSE(restart.enabled());
   // It comes back: the start-up runs again and finds the PLC anew.
   sim.setCts(true);

@@ -23,37 +23,37 @@ TEST_F(SendCommandStationTest, EachLineSentAddsADotWhileTheHomeScreensOkIsDisabl
   home.Display();
   QWidget* ok = home.control("Command1");
   ok->setEnabled(false);
-  for (const char* target : {"100", "200", "300"}) EXPECT_TRUE(link().SendCommand(0, target));
+  for (const char* target : {"100", "200", "300"}) EXPECT_TRUE(commands().SendCommand(0, target));
   EXPECT_EQ(homeStatus(), "...");
   // Neither a PLC-only command nor a closed port sends a line.
-  EXPECT_TRUE(link().SendCommand(60, ""));
+  EXPECT_TRUE(commands().SendCommand(60, ""));
   port().close();
-  EXPECT_FALSE(link().SendCommand(0, "100"));
+  EXPECT_FALSE(commands().SendCommand(0, "100"));
   EXPECT_EQ(homeStatus(), "...");
 
   attachLine(10);
   ok->setEnabled(true);
-  EXPECT_TRUE(link().SendCommand(0, "100"));
+  EXPECT_TRUE(commands().SendCommand(0, "100"));
   ok->setEnabled(false);
   home.Hide();
-  EXPECT_TRUE(link().SendCommand(0, "100"));
+  EXPECT_TRUE(commands().SendCommand(0, "100"));
   EXPECT_EQ(homeStatus(), "...");
 }
 
 TEST_F(SendCommandStationTest, TheLoaderCommandShowsActivatingOnThePusherRunScreen) {
   auto* finish = station->screens().find("frmPusherBoardRun")->control<QPushButton>("cmdFinishStick");
   finish->hide();
-  EXPECT_TRUE(link().SendCommand(45, ""));  // standard edition: nothing happens
+  EXPECT_TRUE(commands().SendCommand(45, ""));  // standard edition: nothing happens
   EXPECT_TRUE(finish->isHidden());
   EXPECT_EQ(line->takeReceived(), "");
 
   settings().setBundleLoaderEdition(true);
-  EXPECT_TRUE(link().SendCommand(45, ""));
+  EXPECT_TRUE(commands().SendCommand(45, ""));
   EXPECT_EQ(line->takeReceived(), "K1=1\r");
   EXPECT_FALSE(finish->isHidden());
   EXPECT_FALSE(finish->isEnabled());
   EXPECT_EQ(ui::caption(finish), "Activating Loader...");
-  EXPECT_TRUE(link().SendCommand(46, "0"));
+  EXPECT_TRUE(commands().SendCommand(46, "0"));
   EXPECT_EQ(line->takeReceived(), "K4=1\r");
 }
 

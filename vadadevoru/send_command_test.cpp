@@ -1,16 +1,21 @@
-#include "vadadevoru/send_command.h"
+#include "vadadevoru/drive_commands.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "app/api/station_apis.h"
+#include "config/device_ports.h"
+#include "config/runs.h"
 #include "config/services.h"
+#include "devices/api/inkjet_api.h"
+#include "pusher/api/pusher_run_api.h"
+#include "setup/api/setup_api.h"
+#include "work_orders/api/work_orders_api.h"
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
 #include "platform/serial/serial_port.h"
-#include "platform/ui/msgbox.h"
+#include "platform/msgbox/msgbox.h"
 #include "vadadevoru/correction.h"
 #include "vadadevoru/drive_link.h"
 #include "tests/support/recording_plc.h"
@@ -23,23 +28,29 @@ using Writes = std::vector<PlcWrite>;
 
 class SendCommandTest : public ::testing::Test {
  protected:
-  // A drive link of its own, its interfaces the stand-ins but for a recording PLC.
+  // A drive link and command set of their own, their interfaces the stand-ins but for a
+  // recording PLC.
   Services services;
-  StandInApis standIns;
-  StationApis apis = [this] {
-    StationApis a = standIns.table();
-    a.plc = &plc;
-    return a;
-  }();
   test::RecordingPlc plc;
-  DriveLink link{services, apis};
+  Slot<PlcApi> plcSlot{plc};
+  InkJetStandIn inkJet;
+  Slot<InkJetApi> inkJetSlot{inkJet};
+  PusherRunStandIn pusher;
+  Slot<PusherRunApi> pusherSlot{pusher};
+  WorkOrdersStandIn workOrders;
+  Slot<WorkOrdersApi> workOrdersSlot{workOrders};
+  SetupStandIn setup;
+  Slot<SetupApi> setupSlot{setup};
+  Runs runs{pusherSlot, workOrdersSlot};
+  DevicePorts ports{services.settings, inkJetSlot};
+  DriveLink link{services, ports};
+  DriveCommands commands{link, services, plcSlot, runs, setupSlot};
   Settings& settings() { return services.settings; }
-  SharedState& shared() { return services.shared; }
 
   void SetUp() override {
     plc.settings = &services.settings;
-    shared().DataFolder = "C:\\Data";
-    shared().DriveUnitsPerInch[0] = 3468;
+    services.folders.useForTests("C:\\Data", false);
+    services.units.useForTests(services.units.UnitsFactor(), 3468);
     settings().setDriveType("MDRIVE");
     settings().setDriveScale(0, 3468);
     settings().setIOOption(0);
@@ -55,7 +66,7 @@ class SendCommandTest : public ::testing::Test {
     std::string value;
   };
   Sent send(long cmd, std::string value) {
-    bool r = link.SendCommand(cmd, value);
+    bool r = commands.SendCommand(cmd, value);
     return {r, line->takeReceived(), value};
   }
 
@@ -139,7 +150,7 @@ TEST_F(SendCommandTest, MDriveTable) {
 
 TEST_F(SendCommandTest, MicroLynxTable) {
   settings().setDriveType("MicroLynx");
-  link.state().LastDriveLine = "kept";
+  link.stateForTests().LastDriveLine = "kept";
   struct Case {
     long cmd;
     const char* value;
@@ -165,7 +176,7 @@ TEST_F(SendCommandTest, MicroLynxTable) {
 TEST_F(SendCommandTest, DirectionCodesAndPlcWrites) {
   settings().setIOOption(1);
   settings().setClampSwitchover(4);  // 13872 counts
-  link.state().CurrentPositionCounts = 20000;
+  link.stateForTests().CurrentPositionCounts = 20000;
   struct Case {
     long cmd;
     const char* value;
@@ -254,7 +265,7 @@ TEST_F(SendCommandTest, PlcOnlyCommands) {
       {63, "", {"1200", "0109"}}, {64, "", {"1201", "0000"}}, {65, "", {"1210", "0002"}},
       {66, "5", {"1231", "0001"}}, {66, "0", {"1231", "0000"}}, {67, "x", {"1233", "0000"}},
   };
-  link.state().LastDriveLine = "kept";
+  link.stateForTests().LastDriveLine = "kept";
   for (const auto& c : cases) {
     plc.writes.clear();
     EXPECT_TRUE(send(c.cmd, c.value).result) << c.cmd;
@@ -271,7 +282,7 @@ TEST_F(SendCommandTest, FailurePaths) {
   QObject::connect(&link, &DriveLink::lineSent, [&] { ++dots; });
 
   // A PLC write that must succeed fails: nothing sent, the last line kept.
-  link.state().LastDriveLine = "kept";
+  link.stateForTests().LastDriveLine = "kept";
   plc.answer = [](const PlcWrite&) { return false; };
   for (long cmd : {2L, 3L, 4L, 5L, 8L, 11L, 12L, 16L, 38L}) {
     auto s = send(cmd, "100");
@@ -324,7 +335,7 @@ TEST_F(SendCommandTest, RefusedValuesSendNothing) {
   };
   for (const auto& c : cases) {
     settings().setDriveType(c.drive);
-    link.state().LastDriveLine = "kept";
+    link.stateForTests().LastDriveLine = "kept";
     auto s = send(c.cmd, c.value);
     EXPECT_FALSE(s.result) << c.cmd;
     EXPECT_EQ(s.bytes, "") << c.cmd;

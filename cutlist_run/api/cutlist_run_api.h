@@ -1,6 +1,5 @@
 #pragma once
-// The automatic cut-list run screen frmMainCQ as the rest of the station reaches it before it
-// is built.
+// The automatic cut-list run screen frmMainCQ as the rest of the station reaches it.
 #include <memory>
 #include <string>
 
@@ -12,58 +11,82 @@ namespace tsst {
 class CutListRunApi : public SubsystemApi {
  public:
   // Shows the run screen; the first call runs its one-time initialisation.
-  virtual void DisplayForm() { note("frmMainCQ.DisplayForm"); }
-  virtual void OpenSingleCutlistFileIfClosed() { note("frmMainCQ.OpenSingleCutlistFileIfClosed"); }
+  virtual void DisplayForm() = 0;
+  virtual void OpenSingleCutlistFileIfClosed() = 0;
+  // The one-time initialisation has run (the settings are then saved when the program ends).
+  virtual bool Initialized() = 0;
+  // The run holds the red button; the optimise screen takes it while it shows and hands it
+  // back when it is done.
+  virtual bool OwnsRedButton() = 0;
+  virtual void SetOwnsRedButton(bool owns) = 0;
+  // Start-up and the stop-all path: the run neither runs automatically nor holds the red
+  // button any more.
+  virtual void ClearRunFlags() = 0;
   // The grid follows the on-target state while the screen shows.
-  virtual void EnableGrid() { note("frmMainCQ.EnableGrid"); }
-  virtual void TemporaryDisableGrid() { note("frmMainCQ.TemporaryDisableGrid"); }
+  virtual void EnableGrid() = 0;
+  virtual void TemporaryDisableGrid() = 0;
   // The bundle loader's reports.
-  virtual void PushoutDone() { note("frmMainCQ.PushoutDone"); }
-  virtual void LoaderHasDroppedABar() { note("frmMainCQ.LoaderHasDroppedABar"); }
+  virtual void PushoutDone() = 0;
+  virtual void LoaderHasDroppedABar() = 0;
 
   // ---- What the optimise screen uses of the run ----
   // The open parts list's connection; null when no list is open.
-  virtual std::shared_ptr<db::Connection> DBCon() {
-    note("frmMainCQ.DBCon");
-    return nullptr;
-  }
+  virtual std::shared_ptr<db::Connection> DBCon() = 0;
   // The number of pieces of material stacked on the saw ("# Stacked"), as the run holds it.
-  virtual long StackedExtrusions() { return 1; }
+  virtual long StackedExtrusions() = 0;
   // Appends a move text ("REG1=24.125") to the run's move queue.
-  virtual void AddMove(const std::string& move) { note("frmMainCQ.AddMove " + move); }
+  virtual void AddMove(const std::string& move) = 0;
   // Prints the label of the part with that AutoIDNum (nothing for 0 or less).
-  virtual void PrintTheLabel(long autoIdNum) {
-    note("frmMainCQ.PrintTheLabel " + std::to_string(autoIdNum));
-  }
+  virtual void PrintTheLabel(long autoIdNum) = 0;
   // Fills (or, for a negative id, empties) a screen's on-screen label; form 1 is the optimise
   // screen.
-  virtual void OnScreenLabel(long autoIdNum, long formNumber) {
-    note("frmMainCQ.OnScreenLabel " + std::to_string(autoIdNum) + " " +
-         std::to_string(formNumber));
-  }
+  virtual void OnScreenLabel(long autoIdNum, long formNumber) = 0;
   // Re-reads the quantities into the run's grid after the optimise screen handed back.
-  virtual void UpdateQuantity() { note("frmMainCQ.UpdateQuantity"); }
+  virtual void UpdateQuantity() = 0;
   // One part cut on the run screen for its selected row.
-  virtual void MainCQPartCut() { note("frmMainCQ.MainCQPartCut"); }
+  virtual void MainCQPartCut() = 0;
   // Starts a due sync (single cut-list mode).
-  virtual void CHECKFORSYNCFLAG() { note("frmMainCQ.CHECKFORSYNCFLAG"); }
-  virtual void CountForSync(long count) {
-    note("frmMainCQ.CountForSync " + std::to_string(count));
-  }
-  virtual void SetSyncAutoContinue(bool flag) {
-    note(std::string("frmMainCQ.SetSyncAutoContinue ") + (flag ? "True" : "False"));
-  }
+  virtual void CHECKFORSYNCFLAG() = 0;
+  virtual void CountForSync(long count) = 0;
+  virtual void SetSyncAutoContinue(bool flag) = 0;
   // Shows the run screen plainly (its display routine is not run).
-  virtual void ShowRunScreen() { note("frmMainCQ.Show"); }
+  virtual void ShowRunScreen() = 0;
   // Empties the move queue and forgets the last move sent (a stall was cleared).
-  virtual void ResetMoveArray() { note("frmMainCQ.ResetMoveArray"); }
+  virtual void ResetMoveArray() = 0;
   // The cut-list settings (layout, stock definition) were changed: the run reloads its layout
   // when the operator leaves the cut-list configuration.
-  virtual void SetConfigHasChanged(bool changed) {
-    note(changed ? "frmMainCQ.ConfigHasChanged = True" : "frmMainCQ.ConfigHasChanged = False");
-  }
+  virtual void SetConfigHasChanged(bool changed) = 0;
   // The operator left the cut-list configuration with DONE.
-  virtual void ReloadUpdatedLayout() { note("frmMainCQ.ReloadUpdatedLayout"); }
+  virtual void ReloadUpdatedLayout() = 0;
+};
+
+// Without the run: no list is open, one piece is stacked, nothing else happens.
+class CutListRunStandIn : public CutListRunApi {
+ public:
+  void DisplayForm() override {}
+  void OpenSingleCutlistFileIfClosed() override {}
+  bool Initialized() override { return false; }
+  bool OwnsRedButton() override { return false; }
+  void SetOwnsRedButton(bool) override {}
+  void ClearRunFlags() override {}
+  void EnableGrid() override {}
+  void TemporaryDisableGrid() override {}
+  void PushoutDone() override {}
+  void LoaderHasDroppedABar() override {}
+  std::shared_ptr<db::Connection> DBCon() override { return nullptr; }
+  long StackedExtrusions() override { return 1; }
+  void AddMove(const std::string&) override {}
+  void PrintTheLabel(long) override {}
+  void OnScreenLabel(long, long) override {}
+  void UpdateQuantity() override {}
+  void MainCQPartCut() override {}
+  void CHECKFORSYNCFLAG() override {}
+  void CountForSync(long) override {}
+  void SetSyncAutoContinue(bool) override {}
+  void ShowRunScreen() override {}
+  void ResetMoveArray() override {}
+  void SetConfigHasChanged(bool) override {}
+  void ReloadUpdatedLayout() override {}
 };
 
 }  // namespace tsst

@@ -24,7 +24,21 @@ std::function<void()>& terminationHandler() {
   return h;
 }
 
+std::function<void()>& endHandler() {
+  static std::function<void()> h;
+  return h;
+}
+
 }  // namespace
+
+void setEndProgramHandler(std::function<void()> handler) { endHandler() = std::move(handler); }
+
+void endProgramNow() {
+  if (endHandler())
+    endHandler()();
+  else
+    QCoreApplication::exit(0);
+}
 
 void onTerminationSignal(std::function<void()> handler, bool interruptToo) {
   terminationHandler() = std::move(handler);

@@ -5,6 +5,12 @@
 
 namespace tsst {
 
+// Ends the program at once, without the frame's unload handling (an incompatible drive program,
+// a refused settings file). The handler is the program's (tests install their own); without
+// one the event loop is told to exit.
+void endProgramNow();
+void setEndProgramHandler(std::function<void()> handler);
+
 // Installs the handler for the program's run (the last call wins). interruptToo: SIGINT (Ctrl-C
 // at a terminal) ends the program the same way.
 void onTerminationSignal(std::function<void()> handler, bool interruptToo = false);

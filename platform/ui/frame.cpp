@@ -9,22 +9,6 @@
 
 namespace tsst::ui {
 
-namespace {
-std::function<void()>& endHandler() {
-  static std::function<void()> h;
-  return h;
-}
-}  // namespace
-
-void setEndProgramHandler(std::function<void()> handler) { endHandler() = std::move(handler); }
-
-void endProgramNow() {
-  if (endHandler())
-    endHandler()();
-  else
-    QCoreApplication::exit(0);
-}
-
 MdiFrame::~MdiFrame() = default;
 
 Screen* MdiFrame::findScreen(const QString& name) const {

@@ -28,11 +28,6 @@ enum UnloadMode {
   vbAppTaskManager = 3,
 };
 
-// Ends the program at once, without the frame's unload handling (an incompatible drive program,
-// a refused settings file). The handler is the program's (tests install their own).
-void endProgramNow();
-void setEndProgramHandler(std::function<void()> handler);
-
 class MdiFrame : public QMainWindow {
   Q_OBJECT
  public:
@@ -57,6 +52,15 @@ class MdiFrame : public QMainWindow {
 
   int WindowState() const;
   void setWindowStateVb(int state);
+
+  // The frame's size as it was last placed or resized by its owner (0 before), which the
+  // alarm screens size themselves from.
+  double PlacedWidth() const { return placedWidth_; }
+  double PlacedHeight() const { return placedHeight_; }
+  void setPlacedSize(double width, double height) {
+    placedWidth_ = width;
+    placedHeight_ = height;
+  }
 
   // The desktop work area (without task bars) and the whole screen, in twips.
   TwRect workAreaTw() const;
@@ -88,6 +92,8 @@ class MdiFrame : public QMainWindow {
   void changeEvent(QEvent* e) override;
 
  private:
+  double placedWidth_ = 0;
+  double placedHeight_ = 0;
   QWidget* client_;
   int pendingMode_ = -1;
   std::map<QString, Timer*> timers_;

@@ -26,6 +26,18 @@ void Screen::Load() {
   loaded_ = true;
   Form_Load();
   emit loaded();
+  noteShown();
+}
+
+void Screen::setVisible(bool visible) {
+  QWidget::setVisible(visible);
+  noteShown();
+}
+
+void Screen::noteShown() {
+  if (Visible() == shown_) return;
+  shown_ = Visible();
+  emit shownChanged(shown_);
 }
 
 void Screen::Show() {

@@ -110,18 +110,23 @@ class Screen : public QWidget {
  signals:
   void loaded();
   void resized();
+  // Visible() changed (shown or hidden by anyone, or loaded while not hidden).
+  void shownChanged(bool shown);
 
  protected:
   virtual void Form_Load() {}
   virtual void Form_Resize() {}
   void closeEvent(QCloseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void setVisible(bool visible) override;
 
  private:
   void sizeChanged(const TwRect& before);
+  void noteShown();
   MdiFrame& frame_;
   Kind kind_;
   bool loaded_ = false;
+  bool shown_ = false;  // Visible() as last told through shownChanged
   int windowState_ = 0;
   std::map<QString, Timer*> timers_;
   std::function<void()> onEnter_, onEscape_;

@@ -57,62 +57,51 @@ class AutoPusherApi : public SubsystemApi {
 
   // The full path of the bar program on the screen (the "File Name:" label); empty for a new
   // bar.
-  virtual std::string FileName() const {
-    note("AutoPusher.FileName");
-    return {};
-  }
+  virtual std::string FileName() const = 0;
 
   // The text of cut row's length box, in display units as typed on the keypad.
-  virtual std::string CutLength(int row) const {
-    (void)row;
-    note("AutoPusher.CutLength");
-    return {};
-  }
+  virtual std::string CutLength(int row) const = 0;
 
   // The four label texts kept for cut row (0 to 50); a row never set reads as four empty texts.
-  virtual PusherCutLabels CutLabels(int row) const {
-    (void)row;
-    note("AutoPusher.CutLabels");
-    return {};
-  }
-  virtual void SetCutLabels(int row, const PusherCutLabels& labels) {
-    (void)row;
-    (void)labels;
-    note("AutoPusher.SetCutLabels");
-  }
+  virtual PusherCutLabels CutLabels(int row) const = 0;
+  virtual void SetCutLabels(int row, const PusherCutLabels& labels) = 0;
 
   // The box the screen's number keypad writes to: 0 to 50 a cut row's length box, else one of
   // the k...Field values above. Each box sets it when it takes the focus.
-  virtual int16_t PusherActiveField() const {
-    note("AutoPusher.PusherActiveField");
-    return 0;
-  }
-  virtual void SetPusherActiveField(int16_t field) {
-    (void)field;
-    note("AutoPusher.SetPusherActiveField");
-  }
+  virtual int16_t PusherActiveField() const = 0;
+  virtual void SetPusherActiveField(int16_t field) = 0;
 
   // The file-name dialog's answer, kept with the screen's save operation, which clears it,
   // shows the dialog and pumps events until it changes.
-  virtual KeyboardAnswer KeyboardResult() const {
-    note("AutoPusher.KeyboardResult");
-    return {};
-  }
-  virtual void SetKeyboardResult(const KeyboardAnswer& answer) {
-    (void)answer;
-    note("AutoPusher.SetKeyboardResult");
-  }
+  virtual KeyboardAnswer KeyboardResult() const = 0;
+  virtual void SetKeyboardResult(const KeyboardAnswer& answer) = 0;
 
   // The bar program has changes that are not saved: "Save Current Bar" is enabled.
-  virtual void MarkBarUnsaved() { note("AutoPusher.MarkBarUnsaved"); }
+  virtual void MarkBarUnsaved() = 0;
 
   // Shows the screen again: stops any run in progress, shows it in front sized to the frame,
   // redraws the cut rows and sets PusherActiveField to the overall-length box (102).
-  virtual void Display() { note("AutoPusher.Display"); }
+  virtual void Display() = 0;
 
   // Gives the focus to the add-cut length box. Called just before Display when a dialog
   // closes; a screen that is hidden at that moment gives the box the focus when it is shown.
-  virtual void FocusAddCut() { note("AutoPusher.FocusAddCut"); }
+  virtual void FocusAddCut() = 0;
+};
+
+// Until the auto-pusher screen is built: a new bar with nothing typed and no answer.
+class AutoPusherStandIn : public AutoPusherApi {
+ public:
+  std::string FileName() const override { return {}; }
+  std::string CutLength(int) const override { return {}; }
+  PusherCutLabels CutLabels(int) const override { return {}; }
+  void SetCutLabels(int, const PusherCutLabels&) override {}
+  int16_t PusherActiveField() const override { return 0; }
+  void SetPusherActiveField(int16_t) override {}
+  KeyboardAnswer KeyboardResult() const override { return {}; }
+  void SetKeyboardResult(const KeyboardAnswer&) override {}
+  void MarkBarUnsaved() override {}
+  void Display() override {}
+  void FocusAddCut() override {}
 };
 
 }  // namespace tsst

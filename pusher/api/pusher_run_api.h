@@ -1,6 +1,6 @@
 #pragma once
 // The pusher run (its sequencer, run screen and auto-pusher screen) as the rest of the station
-// reaches it before it is built.
+// reaches it.
 #include <cstdint>
 #include <string>
 
@@ -11,43 +11,50 @@ namespace tsst {
 class PusherRunApi : public SubsystemApi {
  public:
   // The stop-all steps: hold the auto run, ask whether the last cut was made, end the run.
-  virtual void SetAutoRunPaused(bool paused) {
-    note(std::string("SetAutoRunPaused(") + (paused ? "True" : "False") + ")");
-  }
-  virtual void ConfirmCutAfterCancel() { note("ConfirmCutAfterCancel"); }
-  virtual void EndPusherRun(bool cancelled) {
-    note(std::string("EndPusherRun(") + (cancelled ? "True" : "False") + ")");
-  }
+  virtual void SetAutoRunPaused(bool paused) = 0;
+  virtual void ConfirmCutAfterCancel() = 0;
+  virtual void EndPusherRun(bool cancelled) = 0;
   // The drive finished a move ("RM").
-  virtual void PusherMoveComplete() { note("PusherMoveComplete"); }
+  virtual void PusherMoveComplete() = 0;
   // Ends the auto-pusher mode (before homing).
-  virtual void AbortPusherMode() { note("AbortPusherMode"); }
+  virtual void AbortPusherMode() = 0;
   // The run screen waits for the saw: its automatic next step is on and the saw-done step is
   // the one due (the saw-cycled report then completes it).
-  virtual bool WaitingForSawCycle() { return false; }
-  virtual void SawComplete() { note("frmPusherBoardRun.cmdSawComplete_Click"); }
+  virtual bool WaitingForSawCycle() = 0;
+  virtual void SawComplete() = 0;
   // The bundle loader was triggered: the run screen shows it is busy.
-  virtual void ShowActivatingLoader() { note("ShowActivatingLoader"); }
+  virtual void ShowActivatingLoader() = 0;
   // The auto-pusher screen's trim and load offset (display units), read by the settings.
-  virtual double AutoPusherTrim() { return 0; }
-  virtual double AutoPusherLoadOffset() { return 0; }
+  virtual double AutoPusherTrim() = 0;
+  virtual double AutoPusherLoadOffset() = 0;
   // Pieces stacked in the current bar; the next bar is the rest of the last one.
-  virtual int16_t StackedPieces() { return 1; }
-  virtual bool UsingRemainingStock() { return false; }
+  virtual int16_t StackedPieces() = 0;
+  virtual bool UsingRemainingStock() = 0;
   // The drive's fault reports go to a running pusher or defecting run first: each shows the
   // run's own dialog and answers true when the run took the fault.
-  virtual bool ShowPusherLockOut() {
-    note("ShowPusherLockOut");
-    return false;
-  }
-  virtual bool ShowPusherMotionError() {
-    note("ShowPusherMotionError");
-    return false;
-  }
-  virtual bool PusherToolSafeError(int code) {
-    note("PusherToolSafeError(" + std::to_string(code) + ")");
-    return false;
-  }
+  virtual bool ShowPusherLockOut() = 0;
+  virtual bool ShowPusherMotionError() = 0;
+  virtual bool PusherToolSafeError(int code) = 0;
+};
+
+// Until the pusher run is built: no run is under way, so none waits or takes a fault.
+class PusherRunStandIn : public PusherRunApi {
+ public:
+  void SetAutoRunPaused(bool) override {}
+  void ConfirmCutAfterCancel() override {}
+  void EndPusherRun(bool) override {}
+  void PusherMoveComplete() override {}
+  void AbortPusherMode() override {}
+  bool WaitingForSawCycle() override { return false; }
+  void SawComplete() override {}
+  void ShowActivatingLoader() override {}
+  double AutoPusherTrim() override { return 0; }
+  double AutoPusherLoadOffset() override { return 0; }
+  int16_t StackedPieces() override { return 1; }
+  bool UsingRemainingStock() override { return false; }
+  bool ShowPusherLockOut() override { return false; }
+  bool ShowPusherMotionError() override { return false; }
+  bool PusherToolSafeError(int) override { return false; }
 };
 
 }  // namespace tsst

@@ -38,31 +38,48 @@ struct FakePlc : RecordingPlc {
   bool PLCConnected() const override { return connected; }
 };
 
-struct FakeDevices : AuxDevicesApi {
+// The three auxiliary devices, each answering as the test says.
+struct FakeDevices {
   bool remote = true, inkJet = true, array1 = true, array2 = true;
   int found = 0;
   Calls* calls = nullptr;
-  bool RemoteConnect() override { return calls->push_back("RemoteConnect"), remote; }
-  bool InkJetStartUp() override { return calls->push_back("InkJetStartUp"), inkJet; }
-  int InkJetFindEvo() override { return calls->push_back("FindEvo"), found; }
-  bool TalArrayInitialize(int a) override {
-    calls->push_back("TalArray" + std::to_string(a));
-    return a == 1 ? array1 : array2;
+  struct Remote : RemoteStandIn {
+    FakeDevices* d;
+    bool Connect() override { return d->calls->push_back("RemoteConnect"), d->remote; }
+  } remoteStation;
+  struct InkJet : InkJetStandIn {
+    FakeDevices* d;
+    bool InkJetStartUp() override { return d->calls->push_back("InkJetStartUp"), d->inkJet; }
+    int InkJetFindEvo() override { return d->calls->push_back("FindEvo"), d->found; }
+  } printer;
+  struct BinLights : BinLightsStandIn {
+    FakeDevices* d;
+    bool TalArrayInitialize(int a) override {
+      d->calls->push_back("TalArray" + std::to_string(a));
+      return a == 1 ? d->array1 : d->array2;
+    }
+    void TalArrayDisplay() override { d->calls->push_back("frmTalArray.Display"); }
+  } binLights;
+  FakeDevices() { remoteStation.d = printer.d = binLights.d = this; }
+  void wire(StationApis& apis) {
+    apis.remote.wire(remoteStation);
+    apis.inkJet.wire(printer);
+    apis.binLights.wire(binLights);
   }
-  void TalArrayDisplay() override { calls->push_back("frmTalArray.Display"); }
 };
 
-struct FakeDefecting : DefectingApi {
+struct FakeDefecting : DefectingStandIn {
   bool opens = true;
   Calls* calls = nullptr;
   bool OpenComm() override { return calls->push_back("OpenComm"), opens; }
 };
 
-struct FakePrinting : PrintingApi {
+struct FakePrinting : PrintingStandIn {
   long state = 0;
   int port = 0;
   Calls* calls = nullptr;
   long CurrentPrinterState() override { return state; }
+  bool InkJetPrinterSelected() override { return state == 2; }
   int InkJetPort() override { return port; }
   void SetPrinterState(long s) override {
     calls->push_back("SetPrinterState(" + std::to_string(s) + ")");
@@ -80,11 +97,10 @@ class DeviceConnectionTest : public StationTest {
       *c = &devCalls;
     options.wireApis = [this](Station& s) {
       fakePlc.settings = &s.settings();
-      s.apis().plc = &fakePlc;
-      placeholderDevices = s.apis().devices;
-      s.apis().devices = &devices;
-      s.apis().defecting = &defecting;
-      s.apis().printing = &printing;
+      ApisOf(s).plc.wire(fakePlc);
+      devices.wire(ApisOf(s));
+      ApisOf(s).defecting.wire(defecting);
+      ApisOf(s).printing.wire(printing);
     };
     build();
     settings().setDemoMode(false);
@@ -118,7 +134,7 @@ class DeviceConnectionTest : public StationTest {
   FakeDefecting defecting;
   FakePrinting printing;
   int failed = 0;
-  AuxDevicesApi* placeholderDevices = nullptr;
+  BinLightsStandIn binLightsStandIn;
   std::unique_ptr<drivesim::DriveSimulator> sim;
   std::unique_ptr<drivesim::InProcessLink> link;
 };
@@ -138,7 +154,7 @@ TEST_F(DeviceConnectionTest, OnlyTheDriveConfiguredStartsTheDriveLink) {
   EXPECT_EQ(ui::backColor(h().cmdMdrive), ui::vbGreen);
   EXPECT_TRUE(h().cmdTalArray->isHidden());
   EXPECT_TRUE(devCalls.empty());
-  EXPECT_TRUE(shared().StartUpComplete);
+  EXPECT_TRUE(station->parentForm().StartUpComplete());
   EXPECT_TRUE(station->drive().tmrCommRead.enabled());
 }
 
@@ -208,7 +224,7 @@ TEST_F(DeviceConnectionTest, OnlyArrayTwoConfiguredAndTheStandInThatCannotOpenIt
   settings().setTalArray2(true);
   settings().setTalArray2Port(9);
   // The bin-light arrays are not built yet: their stand-in cannot open the port.
-  station->apis().devices = placeholderDevices;
+  ApisOf(*station).binLights.wire(binLightsStandIn);
   EXPECT_EQ(run(), Outcome::Failed);
   EXPECT_EQ(cap(h().cmdTalArray), "TALARRAY\r\nTALARRAY2 - FAILED");
   EXPECT_EQ(ui::backColor(h().cmdTalArray), ui::vbRed);
@@ -228,7 +244,7 @@ TEST_F(DeviceConnectionTest, ThePlcAndItsAirPressure) {
   EXPECT_FALSE(h().lblAirPressure->isHidden());
   EXPECT_TRUE(h().tmrAirCheck.enabled());
   EXPECT_TRUE(h().cmdTryAgain->isHidden());
-  EXPECT_FALSE(shared().StartUpComplete);
+  EXPECT_FALSE(station->parentForm().StartUpComplete());
 
   // The air poll: still no air keeps the banner; the E-stop screen stops it; air returning
   // stops it and restarts the start-up; with the PLC link down it does nothing.
@@ -263,15 +279,15 @@ TEST_F(DeviceConnectionTest, TheEStopAndAFactoryDriveStopTheRun) {
   settings().setIOOption(4);
   settings().setRemoteSerialPort(5);
   // The E-stop held before the PLC: nothing is contacted.
-  shared().EStopActive = true;
+  station->parentForm().pendant().setEStopActiveForTests(true);
   EXPECT_EQ(run(), Outcome::EStop);
   EXPECT_TRUE(devCalls.empty());
   EXPECT_EQ(cap(h().cmdMdrive), "MDRIVE -");
-  shared().EStopActive = false;
+  station->parentForm().pendant().setEStopActiveForTests(false);
 
   // A drive that answered with its factory banner: the installer has the screen; the button
   // stays yellow.
-  station->drive().state().DriveStartState = 1;
+  station->drive().stateForTests().DriveStartState = 1;
   EXPECT_EQ(run(), Outcome::DriveNeedsProgram);
   EXPECT_TRUE(devCalls.empty());
   EXPECT_EQ(ui::backColor(h().cmdMdrive), ui::vbYellow);
@@ -295,13 +311,13 @@ class HomeScreenTest : public DeviceConnectionTest {
 };
 
 TEST_F(HomeScreenTest, OkTakesTheDrivesOwnPathAndTheRemoteRequestOnlyWhenOkIsOffered) {
-  struct SetupFake : SetupApi {
+  struct SetupFake : SetupStandIn {
     bool saved = false;
     bool MDriveSetupSaved() override { return saved; }
     void ClearMDriveSetupSaved() override { saved = false; }
   } setup;
-  station->apis().setup = &setup;
-  station->apis().drive = &station->standIns().drive;
+  ApisOf(*station).setup.wire(setup);
+  recordDrive();
   struct Case {
     const char* driveType;
     bool saved;
@@ -317,16 +333,16 @@ TEST_F(HomeScreenTest, OkTakesTheDrivesOwnPathAndTheRemoteRequestOnlyWhenOkIsOff
     SCOPED_TRACE(c.driveType);
     settings().setDriveType(c.driveType);
     setup.saved = c.saved;
-    shared().DriveSetupNeeded = true;
-    shared().HomeRequested = false;
+    startUp().DriveSetupNeeded = true;
+    startUp().HomeRequested = false;
     h().DisplayToReHome();
     calls.clear();
     // A remote request while OK is offered homes just like OK.
     station->RemoteHomeRequest();
     EXPECT_EQ(sent(), c.want);
     EXPECT_FALSE(setup.saved);
-    EXPECT_FALSE(shared().DriveSetupNeeded);
-    EXPECT_TRUE(shared().HomeRequested);
+    EXPECT_FALSE(startUp().DriveSetupNeeded);
+    EXPECT_TRUE(startUp().HomeRequested);
     EXPECT_FALSE(h().Visible());
     EXPECT_TRUE(station->wait().Visible());
     EXPECT_EQ(station->wait().lblStatus->text(), "Homing...");
@@ -343,11 +359,10 @@ TEST_F(HomeScreenTest, OkTakesTheDrivesOwnPathAndTheRemoteRequestOnlyWhenOkIsOff
 }
 
 TEST_F(HomeScreenTest, DisplayDisablePrinterInitializeAndTheBinLightButton) {
-  station->apis().drive = &station->standIns().drive;
+  recordDrive();
   settings().setDriveType("MicroLynx");
   station->parentForm().resize(800, 600);
-  shared().MainFrameWidth = 12000;
-  shared().MainFrameHeight = 9000;
+  station->parentForm().setPlacedSize(12000, 9000);
   h().Display();
   EXPECT_FALSE(h().Command2->isHidden());  // Diagnostics for the MicroLynx only
   EXPECT_EQ(h().Width(), 11600);

@@ -85,7 +85,7 @@ TEST_F(HomeRoadTest, StartUpFindsTheDriveAndOkHomesTheStop) {
   EXPECT_EQ(ui::backColor(h.cmdMdrive), ui::vbGreen);
   EXPECT_FALSE(h.cmdMdrive->isEnabled());
   EXPECT_TRUE(h.cmdTryAgain->isHidden());
-  EXPECT_TRUE(s.state().StartUpComplete);
+  EXPECT_TRUE(station->parentForm().StartUpComplete());
   shot("1_connected");
 
   // The drive's start-up reports end with the home request.
@@ -106,7 +106,7 @@ TEST_F(HomeRoadTest, StartUpFindsTheDriveAndOkHomesTheStop) {
   const size_t before = sim->receivedLines().size();
   click(&h, "Command1");
   // Nothing waits for the drive: the main screen shows under the wait screen "Homing...".
-  EXPECT_TRUE(s.state().HomeRequested);
+  EXPECT_TRUE(startUp().HomeRequested);
   EXPECT_FALSE(h.Visible());
   EXPECT_TRUE(s.main().Visible());
   EXPECT_TRUE(s.wait().Visible());
@@ -140,7 +140,7 @@ TEST_F(HomeRoadTest, NoDriveOnAnyPortAsksToTryAgainAndTryAgainRestartsTheStartUp
             "Could not communicate with devices in red. Make sure power is on.\r\nPress TRY AGAIN.");
   EXPECT_FALSE(h.cmdTryAgain->isHidden());
   EXPECT_TRUE(h.Command1->isHidden());
-  EXPECT_FALSE(s.state().StartUpComplete);
+  EXPECT_FALSE(station->parentForm().StartUpComplete());
   shot("5_no_drive");
 
   // The red drive button opens the troubleshooting document delivered beside the program.
@@ -155,9 +155,9 @@ TEST_F(HomeRoadTest, NoDriveOnAnyPortAsksToTryAgainAndTryAgainRestartsTheStartUp
   EXPECT_TRUE(s.parentForm().tmrRestart.enabled());
   driveOn(3);
   run(2400);
-  EXPECT_FALSE(s.state().StartUpComplete);
+  EXPECT_FALSE(station->parentForm().StartUpComplete());
   run(200);
-  EXPECT_TRUE(s.state().StartUpComplete);
+  EXPECT_TRUE(station->parentForm().StartUpComplete());
   EXPECT_EQ(text(h.cmdMdrive), "MDRIVE - CONNECTED TO COMM 3");
   EXPECT_FALSE(text(h.Label2).startsWith("Could not"));
   EXPECT_EQ(ui::backColor(h.cmdMdrive), ui::vbGreen);

@@ -20,34 +20,36 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-// The drive as the main screen reaches it: lines go to the real link; the downloads, which the
-// drive link builds elsewhere, are recorded (and clear their flags as the real ones do).
-class RecordingDrive : public DriveApi {
+// The drive as the main screen reaches it: lines go to the real command set; the downloads,
+// which are tested elsewhere, are recorded (and clear what made them due, as the real ones do).
+class NotingDrive : public DriveStandIn {
  public:
-  RecordingDrive(DriveLink& link, SharedState& shared, Calls& calls)
-      : link_(link), shared_(shared), calls_(calls) {}
+  NotingDrive(DriveCommands& commands, Calls& calls) : commands_(commands), calls_(calls) {}
+  using DriveApi::SendCommand;
   bool SendCommand(long cmd, std::string& value) override {
     calls_.push_back("SendCommand(" + std::to_string(cmd) + "," + value + ")");
-    return link_.SendCommand(cmd, value);
+    return commands_.SendCommand(cmd, value);
   }
-  bool DriveOnTarget() const override { return link_.DriveOnTarget(); }
-  double CurrentPositionCounts() const override { return link_.CurrentPositionCounts(); }
+  bool DriveOnTarget() const override { return commands_.DriveOnTarget(); }
+  double CurrentPositionCounts() const override { return commands_.CurrentPositionCounts(); }
   void SendHomingParameters() override { calls_.push_back("SendHomingParameters"); }
   void SendMotionParameters() override {
     calls_.push_back("SendMotionParameters");
-    shared_.MotionParamsChanged = false;
-    shared_.LoadSpeedActive = false;
+    motionChanged = loadSpeed = false;
   }
+  void MotionSettingsChanged() override { motionChanged = true; }
+  void LoadSpeedChanged() override { loadSpeed = true; }
+  bool MotionParametersDue() const override { return motionChanged || loadSpeed; }
   void MoveToLowLimit() override { calls_.push_back("MoveToLowLimit"); }
+  bool motionChanged = false, loadSpeed = false;
 
  private:
-  DriveLink& link_;
-  SharedState& shared_;
+  DriveCommands& commands_;
   Calls& calls_;
 };
 
 // A paper label printer that is switched on; what it prints is noted.
-class PaperPrinter : public PrintingApi {
+class PaperPrinter : public PrintingStandIn {
  public:
   explicit PaperPrinter(Calls& calls) : calls_(calls) {}
   long CurrentPrinterState() override { return state; }
@@ -68,10 +70,10 @@ class MainScreenTest : public DriveLinkTest {
  protected:
   void SetUp() override {
     options.wireApis = [this](Station& s) {
-      drive = std::make_unique<RecordingDrive>(s.drive(), s.state(), driveCalls);
-      s.apis().drive = drive.get();
+      drive = std::make_unique<NotingDrive>(s.commands(), driveCalls);
+      ApisOf(s).drive.wire(*drive.get());
       printer = std::make_unique<PaperPrinter>(printed);
-      s.apis().printing = printer.get();
+      ApisOf(s).printing.wire(*printer.get());
     };
     DriveLinkTest::SetUp();
     attachLine();
@@ -109,12 +111,12 @@ class MainScreenTest : public DriveLinkTest {
     }
   }
   std::string sent() { return line->takeReceived(); }
-  void setCounts(double counts) { link().state().CurrentPositionCounts = counts; }
+  void setCounts(double counts) { link().stateForTests().CurrentPositionCounts = counts; }
 
   Calls driveCalls;
   Calls printed;
   Calls redMessages;
-  std::unique_ptr<RecordingDrive> drive;
+  std::unique_ptr<NotingDrive> drive;
   std::unique_ptr<PaperPrinter> printer;
 };
 
@@ -145,7 +147,7 @@ TEST_F(MainScreenTest, EachEntryFormMovesTheStop) {
   };
   for (const Case& c : cases) {
     setCounts(100000);
-    shared().ActiveOffset = c.offset;
+    station->placeholders().offsets->setActiveOffsetForTests(c.offset);
     type(c.keys);
     EXPECT_EQ(entry().toStdString(), c.keys);
     press("cmdEnter");
@@ -162,7 +164,7 @@ TEST_F(MainScreenTest, EachEntryFormMovesTheStop) {
   EXPECT_EQ(entry(), "");
 
   // Typing on the keyboard and Return work as ENTER.
-  shared().ActiveOffset = 0;
+  station->placeholders().offsets->setActiveOffsetForTests(0);
   auto* box = main().control<QLineEdit>("txtTarget");
   QTest::keyClicks(box, "24");
   QTest::keyClick(box, Qt::Key_Return);
@@ -188,8 +190,8 @@ TEST_F(MainScreenTest, FractionKeysAddToTheEntryAndMove) {
 
 TEST_F(MainScreenTest, PendingMotionChangeGoesBeforeTheNextMove) {
   for (int flags : {1, 2, 3}) {
-    shared().MotionParamsChanged = flags & 1;
-    shared().LoadSpeedActive = flags & 2;
+    if (flags & 1) drive->MotionSettingsChanged();
+    if (flags & 2) drive->LoadSpeedChanged();
     driveCalls.clear();
     type("24");
     press("cmdEnter");
@@ -278,7 +280,7 @@ TEST_F(MainScreenTest, ServiceButtons) {
 
 TEST_F(MainScreenTest, PrintDimensionPrintsThePositionWithoutTheOffset) {
   setCounts(124848);
-  shared().ActiveOffset = 0.25;
+  station->placeholders().offsets->setActiveOffsetForTests(0.25);
   ASSERT_TRUE(main().control("cmdPrint")->isEnabled());
   press("cmdPrint");
   EXPECT_EQ(printed, (Calls{"FontSize=14", "Print:", "Print:", "Print:   36.000", "EndDoc"}));
@@ -303,11 +305,11 @@ TEST_F(MainScreenTest, ScreenButtonsAndNavigation) {
     }
     return out;
   };
-  shared().ScreenOptions = "1101101";
+  station->parentForm().setScreenOptionsForTests("1101101");
   main().Display();
   EXPECT_EQ(shown(), (Calls{"AUTO CALC SCREEN", "AUTO PUSHER SCREEN", "PRESETS SCREEN",
                             "BATCH SCREEN"}));
-  shared().ScreenOptions = "1010010";
+  station->parentForm().setScreenOptionsForTests("1010010");
   main().Display();
   EXPECT_EQ(shown(), (Calls{"WORK ORDER SCREEN", "CUTQUEUE SCREEN"}));
   settings().setDemoMode(true);
@@ -322,7 +324,7 @@ TEST_F(MainScreenTest, ScreenButtonsAndNavigation) {
     EXPECT_FALSE(main().control(c)->isVisible()) << c;
   settings().setIOOption(0);
   settings().setDefectPort("3");
-  shared().ScreenOptions = "1111111";
+  station->parentForm().setScreenOptionsForTests("1111111");
   main().Display();
   EXPECT_TRUE(main().control("cmdJog")->isVisible());
 
@@ -333,7 +335,7 @@ TEST_F(MainScreenTest, ScreenButtonsAndNavigation) {
     int runSource;
     const char* log;
   };
-  shared().CurrentPresetPage = 3;
+  station->CurrentPresetPage = 3;
   const Case cases[] = {
       {0, "frmImages", true, 0, "Activating AutoCalcScreen"},
       {2, "frmWorkOrder", false, 0, "Activating WorkOrder Screen"},
@@ -369,7 +371,7 @@ TEST_F(MainScreenTest, ScreenButtonsAndNavigation) {
 TEST_F(MainScreenTest, LanguagesSetEveryCaptionAndTheLampFromTheDrive) {
   settings().setIOTimer1(50);
   press(ui::arrayName("imgLang", 1));
-  EXPECT_FALSE(shared().LanguageEnglish);
+  EXPECT_FALSE(station->shellState().english().get());
   const std::pair<const char*, const char*> spanish[] = {
       {"Label3", "Pantalla Principal"}, {"cmdEnter", "ENTRE"},
       {"cmdBackSpace", "Tecla de Retroceso"}, {"cmdGo", "Comienzo"},
@@ -395,7 +397,7 @@ TEST_F(MainScreenTest, LanguagesSetEveryCaptionAndTheLampFromTheDrive) {
 
 TEST_F(MainScreenTest, PositionLabelsFollowThePositionReport) {
   settings().setSawKerf(0, 0.162);
-  shared().ActiveOffset = 0.25;
+  station->placeholders().offsets->setActiveOffsetForTests(0.25);
   feed("PA124848\r");
   EXPECT_EQ(text("frmMain", "lblPosition"), "35.750");
   EXPECT_EQ(text("frmMain", "Label5"), "0.162");
@@ -411,7 +413,7 @@ TEST_F(MainScreenTest, PositionLabelsFollowThePositionReport) {
   for (const char* p : {"frmPresets1", "frmPresets2", "frmPresets3", "frmPresets4"})
     EXPECT_EQ(text(p, "lblPos"), "Current Pos: 35.750") << p;
 
-  shared().ActiveOffset = 0;
+  station->placeholders().offsets->setActiveOffsetForTests(0);
   feed("PA124848\r");
   EXPECT_EQ(text("frmMain", "lblPosition"), "36.000");
   EXPECT_EQ(text("frmScale", "lblPos"), "Current Pos: 36.000");
@@ -423,7 +425,7 @@ TEST_F(MainScreenTest, PositionLabelsFollowThePositionReport) {
   EXPECT_EQ(text("frmMain", "Label5"), "4.115");
   EXPECT_EQ(text("frmMainCQ", "lblPos"), "Current Pos: 914.400");
   EXPECT_FALSE(main().control("cmdFraction", 0)->isVisible());
-  shared().ActiveOffset = 10;
+  station->placeholders().offsets->setActiveOffsetForTests(10);
   feed("PA124848\r");
   EXPECT_EQ(text("frmMain", "lblPosition"), "904.400");
   EXPECT_EQ(text("frmMainCQ", "lblPos"), "Current Pos: 914.400");
@@ -443,7 +445,7 @@ class MainScreenSimTest : public StationTest {
   void SetUp() override {
     StationTest::SetUp();
     build();
-    shared().DataFolder = "C:\\Data";
+    station->services().folders.useForTests("C:\\Data", station->services().folders.LoggingEnabled());
     std::filesystem::create_directories(home() / "C" / "Data");
     settings().setDriveType("MDRIVE");
     settings().setDriveScale(0, 3468);
@@ -472,7 +474,7 @@ TEST_F(MainScreenSimTest, TypedLengthMovesTheSimulatedStopAndTheScreenFollows) {
   ASSERT_TRUE(drive.ConnectMDrive());
   drive.StartDriveLink();
   clock.advance(200);
-  ASSERT_TRUE(drive.SendCommand(10, "1"));  // home
+  ASSERT_TRUE(station->commands().SendCommand(10, "1"));  // home
   clock.advance(10000);
   ASSERT_EQ(sim->position(), 0);
 
@@ -492,10 +494,10 @@ TEST_F(MainScreenSimTest, TypedLengthMovesTheSimulatedStopAndTheScreenFollows) {
   ParentForm& f = station->parentForm();
   f.setWindowStateVb(ui::vbNormal);
   f.resize(1024, 768);
-  shared().StartUpComplete = true;
+  station->parentForm().setStartUpCompleteForTests(true);
   QCoreApplication::processEvents();
   m.control("Command1")->hide();  // the home screen's OK takes the cover away
-  shared().ScreenOptions = "1101101";
+  station->parentForm().setScreenOptionsForTests("1101101");
   m.Display();
   QCoreApplication::processEvents();
   screenshot(&f, "main_screen_english.png");

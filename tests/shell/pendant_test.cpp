@@ -17,7 +17,7 @@
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
 #include "tools/drive_sim/drive_simulator.h"
-#include "vadadevoru/alarm_screens.h"
+#include "vadadevoru/reactions/alarm_screens.h"
 
 namespace tsst::test {
 namespace {
@@ -28,15 +28,15 @@ class PendantTest : public StationTest {
     StationTest::SetUp();
     options.joysticks = pad;
     build();
-    shared().DataFolder = "C:\\Data";
+    station->services().folders.useForTests("C:\\Data", station->services().folders.LoggingEnabled());
     std::filesystem::create_directories(home() / "C" / "Data");
     settings().setDriveType("MicroLynx");
     settings().setMetricUnits("0");
     settings().setIOOption(0);
     settings().setMDrivePort(0, 3);
     settings().setTSPortSearch(false);
-    shared().UnitsFactor = 1;
-    shared().DriveUnitsPerInch[0] = 1;
+    station->services().units.useForTests(1, station->services().units.DriveUnitsPerInch());
+    station->services().units.useForTests(station->services().units.UnitsFactor(), 1);
     clock.setSleepHook([](int) { QCoreApplication::processEvents(); });
     drivesim::Options o;
     o.microLynx = true;
@@ -62,9 +62,9 @@ class PendantTest : public StationTest {
     clock.advance(50);
   }
   void moveTo(double inches) {
-    ASSERT_TRUE(station->drive().SendCommand(0, vb::CStr(inches)));
+    ASSERT_TRUE(station->commands().SendCommand(0, vb::CStr(inches)));
     clock.advance(5000);
-    ASSERT_TRUE(station->drive().DriveOnTarget());
+    ASSERT_TRUE(station->commands().DriveOnTarget());
   }
   frmSawCycle& saw() { return dynamic_cast<frmSawCycle&>(station->screens().at("frmSawCycle")); }
   frmEStop& estop() { return dynamic_cast<frmEStop&>(station->screens().at("frmEStop")); }
@@ -144,7 +144,7 @@ TEST_F(PendantTest, OnlyBothButtonsTogetherWhileOnTargetAct) {
   saw().Command2_Click();
   press(0);
   // With the controls test screen open the buttons only light its lamps.
-  shared().JoystickTestMode = true;
+  station->placeholders().joystickTest->testMode = true;
   calls.clear();
   press(5);
   EXPECT_FALSE(saw().Visible());
@@ -185,7 +185,7 @@ TEST_F(PendantTest, NegativePositionShowsNoScreen) {
   sim->command("pos -1");
   sim->report("O1");
   clock.advance(50);
-  ASSERT_LT(station->drive().CurrentPositionCounts(), 0);
+  ASSERT_LT(station->commands().CurrentPositionCounts(), 0);
   press(5);
   EXPECT_FALSE(saw().Visible());
   EXPECT_FALSE(saw().SawCycleArmed);
@@ -193,7 +193,7 @@ TEST_F(PendantTest, NegativePositionShowsNoScreen) {
 
 TEST_F(PendantTest, EStopHoldsUntilEveryButtonIsUpAndThenStartsUpAgain) {
   press(512);
-  EXPECT_TRUE(shared().EStopActive);
+  EXPECT_TRUE(station->parentForm().pendant().EStopActive());
   EXPECT_TRUE(estop().Visible());
   estop().Hide();
   press(512);
@@ -203,14 +203,14 @@ TEST_F(PendantTest, EStopHoldsUntilEveryButtonIsUpAndThenStartsUpAgain) {
   // Unplugged while held: nothing changes.
   pad->failReads = true;
   clock.advance(500);
-  EXPECT_TRUE(shared().EStopActive);
+  EXPECT_TRUE(station->parentForm().pendant().EStopActive());
   EXPECT_TRUE(estop().Visible());
   EXPECT_FALSE(station->parentForm().tmrRestart.enabled());
 
   // Plugged in again with every button up: released, and start-up runs again.
   pad->failReads = false;
   press(0);
-  EXPECT_FALSE(shared().EStopActive);
+  EXPECT_FALSE(station->parentForm().pendant().EStopActive());
   EXPECT_FALSE(estop().Visible());
   EXPECT_TRUE(station->parentForm().tmrRestart.enabled());
 }
@@ -227,11 +227,11 @@ TEST_F(PendantTest, RedButtonSendsOneDefectInputOnItsRelease) {
   press(514);
   press(0);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "ProcessDefectInput:KE:1"), 0);
-  EXPECT_FALSE(shared().EStopActive);
+  EXPECT_FALSE(station->parentForm().pendant().EStopActive());
   station->parentForm().tmrRestart.setEnabled(false);  // no start-up run in between
   // Millimetre display: the display units of one inch.
   settings().setMetricUnits("1");
-  shared().UnitsFactor = 1 / 25.4;
+  station->services().units.useForTests(1 / 25.4, station->services().units.DriveUnitsPerInch());
   calls.clear();
   press(2);
   press(0);
@@ -243,11 +243,10 @@ TEST_F(PendantTest, LaserRoutineStepsAnInchPerPositionReportUpToTheHighLimit) {
   settings().setHiLimit(0, 3);
   // Millimetre display: the drive still gets inches.
   settings().setMetricUnits("1");
-  shared().UnitsFactor = 1 / 25.4;
+  station->services().units.useForTests(1 / 25.4, station->services().units.DriveUnitsPerInch());
   frmWait& wait = station->wait();
   wait.Display();
-  shared().LaserStep = 0;
-  shared().LaserRoutineActive = true;
+  station->parentForm().pendant().setLaserRoutineActive(true);
   station->LaserRoutineStep();
   clock.advance(5000);  // the move's reports, then 3000 ms after the last
   clock.advance(5000);
@@ -258,7 +257,7 @@ TEST_F(PendantTest, LaserRoutineStepsAnInchPerPositionReportUpToTheHighLimit) {
   for (const auto& l : lines)
     if (l.rfind("REG1=", 0) == 0) moves.push_back(l);
   EXPECT_EQ(moves, (std::vector<std::string>{"REG1=1", "REG1=2", "REG1=3"}));
-  EXPECT_FALSE(shared().LaserRoutineActive);
+  EXPECT_FALSE(station->parentForm().pendant().LaserRoutineActive());
   EXPECT_FALSE(wait.Visible());
   EXPECT_EQ(sim->position(), 3);
 }
@@ -275,7 +274,7 @@ TEST_F(PendantStartUpTest, PollRunsOnlyWhenAPendantIsFound) {
     s.Start();
     clock.advance(100);
     EXPECT_EQ(s.parentForm().tmrJoystick.enabled(), attached);
-    EXPECT_EQ(s.state().JoystickPresent, attached);
+    EXPECT_EQ(station->parentForm().JoystickPresent(), attached);
     const int before = pad->reads;
     clock.advance(500);
     EXPECT_EQ(pad->reads - before, attached ? 10 : 0);

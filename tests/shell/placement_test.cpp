@@ -1,7 +1,7 @@
 // The frame's placement from the settings store, the resizing of the visible screens and the
 // ways out of the program.
 #include "config/config_store.h"
-#include "config/shared_state.h"
+#include "config/services.h"
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/frame.h"
@@ -23,7 +23,7 @@ class PlacementTest : public StationTest {
     StationTest::SetUp();
     ui::setTwipsPerPixel(15);
     build();
-    shared().RegistryAppName = kApp;
+    station->services().folders.useForTests(kApp, false);
     station->parentForm().show();
   }
   void TearDown() override {
@@ -75,7 +75,7 @@ TEST_F(PlacementTest, ReadAndCheckedFromTheSettingsStore) {
     EXPECT_DOUBLE_EQ(got.width, want.width) << c.name;
     EXPECT_DOUBLE_EQ(got.height, want.height) << c.name;
     EXPECT_EQ(frame().WindowState(), c.state) << c.name;
-    EXPECT_DOUBLE_EQ(station->state().MainFrameWidth, want.width) << c.name;
+    EXPECT_DOUBLE_EQ(station->parentForm().PlacedWidth(), want.width) << c.name;
   }
 }
 
@@ -85,7 +85,7 @@ TEST_F(PlacementTest, StoredMaximisedStartsMaximisedAndOption3IsRead) {
   store("Option3", "1111111");
   frame().LoadWindowPlacement();
   EXPECT_EQ(frame().WindowState(), ui::vbMaximized);
-  EXPECT_EQ(station->state().ScreenOptions, "1111111");
+  EXPECT_EQ(station->parentForm().ScreenOptions(), "1111111");
 }
 
 // A value that is not a number, or a position no frame can take (beyond the single-precision
@@ -96,7 +96,7 @@ TEST_F(PlacementTest, AValueThatIsNotANumberCentresTheMinimumFrameAndRewritesThe
     SCOPED_TRACE(key);
     SaveSetting(kApp, "Settings", "MainWidth", "13000");
     store(key, value);
-    station->state().MainFrameWidth = 777;
+    station->parentForm().setPlacedSize(777, station->parentForm().PlacedHeight());
     frame().LoadWindowPlacement();
     const ui::TwRect screen = frame().screenTw();
     EXPECT_DOUBLE_EQ(frame().Width(), 12225);
@@ -106,7 +106,7 @@ TEST_F(PlacementTest, AValueThatIsNotANumberCentresTheMinimumFrameAndRewritesThe
     EXPECT_EQ(stored("MainHeight"), "8310");
     EXPECT_EQ(stored("FormState"), "0");
     EXPECT_EQ(stored("MainLeft"), vb::CStr(screen.width / 2 - 12225 / 2.0));
-    EXPECT_EQ(station->state().MainFrameWidth, 777);  // left as it was on this path
+    EXPECT_EQ(station->parentForm().PlacedWidth(), 777);  // left as it was on this path
   }
 }
 
@@ -119,22 +119,22 @@ TEST_F(PlacementTest, FrameResizeFitsOnlyTheVisibleListedScreensAfterStartUp) {
   const double page1Width = screens.at("frmPresets1").Width();
   const double homeWidth = screens.at("frmHome").Width();
 
-  station->state().StartUpComplete = false;
+  station->parentForm().setStartUpCompleteForTests(false);
   frame().setWidth(11000);
   frame().setHeight(9000);
   frame().MDIForm_Resize();
   EXPECT_DOUBLE_EQ(screens.at("frmMain").Width(), 11910);  // nothing while start-up runs
-  EXPECT_EQ(station->state().MainFrameWidth, 0);
+  EXPECT_EQ(station->parentForm().PlacedWidth(), 0);
 
-  station->state().StartUpComplete = true;
+  station->parentForm().setStartUpCompleteForTests(true);
   frame().MDIForm_Resize();
   EXPECT_DOUBLE_EQ(screens.at("frmMain").Width(), 10500);
   EXPECT_DOUBLE_EQ(screens.at("frmMain").Height(), 8200);
   EXPECT_DOUBLE_EQ(screens.at("frmPresets3").Width(), 10500);
   EXPECT_DOUBLE_EQ(screens.at("frmPresets1").Width(), page1Width);  // hidden
   EXPECT_DOUBLE_EQ(screens.at("frmHome").Width(), homeWidth);       // not a listed screen
-  EXPECT_EQ(station->state().MainFrameWidth, 11000);
-  EXPECT_EQ(station->state().MainFrameHeight, 9000);
+  EXPECT_EQ(station->parentForm().PlacedWidth(), 11000);
+  EXPECT_EQ(station->parentForm().PlacedHeight(), 9000);
 
   // The operator dragging the frame's border goes through the same handler.
   frame().resize(1000, 700);
@@ -154,8 +154,8 @@ TEST_F(PlacementTest, CloseBoxOpensTheExitDialogAndTheFrameStays) {
 TEST_F(PlacementTest, ACloseByTheSystemSavesConfigIniAndThePlacement) {
   station->Start();
   clock.advance(100);  // a demonstration start-up: Config.ini made and the cut list initialised
-  ASSERT_TRUE(station->state().CutQueueInitialized);
-  const auto config = fs::mapPath(ConfigIniPath(shared())).value();
+  ASSERT_TRUE(station->placeholders().cutListRun->Initialized());
+  const auto config = fs::mapPath(station->services().folders.ConfigIniPath()).value();
   std::filesystem::remove(config);
   frame().setLeft(300);
   frame().setWidth(13005);

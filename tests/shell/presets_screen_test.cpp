@@ -30,7 +30,7 @@ namespace {
 using Calls = std::vector<std::string>;
 
 // A paper label printer whose state a test chooses; what it prints is noted.
-class PaperPrinter : public PrintingApi {
+class PaperPrinter : public PrintingStandIn {
  public:
   explicit PaperPrinter(Calls& calls) : calls_(calls) {}
   long CurrentPrinterState() override { return state; }
@@ -56,11 +56,11 @@ class PresetsTest : public DriveLinkTest {
     hooks.cancelAllRuns = [this] { ++cancelled; };
     options.wireApis = [this](Station& s) {
       printer = std::make_unique<PaperPrinter>(printed);
-      s.apis().printing = printer.get();
+      ApisOf(s).printing.wire(*printer.get());
     };
     DriveLinkTest::SetUp();
     attachLine();
-    shared().RegistryAppName = "C:\\Data";
+    // The settings store is the data folder's, "C:\\Data".
     settings().setDriveScale(0, 3468);
     settings().setMetricUnits("0");
     station->parentForm().show();
@@ -166,7 +166,7 @@ TEST_F(PresetsTest, APresetSetThroughTheDialogIsSavedReloadedAndMovesTheStop) {
   EXPECT_EQ(button(1, 3), "Saw, left\n(12.5)");
   click(&page(1), ui::arrayName("Command1", 3));
   EXPECT_EQ(sent(), "v1=43350\r");  // 12.5 in x 3468 counts
-  shared().ActiveOffset = 0.5;
+  station->placeholders().offsets->setActiveOffsetForTests(0.5);
   click(&page(1), ui::arrayName("Command1", 3));
   EXPECT_EQ(sent(), "v1=45084\r");  // 13 in
 }
@@ -211,7 +211,7 @@ TEST_F(PresetsTest, SetModeStartedOnOnePageCarriesOverToAnother) {
   page(1).Display();
   click(&page(1), "Command7");
   click(&page(1), "cmdPage2");
-  EXPECT_EQ(shared().CurrentPresetPage, 2);
+  EXPECT_EQ(station->CurrentPresetPage, 2);
   EXPECT_FALSE(page(1).Visible());
   EXPECT_TRUE(page(2).Visible());
   typeEntry("", "7");
@@ -221,7 +221,7 @@ TEST_F(PresetsTest, SetModeStartedOnOnePageCarriesOverToAnother) {
   EXPECT_FALSE(station->presets().PresetSetMode);
   // Page 1 is left as set mode painted it; its next preset press moves the stop.
   click(&page(2), "cmdPage1");
-  EXPECT_EQ(shared().CurrentPresetPage, 1);
+  EXPECT_EQ(station->CurrentPresetPage, 1);
   EXPECT_EQ(ui::backColor(&page(1)), 0x0000FFu);
   EXPECT_EQ(caption(&page(1), "Command7"), "Select a Button to Set");
   station->presets().PresetPositions[1][1] = "2";
@@ -311,8 +311,8 @@ TEST_F(PresetsTest, ServiceButtonsPositionLampAndPrint) {
                           "frmWorkOrder.cmdCancel_Click", "frmNewOffsets.Display"}));
   EXPECT_TRUE(station->screens().at("frmNewOffsets").Visible());
 
-  link().state().CurrentPositionCounts = 43350;
-  shared().ActiveOffset = 0.5;
+  link().stateForTests().CurrentPositionCounts = 43350;
+  station->placeholders().offsets->setActiveOffsetForTests(0.5);
   station->RefreshPositionDisplays();
   EXPECT_EQ(caption(&page(1), "lblPos"), "Current Pos: 12.000");  // less the offset
   click(&page(1), "cmdPrint");
@@ -323,7 +323,7 @@ TEST_F(PresetsTest, ServiceButtonsPositionLampAndPrint) {
   EXPECT_EQ(ui::backColor(page(1).Shape1), ui::vbGreen);
 
   click(&page(1), ui::arrayName("imgLang", 1));
-  EXPECT_FALSE(shared().LanguageEnglish);
+  EXPECT_FALSE(station->shellState().english().get());
   EXPECT_EQ(caption(&page(1), "Command2"), "Pagin Principal");
   EXPECT_EQ(caption(&page(1), "lblPos"), "Possition Actual: 12.000");
   click(&page(1), ui::arrayName("imgLang", 0));
@@ -526,7 +526,7 @@ TEST_F(LoadDialogTest, TypedTextsTouchedFieldsAndCancel) {
   keys(&d, "0.5");
   click(&d, "cmdBackSpace");
   keys(&d, "5");
-  shared().ActiveOffset = 1;
+  station->placeholders().offsets->setActiveOffsetForTests(1);
   click(&d, "cmdGo");
   EXPECT_EQ(sent(), "v1=45084\r");  // (12.5 + 1 - 0.5) x 3468
   EXPECT_EQ(registry("StockLen"), "12.5.3");
@@ -582,7 +582,7 @@ TEST_F(ExitDialogTest, YesSavesConfigWhenTheCutListWasInitialisedAndThePlacement
     endProgramCalls = 0;
     std::filesystem::remove(configFile());
     SaveSetting("C:\\Data", "Settings", "MainLeft", "untouched");
-    shared().CutQueueInitialized = c.cutQueueInitialized;
+    station->placeholders().cutListRun->setFlagsForTests(c.cutQueueInitialized, false, false);
     if (c.minimised) station->parentForm().setWindowStateVb(ui::vbMinimized);
     exitDialog().Display();
     click(&exitDialog(), "cmdYES");
@@ -616,7 +616,7 @@ TEST_F(ExitDialogTest, LimitButtonsFollowTheHomeSideMoveFirstAndLeave) {
     settings().setLoLimit(0, 2);
     settings().setHiLimit(0, 100);
     settings().setInvertDirection(0, c.invert);
-    shared().ActiveOffset = 5;  // no offset enters a limit move
+    station->placeholders().offsets->setActiveOffsetForTests(5);  // no offset enters a limit move
     exitDialog().Display();
     EXPECT_EQ(caption(&exitDialog(), "cmdMoveExit_0"), c.left);
     EXPECT_EQ(caption(&exitDialog(), "cmdMoveExit_1"), c.right);
@@ -631,14 +631,12 @@ TEST_F(ExitDialogTest, LimitButtonsFollowTheHomeSideMoveFirstAndLeave) {
 TEST_F(ExitDialogTest, ClearRunScreenFlagsStartsANewQueueAndClearsTheRunFlags) {
   int queues = 0;
   station->hooks().initMessageQueue = [&queues] { ++queues; };
-  shared().AutoRunActive = true;
-  shared().CutListOwnsRedButton = true;
-  shared().CutQueueInitialized = true;
+  station->placeholders().cutListRun->setFlagsForTests(true, true, true);
   station->ClearRunScreenFlags();
   EXPECT_EQ(queues, 1);
-  EXPECT_FALSE(shared().AutoRunActive);
-  EXPECT_FALSE(shared().CutListOwnsRedButton);
-  EXPECT_TRUE(shared().CutQueueInitialized);  // set once by the cut-list screen, kept
+  EXPECT_FALSE(station->placeholders().cutListRun->AutoRunActive());
+  EXPECT_FALSE(station->placeholders().cutListRun->OwnsRedButton());
+  EXPECT_TRUE(station->placeholders().cutListRun->Initialized());  // set once by the cut-list screen, kept
 }
 
 // ---- How they look on the station's 1024 x 768 touch screen ----

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 
 #include "config/settings.h"
-#include "config/shared_state.h"
+#include "config/services.h"
 #include "platform/fs/paths.h"
 #include "platform/ui/frame.h"
 #include "platform/vb/vb.h"
@@ -65,18 +65,17 @@ TEST_F(StartUpTest, EmptyHomeComesUpInDemonstrationModeShowingTheMainScreen) {
   };
   hooks.loadPresets = [&] {
     steps.push_back("presets");
-    auto& st = station->state();
     // The settings are loaded, the frame placed and captioned, the cut-list screen initialised
     // and the whole screen set built and hidden by now.
-    EXPECT_EQ(shared().RegistryAppName, shared().DataFolder);
-    EXPECT_EQ(st.ConfigIniPath, shared().DataFolder + "\\Config.ini");
-    EXPECT_EQ(st.LayoutDbPath, shared().DataFolder + "\\Layout.mdb");
-    EXPECT_TRUE(fs::fileExists(st.ConfigIniPath));
+    EXPECT_EQ(station->services().folders.RegistryAppName(), station->services().folders.DataFolder());
+    EXPECT_EQ(station->services().folders.ConfigIniPath(), station->services().folders.DataFolder() + "\\Config.ini");
+    EXPECT_EQ(station->services().folders.LayoutDbPath(), station->services().folders.DataFolder() + "\\Layout.mdb");
+    EXPECT_TRUE(fs::fileExists(station->services().folders.ConfigIniPath()));
     EXPECT_EQ(station->parentForm().windowTitle().toStdString(),
               "Standard PC Positioning Software v7.16.08");
     EXPECT_FALSE(station->parentForm().windowIcon().isNull());
-    EXPECT_TRUE(st.CutQueueInitialized);
-    EXPECT_FALSE(st.StartUpComplete);
+    EXPECT_TRUE(station->placeholders().cutListRun->Initialized());
+    EXPECT_FALSE(station->parentForm().StartUpComplete());
     for (const ScreenEntry& e : station->screenTable()) {
       if (!e.hide) continue;
       EXPECT_TRUE(station->screens().at(e.name).isLoaded()) << e.name;
@@ -92,8 +91,8 @@ TEST_F(StartUpTest, EmptyHomeComesUpInDemonstrationModeShowingTheMainScreen) {
   watch.station = &s;
   setMessageBoxes(&watch);
   s.version = {7, 16, 8};
-  s.state().ActiveOffset = 1.5;
-  s.state().RestartAfterDriveStart = true;
+  station->placeholders().offsets->setActiveOffsetForTests(1.5);
+  startUp().RestartAfterDriveStart = true;
   s.Start();
   clock.advance(100);
   setMessageBoxes(nullptr);
@@ -107,14 +106,14 @@ TEST_F(StartUpTest, EmptyHomeComesUpInDemonstrationModeShowingTheMainScreen) {
   EXPECT_TRUE(settings().DemoMode());
   EXPECT_TRUE(s.main().Visible());
   EXPECT_FALSE(s.wait().Visible());
-  EXPECT_TRUE(s.state().StartUpComplete);
-  EXPECT_FALSE(s.state().RestartAfterDriveStart);
-  EXPECT_EQ(s.state().ActiveOffset, 0);
-  EXPECT_TRUE(s.state().AutoRunActive);  // no home OK follows in demonstration mode
-  EXPECT_TRUE(s.state().CutListOwnsRedButton);
+  EXPECT_TRUE(station->parentForm().StartUpComplete());
+  EXPECT_FALSE(startUp().RestartAfterDriveStart);
+  EXPECT_EQ(station->placeholders().offsets->ActiveOffset(), 0);
+  EXPECT_TRUE(station->placeholders().cutListRun->AutoRunActive());  // no home OK follows in demonstration mode
+  EXPECT_TRUE(station->placeholders().cutListRun->OwnsRedButton());
   EXPECT_TRUE(fs::folderExists("C:\\Batch Parts"));
   EXPECT_TRUE(fs::folderExists("C:\\ProfileDiagrams"));
-  EXPECT_EQ(s.state().ScreenOptions, "1101101");
+  EXPECT_EQ(station->parentForm().ScreenOptions(), "1101101");
 
   clock.pumpEvents();
   screenshot(&s.parentForm(), "tsst-shell-demo-frame.png");
@@ -127,7 +126,7 @@ TEST_F(StartUpTest, RefusingToRecreateConfigIniEndsTheProgram) {
   clock.advance(100);
   EXPECT_EQ(endProgramCalls, 1);
   EXPECT_FALSE(s.main().Visible());
-  EXPECT_FALSE(s.state().CutQueueInitialized);
+  EXPECT_FALSE(station->placeholders().cutListRun->Initialized());
 }
 
 TEST_F(StartUpTest, AnErrorEndsTheRunWithTheTabletScreenOrTheErrorBox) {
@@ -160,7 +159,7 @@ TEST_F(StartUpTest, AnErrorEndsTheRunWithTheTabletScreenOrTheErrorBox) {
       EXPECT_EQ(texts.back(), c.text);
       EXPECT_EQ(local.shown().back().title, "Error");
     }
-    EXPECT_FALSE(s.state().StartUpComplete);
+    EXPECT_FALSE(station->parentForm().StartUpComplete());
     EXPECT_FALSE(s.parentForm().tmrRestart.enabled());
     station.reset();
   }
@@ -173,7 +172,7 @@ TEST_F(StartUpTest, SingleCutlistModeTurnsStackedPiecesOff) {
     Station& s = build();
     s.Start();
     clock.advance(100);
-    EXPECT_TRUE(s.state().StartUpComplete);
+    EXPECT_TRUE(station->parentForm().StartUpComplete());
     EXPECT_EQ(settings().StackedExtrusionsFeature(), !single);
     station.reset();
   }
@@ -190,7 +189,7 @@ TEST_F(StartUpTest, APendantFoundOnceKeepsBeingPolled) {
   s.parentForm().tmrRestart.setEnabled(true);
   clock.advance(2500);
   EXPECT_TRUE(s.parentForm().tmrJoystick.enabled());
-  EXPECT_TRUE(s.state().JoystickPresent);
+  EXPECT_TRUE(station->parentForm().JoystickPresent());
 }
 
 TEST_F(StartUpTest, ARestartAskedForDuringARunWaitsForItsEnd) {
@@ -209,7 +208,7 @@ TEST_F(StartUpTest, ARestartAskedForDuringARunWaitsForItsEnd) {
   EXPECT_EQ(runs, 1);
   clock.advance(1);
   EXPECT_EQ(runs, 2);
-  EXPECT_TRUE(s.state().StartUpComplete);
+  EXPECT_TRUE(station->parentForm().StartUpComplete());
 }
 
 TEST_F(StartUpTest, ARunStopsOnlyTheDriveSupervisionTimersAndHidesTheDriveWindow) {
@@ -221,7 +220,7 @@ TEST_F(StartUpTest, ARunStopsOnlyTheDriveSupervisionTimersAndHidesTheDriveWindow
     t->setEnabled(true);
   s.Start();
   clock.advance(100);
-  ASSERT_TRUE(s.state().StartUpComplete);  // demonstration
+  ASSERT_TRUE(station->parentForm().StartUpComplete());  // demonstration
   EXPECT_TRUE(drive.tmrCommRead.enabled());
   EXPECT_FALSE(drive.tmrWatchDog.enabled());
   EXPECT_FALSE(drive.tmrResponse.enabled());
@@ -245,7 +244,7 @@ TEST_F(StartUpTest, HomeReHomeAndWorkOrderCancel) {
   for (const char* n : {"cmdGo", "cmdLoad", "cmdNextLine", "cmdOffset"})
     wo.control(n)->setEnabled(false);
   wo.control("lblSawCycled")->show();
-  s.apis().workOrders->Cancel();
+  ApisOf(s).workOrders->Cancel();
   EXPECT_FALSE(wo.control<QCheckBox>("chkAuto")->isChecked());
   EXPECT_FALSE(wo.control<QCheckBox>("chkSaw")->isChecked());
   for (const char* n : {"cmdGo", "cmdLoad", "cmdNextLine", "cmdOffset"})
@@ -272,10 +271,10 @@ namespace {
 // The composition root registers each built subsystem's screens under their names, with the
 // interfaces the station's table holds when they are built.
 TEST_F(StartUpTest, BuiltScreensTakeTheirPlaceInTheScreenTable) {
-  struct Pusher : AutoPusherApi {
+  struct Pusher : AutoPusherStandIn {
     std::string FileName() const override { return "C:\\Bars\\DOOR.csv"; }
   } pusher;
-  options.wireApis = [&](Station& s) { s.apis().autoPusher = &pusher; };
+  options.wireApis = [&](Station& s) { ApisOf(s).autoPusher.wire(pusher); };
   Station& s = build();
   auto* keyboard = dynamic_cast<keyboards::frmKeyboard*>(s.screens().find("frmKeyboard"));
   ASSERT_NE(keyboard, nullptr);

@@ -1,6 +1,6 @@
 #pragma once
 // A station on the virtual clock whose drive link is tested through an in-process line: the
-// stand-ins of the report handlers record, the data folder exists and the log is on.
+// stand-ins record, the data folder exists and the log is on.
 #include <QCoreApplication>
 #include <filesystem>
 #include <string>
@@ -11,6 +11,7 @@
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
 #include "vadadevoru/drive_link.h"
+#include "vadadevoru/reactions/drive_reactions.h"
 
 namespace tsst::test {
 
@@ -19,9 +20,8 @@ class DriveLinkTest : public StationTest {
   void SetUp() override {
     StationTest::SetUp();
     build();
-    shared().DataFolder = "C:\\Data";
-    shared().LoggingEnabled = 1;
-    shared().UnitsFactor = 100;
+    services().folders.useForTests("C:\\Data", true);
+    services().units.useForTests(100, 0);
     std::filesystem::create_directories(home() / "C" / "Data");
     settings().setDriveType("MDRIVE");
     settings().setDriveScale(0, 3466);
@@ -32,6 +32,15 @@ class DriveLinkTest : public StationTest {
   }
 
   DriveLink& link() { return station->drive(); }
+  DriveCommands& commands() { return station->commands(); }
+  // The report handling hears nothing of the start-up, fault and MicroLynx reports: they are
+  // noted into calls instead (the rest still reaches it).
+  void recordReports() {
+    events.setRecorder([this](const std::string& call) { calls.push_back(call); });
+    events.next = &reactions();
+    link().setListener(&events);
+  }
+  RecordingDriveEvents events;
   serial::SerialPort& port() { return link().Comm1; }
 
   // The drive port on an in-process line, as the running link leaves it (no receive events).

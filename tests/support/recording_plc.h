@@ -16,8 +16,9 @@ struct PlcWrite {
 };
 
 // The PLC as the drive commands see it: every write recorded and answered by script (default:
-// taken). In demonstration mode a write is taken at once and not recorded.
-class RecordingPlc : public PlcApi {
+// taken); everything else answers as the stand-in does. In demonstration mode a write is taken
+// at once and not recorded.
+class RecordingPlc : public PlcStandIn {
  public:
   bool WritePLCRegister(const std::string& address, const std::string& value) override;
   std::vector<PlcWrite> writes;

@@ -26,11 +26,11 @@ Station& StationTest::build() {
   o.wireApis = [this, wire, production](Station& s) {
     if (production) production(s);
     plc.settings = &s.settings();
-    s.apis().plc = &plc;
+    ApisOf(s).plc.wire(plc);
     if (wire) wire(s);
   };
   station = std::make_unique<Station>(std::move(o));
-  station->recordStandIns([this](const std::string& call) { calls.push_back(call); });
+  recording.wrap(apis(), [this](const std::string& call) { calls.push_back(call); });
   return *station;
 }
 

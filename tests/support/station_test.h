@@ -1,6 +1,7 @@
 #pragma once
 // A whole station for a test: built through the composition root, on the virtual clock, with
-// scripted message boxes, every stand-in's calls recorded in order and a recording PLC.
+// scripted message boxes, every stand-in's and placeholder's calls recorded in order and a
+// recording PLC.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,10 +11,13 @@
 
 #include "app/station_builder.h"
 #include "platform/host/host.h"
-#include "platform/ui/msgbox.h"
+#include "platform/msgbox/msgbox.h"
+#include "shell/placeholders.h"
 #include "shell/station.h"
+#include "tests/support/recording_apis.h"
 #include "tests/support/recording_plc.h"
 #include "tests/support/ui_test.h"
+#include "vadadevoru/reactions/drive_reactions.h"
 
 class QWidget;
 
@@ -28,11 +32,21 @@ class StationTest : public ::testing::Test {
   // Writes Config.ini into the data folder the start-up will use.
   void writeConfig(const std::string& text);
 
-  // The built station's services.
+  // The built station's services, interface table and placeholders.
   Settings& settings() { return station->settings(); }
-  SharedState& shared() { return station->state(); }
-  // The calls that reached a stand-in of a subsystem not built yet, oldest first.
+  Services& services() { return station->services(); }
+  StationApis& apis() { return ApisOf(*station); }
+  Placeholders& placeholders() { return station->placeholders(); }
+  // The drive's report handling as the composition root wired it, and its start-up state.
+  DriveReactions& reactions() { return dynamic_cast<DriveReactions&>(apis().driveReports.get()); }
+  DriveStartUpState& startUp() { return reactions().startUpForTests(); }
+  // The drive's commands are noted into calls ("SendCommand(10,1)") and not sent.
+  void recordDrive() { apis().drive.wire(recording.drive); }
+  // The calls that reached a stand-in or placeholder of a subsystem not built yet (and the
+  // position refreshes), oldest first.
   std::vector<std::string> calls;
+  // The recording fakes in front of those stand-ins.
+  RecordingApis recording;
 
   VirtualHost clock;
   ScriptedMessageBoxes boxes;

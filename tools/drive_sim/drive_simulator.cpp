@@ -10,7 +10,7 @@
 
 #include "platform/fs/paths.h"
 #include "platform/vb/vb.h"
-#include "vadadevoru/drive_texts.h"
+#include "vadadevoru/api/drive_protocol.h"
 #include "tools/sim_common/pty_peer.h"
 
 namespace tsst::drivesim {

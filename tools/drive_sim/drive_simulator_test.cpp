@@ -9,7 +9,7 @@
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
 #include "platform/serial/serial_port.h"
-#include "vadadevoru/drive_texts.h"
+#include "vadadevoru/api/drive_protocol.h"
 #include "tests/support/sim_program.h"
 
 namespace tsst::drivesim {

@@ -1,6 +1,6 @@
 #pragma once
-// The drive link as the rest of the station uses it: the numbered command set and what the
-// drive reported last. The drive link implements it.
+// The drive as the rest of the station uses it: the numbered command set, the parameter
+// downloads and what the drive reported last. The drive link's command set implements it.
 #include <string>
 
 #include "config/api/subsystem_api.h"
@@ -11,24 +11,42 @@ class DriveApi : public SubsystemApi {
  public:
   // One line of the drive's command language for action cmd and its value; see the drive
   // link. value may be rewritten (a target becomes the corrected target sent).
-  virtual bool SendCommand(long cmd, std::string& value) {
-    note("SendCommand(" + std::to_string(cmd) + "," + value + ")");
-    return false;
-  }
+  virtual bool SendCommand(long cmd, std::string& value) = 0;
   bool SendCommand(long cmd, std::string&& value) { return SendCommand(cmd, value); }
   // "O1" last (true) or "O0" last (false).
-  virtual bool DriveOnTarget() const { return false; }
+  virtual bool DriveOnTarget() const = 0;
   // The last reported position in drive counts, correction removed.
-  virtual double CurrentPositionCounts() const { return 0; }
+  virtual double CurrentPositionCounts() const = 0;
   // The parameter downloads: homing (before the home command) and motion (after a change of
   // the motion settings or of the load speed); both send through SendCommand.
-  virtual void SendHomingParameters() { note("SendHomingParameters"); }
-  virtual void SendMotionParameters() { note("SendMotionParameters"); }
+  virtual void SendHomingParameters() = 0;
+  virtual void SendMotionParameters() = 0;
+  // The motion settings changed, or the load speed replaced the run speed: the motion download
+  // is due before the next move (SendMotionParameters clears it).
+  virtual void MotionSettingsChanged() = 0;
+  virtual void LoadSpeedChanged() = 0;
+  virtual bool MotionParametersDue() const = 0;
   // Moves the stop to its low limit.
-  virtual void MoveToLowLimit() { note("MoveToLowLimit"); }
+  virtual void MoveToLowLimit() = 0;
   // The miter-notch settings button of the cut-list configuration screen, with the miter-saw
   // option (the drive's start-up report).
-  virtual void ShowMiterNotchButton() { note("ShowMiterNotchButton"); }
+  virtual void ShowMiterNotchButton() = 0;
+};
+
+// Before the drive link has put itself in its slot: nothing is sent.
+class DriveStandIn : public DriveApi {
+ public:
+  using DriveApi::SendCommand;
+  bool SendCommand(long, std::string&) override { return false; }
+  bool DriveOnTarget() const override { return false; }
+  double CurrentPositionCounts() const override { return 0; }
+  void SendHomingParameters() override {}
+  void SendMotionParameters() override {}
+  void MotionSettingsChanged() override {}
+  void LoadSpeedChanged() override {}
+  bool MotionParametersDue() const override { return false; }
+  void MoveToLowLimit() override {}
+  void ShowMiterNotchButton() override {}
 };
 
 }  // namespace tsst

@@ -1,6 +1,5 @@
 #pragma once
-// The PLC's V-memory as the drive commands write it. Until the PLC link is built, a write is
-// noted and taken.
+// The PLC's V-memory as the drive commands write it, and its inputs.
 #include <string>
 
 #include "config/api/subsystem_api.h"
@@ -11,37 +10,35 @@ class PlcApi : public SubsystemApi {
  public:
   // Writes a V-memory word: address as octal digits without the V ("1200"), value as four
   // upper-case hexadecimal digits ("0107"). True when the PLC took it.
-  virtual bool WritePLCRegister(const std::string& address, const std::string& value) {
-    note("WritePLCRegister(" + address + "," + value + ")");
-    return true;
-  }
+  virtual bool WritePLCRegister(const std::string& address, const std::string& value) = 0;
   // Reads a V-memory word as four hexadecimal digits; "" when the PLC did not answer. Port
   // errors are trapped (logged), so timer ticks may call it.
-  virtual std::string ReadPLCRegister(const std::string& address) {
-    note("ReadPLCRegister(" + address + ")");
-    return {};
-  }
+  virtual std::string ReadPLCRegister(const std::string& address) = 0;
   // The PLC answered at start-up.
-  virtual bool PLCConnected() const { return false; }
+  virtual bool PLCConnected() const = 0;
   // The PLC program fits this station (else the program ends with its message).
-  virtual bool CheckPLCProgram() {
-    note("CheckPLCProgram");
-    return true;
-  }
+  virtual bool CheckPLCProgram() = 0;
   // Reads the PLC program's type, then CheckPLCProgram. False when the program was ended.
-  virtual bool ReadPLCVariant() {
-    note("ReadPLCVariant");
-    return true;
-  }
+  virtual bool ReadPLCVariant() = 0;
   // The air-pressure input is on (without a PLC there is nothing to wait for).
-  virtual bool AirPressurePresent() { return true; }
+  virtual bool AirPressurePresent() = 0;
   // The PLC is in run mode (a failed read: not).
-  virtual bool PLCInRunMode() { return false; }
+  virtual bool PLCInRunMode() = 0;
   // Searches for the PLC and connects it (start-up); True when it answered.
-  virtual bool InitPLC() {
-    note("InitPLC");
-    return false;
-  }
+  virtual bool InitPLC() = 0;
+};
+
+// Before the PLC link has put itself in its slot: a write is taken, nothing answers.
+class PlcStandIn : public PlcApi {
+ public:
+  bool WritePLCRegister(const std::string&, const std::string&) override { return true; }
+  std::string ReadPLCRegister(const std::string&) override { return {}; }
+  bool PLCConnected() const override { return false; }
+  bool CheckPLCProgram() override { return true; }
+  bool ReadPLCVariant() override { return true; }
+  bool AirPressurePresent() override { return true; }
+  bool PLCInRunMode() override { return false; }
+  bool InitPLC() override { return false; }
 };
 
 }  // namespace tsst

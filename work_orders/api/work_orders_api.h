@@ -1,6 +1,5 @@
 #pragma once
-// The work-order and batch screens as the rest of the station reaches them before they are
-// built.
+// The work-order and batch screens as the rest of the station reaches them.
 #include <string>
 
 #include "config/api/subsystem_api.h"
@@ -10,22 +9,41 @@ namespace tsst {
 class WorkOrdersApi : public SubsystemApi {
  public:
   // frmWorkOrder.cmdCancel_Click: the buttons back to idle; sends nothing.
-  virtual void Cancel() { note("frmWorkOrder.cmdCancel_Click"); }
+  virtual void Cancel() = 0;
   // The work order runs automatically (its Auto box).
-  virtual bool AutoRun() { return false; }
+  virtual bool AutoRun() = 0;
+  // A work order is being loaded: the saw-cycled report is taken and does nothing else.
+  virtual bool LoadPending() = 0;
   // The "machine safe" notice after a saw cycle.
-  virtual void ShowSawCycledNotice(bool shown) {
-    note(std::string("frmWorkOrder.lblSawCycled.Visible = ") + (shown ? "True" : "False"));
-  }
-  virtual void AutoGo() { note("frmWorkOrder.AutoGo"); }
-  virtual void AutoMove() { note("frmWorkOrder.AutoMove"); }
+  virtual void ShowSawCycledNotice(bool shown) = 0;
+  // The drive reported on target: a move the work order sent to end with a saw cycle shows
+  // the "machine safe" notice now (once).
+  virtual void DriveOnTarget() = 0;
+  virtual void AutoGo() = 0;
+  virtual void AutoMove() = 0;
   // Sends the last work-order move again (the stall screen's RESEND).
-  virtual void ReSend() { note("frmWorkOrder.ReSend"); }
+  virtual void ReSend() = 0;
   // The drive is ready for the next move ("L1").
-  virtual void EnableGo() { note("frmWorkOrder.cmdGo.Enabled = True"); }
+  virtual void EnableGo() = 0;
   // The batch screen's start and end trim captions.
-  virtual std::string BatchTrimCut() { return ".500"; }
-  virtual std::string BatchEndTrimCut() { return "0"; }
+  virtual std::string BatchTrimCut() = 0;
+  virtual std::string BatchEndTrimCut() = 0;
+};
+
+// Until the work orders are built: no work order runs; the batch trims are their design values.
+class WorkOrdersStandIn : public WorkOrdersApi {
+ public:
+  void Cancel() override {}
+  bool AutoRun() override { return false; }
+  bool LoadPending() override { return false; }
+  void ShowSawCycledNotice(bool) override {}
+  void DriveOnTarget() override {}
+  void AutoGo() override {}
+  void AutoMove() override {}
+  void ReSend() override {}
+  void EnableGo() override {}
+  std::string BatchTrimCut() override { return ".500"; }
+  std::string BatchEndTrimCut() override { return "0"; }
 };
 
 }  // namespace tsst

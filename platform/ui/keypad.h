@@ -1,5 +1,5 @@
 #pragma once
-// The touch keypads of the shell's entry screens: their keys edit a text box at its end,
+// The touch keypads of the entry screens: their keys edit a text box at its end,
 // whatever the caret or selection, and give the focus back to it.
 #include <functional>
 #include <string>

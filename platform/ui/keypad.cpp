@@ -1,4 +1,4 @@
-#include "shell/keypad.h"
+#include "platform/ui/keypad.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "vadadevoru/alarm_screens.h"
+#include "vadadevoru/reactions/alarm_screens.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -6,12 +6,18 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "app/api/station_apis.h"
 #include "config/messages.h"
+#include "config/runs.h"
 #include "config/services.h"
-#include "config/stop_all.h"
+#include "cutlist_run/api/cutlist_run_api.h"
+#include "devices/api/remote_api.h"
+#include "setup/api/setup_api.h"
+#include "shell/api/shell_api.h"
+#include "vadadevoru/api/drive_api.h"
+#include "vadadevoru/api/plc_api.h"
 #include "vadadevoru/drive_link.h"
-#include "vadadevoru/drive_texts.h"
+#include "work_orders/api/work_orders_api.h"
+#include "vadadevoru/reactions/drive_texts.h"
 
 namespace tsst {
 
@@ -52,8 +58,8 @@ uint32_t NextFlashColour(uint32_t current) { return current == kYellow ? kRed : 
 
 // ---- frmError ----
 
-frmError::frmError(ui::MdiFrame& frame, Services& services, DriveLink& drive)
-    : ui::Screen(frame, "frmError", kDesign), services_(services), drive_(drive) {
+frmError::frmError(ui::MdiFrame& frame, const DriveLink& link, Slot<DriveApi>& drive)
+    : ui::Screen(frame, "frmError", kDesign), link_(link), drive_(drive) {
   ui::setBackColor(this, kRed);
   Label1 = label(this, "Label1", "Error!", {0, 360, 9015, 1335}, kWhite, kRed, "Arial", 48);
   Frame1 = ui::addFrame(this, "Frame1", "Info", {0, 2040, 7095, 3075});
@@ -76,11 +82,11 @@ void frmError::Display() {
   Show();
   ZOrder();
   host().pumpEvents();
-  const SharedState& shared = services_.shared;
-  if (shared.MainFrameWidth != 0 && shared.MainFrameHeight != 0) {
+  const double kept_w = frame().PlacedWidth(), kept_h = frame().PlacedHeight();
+  if (kept_w != 0 && kept_h != 0) {
     // The frame size kept by the frame; a size of nothing leaves the screen as it is.
-    if (shared.MainFrameWidth > 400) setWidth(shared.MainFrameWidth - 400);
-    if (shared.MainFrameHeight > 700) setHeight(shared.MainFrameHeight - 700);
+    if (kept_w > 400) setWidth(kept_w - 400);
+    if (kept_h > 700) setHeight(kept_h - 700);
   } else {
     sizeWithMargins(*this, frame().Width(), frame().Height());
   }
@@ -90,9 +96,9 @@ void frmError::Display() {
 }
 
 void frmError::Form_Activate() {
-  if (!drive_.state().DriveErrorEcho) return;
+  if (!link_.state().DriveErrorEcho) return;
   std::string line = "PRINT ERRA\r";
-  drive_.SendCommand(23, line);
+  drive_->SendCommand(23, line);
 }
 
 std::string frmError::text1() const {
@@ -118,8 +124,8 @@ void frmError::echo(char c) {
 
 // ---- frmStall ----
 
-frmStall::frmStall(ui::MdiFrame& frame, Services& services, StationApis& apis)
-    : ui::Screen(frame, "frmStall", kDesign), services_(services), apis_(apis) {
+frmStall::frmStall(ui::MdiFrame& frame, const Calls& calls)
+    : ui::Screen(frame, "frmStall", kDesign), calls_(calls) {
   ui::setBackColor(this, kRed);
   Label3 = label(this, "Label3", "Motor Stall  ", {0, 60, 11895, 945}, kWhite, kRed, "Arial", 36);
   Label4 = label(this, "Label4",
@@ -146,7 +152,7 @@ void frmStall::Display() {
   Show();
   ZOrder();
   // Only a work-order move can be resumed.
-  if (apis_.shell->ScreenVisible("frmWorkOrder")) {
+  if (calls_.runs.active(Run::WorkOrder)) {
     Label2->show();
     Command2->show();
   }
@@ -158,27 +164,26 @@ void frmStall::HideResend() {
 }
 
 void frmStall::Command1_Click() {
-  apis_.drive->SendCommand(22, "0");
-  SharedState& shared = services_.shared;
-  if (shared.BreakInRunning) {
+  calls_.drive->SendCommand(22, "0");
+  if (calls_.setup->BreakInRunning()) {
     // The break-in routine goes on from where it stalled.
-    shared.LaserRoutineActive = false;
+    calls_.shell->StopLaserRoutine();
     Hide();
   } else {
-    CancelAllRuns(apis_);
+    calls_.runs.CancelAllRuns();
     Hide();
-    apis_.cutListRun->ResetMoveArray();
+    calls_.cutListRun->ResetMoveArray();
   }
-  shared.RemoteStatus = 0;
-  apis_.devices->RemoteSendStatus(0);
+  calls_.remote->SetStatus(0);
+  calls_.remote->SendStatus(0);
 }
 
 void frmStall::Command2_Click() {
-  if (!apis_.shell->ScreenVisible("frmWorkOrder")) return;
-  apis_.drive->SendCommand(22, "0");
+  if (!calls_.runs.active(Run::WorkOrder)) return;
+  calls_.drive->SendCommand(22, "0");
   host().pumpEvents();
   host().sleepMs(1000);
-  apis_.workOrders->ReSend();
+  calls_.workOrders->ReSend();
   Hide();
 }
 
@@ -242,8 +247,14 @@ void frmMDDead::Disappear() {
 
 // ---- frmEStop ----
 
-frmEStop::frmEStop(ui::MdiFrame& frame, Services& services, StationApis& apis, Notices& notices)
-    : ui::Screen(frame, "frmEStop", kDesign), services_(services), apis_(apis), notices_(notices) {
+frmEStop::frmEStop(ui::MdiFrame& frame, Runs& runs, Slot<PlcApi>& plc, Slot<DriveApi>& drive,
+                   Slot<ShellApi>& shell, Notices& notices)
+    : ui::Screen(frame, "frmEStop", kDesign),
+      runs_(runs),
+      plc_(plc),
+      drive_(drive),
+      shell_(shell),
+      notices_(notices) {
   ui::setBackColor(this, kBlack);
   Label1 = label(this, "Label1", "E-Stop", {0, 3338, 6795, 1095}, kDarkRed, kYellow, "Arial", 48);
   Timer1.setOnTick([this] { Timer1_Timer(); });
@@ -255,11 +266,10 @@ frmEStop::frmEStop(ui::MdiFrame& frame, Services& services, StationApis& apis, N
 frmEStop::~frmEStop() = default;
 
 void frmEStop::sizeToFrame() {
-  const SharedState& shared = services_.shared;
   double w = frame().Width(), h = frame().Height();
-  if (shared.MainFrameWidth != 0 && shared.MainFrameHeight != 0) {
-    w = shared.MainFrameWidth;
-    h = shared.MainFrameHeight;
+  if (frame().PlacedWidth() != 0 && frame().PlacedHeight() != 0) {
+    w = frame().PlacedWidth();
+    h = frame().PlacedHeight();
   }
   setTop(1);
   setLeft(1);
@@ -270,14 +280,14 @@ void frmEStop::sizeToFrame() {
 void frmEStop::toFront() {
   if (Visible()) ZOrder();
   // The exit dialog stays usable above the alarm.
-  if (ui::Screen* exit = frame().findScreen("frmExit"); exit && exit->Visible()) exit->ZOrder();
+  shell_->KeepExitDialogInFront();
 }
 
 void frmEStop::flash() { ui::setBackColor(Label1, NextFlashColour(ui::backColor(Label1))); }
 
 void frmEStop::DisplayEStop() {
   Timer2.setEnabled(false);
-  CancelAllRuns(apis_);
+  runs_.CancelAllRuns();
   sizeToFrame();
   Show();
   ZOrder();
@@ -293,7 +303,7 @@ void frmEStop::DisplayAir() {
   // An E-stop shows: its text and flashing stay. (A screen hidden by someone else shows no
   // E-stop, whatever its timer.)
   const bool eStopShowing = Visible() && Timer1.enabled();
-  CancelAllRuns(apis_);
+  runs_.CancelAllRuns();
   sizeToFrame();
   Show();
   ZOrder();
@@ -317,8 +327,8 @@ void frmEStop::Timer1_Timer() {
 void frmEStop::Timer2_Timer() {
   if (!Visible()) return Timer2.setEnabled(false);
   toFront();
-  if (apis_.plc->AirPressurePresent()) {
-    apis_.drive->SendCommand(64, "");
+  if (plc_->AirPressurePresent()) {
+    drive_->SendCommand(64, "");
     Disappear();
   } else {
     flash();
@@ -336,8 +346,8 @@ void frmEStop::Disappear() {
 
 // ---- frmUnload ----
 
-frmUnload::frmUnload(ui::MdiFrame& frame, Services& services, StationApis& apis)
-    : ui::Screen(frame, "frmUnload", {1, 1, 10440, 6885}), services_(services), apis_(apis) {
+frmUnload::frmUnload(ui::MdiFrame& frame, Slot<DriveApi>& drive)
+    : ui::Screen(frame, "frmUnload", {1, 1, 10440, 6885}), drive_(drive) {
   // OK is the default button: Enter presses it.
   setKeyActions([this] {
     if (Command1->isEnabled()) Command1->click();
@@ -379,7 +389,7 @@ void frmUnload::Display() {
 void frmUnload::Command1_Click() {
   // Disabled first: a second press cannot send again.
   Command1->setEnabled(false);
-  apis_.drive->SendCommand(9, "0");
+  drive_->SendCommand(9, "0");
   host().sleepMs(1500);
   Hide();
 }

@@ -15,9 +15,10 @@
 #include "shell/station.h"
 #include "tests/support/drive_link_fixture.h"
 #include "tools/drive_sim/drive_simulator.h"
-#include "vadadevoru/alarm_screens.h"
-#include "vadadevoru/drive_reports.h"
-#include "vadadevoru/drive_texts.h"
+#include "vadadevoru/reactions/alarm_screens.h"
+#include "vadadevoru/reactions/drive_reports.h"
+#include "vadadevoru/api/drive_protocol.h"
+#include "vadadevoru/reactions/drive_texts.h"
 
 namespace tsst::test {
 namespace {
@@ -43,20 +44,24 @@ class ScriptedPlc : public RecordingPlc {
   bool air = false;
 };
 
-// The drive as the handlers reach it: the real link underneath, the motion download noted.
-class NotingDrive : public DriveApi {
+// The drive as the handlers reach it: the real command set underneath, the motion download
+// noted.
+class NotingDrive : public DriveStandIn {
  public:
-  explicit NotingDrive(DriveApi& link) : link_(link) {}
-  bool SendCommand(long cmd, std::string& value) override { return link_.SendCommand(cmd, value); }
+  explicit NotingDrive(DriveApi& commands) : commands_(commands) {}
+  using DriveApi::SendCommand;
+  bool SendCommand(long cmd, std::string& value) override {
+    return commands_.SendCommand(cmd, value);
+  }
   void SendMotionParameters() override { ++motionDownloads; }
   int motionDownloads = 0;
 
  private:
-  DriveApi& link_;
+  DriveApi& commands_;
 };
 
 // A pusher run that may take the drive's faults itself.
-class FaultTakingPusher : public PusherRunApi {
+class FaultTakingPusher : public RecordingPusherRun {
  public:
   bool ShowPusherLockOut() override { return taken("ShowPusherLockOut"); }
   bool ShowPusherMotionError() override { return taken("ShowPusherMotionError"); }
@@ -77,9 +82,9 @@ class DriveReportsTest : public DriveLinkTest {
   void SetUp() override {
     DriveLinkTest::SetUp();
     fakePlc.settings = &settings();
-    station->apis().plc = &fakePlc;
-    noting = std::make_unique<NotingDrive>(link());
-    station->apis().drive = noting.get();
+    ApisOf(*station).plc.wire(fakePlc);
+    noting = std::make_unique<NotingDrive>(commands());
+    ApisOf(*station).drive.wire(*noting.get());
     link_ = std::make_unique<drivesim::InProcessLink>(sim, 9);
     settings().setDemoMode(false);
     settings().setIOOption(1);
@@ -136,16 +141,16 @@ TEST_F(DriveReportsTest, StartUpSequenceAsksToHomeAndStopsTheStartUpTimer) {
   homeScreen().Display();
   ASSERT_FALSE(shown("frmHome", "Label1"));
   link().tmrStartupFailed.setEnabled(true);
-  link().state().DriveStartState = 1;
+  link().stateForTests().DriveStartState = 1;
   ui::Screen& estop = screen("frmEStop");
   dynamic_cast<frmEStop&>(estop).DisplayEStop();
 
   startDrive();
 
   EXPECT_EQ(sim.receivedLines().front(), "^C");
-  EXPECT_EQ(shared().DriveProgramVersion, 38);
-  EXPECT_EQ(shared().DriveProgramFlags, "CPO");
-  EXPECT_TRUE(shared().DriveReportedIOOption);
+  EXPECT_EQ(startUp().DriveProgramVersion, 38);
+  EXPECT_EQ(startUp().DriveProgramFlags, "CPO");
+  EXPECT_TRUE(startUp().DriveReportedIOOption);
   EXPECT_EQ(fakePlc.checks, 1);
   EXPECT_EQ(noting->motionDownloads, 1);
   EXPECT_EQ(ui::caption(station->wait().lblStatus), "Received MD Version.");
@@ -180,8 +185,8 @@ TEST_F(DriveReportsTest, T5FollowsTheHomeRequestAndTheHomeScreen) {
       {"home screen hidden, no request", false, false, true, false, false},
   };
   for (const auto& c : cases) {
-    shared().HomeRequested = c.homeRequested;
-    shared().RestartAfterDriveStart = c.restart;
+    startUp().HomeRequested = c.homeRequested;
+    startUp().RestartAfterDriveStart = c.restart;
     station->parentForm().tmrRestart.setEnabled(false);
     homeScreen().Display();
     if (!c.homeVisible) homeScreen().Hide();
@@ -198,18 +203,18 @@ TEST_F(DriveReportsTest, AnotherIOOptionIsSavedAndRestartsStartUpAtTheNextT5) {
   startDrive();
   EXPECT_EQ(settings().IOOption(), 3);
   EXPECT_EQ(ini("SYSTEM", "IO_Option"), "3");
-  EXPECT_TRUE(shared().RestartAfterDriveStart);
+  EXPECT_TRUE(startUp().RestartAfterDriveStart);
   // The home screen shows and no home was asked for: start-up runs again instead of homing.
   EXPECT_TRUE(station->parentForm().tmrRestart.enabled());
   EXPECT_FALSE(shown("frmHome", "Command1"));
   EXPECT_EQ(endProgramCalls, 0);  // IO 3 with "CPO" and version 38 passes
 
   // The same option again changes only the reported flag.
-  shared().RestartAfterDriveStart = false;
-  shared().DriveReportedIOOption = false;
+  startUp().RestartAfterDriveStart = false;
+  startUp().DriveReportedIOOption = false;
   report("IO3");
-  EXPECT_TRUE(shared().DriveReportedIOOption);
-  EXPECT_FALSE(shared().RestartAfterDriveStart);
+  EXPECT_TRUE(startUp().DriveReportedIOOption);
+  EXPECT_FALSE(startUp().RestartAfterDriveStart);
 }
 
 // The station knows I/O options 0 to 4: another digit is logged and changes nothing.
@@ -218,8 +223,8 @@ TEST_F(DriveReportsTest, AnIOOptionBeyondFourIsIgnoredAndLogged) {
   for (const char* line : {"IO5", "IO9"}) {
     report(line);
     EXPECT_EQ(settings().IOOption(), 2) << line;
-    EXPECT_FALSE(shared().DriveReportedIOOption) << line;
-    EXPECT_FALSE(shared().RestartAfterDriveStart) << line;
+    EXPECT_FALSE(startUp().DriveReportedIOOption) << line;
+    EXPECT_FALSE(startUp().RestartAfterDriveStart) << line;
     EXPECT_NE(log().find("IO: the drive reported I/O option " + std::string(line + 2) + "; ignored"),
               std::string::npos);
   }
@@ -309,7 +314,7 @@ TEST_F(DriveReportsTest, EndOfStartBeforeAnyVersionChecksVersionZero) {
 
 TEST_F(DriveReportsTest, PlcProgramThatDoesNotFitStopsTheEndOfStart) {
   fakePlc.programFits = false;
-  shared().DriveProgramVersion = 38;
+  startUp().DriveProgramVersion = 38;
   report("ES");
   EXPECT_EQ(fakePlc.checks, 1);
   EXPECT_EQ(noting->motionDownloads, 0);
@@ -363,14 +368,14 @@ TEST_F(DriveReportsTest, SetUpRequestOpensTheSetUpScreenUnlessTheDriveTypeScreen
   for (bool initShown : {false, true}) {
     screen("frmMDEncoder").Hide();
     initShown ? screen("frmInit").Show() : screen("frmInit").Hide();
-    shared().HomeRequested = true;
-    shared().DriveSetupNeeded = false;
+    startUp().HomeRequested = true;
+    startUp().DriveSetupNeeded = false;
     link().tmrStartupFailed.setEnabled(true);
     calls.clear();
     sim.command("mode setup");
     startDrive();
-    EXPECT_TRUE(shared().DriveSetupNeeded);
-    EXPECT_FALSE(shared().HomeRequested);
+    EXPECT_TRUE(startUp().DriveSetupNeeded);
+    EXPECT_FALSE(startUp().HomeRequested);
     EXPECT_FALSE(link().tmrStartupFailed.enabled());
     EXPECT_TRUE(has("EndPusherRun(True)"));
     EXPECT_EQ(screen("frmMDEncoder").Visible(), !initShown);
@@ -432,11 +437,11 @@ TEST_F(DriveReportsTest, CouplerCountOutsideItsWindowWarns) {
     settings().setDriveScale(0, c.scale);
     settings().setHighHomingCurrent(0, c.highHoming);
     settings().setEnableIndexWarning(0, c.enabled);
-    link().state().CouplerCheckCount = -1;
+    startUp().CouplerCheckCount = -1;
     msg.Hide();
     report(c.line);
     EXPECT_EQ(msg.Visible(), c.warns) << c.line;
-    EXPECT_EQ(link().state().CouplerCheckCount, c.count) << c.line;
+    EXPECT_EQ(startUp().CouplerCheckCount, c.count) << c.line;
     if (c.warns) {
       EXPECT_EQ(ui::caption(msg.control("Label1")).toStdString(), CouplerWarningText(c.count));
     }
@@ -450,12 +455,12 @@ TEST_F(DriveReportsTest, CouplerCountOutsideItsWindowWarns) {
   settings().setHighHomingCurrent(0, false);
   settings().setEnableIndexWarning(0, true);
   sim.command("coupler 12000");
-  link().SendCommand(10, "1");
+  commands().SendCommand(10, "1");
   drain();
   clock.advance(100);
   drain();
   EXPECT_TRUE(msg.Visible());
-  EXPECT_EQ(link().state().CouplerCheckCount, 12000);
+  EXPECT_EQ(startUp().CouplerCheckCount, 12000);
 }
 
 // ---- Faults ----
@@ -522,7 +527,7 @@ TEST_F(DriveReportsTest, OutOfMaterialWithTheSwitchDisabledOnlyDropsABar) {
 TEST_F(DriveReportsTest, ARunningPusherRunTakesItsFaultsFirst) {
   FaultTakingPusher& pusher = takingPusher;
   pusher.setRecorder([this](const std::string& call) { calls.push_back(call); });
-  station->apis().pusher = &pusher;
+  ApisOf(*station).pusher.wire(pusher);
   struct Case {
     const char* simCommand;
     const char* asked;
@@ -542,7 +547,6 @@ TEST_F(DriveReportsTest, ARunningPusherRunTakesItsFaultsFirst) {
 }
 
 TEST_F(DriveReportsTest, StallScreenOKClearsTheFaultAndStopsTheRuns) {
-  station->recordStandIns([this](const std::string& call) { calls.push_back(call); });
   auto& stall = dynamic_cast<frmStall&>(screen("frmStall"));
   simSays("stall");
   EXPECT_TRUE(has("frmRemote.SendStatus(2)"));
@@ -550,26 +554,26 @@ TEST_F(DriveReportsTest, StallScreenOKClearsTheFaultAndStopsTheRuns) {
   EXPECT_TRUE(stall.Command2->isHidden());  // no work order: OK only
   EXPECT_TRUE(stall.Label2->isHidden());
 
-  shared().RemoteStatus = 2;
+  ApisOf(*station).remote->SetStatus(2);
   calls.clear();
   click(&stall, "Command1");
   drain();
   EXPECT_EQ(sim.receivedLines().back(), "W1=0");
   EXPECT_FALSE(stall.Visible());
-  EXPECT_EQ(shared().RemoteStatus, 0);
+  EXPECT_EQ(ApisOf(*station).remote->Status(), 0);
   EXPECT_TRUE(has("EndPusherRun(True)"));
   EXPECT_TRUE(has("frmMainCQ.ResetMoveArray"));
   EXPECT_EQ(calls.back(), "frmRemote.SendStatus(0)");
 
   // During the break-in routine OK clears the fault and the laser flag, and the routine goes on.
-  shared().BreakInRunning = true;
-  shared().LaserRoutineActive = true;
+  station->placeholders().setup->setBreakInForTests(true, station->placeholders().setup->BreakInToLowLimit());
+  station->parentForm().pendant().setLaserRoutineActive(true);
   simSays("stall");
   calls.clear();
-  station->apis().driveReports->StallOK();  // as the remote station presses it
+  ApisOf(*station).driveReports->StallOK();  // as the remote station presses it
   EXPECT_FALSE(stall.Visible());
-  EXPECT_FALSE(shared().LaserRoutineActive);
-  EXPECT_TRUE(shared().BreakInRunning);
+  EXPECT_FALSE(station->parentForm().pendant().LaserRoutineActive());
+  EXPECT_TRUE(station->placeholders().setup->BreakInRunning());
   EXPECT_FALSE(has("EndPusherRun(True)"));
   EXPECT_EQ(calls, Calls{"frmRemote.SendStatus(0)"});
 }

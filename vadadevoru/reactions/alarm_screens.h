@@ -6,11 +6,12 @@
 //
 // All are borderless child screens of the frame at Top 1, Left 1. Each sizes itself from the
 // frame when it is displayed; the rules of what a button sends live in the handlers below and
-// in DriveReports, which reaches these screens by their names.
+// in the drive's report handling, which builds these screens and holds them.
 #include <QString>
 #include <functional>
 #include <string>
 
+#include "config/api/subsystem_api.h"
 #include "platform/host/host.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/screen.h"
@@ -22,10 +23,17 @@ class QPushButton;
 
 namespace tsst {
 
+class CutListRunApi;
+class DriveApi;
 class DriveLink;
 class Notices;
+class PlcApi;
+class RemoteApi;
+class Runs;
 class Services;
-struct StationApis;
+class SetupApi;
+class ShellApi;
+class WorkOrdersApi;
 
 // A flashing label's next background: yellow turns red, every other colour turns yellow.
 uint32_t NextFlashColour(uint32_t current);
@@ -34,7 +42,7 @@ uint32_t NextFlashColour(uint32_t current);
 class frmError : public ui::Screen {
   Q_OBJECT
  public:
-  frmError(ui::MdiFrame& frame, Services& services, DriveLink& drive);
+  frmError(ui::MdiFrame& frame, const DriveLink& link, Slot<DriveApi>& drive);
   ~frmError() override;
 
   // Shows the screen in front, sized to the frame; becoming active while the drive echoes
@@ -53,8 +61,8 @@ class frmError : public ui::Screen {
 
  private:
   void Form_Activate();
-  Services& services_;
-  DriveLink& drive_;
+  const DriveLink& link_;
+  Slot<DriveApi>& drive_;
   char lastEcho_ = 0;
 };
 
@@ -62,7 +70,17 @@ class frmError : public ui::Screen {
 class frmStall : public ui::Screen {
   Q_OBJECT
  public:
-  frmStall(ui::MdiFrame& frame, Services& services, StationApis& apis);
+  // What OK and RESEND reach.
+  struct Calls {
+    Runs& runs;
+    Slot<DriveApi>& drive;
+    Slot<SetupApi>& setup;
+    Slot<ShellApi>& shell;
+    Slot<CutListRunApi>& cutListRun;
+    Slot<RemoteApi>& remote;
+    Slot<WorkOrdersApi>& workOrders;
+  };
+  frmStall(ui::MdiFrame& frame, const Calls& calls);
   ~frmStall() override;
 
   void Display() override;
@@ -79,8 +97,7 @@ class frmStall : public ui::Screen {
   QPushButton* Command2;
 
  private:
-  Services& services_;
-  StationApis& apis_;
+  Calls calls_;
 };
 
 // Over-temperature: no button; the drive's report that the temperature is back hides it.
@@ -113,7 +130,8 @@ class frmMDDead : public ui::Screen {
 class frmEStop : public ui::Screen {
   Q_OBJECT
  public:
-  frmEStop(ui::MdiFrame& frame, Services& services, StationApis& apis, Notices& notices);
+  frmEStop(ui::MdiFrame& frame, Runs& runs, Slot<PlcApi>& plc, Slot<DriveApi>& drive,
+           Slot<ShellApi>& shell, Notices& notices);
   ~frmEStop() override;
 
   // Display is DisplayEStop.
@@ -132,8 +150,10 @@ class frmEStop : public ui::Screen {
   void flash();
   void Timer1_Timer();
   void Timer2_Timer();
-  Services& services_;
-  StationApis& apis_;
+  Runs& runs_;
+  Slot<PlcApi>& plc_;
+  Slot<DriveApi>& drive_;
+  Slot<ShellApi>& shell_;
   Notices& notices_;
 };
 
@@ -141,7 +161,7 @@ class frmEStop : public ui::Screen {
 class frmUnload : public ui::Screen {
   Q_OBJECT
  public:
-  frmUnload(ui::MdiFrame& frame, Services& services, StationApis& apis);
+  frmUnload(ui::MdiFrame& frame, Slot<DriveApi>& drive);
   ~frmUnload() override;
 
   void Display() override;
@@ -155,8 +175,7 @@ class frmUnload : public ui::Screen {
   void paintEvent(QPaintEvent* e) override;
 
  private:
-  Services& services_;
-  StationApis& apis_;
+  Slot<DriveApi>& drive_;
 };
 
 // The drive-program installer, as far as the drive link needs it: the screen the factory

@@ -1,16 +1,18 @@
-// SendCommand: turns an action number and one value into one line of the drive's command
+// The command set: turns an action number and one value into one line of the drive's command
 // language (the MDrive's or the MicroLynx's table), writes the PLC first where the action needs
-// it, and writes the line to the drive port one character at a time.
+// it, and hands the line to the link.
 #include <optional>
 #include <set>
 
-#include "app/api/station_apis.h"
+#include "config/runs.h"
 #include "config/services.h"
 #include "platform/host/host.h"
 #include "platform/vb/vb.h"
+#include "setup/api/setup_api.h"
+#include "vadadevoru/api/plc_api.h"
 #include "vadadevoru/correction.h"
+#include "vadadevoru/drive_commands.h"
 #include "vadadevoru/drive_link.h"
-#include "vadadevoru/send_command.h"
 
 namespace tsst {
 
@@ -99,15 +101,14 @@ struct Builder {
 };
 
 // Builds the MDrive line. nullopt: a PLC write that must succeed failed.
-std::optional<std::string> mdriveLine(DriveLink& link, StationApis& apis, long cmd,
-                                      std::string& value) {
+std::optional<std::string> mdriveLine(DriveLink& link, PlcApi& plc, long cmd, std::string& value) {
   Builder b{cmd, value, link.services().settings, link.correction()};
   const Settings& s = b.s;
-  const SharedState& shared = link.services().shared;
+  const double perInch = link.services().units.DriveUnitsPerInch();
   const int io = s.IOOption();
   auto line = [](const std::string& text) { return text + CR; };
   auto WritePLCRegister = [&](const char* address, const std::string& word) {
-    return apis.plc->WritePLCRegister(address, word);
+    return plc.WritePLCRegister(address, word);
   };
   auto must = WritePLCRegister;
 
@@ -151,7 +152,7 @@ std::optional<std::string> mdriveLine(DriveLink& link, StationApis& apis, long c
       return line("A7=" + b.corrected());
     case 9:
       if (value == "1")
-        return line("A5=" + vb::Format(s.UnloadDistance() * shared.DriveUnitsPerInch[0], "######0"));
+        return line("A5=" + vb::Format(s.UnloadDistance() * perInch, "######0"));
       return line("A5=0");
     case 10:
       return line("V0=" + value);
@@ -206,7 +207,7 @@ std::optional<std::string> mdriveLine(DriveLink& link, StationApis& apis, long c
       b.zeroToOne();
       if (io == 1) {
         if (!must("1200", "0107")) return std::nullopt;
-        const bool below = b.number() < s.ClampSwitchover() * shared.DriveUnitsPerInch[0];
+        const bool below = b.number() < s.ClampSwitchover() * perInch;
         if (!must("1200", Builder::direction(below, b.inverted(), "0002", "0003"))) return std::nullopt;
       }
       if (io == 0 || io == 2) return line("v1=" + b.corrected());
@@ -223,7 +224,7 @@ std::optional<std::string> mdriveLine(DriveLink& link, StationApis& apis, long c
     case 45:
       if (!s.BundleLoaderEdition()) return std::string();
       b.zeroToOne();
-      apis.pusher->ShowActivatingLoader();
+      link.events().LoaderTriggered();
       return line("K1=1");
     case 46:
       if (!s.BundleLoaderEdition()) return std::string();
@@ -274,31 +275,19 @@ bool plcOnly(PlcApi& plc, long cmd, const std::string& value) {
 
 }  // namespace
 
-// Writes the line one character at a time, each into an empty output buffer. A port that stops
-// taking characters (an unplugged adapter) is given up after kOutputWaitLimitMs.
-bool DriveLink::writeLine(const std::string& line) {
-  auto& port = Comm1;
-  try {
-    for (char c : line) {
-      int waited = 0;
-      while (port.outBufferCount() >= 1) {
-        if (waited >= kOutputWaitLimitMs) {
-          services_.WriteLog("SendCommand: the drive port does not send; line abandoned");
-          return false;
-        }
-        host().sleepMs(1);
-        ++waited;
-      }
-      port.output(std::string(1, c));
-    }
-  } catch (const vb::Error& e) {
-    services_.WriteLog("SendCommand: " + e.description());
-    return false;
-  }
-  return true;
-}
+DriveCommands::DriveCommands(DriveLink& link, Services& services, Slot<PlcApi>& plc, Runs& runs,
+                             Slot<SetupApi>& setup)
+    : link_(link),
+      services_(services),
+      plc_(plc),
+      runs_(runs),
+      setup_(setup),
+      downloads_(*this, services, plc) {}
 
-bool DriveLink::SendCommand(long cmd, std::string& value) {
+bool DriveCommands::DriveOnTarget() const { return link_.state().DriveOnTarget; }
+double DriveCommands::CurrentPositionCounts() const { return link_.state().CurrentPositionCounts; }
+
+bool DriveCommands::SendCommand(long cmd, std::string& value) {
   const Settings& s = services_.settings;
   const bool microLynx = s.DriveType() == "MicroLynx";
   if (!valueIsSafe(cmd, value)) {
@@ -309,7 +298,7 @@ bool DriveLink::SendCommand(long cmd, std::string& value) {
   if (microLynx) {
     line = microLynxLine(cmd, value);
   } else {
-    if (plcOnly(*apis_.plc, cmd, value)) return true;
+    if (plcOnly(*plc_, cmd, value)) return true;
     if (takesTarget(s, cmd) && !vb::IsNumeric(value)) {
       services_.WriteLog("SendCommand " + std::to_string(cmd) + " refused the target " + visible(value));
       return false;
@@ -318,18 +307,33 @@ bool DriveLink::SendCommand(long cmd, std::string& value) {
       services_.WriteLog("SendCommand " + std::to_string(cmd) + " refused the value " + visible(value));
       return false;
     }
-    auto built = mdriveLine(*this, apis_, cmd, value);
+    auto built = mdriveLine(link_, *plc_, cmd, value);
     if (!built) return false;
     line = *built;
-    state_.LastDriveLine = line;
+    link_.setLastDriveLine(line);
   }
+  return link_.Transmit(line);
+}
 
-  if (!Comm1.portOpen()) return false;
-  if (!s.DemoMode() && !writeLine(line)) return false;
-  host().sleepMs(60);
-  emit lineSent();
-  host().pumpEvents();
-  return true;
+void DriveCommands::SendMotionParameters() {
+  motionSettingsChanged_ = false;
+  loadSpeedActive_ = false;
+  downloads_.SendMotionParameters();
+}
+
+void DriveCommands::MoveToLowLimit() {
+  const Settings& s = services_.settings;
+  runs_.CancelAllRuns();
+  if (s.IOOption() == 1) {
+    SendCommand(65, "");
+    host().sleepMs(300);
+  }
+  // The stored low limit itself, not the adjusted LowLimit property.
+  SendCommand(0, vb::CStr(s.LoLimit(0) * services_.units.DriveUnitsPerInch()));
+}
+
+void DriveCommands::ShowMiterNotchButton() {
+  if (services_.settings.MiterSawOption()) setup_->ShowDoubleMiterNotchSettings();
 }
 
 }  // namespace tsst

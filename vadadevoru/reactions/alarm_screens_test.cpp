@@ -10,7 +10,7 @@
 #include "shell/parent_form.h"
 #include "shell/station.h"
 #include "tests/support/station_test.h"
-#include "vadadevoru/alarm_screens.h"
+#include "vadadevoru/reactions/alarm_screens.h"
 
 namespace tsst::test {
 namespace {
@@ -59,8 +59,7 @@ TEST_F(AlarmScreensTest, ScreensSizeThemselvesToTheFrame) {
   }
 
   // The drive-error and E-stop screens take the frame size the frame keeps.
-  shared().MainFrameWidth = 12000;
-  shared().MainFrameHeight = 9000;
+  station->parentForm().setPlacedSize(12000, 9000);
   auto& error = screen<frmError>("frmError");
   error.Display();
   EXPECT_EQ(error.Width(), 11600);
@@ -71,7 +70,7 @@ TEST_F(AlarmScreensTest, ScreensSizeThemselvesToTheFrame) {
   EXPECT_EQ(estop.Height(), 8500);
   EXPECT_EQ(estop.Left(), 1);
   // Without it, the frame's own size.
-  shared().MainFrameWidth = 0;
+  station->parentForm().setPlacedSize(0, station->parentForm().PlacedHeight());
   estop.Disappear();
   estop.DisplayEStop();
   EXPECT_EQ(estop.Width(), 1024 * 15);

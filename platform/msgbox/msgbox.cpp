@@ -1,4 +1,4 @@
-#include "platform/ui/msgbox.h"
+#include "platform/msgbox/msgbox.h"
 
 #include <QApplication>
 #include <QMessageBox>

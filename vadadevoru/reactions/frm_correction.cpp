@@ -1,4 +1,4 @@
-#include "vadadevoru/frm_correction.h"
+#include "vadadevoru/reactions/frm_correction.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -7,7 +7,7 @@
 #include "config/services.h"
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
-#include "platform/ui/msgbox.h"
+#include "platform/msgbox/msgbox.h"
 #include "vadadevoru/correction.h"
 
 namespace tsst {
@@ -36,7 +36,7 @@ void CorrectionScreen::selectFileClicked() {
     MsgBox("Correction File is not valid");
     return;
   }
-  const std::string folder = services_.shared.DataFolder + "\\ErrorCompensation";
+  const std::string folder = services_.folders.DataFolder() + "\\ErrorCompensation";
   if (!fs::folderExists(folder) && !fs::makeFolder(folder)) {
     MsgBox("Error# 75 Path/File access error");
     return;

@@ -1,7 +1,8 @@
-#include "vadadevoru/frm_plc.h"
+#include "vadadevoru/reactions/frm_plc.h"
 
 #include <QCloseEvent>
 
+#include "platform/host/termination.h"
 #include "vadadevoru/plc_link.h"
 
 namespace tsst {
@@ -18,7 +19,7 @@ void frmPLC::MSComm1_OnComm(int event) { link_.OnComm(event); }
 void frmPLC::closeEvent(QCloseEvent* e) {
   e->accept();
   hide();
-  ui::endProgramNow();
+  endProgramNow();
 }
 
 }  // namespace tsst

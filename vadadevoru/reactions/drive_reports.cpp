@@ -1,21 +1,29 @@
-#include "vadadevoru/drive_reports.h"
+#include "vadadevoru/reactions/drive_reports.h"
 
 #include <QLabel>
 #include <cmath>
 #include <limits>
 
-#include "app/api/station_apis.h"
 #include "config/config_store.h"
 #include "config/messages.h"
+#include "config/runs.h"
 #include "config/services.h"
-#include "config/stop_all.h"
+#include "cutlist_run/api/cutlist_run_api.h"
+#include "devices/api/remote_api.h"
 #include "platform/host/host.h"
-#include "platform/ui/frame.h"
-#include "platform/ui/msgbox.h"
+#include "platform/host/termination.h"
+#include "platform/msgbox/msgbox.h"
 #include "platform/vb/vb.h"
-#include "vadadevoru/alarm_screens.h"
+#include "pusher/api/pusher_run_api.h"
+#include "setup/api/setup_api.h"
+#include "shell/api/shell_api.h"
+#include "vadadevoru/api/drive_api.h"
+#include "vadadevoru/api/drive_protocol.h"
+#include "vadadevoru/api/plc_api.h"
 #include "vadadevoru/drive_link.h"
-#include "vadadevoru/drive_texts.h"
+#include "vadadevoru/reactions/alarm_screens.h"
+#include "vadadevoru/reactions/drive_reactions.h"
+#include "vadadevoru/reactions/drive_texts.h"
 
 namespace tsst {
 
@@ -66,61 +74,32 @@ std::string PlcErrorText(const std::string& code) {
   return "Unknown Error.";
 }
 
-DriveReports::DriveReports(Services& services, StationApis& apis, DriveLink& drive,
-                           Notices& notices, ui::MdiFrame& frame)
-    : QObject(&frame),
-      services_(services),
-      apis_(apis),
-      drive_(drive),
-      notices_(notices),
-      frame_(frame),
-      microLynx_(services, apis, drive, frame) {
-  microLynx_.setWaitStatus = [this](const std::string& text) { waitStatus(text); };
-  microLynx_.hideHome = [this] {
-    if (hideHome) hideHome();
-  };
-}
-
-ui::Screen* DriveReports::screen(const char* name) const { return frame_.findScreen(name); }
-
-void DriveReports::waitStatus(const std::string& text) {
-  if (setWaitStatus) setWaitStatus(text);
-}
-
 bool DriveReports::endWith(const std::string& message) {
   MsgBox(message, MsgButtons::OK, "", MsgIcon::Critical);
-  ui::endProgramNow();
+  endProgramNow();
   return false;
 }
 
-void DriveReports::setRedText(const std::string& text) {
-  ui::setCaption(notices_.redBox().Label1, QString::fromStdString(text));
-}
-
-void DriveReports::showRedBox() { notices_.redBox().Display(); }
-
-void DriveReports::redBox(const std::string& text) { notices_.ShowRedMessage(text); }
-
-void DriveReports::stopStartupTimer() { drive_.tmrStartupFailed.setEnabled(false); }
+void DriveReports::redBox(const std::string& text) { c_.notices.ShowRedMessage(text); }
 
 // ---- Start-up and set-up reports ----
 
 void DriveReports::StartUpReport(const std::string& code, double value, const std::string& text) {
   if (code == "IO") return ioOption(value);
   if (code == "FL") {
-    services_.shared.DriveProgramFlags = text.substr(0, 3);
+    c_.startUp.DriveProgramFlags = text.substr(0, 3);
     return;
   }
   if (code == "RV") {
-    services_.shared.DriveProgramVersion = value;
-    return waitStatus("Received MD Version.");
+    c_.startUp.DriveProgramVersion = value;
+    return c_.calls.shell->SetWaitStatus("Received MD Version.");
   }
   if (code == "HL" || code == "LL" || code == "FA") return setupValue(code, value);
   if (code == "ES") return endOfStart();
   if (code == "T5") return started();
   if (code == "T6") {
     MsgBox(kNotCompatibleDrive);
-    ui::endProgramNow();
+    endProgramNow();
     return;
   }
   if (code == "X9") return needsSetup();
@@ -132,51 +111,49 @@ void DriveReports::ioOption(double value) {
   // The station knows the I/O options 0 to 4; a drive program that reports another is not
   // taken at its word, so the saved option stays usable.
   if (value != std::floor(value) || value < 0 || value > 4) {
-    services_.WriteLog("IO: the drive reported I/O option " + vb::CStr(value) + "; ignored");
+    c_.services.WriteLog("IO: the drive reported I/O option " + vb::CStr(value) + "; ignored");
     return;
   }
-  SharedState& shared = services_.shared;
-  shared.DriveReportedIOOption = true;
+  c_.startUp.DriveReportedIOOption = true;
   const int n = static_cast<int>(value);
-  if (n == services_.settings.IOOption()) return;
-  services_.settings.setIOOption(n);
-  SaveConfig(services_);
-  shared.RestartAfterDriveStart = true;
+  if (n == c_.services.settings.IOOption()) return;
+  c_.services.settings.setIOOption(n);
+  SaveConfig(c_.services);
+  c_.startUp.RestartAfterDriveStart = true;
 }
 
 void DriveReports::setupValue(const std::string& code, double value) {
-  Settings& s = services_.settings;
+  Settings& s = c_.services.settings;
   const double scale = s.DriveScale(0);
   if (scale == 0) {
     // Without a scale the counts cannot become inches; the setting keeps its value.
-    services_.WriteLog(code + ": no drive scale; " + vb::CStr(value) + " counts not stored");
+    c_.services.WriteLog(code + ": no drive scale; " + vb::CStr(value) + " counts not stored");
     return;
   }
   const double inches = value / scale;
   if (code == "HL") {
     s.setHiLimit(0, inches);
-    waitStatus("Received High Limit Setting");
+    c_.calls.shell->SetWaitStatus("Received High Limit Setting");
   } else if (code == "LL") {
     s.setLoLimit(0, inches);
-    waitStatus("Received Low Limit Setting");
+    c_.calls.shell->SetWaitStatus("Received Low Limit Setting");
   } else {
     s.setHomeOffset(0, inches);
-    waitStatus("Received Offset.");
+    c_.calls.shell->SetWaitStatus("Received Offset.");
   }
-  SaveConfig(services_);
+  SaveConfig(c_.services);
 }
 
 void DriveReports::endOfStart() {
-  const Settings& s = services_.settings;
-  SharedState& shared = services_.shared;
-  drive_.correction().LoadCorrectionTable();
-  shared.RemoteStatus = 0;
-  if (s.IOOption() == 1 && !apis_.plc->CheckPLCProgram()) return;  // the PLC link has ended it
-  const double version = shared.DriveProgramVersion;
+  const Settings& s = c_.services.settings;
+  c_.link.correction().LoadCorrectionTable();
+  c_.calls.remote->SetStatus(0);
+  if (s.IOOption() == 1 && !c_.calls.plc->CheckPLCProgram()) return;  // the PLC link has ended it
+  const double version = c_.startUp.DriveProgramVersion;
   if (s.BrightclipEdition()) {
     if (version != 28863) return (void)endWith(kReinstall);
     if (s.IOOption() != 2) return (void)endWith("Incorrect M-Drive program!");
-    apis_.drive->SendMotionParameters();
+    c_.calls.drive->SendMotionParameters();
     return;
   }
   if (version < 28) return (void)endWith("The M-Drive program must be version 2.8 or higher!");
@@ -185,9 +162,9 @@ void DriveReports::endOfStart() {
   if (s.HighHomingCurrent(0) && version < 30) return (void)endWith(kNeedVersion30);
   if (s.SawTimeoutSeconds() > 0 && version < 30) return (void)endWith(kNeedVersion30);
 
-  apis_.drive->SendMotionParameters();
+  c_.calls.drive->SendMotionParameters();
 
-  const std::string& flags = shared.DriveProgramFlags;
+  const std::string& flags = c_.startUp.DriveProgramFlags;
   if (s.BundleLoaderEdition()) {
     if (flags != "CPO")
       return (void)endWith("The M-Drive program is not compatible with this program.");
@@ -198,33 +175,31 @@ void DriveReports::endOfStart() {
 }
 
 void DriveReports::started() {
-  SharedState& shared = services_.shared;
-  drive_.state().DriveStartState = 0;
-  CancelAllRuns(apis_);
-  apis_.devices->RemoteSendStatus(9);
-  services_.WriteLog("Rec. Startup Command (T5)");
-  stopStartupTimer();
-  if (auto* e = qobject_cast<frmEStop*>(screen("frmEStop"))) e->Disappear();
-  if (auto* d = qobject_cast<frmMDDead*>(screen("frmMDDead"))) d->Disappear();
+  c_.link.ProgramStarted();
+  c_.runs.CancelAllRuns();
+  c_.calls.remote->SendStatus(9);
+  c_.services.WriteLog("Rec. Startup Command (T5)");
+  c_.link.StopStartupTimer();
+  c_.alarms.eStop->Disappear();
+  c_.alarms.dead->Disappear();
   host().pumpEvents();
-  if (shared.HomeRequested) {
-    apis_.shell->DisplayHomeToReHome();
-  } else if (apis_.shell->ScreenVisible("frmHome")) {
-    if (shared.RestartAfterDriveStart)
-      apis_.shell->ArmRestart();
+  if (c_.startUp.HomeRequested) {
+    c_.calls.shell->DisplayHomeToReHome();
+  } else if (c_.runs.active(Run::Home)) {
+    if (c_.startUp.RestartAfterDriveStart)
+      c_.calls.shell->ArmRestart();
     else
-      apis_.shell->DisplayHomeToReHome();
+      c_.calls.shell->DisplayHomeToReHome();
   }
 }
 
 void DriveReports::needsSetup() {
-  SharedState& shared = services_.shared;
-  CancelAllRuns(apis_);
-  stopStartupTimer();
-  shared.DriveSetupNeeded = true;
-  shared.HomeRequested = false;
+  c_.runs.CancelAllRuns();
+  c_.link.StopStartupTimer();
+  c_.startUp.DriveSetupNeeded = true;
+  c_.startUp.HomeRequested = false;
   host().pumpEvents();
-  if (!apis_.shell->ScreenVisible("frmInit")) apis_.setup->DisplayMDEncoder();
+  if (!c_.runs.active(Run::DriveInit)) c_.calls.setup->DisplayMDEncoder();
 }
 
 void DriveReports::factoryBanner(const std::string& banner) {
@@ -234,40 +209,34 @@ void DriveReports::factoryBanner(const std::string& banner) {
     if (c == '6') c = '7';
   if (line.find(kDriveMakerNotice) == std::string::npos) {
     MsgBox(kNotCompatibleDrive);
-    ui::endProgramNow();
+    endProgramNow();
     return;
   }
-  drive_.state().DriveStartState = 1;
-  if (drive_.Comm1.portOpen()) drive_.Comm1.close();
-  drive_.tmrStartupFailed.setEnabled(false);
-  drive_.tmrResponse.setEnabled(false);
-  drive_.tmrWatchDog.setEnabled(false);
-  apis_.shell->DisplayScreen("frmUpdater");
+  c_.link.DriveAwaitsProgram();
+  c_.calls.shell->DisplayScreen("frmUpdater");
 }
 
 void DriveReports::couplerCheck(double value) {
-  const Settings& s = services_.settings;
+  const Settings& s = c_.services.settings;
   if (!s.EnableIndexWarning(0)) return;
   // Rounded half to even, as the drive's counts are.
   const double rounded = std::fabs(std::nearbyint(value));
   const int64_t count =
       rounded < 9.2e18 ? static_cast<int64_t>(rounded) : std::numeric_limits<int64_t>::max();
-  drive_.state().CouplerCheckCount = count;
+  c_.startUp.CouplerCheckCount = count;
   const double scale = s.DriveScale(0);
   if (!(scale > 3400 && scale < 3500)) return;
   const int64_t low = s.HighHomingCurrent(0) ? 16000 : 18000;
   if (count >= low && count <= 28200) return;
-  ui::Screen* msg = screen("frmIndexMsg");
-  if (!msg) return;
-  if (QWidget* l = msg->control("Label1"))
-    ui::setCaption(l, QString::fromStdString(CouplerWarningText(count)));
-  msg->Display();
+  frmIndexMsg& msg = *c_.alarms.indexMsg;
+  ui::setCaption(msg.Label1, QString::fromStdString(CouplerWarningText(count)));
+  msg.Display();
 }
 
 // ---- Fault reports ----
 
 void DriveReports::FaultReport(const std::string& code, const std::string& text) {
-  if (code == "U9") return apis_.shell->DisplayScreen("frmUnload");
+  if (code == "U9") return c_.alarms.unload->Display();
   if (code == "M9") return outOfRange();
   if (code == "LO") return lockedOut();
   if (code == "F1") return toolSafe(1);
@@ -280,23 +249,23 @@ void DriveReports::FaultReport(const std::string& code, const std::string& text)
 }
 
 void DriveReports::outOfRange() {
-  services_.WriteLog("Requested Pos. is out of range.");
-  apis_.devices->RemoteSendStatus(3);
+  c_.services.WriteLog("Requested Pos. is out of range.");
+  c_.calls.remote->SendStatus(3);
   redBox("Requested Position Exceeds the Maximum Travel.");
-  CancelAllRuns(apis_);
+  c_.runs.CancelAllRuns();
 }
 
 void DriveReports::lockedOut() {
-  if (apis_.pusher->ShowPusherLockOut()) return;
-  apis_.devices->RemoteSendStatus(4);
-  CancelAllRuns(apis_);
+  if (c_.calls.pusher->ShowPusherLockOut()) return;
+  c_.calls.remote->SendStatus(4);
+  c_.runs.CancelAllRuns();
   redBox("Machine is not in the 'safe' position.  Motion is locked-out.\r\nEnsure the I/O cable "
          "on the MDrive is tight and the Tool-Safe switch is actuated.");
 }
 
 void DriveReports::toolSafe(int code) {
-  if (apis_.pusher->PusherToolSafeError(code)) return;
-  CancelAllRuns(apis_);
+  if (c_.calls.pusher->PusherToolSafeError(code)) return;
+  c_.runs.CancelAllRuns();
   static const char* const kTexts[] = {
       "ToolSafe switch is currently Off.  It must be On to start a cycle.",
       "The ToolSafe switch did not turn Off when expected.",
@@ -306,41 +275,39 @@ void DriveReports::toolSafe(int code) {
 }
 
 void DriveReports::toolExtended() {
-  if (apis_.pusher->PusherToolSafeError(4)) return;
-  CancelAllRuns(apis_);
-  if (!services_.settings.BundleLoaderEdition()) {
+  if (c_.calls.pusher->PusherToolSafeError(4)) return;
+  c_.runs.CancelAllRuns();
+  if (!c_.services.settings.BundleLoaderEdition()) {
     redBox("Tool Extended switch is currently on. It must be Off to start a cycle.");
     return;
   }
-  setRedText(
+  c_.calls.setup->EnableLoaderButtons();
+  redBox(
       "The Autoloader's 'Part Present Switch' should not be on at this time. Please check the "
       "switch operation.");
-  apis_.setup->EnableLoaderButtons();
-  showRedBox();
 }
 
 void DriveReports::outOfMaterial() {
-  const Settings& s = services_.settings;
+  const Settings& s = c_.services.settings;
   if (s.BundleLoaderEdition() && s.DisableMaterialSwitch()) {
-    apis_.setup->EnableLoaderButtons();
-    apis_.cutListRun->LoaderHasDroppedABar();
+    c_.calls.setup->EnableLoaderButtons();
+    c_.calls.cutListRun->LoaderHasDroppedABar();
     return;
   }
-  if (apis_.pusher->PusherToolSafeError(5)) return;
-  CancelAllRuns(apis_);
+  if (c_.calls.pusher->PusherToolSafeError(5)) return;
+  c_.runs.CancelAllRuns();
   if (!s.BundleLoaderEdition()) {
     redBox("Tool Extended switch did not turn on when expected.");
     return;
   }
-  setRedText("The Autoloader detected it is out of material.");
-  apis_.setup->EnableLoaderButtons();
-  showRedBox();
+  c_.calls.setup->EnableLoaderButtons();
+  redBox("The Autoloader detected it is out of material.");
 }
 
 void DriveReports::stall() {
-  if (apis_.pusher->ShowPusherMotionError()) return;
-  apis_.devices->RemoteSendStatus(2);
-  apis_.shell->DisplayScreen("frmStall");
+  if (c_.calls.pusher->ShowPusherMotionError()) return;
+  c_.calls.remote->SendStatus(2);
+  c_.alarms.stall->Display();
 }
 
 void DriveReports::driveError(const std::string& text) {
@@ -349,7 +316,7 @@ void DriveReports::driveError(const std::string& text) {
   try {
     value = vb::CDbl(text);
   } catch (const vb::Error&) {
-    services_.WriteLog("RA: not an error number: " + text);
+    c_.services.WriteLog("RA: not an error number: " + text);
     return;
   }
   std::string number;
@@ -358,20 +325,20 @@ void DriveReports::driveError(const std::string& text) {
   } catch (const vb::Error&) {
   }
   if (number.empty()) {
-    services_.WriteLog("RA: not an error number: " + text);
+    c_.services.WriteLog("RA: not an error number: " + text);
     return;
   }
   if (vb::Val(number) == 99) return plcError(number);
-  if (auto* e = qobject_cast<frmError*>(screen("frmError"))) e->setText1("Error# " + number + "\r\n");
-  if (apis_.shell->ScreenVisible("frmHome") && hideHome) hideHome();
-  apis_.shell->DisplayScreen("frmError");
+  c_.alarms.error->setText1("Error# " + number + "\r\n");
+  if (c_.runs.active(Run::Home)) c_.calls.shell->HideHome();
+  c_.alarms.error->Display();
 }
 
 void DriveReports::plcError(const std::string& number) {
-  const Settings& s = services_.settings;
+  const Settings& s = c_.services.settings;
   std::string code;
   if (s.PLCPort() != "0" && s.IOOption() == 1) {
-    code = apis_.plc->ReadPLCRegister("1201");
+    code = c_.calls.plc->ReadPLCRegister("1201");
   } else {
     MsgBox("MDrive is reporting a PLC error when no PLC is present.  Please Put the correct "
            "program in the MDrive. Or, select the correct IO option.",
@@ -380,44 +347,21 @@ void DriveReports::plcError(const std::string& number) {
   }
   if (code.empty() || code == "0000") return;
   if (code == "9999") {  // the PLC acknowledges a cancel
-    apis_.plc->WritePLCRegister("1201", "0000");
+    c_.calls.plc->WritePLCRegister("1201", "0000");
     return;
   }
-  auto hideStall = [this] {
-    if (ui::Screen* st = screen("frmStall")) st->Hide();
-  };
   if (code == "0007") {  // air pressure lost
-    CancelAllRuns(apis_);
-    hideStall();
-    if (auto* e = qobject_cast<frmEStop*>(screen("frmEStop"))) e->DisplayAir();
+    c_.runs.CancelAllRuns();
+    c_.alarms.stall->Hide();
+    c_.alarms.eStop->DisplayAir();
     return;
   }
-  CancelAllRuns(apis_);
-  services_.WriteLog("PLC Error#" + code);
-  setRedText("PLC Error #" + code + "\r\n" + PlcErrorText(code));
-  apis_.plc->WritePLCRegister("1201", "0000");
-  CancelAllRuns(apis_);
-  hideStall();
-  showRedBox();
-}
-
-// ---- The stall and drive-error screens as the rest of the station reaches them ----
-
-bool DriveReports::StallVisible() {
-  ui::Screen* s = screen("frmStall");
-  return s && s->Visible();
-}
-
-void DriveReports::HideStallResend() {
-  if (auto* s = qobject_cast<frmStall*>(screen("frmStall"))) s->HideResend();
-}
-
-void DriveReports::StallOK() {
-  if (auto* s = qobject_cast<frmStall*>(screen("frmStall"))) s->Command1_Click();
-}
-
-void DriveReports::EchoErrorChar(char c) {
-  if (auto* e = qobject_cast<frmError*>(screen("frmError"))) e->echo(c);
+  c_.runs.CancelAllRuns();
+  c_.services.WriteLog("PLC Error#" + code);
+  c_.calls.plc->WritePLCRegister("1201", "0000");
+  c_.runs.CancelAllRuns();
+  c_.alarms.stall->Hide();
+  redBox("PLC Error #" + code + "\r\n" + PlcErrorText(code));
 }
 
 }  // namespace tsst

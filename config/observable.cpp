@@ -1,0 +1,2 @@
+// Gives the change signal of every Observable its one definition.
+#include "config/observable.h"

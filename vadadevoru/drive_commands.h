@@ -1,0 +1,66 @@
+#pragma once
+// The drive's numbered command set: an action number and one value become one line of the
+// drive's command language (the MDrive's or the MicroLynx's table); the PLC is written first
+// where the action needs it, and the link writes the line. Fire and forget: it never waits for
+// the motion; what follows arrives as drive reports. The parameter downloads and the motion
+// flags live here too: together they are the drive as the rest of the station uses it.
+#include <string>
+
+#include "config/api/subsystem_api.h"
+#include "vadadevoru/api/drive_api.h"
+#include "vadadevoru/parameter_downloads.h"
+
+namespace tsst {
+
+class DriveLink;
+class PlcApi;
+class Runs;
+class Services;
+class SetupApi;
+
+// Miter-saw hooks of commands 2 and 41; the option is never switched on in this edition.
+void MoveMiterForward();
+void MoveMiterBackward();
+
+class DriveCommands : public DriveApi {
+ public:
+  DriveCommands(DriveLink& link, Services& services, Slot<PlcApi>& plc, Runs& runs,
+                Slot<SetupApi>& setup);
+
+  // value is taken by reference: with an MDrive a value of 0 may become "1" and a target
+  // becomes the corrected target actually sent. Returns False when the value is refused (a
+  // control character, or a number the drive needs that is not one), when a PLC write that
+  // must succeed failed, when the drive port is not open, or when the port stopped taking
+  // characters; else True.
+  bool SendCommand(long cmd, std::string& value) override;
+  using DriveApi::SendCommand;
+  bool DriveOnTarget() const override;
+  double CurrentPositionCounts() const override;
+
+  // Homing: direction, travel, home offset, I/O mode, soft limits, with the PLC option a PLC
+  // reset and the PLC's timers, and the homing current.
+  void SendHomingParameters() override { downloads_.SendHomingParameters(); }
+  // Motion: acceleration, deceleration, speed, currents, the PLC's timers and the timers of
+  // I/O option 3. Clears both flags below.
+  void SendMotionParameters() override;
+  void MotionSettingsChanged() override { motionSettingsChanged_ = true; }
+  void LoadSpeedChanged() override { loadSpeedActive_ = true; }
+  bool MotionParametersDue() const override { return motionSettingsChanged_ || loadSpeedActive_; }
+  // Stops every run and moves the stop to its stored low limit.
+  void MoveToLowLimit() override;
+  void ShowMiterNotchButton() override;
+
+  DriveLink& link() { return link_; }
+
+ private:
+  DriveLink& link_;
+  Services& services_;
+  Slot<PlcApi>& plc_;
+  Runs& runs_;
+  Slot<SetupApi>& setup_;
+  ParameterDownloads downloads_;
+  bool motionSettingsChanged_ = false;
+  bool loadSpeedActive_ = false;
+};
+
+}  // namespace tsst

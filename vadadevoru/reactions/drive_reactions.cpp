@@ -1,0 +1,202 @@
+#include "vadadevoru/reactions/drive_reactions.h"
+
+#include "config/messages.h"
+#include "config/runs.h"
+#include "config/services.h"
+#include "cutlist/api/optimize_api.h"
+#include "cutlist_run/api/cutlist_run_api.h"
+#include "devices/api/remote_api.h"
+#include "platform/host/host.h"
+#include "platform/host/termination.h"
+#include "platform/msgbox/msgbox.h"
+#include "platform/vb/vb.h"
+#include "pusher/api/pusher_run_api.h"
+#include "setup/api/setup_api.h"
+#include "shell/api/shell_api.h"
+#include "vadadevoru/api/drive_api.h"
+#include "vadadevoru/drive_link.h"
+#include "vadadevoru/reactions/alarm_screens.h"
+#include "vadadevoru/reactions/drive_reports.h"
+#include "vadadevoru/reactions/microlynx_reports.h"
+#include "work_orders/api/work_orders_api.h"
+
+namespace tsst {
+
+DriveReactions::DriveReactions(ui::MdiFrame& frame, Services& services, DriveLink& link,
+                               Runs& runs, Notices& notices, const DriveReactionCalls& calls)
+    : QObject(&frame), context_{services, link, runs, notices, calls, {}, {}} {
+  const DriveReactionCalls& c = calls;
+  AlarmScreens& a = context_.alarms;
+  a.error = new frmError(frame, link, c.drive);
+  a.stall = new frmStall(frame, {runs, c.drive, c.setup, c.shell, c.cutListRun, c.remote,
+                                 c.workOrders});
+  a.temp = new frmTemp(frame);
+  a.dead = new frmMDDead(frame);
+  a.eStop = new frmEStop(frame, runs, c.plc, c.drive, c.shell, notices);
+  a.unload = new frmUnload(frame, c.drive);
+  a.updater = new frmUpdater(frame);
+  a.indexMsg = new frmIndexMsg(frame);
+  reports_ = std::make_unique<DriveReports>(context_);
+  microLynx_ = std::make_unique<MicroLynxReports>(context_);
+  link.setListener(this);
+}
+
+DriveReactions::~DriveReactions() { context_.link.setListener(nullptr); }
+
+bool DriveReactions::microLynx() const {
+  return context_.services.settings.DriveType() == "MicroLynx";
+}
+
+// ---- The running reports ----
+
+void DriveReactions::PositionReported() {
+  const DriveReactionCalls& c = context_.calls;
+  if (c.shell->LaserRoutineActive()) c.shell->LaserStepDue();
+  if (!microLynx()) {
+    // The MDrive's position goes to the remote station too, unless it holds a fault.
+    const double uf = context_.services.units.UnitsFactor();
+    if (c.remote->Status() < 2 && uf != 0)
+      c.remote->Send("G=" + vb::Format(context_.link.state().CurrentPositionCounts / uf,
+                                       "###0.000") +
+                     "\r\n");
+  }
+  c.shell->RefreshPositionDisplays();
+  if (!microLynx()) host().pumpEvents();
+}
+
+void DriveReactions::MoveComplete() {
+  const DriveReactionCalls& c = context_.calls;
+  // The set-up screen's break-in routine runs its next leg; otherwise the pusher run steps on.
+  if (c.setup->BreakInRunning())
+    c.setup->BreakInNextLeg();
+  else
+    c.pusher->PusherMoveComplete();
+}
+
+void DriveReactions::ErrorEcho(char c) { context_.alarms.error->echo(c); }
+
+void DriveReactions::WaitScreen(bool show) {
+  const DriveReactionCalls& c = context_.calls;
+  if (c.setup->BreakInRunning() || c.shell->LaserRoutineActive()) return;
+  if (!show) {
+    c.shell->HideWait();
+    c.shell->RefreshPositionDisplays();
+    return;
+  }
+  // A run screen keeps the front: the operator sees the stop move on it.
+  const Runs& runs = context_.runs;
+  for (Run r : {Run::Batch, Run::AutoPusher, Run::CutListRun, Run::PusherRun, Run::Optimize,
+                Run::Main, Run::WorkOrder})
+    if (runs.active(r)) return;
+  c.shell->ShowWait();
+}
+
+void DriveReactions::OnTargetReported(bool on) {
+  const DriveReactionCalls& c = context_.calls;
+  // A fault status (2 and above) or the start-up status stays until it is cleared.
+  if (c.remote->Status() < 2) c.remote->SetStatus(on ? 0 : 1);
+  // The cut-list grid is locked while the stop moves, only while the run is up.
+  if (context_.runs.active(Run::CutListRun)) {
+    if (on)
+      c.cutListRun->EnableGrid();
+    else
+      c.cutListRun->TemporaryDisableGrid();
+  }
+  if (on) c.workOrders->DriveOnTarget();
+}
+
+void DriveReactions::Analog(double value) { context_.calls.setup->ShowAnalog(value); }
+
+void DriveReactions::Output(double value) {
+  context_.calls.remote->Send("O=" + vb::CStr(value) + "\r\n");
+}
+
+void DriveReactions::Inputs(double a, double b) {
+  context_.calls.remote->Send("I=" + vb::CStr(a) + "," + vb::CStr(b) + "\r\n");
+  context_.calls.setup->ShowInputs(a, b);
+}
+
+bool DriveReactions::SawCycled() {
+  const DriveReactionCalls& c = context_.calls;
+  const Runs& runs = context_.runs;
+  const int io = context_.services.settings.IOOption();
+  if (runs.active(Run::WorkOrder)) {
+    if (c.workOrders->LoadPending()) return true;
+    if (c.shell->IncrementalMode()) {
+      c.workOrders->ShowSawCycledNotice(false);
+      if (c.workOrders->AutoRun()) c.workOrders->AutoGo();
+    } else if (io == 2 && c.workOrders->AutoRun()) {
+      c.workOrders->AutoMove();
+    }
+    return true;
+  }
+  if (io == 2 && runs.active(Run::PusherRun)) {
+    if (c.pusher->WaitingForSawCycle()) c.pusher->SawComplete();
+    return true;
+  }
+  if (io == 2 && runs.active(Run::Optimize)) {
+    if (c.optimize->AutoPartCutArmed()) c.optimize->PartCut();
+    return true;
+  }
+  return false;
+}
+
+bool DriveReactions::WorkOrderSawCycled() {
+  const DriveReactionCalls& c = context_.calls;
+  if (!context_.runs.active(Run::WorkOrder)) return false;
+  c.workOrders->ShowSawCycledNotice(false);
+  if (c.workOrders->AutoRun()) c.workOrders->AutoGo();
+  return true;
+}
+
+void DriveReactions::ReadyForNext() {
+  if (context_.runs.active(Run::WorkOrder)) context_.calls.workOrders->EnableGo();
+}
+
+bool DriveReactions::Loader(const std::string& code) {
+  if (context_.services.settings.BundleLoaderEdition()) {
+    if (code == "T7")
+      context_.calls.cutListRun->PushoutDone();
+    else
+      context_.calls.cutListRun->LoaderHasDroppedABar();
+    return false;
+  }
+  MsgBox("<" + code + "> this should never happen.");
+  endProgramNow();
+  return true;
+}
+
+void DriveReactions::CtsDropped() { context_.runs.CancelAllRuns(); }
+
+void DriveReactions::LoaderTriggered() { context_.calls.pusher->ShowActivatingLoader(); }
+
+// ---- Start-up, set-up and fault reports ----
+
+void DriveReactions::StartUpReport(const std::string& code, double value, const std::string& text) {
+  reports_->StartUpReport(code, value, text);
+}
+
+void DriveReactions::FaultReport(const std::string& code, const std::string& text) {
+  reports_->FaultReport(code, text);
+}
+
+void DriveReactions::MicroLynxReport(const std::string& code, double value) {
+  microLynx_->Report(code, value);
+}
+
+// ---- DriveReportsApi ----
+
+bool DriveReactions::StallVisible() { return context_.alarms.stall->Visible(); }
+void DriveReactions::HideStallResend() { context_.alarms.stall->HideResend(); }
+void DriveReactions::StallOK() { context_.alarms.stall->Command1_Click(); }
+void DriveReactions::DisplayEStop() { context_.alarms.eStop->DisplayEStop(); }
+void DriveReactions::EStopReleased() { context_.alarms.eStop->Disappear(); }
+bool DriveReactions::EStopShowing() { return context_.alarms.eStop->Visible(); }
+void DriveReactions::NewStartUp() { context_.startUp.RestartAfterDriveStart = false; }
+
+void DriveReactions::HomingStarted() {
+  context_.startUp.HomeRequested = true;
+  context_.startUp.DriveSetupNeeded = false;
+}
+
+}  // namespace tsst
