@@ -506,6 +506,27 @@ TEST_F(ConfigStore, FailedSaveIsReportedAndLeavesTheFileWhole) {
   EXPECT_EQ(text(), t);
 }
 
+// The system refusing any step of the save: the red box shows its words, the file stays whole
+// with no temporary file beside it, and the next save writes.
+TEST_F(ConfigStore, ASaveTheSystemRefusesIsReportedAndTheNextSaveWrites) {
+  const std::string t = completeFile();
+  settings().setDemoMode(false);
+  for (fs::Op op : {fs::Op::Open, fs::Op::Write, fs::Op::Rename}) {
+    red_.clear();
+    fs::failForTests(op, file());
+    SaveConfig(services);
+    fs::clearFaultsForTests();
+    ASSERT_EQ(red_.size(), 1u);
+    EXPECT_EQ(red_[0], "Could not save Config.ini: Permission denied: " + file().string());
+    EXPECT_EQ(text(), t);
+    EXPECT_EQ(std::distance(stdfs::directory_iterator(dataDir()), stdfs::directory_iterator()), 1);
+  }
+  red_.clear();
+  SaveConfig(services);
+  EXPECT_TRUE(red_.empty());
+  EXPECT_TRUE(hasLine("Demo=False"));
+}
+
 TEST_F(ConfigStore, AFileThatCannotBeReadIsNotReplaced) {
   const std::string t = completeFile() + "[Extras]\r\nFoo=bar\r\n";
   test::writeText(file(), t);

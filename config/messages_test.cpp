@@ -10,6 +10,7 @@
 #include "config/config_store.h"
 #include "config/services.h"
 #include "config/stop_all.h"
+#include "platform/fs/paths.h"
 #include "shell/frm_wait.h"
 #include "shell/parent_form.h"
 #include "shell/shell_screens.h"
@@ -95,6 +96,22 @@ TEST_F(MessagesTest, RedBoxShowsWithoutWaitingAndHidesResend) {
   SaveConfig(station->services());
   EXPECT_TRUE(red().Label1->text().startsWith("Could not save Config.ini"))
       << red().Label1->text().toStdString();
+}
+
+// The data folder refusing its files: the red box shows the failed save in the system's words,
+// and the event log that cannot take the box's lines loses them without a word.
+TEST_F(MessagesTest, ARefusedSaveShowsInTheRedBoxWhileTheRefusedLogStaysQuiet) {
+  shared().DataFolder = "C:\\Data";
+  shared().LoggingEnabled = 1;
+  const auto data = test::home() / "C" / "Data";
+  std::filesystem::create_directories(data);
+  fs::failForTests(fs::Op::Open, data / "TS_Error_Log.txt");
+  fs::failForTests(fs::Op::Rename, data / "Config.ini");
+  SaveConfig(station->services());
+  EXPECT_TRUE(red().Visible());
+  EXPECT_EQ(red().Label1->text().toStdString(),
+            "Could not save Config.ini: Permission denied: " + (data / "Config.ini").string());
+  EXPECT_TRUE(std::filesystem::is_empty(data));
 }
 
 // OK away from homing: every run stopped, the PLC's error register cleared with PLC I/O only,

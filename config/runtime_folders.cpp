@@ -1,7 +1,6 @@
 #include "config/runtime_folders.h"
 
 #include <QDateTime>
-#include <fstream>
 
 #include "config/data_folders.h"
 #include "platform/fs/paths.h"
@@ -82,8 +81,9 @@ void WriteLog(const DataFolders& folders, const std::string& message) {
   const QDateTime now = QDateTime::currentDateTime();
   const std::string stamp = now.toString("M/d/yyyy h:mm:ss AP").toStdString();
   const auto sp = stamp.find(' ');
-  std::ofstream out(fs::resolveNoCase(*file), std::ios::app | std::ios::binary);
-  out << stamp.substr(0, sp) << " " << stamp.substr(sp + 1) << " - " << message << "\r\n";
+  // A line the log cannot take is lost: the log never stops what it reports on.
+  fs::appendFile(fs::resolveNoCase(*file),
+                 stamp.substr(0, sp) + " " + stamp.substr(sp + 1) + " - " + message + "\r\n");
 }
 
 }  // namespace tsst

@@ -139,5 +139,29 @@ TEST_F(RunTimeFolders, WriteLogWritesOnlyWhileLoggingIsOn) {
   EXPECT_NE(log.find(" - second\r\n"), std::string::npos);
 }
 
+// A line the system refuses, whether the log is to be created or added to, is lost without a
+// word; the lines after it arrive.
+TEST_F(RunTimeFolders, WriteLogLosesARefusedLineQuietly) {
+  bool manual = false;
+  CheckRunTimeFolders(shared(), manual);
+  shared().LoggingEnabled = 1;
+  const auto log = data("TS_Error_Log.txt");
+  fs::failForTests(fs::Op::Open, log);
+  WriteLog(shared(), "lost when creating");
+  EXPECT_FALSE(stdfs::exists(log));
+  fs::clearFaultsForTests();
+  WriteLog(shared(), "first");
+  const std::string before = test::readText(log);
+  fs::failForTests(fs::Op::Write, log);
+  WriteLog(shared(), "lost when adding");
+  EXPECT_EQ(test::readText(log), before);
+  fs::clearFaultsForTests();
+  WriteLog(shared(), "after");
+  const std::string after = test::readText(log);
+  EXPECT_EQ(after.rfind(before, 0), 0u);
+  EXPECT_NE(after.find(" - after\r\n"), std::string::npos);
+  EXPECT_EQ(after.find("lost"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tsst

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -124,7 +126,41 @@ std::optional<stdfs::path> resolved(const std::string& p) {
   if (!m) return std::nullopt;
   return resolveNoCase(*m);
 }
+
+struct Fault {
+  Op op;
+  stdfs::path file;
+};
+std::vector<Fault>& faults() {
+  static std::vector<Fault> f;
+  return f;
+}
+stdfs::path comparable(const stdfs::path& p) {
+  std::error_code ec;
+  auto c = stdfs::weakly_canonical(p, ec);
+  return ec ? p.lexically_normal() : c;
+}
+// True, with errno set as the system sets it, when a test asked this operation on this file to
+// fail.
+bool refused(Op op, const stdfs::path& file) {
+  for (const auto& f : faults()) {
+    if (f.op == op && comparable(f.file) == comparable(file)) {
+      errno = EACCES;
+      return true;
+    }
+  }
+  return false;
+}
 }  // namespace
+
+void failForTests(Op op, const stdfs::path& file) { faults().push_back({op, file}); }
+
+void clearFaultsForTests() { faults().clear(); }
+
+void setUnreadableForTests(const stdfs::path& file) {
+  std::erase_if(faults(), [](const Fault& f) { return f.op == Op::Read; });
+  if (!file.empty()) failForTests(Op::Read, file);
+}
 
 bool fileExists(const std::string& path) {
   auto p = resolved(path);
@@ -143,7 +179,8 @@ bool makeFolder(const std::string& path) {
   if (!p) return false;
   std::error_code ec;
   stdfs::create_directories(homeFolder() / "C", ec);  // drive C: is always there
-  return stdfs::create_directory(resolveNoCase(*p), ec) && !ec;
+  const auto folder = resolveNoCase(*p);
+  return !refused(Op::Open, folder) && stdfs::create_directory(folder, ec) && !ec;
 }
 
 bool copyFile(const std::string& from, const std::string& to) {
@@ -162,7 +199,7 @@ bool copyFile(const std::string& from, const std::string& to) {
 bool deleteFile(const std::string& path) {
   auto p = resolved(path);
   std::error_code ec;
-  return p && stdfs::remove(*p, ec) && !ec;
+  return p && !refused(Op::Remove, *p) && stdfs::remove(*p, ec) && !ec;
 }
 
 namespace {
@@ -184,6 +221,26 @@ void removeStaleTemporaries(const stdfs::path& target) {
   }
 }
 
+// Writes every byte; false with errno set when the system (or a test) refuses. `file` names the
+// file the caller writes, which for a save is the target, not its temporary file.
+bool writeAll(int fd, const std::string& bytes, const stdfs::path& file) {
+  if (refused(Op::Write, file)) return false;
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The system's own words for the error in errno, then the file.
+std::string osError(const stdfs::path& file) {
+  return std::strerror(errno) + (": " + file.string());
+}
+
 }  // namespace
 
 bool writeFileAtomic(const stdfs::path& target, const std::string& bytes, stdfs::perms mode,
@@ -198,22 +255,21 @@ bool writeFileAtomic(const stdfs::path& target, const std::string& bytes, stdfs:
   static std::mt19937_64 rng{std::random_device{}()};
   auto tmp = target;
   tmp += ".tmp" + std::to_string(rng() % 1000000000ULL);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                  static_cast<mode_t>(mode) & 0777);
-  if (fd < 0) return fail(std::string("Permission denied: ") + target.string());
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) {
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return fail("Disk full or write error: " + target.string());
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+  const int fd = refused(Op::Open, target)
+                     ? -1
+                     : ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                              static_cast<mode_t>(mode) & 0777);
+  if (fd < 0) return fail(osError(target));
+  if (!writeAll(fd, bytes, target) || ::fsync(fd) != 0) {
+    const std::string why = osError(target);
+    ::close(fd);
     ::unlink(tmp.c_str());
-    return fail("Write error: " + target.string());
+    return fail(why);
+  }
+  if (::close(fd) != 0) {
+    const std::string why = osError(target);
+    ::unlink(tmp.c_str());
+    return fail(why);
   }
   ::chmod(tmp.c_str(), static_cast<mode_t>(mode) & 0777);
   // A read-only target stays as it is, as Windows refuses to replace a read-only file.
@@ -222,28 +278,26 @@ bool writeFileAtomic(const stdfs::path& target, const std::string& bytes, stdfs:
     ::unlink(tmp.c_str());
     return fail("Permission denied: " + target.string());
   }
-  if (::rename(tmp.c_str(), target.c_str()) != 0) {
+  if (refused(Op::Rename, target) || ::rename(tmp.c_str(), target.c_str()) != 0) {
+    const std::string why = osError(target);
     ::unlink(tmp.c_str());
-    return fail("Could not replace " + target.string());
+    return fail(why);
   }
   removeStaleTemporaries(target);
   return true;
 }
 
-namespace {
-stdfs::path& unreadable() {
-  static stdfs::path p;
-  return p;
+bool appendFile(const stdfs::path& file, const std::string& bytes) {
+  const int fd = refused(Op::Open, file)
+                     ? -1
+                     : ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const bool written = writeAll(fd, bytes, file);
+  return ::close(fd) == 0 && written;
 }
-}  // namespace
-
-void setUnreadableForTests(const stdfs::path& file) { unreadable() = file; }
 
 std::optional<std::string> readFile(const stdfs::path& file) {
-  if (!unreadable().empty()) {
-    std::error_code ec;
-    if (stdfs::equivalent(file, unreadable(), ec)) return std::nullopt;
-  }
+  if (refused(Op::Read, file)) return std::nullopt;
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream ss;

@@ -59,10 +59,23 @@ bool writeFileAtomic(const stdfs::path& target, const std::string& bytes,
                      stdfs::perms mode = stdfs::perms::owner_read | stdfs::perms::owner_write |
                                          stdfs::perms::group_read | stdfs::perms::others_read,
                      std::string* error = nullptr);
+// Adds bytes at the end of a file, creating it when missing (the event log).
+bool appendFile(const stdfs::path& file, const std::string& bytes);
 std::optional<std::string> readFile(const stdfs::path& file);
 
-// Tests: every read of this file fails as an unreadable file does (empty: none). Reading a file
-// the process may not read cannot be arranged when the tests run as the superuser.
+// Tests: an operation on one file fails as the system refuses it (errno EACCES, "Permission
+// denied"), every time until cleared. Tests run as the superuser, whom file modes never stop.
+//   Read    readFile
+//   Open    opening to write or creating: the temporary file of writeFileAtomic (and copyFile)
+//           named by its target, appendFile, the folder of makeFolder
+//   Write   writing the bytes of writeFileAtomic (and copyFile) and appendFile
+//   Rename  the rename of writeFileAtomic (and copyFile) onto its target
+//   Remove  deleteFile
+// The file is matched exactly once both sides are resolved (symbolic links, "." and "..").
+enum class Op { Read, Open, Write, Rename, Remove };
+void failForTests(Op op, const stdfs::path& file);
+void clearFaultsForTests();
+// Every read of this file fails (empty: none); it replaces any earlier unreadable file.
 void setUnreadableForTests(const stdfs::path& file);
 
 }  // namespace tsst::fs

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/support/temp_home.h"
 
 namespace tsst::fs {
@@ -93,6 +95,84 @@ TEST(Paths, CopyReplacesTheTarget) {
   EXPECT_TRUE(copyFile("C:\\a.mdb", "C:\\Cutlists\\b.mdb"));
   EXPECT_EQ(test::readText(homeFolder() / "C" / "Cutlists" / "b.mdb"), "new");
   EXPECT_FALSE(copyFile("C:\\missing.mdb", "C:\\Cutlists\\c.mdb"));
+}
+
+// What a path holds: a file's text, "/" for a folder, "-" for nothing.
+std::string state(const stdfs::path& p) {
+  if (stdfs::is_directory(p)) return "/";
+  return stdfs::exists(p) ? test::readText(p) : "-";
+}
+
+// Each operation refused on one file: the call fails and leaves the file as it was (no
+// temporary file beside it), the same call on another file works, and once the faults are
+// cleared the chosen file works too.
+TEST(FileFaults, ARefusedOperationFailsOnTheChosenFileOnly) {
+  struct Case {
+    const char* name;
+    Op op;
+    const char* before;  // as state() shows it
+    std::function<bool(const stdfs::path&)> act;
+    const char* after;
+  };
+  auto save = [](const stdfs::path& f) { return writeFileAtomic(f, "new"); };
+  const Case cases[] = {
+      {"create a new file", Op::Open, "-", save, "new"},
+      {"replace: open", Op::Open, "old", save, "new"},
+      {"replace: write", Op::Write, "old", save, "new"},
+      {"replace: rename", Op::Rename, "old", save, "new"},
+      {"copy onto", Op::Rename, "old",
+       [](auto& f) { return copyFile((homeFolder() / "src").string(), f.string()); }, "copied"},
+      {"append: open", Op::Open, "old", [](auto& f) { return appendFile(f, "+"); }, "old+"},
+      {"append: write", Op::Write, "old", [](auto& f) { return appendFile(f, "+"); }, "old+"},
+      {"append to a new file", Op::Open, "-", [](auto& f) { return appendFile(f, "+"); }, "+"},
+      {"make a folder", Op::Open, "-", [](auto& f) { return makeFolder(f.string()); }, "/"},
+      {"delete", Op::Remove, "old", [](auto& f) { return deleteFile(f.string()); }, "-"},
+      {"read", Op::Read, "old", [](auto& f) { return readFile(f).has_value(); }, "old"},
+  };
+  test::writeText(homeFolder() / "src", "copied");
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto dir = homeFolder() / std::to_string(++n);
+    stdfs::create_directories(dir);
+    const auto chosen = dir / "chosen", other = dir / "other";
+    for (const auto& f : {chosen, other})
+      if (std::string(c.before) != "-") test::writeText(f, c.before);
+    failForTests(c.op, dir / "." / "chosen");  // matched once resolved
+
+    EXPECT_FALSE(c.act(chosen));
+    EXPECT_EQ(state(chosen), c.before);
+    EXPECT_TRUE(c.act(other));
+    EXPECT_EQ(state(other), c.after);
+    const auto held = std::distance(stdfs::directory_iterator(dir), stdfs::directory_iterator());
+    EXPECT_EQ(held, (state(chosen) != "-") + (state(other) != "-"));
+
+    clearFaultsForTests();
+    EXPECT_TRUE(c.act(chosen));
+    EXPECT_EQ(state(chosen), c.after);
+  }
+}
+
+TEST(FileFaults, ARefusedSaveSaysWhatTheSystemSays) {
+  const auto f = homeFolder() / "x.ini";
+  for (Op op : {Op::Open, Op::Write, Op::Rename}) {
+    clearFaultsForTests();
+    failForTests(op, f);
+    std::string why;
+    EXPECT_FALSE(writeFileAtomic(f, "x", stdfs::perms::owner_all, &why));
+    EXPECT_EQ(why, "Permission denied: " + f.string());
+  }
+}
+
+TEST(FileFaults, TheOldUnreadableSwitchIsTheReadFault) {
+  test::writeText(homeFolder() / "a", "a");
+  test::writeText(homeFolder() / "b", "b");
+  setUnreadableForTests(homeFolder() / "a");
+  setUnreadableForTests(homeFolder() / "b");  // replaces the first
+  EXPECT_TRUE(readFile(homeFolder() / "a"));
+  EXPECT_FALSE(readFile(homeFolder() / "b"));
+  setUnreadableForTests({});
+  EXPECT_TRUE(readFile(homeFolder() / "b"));
 }
 
 }  // namespace

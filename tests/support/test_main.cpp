@@ -1,5 +1,5 @@
-// Test entry point: one QApplication for the process (offscreen under CTest) and a fresh
-// TSST_HOME for every test.
+// Test entry point: one QApplication for the process (offscreen under CTest), and for every
+// test a fresh TSST_HOME and no refused file operations.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -23,6 +23,8 @@ class FreshHome : public ::testing::EmptyTestEventListener {
     std::filesystem::permissions(dir_, std::filesystem::perms::all, ec);
     std::filesystem::remove_all(dir_, ec);
     tsst::fs::setHomeFolder({});
+    // A test that stopped early must not refuse the next one's files.
+    tsst::fs::clearFaultsForTests();
   }
   std::filesystem::path dir_;
 };
