@@ -35,6 +35,26 @@ function(tsst_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
 endfunction()
 
+# tsst_simulator(NAME x_sim SOURCES ... [LIBS ...] TEST ...): a peer's simulator in its own folder:
+# the library tsst_x_sim (the peer, a sim::SimulatedPeer), the program x_sim from main.cpp and
+# the test x_sim_test, which finds the program as X_SIM_PROGRAM.
+function(tsst_simulator)
+  cmake_parse_arguments(A "" "NAME" "SOURCES;LIBS;TEST" ${ARGN})
+  tsst_library(tsst_${A_NAME} SOURCES ${A_SOURCES} LIBS tsst_sim_common ${A_LIBS})
+  add_executable(${A_NAME} main.cpp)
+  target_compile_options(${A_NAME} PRIVATE ${TSST_WARNINGS})
+  target_link_libraries(${A_NAME} PRIVATE tsst_${A_NAME})
+  tsst_test(${A_NAME}_test SOURCES ${A_TEST} LIBS tsst_${A_NAME})
+  tsst_uses_simulator(${A_NAME}_test ${A_NAME})
+endfunction()
+
+# tsst_uses_simulator(target x_sim): target runs the program x_sim, found as X_SIM_PROGRAM.
+function(tsst_uses_simulator target sim)
+  string(TOUPPER ${sim}_PROGRAM macro)
+  target_compile_definitions(${target} PRIVATE ${macro}="$<TARGET_FILE:${sim}>")
+  add_dependencies(${target} ${sim})
+endfunction()
+
 # tsst_default_db(NAME file.mdb SQL a.sql b.sql ...): builds a default database from SQL text
 # (paths relative to defaults/) into the program folder under its delivered name.
 function(tsst_default_db)

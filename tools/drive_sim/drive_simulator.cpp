@@ -1,17 +1,10 @@
 #include "tools/drive_sim/drive_simulator.h"
 
-#include <errno.h>
-#include <unistd.h>
-
 #include <cmath>
-#include <cstring>
-#include <filesystem>
 #include <sstream>
 
-#include "platform/fs/paths.h"
 #include "platform/vb/vb.h"
 #include "vadadevoru/api/drive_protocol.h"
-#include "tools/sim_common/pty_peer.h"
 
 namespace tsst::drivesim {
 
@@ -38,18 +31,14 @@ DriveSimulator::DriveSimulator(Options options)
 
 DriveSimulator::~DriveSimulator() = default;
 
-void DriveSimulator::log(const std::string& text) {
-  if (log_) log_(text);
-}
-
 void DriveSimulator::report(const std::string& line) {
   log("TX " + line);
-  if (sink_) sink_(line + "\r\n");
+  send(line + "\r\n");
 }
 
 void DriveSimulator::receive(const std::string& bytes) {
   if (loopTest_) {  // the loop-back test switch sends every byte straight back
-    if (sink_) sink_(bytes);
+    send(bytes);
     return;
   }
   for (char c : bytes) {
@@ -315,42 +304,6 @@ bool DriveSimulator::command(const std::string& text, std::string* reply) {
   }
   if (reply) *reply = answer;
   return true;
-}
-
-// ---- Pseudo-terminal link ----
-
-struct PtyLink::Impl {
-  DriveSimulator& sim;
-  sim::PtyPeer peer;
-  explicit Impl(DriveSimulator& s) : sim(s) {}
-};
-
-PtyLink::PtyLink(DriveSimulator& sim) : impl_(std::make_unique<Impl>(sim)) {}
-
-PtyLink::~PtyLink() { impl_->sim.setSink(nullptr); }
-
-bool PtyLink::open(int portNumber, std::string* error) {
-  Impl& i = *impl_;
-  if (!i.peer.open(portNumber, 0, [&i](const std::string& bytes) { i.sim.receive(bytes); }, error))
-    return false;
-  device_ = i.peer.devicePath();
-  link_ = i.peer.linkPath();
-  i.sim.setSink([&i](const std::string& bytes) { i.peer.write(bytes); });
-  return true;
-}
-
-InProcessLink::InProcessLink(DriveSimulator& sim, int portNumber)
-    : sim_(sim), line_(serial::InProcessLine::attach(portNumber)) {
-  sim_.setSink([line = line_.get()](const std::string& bytes) { line->send(bytes); });
-  line_->onReceive = [this](const std::string& bytes) {
-    line_->takeReceived();
-    sim_.receive(bytes);
-  };
-}
-
-InProcessLink::~InProcessLink() {
-  line_->onReceive = nullptr;
-  sim_.setSink({});
 }
 
 }  // namespace tsst::drivesim

@@ -20,13 +20,12 @@
 // Positions are counts for the MDrive and inches for the MicroLynx. Faults and other reports
 // are injected through command() (the program reads them from its standard input).
 // Every line received is logged.
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/host/host.h"
-#include "platform/serial/serial_port.h"
+#include "tools/sim_common/simulated_peer.h"
 
 namespace tsst::drivesim {
 
@@ -53,25 +52,20 @@ struct Options {
 // How the drive answers Ctrl-C.
 enum class StartMode { Normal, NeedsSetup, Incompatible, Factory };
 
-class DriveSimulator {
+class DriveSimulator : public sim::SimulatedPeer {
  public:
   explicit DriveSimulator(Options options = {});
-  ~DriveSimulator();
+  ~DriveSimulator() override;
 
-  // Where the drive's bytes go.
-  void setSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
-  // Where the log lines go (besides receivedLines()).
-  void setLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
-
-  // Bytes from the station.
-  void receive(const std::string& bytes);
+  // Bytes from the station; every line is logged and kept in receivedLines().
+  void receive(const std::string& bytes) override;
 
   // An operator command: stall, range, lockout [on|off], error N, banner [text], setup,
   // incompatible, loop on|off, sc, say TEXT, start, mode normal|setup|incompatible|factory,
   // speed N, pos N, io N, version N, flags X, unload, toolsafe N (F1 to F5), limits (HL, LL,
   // FA), coupler N, status, help. Returns false for an unknown command; *reply gets a short
   // answer.
-  bool command(const std::string& line, std::string* reply = nullptr);
+  bool command(const std::string& line, std::string* reply = nullptr) override;
 
   // Sends one report line (CR LF added).
   void report(const std::string& line);
@@ -93,10 +87,8 @@ class DriveSimulator {
   void home();
   void tick();
   void sendPosition();
-  void log(const std::string& text);
 
   Options options_;
-  std::function<void(const std::string&)> sink_, log_;
   std::string buffer_;
   std::vector<std::string> received_;
   StartMode startMode_ = StartMode::Normal;
@@ -109,34 +101,9 @@ class DriveSimulator {
   std::unique_ptr<Timer> motion_;
 };
 
-// Attaches a simulator to port number n of this process through an in-process line: the
-// station's port n then reaches the simulator without a device file.
-class InProcessLink {
- public:
-  InProcessLink(DriveSimulator& sim, int portNumber);
-  ~InProcessLink();
-  serial::InProcessLine& line() { return *line_; }
-
- private:
-  DriveSimulator& sim_;
-  std::shared_ptr<serial::InProcessLine> line_;
-};
-
-// Links a pseudo-terminal as TSST_HOME/ports/COMn and connects it to a simulator.
-class PtyLink {
- public:
-  explicit PtyLink(DriveSimulator& sim);
-  ~PtyLink();
-  // Opens the pseudo-terminal and links it as COMn; false with *error on failure. An existing
-  // link of that name is replaced only when it is a symbolic link.
-  bool open(int portNumber, std::string* error = nullptr);
-  std::string devicePath() const { return device_; }
-  std::string linkPath() const { return link_; }
-
- private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
-  std::string device_, link_;
-};
+// The drive attaches as every simulated peer does: InProcessLink(sim, n) for tests, PtyLink on
+// TSST_HOME/ports/COMn.
+using InProcessLink = sim::InProcessLink;
+using PtyLink = sim::PtyLink;
 
 }  // namespace tsst::drivesim

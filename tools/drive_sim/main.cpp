@@ -5,86 +5,55 @@
 //
 // Every line received is printed with its time; operator commands (type "help") are read from
 // standard input. "quit", SIGINT or SIGTERM ends the program and removes the link.
-#include <QCoreApplication>
-#include <QDateTime>
-#include <cstdio>
 #include <cstdlib>
-#include <iostream>
-#include <string>
 
-#include "tools/sim_common/console.h"
 #include "tools/drive_sim/drive_simulator.h"
-
-namespace {
-
-void usage() {
-  std::cerr << "usage: drive_sim [--port N] [--speed UNITS_PER_S] [--travel UNITS] [--microlynx]\n"
-               "                 [--io N] [--version N] [--flags LETTERS] [--interval MS]\n"
-               "                 [--mode normal|setup|incompatible|factory]\n";
-}
-
-}  // namespace
+#include "tools/sim_common/simulator_program.h"
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
   tsst::drivesim::Options options;
-  int port = 3;
   bool versionGiven = false, travelGiven = false, speedGiven = false;
   std::string mode;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto next = [&]() -> std::string {
-      if (i + 1 >= argc) {
-        usage();
-        std::exit(2);
-      }
-      return argv[++i];
-    };
-    if (a == "--port") port = std::atoi(next().c_str());
-    else if (a == "--speed") options.speed = std::atof(next().c_str()), speedGiven = true;
-    else if (a == "--travel") options.travel = std::atof(next().c_str()), travelGiven = true;
-    else if (a == "--microlynx") options.microLynx = true;
-    else if (a == "--io") options.ioOption = std::atoi(next().c_str());
-    else if (a == "--version") options.version = std::atof(next().c_str()), versionGiven = true;
-    else if (a == "--flags") options.flags = next();
-    else if (a == "--interval") options.reportIntervalMs = std::atoi(next().c_str());
-    else if (a == "--mode") mode = next();
-    else {
-      usage();
-      return 2;
-    }
-  }
-  if (port < 1 || port > 255 || options.speed <= 0 || options.reportIntervalMs <= 0) {
-    usage();
-    return 2;
-  }
-  if (options.microLynx && !versionGiven) options.version = 4.5;
-  // The MicroLynx works in inches: the default travel and speed are the MDrive's in inches.
-  if (options.microLynx && !travelGiven) options.travel = 48;
-  if (options.microLynx && !speedGiven) options.speed = options.speed / 3466;
+  auto number = [](const std::string& v) { return std::atof(v.c_str()); };
+  auto whole = [](const std::string& v) { return std::atoi(v.c_str()); };
 
-  tsst::drivesim::DriveSimulator sim(options);
-  auto stamp = [] { return QDateTime::currentDateTime().toString("hh:mm:ss.zzz").toStdString(); };
-  sim.setLog([&](const std::string& line) {
-    std::string shown;
-    for (unsigned char c : line)
-      shown += (c < 32 || c == 127) ? "<" + std::to_string(c) + ">" : std::string(1, char(c));
-    std::cout << stamp() << " " << shown << std::endl;
-  });
-  if (!mode.empty() && !sim.command("mode " + mode)) {
-    usage();
-    return 2;
-  }
-  tsst::drivesim::PtyLink link(sim);
-  std::string error;
-  if (!link.open(port, &error)) {
-    std::cerr << "drive_sim: " << error << std::endl;
-    return 1;
-  }
-  std::cout << "drive_sim: COM" << port << " -> " << link.devicePath() << " ("
-            << (options.microLynx ? "MicroLynx" : "MDrive") << ")" << std::endl;
-
-  return tsst::sim::runConsole(app, [&sim](const std::string& line, std::string* reply) {
-    return sim.command(line, reply);
-  });
+  tsst::sim::SimulatorSpec spec;
+  spec.name = "drive_sim";
+  spec.defaultPort = 3;
+  spec.options = {
+      {"--speed", "UNITS_PER_S",
+       [&](const std::string& v) {
+         options.speed = number(v);
+         speedGiven = true;
+         return options.speed > 0;
+       }},
+      {"--travel", "UNITS",
+       [&](const std::string& v) {
+         options.travel = number(v);
+         return travelGiven = true;
+       }},
+      {"--microlynx", "", [&](const std::string&) { return options.microLynx = true; }},
+      {"--io", "N", [&](const std::string& v) { return options.ioOption = whole(v), true; }},
+      {"--version", "N",
+       [&](const std::string& v) {
+         options.version = number(v);
+         return versionGiven = true;
+       }},
+      {"--flags", "LETTERS", [&](const std::string& v) { return options.flags = v, true; }},
+      {"--interval", "MS",
+       [&](const std::string& v) { return (options.reportIntervalMs = whole(v)) > 0; }},
+      {"--mode", "normal|setup|incompatible|factory",
+       [&](const std::string& v) { return mode = v, true; }},
+  };
+  spec.makePeer = [&]() -> std::unique_ptr<tsst::sim::SimulatedPeer> {
+    if (options.microLynx && !versionGiven) options.version = 4.5;
+    // The MicroLynx works in inches: the default travel and speed are the MDrive's in inches.
+    if (options.microLynx && !travelGiven) options.travel = 48;
+    if (options.microLynx && !speedGiven) options.speed = options.speed / 3466;
+    auto sim = std::make_unique<tsst::drivesim::DriveSimulator>(options);
+    if (!mode.empty() && !sim->command("mode " + mode)) return nullptr;
+    return sim;
+  };
+  spec.describe = [&] { return options.microLynx ? "(MicroLynx)" : "(MDrive)"; };
+  return tsst::sim::runSimulatorProgram(argc, argv, spec);
 }

@@ -1,20 +1,9 @@
 #include "tools/plc_sim/plc_simulator.h"
 
-#include <errno.h>
-#include <unistd.h>
-
-#include <QObject>
-#include <QTimer>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <sstream>
-
-#include "platform/fs/paths.h"
-#include "platform/serial/serial_port.h"
-#include "tools/sim_common/pty_peer.h"
 
 namespace tsst::plcsim {
 
@@ -105,7 +94,7 @@ void PlcSimulator::setProgram(uint16_t type, uint16_t id) {
 void PlcSimulator::setCts(bool on) {
   cts_ = on;
   log(std::string("E-stop input (CTS) ") + (on ? "on" : "off"));
-  if (ctsSink_) ctsSink_(on);
+  sendCts(on);
 }
 
 void PlcSimulator::setAir(bool on) {
@@ -118,10 +107,6 @@ void PlcSimulator::setRunMode(bool on) {
   w = on ? (w & ~0xC000) : (w | 0x4000);
 }
 
-void PlcSimulator::log(const std::string& text) {
-  if (log_) log_(text);
-}
-
 void PlcSimulator::logFrame(const std::string& direction, const std::string& name,
                             const std::string& bytes) {
   std::string line = direction + " " + name;
@@ -132,16 +117,13 @@ void PlcSimulator::logFrame(const std::string& direction, const std::string& nam
 
 void PlcSimulator::transmit(const std::string& name, const std::string& bytes) {
   logFrame("TX", name, bytes);
-  if (sink_) sink_(bytes);
+  send(bytes);
 }
 
 void PlcSimulator::receive(const std::string& bytes) {
-  if (lineBaud_) {
-    const int baud = lineBaud_();
-    if (baud != options_.baud) {
-      logFrame("RX", "noise (line at " + std::to_string(baud) + " baud)", bytes);
-      return;
-    }
+  if (const auto baud = lineBaud(); baud && *baud != options_.baud) {
+    logFrame("RX", "noise (line at " + std::to_string(*baud) + " baud)", bytes);
+    return;
   }
   buffer_ += bytes;
   process();
@@ -300,55 +282,6 @@ bool PlcSimulator::command(const std::string& line, std::string* reply) {
     return false;
   }
   if (reply) *reply = out;
-  return true;
-}
-
-// ---- In-process line ----
-
-InProcessPlc::InProcessPlc(PlcSimulator& sim, int portNumber)
-    : sim_(sim), line_(serial::InProcessLine::attach(portNumber)) {
-  serial::InProcessLine* line = line_.get();
-  line->onReceive = [this](const std::string& bytes) { sim_.receive(bytes); };
-  sim_.setSink([line](const std::string& bytes) { line->send(bytes); });
-  sim_.setLineBaud([line] { return line->settings().baud; });
-  sim_.setCtsSink([line](bool on) { line->setCts(on); });
-}
-
-InProcessPlc::~InProcessPlc() {
-  sim_.setSink(nullptr);
-  sim_.setLineBaud(nullptr);
-  sim_.setCtsSink(nullptr);
-  line_->onReceive = nullptr;
-}
-
-// ---- Pseudo-terminal ----
-
-struct PtyLink::Impl {
-  PlcSimulator& sim;
-  sim::PtyPeer peer;
-  explicit Impl(PlcSimulator& s) : sim(s) {}
-};
-
-PtyLink::PtyLink(PlcSimulator& sim) : impl_(std::make_unique<Impl>(sim)) {}
-
-PtyLink::~PtyLink() {
-  impl_->sim.setSink(nullptr);
-  impl_->sim.setLineBaud(nullptr);
-}
-
-bool PtyLink::open(int portNumber, std::string* error) {
-  Impl& i = *impl_;
-  if (!i.peer.open(portNumber, 19200, [&i](const std::string& bytes) { i.sim.receive(bytes); },
-                   error))
-    return false;
-  device_ = i.peer.devicePath();
-  link_ = i.peer.linkPath();
-  // The station's side of the line: its speed is what the station set.
-  i.sim.setLineBaud([&i] { return i.peer.stationBaud(); });
-  i.sim.setSink([this, &i](const std::string& bytes) {
-    if (delayMs_ <= 0) return i.peer.write(bytes);
-    QTimer::singleShot(delayMs_, [&i, bytes] { i.peer.write(bytes); });
-  });
   return true;
 }
 

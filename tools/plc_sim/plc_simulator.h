@@ -19,15 +19,11 @@
 // is the CTS line of the PLC port. Faults to try the station's retries: NAK the next n headers
 // or data blocks, a wrong LRC on the next n read blocks, silence. Every frame is logged.
 #include <cstdint>
-#include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-namespace tsst::serial {
-class InProcessLine;
-}
+#include "tools/sim_common/simulated_peer.h"
 
 namespace tsst::plcsim {
 
@@ -35,26 +31,18 @@ struct Options {
   int baud = 19200;  // the PLC's own line speed (9600 or 19200)
 };
 
-class PlcSimulator {
+class PlcSimulator : public sim::SimulatedPeer {
  public:
   explicit PlcSimulator(Options options = {});
 
-  // Where the PLC's bytes go.
-  void setSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
-  // Where the log lines go (besides frames()).
-  void setLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
-  // The baud rate the station's side of the line is set to (unset: always the PLC's own).
-  void setLineBaud(std::function<int()> baud) { lineBaud_ = std::move(baud); }
-  // Where the E-stop input goes (the CTS line of the station's port).
-  void setCtsSink(std::function<void(bool)> sink) { ctsSink_ = std::move(sink); }
-
-  // Bytes from the station.
-  void receive(const std::string& bytes);
+  // Bytes from the station, noise unless the line (when its baud rate is known) runs at the
+  // PLC's own; every frame is logged and kept in frames().
+  void receive(const std::string& bytes) override;
 
   // An operator command: set ADDR HEX, get ADDR, nak N, badlrc N, silent on|off, cts on|off,
   // air on|off, run on|off, program TYPE ID, baud N, status, help. ADDR is octal with or without the V.
   // Returns false for an unknown command; *reply gets a short answer.
-  bool command(const std::string& line, std::string* reply = nullptr);
+  bool command(const std::string& line, std::string* reply = nullptr) override;
 
   // V-memory by octal address ("1200", "V0501").
   uint16_t word(const std::string& address) const;
@@ -90,12 +78,8 @@ class PlcSimulator {
   void transmit(const std::string& name, const std::string& bytes);
   void logFrame(const std::string& direction, const std::string& name, const std::string& bytes);
   void sendReadBlock();
-  void log(const std::string& text);
 
   Options options_;
-  std::function<void(const std::string&)> sink_, log_;
-  std::function<int()> lineBaud_;
-  std::function<void(bool)> ctsSink_;
   std::string buffer_;
   State state_ = State::Idle;
   int address_ = 0;  // octal address of the transaction, as a number
@@ -105,40 +89,10 @@ class PlcSimulator {
   std::vector<std::string> frames_, writes_;
 };
 
-// Links a pseudo-terminal as TSST_HOME/ports/COMn and connects it to a simulator. The
-// simulator hears the station only at the baud rate the station set. A pseudo-terminal has no
-// modem lines: the station reads its CTS as held whatever the simulator's E-stop says.
-class PtyLink {
- public:
-  explicit PtyLink(PlcSimulator& sim);
-  ~PtyLink();
-  // Opens the pseudo-terminal and links it as COMn; false with *error on failure. An existing
-  // link of that name is replaced only when it is a symbolic link.
-  bool open(int portNumber, std::string* error = nullptr);
-  // Every answer leaves this long after the bytes it answers (a slow PLC).
-  void setAnswerDelay(int ms) { delayMs_ = ms; }
-  std::string devicePath() const { return device_; }
-  std::string linkPath() const { return link_; }
-
- private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
-  std::string device_, link_;
-  int delayMs_ = 0;
-};
-
-// Connects a simulator to the in-process line of port n (tests): it hears what the station
-// writes at the baud rate the station set, answers at once, and its E-stop drives the line's
-// CTS.
-class InProcessPlc {
- public:
-  InProcessPlc(PlcSimulator& sim, int portNumber);
-  ~InProcessPlc();
-  serial::InProcessLine& line() { return *line_; }
-
- private:
-  PlcSimulator& sim_;
-  std::shared_ptr<serial::InProcessLine> line_;
-};
+// The PLC attaches as every simulated peer does. In process (tests) it hears the station at the
+// baud rate the station set and its E-stop drives the port's CTS; on a pseudo-terminal
+// (PtyLink(sim, 19200)) the station reads CTS as held whatever the E-stop says.
+using InProcessPlc = sim::InProcessLink;
+using PtyLink = sim::PtyLink;
 
 }  // namespace tsst::plcsim

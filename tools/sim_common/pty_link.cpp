@@ -1,4 +1,4 @@
-#include "tools/sim_common/pty_peer.h"
+#include "tools/sim_common/simulated_peer.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -42,43 +42,64 @@ int baudOf(speed_t s) {
 
 }  // namespace
 
-struct PtyPeer::Impl {
+struct PtyLink::Impl {
+  SimulatedPeer& peer;
+  int initialBaud;
   int master = -1, slave = -1;
-  QSocketNotifier* notifier = nullptr;
-  std::function<void(const std::string&)> onBytes;
+  std::unique_ptr<QSocketNotifier> notifier;
+  Impl(SimulatedPeer& p, int baud) : peer(p), initialBaud(baud) {}
   ~Impl() {
-    delete notifier;
+    notifier.reset();
     if (master >= 0) ::close(master);
     if (slave >= 0) ::close(slave);
   }
+  // Bytes to the station; lost when nobody reads, as on a line with nothing attached.
+  void write(const std::string& bytes) const {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t w = ::write(master, bytes.data() + done, bytes.size() - done);
+      if (w > 0) done += static_cast<size_t>(w);
+      else if (w < 0 && errno == EINTR) continue;
+      else break;  // nobody reads: the bytes are lost
+    }
+  }
+  // The baud rate the station set on its side (0 when unknown).
+  int stationBaud() const {
+    termios s{};
+    if (slave < 0 || tcgetattr(slave, &s) != 0) return 0;
+    return baudOf(cfgetospeed(&s));
+  }
 };
 
-PtyPeer::PtyPeer() : impl_(std::make_unique<Impl>()) {}
+PtyLink::PtyLink(SimulatedPeer& peer, int initialBaud)
+    : impl_(std::make_unique<Impl>(peer, initialBaud)) {}
 
-PtyPeer::~PtyPeer() {
+PtyLink::~PtyLink() {
+  impl_->peer.setSink(nullptr);
+  impl_->peer.setLineBaud(nullptr);
   if (link_.empty()) return;
   std::error_code ec;
   if (std::filesystem::is_symlink(link_, ec) && std::filesystem::read_symlink(link_, ec) == device_)
     std::filesystem::remove(link_, ec);
 }
 
-bool PtyPeer::open(int portNumber, int initialBaud,
-                   std::function<void(const std::string&)> onBytes, std::string* error) {
+bool PtyLink::open(int portNumber, std::string* error) {
+  Impl& i = *impl_;
   char name[256];
-  if (openpty(&impl_->master, &impl_->slave, name, nullptr, nullptr) != 0) {
+  if (openpty(&i.master, &i.slave, name, nullptr, nullptr) != 0) {
     if (error) *error = std::string("openpty: ") + std::strerror(errno);
     return false;
   }
   // The station's side starts raw, as a serial line would.
   termios t{};
-  tcgetattr(impl_->slave, &t);
+  tcgetattr(i.slave, &t);
   cfmakeraw(&t);
-  if (const speed_t s = speedOf(initialBaud)) {
+  if (const speed_t s = speedOf(i.initialBaud)) {
     cfsetispeed(&t, s);
     cfsetospeed(&t, s);
   }
-  tcsetattr(impl_->slave, TCSANOW, &t);
-  fcntl(impl_->master, F_SETFL, fcntl(impl_->master, F_GETFL) | O_NONBLOCK);
+  tcsetattr(i.slave, TCSANOW, &t);
+  fcntl(i.master, F_SETFL, fcntl(i.master, F_GETFL) | O_NONBLOCK);
   device_ = name;
 
   namespace stdfs = std::filesystem;
@@ -100,33 +121,18 @@ bool PtyPeer::open(int portNumber, int initialBaud,
   }
   link_ = link.string();
 
-  impl_->onBytes = std::move(onBytes);
-  impl_->notifier = new QSocketNotifier(impl_->master, QSocketNotifier::Read);
-  QObject::connect(impl_->notifier, &QSocketNotifier::activated, [impl = impl_.get()] {
+  i.notifier = std::make_unique<QSocketNotifier>(i.master, QSocketNotifier::Read);
+  QObject::connect(i.notifier.get(), &QSocketNotifier::activated, [&i] {
     char buf[512];
     for (;;) {
-      const ssize_t r = ::read(impl->master, buf, sizeof buf);
+      const ssize_t r = ::read(i.master, buf, sizeof buf);
       if (r <= 0) break;
-      if (impl->onBytes) impl->onBytes(std::string(buf, static_cast<size_t>(r)));
+      i.peer.receive(std::string(buf, static_cast<size_t>(r)));
     }
   });
+  i.peer.setSink([&i](const std::string& bytes) { i.write(bytes); });
+  i.peer.setLineBaud([&i] { return i.stationBaud(); });
   return true;
-}
-
-void PtyPeer::write(const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t w = ::write(impl_->master, bytes.data() + done, bytes.size() - done);
-    if (w > 0) done += static_cast<size_t>(w);
-    else if (w < 0 && errno == EINTR) continue;
-    else break;  // nobody reads: the bytes are lost
-  }
-}
-
-int PtyPeer::stationBaud() const {
-  termios s{};
-  if (impl_->slave < 0 || tcgetattr(impl_->slave, &s) != 0) return 0;
-  return baudOf(cfgetospeed(&s));
 }
 
 }  // namespace tsst::sim
