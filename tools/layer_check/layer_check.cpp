@@ -40,33 +40,61 @@ std::vector<Layer> readLayers(const stdfs::path& file, std::vector<std::string>&
   return layers;
 }
 
-bool matches(const std::string& pattern, const std::string& path) {
-  if (pattern.rfind("*/", 0) == 0) {
-    // "*/api/": a folder of that name below any top folder.
+// How much of path the pattern covers as its leading folder; 0 when it does not start the path.
+size_t matchLength(const std::string& pattern, const std::string& path) {
+  if (pattern.starts_with("*/")) {
+    // "*/api/": a folder of that name below any folder.
     const std::string inner = pattern.substr(1);
-    return path.find(inner) != std::string::npos;
+    const auto at = path.find(inner);
+    return at == std::string::npos ? 0 : at + inner.size();
   }
-  return path.rfind(pattern, 0) == 0;
+  return path.starts_with(pattern) ? pattern.size() : 0;
 }
 
-const Layer* layerOf(const std::vector<Layer>& layers, const std::string& path) {
+// Where a path sits: the layer of the longest pattern that starts it (a folder listed inside
+// another's belongs to its own layer, wherever its line is), and that pattern, which is the
+// path's library within the layer.
+struct Place {
+  const Layer* layer = nullptr;
+  std::string pattern;
+  size_t length = 0;  // of the folder the pattern covers
+};
+
+Place placeOf(const std::vector<Layer>& layers, const std::string& path) {
+  Place best;
   for (const Layer& l : layers)
     for (const std::string& p : l.patterns)
-      if (matches(p, path)) return &l;
-  return nullptr;
+      if (const size_t n = matchLength(p, path); n > best.length) best = {&l, p, n};
+  return best;
 }
 
-// The library a file belongs to: its folder, with a subsystem's api/ folder a node of its own.
-std::string libraryOf(const std::string& path) {
-  const std::string dir = stdfs::path(path).parent_path().generic_string();
-  if (auto api = dir.find("/api"); api != std::string::npos && api + 4 == dir.size()) return dir;
-  const auto slash = path.find('/');
-  const std::string top = path.substr(0, slash);
-  if (top == "platform" || top == "parts_processor" || top == "tools" || top == "programs") {
-    const auto second = path.find('/', slash + 1);
-    return path.substr(0, second);
-  }
-  return top;
+// The node a file is for the cycle check: the folder its pattern covers (an api folder is one of
+// its own), one level deeper in the folders that gather several libraries.
+std::string libraryOf(const std::string& path, const Place& place) {
+  std::string lib = path.substr(0, place.length);
+  if (lib.ends_with('/')) lib.pop_back();
+  if (lib == "platform" || lib == "parts_processor" || lib == "tools" || lib == "programs")
+    lib = path.substr(0, path.find('/', place.length));
+  return lib;
+}
+
+// The project file an include names, from the root, or "" for a system or third-party header.
+// A quoted include is looked up beside the including file first, as the compiler does; "./" and
+// "../" paths are read from there, all others from the root. A path that does not exist is still
+// the project's when its top folder is one of the project's (a header generated into the build).
+std::string projectFile(const stdfs::path& root, const std::string& includer,
+                        const std::string& written, bool quoted) {
+  auto inside = [](const stdfs::path& p) {
+    return !p.empty() && p.is_relative() && *p.begin() != "..";
+  };
+  const stdfs::path beside = (stdfs::path(includer).parent_path() / written).lexically_normal();
+  if (quoted && inside(beside) && stdfs::exists(root / beside)) return beside.generic_string();
+  const bool relative = written.starts_with("./") || written.starts_with("../");
+  const stdfs::path named = relative ? beside : stdfs::path(written).lexically_normal();
+  if (!inside(named)) return "";
+  if (stdfs::exists(root / named)) return named.generic_string();
+  const bool inFolder = named.has_parent_path() && stdfs::is_directory(root / *named.begin());
+  return inFolder ? named.generic_string() : "";
 }
 
 bool exempt(const std::string& path) {
@@ -91,7 +119,7 @@ std::vector<std::string> check(const stdfs::path& root, const stdfs::path& layer
   const std::vector<Layer> layers = readLayers(layersFile, problems);
   if (layers.empty()) return problems;
 
-  const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+  const std::regex include(R"re(^\s*#\s*include\s*(["<])([^">]+)[">])re");
   std::map<std::string, std::set<std::string>> edges;  // library -> libraries it includes
   std::map<std::pair<std::string, std::string>, std::string> firstInclude;
 
@@ -110,8 +138,8 @@ std::vector<std::string> check(const stdfs::path& root, const stdfs::path& layer
   for (const stdfs::path& file : files) {
     const std::string rel = stdfs::relative(file, root).generic_string();
     if (exempt(rel)) continue;
-    const Layer* own = layerOf(layers, rel);
-    if (!own) {
+    const Place own = placeOf(layers, rel);
+    if (!own.layer) {
       problems.push_back(rel + ": in no declared layer");
       continue;
     }
@@ -122,15 +150,21 @@ std::vector<std::string> check(const stdfs::path& root, const stdfs::path& layer
       ++number;
       std::smatch m;
       if (!std::regex_search(line, m, include)) continue;
-      const std::string target = m[1];
-      if (!stdfs::exists(root / target)) continue;  // not a project file
-      const Layer* theirs = layerOf(layers, target);
-      if (!theirs) continue;
+      const std::string target = projectFile(root, rel, m[2], m[1] == "\"");
+      if (target.empty()) continue;
+      const Place theirs = placeOf(layers, target);
+      if (!theirs.layer) continue;
       const std::string where = rel + ":" + std::to_string(number);
-      if (theirs->rank > own->rank)
-        problems.push_back(where + ": " + own->name + " includes " + target + " of the higher layer " +
-                           theirs->name);
-      const std::string from = libraryOf(rel), to = libraryOf(target);
+      // Another library of the layer is reached only through its api/ folder, which "*/api/"
+      // places in the interfaces layer below.
+      if (theirs.layer->rank > own.layer->rank)
+        problems.push_back(where + ": " + own.layer->name + " includes " + target +
+                           " of the higher layer " + theirs.layer->name);
+      else if (theirs.layer == own.layer && theirs.pattern != own.pattern)
+        problems.push_back(where + ": " + own.layer->name + " library " + own.pattern +
+                           " includes " + target + " of the sibling library " + theirs.pattern +
+                           " outside its api/");
+      const std::string from = libraryOf(rel, own), to = libraryOf(target, theirs);
       if (from != to && edges[from].insert(to).second) firstInclude[{from, to}] = where;
     }
   }

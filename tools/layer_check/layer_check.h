@@ -1,6 +1,8 @@
 #pragma once
-// The layer check: reads the declared layers and every source file's project includes, and
-// reports each include that reaches a higher layer and each cycle between folders.
+// The layer check: reads the declared layers and every source file's project includes (quoted,
+// relative or in angle brackets), and reports each include that reaches a higher layer, each one
+// into another library of the same layer other than its api/ folder, and each cycle between
+// folders.
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -16,12 +16,12 @@ class LayerCheck : public ::testing::Test {
     root = test::home() / "src";
     put("layers.txt",
         "platform platform/\ninterfaces */api/\nservices config/\nlinks vadadevoru/\n"
-        "subsystems cutlist/ pusher/\nshell shell/\n");
+        "reactions vadadevoru/reactions/\nsubsystems cutlist/ pusher/\nshell shell/\n");
     put("platform/vb/vb.h", "#include <string>\n");
     put("config/settings.h", "#include \"platform/vb/vb.h\"\n#include \"pusher/api/p.h\"\n");
     put("pusher/api/p.h", "#pragma once\n");
     put("vadadevoru/link.h", "#include \"config/settings.h\"\n");
-    put("cutlist/a.h", "#include \"vadadevoru/link.h\"\n#include \"pusher/b.h\"\n");
+    put("cutlist/a.h", "#include \"vadadevoru/link.h\"\n#include \"pusher/api/p.h\"\n");
     put("pusher/b.h", "#include \"config/settings.h\"\n");
     put("shell/s.cpp", "#include \"cutlist/a.h\"\n");
     put("config/settings_test.cpp", "#include \"shell/s.cpp\"\n");  // tests are free
@@ -41,11 +41,14 @@ TEST_F(LayerCheck, AnUpwardIncludeFails) {
   EXPECT_NE(problems[1].find("cycle between libraries"), std::string::npos);
 }
 
+// The folders platform/ gathers are libraries of their own, free of the api/ rule between them.
 TEST_F(LayerCheck, ACycleWithinALayerFails) {
-  put("pusher/c.h", "#include \"cutlist/a.h\"\n");
+  put("platform/fs/fs.h", "#include \"platform/vb/vb.h\"\n");
+  put("platform/vb/vb_files.h", "#include \"platform/fs/fs.h\"\n");
   const auto problems = run();
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_NE(problems[0].find("cycle between libraries: cutlist -> pusher -> cutlist"), std::string::npos)
+  EXPECT_NE(problems[0].find("cycle between libraries: platform/vb -> platform/fs -> platform/vb"),
+            std::string::npos)
       << problems[0];
 }
 
@@ -53,6 +56,55 @@ TEST_F(LayerCheck, AFileOutsideEveryLayerFails) {
   put("stray/x.cpp", "int x;\n");
   EXPECT_EQ(run(), std::vector<std::string>{"stray/x.cpp: in no declared layer"});
 }
+
+// Files planted in the kept tree, and what the check makes of them.
+struct Planted {
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> files;  // path, text
+  std::vector<std::string> problems;
+  friend void PrintTo(const Planted& p, std::ostream* os) { *os << p.name; }
+};
+
+class LayerCheckPlanted : public LayerCheck, public ::testing::WithParamInterface<Planted> {};
+
+TEST_P(LayerCheckPlanted, IsJudgedByWhereItLands) {
+  for (const auto& [rel, text] : GetParam().files) put(rel, text);
+  EXPECT_EQ(run(), GetParam().problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Includes, LayerCheckPlanted,
+    ::testing::Values(
+        Planted{"RelativeUpward",
+                {{"vadadevoru/x.cpp", "#include \"link.h\"\n#include \"../pusher/./b.h\"\n"}},
+                {"vadadevoru/x.cpp:2: links includes pusher/b.h of the higher layer subsystems"}},
+        Planted{"AngleUpward",
+                {{"vadadevoru/x.cpp", "#include <string>\n#include <pusher/b.h>\n"}},
+                {"vadadevoru/x.cpp:2: links includes pusher/b.h of the higher layer subsystems"}},
+        // A header the build generates is the project's by its folder alone.
+        Planted{"AngleUpwardToAGeneratedHeader",
+                {{"vadadevoru/x.cpp", "#include <pusher/generated.h>\n"}},
+                {"vadadevoru/x.cpp:1: links includes pusher/generated.h of the higher layer "
+                 "subsystems"}},
+        Planted{"SystemHeadersAreNotTheProjects",
+                {{"shell/t.cpp", "#include <QWidget>\n#include <string>\n#include <gtest/gtest.h>\n"
+                                 "#include \"../../outside.h\"\n"}},
+                {}},
+        Planted{"SidewaysOutsideApi",
+                {{"cutlist/x.cpp", "#include \"cutlist/a.h\"\n#include \"../pusher/b.h\"\n"}},
+                {"cutlist/x.cpp:2: subsystems library cutlist/ includes pusher/b.h of the sibling "
+                 "library pusher/ outside its api/"}},
+        Planted{"SidewaysThroughApi",
+                {{"cutlist/x.cpp", "#include <pusher/api/p.h>\n#include \"../pusher/api/p.h\"\n"}},
+                {}},
+        // The reactions folder sits inside the links' folder but is a layer of its own above it.
+        Planted{"LongestFolderDecidesTheLayer",
+                {{"vadadevoru/reactions/r.h", "#include \"../../config/settings.h\"\n"},
+                 {"vadadevoru/reactions/r.cpp", "#include \"r.h\"\n"},
+                 {"vadadevoru/drive.cpp", "#include \"reactions/r.h\"\n"}},
+                {"vadadevoru/drive.cpp:1: links includes vadadevoru/reactions/r.h of the higher "
+                 "layer reactions"}}),
+    [](const auto& info) { return info.param.name; });
 
 // The project itself keeps its layers.
 TEST(LayerCheckProject, TheStationKeepsItsLayers) {

@@ -1,5 +1,6 @@
-// layer_check SOURCE_ROOT LAYERS_FILE: prints every include that reaches a higher layer and
-// every cycle between libraries; exits 1 when there is any.
+// layer_check SOURCE_ROOT LAYERS_FILE: prints every include that reaches a higher layer or
+// another library of its layer outside that library's api/, and every cycle between libraries;
+// exits 1 when there is any.
 #include <iostream>
 
 #include "tools/layer_check/layer_check.h"
