@@ -101,8 +101,8 @@ TEST_F(MessagesTest, RedBoxShowsWithoutWaitingAndHidesResend) {
 // The data folder refusing its files: the red box shows the failed save in the system's words,
 // and the event log that cannot take the box's lines loses them without a word.
 TEST_F(MessagesTest, ARefusedSaveShowsInTheRedBoxWhileTheRefusedLogStaysQuiet) {
-  shared().DataFolder = "C:\\Data";
-  shared().LoggingEnabled = 1;
+  station->services().folders.useForTests("C:\\Data", station->services().folders.LoggingEnabled());
+  station->services().folders.useForTests(station->services().folders.DataFolder(), true);
   const auto data = test::home() / "C" / "Data";
   std::filesystem::create_directories(data);
   fs::failForTests(fs::Op::Open, data / "TS_Error_Log.txt");

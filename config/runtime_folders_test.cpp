@@ -143,20 +143,20 @@ TEST_F(RunTimeFolders, WriteLogWritesOnlyWhileLoggingIsOn) {
 // word; the lines after it arrive.
 TEST_F(RunTimeFolders, WriteLogLosesARefusedLineQuietly) {
   bool manual = false;
-  CheckRunTimeFolders(shared(), manual);
-  shared().LoggingEnabled = 1;
+  CheckRunTimeFolders(services.folders, manual);
+  services.folders.useForTests(services.folders.DataFolder(), true);
   const auto log = data("TS_Error_Log.txt");
   fs::failForTests(fs::Op::Open, log);
-  WriteLog(shared(), "lost when creating");
+  WriteLog(services.folders, "lost when creating");
   EXPECT_FALSE(stdfs::exists(log));
   fs::clearFaultsForTests();
-  WriteLog(shared(), "first");
+  WriteLog(services.folders, "first");
   const std::string before = test::readText(log);
   fs::failForTests(fs::Op::Write, log);
-  WriteLog(shared(), "lost when adding");
+  WriteLog(services.folders, "lost when adding");
   EXPECT_EQ(test::readText(log), before);
   fs::clearFaultsForTests();
-  WriteLog(shared(), "after");
+  WriteLog(services.folders, "after");
   const std::string after = test::readText(log);
   EXPECT_EQ(after.rfind(before, 0), 0u);
   EXPECT_NE(after.find(" - after\r\n"), std::string::npos);
