@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "config/screen_names.h"
 #include "cutlist/frm_optimize.h"
 #include "cutlist/frm_parms.h"
 #include "cutlist/frm_parts_configuration.h"
@@ -36,49 +37,49 @@ StationOptions ProductionOptions(StationHooks hooks) {
   auto built = std::make_shared<Built>();
 
   // Touch keyboards: the bar program's file name and a pusher cut's label texts.
-  options.screens["frmKeyboard"] = [&apis](Station& s) -> ui::Screen* {
+  options.screens[screen::frmKeyboard] = [&apis](Station& s) -> ui::Screen* {
     return new keyboards::frmKeyboard(s.parentForm(), apis.autoPusher);
   };
-  options.screens["frmLabelDesigner"] = [&apis](Station& s) -> ui::Screen* {
+  options.screens[screen::frmLabelDesigner] = [&apis](Station& s) -> ui::Screen* {
     return new keyboards::frmLabelDesigner(s.parentForm(), apis.autoPusher);
   };
   // The PLC's window, which carries the PLC link's port.
-  options.screens["frmPLC"] = [](Station& s) -> ui::Screen* {
+  options.screens[screen::frmPLC] = [](Station& s) -> ui::Screen* {
     return new frmPLC(s.parentForm(), s.plc());
   };
   // The cut-list settings screens, their message window, and the configuration screen that
   // opens them.
   auto messages = [](Station& s) {
     return [&s]() -> cutlist::frmStockDefError& {
-      return *s.screens().get<cutlist::frmStockDefError>("frmStockDefError");
+      return *s.screens().get<cutlist::frmStockDefError>(screen::frmStockDefError);
     };
   };
-  options.screens["frmStockDefError"] = [](Station& s) -> ui::Screen* {
+  options.screens[screen::frmStockDefError] = [](Station& s) -> ui::Screen* {
     return new cutlist::frmStockDefError(s.parentForm());
   };
-  options.screens["frmStockDefinition"] = [messages, &apis](Station& s) -> ui::Screen* {
+  options.screens[screen::frmStockDefinition] = [messages, &apis](Station& s) -> ui::Screen* {
     return new cutlist::frmStockDefinition(s.parentForm(), s.services(), apis.cutListRun,
                                            messages(s));
   };
-  options.screens["frmPartsConfiguration"] = [messages, &apis](Station& s) -> ui::Screen* {
+  options.screens[screen::frmPartsConfiguration] = [messages, &apis](Station& s) -> ui::Screen* {
     return new cutlist::frmPartsConfiguration(s.parentForm(), s.services(), apis.cutListRun,
                                               messages(s));
   };
-  options.screens["frmParms"] = [&apis](Station& s) -> ui::Screen* {
+  options.screens[screen::frmParms] = [&apis](Station& s) -> ui::Screen* {
     return new cutlist::frmParms(s.parentForm(), apis.shell, apis.cutListRun);
   };
   // The optimise screen is also the optimise interface: made by the wiring (before the screen
   // table is built) and handed to the table under its name.
-  options.screens["frmOptimize"] = [built](Station&) -> ui::Screen* { return built->optimize; };
+  options.screens[screen::frmOptimize] = [built](Station&) -> ui::Screen* { return built->optimize; };
   // The drive's report handling builds its alarm screens; the table takes them by name.
-  options.screens["frmError"] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().error; };
-  options.screens["frmStall"] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().stall; };
-  options.screens["frmTemp"] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().temp; };
-  options.screens["frmMDDead"] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().dead; };
-  options.screens["frmEStop"] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().eStop; };
-  options.screens["frmUnload"] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().unload; };
-  options.screens["frmUpdater"] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().updater; };
-  options.screens["frmIndexMsg"] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().indexMsg; };
+  options.screens[screen::frmError] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().error; };
+  options.screens[screen::frmStall] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().stall; };
+  options.screens[screen::frmTemp] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().temp; };
+  options.screens[screen::frmMDDead] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().dead; };
+  options.screens[screen::frmEStop] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().eStop; };
+  options.screens[screen::frmUnload] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().unload; };
+  options.screens[screen::frmUpdater] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().updater; };
+  options.screens[screen::frmIndexMsg] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().indexMsg; };
 
   options.wireApis = [built, &apis](Station& s) {
     built->optimize = new cutlist::frmOptimize(

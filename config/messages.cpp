@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "config/screen_names.h"
 #include "config/services.h"
 #include "config/runs.h"
 #include "config/stop_all.h"
@@ -68,7 +69,7 @@ void Notices::ShowToast(const std::string& text) { toast_->Message(text); }
 // ---- frmMessage ----
 
 frmMessage::frmMessage(ui::MdiFrame& frame, Services& services, const Notices::RedBoxCalls& calls)
-    : ui::Screen(frame, "frmMessage", {0, 0, 9840, 5475}, Kind::TopMost),
+    : ui::Screen(frame, screen::frmMessage, {0, 0, 9840, 5475}, Kind::TopMost),
       services_(services),
       calls_(calls) {
   setCaptionText("Message");
@@ -146,7 +147,7 @@ void frmMessage::cmdOK_Click() {
 // ---- frmErrorMessageQue ----
 
 frmErrorMessageQue::frmErrorMessageQue(ui::MdiFrame& frame, Notices& notices)
-    : ui::Screen(frame, "frmErrorMessageQue", {0, 0, 8205, 4185}, Kind::TopMost),
+    : ui::Screen(frame, screen::frmErrorMessageQue, {0, 0, 8205, 4185}, Kind::TopMost),
       notices_(notices) {
   setCaptionText("Message");
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
@@ -179,7 +180,7 @@ void frmErrorMessageQue::cmdOK_Click() {
 // ---- frmToast ----
 
 frmToast::frmToast(ui::MdiFrame& frame)
-    : ui::Screen(frame, "frmToast", {0, 0, 6855, 1650}, Kind::Child) {
+    : ui::Screen(frame, screen::frmToast, {0, 0, 6855, 1650}, Kind::Child) {
   ui::setBackColor(this, ui::vbBlack);
   Label1 = ui::addLabel(this, "Label1", "", {120, 240, 6615, 1170}, ui::Align::Centre);
   Label1->setWordWrap(true);

@@ -9,6 +9,7 @@
 #include <QTextEdit>
 
 #include "config/messages.h"
+#include "config/screen_names.h"
 #include "config/services.h"
 #include "cutlist_run/api/cutlist_run_api.h"
 #include "presets/api/offsets_api.h"
@@ -64,7 +65,7 @@ QPushButton* yellowButton(QWidget* parent, const char* name, const char* caption
 
 frmOptimize::frmOptimize(ui::MdiFrame& frame, Services& services, const Calls& calls,
                          Notices& notices, const PositionTexts& positions)
-    : ui::Screen(frame, "frmOptimize", {1, 1, 11910, 7770}),
+    : ui::Screen(frame, screen::frmOptimize, {1, 1, 11910, 7770}),
       services_(services), calls_(calls), notices_(notices) {
   setCaptionText("Vovarar Parts to Cut");
   ui::setBackColor(this, kDarkGreen);

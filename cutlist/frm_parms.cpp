@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "config/screen_names.h"
 #include "cutlist_run/api/cutlist_run_api.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
@@ -15,7 +16,7 @@ constexpr uint32_t kDarkRed = 0x0000C0;
 }
 
 frmParms::frmParms(ui::MdiFrame& frame, Slot<ShellApi>& shell, Slot<CutListRunApi>& run)
-    : ui::Screen(frame, "frmParms", {1, 1, 11910, 7770}), shell_(shell), run_(run) {
+    : ui::Screen(frame, screen::frmParms, {1, 1, 11910, 7770}), shell_(shell), run_(run) {
   setCaptionText("Cutlist Configuration");
   ui::setBackColor(this, ui::vbBlack);
   Label1 = ui::addLabel(this, "Label1", "CUTLIST CONFIGURATION", {60, 60, 11835, 375},
@@ -48,9 +49,9 @@ void frmParms::Display() {
   centreOn(Width(), {Label1, cmdCutlistConfigure, cmdGroupingCriteria, cmdDone});
 }
 
-void frmParms::cmdCutlistConfigure_Click() { shell_->DisplayScreen("frmPartsConfiguration"); }
+void frmParms::cmdCutlistConfigure_Click() { shell_->DisplayScreen(screen::frmPartsConfiguration); }
 
-void frmParms::cmdGroupingCriteria_Click() { shell_->DisplayScreen("frmStockDefinition"); }
+void frmParms::cmdGroupingCriteria_Click() { shell_->DisplayScreen(screen::frmStockDefinition); }
 
 void frmParms::cmdDone_Click() {
   Hide();

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "config/config_store.h"
+#include "config/screen_names.h"
 #include "config/services.h"
 #include "cutlist/grid_fit.h"
 #include "cutlist_run/api/cutlist_run_api.h"
@@ -62,7 +63,7 @@ void addOrderOptions(QWidget* parent, const QString& box, const QString& name,
 
 frmPartsConfiguration::frmPartsConfiguration(ui::MdiFrame& frame, Services& services,
                                              Slot<CutListRunApi>& run, MessageWindow messages)
-    : ui::Screen(frame, "frmPartsConfiguration", {1, 1, 11910, 7770}),
+    : ui::Screen(frame, screen::frmPartsConfiguration, {1, 1, 11910, 7770}),
       services_(services),
       run_(run),
       messages_(std::move(messages)) {

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "config/screen_names.h"
 #include "platform/ui/controls.h"
 
 namespace tsst::cutlist {
@@ -12,7 +13,7 @@ constexpr uint32_t kLightGrey = 0xE0E0E0;
 }
 
 frmStockDefError::frmStockDefError(ui::MdiFrame& frame)
-    : ui::Screen(frame, "frmStockDefError", {0, 0, 8130, 4425}, Kind::TopMost) {
+    : ui::Screen(frame, screen::frmStockDefError, {0, 0, 8130, 4425}, Kind::TopMost) {
   setCaptionText("Stock Definition Message");
   ui::setBackColor(this, kLightGrey);
   Label1 = ui::addLabel(this, "Label1", "", {720, 600, 6855, 2295}, ui::Align::Centre);

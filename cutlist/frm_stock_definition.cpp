@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "config/screen_names.h"
 #include "config/services.h"
 #include "cutlist_run/api/cutlist_run_api.h"
 #include "platform/ui/controls.h"
@@ -55,7 +56,7 @@ int selectedIndex(const QListWidget* list) {
 
 frmStockDefinition::frmStockDefinition(ui::MdiFrame& frame, Services& services,
                                        Slot<CutListRunApi>& run, MessageWindow messages)
-    : ui::Screen(frame, "frmStockDefinition", {1, 1, 11910, 7770}),
+    : ui::Screen(frame, screen::frmStockDefinition, {1, 1, 11910, 7770}),
       services_(services),
       run_(run),
       messages_(std::move(messages)) {

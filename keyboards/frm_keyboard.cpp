@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "config/screen_names.h"
 #include "keyboards/dialog_rules.h"
 #include "platform/ui/controls.h"
 #include "pusher/api/auto_pusher_api.h"
@@ -16,7 +17,7 @@ constexpr uint32_t kDarkRed = 0x0000C0;  // red 192, green 0, blue 0
 }
 
 frmKeyboard::frmKeyboard(ui::MdiFrame& frame, Slot<AutoPusherApi>& pusher)
-    : ui::Screen(frame, "frmKeyboard", {0, 0, 10320, 6060}, Kind::TopMost), pusher_(pusher) {
+    : ui::Screen(frame, screen::frmKeyboard, {0, 0, 10320, 6060}, Kind::TopMost), pusher_(pusher) {
   setCaptionText("Please enter a name.");
   // Done is the default button and Cancel the cancel button of a physical keyboard.
   setKeyActions([this] { Command54_Click(); }, [this] { Command51_Click(); });

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "config/screen_names.h"
 #include "platform/host/host.h"
 #include "platform/ui/controls.h"
 #include "pusher/api/auto_pusher_api.h"
@@ -16,7 +17,7 @@ constexpr uint32_t kDarkRed = 0x0000C0;  // red 192, green 0, blue 0
 }
 
 frmLabelDesigner::frmLabelDesigner(ui::MdiFrame& frame, Slot<AutoPusherApi>& pusher)
-    : ui::Screen(frame, "frmLabelDesigner", {0, 0, 10320, 6060}, Kind::TopMost),
+    : ui::Screen(frame, screen::frmLabelDesigner, {0, 0, 10320, 6060}, Kind::TopMost),
       pusher_(pusher) {
   setCaptionText("Label Designer");
   // Done is the default button (a physical Enter, or a scanner ending its text with Enter,

@@ -1,5 +1,6 @@
 #include "shell/follow.h"
 
+#include "config/screen_names.h"
 #include "config/settings.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/screen.h"
@@ -16,12 +17,12 @@ void setCaption(ui::Screen& screen, const QString& control, const QString& text)
 
 void applyLanguage(ui::Screen& screen, bool english, const Settings& settings) {
   const std::string name = screen.name().toStdString();
-  if (name == "frmAutoPusher")
+  if (name == screen::frmAutoPusher)
     for (int i = 0; i <= 41; ++i) setCaption(screen, ui::arrayName("cmdLbl", i), "Set Label");
   for (const mainscreen::Caption& c : mainscreen::LanguageCaptions())
     if (name == c.screen)
       setCaption(screen, c.control, QString::fromUtf8(english ? c.english : c.spanish));
-  if (name == "frmSetup") {
+  if (name == screen::frmSetup) {
     const double timers[] = {settings.IOTimer1(), settings.IOTimer2(), settings.IOTimer3()};
     for (int n = 1; n <= 3; ++n)
       setCaption(screen, "lblTimer" + QString::number(n),

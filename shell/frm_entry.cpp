@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "config/screen_names.h"
 #include "platform/host/host.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
@@ -35,7 +36,7 @@ QPushButton* keyButton(QWidget* parent, const QString& name, const QString& capt
 }  // namespace
 
 frmEntry::frmEntry(ui::MdiFrame& frame)
-    : ui::Screen(frame, "frmEntry", {0, 0, 5490, 6330}, Kind::TopMost) {
+    : ui::Screen(frame, screen::frmEntry, {0, 0, 5490, 6330}, Kind::TopMost) {
   setKeyActions([this] { cmdEnter_Click(); }, [this] { cmdCancel_Click(); });
   // A tool window of its own with a close box, over the station.
   setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |

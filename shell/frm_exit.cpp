@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "config/screen_names.h"
 #include "config/settings.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
@@ -31,7 +32,7 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 }  // namespace
 
 frmExit::frmExit(Station& station)
-    : ui::Screen(station.parentForm(), "frmExit", {0, 0, 10215, 6525}, Kind::TopMost),
+    : ui::Screen(station.parentForm(), screen::frmExit, {0, 0, 10215, 6525}, Kind::TopMost),
       station_(station) {
   // A fixed dialog without a control box, kept in front.
   setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |

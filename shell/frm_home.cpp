@@ -1,4 +1,5 @@
 #include "shell/frm_home.h"
+#include "config/screen_names.h"
 #include "shell/frm_main.h"
 
 #include <QEvent>
@@ -36,7 +37,7 @@ QPushButton* makeDeviceButton(QWidget* parent, const char* name, const char* cap
 }  // namespace
 
 frmHome::frmHome(Station& s)
-    : ui::Screen(s.parentForm(), "frmHome", {1, 1, 11910, 8445}), station_(s) {
+    : ui::Screen(s.parentForm(), screen::frmHome, {1, 1, 11910, 8445}), station_(s) {
   setCaptionText("Home Request");
   ui::setBackColor(this, ui::vbBlack);
 
@@ -188,7 +189,7 @@ bool frmHome::microLynx() const { return station_.settings().DriveType() == "Mic
 void frmHome::ShowInFrontOfRuns() {
   station_.hooks().cancelAllRuns();
   station_.settings().setRunSource(0);
-  for (const char* n : {"frmAutoPusher", "frmWorkOrder", "frmBatchScreen"})
+  for (const char* n : {screen::frmAutoPusher, screen::frmWorkOrder, screen::frmBatchScreen})
     if (auto* s = station_.screens().find(n)) s->Hide();
   Show();
   ZOrder();
@@ -262,17 +263,17 @@ void frmHome::Command1_Click() {
   // The drive's next start-up report offers homing again; a set-up request is forgotten.
   p.driveReports->HomingStarted();
   station_.SetWaitStatus("Homing...");
-  station_.DisplayScreen("frmMain");
+  station_.DisplayScreen(screen::frmMain);
   station_.ShowWait();
 }
 
-void frmHome::Command2_Click() { station_.DisplayScreen("frmDiagnostics"); }
+void frmHome::Command2_Click() { station_.DisplayScreen(screen::frmDiagnostics); }
 
 void frmHome::Label3_Click() {
   DriveApi& drive = *station_.plugs().drive;
   drive.SendCommand(50, std::string("0"));
   drive.SendCommand(52, std::string("1"));
-  station_.DisplayScreen("frmInit");
+  station_.DisplayScreen(screen::frmInit);
   Hide();
 }
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "config/screen_names.h"
 #include "config/settings.h"
 #include "platform/vb/vb.h"
 #include "platform/ui/controls.h"
@@ -48,7 +49,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& caption, cons
 }  // namespace
 
 frmMain::frmMain(Station& station)
-    : ui::Screen(station.parentForm(), "frmMain", {1, 1, 11910, 7770}), station_(station) {
+    : ui::Screen(station.parentForm(), screen::frmMain, {1, 1, 11910, 7770}), station_(station) {
   ui::setBackColor(this, kScreenBack);
   build();
   resizer_.setFormx(this);
@@ -175,15 +176,15 @@ void frmMain::build() {
   });
   connect(cmdEnter, &QPushButton::clicked, this, [this] { cmdEnter_Click(); });
   connect(cmdGo, &QPushButton::clicked, this, [this] { cmdGo_Click(); });
-  connect(cmdLoad, &QPushButton::clicked, this, [this] { station_.DisplayScreen("frmMainLoadEntry"); });
+  connect(cmdLoad, &QPushButton::clicked, this, [this] { station_.DisplayScreen(screen::frmMainLoadEntry); });
   connect(cmdUnload, &QPushButton::clicked, this, [this] {
     DriveApi& drive = *station_.plugs().drive;
     drive.SendCommand(9, "1");
     drive.SendCommand(24, "1");
   });
   connect(cmdPushout, &QPushButton::clicked, this, [this] { station_.plugs().drive->MoveToLowLimit(); });
-  connect(cmdOffset, &QPushButton::clicked, this, [this] { station_.DisplayScreen("frmNewOffsets"); });
-  connect(cmdJog, &QPushButton::clicked, this, [this] { station_.DisplayScreen("frmJog"); });
+  connect(cmdOffset, &QPushButton::clicked, this, [this] { station_.DisplayScreen(screen::frmNewOffsets); });
+  connect(cmdJog, &QPushButton::clicked, this, [this] { station_.DisplayScreen(screen::frmJog); });
   connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
   connect(cmdAbsoluteMode, &QPushButton::clicked, this, [this] { SetAbsoluteMode(); });
   connect(cmdIncrementalMode, &QPushButton::clicked, this, [this] { SetIncrementalMode(); });
@@ -326,7 +327,7 @@ void frmMain::ChangeScreen(const QString& caption) {
   if (caption == "AUTO CALC SCREEN") {
     settings.setRunSource(0);
     services.WriteLog("Activating AutoCalcScreen");
-    station_.DisplayScreen("frmImages");
+    station_.DisplayScreen(screen::frmImages);
   } else if (caption == "AUTO PUSHER SCREEN") {
     services.WriteLog("Activating AutoPusher Screen");
     Hide();
@@ -336,13 +337,13 @@ void frmMain::ChangeScreen(const QString& caption) {
     services.WriteLog("Activating WorkOrder Screen");
     Hide();
     settings.setRunSource(0);
-    station_.DisplayScreen("frmWorkOrder");
+    station_.DisplayScreen(screen::frmWorkOrder);
   } else if (caption == "PRESETS SCREEN") {
     settings.setRunSource(0);
     const int page = station_.CurrentPresetPage;
     services.WriteLog("Activating Preset " + std::to_string(page + 1) + " Screen");
     Hide();
-    station_.DisplayScreen("frmPresets" + std::to_string(page >= 2 && page <= 4 ? page : 1));
+    station_.DisplayScreen(screen::PresetPage(page >= 2 && page <= 4 ? page : 1));
   } else if (caption == "CUTQUEUE SCREEN") {
     settings.setRunSource(0);
     services.WriteLog("Activating Cutqueue Screen");
@@ -351,14 +352,14 @@ void frmMain::ChangeScreen(const QString& caption) {
     services.WriteLog("Activating Batch Screen");
     Hide();
     settings.setRunSource(1);
-    station_.DisplayScreen("frmBatchScreen");
+    station_.DisplayScreen(screen::frmBatchScreen);
   }
 }
 
 void frmMain::cmdSetup_Click() {
   station_.plugs().setup->SetOpenedFromCutQueue(false);
   Hide();
-  station_.DisplayScreen("frmSetup");
+  station_.DisplayScreen(screen::frmSetup);
 }
 
 FractionKeyHooks frmMain::fractionKeys() {

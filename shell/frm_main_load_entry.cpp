@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "config/screen_names.h"
 #include "platform/host/host.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/controls.h"
@@ -36,7 +37,7 @@ QPushButton* keyButton(QWidget* parent, const QString& name, const QString& capt
 }  // namespace
 
 frmMainLoadEntry::frmMainLoadEntry(Station& station)
-    : ui::Screen(station.parentForm(), "frmMainLoadEntry", {1, 1, 11910, 7770}), station_(station) {
+    : ui::Screen(station.parentForm(), screen::frmMainLoadEntry, {1, 1, 11910, 7770}), station_(station) {
   ui::setBackColor(this, ui::vbBlack);
   build();
 }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "config/screen_names.h"
 #include "platform/host/termination.h"
 #include "platform/host/host.h"
 #include "platform/ui/controls.h"
@@ -33,7 +34,7 @@ std::string AutoUpdatesDisabled() {
 // ---- frmTabletMode ----
 
 frmTabletMode::frmTabletMode(Station& s)
-    : ui::Screen(s.parentForm(), "frmTabletMode", {1, 1, 18795, 9555}), station_(s) {
+    : ui::Screen(s.parentForm(), screen::frmTabletMode, {1, 1, 18795, 9555}), station_(s) {
   ui::setBackColor(this, ui::vbBlack);
   Label1 = ui::addLabel(this, "Label1", "", {2310, 1170, 14160, 5715}, ui::Align::Centre);
   ui::setFont(Label1, "Arial", 15.75);
@@ -80,7 +81,7 @@ QLabel* helpRow(QWidget* frame, int& index, double top, const QString& left,
 }  // namespace
 
 frmHelp::frmHelp(Station& s)
-    : ui::Screen(s.parentForm(), "frmHelp", {0, 0, 3990, 7170}, Kind::TopMost) {
+    : ui::Screen(s.parentForm(), screen::frmHelp, {0, 0, 3990, 7170}, Kind::TopMost) {
   setCaptionText("Help - Tap to Close");
   ui::setBackColor(this, ui::vbWhite);
   int index = 0;

@@ -13,6 +13,7 @@
 #include "shell/frm_main.h"
 #include "shell/parent_form.h"
 #include "shell/preset_rules.h"
+#include "config/screen_names.h"
 #include "shell/follow.h"
 #include "shell/station.h"
 #include "vadadevoru/drive_link.h"
@@ -38,7 +39,8 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 }  // namespace
 
 frmPresets::frmPresets(Station& station, int page)
-    : ui::Screen(station.parentForm(), "frmPresets" + QString::number(page), {1, 1, 11910, 7770}),
+    : ui::Screen(station.parentForm(), QString::fromStdString(screen::PresetPage(page)),
+                 {1, 1, 11910, 7770}),
       station_(station),
       page_(page) {
   ui::setBackColor(this, ui::vbBlack);
@@ -186,7 +188,7 @@ void frmPresets::Command7_Click() {
 void frmPresets::cmdPage_Click(int page) {
   station_.CurrentPresetPage = page;
   Hide();
-  station_.DisplayScreen("frmPresets" + std::to_string(page));
+  station_.DisplayScreen(screen::PresetPage(page));
 }
 
 void frmPresets::Command2_Click() {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "config/screen_names.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "shell/parent_form.h"
@@ -29,7 +30,7 @@ std::string SawCycleCautionText(int seconds) {
 }
 
 frmSawCycle::frmSawCycle(Station& station)
-    : ui::Screen(station.parentForm(), "frmSawCycle", ui::TwRect{1, 1, 12000, 6885}),
+    : ui::Screen(station.parentForm(), screen::frmSawCycle, ui::TwRect{1, 1, 12000, 6885}),
       station_(station) {
   ui::setBackColor(this, ui::vbBlack);
   // Cancel is the default button: Enter presses it.

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "config/screen_names.h"
 #include "platform/host/host.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
@@ -12,7 +13,7 @@
 namespace tsst {
 
 frmWait::frmWait(Station& station)
-    : ui::Screen(station.parentForm(), "frmWait", {1, 1, 11910, 7770}), station_(station) {
+    : ui::Screen(station.parentForm(), screen::frmWait, {1, 1, 11910, 7770}), station_(station) {
   ui::setBackColor(this, ui::vbBlack);
   Label1 =
       ui::addLabel(this, "Label1", "Please Wait....", {1155, 2040, 9600, 1095}, ui::Align::Centre);

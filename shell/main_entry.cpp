@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "config/screen_names.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::mainscreen {
@@ -161,21 +162,21 @@ std::vector<LabelText> PositionLabelTexts(const PositionInputs& in) {
     bool offset;
   };
   static constexpr Row kRows[] = {
-      {"frmMain", "Label5", true, "", "", false},
-      {"frmMainCQ", "lblPos", false, "Current Pos: ", nullptr, false},
-      {"frmPusherBoardRun", "lblPos", false, "Current Pos: ", nullptr, false},
-      {"frmOptimize", "lblPos", false, "Current Pos: ", nullptr, false},
-      {"frmWorkOrder", "lblKerf", true, "", nullptr, false},
-      {"frmImages", "lblPos", false, "Current Pos: ", "", false},
-      {"frmJog", "lblPos", false, "Current Pos: ", "", false},
-      {"frmBatchScreen", "lblPos", false, "", nullptr, true},
-      {"frmWorkOrder", "lblPosition", false, "", "", true},
-      {"frmMain", "lblPosition", false, "", "", true},
-      {"frmScale", "lblPos", false, "Current Pos: ", "Possition Actual: ", true},
-      {"frmPresets1", "lblPos", false, "Current Pos: ", "Possition Actual: ", true},
-      {"frmPresets2", "lblPos", false, "Current Pos: ", "Possition Actual: ", true},
-      {"frmPresets3", "lblPos", false, "Current Pos: ", "Possition Actual: ", true},
-      {"frmPresets4", "lblPos", false, "Current Pos: ", "Possition Actual: ", true},
+      {screen::frmMain, "Label5", true, "", "", false},
+      {screen::frmMainCQ, "lblPos", false, "Current Pos: ", nullptr, false},
+      {screen::frmPusherBoardRun, "lblPos", false, "Current Pos: ", nullptr, false},
+      {screen::frmOptimize, "lblPos", false, "Current Pos: ", nullptr, false},
+      {screen::frmWorkOrder, "lblKerf", true, "", nullptr, false},
+      {screen::frmImages, "lblPos", false, "Current Pos: ", "", false},
+      {screen::frmJog, "lblPos", false, "Current Pos: ", "", false},
+      {screen::frmBatchScreen, "lblPos", false, "", nullptr, true},
+      {screen::frmWorkOrder, "lblPosition", false, "", "", true},
+      {screen::frmMain, "lblPosition", false, "", "", true},
+      {screen::frmScale, "lblPos", false, "Current Pos: ", "Possition Actual: ", true},
+      {screen::frmPresets1, "lblPos", false, "Current Pos: ", "Possition Actual: ", true},
+      {screen::frmPresets2, "lblPos", false, "Current Pos: ", "Possition Actual: ", true},
+      {screen::frmPresets3, "lblPos", false, "Current Pos: ", "Possition Actual: ", true},
+      {screen::frmPresets4, "lblPos", false, "Current Pos: ", "Possition Actual: ", true},
   };
   const double uf = in.unitsFactor;
   const double position = in.currentCounts / uf;
@@ -196,51 +197,51 @@ std::vector<LabelText> PositionLabelTexts(const PositionInputs& in) {
 const std::vector<Caption>& LanguageCaptions() {
   static const std::vector<Caption> kCaptions = [] {
     std::vector<Caption> c = {
-        {"frmMain", "Label3", "Main Screen", "Pantalla Principal"},
-        {"frmMain", "Frame1", "Current Position:", "Possition Actual:"},
-        {"frmMain", "Frame2", "Target Position:", "Possition al Blanco:"},
-        {"frmMain", "cmdAbsoluteMode", "Absolute Mode", "Modo Absoluto"},
-        {"frmMain", "cmdIncrementalMode", "Incremental Mode", "Modo Incremental"},
-        {"frmMain", "cmdBackSpace", "BackSpace", "Tecla de Retroceso"},
-        {"frmMain", "cmdEnter", "ENTER", "ENTRE"},
-        {"frmMain", "Label1", "Increment:", "Incremento:"},
-        {"frmMain", "Label4", "+ Saw Kerf:", "+ Corte de la Sierra:"},
-        {"frmMain", "cmdLoad", "LOAD", "Carga"},
-        {"frmMain", "cmdUnload", "UNLOAD", "Descarge"},
-        {"frmMain", "cmdGo", "GO", "Comienzo"},
-        {"frmMain", "cmdFraction_31", "CLEAR ALL", "despeje todos"},
+        {screen::frmMain, "Label3", "Main Screen", "Pantalla Principal"},
+        {screen::frmMain, "Frame1", "Current Position:", "Possition Actual:"},
+        {screen::frmMain, "Frame2", "Target Position:", "Possition al Blanco:"},
+        {screen::frmMain, "cmdAbsoluteMode", "Absolute Mode", "Modo Absoluto"},
+        {screen::frmMain, "cmdIncrementalMode", "Incremental Mode", "Modo Incremental"},
+        {screen::frmMain, "cmdBackSpace", "BackSpace", "Tecla de Retroceso"},
+        {screen::frmMain, "cmdEnter", "ENTER", "ENTRE"},
+        {screen::frmMain, "Label1", "Increment:", "Incremento:"},
+        {screen::frmMain, "Label4", "+ Saw Kerf:", "+ Corte de la Sierra:"},
+        {screen::frmMain, "cmdLoad", "LOAD", "Carga"},
+        {screen::frmMain, "cmdUnload", "UNLOAD", "Descarge"},
+        {screen::frmMain, "cmdGo", "GO", "Comienzo"},
+        {screen::frmMain, "cmdFraction_31", "CLEAR ALL", "despeje todos"},
     };
-    for (const char* page : {"frmPresets1", "frmPresets2", "frmPresets3", "frmPresets4"}) {
+    for (const char* page : {screen::frmPresets1, screen::frmPresets2, screen::frmPresets3, screen::frmPresets4}) {
       c.push_back({page, "Command2", "MAIN SCREEN", "Pagin Principal"});
       c.push_back({page, "Command7", "SET A PRESET", "Conjunto A Pre Escojido"});
       c.push_back({page, "cmdUnload", "UNLOAD", "Descargue"});
     }
     const std::vector<Caption> rest = {
-        {"frmSetup", "Frame3", "System Parameters", "Parametros de Sistemas:"},
-        {"frmSetup", "chkMetric", "Metric", "Metrico"},
-        {"frmSetup", "Frame4", "User Parameters", "Parametros de Usuario:"},
-        {"frmSetup", "cmdBackSpace", "BackSpace", "tecla de Retroceso"},
-        {"frmSetup", "cmdMain", "Return To Main", "Vuelva a principal"},
-        {"frmSetup", "cmdHelp", "Help", "Ayuda"},
-        {"frmSetup", "Command1", "PC Software Manual", "Manual del Software de la P.C."},
-        {"frmSetup", "cmdEnter", "ENTER", "Entre"},
-        {"frmSetup", "Option1", "Left", "izquierdo"},
-        {"frmSetup", "Option2", "Right", "dercha"},
-        {"frmSetup", "cmdBreakIn", "Break-In", "de Adaptacion"},
-        {"frmSetup", "cmdHome", "Home", "cacero"},
-        {"frmSetup", "Frame2", "Password", "Clave:"},
-        {"frmSetup", "cmdSaveChanges", "Save Changes", "Reservar Los Combios"},
-        {"frmWorkOrder", "Label3", "TalaStop WorkOrder Screen", "Pantalla de la Order de trabajo"},
-        {"frmWorkOrder", "Frame1", "Current Position:", "Posicion Actual:"},
-        {"frmWorkOrder", "cmdMainScreen", "MAIN SCREEN", "Pantalla Principal"},
-        {"frmWorkOrder", "cmdNextLine", "NEXT LINE", "Linea Siguiente"},
-        {"frmWorkOrder", "cmdPreviousLine", "PREVIOUS LINE", "Linea Anterior"},
-        {"frmWorkOrder", "cmdMoveToPosition", "MOVE TO POSITION", "Muerase a la Posicion"},
-        {"frmWorkOrder", "cmdOpenWorkOrder", "OPEN WORKORDER", "Abra la Orden de Trabajo"},
-        {"frmWorkOrder", "cmdLoad", "LOAD", "Carga"},
-        {"frmWorkOrder", "cmdGo", "GO", "Vaya"},
-        {"frmWorkOrder", "cmdUnload", "UNLOAD", "Descarge"},
-        {"frmWorkOrder", "Label4", "File Name:", "File Name:"},
+        {screen::frmSetup, "Frame3", "System Parameters", "Parametros de Sistemas:"},
+        {screen::frmSetup, "chkMetric", "Metric", "Metrico"},
+        {screen::frmSetup, "Frame4", "User Parameters", "Parametros de Usuario:"},
+        {screen::frmSetup, "cmdBackSpace", "BackSpace", "tecla de Retroceso"},
+        {screen::frmSetup, "cmdMain", "Return To Main", "Vuelva a principal"},
+        {screen::frmSetup, "cmdHelp", "Help", "Ayuda"},
+        {screen::frmSetup, "Command1", "PC Software Manual", "Manual del Software de la P.C."},
+        {screen::frmSetup, "cmdEnter", "ENTER", "Entre"},
+        {screen::frmSetup, "Option1", "Left", "izquierdo"},
+        {screen::frmSetup, "Option2", "Right", "dercha"},
+        {screen::frmSetup, "cmdBreakIn", "Break-In", "de Adaptacion"},
+        {screen::frmSetup, "cmdHome", "Home", "cacero"},
+        {screen::frmSetup, "Frame2", "Password", "Clave:"},
+        {screen::frmSetup, "cmdSaveChanges", "Save Changes", "Reservar Los Combios"},
+        {screen::frmWorkOrder, "Label3", "TalaStop WorkOrder Screen", "Pantalla de la Order de trabajo"},
+        {screen::frmWorkOrder, "Frame1", "Current Position:", "Posicion Actual:"},
+        {screen::frmWorkOrder, "cmdMainScreen", "MAIN SCREEN", "Pantalla Principal"},
+        {screen::frmWorkOrder, "cmdNextLine", "NEXT LINE", "Linea Siguiente"},
+        {screen::frmWorkOrder, "cmdPreviousLine", "PREVIOUS LINE", "Linea Anterior"},
+        {screen::frmWorkOrder, "cmdMoveToPosition", "MOVE TO POSITION", "Muerase a la Posicion"},
+        {screen::frmWorkOrder, "cmdOpenWorkOrder", "OPEN WORKORDER", "Abra la Orden de Trabajo"},
+        {screen::frmWorkOrder, "cmdLoad", "LOAD", "Carga"},
+        {screen::frmWorkOrder, "cmdGo", "GO", "Vaya"},
+        {screen::frmWorkOrder, "cmdUnload", "UNLOAD", "Descarge"},
+        {screen::frmWorkOrder, "Label4", "File Name:", "File Name:"},
     };
     c.insert(c.end(), rest.begin(), rest.end());
     return c;

@@ -9,6 +9,7 @@
 
 #include "config/config_store.h"
 #include "config/runtime_folders.h"
+#include "config/screen_names.h"
 #include "config/services.h"
 #include "config/units.h"
 #include "platform/host/termination.h"
@@ -179,7 +180,7 @@ void ParentForm::runStartUp() {
     startUpComplete_ = false;
 
     station_.plugs().cutListRun->DisplayForm();
-    station_.screens().at("frmMainCQ").Hide();
+    station_.screens().at(screen::frmMainCQ).Hide();
 
     LoadAllForms();
     station_.plugs().offsets->ResetOffsetToZero();

@@ -1,5 +1,6 @@
 #include "shell/pendant.h"
 
+#include "config/screen_names.h"
 #include "platform/joystick/joystick.h"
 #include "platform/vb/vb.h"
 #include "shell/frm_saw_cycle.h"
@@ -94,7 +95,7 @@ void Pendant::twoHand() {
   if (ButtonOneCount_ <= 0 || ButtonThreeCount_ <= 0) return;
   // The stop must stand on target: the drive's own report, whatever the lamps' language.
   if (!station_.plugs().drive->DriveOnTarget() || station_.plugs().setup->PendantTestMode()) return;
-  auto* saw = station_.screens().get<frmSawCycle>("frmSawCycle");
+  auto* saw = station_.screens().get<frmSawCycle>(screen::frmSawCycle);
   if (!saw) return;
   if (saw->SawCycleArmed && saw->SawCycleEnabled) {
     SawCycleLatch_ = true;

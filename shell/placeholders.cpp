@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "config/screen_names.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "platform/vb/vb.h"
@@ -95,9 +96,9 @@ void PlaceholderScreen::showOnTarget(bool on) {
   if (!isLoaded()) return;
   const bool english = station_.shellState().english().get();
   if (QWidget* lamp = control("lblLamp"))
-    ui::setCaption(lamp, OnTargetLampCaption(on, english, name() == "frmMain"));
+    ui::setCaption(lamp, OnTargetLampCaption(on, english, name() == screen::frmMain));
   if (QWidget* shape = control("Shape1")) ui::setBackColor(shape, on ? kGreen : kRed);
-  if (on && name() == "frmImages" && Visible()) {
+  if (on && name() == screen::frmImages && Visible()) {
     if (Timer* t = timer("Timer1")) t->setEnabled(false);
     for (QWidget* picture : ui::controlArray(this, "Image1")) picture->setEnabled(true);
   }
@@ -106,7 +107,7 @@ void PlaceholderScreen::showOnTarget(bool on) {
 // ---- frmMainCQ ----
 
 CutListRunPlaceholder::CutListRunPlaceholder(Station& station, const QStringList& controls)
-    : PlaceholderScreen(station, "frmMainCQ", controls) {}
+    : PlaceholderScreen(station, screen::frmMainCQ, controls) {}
 
 void CutListRunPlaceholder::DisplayForm() {
   if (!initialized_) {
@@ -141,7 +142,7 @@ std::string BatchPlaceholder::EndTrimCut() const {
 // ---- frmWorkOrder ----
 
 WorkOrderPlaceholder::WorkOrderPlaceholder(Station& station, const QStringList& controls)
-    : PlaceholderScreen(station, "frmWorkOrder", controls) {
+    : PlaceholderScreen(station, screen::frmWorkOrder, controls) {
   const Observable<bool>& mode = station.shellState().incremental();
   connect(&mode, &ObservableBase::changed, this, [this, &mode] { applyEntryMode(mode.get()); });
 }
@@ -215,7 +216,7 @@ double AutoPusherPlaceholder::LoadOffset() const { return number("txtLoadPos") -
 // ---- frmPusherBoardRun ----
 
 PusherRunPlaceholder::PusherRunPlaceholder(Station& station, const QStringList& controls)
-    : PlaceholderScreen(station, "frmPusherBoardRun", controls) {}
+    : PlaceholderScreen(station, screen::frmPusherBoardRun, controls) {}
 
 double PusherRunPlaceholder::AutoPusherTrim() {
   AutoPusherPlaceholder* p = station_.placeholders().autoPusher;
@@ -278,13 +279,13 @@ void JoystickTestPlaceholder::EnableLoader() {
 // ---- frmSetup ----
 
 SetupPlaceholder::SetupPlaceholder(Station& station, const QStringList& controls)
-    : PlaceholderScreen(station, "frmSetup", controls) {
+    : PlaceholderScreen(station, screen::frmSetup, controls) {
   // Until the setup screens are built, this is the operator's way to the cut-list
   // configuration screen and back to the main screen.
   auto* settings = ui::addButton(this, "cmdCutListSettings", "CUT LIST SETTINGS", {480, 480, 3600, 975});
-  connect(settings, &QPushButton::clicked, this, [&station] { station.DisplayScreen("frmParms"); });
+  connect(settings, &QPushButton::clicked, this, [&station] { station.DisplayScreen(screen::frmParms); });
   auto* back = ui::addButton(this, "cmdMainScreen", "MAIN SCREEN", {4320, 480, 3600, 975});
-  connect(back, &QPushButton::clicked, this, [&station] { station.DisplayScreen("frmMain"); });
+  connect(back, &QPushButton::clicked, this, [&station] { station.DisplayScreen(screen::frmMain); });
 }
 
 JoystickTestPlaceholder* SetupPlaceholder::test() const {
@@ -311,8 +312,8 @@ void SetupPlaceholder::EnableLoaderButtons() {
     if (QWidget* loader = control("cmdLoader")) loader->setEnabled(true);
 }
 
-void SetupPlaceholder::DisplayMDEncoder() { station_.DisplayScreen("frmMDEncoder"); }
-void SetupPlaceholder::DisplayMLEncoder() { station_.DisplayScreen("frmMLEncoder"); }
+void SetupPlaceholder::DisplayMDEncoder() { station_.DisplayScreen(screen::frmMDEncoder); }
+void SetupPlaceholder::DisplayMLEncoder() { station_.DisplayScreen(screen::frmMLEncoder); }
 
 void SetupPlaceholder::BreakInNextLeg() {
   // The next leg, to the other limit: in drive counts for an MDrive, in inches for a

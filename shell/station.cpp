@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "config/config_store.h"
+#include "config/screen_names.h"
 #include "config/stop_all.h"
 #include "config/units.h"
 #include "platform/host/termination.h"
@@ -68,41 +69,41 @@ std::vector<ScreenEntry> DefaultScreenTable() {
   };
   // In the order start-up hides them; the ones it loads come in the same order.
   static constexpr Row kRows[] = {
-      {"frmEStop", "LH"},          {"frmHome", "H"},
-      {"frmPresets1", "LHR"},      {"frmPresets2", "LHR"},
-      {"frmPresets3", "LHR"},      {"frmPresets4", "LHR"},
-      {"frmError", "LH"},          {"frmStall", "LH"},
-      {"frmWait", "LHR"},          {"frmSetup", "LHR"},
-      {"frmWorkOrder", "LHR"},     {"frmAutoPusher", "LHR"},
-      {"frmMain", "LHR"},          {"frmDiagnostics", "LHR"},
-      {"frmMainCQ", "LHR"},        {"frmParms", "LHR"},
-      {"frmCQLabels", "LHR"},      {"frmScannerSetup", "LHR"},
-      {"frmScannerTest", "LHR"},   {"frmScale", "LH"},
-      {"frmMLEncoder", "HR"},      {"frmMDEncoder", "H"},
-      {"frmInit", "H"},            {"frmCalcEntry", "LHR"},
-      {"frmImages", "LHR"},        {"frmNewSetup", "LHR"},
-      {"frmJog", "HR"},            {"frmBatchScreen", "LHR"},
-      {"frmPusherBoardRun", "LH"}, {"frmOptimize", "LHR"},
-      {"frmJoystickTest", "H"},    {"frmIndexer", "LHR"},
-      {"frmIndexMsg", "LHR"},      {"frmNewWorkOrder", "LHR"},
-      {"frmNewSetup2", "HR"},      {"frmNewOffsets", "LHR"},
-      {"frmOffsetsEntry", "LHR"},  {"frmCQMotionError", "H"},
-      {"frmCQMotionLockOut", "H"}, {"frmCQAutoRunPaused", "H"},
-      {"frmCqConfirmCutAfterCancel", "H"}, {"frmUnload", "H"},
-      {"frmUpdater", "H"},         {"frmToast", "LH"},
-      {"frmEditQuantity", "LH"},   {"frmSawWarning", "LHR"},
-      {"frmSecondaryOperation", "H"}, {"frmSyncSettings", "H"},
-      {"frmPartGroupings", "HR"},  {"frmSync", "LH"},
-      {"frmExit", "LH"},           {"frmTalArray", "LHR"},
-      {"frmCorrection", "LHR"},
+      {screen::frmEStop, "LH"},          {screen::frmHome, "H"},
+      {screen::frmPresets1, "LHR"},      {screen::frmPresets2, "LHR"},
+      {screen::frmPresets3, "LHR"},      {screen::frmPresets4, "LHR"},
+      {screen::frmError, "LH"},          {screen::frmStall, "LH"},
+      {screen::frmWait, "LHR"},          {screen::frmSetup, "LHR"},
+      {screen::frmWorkOrder, "LHR"},     {screen::frmAutoPusher, "LHR"},
+      {screen::frmMain, "LHR"},          {screen::frmDiagnostics, "LHR"},
+      {screen::frmMainCQ, "LHR"},        {screen::frmParms, "LHR"},
+      {screen::frmCQLabels, "LHR"},      {screen::frmScannerSetup, "LHR"},
+      {screen::frmScannerTest, "LHR"},   {screen::frmScale, "LH"},
+      {screen::frmMLEncoder, "HR"},      {screen::frmMDEncoder, "H"},
+      {screen::frmInit, "H"},            {screen::frmCalcEntry, "LHR"},
+      {screen::frmImages, "LHR"},        {screen::frmNewSetup, "LHR"},
+      {screen::frmJog, "HR"},            {screen::frmBatchScreen, "LHR"},
+      {screen::frmPusherBoardRun, "LH"}, {screen::frmOptimize, "LHR"},
+      {screen::frmJoystickTest, "H"},    {screen::frmIndexer, "LHR"},
+      {screen::frmIndexMsg, "LHR"},      {screen::frmNewWorkOrder, "LHR"},
+      {screen::frmNewSetup2, "HR"},      {screen::frmNewOffsets, "LHR"},
+      {screen::frmOffsetsEntry, "LHR"},  {screen::frmCQMotionError, "H"},
+      {screen::frmCQMotionLockOut, "H"}, {screen::frmCQAutoRunPaused, "H"},
+      {screen::frmCqConfirmCutAfterCancel, "H"}, {screen::frmUnload, "H"},
+      {screen::frmUpdater, "H"},         {screen::frmToast, "LH"},
+      {screen::frmEditQuantity, "LH"},   {screen::frmSawWarning, "LHR"},
+      {screen::frmSecondaryOperation, "H"}, {screen::frmSyncSettings, "H"},
+      {screen::frmPartGroupings, "HR"},  {screen::frmSync, "LH"},
+      {screen::frmExit, "LH"},           {screen::frmTalArray, "LHR"},
+      {screen::frmCorrection, "LHR"},
       // Left alone by start-up until called for.
-      {"frmTabletMode", ""},       {"frmSawCycle", ""},
-      {"frmMainLoadEntry", ""},    {"frmOptions", ""},
-      {"frmRemote", ""},           {"frmEvolutionPrinter", ""},
-      {"frmDefectingBR", ""},      {"frmTalaStop1", ""},
-      {"frmMessage", ""},          {"frmErrorMessageQue", ""},
-      {"frmEntry", ""},
-      {"frmHelp", ""},
+      {screen::frmTabletMode, ""},       {screen::frmSawCycle, ""},
+      {screen::frmMainLoadEntry, ""},    {screen::frmOptions, ""},
+      {screen::frmRemote, ""},           {screen::frmEvolutionPrinter, ""},
+      {screen::frmDefectingBR, ""},      {screen::frmTalaStop1, ""},
+      {screen::frmMessage, ""},          {screen::frmErrorMessageQue, ""},
+      {screen::frmEntry, ""},
+      {screen::frmHelp, ""},
   };
   std::vector<ScreenEntry> table;
   for (const Row& r : kRows) {
@@ -121,88 +122,88 @@ std::vector<ScreenEntry> DefaultScreenTable() {
   };
 
   // The shell's own screens.
-  entry("frmWait").make = own<frmWait>();
-  entry("frmHome").make = own<frmHome>();
-  entry("frmMain").make = own<frmMain>();
-  entry("frmExit").make = own<frmExit>();
-  entry("frmTabletMode").make = own<frmTabletMode>();
-  entry("frmHelp").make = own<frmHelp>();
-  entry("frmSawCycle").make = own<frmSawCycle>();
-  entry("frmMainLoadEntry").make = own<frmMainLoadEntry>();
-  entry("frmEntry").make = [](Station& s) -> ui::Screen* { return new frmEntry(s.parentForm()); };
+  entry(screen::frmWait).make = own<frmWait>();
+  entry(screen::frmHome).make = own<frmHome>();
+  entry(screen::frmMain).make = own<frmMain>();
+  entry(screen::frmExit).make = own<frmExit>();
+  entry(screen::frmTabletMode).make = own<frmTabletMode>();
+  entry(screen::frmHelp).make = own<frmHelp>();
+  entry(screen::frmSawCycle).make = own<frmSawCycle>();
+  entry(screen::frmMainLoadEntry).make = own<frmMainLoadEntry>();
+  entry(screen::frmEntry).make = [](Station& s) -> ui::Screen* { return new frmEntry(s.parentForm()); };
   for (int k = 1; k <= 4; ++k)
-    entry(("frmPresets" + std::to_string(k)).c_str()).make = [k](Station& s) -> ui::Screen* {
+    entry(screen::PresetPage(k).c_str()).make = [k](Station& s) -> ui::Screen* {
       return new frmPresets(s, k);
     };
   // The notices are built by the station's Notices; the correction screen by the drive link's
   // table.
-  entry("frmMessage").make = [](Station& s) -> ui::Screen* { return &s.notices().redBox(); };
-  entry("frmErrorMessageQue").make = [](Station& s) -> ui::Screen* {
+  entry(screen::frmMessage).make = [](Station& s) -> ui::Screen* { return &s.notices().redBox(); };
+  entry(screen::frmErrorMessageQue).make = [](Station& s) -> ui::Screen* {
     return &s.notices().queueWindow();
   };
-  entry("frmToast").make = [](Station& s) -> ui::Screen* { return &s.notices().toast(); };
-  entry("frmCorrection").make = [](Station& s) -> ui::Screen* {
+  entry(screen::frmToast).make = [](Station& s) -> ui::Screen* { return &s.notices().toast(); };
+  entry(screen::frmCorrection).make = [](Station& s) -> ui::Screen* {
     auto* c = new frmCorrection(s.parentForm(), s.services(), s.drive().correction());
-    c->showSetup = [&s] { s.DisplayScreen("frmSetup"); };
+    c->showSetup = [&s] { s.DisplayScreen(screen::frmSetup); };
     return c;
   };
 
   // The runs: each is under way while its screen shows.
-  entry("frmHome").run = Run::Home;
-  entry("frmInit").run = Run::DriveInit;
-  entry("frmMain").run = Run::Main;
-  entry("frmWorkOrder").run = Run::WorkOrder;
-  entry("frmBatchScreen").run = Run::Batch;
-  entry("frmMainCQ").run = Run::CutListRun;
-  entry("frmOptimize").run = Run::Optimize;
-  entry("frmAutoPusher").run = Run::AutoPusher;
-  entry("frmPusherBoardRun").run = Run::PusherRun;
+  entry(screen::frmHome).run = Run::Home;
+  entry(screen::frmInit).run = Run::DriveInit;
+  entry(screen::frmMain).run = Run::Main;
+  entry(screen::frmWorkOrder).run = Run::WorkOrder;
+  entry(screen::frmBatchScreen).run = Run::Batch;
+  entry(screen::frmMainCQ).run = Run::CutListRun;
+  entry(screen::frmOptimize).run = Run::Optimize;
+  entry(screen::frmAutoPusher).run = Run::AutoPusher;
+  entry(screen::frmPusherBoardRun).run = Run::PusherRun;
 
   // Placeholders: the controls the station's tests use of them, and the run screens' lamps.
-  for (const char* n : {"frmWorkOrder", "frmPresets1", "frmPresets2", "frmPresets3",
-                        "frmPresets4", "frmScale", "frmImages"})
+  for (const char* n : {screen::frmWorkOrder, screen::frmPresets1, screen::frmPresets2, screen::frmPresets3,
+                        screen::frmPresets4, screen::frmScale, screen::frmImages})
     entry(n).lamp = true;
-  entry("frmMainCQ").controls = {"lblPos", "fgCutList", "tmrGrid"};
-  entry("frmImages").controls =
+  entry(screen::frmMainCQ).controls = {"lblPos", "fgCutList", "tmrGrid"};
+  entry(screen::frmImages).controls =
       QStringList{"lblLamp", "Shape1", "Shape2", "lblPos", "Timer1"} + indexed("Image1", 0, 11);
-  entry("frmWorkOrder").controls = {
+  entry(screen::frmWorkOrder).controls = {
       "lblSawCycled", "chkAuto",      "chkSaw",        "chkPushPull",       "cmdGo",
       "lblLamp",      "Shape1",       "cmdLoad",       "cmdUnload",         "cmdOffset",
       "Image1",       "Label6",       "Label8",        "lblKerf",           "lblTrim",
       "shpAbsoluteMode", "shpIncrementalMode", "lblPosition", "Label3",     "Frame1",
       "cmdMainScreen", "cmdNextLine", "cmdPreviousLine", "cmdMoveToPosition", "cmdOpenWorkOrder",
       "Label4",       "cmdCancel"};
-  entry("frmBatchScreen").controls = {"lblPos", "lblTrimCut", "lblEndTrimCut"};
-  entry("frmAutoPusher").controls =
+  entry(screen::frmBatchScreen).controls = {"lblPos", "lblTrimCut", "lblEndTrimCut"};
+  entry(screen::frmAutoPusher).controls =
       QStringList{"txtTrim", "txtLoadPos", "txtOAL"} + indexed("cmdLbl", 0, 41);
-  entry("frmPusherBoardRun").controls = {"chkNext", "cmdManualOp", "cmdSawComplete",
+  entry(screen::frmPusherBoardRun).controls = {"chkNext", "cmdManualOp", "cmdSawComplete",
                                          "cmdFinishStick", "lblPos"};
-  entry("frmOptimize").controls = {"chkNext", "cmdPartCut", "lblPos"};
-  entry("frmSetup").controls = {
+  entry(screen::frmOptimize).controls = {"chkNext", "cmdPartCut", "lblPos"};
+  entry(screen::frmSetup).controls = {
       "cmdLoader", "Frame3",  "chkMetric", "Frame4",  "lblTimer1", "lblTimer2",  "lblTimer3",
       "cmdBackSpace", "cmdMain", "cmdHelp", "Command1", "cmdEnter", "Option1", "Option2",
       "cmdBreakIn", "cmdHome", "Frame2", "cmdSaveChanges", "cmdErrorCorrection"};
-  entry("frmParms").controls = {"cmdDoubleMiterNotchSettings"};
-  entry("frmJoystickTest").controls = {"ProgressBar1", "Label1", "Shape1", "Shape3",
+  entry(screen::frmParms).controls = {"cmdDoubleMiterNotchSettings"};
+  entry(screen::frmJoystickTest).controls = {"ProgressBar1", "Label1", "Shape1", "Shape3",
                                        "Shape4",       "Shape5", "Shape6", "cmdLoader"};
-  entry("frmScale").controls = {"lblLamp", "Shape1", "lblPos"};
-  entry("frmIndexMsg").controls = {"Label1", "Command1", "cmdCancel"};
-  entry("frmJog").controls = {"lblPos"};
-  entry("frmStall").controls = {"Label2", "Command2"};
+  entry(screen::frmScale).controls = {"lblLamp", "Shape1", "lblPos"};
+  entry(screen::frmIndexMsg).controls = {"Label1", "Command1", "cmdCancel"};
+  entry(screen::frmJog).controls = {"lblPos"};
+  entry(screen::frmStall).controls = {"Label2", "Command2"};
 
   // The placeholders that are also stand-ins.
   auto withPlaceholder = [&](const char* name, auto member) {
     ScreenEntry& e = entry(name);
     e.make = placeholder(name, member, e.controls);
   };
-  withPlaceholder("frmMainCQ", &Placeholders::cutListRun);
-  withPlaceholder("frmWorkOrder", &Placeholders::workOrder);
-  withPlaceholder("frmBatchScreen", &Placeholders::batch);
-  withPlaceholder("frmAutoPusher", &Placeholders::autoPusher);
-  withPlaceholder("frmPusherBoardRun", &Placeholders::pusherRun);
-  withPlaceholder("frmSetup", &Placeholders::setup);
-  withPlaceholder("frmJoystickTest", &Placeholders::joystickTest);
-  withPlaceholder("frmNewOffsets", &Placeholders::offsets);
+  withPlaceholder(screen::frmMainCQ, &Placeholders::cutListRun);
+  withPlaceholder(screen::frmWorkOrder, &Placeholders::workOrder);
+  withPlaceholder(screen::frmBatchScreen, &Placeholders::batch);
+  withPlaceholder(screen::frmAutoPusher, &Placeholders::autoPusher);
+  withPlaceholder(screen::frmPusherBoardRun, &Placeholders::pusherRun);
+  withPlaceholder(screen::frmSetup, &Placeholders::setup);
+  withPlaceholder(screen::frmJoystickTest, &Placeholders::joystickTest);
+  withPlaceholder(screen::frmNewOffsets, &Placeholders::offsets);
   return table;
 }
 
@@ -221,7 +222,7 @@ Station::Station(StationOptions options)
   if (!hooks_.stopDriveSupervision) hooks_.stopDriveSupervision = [this] { drive_->StopSupervision(); };
   if (!hooks_.hideDriveWindow)
     hooks_.hideDriveWindow = [this] {
-      if (ui::Screen* w = screens_.find("frmTalaStop1")) w->Hide();
+      if (ui::Screen* w = screens_.find(screen::frmTalaStop1)) w->Hide();
     };
   if (!hooks_.connectDevices)
     hooks_.connectDevices = [this] { DeviceConnection(*this).Run(); };
@@ -300,7 +301,7 @@ void Station::buildPlcLink() {
       [this] { SaveConfig(services_); },
       [this](const std::string& caption) {
         // The home screen is built after the link; until then the caption waits in the link.
-        if (auto* h = screens_.get<frmHome>("frmHome")) h->ShowPlcCaption(caption);
+        if (auto* h = screens_.get<frmHome>(screen::frmHome)) h->ShowPlcCaption(caption);
       });
   // The PLC search never writes to a port Config.ini gives to another device, the drive's
   // included.
@@ -308,7 +309,7 @@ void Station::buildPlcLink() {
   // The E-stop input dropped while connected: every run stops and the E-stop screen comes up.
   plc_->setOnEStop([this] {
     if (hooks_.cancelAllRuns) hooks_.cancelAllRuns();
-    DisplayScreen("frmEStop");
+    DisplayScreen(screen::frmEStop);
   });
   // The E-stop input came back while not connected: the whole start-up runs again.
   plc_->setOnRestart([this] { ArmRestart(); });
@@ -350,7 +351,7 @@ void Station::publishLanguage(bool english, bool refresh) {
 // ---- ShellApi ----
 
 void Station::RefreshPositionDisplays() {
-  auto* main = screens_.get<frmMain>("frmMain");
+  auto* main = screens_.get<frmMain>(screen::frmMain);
   if (!main) return;  // before the screens are built
   SetUnitsFactorAndKeys(settings(), services_.units, main->fractionKeys());
   mainscreen::PositionInputs in;
@@ -402,7 +403,7 @@ void Station::KeepExitDialogInFront() {
 }
 
 EntryAnswer Station::Entry(const EntryRequest& request) {
-  frmEntry& entry = *screens_.get<frmEntry>("frmEntry");
+  frmEntry& entry = *screens_.get<frmEntry>(screen::frmEntry);
   entry.Prepare(QString::fromStdString(request.prompt), request.labelField, request.password);
   if (request.check)
     entry.ShowCheck(QString::fromStdString(request.checkCaption), request.checked);
@@ -423,11 +424,11 @@ void Station::ShowCutQueueScreen() {
   plugs_.cutListRun->OpenSingleCutlistFileIfClosed();
 }
 
-frmWait& Station::wait() { return *screens_.get<frmWait>("frmWait"); }
-frmMain& Station::main() { return *screens_.get<frmMain>("frmMain"); }
-frmHome& Station::home() { return *screens_.get<frmHome>("frmHome"); }
-frmExit& Station::exitDialog() { return *screens_.get<frmExit>("frmExit"); }
-frmTabletMode& Station::tabletMode() { return *screens_.get<frmTabletMode>("frmTabletMode"); }
+frmWait& Station::wait() { return *screens_.get<frmWait>(screen::frmWait); }
+frmMain& Station::main() { return *screens_.get<frmMain>(screen::frmMain); }
+frmHome& Station::home() { return *screens_.get<frmHome>(screen::frmHome); }
+frmExit& Station::exitDialog() { return *screens_.get<frmExit>(screen::frmExit); }
+frmTabletMode& Station::tabletMode() { return *screens_.get<frmTabletMode>(screen::frmTabletMode); }
 
 void Station::Start() {
   frame_->show();

@@ -1,8 +1,8 @@
 // The drive link's receive path under a 10 MB burst, on Qt's event loop with the real clock.
 // Built with -DTSST_BENCHMARKS=ON; run by hand: build/vadadevoru/drive_receive_bench
 //
-// A drive link of its own (the stand-ins behind it do nothing) with its port on an in-process
-// line, the running link's settings (receive events and the 5 ms receive timer). Two feeds of
+// A drive link of its own (no report handling listens: each report is parsed, typed and
+// dropped) with its port on an in-process line, the running link's settings (receive events and the 5 ms receive timer). Two feeds of
 // 10 MB each, handed to the line 4 KiB per loop turn:
 //   reports  position reports "PA<counts>" of a streaming drive, each dispatched;
 //   garbage  bytes without a line end, which the bounded reply line drops.
@@ -15,8 +15,9 @@
 #include <cstdio>
 #include <string>
 
-#include "app/api/station_apis.h"
+#include "config/device_ports.h"
 #include "config/services.h"
+#include "devices/api/inkjet_api.h"
 #include "platform/serial/serial_port.h"
 #include "vadadevoru/drive_link.h"
 
@@ -25,15 +26,14 @@ namespace {
 constexpr size_t kBurst = 10u * 1000u * 1000u;
 constexpr size_t kPiece = 4096;
 
-struct Quiet : tsst::ShellApi {};
-
 void run(const char* name, const std::string& data) {
   tsst::Services services;
-  services.shared.UnitsFactor = 3466;
+  services.units.useForTests(3466, 3466);
   services.settings.setDriveType("MDRIVE");
-  tsst::StandInApis standIns;
-  tsst::StationApis apis = standIns.table();
-  tsst::DriveLink link(services, apis);
+  tsst::InkJetStandIn inkJet;
+  tsst::Slot<tsst::InkJetApi> inkJetSlot{inkJet};
+  tsst::DevicePorts ports{services.settings, inkJetSlot};
+  tsst::DriveLink link(services, ports);
   auto line = tsst::serial::InProcessLine::attach(9);
   link.Comm1.setCommPort(9);
   link.Comm1.setPortOpen(true);

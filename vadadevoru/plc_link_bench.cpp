@@ -36,8 +36,8 @@ void BM_ReadFromSlowPlc(benchmark::State& state) {
     state.SkipWithError("the simulator did not start");
     return;
   }
-  tsst::SharedState shared;
-  tsst::Settings settings{shared};
+  tsst::Units units;
+  tsst::Settings settings{units};
   settings.setPLCPort("3");
   settings.setPLCBaud("9600");
   int failed = 0;

@@ -8,6 +8,7 @@
 
 #include "config/messages.h"
 #include "config/runs.h"
+#include "config/screen_names.h"
 #include "config/services.h"
 #include "cutlist_run/api/cutlist_run_api.h"
 #include "devices/api/remote_api.h"
@@ -59,7 +60,7 @@ uint32_t NextFlashColour(uint32_t current) { return current == kYellow ? kRed : 
 // ---- frmError ----
 
 frmError::frmError(ui::MdiFrame& frame, const DriveLink& link, Slot<DriveApi>& drive)
-    : ui::Screen(frame, "frmError", kDesign), link_(link), drive_(drive) {
+    : ui::Screen(frame, screen::frmError, kDesign), link_(link), drive_(drive) {
   ui::setBackColor(this, kRed);
   Label1 = label(this, "Label1", "Error!", {0, 360, 9015, 1335}, kWhite, kRed, "Arial", 48);
   Frame1 = ui::addFrame(this, "Frame1", "Info", {0, 2040, 7095, 3075});
@@ -125,7 +126,7 @@ void frmError::echo(char c) {
 // ---- frmStall ----
 
 frmStall::frmStall(ui::MdiFrame& frame, const Calls& calls)
-    : ui::Screen(frame, "frmStall", kDesign), calls_(calls) {
+    : ui::Screen(frame, screen::frmStall, kDesign), calls_(calls) {
   ui::setBackColor(this, kRed);
   Label3 = label(this, "Label3", "Motor Stall  ", {0, 60, 11895, 945}, kWhite, kRed, "Arial", 36);
   Label4 = label(this, "Label4",
@@ -189,7 +190,7 @@ void frmStall::Command2_Click() {
 
 // ---- frmTemp ----
 
-frmTemp::frmTemp(ui::MdiFrame& frame) : ui::Screen(frame, "frmTemp", kDesign) {
+frmTemp::frmTemp(ui::MdiFrame& frame) : ui::Screen(frame, screen::frmTemp, kDesign) {
   ui::setBackColor(this, kRed);
   Label1 = ui::addLabel(this, "Label1",
                         "*OVER TEMPERATURE*        Check Fan & Filter.   Allow Drive to Cool "
@@ -211,7 +212,7 @@ void frmTemp::Display() {
 
 // ---- frmMDDead ----
 
-frmMDDead::frmMDDead(ui::MdiFrame& frame) : ui::Screen(frame, "frmMDDead", kDesign) {
+frmMDDead::frmMDDead(ui::MdiFrame& frame) : ui::Screen(frame, screen::frmMDDead, kDesign) {
   ui::setBackColor(this, kBlack);
   Label1 = label(this, "Label1",
                  "Lost Communication with the Vadadevoru.     Check power switch and all cable "
@@ -249,7 +250,7 @@ void frmMDDead::Disappear() {
 
 frmEStop::frmEStop(ui::MdiFrame& frame, Runs& runs, Slot<PlcApi>& plc, Slot<DriveApi>& drive,
                    Slot<ShellApi>& shell, Notices& notices)
-    : ui::Screen(frame, "frmEStop", kDesign),
+    : ui::Screen(frame, screen::frmEStop, kDesign),
       runs_(runs),
       plc_(plc),
       drive_(drive),
@@ -347,7 +348,7 @@ void frmEStop::Disappear() {
 // ---- frmUnload ----
 
 frmUnload::frmUnload(ui::MdiFrame& frame, Slot<DriveApi>& drive)
-    : ui::Screen(frame, "frmUnload", {1, 1, 10440, 6885}), drive_(drive) {
+    : ui::Screen(frame, screen::frmUnload, {1, 1, 10440, 6885}), drive_(drive) {
   // OK is the default button: Enter presses it.
   setKeyActions([this] {
     if (Command1->isEnabled()) Command1->click();
@@ -396,7 +397,7 @@ void frmUnload::Command1_Click() {
 
 // ---- frmUpdater ----
 
-frmUpdater::frmUpdater(ui::MdiFrame& frame) : ui::Screen(frame, "frmUpdater", kDesign) {
+frmUpdater::frmUpdater(ui::MdiFrame& frame) : ui::Screen(frame, screen::frmUpdater, kDesign) {
   ui::setBackColor(this, kBlack);
   Label1 = label(this, "Label1", "M-Drive Program Installer", {0, 360, 9015, 735}, kYellow,
                  kBlack, "Arial", 24);
@@ -413,7 +414,7 @@ void frmUpdater::Display() {
 
 // ---- frmIndexMsg ----
 
-frmIndexMsg::frmIndexMsg(ui::MdiFrame& frame) : ui::Screen(frame, "frmIndexMsg", kDesign) {
+frmIndexMsg::frmIndexMsg(ui::MdiFrame& frame) : ui::Screen(frame, screen::frmIndexMsg, kDesign) {
   ui::setBackColor(this, kBlack);
   Label1 = label(this, "Label1", "", {0, 600, 9615, 3015}, kYellow, kBlack, "Arial", 18);
   Command1 = button(this, "Command1", "OK", {0, 3960, 3615, 1215}, "Arial", 24);
@@ -426,6 +427,11 @@ frmIndexMsg::frmIndexMsg(ui::MdiFrame& frame) : ui::Screen(frame, "frmIndexMsg",
 }
 
 frmIndexMsg::~frmIndexMsg() = default;
+
+void frmIndexMsg::ShowWarning(const std::string& text) {
+  ui::setCaption(Label1, QString::fromStdString(text));
+  Display();
+}
 
 void frmIndexMsg::Display() {
   placeInFrame(frame().Width(), frame().Height());

@@ -197,6 +197,8 @@ class frmIndexMsg : public ui::Screen {
   explicit frmIndexMsg(ui::MdiFrame& frame);
   ~frmIndexMsg() override;
   void Display() override;
+  // Shows the screen with the warning's text.
+  void ShowWarning(const std::string& text);
   std::function<void()> startIndexing;
 
   QLabel* Label1;

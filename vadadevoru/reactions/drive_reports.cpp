@@ -1,12 +1,12 @@
 #include "vadadevoru/reactions/drive_reports.h"
 
-#include <QLabel>
 #include <cmath>
 #include <limits>
 
 #include "config/config_store.h"
 #include "config/messages.h"
 #include "config/runs.h"
+#include "config/screen_names.h"
 #include "config/services.h"
 #include "cutlist_run/api/cutlist_run_api.h"
 #include "devices/api/remote_api.h"
@@ -213,7 +213,7 @@ void DriveReports::factoryBanner(const std::string& banner) {
     return;
   }
   c_.link.DriveAwaitsProgram();
-  c_.calls.shell->DisplayScreen("frmUpdater");
+  c_.calls.shell->DisplayScreen(screen::frmUpdater);
 }
 
 void DriveReports::couplerCheck(double value) {
@@ -228,9 +228,7 @@ void DriveReports::couplerCheck(double value) {
   if (!(scale > 3400 && scale < 3500)) return;
   const int64_t low = s.HighHomingCurrent(0) ? 16000 : 18000;
   if (count >= low && count <= 28200) return;
-  frmIndexMsg& msg = *c_.alarms.indexMsg;
-  ui::setCaption(msg.Label1, QString::fromStdString(CouplerWarningText(count)));
-  msg.Display();
+  c_.alarms.indexMsg->ShowWarning(CouplerWarningText(count));
 }
 
 // ---- Fault reports ----

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "config/screen_names.h"
 #include "config/services.h"
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
@@ -80,7 +81,7 @@ QPushButton* yellowButton(QWidget* parent, const char* name, const char* caption
 }  // namespace
 
 frmCorrection::frmCorrection(ui::MdiFrame& frame, const Services& services, Correction& correction)
-    : ui::Screen(frame, "frmCorrection", {1, 1, 11910, 7770}), logic_(services, correction) {
+    : ui::Screen(frame, screen::frmCorrection, {1, 1, 11910, 7770}), logic_(services, correction) {
   ui::setBackColor(this, ui::vbBlack);
   Label1 = new QLabel(this);
   Label1->setObjectName("Label1");

@@ -2,13 +2,14 @@
 
 #include <QCloseEvent>
 
+#include "config/screen_names.h"
 #include "platform/host/termination.h"
 #include "vadadevoru/plc_link.h"
 
 namespace tsst {
 
 frmPLC::frmPLC(ui::MdiFrame& frame, PlcLink& link)
-    : ui::Screen(frame, "frmPLC", {1, 1, 1800, 1200}), link_(link) {}
+    : ui::Screen(frame, screen::frmPLC, {1, 1, 1800, 1200}), link_(link) {}
 
 serial::SerialPort& frmPLC::MSComm1() { return link_.port(); }
 
