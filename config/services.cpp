@@ -12,7 +12,7 @@ void Services::ShowRedMessage(const std::string& text) const {
     redMessage(text);
     return;
   }
-  MsgBox(text, MsgButtons::OK, "", MsgIcon::Critical);
+  MsgBox(text, MsgButtons::OK, std::nullopt, MsgIcon::Critical);
 }
 
 }  // namespace tsst

@@ -257,14 +257,16 @@ void frmHome::Command1_Click() {
     p.drive->SendCommand(52, std::string("2"));
     p.setup->ClearMDriveSetupSaved();
   }
-  p.drive->SendCommand(10, std::string("1"));
   Hide();
   station_.main().HideLoadingCover();
   // The drive's next start-up report offers homing again; a set-up request is forgotten.
   p.driveReports->HomingStarted();
+  // The wait screen is up before the home command goes: a drive that is done with it before
+  // the command's pause is over closes it again.
   station_.SetWaitStatus("Homing...");
   station_.DisplayScreen(screen::frmMain);
   station_.ShowWait();
+  p.drive->SendCommand(10, std::string("1"));
 }
 
 void frmHome::Command2_Click() { station_.DisplayScreen(screen::frmDiagnostics); }

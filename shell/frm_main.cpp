@@ -167,7 +167,11 @@ void frmMain::build() {
           [this] { edit([](std::string& t) { t = mainscreen::AppendSign(t, '-'); }); });
   for (int i = 0; i < 31; ++i)
     connect(cmdFraction[i], &QPushButton::clicked, this, [this, i] {
-      txtTarget->setText(q(mainscreen::AddFraction(s(txtTarget->text()), i)));
+      // A number too large to take a fraction is left as it is; ENTER refuses it.
+      try {
+        txtTarget->setText(q(mainscreen::AddFraction(s(txtTarget->text()), i)));
+      } catch (const vb::Error&) {
+      }
       cmdEnter_Click();
     });
   connect(cmdFraction[31], &QPushButton::clicked, this, [this] {
@@ -233,7 +237,11 @@ void frmMain::cmdEnter_Click() {
   txtTarget->setFocus();
   if (entry.empty()) return;
   if (incremental_) {
-    ui::setCaption(Label2, q(mainscreen::Plain(mainscreen::LeadingValue(entry))));
+    // An increment too large for any drive value is refused like any bad entry.
+    try {
+      ui::setCaption(Label2, q(mainscreen::Plain(mainscreen::LeadingValue(entry))));
+    } catch (const vb::Error&) {
+    }
     return;
   }
   const auto target = mainscreen::EntryTarget(

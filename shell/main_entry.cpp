@@ -91,7 +91,9 @@ std::string FractionCaption(int index) {
   return std::to_string(k / g) + "/" + std::to_string(32 / g) + "\n" + decimal;
 }
 
-std::optional<double> EntryTarget(const std::string& s, const MoveInputs& in) {
+namespace {
+
+std::optional<double> entryTarget(const std::string& s, const MoveInputs& in) {
   if (s.empty()) return std::nullopt;
   const size_t p = s.find('+');
   const size_t m = s.find('-');
@@ -123,6 +125,18 @@ std::optional<double> EntryTarget(const std::string& s, const MoveInputs& in) {
   }
   if (target && !std::isfinite(*target)) return std::nullopt;
   return target;
+}
+
+}  // namespace
+
+std::optional<double> EntryTarget(const std::string& s, const MoveInputs& in) {
+  // A number too large for any drive value (hundreds of digits typed) is refused like any
+  // malformed entry.
+  try {
+    return entryTarget(s, in);
+  } catch (const vb::Error&) {
+    return std::nullopt;
+  }
 }
 
 Step IncrementalStep(const StepInputs& in) {

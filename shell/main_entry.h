@@ -43,7 +43,7 @@ struct MoveInputs {
 
 // The target in drive units of an absolute-mode entry: N, A+B and A-B go to (value + offset);
 // +B and -B step from the current position by B alone. nullopt: nothing is sent (an empty or
-// malformed entry, a result that is not a finite number).
+// malformed entry, a result that is not a finite number or beyond every drive value).
 std::optional<double> EntryTarget(const std::string& entry, const MoveInputs& in);
 
 struct StepInputs {

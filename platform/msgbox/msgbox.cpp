@@ -17,7 +17,7 @@ class QtMessageBoxes : public MessageBoxes {
   MsgResult show(const MsgRequest& r) override {
     QMessageBox box;
     box.setText(QString::fromStdString(r.text));
-    box.setWindowTitle(QString::fromStdString(r.title.empty() ? "TSST" : r.title));
+    box.setWindowTitle(QString::fromStdString(MsgBoxTitle(r)));
     switch (r.icon) {
       case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
       case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
@@ -49,11 +49,13 @@ MsgResult defaultAnswer(MsgButtons b) {
 
 }  // namespace
 
-MsgResult MsgBox(const std::string& text, MsgButtons buttons, const std::string& title,
+std::string MsgBoxTitle(const MsgRequest& request) { return request.title.value_or("TSST"); }
+
+MsgResult MsgBox(const std::string& text, MsgButtons buttons, std::optional<std::string> title,
                  MsgIcon icon, bool systemModal) {
   static QtMessageBoxes real;
   MessageBoxes* b = current() ? current() : &real;
-  return b->show({text, buttons, title, icon, systemModal});
+  return b->show({text, buttons, std::move(title), icon, systemModal});
 }
 
 void setMessageBoxes(MessageBoxes* boxes) { current() = boxes; }

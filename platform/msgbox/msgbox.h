@@ -1,6 +1,7 @@
 #pragma once
 // Message boxes through one interface, so that tests answer them by script.
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@ enum class MsgResult { OK = 1, Cancel = 2, Yes = 6, No = 7 };
 struct MsgRequest {
   std::string text;
   MsgButtons buttons = MsgButtons::OK;
-  std::string title;
+  // No title given: the program's name; a title given, even an empty one, as it is.
+  std::optional<std::string> title;
   MsgIcon icon = MsgIcon::None;
   bool systemModal = false;
 };
@@ -26,8 +28,10 @@ class MessageBoxes {
 
 // Shows a modal message box and returns the button pressed.
 MsgResult MsgBox(const std::string& text, MsgButtons buttons = MsgButtons::OK,
-                 const std::string& title = "", MsgIcon icon = MsgIcon::None,
+                 std::optional<std::string> title = std::nullopt, MsgIcon icon = MsgIcon::None,
                  bool systemModal = false);
+// The window title a box shows: the one given, else the program's name.
+std::string MsgBoxTitle(const MsgRequest& request);
 
 // Installs the boxes in force (nullptr: the real Qt boxes). The caller keeps ownership.
 void setMessageBoxes(MessageBoxes* boxes);

@@ -4,11 +4,12 @@
 
 #include "app/station_builder.h"
 #include "platform/host/termination.h"
+#include "platform/ui/application.h"
 #include "platform/ui/frame.h"
 #include "shell/parent_form.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  tsst::ui::Application app(argc, argv);
   // The frame ends the program itself (after its unload handling), not the last window.
   app.setQuitOnLastWindowClosed(false);
 

@@ -13,6 +13,7 @@
 #include "shell/frm_notices.h"
 #include "shell/frm_wait.h"
 #include "shell/parent_form.h"
+#include "shell/frm_main.h"
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
 #include "tools/drive_sim/drive_simulator.h"
@@ -309,6 +310,30 @@ class HomeScreenTest : public DeviceConnectionTest {
     return out;
   }
 };
+
+// A drive that asks for the wait screen and is done with it within the home command's pause:
+// the wait screen does not stay over the main screen.
+TEST_F(HomeScreenTest, AQuickDriveDoesNotLeaveTheHomingWaitScreenUp) {
+  struct QuickDrive : RecordingDrive {
+    DriveLink* link = nullptr;
+    using DriveApi::SendCommand;
+    bool SendCommand(long cmd, std::string& value) override {
+      const bool sent = RecordingDrive::SendCommand(cmd, value);
+      if (cmd == 10) {
+        link->DispatchMDriveLine("WS");
+        link->DispatchMDriveLine("WH");
+      }
+      return sent;
+    }
+  } drive;
+  drive.link = &station->drive();
+  ApisOf(*station).drive.wire(drive);
+  settings().setDriveType("MDRIVE");
+  h().DisplayToReHome();
+  click(&h(), "Command1");
+  EXPECT_TRUE(station->main().Visible());
+  EXPECT_FALSE(station->wait().Visible());
+}
 
 TEST_F(HomeScreenTest, OkTakesTheDrivesOwnPathAndTheRemoteRequestOnlyWhenOkIsOffered) {
   struct SetupFake : SetupStandIn {

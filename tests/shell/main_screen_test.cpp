@@ -171,6 +171,31 @@ TEST_F(MainScreenTest, EachEntryFormMovesTheStop) {
   EXPECT_EQ(sent(), "v1=83232\r");
 }
 
+// Hundreds of nines (a held key) make a number beyond every drive value: refused like any bad
+// entry, in both modes and with a fraction key, and the screen goes on.
+TEST_F(MainScreenTest, AnEntryBeyondEveryDriveValueIsRefused) {
+  auto* box = main().control<QLineEdit>("txtTarget");
+  const std::string nines(400, '9');
+  for (const std::string& keyed : {nines, nines.substr(0, 308), "-" + nines}) {
+    box->setText(QString::fromStdString(keyed));
+    press("cmdEnter");
+    EXPECT_EQ(sent(), "") << keyed.size();
+    EXPECT_EQ(entry(), "");
+  }
+  box->setText(QString::fromStdString(nines));
+  press(ui::arrayName("cmdFraction", 7));
+  EXPECT_EQ(sent(), "");
+  station->SetIncrementalMode();
+  box->setText(QString::fromStdString(nines));
+  press("cmdEnter");
+  EXPECT_EQ(text("frmMain", "Label2"), "0");
+  EXPECT_EQ(entry(), "");
+  station->SetAbsoluteMode();
+  type("24");
+  press("cmdEnter");
+  EXPECT_EQ(sent(), "v1=83232\r");
+}
+
 TEST_F(MainScreenTest, FractionKeysAddToTheEntryAndMove) {
   setCounts(100000);
   type("10");

@@ -22,7 +22,7 @@ namespace {
 class WatchingBoxes : public MessageBoxes {
  public:
   MsgResult show(const MsgRequest& r) override {
-    titles.push_back(r.title);
+    titles.push_back(MsgBoxTitle(r));
     waitShown.push_back(station && station->wait().Visible());
     return answer;
   }

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <QApplication>
 #include <filesystem>
 
 #include "platform/fs/paths.h"
+#include "platform/ui/application.h"
 
 namespace {
 
@@ -33,7 +33,9 @@ class FreshHome : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
   if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
+  // The station's own application object, so an error escaping an event handler is caught where
+  // it is in the program.
+  tsst::ui::Application app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new FreshHome);
   return RUN_ALL_TESTS();

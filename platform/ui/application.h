@@ -1,0 +1,30 @@
+#pragma once
+// The station's application object. Every event enters the program through notify(); an error
+// that a handler lets escape (a slot of a button, a timer's tick, a port's event) is caught there
+// and handed to the unhandled-error handler, so no error ends the program from inside the event
+// loop. The station's handler logs it and shows it in the red box, as the program's own error
+// handler would; without one it is written to the standard error.
+#include <QApplication>
+#include <functional>
+#include <string>
+
+namespace tsst::ui {
+
+struct UnhandledError {
+  int number = 0;
+  std::string source;
+  std::string description;
+};
+
+// The handler in force (empty: the standard error). The last call wins.
+void setUnhandledErrorHandler(std::function<void(const UnhandledError&)> handler);
+// Hands an error to the handler in force (what notify does with one it caught).
+void reportUnhandledError(const UnhandledError& error);
+
+class Application : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+}  // namespace tsst::ui
