@@ -78,6 +78,16 @@ PlaceholderScreen::PlaceholderScreen(Station& station, const QString& name,
     }
     makeControl(this, c);
   }
+  // The way back to the main screen, on the control of that name when the screen's own
+  // controls have one.
+  auto* back = control<QPushButton>("cmdMainScreen");
+  if (!back) back = ui::addButton(this, "cmdMainScreen", {}, {});
+  ui::setCaption(back, "MAIN SCREEN");
+  ui::setGeometryTw(back, {9750, 150, 1980, 850});
+  ui::setFont(back, "Arial", 7.5, true);
+  back->show();
+  connect(back, &QPushButton::clicked, this, [this] { BackToMain(); });
+  setKeyActions({}, [this] { BackToMain(); });
   FollowPositionTexts(*this, station.shellState().positionTexts());
   FollowLanguage(*this, station.shellState(), station.settings());
 }
@@ -86,6 +96,11 @@ void PlaceholderScreen::Display() {
   Show();
   ZOrder();
   placeInFrame(frame().Width(), frame().Height());
+}
+
+void PlaceholderScreen::BackToMain() {
+  Hide();
+  station_.DisplayScreen(screen::frmMain);
 }
 
 void PlaceholderScreen::followOnTarget() {
@@ -281,11 +296,10 @@ void JoystickTestPlaceholder::EnableLoader() {
 SetupPlaceholder::SetupPlaceholder(Station& station, const QStringList& controls)
     : PlaceholderScreen(station, screen::frmSetup, controls) {
   // Until the setup screens are built, this is the operator's way to the cut-list
-  // configuration screen and back to the main screen.
+  // configuration screen (and, as on every placeholder, back to the main screen).
   auto* settings = ui::addButton(this, "cmdCutListSettings", "CUT LIST SETTINGS", {480, 480, 3600, 975});
   connect(settings, &QPushButton::clicked, this, [&station] { station.DisplayScreen(screen::frmParms); });
-  auto* back = ui::addButton(this, "cmdMainScreen", "MAIN SCREEN", {4320, 480, 3600, 975});
-  connect(back, &QPushButton::clicked, this, [&station] { station.DisplayScreen(screen::frmMain); });
+  if (auto* back = control<QPushButton>("cmdMainScreen")) ui::setGeometryTw(back, {4320, 480, 3600, 975});
 }
 
 JoystickTestPlaceholder* SetupPlaceholder::test() const {

@@ -1,7 +1,8 @@
 #pragma once
 // Placeholders for the screens of subsystems that are not built yet. A placeholder carries the
-// name of the screen it stands for, the controls other screens' tests use of it, and a Display
-// that shows it at the standard place in the frame; it follows the published state like every
+// name of the screen it stands for, the controls other screens' tests use of it, a Display that
+// shows it at the standard place in the frame, and the operator's way back: MAIN SCREEN (and
+// Esc) hides it and shows the main screen. It follows the published state like every
 // screen (its position labels, its captions in the language in force, and, with a lamp, the
 // drive's on-target state), and one that stands for a run is that run while it shows. The
 // screen table builds one wherever no screen is registered under a name; registering the built
@@ -18,6 +19,7 @@
 #include "platform/host/host.h"
 #include "platform/ui/screen.h"
 #include "presets/api/offsets_api.h"
+#include "pusher/api/auto_pusher_api.h"
 #include "pusher/api/pusher_run_api.h"
 #include "setup/api/setup_api.h"
 #include "work_orders/api/work_orders_api.h"
@@ -32,6 +34,8 @@ class PlaceholderScreen : public ui::Screen {
   PlaceholderScreen(Station& station, const QString& name, const QStringList& controls = {},
                     Kind kind = Kind::Child);
   void Display() override;
+  // MAIN SCREEN and Esc: this screen hides and the main screen shows.
+  void BackToMain();
   // Sets the on-target lamp (lblLamp, Shape1) when the screen is loaded; the formula screen's
   // pictures are freed on target.
   void showOnTarget(bool on);
@@ -99,11 +103,12 @@ class WorkOrderPlaceholder : public PlaceholderScreen, public WorkOrdersStandIn 
   bool loadPending_ = false;
 };
 
-// frmAutoPusher: the trim and load position typed on it.
-class AutoPusherPlaceholder : public PlaceholderScreen {
+// frmAutoPusher: the trim and load position typed on it; its Display shows it.
+class AutoPusherPlaceholder : public PlaceholderScreen, public AutoPusherStandIn {
   Q_OBJECT
  public:
   using PlaceholderScreen::PlaceholderScreen;
+  void Display() override { PlaceholderScreen::Display(); }
   double Trim() const;
   double LoadOffset() const;
 

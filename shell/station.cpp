@@ -265,6 +265,7 @@ Station::Station(StationOptions options)
   standIn(plugs_.pusher, placeholders_->pusherRun);
   standIn(plugs_.setup, placeholders_->setup);
   standIn(plugs_.offsets, placeholders_->offsets);
+  standIn(plugs_.autoPusher, placeholders_->autoPusher);
 }
 
 Station::~Station() {

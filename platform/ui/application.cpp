@@ -1,8 +1,10 @@
 #include "platform/ui/application.h"
 
+#include <QEvent>
 #include <cstdio>
 #include <exception>
 
+#include "platform/ui/screen.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::ui {
@@ -29,7 +31,39 @@ void reportUnhandledError(const UnhandledError& error) {
                error.description.c_str());
 }
 
+Screen* ScreenOf(QObject* object) {
+  for (; object; object = object->parent())
+    if (auto* s = qobject_cast<Screen*>(object)) return s;
+  return nullptr;
+}
+
+bool Application::deliverPress(QObject* receiver, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      pressedOn_ = ScreenOf(receiver);
+      dropRelease_ = false;
+      return true;
+    case QEvent::MouseButtonDblClick:
+      // The second press of a double press: dropped, with its release, when the first one took
+      // the operator to another screen.
+      if (ScreenOf(receiver) != pressedOn_.data()) {
+        dropRelease_ = true;
+        return false;
+      }
+      return true;
+    case QEvent::MouseButtonRelease:
+      if (dropRelease_) {
+        dropRelease_ = false;
+        return false;
+      }
+      return true;
+    default:
+      return true;
+  }
+}
+
 bool Application::notify(QObject* receiver, QEvent* event) {
+  if (receiver && receiver->isWidgetType() && !deliverPress(receiver, event)) return true;
   // The handler runs outside the catch, so an error it raises itself is not taken as the
   // original's.
   UnhandledError caught;

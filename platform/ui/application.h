@@ -1,10 +1,13 @@
 #pragma once
-// The station's application object. Every event enters the program through notify(); an error
-// that a handler lets escape (a slot of a button, a timer's tick, a port's event) is caught there
-// and handed to the unhandled-error handler, so no error ends the program from inside the event
-// loop. The station's handler logs it and shows it in the red box, as the program's own error
-// handler would; without one it is written to the standard error.
+// The station's application object. Every event enters the program through notify():
+// - an error that a handler lets escape (a slot of a button, a timer's tick, a port's event) is
+//   caught there and handed to the unhandled-error handler, so no error ends the program from
+//   inside the event loop. The station's handler logs it and shows it in the red box, as the
+//   program's own error handler would; without one it is written to the standard error;
+// - the second press of a double press on a touch screen is dropped when the first one changed
+//   the screen under the finger: it would press whatever appeared there.
 #include <QApplication>
+#include <QPointer>
 #include <functional>
 #include <string>
 
@@ -21,10 +24,21 @@ void setUnhandledErrorHandler(std::function<void(const UnhandledError&)> handler
 // Hands an error to the handler in force (what notify does with one it caught).
 void reportUnhandledError(const UnhandledError& error);
 
+class Screen;
+
 class Application : public QApplication {
  public:
   using QApplication::QApplication;
   bool notify(QObject* receiver, QEvent* event) override;
+
+ private:
+  // Whether a mouse event goes on to its receiver.
+  bool deliverPress(QObject* receiver, QEvent* event);
+  QPointer<Screen> pressedOn_;
+  bool dropRelease_ = false;
 };
+
+// The screen a widget belongs to (itself, or the nearest screen above it); nullptr for none.
+Screen* ScreenOf(QObject* object);
 
 }  // namespace tsst::ui

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QApplication>
 #include <QGuiApplication>
 
 #include "platform/ui/frame.h"
@@ -29,9 +30,32 @@ void Screen::Load() {
   noteShown();
 }
 
+void Screen::setKeyActions(std::function<void()> onEnter, std::function<void()> onEscape) {
+  onEnter_ = std::move(onEnter);
+  onEscape_ = std::move(onEscape);
+  // A screen of touch keys has no control that takes the focus: the screen itself does.
+  if ((onEnter_ || onEscape_) && focusPolicy() == Qt::NoFocus) setFocusPolicy(Qt::StrongFocus);
+}
+
 void Screen::setVisible(bool visible) {
   QWidget::setVisible(visible);
   noteShown();
+  if (visible && (onEnter_ || onEscape_)) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || (focus != this && !isAncestorOf(focus))) takeFocus();
+  }
+}
+
+void Screen::takeFocus() {
+  // The first of its own controls that takes the focus (a text box), else the screen itself.
+  for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+    if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() &&
+        (w->focusPolicy() & Qt::TabFocus)) {
+      w->setFocus();
+      return;
+    }
+  }
+  setFocus();
 }
 
 void Screen::noteShown() {

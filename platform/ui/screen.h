@@ -101,11 +101,10 @@ class Screen : public QWidget {
   static void centreOn(double width, std::initializer_list<QWidget*> controls);
 
   // The screen's default and cancel buttons: Enter (Return or keypad Enter) runs onEnter, Esc
-  // runs onEscape; either may be empty. Other keys go their usual way.
-  void setKeyActions(std::function<void()> onEnter, std::function<void()> onEscape) {
-    onEnter_ = std::move(onEnter);
-    onEscape_ = std::move(onEscape);
-  }
+  // runs onEscape; either may be empty. Other keys go their usual way. A screen with such keys
+  // takes the keyboard focus when it is shown (unless it is already inside it), so the keys
+  // reach it whatever had the focus before.
+  void setKeyActions(std::function<void()> onEnter, std::function<void()> onEscape);
 
  signals:
   void loaded();
@@ -123,6 +122,7 @@ class Screen : public QWidget {
  private:
   void sizeChanged(const TwRect& before);
   void noteShown();
+  void takeFocus();
   MdiFrame& frame_;
   Kind kind_;
   bool loaded_ = false;

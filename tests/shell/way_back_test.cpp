@@ -1,0 +1,134 @@
+// The operator's ways around the screens: every screen the main screen leads to has a way back,
+// Esc reaches the screen in front whatever had the keyboard before, and a double press that
+// changes the screen does not press what appears under the finger.
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+
+#include "config/screen_names.h"
+#include "platform/ui/controls.h"
+#include "shell/frm_main.h"
+#include "shell/frm_presets.h"
+#include "shell/parent_form.h"
+#include "tests/support/station_test.h"
+
+namespace tsst::test {
+namespace {
+
+class WayBackTest : public StationTest {
+ protected:
+  void SetUp() override {
+    StationTest::SetUp();
+    build();
+    settings().setDemoMode(true);  // all six screen buttons
+    ParentForm& f = station->parentForm();
+    f.resize(1024, 768);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    main().Display();
+  }
+  frmMain& main() { return station->main(); }
+  ui::Screen& screen(const std::string& name) { return station->screens().at(name); }
+  QPushButton* screenButton(const QString& caption) {
+    for (int i = 0; i < 6; ++i)
+      if (auto* b = main().control<QPushButton>("cmdScreen", i); b && ui::caption(b) == caption)
+        return b;
+    return nullptr;
+  }
+  // A key as the operator types it: to whatever has the keyboard.
+  void key(Qt::Key k) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, k);
+  }
+  // A finger's press and release on a button, then a second press at the same place within the
+  // double-click time, delivered to whatever is there by then.
+  void doublePress(QPushButton* first, QWidget* underneath) {
+    auto send = [](QWidget* w, QEvent::Type type) {
+      const QPointF at(w->width() / 2.0, w->height() / 2.0);
+      QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton,
+                    type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                    Qt::NoModifier);
+      QApplication::sendEvent(w, &e);
+    };
+    send(first, QEvent::MouseButtonPress);
+    send(first, QEvent::MouseButtonRelease);
+    send(underneath, QEvent::MouseButtonDblClick);
+    send(underneath, QEvent::MouseButtonRelease);
+  }
+};
+
+// Each screen the main screen's buttons lead to (placeholders until their subsystems are
+// built) offers MAIN SCREEN, and Esc does the same; what it leaves is hidden.
+TEST_F(WayBackTest, EveryScreenTheMainScreenLeadsToHasAWayBack) {
+  struct Case {
+    const char* button;
+    std::string screen;
+  };
+  const Case cases[] = {{"AUTO CALC SCREEN", screen::frmImages},
+                        {"AUTO PUSHER SCREEN", screen::frmAutoPusher},
+                        {"WORK ORDER SCREEN", screen::frmWorkOrder},
+                        {"CUTQUEUE SCREEN", screen::frmMainCQ},
+                        {"BATCH SCREEN", screen::frmBatchScreen},
+                        {"SETUP SCREEN", screen::frmSetup}};
+  for (bool byEsc : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.button) + (byEsc ? ", Esc" : ", MAIN SCREEN"));
+      QPushButton* b = std::string(c.button) == "SETUP SCREEN"
+                           ? main().control<QPushButton>("cmdSetup", 1)
+                           : screenButton(c.button);
+      ASSERT_NE(b, nullptr);
+      b->click();
+      ui::Screen& there = screen(c.screen);
+      ASSERT_TRUE(there.Visible());
+      auto* back = there.control<QPushButton>("cmdMainScreen");
+      ASSERT_NE(back, nullptr);
+      EXPECT_TRUE(back->isVisible());
+      EXPECT_EQ(ui::caption(back), "MAIN SCREEN");
+      if (byEsc)
+        key(Qt::Key_Escape);
+      else
+        back->click();
+      EXPECT_TRUE(main().Visible());
+      EXPECT_FALSE(there.Visible());
+    }
+  }
+}
+
+// The preset page takes the keyboard when it shows: Esc leads back to the main screen though
+// the main screen's entry had the keyboard before.
+TEST_F(WayBackTest, EscOnAPresetPageLeadsToTheMainScreen) {
+  EXPECT_EQ(QApplication::focusWidget(), main().control("txtTarget"));
+  screenButton("PRESETS SCREEN")->click();
+  ASSERT_TRUE(screen(screen::frmPresets1).Visible());
+  key(Qt::Key_Escape);
+  EXPECT_TRUE(main().Visible());
+  EXPECT_FALSE(screen(screen::frmPresets1).Visible());
+}
+
+// The first press of a double press changes the screen; the second does not press what came
+// up under the finger.
+TEST_F(WayBackTest, ADoublePressThatChangesTheScreenPressesNothingUnderneath) {
+  // The preset page's Main Screen, and the main screen's SETUP SCREEN underneath.
+  screenButton("PRESETS SCREEN")->click();
+  auto& page = dynamic_cast<frmPresets&>(screen(screen::frmPresets1));
+  doublePress(page.Command2, main().control<QPushButton>("cmdSetup", 1));
+  EXPECT_TRUE(main().Visible());
+  EXPECT_FALSE(screen(screen::frmSetup).Visible());
+  // The setup screen's MAIN SCREEN, and the main screen's key 7 underneath.
+  main().control<QPushButton>("cmdSetup", 1)->click();
+  doublePress(screen(screen::frmSetup).control<QPushButton>("cmdMainScreen"),
+              main().control<QPushButton>("cmdNumber", 7));
+  EXPECT_TRUE(main().Visible());
+  EXPECT_EQ(main().control<QLineEdit>("txtTarget")->text(), "");
+  // A double press on one screen is still two presses of its key.
+  doublePress(main().control<QPushButton>("cmdNumber", 7),
+              main().control<QPushButton>("cmdNumber", 7));
+  EXPECT_EQ(main().control<QLineEdit>("txtTarget")->text(), "77");
+}
+
+}  // namespace
+}  // namespace tsst::test
