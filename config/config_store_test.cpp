@@ -98,7 +98,7 @@ TEST_F(ConfigStore, NoFileYesCreatesEveryWrittenKeyInDemoMode) {
     else if (line.find('=') != std::string::npos)
       ++keys;
   }
-  EXPECT_EQ(keys, 84);
+  EXPECT_EQ(keys, 85);
   EXPECT_EQ(sections, (std::vector<std::string>{"SYSTEM", "OPTIONS", "MDRIVE1", "TIMERS", "CUTQUEUE"}));
   for (const char* absent : {"NegativeOffsetAllowed", "HasPLC", "PosDir", "TimerA_Seconds",
                              "DisableMaterialSwitch", "TalArray1"})
@@ -108,7 +108,8 @@ TEST_F(ConfigStore, NoFileYesCreatesEveryWrittenKeyInDemoMode) {
        {"ProgramVersion=1.0.00", "DriveType=MDRIVE", "MDriveFilename=", "IO_Option=0", "Demo=True",
         "Scale= 3468", "Timer1= 50", "SawKerf= .162", "FirstMoveSpeed=10", "LoadPositionOffset=5",
         "SCANNUM=64", "MAXITER=10000", "CQOrderBy=Length",
-        "TSPartsDB=C:\\VadadevoruRunTimeFiles\\tsst\\TSParts.mdb", "BatchScreenPassword="})
+        "TSPartsDB=C:\\VadadevoruRunTimeFiles\\tsst\\TSParts.mdb", "BatchScreenPassword=",
+        "SupportTelephone=[support telephone not set]"})
     EXPECT_TRUE(hasLine(line)) << line;
   EXPECT_EQ(t.rfind("[SYSTEM]\r\nProgramVersion=", 0), 0u);
 
@@ -130,6 +131,7 @@ TEST_F(ConfigStore, DefaultFileHoldsEveryWrittenKeyInOrderAndForm) {
       "DEFPort=0", "Metric=0", "Demo=True", "TSST=True", "AutoPusherBitmap=" + bitmap,
       "BatchScreenPassword=", "PLPPassword=", "LoadSpeed= 30", "Unload= 5", "FirstMoveSpeed=10",
       "InBoardClampPosition=2", "LoadPositionOffset=5", "ClampSwitchover= 4", "SawKerf= .162",
+      "SupportTelephone=[support telephone not set]",
       "[OPTIONS]", "REMOTE_SERIALPORT=0",
       "[MDRIVE1]", "MDrivePort=3", "Scale= 3468", "Speed= 30", "Stroke= 48", "Home2End= 48",
       "Offset= 0", "HiLimit= 48", "LoLimit= 0", "InvertDirection=False", "Accel= 90", "Decel= 90",

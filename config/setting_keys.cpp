@@ -45,6 +45,9 @@ std::vector<SettingKey> buildTable() {
           .noDefault(),
       SettingKey{SYS, "PLPPassword", "", C::Text, INTO(PLPPassword), 15, F::Secret}.noDefault(),
       SettingKey{SYS, "LoadSpeed", "30", C::Decimal, INTO(LoadSpeed), 16, F::Spaced},
+      // Each station's installer writes the support telephone here; no rebuild is needed.
+      SettingKey{SYS, "SupportTelephone", "[support telephone not set]", C::Text,
+                 INTO(SupportTelephone), 100, F::AsHeld},
       SettingKey{SYS, "Unload", "5", C::Decimal, INTO(UnloadDistance), 17, F::Spaced},
       SettingKey{SYS, "SawKerf", ".162", C::Decimal, INTO(SawKerf[0]), 22, F::Spaced},
       SettingKey{SYS, "ClampSwitchover", "4", C::Decimal, INTO(ClampSwitchover), 21, F::Spaced},

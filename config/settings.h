@@ -32,6 +32,7 @@ struct SettingValues {
   std::string AutoPusherBitmap;
   std::string BatchScreenPassword;  // a password hash (or a technician's clear text until saved)
   std::string PLPPassword;          // likewise
+  std::string SupportTelephone = "[support telephone not set]";  // where support is called
   double LoadSpeed = 0;
   double UnloadDistance = 0;
   std::array<double, 7> SawKerf{};
@@ -183,6 +184,7 @@ class Settings {
   TSST_SETTING(std::string, AutoPusherBitmap)
   TSST_SETTING(std::string, BatchScreenPassword)
   TSST_SETTING(std::string, PLPPassword)
+  TSST_SETTING(std::string, SupportTelephone)
   TSST_SETTING(double, LoadSpeed)
   TSST_SETTING(double, UnloadDistance)
   TSST_SETTING_AT(double, SawKerf)

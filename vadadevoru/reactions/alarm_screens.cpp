@@ -18,7 +18,6 @@
 #include "vadadevoru/api/plc_api.h"
 #include "vadadevoru/drive_link.h"
 #include "work_orders/api/work_orders_api.h"
-#include "vadadevoru/reactions/drive_texts.h"
 
 namespace tsst {
 
@@ -59,8 +58,9 @@ uint32_t NextFlashColour(uint32_t current) { return current == kYellow ? kRed : 
 
 // ---- frmError ----
 
-frmError::frmError(ui::MdiFrame& frame, const DriveLink& link, Slot<DriveApi>& drive)
-    : ui::Screen(frame, screen::frmError, kDesign), link_(link), drive_(drive) {
+frmError::frmError(ui::MdiFrame& frame, const Settings& settings, const DriveLink& link,
+                   Slot<DriveApi>& drive)
+    : ui::Screen(frame, screen::frmError, kDesign), settings_(settings), link_(link), drive_(drive) {
   ui::setBackColor(this, kRed);
   Label1 = label(this, "Label1", "Error!", {0, 360, 9015, 1335}, kWhite, kRed, "Arial", 48);
   Frame1 = ui::addFrame(this, "Frame1", "Info", {0, 2040, 7095, 3075});
@@ -72,13 +72,19 @@ frmError::frmError(ui::MdiFrame& frame, const DriveLink& link, Slot<DriveApi>& d
   Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Text1->setStyleSheet("background-color: rgb(255, 0, 0);");
   ui::setFont(Text1, "MS Sans Serif", 9.75);
-  Label8 = label(this, "Label8", QString("Ardent Tooling ") + kSupportTelephone + ".",
-                 {0, 6060, 7695, 795}, kYellow, kRed, "Arial", 14.25);
+  Label8 = label(this, "Label8", SupportCaption(settings.SupportTelephone()), {0, 6060, 7695, 795},
+                 kYellow, kRed, "Arial", 14.25);
 }
 
 frmError::~frmError() = default;
 
+QString frmError::SupportCaption(const std::string& telephone) {
+  return QString("Ardent Tooling ") + QString::fromStdString(telephone) + ".";
+}
+
 void frmError::Display() {
+  // The telephone as the settings hold it now (the settings load comes after the screen).
+  ui::setCaption(Label8, SupportCaption(settings_.SupportTelephone()));
   const bool wasShown = Visible();
   Show();
   ZOrder();

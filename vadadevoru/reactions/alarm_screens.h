@@ -31,6 +31,7 @@ class PlcApi;
 class RemoteApi;
 class Runs;
 class Services;
+class Settings;
 class SetupApi;
 class ShellApi;
 class WorkOrdersApi;
@@ -42,7 +43,10 @@ uint32_t NextFlashColour(uint32_t current);
 class frmError : public ui::Screen {
   Q_OBJECT
  public:
-  frmError(ui::MdiFrame& frame, const DriveLink& link, Slot<DriveApi>& drive);
+  frmError(ui::MdiFrame& frame, const Settings& settings, const DriveLink& link,
+           Slot<DriveApi>& drive);
+  // The support line: the maker and the telephone from the settings.
+  static QString SupportCaption(const std::string& telephone);
   ~frmError() override;
 
   // Shows the screen in front, sized to the frame; becoming active while the drive echoes
@@ -61,6 +65,7 @@ class frmError : public ui::Screen {
 
  private:
   void Form_Activate();
+  const Settings& settings_;
   const DriveLink& link_;
   Slot<DriveApi>& drive_;
   char lastEcho_ = 0;

@@ -170,6 +170,16 @@ TEST_F(AlarmScreensTest, TheExitDialogStaysAboveTheEStop) {
   EXPECT_GT(siblings.indexOf(&estop), siblings.indexOf(&main));
 }
 
+// The drive-error screen names the support telephone the settings hold (Config.ini's
+// SupportTelephone), not one built into the program.
+TEST_F(AlarmScreensTest, TheErrorScreenShowsTheSupportTelephoneOfTheSettings) {
+  auto& error = screen<frmError>("frmError");
+  EXPECT_EQ(settings().SupportTelephone(), "[support telephone not set]");
+  settings().setSupportTelephone("0800 555 0100");
+  error.Display();
+  EXPECT_EQ(error.Label8->text(), "Ardent Tooling 0800 555 0100.");
+}
+
 TEST_F(AlarmScreensTest, UnloadOKAnswersEnterOnce) {
   auto& unload = screen<frmUnload>("frmUnload");
   unload.Display();

@@ -27,7 +27,7 @@ DriveReactions::DriveReactions(ui::MdiFrame& frame, Services& services, DriveLin
     : QObject(&frame), context_{services, link, runs, notices, calls, {}, {}} {
   const DriveReactionCalls& c = calls;
   AlarmScreens& a = context_.alarms;
-  a.error = new frmError(frame, link, c.drive);
+  a.error = new frmError(frame, services.settings, link, c.drive);
   a.stall = new frmStall(frame, {runs, c.drive, c.setup, c.shell, c.cutListRun, c.remote,
                                  c.workOrders});
   a.temp = new frmTemp(frame);

@@ -23,7 +23,6 @@
 #include "vadadevoru/drive_link.h"
 #include "vadadevoru/reactions/alarm_screens.h"
 #include "vadadevoru/reactions/drive_reactions.h"
-#include "vadadevoru/reactions/drive_texts.h"
 
 namespace tsst {
 
@@ -37,10 +36,9 @@ const char* const kNotCompatibleDrive = "This drive is not compatible";
 
 }  // namespace
 
-std::string IncompatibleCallSupportText() {
-  return std::string("The M-Drive program is not compatible with this program.  Call Tech support "
-                     "at ") +
-         kSupportTelephone;
+std::string IncompatibleCallSupportText(const std::string& telephone) {
+  return "The M-Drive program is not compatible with this program.  Call Tech support at " +
+         telephone;
 }
 
 std::string CouplerWarningText(int64_t count) {
@@ -108,13 +106,13 @@ void DriveReports::StartUpReport(const std::string& code, double value, const st
 }
 
 void DriveReports::ioOption(double value) {
+  c_.startUp.DriveReportedIOOption = true;
   // The station knows the I/O options 0 to 4; a drive program that reports another is not
   // taken at its word, so the saved option stays usable.
   if (value != std::floor(value) || value < 0 || value > 4) {
     c_.services.WriteLog("IO: the drive reported I/O option " + vb::CStr(value) + "; ignored");
     return;
   }
-  c_.startUp.DriveReportedIOOption = true;
   const int n = static_cast<int>(value);
   if (n == c_.services.settings.IOOption()) return;
   c_.services.settings.setIOOption(n);
@@ -158,7 +156,8 @@ void DriveReports::endOfStart() {
   }
   if (version < 28) return (void)endWith("The M-Drive program must be version 2.8 or higher!");
   if (version > 1000) return (void)endWith(kReinstall);
-  if (version == 40 || version == 41) return (void)endWith(IncompatibleCallSupportText());
+  if (version == 40 || version == 41)
+    return (void)endWith(IncompatibleCallSupportText(s.SupportTelephone()));
   if (s.HighHomingCurrent(0) && version < 30) return (void)endWith(kNeedVersion30);
   if (s.SawTimeoutSeconds() > 0 && version < 30) return (void)endWith(kNeedVersion30);
 

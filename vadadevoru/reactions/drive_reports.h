@@ -18,8 +18,8 @@ namespace tsst {
 
 struct ReportContext;
 
-// The message of "ES"'s check c: the support telephone follows it.
-std::string IncompatibleCallSupportText();
+// The message of "ES"'s check c: the support telephone (a setting) follows it.
+std::string IncompatibleCallSupportText(const std::string& telephone);
 // The coupler-index warning for a count outside its window.
 std::string CouplerWarningText(int64_t count);
 // The text of a PLC error code ("0005"); "Unknown Error." for a code not listed.

@@ -18,7 +18,6 @@
 #include "vadadevoru/reactions/alarm_screens.h"
 #include "vadadevoru/reactions/drive_reports.h"
 #include "vadadevoru/api/drive_protocol.h"
-#include "vadadevoru/reactions/drive_texts.h"
 
 namespace tsst::test {
 namespace {
@@ -221,9 +220,11 @@ TEST_F(DriveReportsTest, AnotherIOOptionIsSavedAndRestartsStartUpAtTheNextT5) {
 TEST_F(DriveReportsTest, AnIOOptionBeyondFourIsIgnoredAndLogged) {
   settings().setIOOption(2);
   for (const char* line : {"IO5", "IO9"}) {
+    startUp().DriveReportedIOOption = false;
     report(line);
     EXPECT_EQ(settings().IOOption(), 2) << line;
-    EXPECT_FALSE(startUp().DriveReportedIOOption) << line;
+    // The drive did report an option: that is kept, though the option is not taken.
+    EXPECT_TRUE(startUp().DriveReportedIOOption) << line;
     EXPECT_FALSE(startUp().RestartAfterDriveStart) << line;
     EXPECT_NE(log().find("IO: the drive reported I/O option " + std::string(line + 2) + "; ignored"),
               std::string::npos);
@@ -239,6 +240,9 @@ TEST_F(DriveReportsTest, EachFailingEndOfStartCheckEndsWithItsMessageAndSavesNot
       "The M-Drive program is not compatible with this program, it will need to be re-installed.";
   const std::string v30 = "The M-Drive program but be version 3.0 or higher!";
   const std::string v38 = "The M-Drive program must be version 3.8 or higher!";
+  // The station's support telephone is a setting of its own.
+  settings().setSupportTelephone("555 0100");
+  const std::string callSupport = IncompatibleCallSupportText("555 0100");
   struct Case {
     const char* name;
     double version;
@@ -254,8 +258,8 @@ TEST_F(DriveReportsTest, EachFailingEndOfStartCheckEndsWithItsMessageAndSavesNot
        "The M-Drive program must be version 2.8 or higher!", 0},
       {"version 2.8", 28, "CPO", 0, false, false, false, 0, "", 1},
       {"version beyond 1000", 2000, "CPO", 0, false, false, false, 0, reinstall, 0},
-      {"version 4.0", 40, "CPO", 0, false, false, false, 0, IncompatibleCallSupportText(), 0},
-      {"version 4.1", 41, "CPO", 0, false, false, false, 0, IncompatibleCallSupportText(), 0},
+      {"version 4.0", 40, "CPO", 0, false, false, false, 0, callSupport, 0},
+      {"version 4.1", 41, "CPO", 0, false, false, false, 0, callSupport, 0},
       {"version 4.2", 42, "CPO", 0, false, false, false, 0, "", 1},
       {"high homing current, 2.9", 29, "CPO", 0, false, false, true, 0, v30, 0},
       {"saw timeout, 2.9", 29, "CPO", 0, false, false, false, 5, v30, 0},
@@ -298,9 +302,9 @@ TEST_F(DriveReportsTest, EachFailingEndOfStartCheckEndsWithItsMessageAndSavesNot
     EXPECT_GE(endProgramCalls, 1) << c.name;
   }
   EXPECT_FALSE(configSaved());
-  EXPECT_EQ(IncompatibleCallSupportText(),
-            std::string("The M-Drive program is not compatible with this program.  Call Tech "
-                        "support at ") + kSupportTelephone);
+  EXPECT_EQ(callSupport,
+            "The M-Drive program is not compatible with this program.  Call Tech support at "
+            "555 0100");
 }
 
 TEST_F(DriveReportsTest, EndOfStartBeforeAnyVersionChecksVersionZero) {
