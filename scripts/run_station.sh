@@ -105,6 +105,11 @@ display_size() {
     }' "$registry"
 }
 
+# The helpers run in sessions of their own (setsid: this script's child is no group leader, so
+# setsid execs in place and $! is the helper): Ctrl-C at the terminal then reaches only this
+# script and the station, and the display and the simulator, which both end on SIGINT, stay
+# until the station has closed.
+
 # Xvfb on the first display number from :99 with neither a socket nor a lock file; one taken
 # in the meantime makes it end, and the next number is tried. It writes its number to -displayfd
 # once it takes connections.
@@ -113,7 +118,7 @@ start_virtual_display() {
   for n in $(seq 99 199); do
     if [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; then continue; fi
     ready=$(mktemp)
-    Xvfb ":$n" -displayfd 3 -screen 0 "${size}x24" 3>"$ready" >"$TSST_HOME/xvfb.log" 2>&1 &
+    setsid Xvfb ":$n" -displayfd 3 -screen 0 "${size}x24" 3>"$ready" >"$TSST_HOME/xvfb.log" 2>&1 &
     xvfb=$!
     started+=("$xvfb")
     for _ in $(seq 100); do
@@ -146,15 +151,15 @@ if ! $demo; then
   port=$(value MDrivePort 3)
   io=$(value IO_Option 0)
   log="$TSST_HOME/drive_sim.log"
-  "$build/tools/drive_sim/drive_sim" --port "$port" --io "$io" </dev/null >"$log" 2>&1 &
+  setsid "$build/tools/drive_sim/drive_sim" --port "$port" --io "$io" </dev/null >"$log" 2>&1 &
   started+=("$!")
   for _ in $(seq 50); do [ -L "$TSST_HOME/ports/COM$port" ] && break; sleep 0.1; done
   echo "Drive simulator on COM$port (its log: $log). Demonstration mode: bash scripts/start.sh --demo"
 fi
 
 # The station runs in the background of this script, which waits for it: a stop request reaches
-# the script at once and is handed on (started in the background, the station and the helpers
-# ignore Ctrl-C's SIGINT themselves, so the virtual display outlives the station's close).
+# the script at once and is handed on as SIGTERM. Started in the background, the station ignores
+# Ctrl-C's SIGINT itself, so it is closed once, by that SIGTERM.
 "$build/programs/tsst/tsst" &
 station=$!
 started+=("$station")

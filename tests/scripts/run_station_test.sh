@@ -20,14 +20,24 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # Waits up to 10 s for the command to succeed.
 within() { for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done; return 1; }
 
-# The stand-ins note what they see in TSST_HOME/notes; the station ends by itself when
-# TSST_HOME/quit appears (the exit dialog's YES) and on SIGTERM (a close by the system).
+# The stand-ins note what they see in TSST_HOME/notes. The station ends by itself when
+# TSST_HOME/quit appears (the exit dialog's YES) and closes on SIGTERM (a close by the system),
+# noting whether its display and the simulator were still there to close against. The
+# simulator, like the real one, ends on SIGINT.
 fake="$work/build"
 mkdir -p "$fake/programs/tsst" "$fake/tools/drive_sim"
 cat >"$fake/programs/tsst/tsst" <<'STATION'
 #!/usr/bin/env bash
 notes="$TSST_HOME/notes"
-trap 'echo closed >>"$notes"; exit 0' TERM
+close() {
+  local display=gone sim=none
+  xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && display=up
+  sim=$(grep -m1 '^sim=' "$notes" | cut -d= -f2)
+  if [ -z "$sim" ]; then sim=none; elif kill -0 "$sim" 2>/dev/null; then sim=up; else sim=gone; fi
+  echo "closed display=$display sim=$sim" >>"$notes"
+  exit 0
+}
+trap close TERM
 echo "display=$DISPLAY" >>"$notes"
 echo "size=$(xdpyinfo -display "$DISPLAY" | awk '/dimensions:/ {print $2}')" >>"$notes"
 echo "station=$$" >>"$notes"
@@ -36,6 +46,9 @@ echo quit >>"$notes"
 STATION
 cat >"$fake/tools/drive_sim/drive_sim" <<'SIM'
 #!/usr/bin/env bash
+# Started in the background, this shell inherits SIGINT ignored; the real simulator catches it.
+[ -n "${FAKE_SIM_CATCHES_INT:-}" ] || FAKE_SIM_CATCHES_INT=1 exec env --default-signal=INT "$0" "$@"
+trap 'exit 0' INT TERM
 while [ $# -gt 0 ]; do [ "$1" = --port ] && port=$2; shift; done
 ln -sfn /dev/null "$TSST_HOME/ports/COM$port"
 echo "sim=$$" >>"$TSST_HOME/notes"
@@ -89,12 +102,14 @@ ended() {
   alive "${others[0]}" || fail "$name: the other display $otherDisplay was stopped"
 }
 
-# A first start: the frame takes the whole display; Ctrl-C closes the station.
+# A first start: the frame takes the whole display; Ctrl-C (SIGINT to the terminal's process
+# group) closes the station while its display is still there.
 run first-start "" --demo
 [ "$display" != "$otherDisplay" ] || fail "first-start: took the other display $display"
 [ "$(note size)" = 1280x1024 ] || fail "first-start: display $(note size), not 1280x1024"
 kill -INT -- "-$script"
 within grep -q '^closed' "$home/notes" || fail "first-start: Ctrl-C did not close the station"
+grep -q '^closed display=up sim=none' "$home/notes" || fail "first-start: $(grep '^closed' "$home/notes")"
 ended
 
 # The frame where a 1280 x 1024 desktop left it; the script is told to stop (kill PID).
@@ -104,24 +119,29 @@ kill -TERM "$script"
 within grep -q '^closed' "$home/notes" || fail "placed-1280: SIGTERM did not close the station"
 ended
 
-# A larger frame, placed off the corner: the display holds all of it. The drive simulator
-# runs; the station ends by itself (the exit dialog's YES).
+# A larger frame, placed off the corner: the display holds all of it. With the drive
+# simulator, Ctrl-C closes the station while the display and the simulator are still there.
 run placed-large "MainLeft=1500;MainTop=0;MainWidth=30000;MainHeight=20000;FormState=0" ""
 [ "$(note size)" = 2100x1333 ] || fail "placed-large: display $(note size), not 2100x1333"
 within test -n "$(note sim)" || fail "placed-large: no drive simulator"
-touch "$home/quit"
-within grep -q '^quit' "$home/notes" || fail "placed-large: the station did not end"
+kill -INT -- "-$script"
+within grep -q '^closed' "$home/notes" || fail "placed-large: Ctrl-C did not close the station"
+grep -q '^closed display=up sim=up' "$home/notes" || fail "placed-large: $(grep '^closed' "$home/notes")"
 ended
 
-# A frame that takes the work area again, and an unreadable placement: any display holds them.
+# A frame that takes the work area again: any display holds it. The station ends by itself
+# (the exit dialog's YES).
 run work-area "MainLeft=0;MainTop=0;MainWidth=12225;MainHeight=8310" --demo
 [ "$(note size)" = 1280x1024 ] || fail "work-area: display $(note size), not 1280x1024"
-kill -HUP "$script"
-within grep -q '^closed' "$home/notes" || fail "work-area: SIGHUP did not close the station"
+touch "$home/quit"
+within grep -q '^quit' "$home/notes" || fail "work-area: the station did not end"
 ended
+
+# An unreadable placement: the station centres its least frame, which any display holds.
 run unreadable "MainLeft=x;MainTop=1;MainWidth=19500;MainHeight=15000" --demo
 [ "$(note size)" = 1280x1024 ] || fail "unreadable: display $(note size), not 1280x1024"
-kill -TERM "$script"
+kill -HUP "$script"
+within grep -q '^closed' "$home/notes" || fail "unreadable: SIGHUP did not close the station"
 ended
 
 [ "$failures" -eq 0 ] && echo "PASS" || exit 1
