@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# Starts what scripts/build.sh built (scripts/start.sh builds first, then runs this):
+#
+#   bash scripts/run_station.sh          the drive simulator on a linked port, the station against it
+#   bash scripts/run_station.sh --demo   demonstration mode: no drive, no simulator
+#
+# With no display, the station runs on a virtual X display (Xvfb) of its own, on a display number
+# nobody else holds. Whatever this script started (virtual display, simulator) stops with the
+# station. SIGINT, SIGTERM or SIGHUP to this script (Ctrl-C at its terminal, `kill PID`) closes
+# the station as the system closes it: no exit dialog, its settings saved; a second one kills it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+demo=false
+case "${1:-}" in
+  "") ;;
+  --demo) demo=true ;;
+  *) echo "usage: bash scripts/start.sh [--demo]" >&2; exit 2 ;;
+esac
+build="${TSST_BUILD_DIR:-build}"
+export TSST_HOME="${TSST_HOME:-$HOME/.local/share/tsst}"
+mkdir -p "$TSST_HOME/ports"
+
+# What this script started, stopped newest first however it ends.
+started=()
+stop_started() {
+  local i
+  for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+    kill "${started[i]}" 2>/dev/null || true
+    wait "${started[i]}" 2>/dev/null || true
+  done
+}
+trap stop_started EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+
+# The station's settings (Config.ini in its data folder). A first start gets the simulator's
+# drive port; every start sets Demo= to the mode asked for.
+data="$TSST_HOME/C/VadadevoruRunTimeFiles/tsst"
+config="$data/Config.ini"
+mkdir -p "$data"
+if [ ! -f "$config" ]; then
+  printf '[SYSTEM]\r\nDemo=False\r\nIO_Option=0\r\nTSPortSearch=False\r\n[MDRIVE1]\r\nMDrivePort=3\r\n' >"$config"
+fi
+demoText=False; $demo && demoText=True
+if grep -qi '^Demo=' "$config"; then
+  sed -i "s/^[Dd][Ee][Mm][Oo]=[^\r]*/Demo=$demoText/" "$config"
+else
+  sed -i "s/^\(\[SYSTEM\]\)\r\?$/\1\r\nDemo=$demoText\r/I" "$config"
+fi
+# The value of key $1 in Config.ini (the last one), or $2.
+value() {
+  local v
+  v=$(grep -i "^$1=" "$config" | tail -1 | cut -d= -f2 | tr -d '\r ' || true)
+  echo "${v:-$2}"
+}
+
+# The virtual display's size ("WxH" pixels), so that the whole frame shows. A first start sizes
+# the frame to the display's work area, so any size holds it: $1. Later starts put the frame back
+# where it was left (registry.ini, MainLeft/MainTop/MainWidth/MainHeight in twips, at least
+# 12225 x 8310; a width of 12225 again means the work area, as does a maximised frame), and the
+# display is made that placement's size. Qt takes 96 dpi on a display that names no Xft.dpi:
+# 15 twips to the pixel, each value rounded as the station rounds it.
+display_size() {
+  local registry="$TSST_HOME/registry.ini"
+  [ -f "$registry" ] || { echo "$1"; return; }
+  awk -v def="$1" '
+    function trim(s) { gsub(/^[ \t]+|[ \t]+$/, "", s); return s }
+    function px(tw) { return tw < 0 ? -int(-tw / 15 + 0.5) : int(tw / 15 + 0.5) }
+    { sub(/\r$/, "") }
+    /^[ \t]*\[/ {
+      # The station keeps these in the first section "<data folder>\Settings" of its folder.
+      inSection = !seen && tolower($0) ~ /\\tsst\\settings\][ \t]*$/
+      if (inSection) seen = 1
+      next
+    }
+    inSection && index($0, "=") {
+      key = tolower(trim(substr($0, 1, index($0, "=") - 1)))
+      if (!(key in v)) v[key] = trim(substr($0, index($0, "=") + 1))
+    }
+    END {
+      if (!("mainwidth" in v)) { print def; exit }
+      if (!("mainheight" in v)) v["mainheight"] = 8310
+      if (!("mainleft" in v)) v["mainleft"] = 1
+      if (!("maintop" in v)) v["maintop"] = 1
+      if (!("formstate" in v)) v["formstate"] = 0
+      number = "^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][+-]?[0-9]+)?$"
+      split("mainwidth mainheight mainleft maintop formstate", keys, " ")
+      for (i in keys) {
+        k = keys[i]
+        # Unreadable: the station centres its least frame, which any display holds.
+        if (v[k] !~ number || v[k] + 0 > 1e9 || v[k] + 0 < -1e9) { print def; exit }
+      }
+      w = int(v["mainwidth"] + 0.5)
+      if (w == 12225 || int(v["formstate"] + 0.5) == 2) { print def; exit }
+      if (w < 12225) w = 12225
+      h = int(v["mainheight"] + 0.5)
+      if (h < 8310) h = 8310
+      x = px(v["mainleft"]) + px(w); y = px(v["maintop"]) + px(h)
+      if (x < px(12225)) x = px(12225)
+      if (y < px(8310)) y = px(8310)
+      if (x > 8192) x = 8192
+      if (y > 8192) y = 8192
+      print x "x" y
+    }' "$registry"
+}
+
+# The helpers run in sessions of their own (setsid: this script's child is no group leader, so
+# setsid execs in place and $! is the helper): Ctrl-C at the terminal then reaches only this
+# script and the station, and the display and the simulator, which both end on SIGINT, stay
+# until the station has closed.
+
+# Xvfb on the first display number from :99 with neither a socket nor a lock file; one taken
+# in the meantime makes it end, and the next number is tried. It writes its number to -displayfd
+# once it takes connections.
+start_virtual_display() {
+  local size=$1 n ready xvfb
+  for n in $(seq 99 199); do
+    if [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; then continue; fi
+    ready=$(mktemp)
+    setsid Xvfb ":$n" -displayfd 3 -screen 0 "${size}x24" 3>"$ready" >"$TSST_HOME/xvfb.log" 2>&1 &
+    xvfb=$!
+    started+=("$xvfb")
+    for _ in $(seq 100); do
+      if [ -s "$ready" ] || ! kill -0 "$xvfb" 2>/dev/null; then break; fi
+      sleep 0.1
+    done
+    if [ -s "$ready" ] && kill -0 "$xvfb" 2>/dev/null; then
+      rm -f "$ready"
+      export DISPLAY=":$n"
+      return 0
+    fi
+    rm -f "$ready"
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+    unset 'started[-1]'
+  done
+  echo "The virtual display did not start (Xvfb's log: $TSST_HOME/xvfb.log)." >&2
+  return 1
+}
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  size=$(display_size 1280x1024)
+  start_virtual_display "$size"
+  echo "No display: the station runs on the virtual display $DISPLAY ($size)."
+  echo "See it with:  xwd -root -display $DISPLAY | convert xwd:- station.png   (or attach a VNC server to $DISPLAY)"
+fi
+
+if ! $demo; then
+  # The drive simulator on the drive's port (TSST_HOME/ports/COMn), with the station's I/O option.
+  port=$(value MDrivePort 3)
+  io=$(value IO_Option 0)
+  log="$TSST_HOME/drive_sim.log"
+  setsid "$build/tools/drive_sim/drive_sim" --port "$port" --io "$io" </dev/null >"$log" 2>&1 &
+  started+=("$!")
+  for _ in $(seq 50); do [ -L "$TSST_HOME/ports/COM$port" ] && break; sleep 0.1; done
+  echo "Drive simulator on COM$port (its log: $log). Demonstration mode: bash scripts/start.sh --demo"
+fi
+
+# The station runs in the background of this script, which waits for it: a stop request reaches
+# the script at once and is handed on as SIGTERM. Started in the background, the station ignores
+# Ctrl-C's SIGINT itself, so it is closed once, by that SIGTERM.
+"$build/programs/tsst/tsst" &
+station=$!
+started+=("$station")
+echo "Stop the station with its exit dialog, or Ctrl-C here (or: kill $$)."
+requests=0
+stop_station() {
+  requests=$((requests + 1))
+  if [ "$requests" -eq 1 ]; then
+    kill -TERM "$station" 2>/dev/null || true
+  else
+    kill -KILL "$station" 2>/dev/null || true
+  fi
+}
+trap stop_station INT TERM HUP
+status=0
+while kill -0 "$station" 2>/dev/null; do
+  wait "$station" && status=0 || status=$?
+done
+exit "$status"

@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# scripts/run_station.sh without a display, with stand-ins for the station and the drive
+# simulator: the virtual display it starts holds the whole frame and takes a display number
+# nobody holds, and every way of stopping closes the station and leaves nothing running.
+#   bash run_station_test.sh <repository root>
+set -uo pipefail
+root=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
+for tool in Xvfb xdpyinfo setsid; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+work=$(mktemp -d)
+others=()
+cleanup() {
+  for p in "${others[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# Waits up to 10 s for the command to succeed.
+within() { for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done; return 1; }
+
+# The stand-ins note what they see in TSST_HOME/notes. The station ends by itself when
+# TSST_HOME/quit appears (the exit dialog's YES) and closes on SIGTERM (a close by the system),
+# noting whether its display and the simulator were still there to close against. The
+# simulator, like the real one, ends on SIGINT.
+fake="$work/build"
+mkdir -p "$fake/programs/tsst" "$fake/tools/drive_sim"
+cat >"$fake/programs/tsst/tsst" <<'STATION'
+#!/usr/bin/env bash
+notes="$TSST_HOME/notes"
+close() {
+  local display=gone sim=none
+  xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && display=up
+  sim=$(grep -m1 '^sim=' "$notes" | cut -d= -f2)
+  if [ -z "$sim" ]; then sim=none; elif kill -0 "$sim" 2>/dev/null; then sim=up; else sim=gone; fi
+  echo "closed display=$display sim=$sim" >>"$notes"
+  exit 0
+}
+trap close TERM
+echo "display=$DISPLAY" >>"$notes"
+echo "size=$(xdpyinfo -display "$DISPLAY" | awk '/dimensions:/ {print $2}')" >>"$notes"
+echo "station=$$" >>"$notes"
+until [ -e "$TSST_HOME/quit" ]; do sleep 0.05 & wait $!; done
+echo quit >>"$notes"
+STATION
+cat >"$fake/tools/drive_sim/drive_sim" <<'SIM'
+#!/usr/bin/env bash
+# Started in the background, this shell inherits SIGINT ignored; the real simulator catches it.
+[ -n "${FAKE_SIM_CATCHES_INT:-}" ] || FAKE_SIM_CATCHES_INT=1 exec env --default-signal=INT "$0" "$@"
+trap 'exit 0' INT TERM
+while [ $# -gt 0 ]; do [ "$1" = --port ] && port=$2; shift; done
+ln -sfn /dev/null "$TSST_HOME/ports/COM$port"
+echo "sim=$$" >>"$TSST_HOME/notes"
+while :; do sleep 0.05 & wait $!; done
+SIM
+chmod +x "$fake/programs/tsst/tsst" "$fake/tools/drive_sim/drive_sim"
+
+# Someone else's virtual display on the first number the script would look at.
+for n in $(seq 99 199); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+done
+Xvfb ":$n" -screen 0 640x480x8 >/dev/null 2>&1 &
+others+=("$!")
+within test -e "/tmp/.X11-unix/X$n" || fail "could not start the other display :$n"
+otherDisplay=":$n"
+
+note() { grep -m1 "^$1=" "$home/notes" 2>/dev/null | cut -d= -f2; }
+started() { [ -n "$(note size)" ]; }
+alive() { kill -0 "$1" 2>/dev/null && ! grep -q '^Z' "/proc/$1/stat" 2>/dev/null; }
+
+# Runs the script in a process group of its own (as at a terminal, SIGINT not ignored), with
+# registry.ini holding the frame placement $2 (none when empty); $1 names the case, $3 is the
+# mode's argument.
+run() {
+  name=$1
+  home="$work/$name"
+  mkdir -p "$home"
+  if [ -n "$2" ]; then
+    printf '[C:\\VadadevoruRunTimeFiles\\tsst\\Settings]\r\n%s\r\n' "$2" | sed 's/;/\r\n/g' \
+      >"$home/registry.ini"
+  fi
+  env -u DISPLAY -u WAYLAND_DISPLAY --default-signal=INT TSST_HOME="$home" TSST_BUILD_DIR="$fake" \
+    setsid bash "$root/scripts/run_station.sh" $3 >"$home/out" 2>&1 &
+  script=$!
+  within started || fail "$name: the station did not start ($(cat "$home/out"))"
+  display=$(note display)
+  xvfb=$(pgrep -f "^Xvfb $display " | head -1)
+}
+
+# Checks the script ended and took its display and simulator with it.
+ended() {
+  within bash -c "! kill -0 $script 2>/dev/null" || { fail "$name: the script did not end"; kill -KILL -- "-$script"; }
+  wait "$script" 2>/dev/null
+  [ -n "$xvfb" ] || fail "$name: no Xvfb of its own was seen"
+  [ -n "$xvfb" ] && alive "$xvfb" && fail "$name: its Xvfb $display still runs"
+  [ -e "/tmp/.X${display#:}-lock" ] && fail "$name: the lock of $display was left behind"
+  sim=$(note sim)
+  [ -n "$sim" ] && alive "$sim" && fail "$name: the simulator still runs"
+  station=$(note station)
+  [ -n "$station" ] && alive "$station" && fail "$name: the station still runs"
+  alive "${others[0]}" || fail "$name: the other display $otherDisplay was stopped"
+}
+
+# A first start: the frame takes the whole display; Ctrl-C (SIGINT to the terminal's process
+# group) closes the station while its display is still there.
+run first-start "" --demo
+[ "$display" != "$otherDisplay" ] || fail "first-start: took the other display $display"
+[ "$(note size)" = 1280x1024 ] || fail "first-start: display $(note size), not 1280x1024"
+kill -INT -- "-$script"
+within grep -q '^closed' "$home/notes" || fail "first-start: Ctrl-C did not close the station"
+grep -q '^closed display=up sim=none' "$home/notes" || fail "first-start: $(grep '^closed' "$home/notes")"
+ended
+
+# The frame where a 1280 x 1024 desktop left it; the script is told to stop (kill PID).
+run placed-1280 "MainLeft=1;MainTop=1;MainWidth=19200;MainHeight=15360;FormState=0" --demo
+[ "$(note size)" = 1280x1024 ] || fail "placed-1280: display $(note size), not 1280x1024"
+kill -TERM "$script"
+within grep -q '^closed' "$home/notes" || fail "placed-1280: SIGTERM did not close the station"
+ended
+
+# A larger frame, placed off the corner: the display holds all of it. With the drive
+# simulator, Ctrl-C closes the station while the display and the simulator are still there.
+run placed-large "MainLeft=1500;MainTop=0;MainWidth=30000;MainHeight=20000;FormState=0" ""
+[ "$(note size)" = 2100x1333 ] || fail "placed-large: display $(note size), not 2100x1333"
+within test -n "$(note sim)" || fail "placed-large: no drive simulator"
+kill -INT -- "-$script"
+within grep -q '^closed' "$home/notes" || fail "placed-large: Ctrl-C did not close the station"
+grep -q '^closed display=up sim=up' "$home/notes" || fail "placed-large: $(grep '^closed' "$home/notes")"
+ended
+
+# A frame that takes the work area again: any display holds it. The station ends by itself
+# (the exit dialog's YES).
+run work-area "MainLeft=0;MainTop=0;MainWidth=12225;MainHeight=8310" --demo
+[ "$(note size)" = 1280x1024 ] || fail "work-area: display $(note size), not 1280x1024"
+touch "$home/quit"
+within grep -q '^quit' "$home/notes" || fail "work-area: the station did not end"
+ended
+
+# An unreadable placement: the station centres its least frame, which any display holds.
+run unreadable "MainLeft=x;MainTop=1;MainWidth=19500;MainHeight=15000" --demo
+[ "$(note size)" = 1280x1024 ] || fail "unreadable: display $(note size), not 1280x1024"
+kill -HUP "$script"
+within grep -q '^closed' "$home/notes" || fail "unreadable: SIGHUP did not close the station"
+ended
+
+[ "$failures" -eq 0 ] && echo "PASS" || exit 1
