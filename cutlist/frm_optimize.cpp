@@ -125,6 +125,11 @@ frmOptimize::frmOptimize(ui::MdiFrame& frame, Services& services, const Calls& c
 
   resizer_ = std::make_unique<clsFormResize>();
   resizer_->setFormx(this);
+  // The proportional resize scales the columns with the screen; a list on show keeps every
+  // column as wide as its heading and texts.
+  connect(this, &ui::Screen::resized, this, [this] {
+    if (fgOptList->Rows() > 1) fgOptList->AutoSize(1, fgOptList->Cols() - 1);
+  });
 }
 
 frmOptimize::~frmOptimize() {

@@ -4,6 +4,8 @@
 #include "cutlist/frm_optimize.h"
 
 #include <gtest/gtest.h>
+
+#include <QFontMetrics>
 #include <sqlite3.h>
 
 #include <QCheckBox>
@@ -582,6 +584,19 @@ TEST_F(OptimizeScreenTest, Screenshot) {
   partCut();
   QCoreApplication::processEvents();
   std::cout << test::screenshot(&frame, "tsst_frmOptimize.png") << "\n";
+
+  // The frame resized with the list on show (the grid's font grows with it): every heading still
+  // fits its column.
+  frame.setStartUpCompleteForTests(true);
+  frame.resize(1280, 1024);
+  QCoreApplication::processEvents();
+  QFontMetrics metrics(grid().font());
+  for (int c = 1; c < grid().Cols(); ++c) {
+    if (grid().ColHidden(c)) continue;
+    const double heading = ui::pxToTwips(metrics.horizontalAdvance(grid().TextMatrix(0, c)));
+    EXPECT_GE(grid().ColWidth(c), heading) << grid().TextMatrix(0, c).toStdString();
+  }
+  std::cout << test::screenshot(&frame, "tsst_frmOptimize_resized.png") << "\n";
 }
 
 }  // namespace

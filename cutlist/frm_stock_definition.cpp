@@ -89,7 +89,9 @@ frmStockDefinition::frmStockDefinition(ui::MdiFrame& frame, Services& services,
   Label3 = ui::addLabel(Frame1, "Label3",
                         "Stock definition: Parts are sorted by first item, then second item, "
                         "then third item, etc.",
-                        {5475, 315, 4215, 765});  // three lines in any font
+                        // As wide as the frame allows: two lines that stay inside the frame's
+                        // border above the list, whatever the font.
+                        {5475, 360, 5550, 690});
   ui::setForeColor(Label3, ui::vbYellow);
   Label3->setWordWrap(true);
   lstStockDef = addList(Frame1, "lstStockDef", {5490, 1080, 3135, 4650});

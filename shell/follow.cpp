@@ -12,7 +12,11 @@ namespace tsst {
 namespace {
 
 void setCaption(ui::Screen& screen, const QString& control, const QString& text) {
-  if (QWidget* w = screen.control(control)) ui::setCaption(w, text);
+  if (QWidget* w = screen.control(control)) {
+    ui::setCaption(w, text);
+    // A caption longer in one language than in the other still fits its control.
+    ui::fitCaption(w);
+  }
 }
 
 void applyLanguage(ui::Screen& screen, bool english, const Settings& settings) {

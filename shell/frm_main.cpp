@@ -109,6 +109,9 @@ void frmMain::build() {
   cmdJog = button(this, "cmdJog", "Joystick Jog Mode", {120, 6200, 1700, 650}, 8);
   cmdJog->hide();
   cmdPrint = button(this, "cmdPrint", "Print Dimension", {1920, 6200, 1700, 650}, 8);
+  // Captions a little wide for their buttons in this font keep some air at their edges.
+  for (QPushButton* b : {cmdAbsoluteMode, cmdIncrementalMode, cmdPushout, cmdPrint, cmdJog})
+    ui::fitCaption(b);
   ui::addLabel(this, "Image1", "", {2900, 6950, 700, 600});
   button(this, ui::arrayName("imgLang", 0), "English", {120, 6950, 1300, 600}, 10);
   button(this, ui::arrayName("imgLang", 1), QString::fromUtf8("Español"), {1500, 6950, 1300, 600},
@@ -324,7 +327,10 @@ void frmMain::PopulateScreenButtons() {
   const auto captions =
       mainscreen::ScreenButtonCaptions(station_.parentForm().ScreenOptions(), settings.DemoMode());
   for (size_t i = 0; i < 6; ++i) {
-    if (i < captions.size()) ui::setCaption(cmdScreen[i], q(captions[i]));
+    if (i < captions.size()) {
+      ui::setCaption(cmdScreen[i], q(captions[i]));
+      ui::fitCaption(cmdScreen[i]);
+    }
     cmdScreen[i]->setVisible(i < captions.size());
   }
 }

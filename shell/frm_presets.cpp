@@ -61,7 +61,8 @@ void frmPresets::build() {
   ui::setFont(Label3, "Arial", 14.25);
   Label3->setFrameShape(QFrame::Box);
 
-  lblPos = ui::addLabel(this, "lblPos", "Current Pos: 888.888", {120, 120, 2955, 315});
+  // Wide enough for the Spanish caption and a four-digit position; the language buttons follow.
+  lblPos = ui::addLabel(this, "lblPos", "Current Pos: 888.888", {120, 120, 3600, 315});
   ui::setBackColor(lblPos, ui::vbBlack);
   ui::setForeColor(lblPos, kYellow);
   ui::setFont(lblPos, "Arial Narrow", 12);
@@ -69,7 +70,7 @@ void frmPresets::build() {
   const char* flags[] = {"EN", "ES"};
   for (int i = 0; i < 2; ++i) {
     QPushButton* b = button(this, ui::arrayName("imgLang", i), flags[i],
-                            {2520 + 840.0 * i, 0, 480, 480}, 0xC0C0C0, 8, true);
+                            {3780 + 540.0 * i, 0, 480, 480}, 0xC0C0C0, 8, true);
     connect(b, &QPushButton::clicked, this, [this, i] {
       if (i == 0)
         station_.SetEnglish();

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QFontMetrics>
+#include <algorithm>
 #include <map>
 
 namespace tsst::ui {
@@ -128,6 +130,36 @@ QString caption(const QWidget* w) {
   if (auto* g = qobject_cast<const QGroupBox*>(w)) return g->title();
   if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
   return w->windowTitle();
+}
+
+void fitCaption(QWidget* w) {
+  constexpr const char* kDesignSize = "tsstDesignPointSize";
+  constexpr const char* kFittedSize = "tsstFittedPointSize";
+  if (!w) return;
+  // The design size is the font the control had before its first fit, or the one someone else
+  // (a proportional resize) gave it since.
+  QVariant design = w->property(kDesignSize);
+  const QVariant fitted = w->property(kFittedSize);
+  if (!design.isValid() || !fitted.isValid() || fitted.toDouble() != w->font().pointSizeF()) {
+    design = w->font().pointSizeF();
+    w->setProperty(kDesignSize, design);
+  }
+  const QString text = caption(w);
+  // The room the caption has: the width less the frame and a little air at each side.
+  const int margin = qobject_cast<QAbstractButton*>(w) ? 10 : 2;
+  const int room = w->width() - 2 * margin;
+  if (room <= 0 || text.isEmpty()) return;
+  QFont f = w->font();
+  for (double pt = design.toDouble(); pt >= 6; pt -= 0.5) {
+    f.setPointSizeF(pt);
+    const QFontMetrics m(f);
+    int widest = 0;
+    for (const QString& line : text.split(QRegularExpression("\\r?\\n")))
+      widest = std::max(widest, m.horizontalAdvance(line));
+    if (widest <= room) break;
+  }
+  w->setFont(f);
+  w->setProperty(kFittedSize, f.pointSizeF());
 }
 
 QString arrayName(const QString& name, int index) { return name + "_" + QString::number(index); }

@@ -50,6 +50,10 @@ double fontSize(const QWidget* w);
 
 // Caption of a label, button, check box, option button or frame, or the title of a window.
 void setCaption(QWidget* w, const QString& text);
+// Fits a button's or label's caption into it: the font goes down from its design size (kept on
+// the first fit) in half points until every line fits the width, to 6 points at least; a caption
+// that fits keeps the design size. For captions longer in one language than in the other.
+void fitCaption(QWidget* w);
 QString caption(const QWidget* w);
 
 // The name of element index of a control array.

@@ -658,6 +658,10 @@ TEST_F(PresetsTest, PresetPageAndEntryDialogLookRightOnA1024By768Screen) {
       EXPECT_TRUE(page(1).rect().contains(w->geometry())) << w->objectName().toStdString();
     }
   screenshot(&station->parentForm(), "tsst_frmPresets1.png");
+  station->SetSpanish();
+  QCoreApplication::processEvents();
+  screenshot(&station->parentForm(), "tsst_frmPresets1_spanish.png");
+  station->SetEnglish();
   click(&page(1), "Command7");
   screenshot(&station->parentForm(), "tsst_frmPresets1_setmode.png");
   frmEntry& e = entry();

@@ -385,6 +385,8 @@ TEST_F(DriveReportsTest, SetUpRequestOpensTheSetUpScreenUnlessTheDriveTypeScreen
     EXPECT_EQ(screen("frmMDEncoder").Visible(), !initShown);
     EXPECT_EQ(has("frmMDEncoder.Display"), !initShown);
   }
+  // Until the set-up screen is built, what shows offers the way on, as the MicroLynx's does.
+  EXPECT_TRUE(screen("frmMDEncoder").control("cmdMainScreen")->isVisibleTo(&screen("frmMDEncoder")));
 }
 
 TEST_F(DriveReportsTest, SetUpValuesAreStoredInInchesAndSaved) {
