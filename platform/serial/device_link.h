@@ -34,8 +34,11 @@ class DeviceLink {
   // Characters one receive event or tick hands to the parser at most.
   static constexpr int kDrainLimit = 256;
   // Calls parseOne() until nothing waits (or kDrainLimit calls). A parser that fails loses its
-  // report; the link goes on (onParseError is told).
+  // report; the link goes on (onParseError is told). Never nested: called while a drain runs
+  // (a handler let events run), it returns at once and the running drain takes what waits.
   void drain();
+  // A drain is under way.
+  bool draining() const { return draining_; }
 
   // Takes one waiting character from the port (whatever InputLen is set to).
   std::optional<char> takeChar();
@@ -52,6 +55,7 @@ class DeviceLink {
  private:
   void onComm(int event);
   SerialPort port_;
+  bool draining_ = false;
 };
 
 // Assembles the ASCII lines of a peer: characters are taken one at a time, LF and the prompt

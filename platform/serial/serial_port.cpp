@@ -594,6 +594,7 @@ std::string SerialPort::input() {
   const size_t n = inputLen_ == 0 ? waiting() : std::min<size_t>(waiting(), inputLen_);
   std::string out = inbuf_.substr(inHead_, n);
   inHead_ += n;
+  taken_ += n;
   if (inHead_ == inbuf_.size()) {
     clearBuffer();
   } else if (inHead_ >= 4096 && inHead_ * 2 >= inbuf_.size()) {
@@ -630,12 +631,13 @@ void SerialPort::postReceive() {
     self->receivePosted_ = false;
     if (!self->device_ || self->rThreshold_ <= 0) return;
     self->fill();
-    const size_t before = self->waiting();
-    if (before < static_cast<size_t>(self->rThreshold_)) return;
+    if (self->waiting() < static_cast<size_t>(self->rThreshold_)) return;
+    const uint64_t takenBefore = self->taken_;
     self->raise(comEvReceive);
     // One event per character read: while the handler keeps taking characters, come back for
-    // the rest. A handler that took nothing waits for the next arrival.
-    if (self && self->device_ && self->waiting() > 0 && self->waiting() < before)
+    // the rest. A handler that took nothing waits for the next arrival. Counted in characters
+    // taken, not in what waits: a handler that lets events run may see more arrive than it took.
+    if (self && self->device_ && self->waiting() > 0 && self->taken_ > takenBefore)
       self->postReceive();
   });
 }

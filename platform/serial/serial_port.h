@@ -177,6 +177,7 @@ class SerialPort : public QObject {
   std::string inbuf_;
   size_t inHead_ = 0;
   uint64_t overruns_ = 0;
+  uint64_t taken_ = 0;  // characters taken by input(), to see whether a receive handler took any
   bool lastCts_ = false;
   bool receivePosted_ = false;
   bool overrunPosted_ = false;
