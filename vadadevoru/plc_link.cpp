@@ -301,6 +301,12 @@ void PlcLink::EStop() {
 }
 
 void PlcLink::OnComm(int event) {
+  // The line hung up: every transaction now fails until the start-up finds the PLC again; the
+  // log says why.
+  if (event == serial::comEvPortGone) {
+    if (log_) log_("PLC: Port Gone");
+    return;
+  }
   if (event != serial::comEvCTS) return;
   // The handler runs from the port's event: an error in it is logged, never left to end the
   // program.

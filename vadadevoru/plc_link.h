@@ -79,7 +79,7 @@ class PlcLink : public PlcApi {
   bool PLCConnected() const override { return connected_; }
   // The E-stop line: CTS off while connected drops the link and calls onEStop.
   void EStop();
-  // The port's event handler: acts on CTS changes only.
+  // The port's event handler: acts on CTS changes; a hang-up of the line is logged.
   void OnComm(int event);
   // Connected and the E-stop line dropped: the owner cancels the runs and shows the E-stop
   // screen.

@@ -358,6 +358,32 @@ TEST(PlcLinkPortErrors, AirCheckTrapsAPortThatWentAway) {
   EXPECT_FALSE(link.WritePLCRegister("1200", "0000"));
 }
 
+// The PLC's pseudo-terminal closes under the open link: the link logs the line gone, once.
+TEST(PlcLinkPortErrors, AHangUpOfThePlcLineIsLogged) {
+  VirtualHost vh;
+  ScriptedMessageBoxes boxes;
+  Units units;
+  Settings settings{units};
+  std::vector<std::string> log;
+  PlcLink link(settings, [&](const std::string& l) { log.push_back(l); }, [] {});
+  int master = -1, slave = -1;
+  char name[256];
+  ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+  stdfs::create_directories(fs::homeFolder() / "ports");
+  stdfs::create_symlink(name, fs::homeFolder() / "ports" / "COM5");
+  link.port().setCommPort(5);
+  link.port().setSettings("9600,o,8,1");
+  link.port().setPortOpen(true);
+  vh.pumpEvents();
+  EXPECT_TRUE(log.empty());
+  ::close(master);
+  ::close(slave);
+  EXPECT_TRUE(vh.pumpUntil([&] { return !log.empty(); }, 1000));
+  vh.advance(500);
+  EXPECT_EQ(log, std::vector<std::string>{"PLC: Port Gone"});
+  link.port().close();
+}
+
 // The simulator program on a pseudo-terminal at 9600 baud with odd parity: the link starts,
 // and starts again on the same port (a retry, an E-stop cycle, a restart).
 TEST(PlcLinkOverPty, StartsAndRestartsAgainstTheSimulatorProgram) {

@@ -36,6 +36,9 @@ void DeviceLink::onComm(int event) {
     case comEvCTS:
       onCtsChanged();
       return;
+    case comEvPortGone:
+      onPortGone();
+      return;
     default:
       if (commEventText(event)) onLineError(event);
   }

@@ -2,7 +2,7 @@
 // The base of every serial peer's link: its port, the receive drain that hands what has arrived
 // to the peer's parser in bounded slices (a stream of reports never holds the event loop for
 // long; the rest follows on the next event or tick), an optional receive timer beside the
-// port's receive event, and the port's line-error and CTS events. A peer's link derives from it
+// port's receive event, and the port's line-error, CTS and hang-up events. A peer's link derives from it
 // and supplies the parser; its simulator speaks the same protocol over an in-process line or a
 // pseudo-terminal.
 #include <exception>
@@ -51,6 +51,9 @@ class DeviceLink {
   virtual void onLineError(int event) { (void)event; }
   // The CTS line changed.
   virtual void onCtsChanged() {}
+  // The line hung up: its far end went away (a pseudo-terminal's peer closed it, a USB adapter
+  // was unplugged). Told once; nothing more arrives until the port is opened again.
+  virtual void onPortGone() {}
 
  private:
   void onComm(int event);

@@ -82,6 +82,7 @@ TEST(DeviceLinkFlood, AHandlingThatPumpsEventsNeverNestsTheNextReport) {
       {"in-process line, receive events", false, 0},
       {"in-process line, receive events and timer", false, 5},
       {"pseudo-terminal, receive events and timer", true, 5},
+      {"pseudo-terminal, receive events", true, 0},
   };
   constexpr int kLines = 400;
   const std::vector<std::string> want = numberedLines(kLines);
@@ -136,6 +137,94 @@ TEST(DeviceLinkFlood, AHandlingThatPumpsEventsNeverNestsTheNextReport) {
     EXPECT_EQ(link.deepest, 1);
     EXPECT_EQ(link.lines, want);
     link.port().close();
+  }
+}
+
+// A link with no receive timer, which reads only when its port says something arrived: it notes
+// what it takes and each hang-up it is told of.
+class ListeningLink : public DeviceLink {
+ public:
+  std::string got;
+  int gone = 0;
+
+ protected:
+  void parseOne() override {
+    if (const auto c = takeChar()) got += *c;
+  }
+  void onPortGone() override { ++gone; }
+};
+
+class DeviceLinkOnPty : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::remove(fs::homeFolder() / "ports" / "COM3");
+    pty = std::make_unique<Pty>(3);
+    ASSERT_GE(pty->master, 0);
+    link.port().setCommPort(3);
+    link.port().setSettings("9600,n,8,1");
+    link.port().setPortOpen(true);
+    link.port().setInputLen(1);
+    link.port().setRThreshold(1);
+  }
+  void TearDown() override { link.port().close(); }
+  void peerSends(const std::string& text) {
+    for (size_t done = 0; done < text.size();) {
+      const ssize_t w = ::write(pty->master, text.data() + done, text.size() - done);
+      ASSERT_GT(w, 0);
+      done += static_cast<size_t>(w);
+    }
+  }
+
+  VirtualHost vh;
+  std::unique_ptr<Pty> pty;
+  ListeningLink link;
+};
+
+// A live line with nothing to read answers a read with nothing at all, just as a line whose far
+// end went away does. Bursts longer than one receive event takes leave the next event waiting
+// when more arrives, and that event takes the new bytes before the port's watch on the line
+// looks: the watch finds the line empty. It must go on listening: after a quiet spell the
+// link still hears the peer, and never takes the empty line for a hang-up.
+TEST_F(DeviceLinkOnPty, ATimerlessLinkStillReadsAfterAnIdlePeriod) {
+  std::string sent;
+  for (int round = 0; round < 6; ++round) {
+    const std::string burst = std::string(300, static_cast<char>('a' + round)) + "\r";
+    peerSends(burst);
+    sent += burst;
+    vh.pumpEvents();
+  }
+  EXPECT_TRUE(vh.pumpUntil([&] { return link.got.size() >= sent.size(); }, 2000));
+  EXPECT_EQ(link.got, sent);
+  vh.advance(5000);  // quiet
+
+  peerSends("PA123\r");
+  sent += "PA123\r";
+  EXPECT_TRUE(vh.pumpUntil([&] { return link.got.size() >= sent.size(); }, 2000))
+      << link.got.size() << " of " << sent.size();
+  EXPECT_EQ(link.got, sent);
+  EXPECT_EQ(link.gone, 0);
+  EXPECT_TRUE(link.port().portOpen());
+}
+
+// The far end closes (the peer's program quits, an adapter is unplugged): the link is told once,
+// what came before it was taken, and the event loop goes on without spinning on the dead line.
+TEST_F(DeviceLinkOnPty, AHangUpIsReportedOnceAsThePortGone) {
+  peerSends("HI\r");
+  ASSERT_TRUE(vh.pumpUntil([&] { return link.got == "HI\r"; }, 2000));
+  ::close(pty->master);
+  pty->master = -1;
+  EXPECT_TRUE(vh.pumpUntil([&] { return link.gone > 0; }, 2000));
+  for (int i = 0; i < 50; ++i) vh.pumpEvents();
+  vh.advance(1000);
+  EXPECT_EQ(link.gone, 1);
+  EXPECT_EQ(link.got, "HI\r");
+  // The port stays open as the station left it; writing to the dead line fails as before.
+  EXPECT_TRUE(link.port().portOpen());
+  try {
+    link.port().output("x");
+    ADD_FAILURE() << "wrote to a line that hung up";
+  } catch (const vb::Error& e) {
+    EXPECT_EQ(e.number(), comPortUnavailable);
   }
 }
 
