@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <limits>
 
 #include "config/settings.h"
 #include "platform/host/termination.h"
@@ -44,6 +45,19 @@ char lrc(const std::string& bytes, size_t from, size_t to) {
   unsigned char x = 0;
   for (size_t i = from; i < to; ++i) x ^= static_cast<unsigned char>(bytes[i]);
   return static_cast<char>(x);
+}
+
+// V0500 read as a decimal number ("1E10" reads 10^10) as the program type. A value beyond an
+// int is held at the nearest end, so that it keeps its sign and a type above 0 still reads as
+// one; converting it directly is undefined (and reads negative on x86, a type that fits).
+int32_t programType(double value) {
+  if (std::isnan(value)) return std::numeric_limits<int32_t>::max();  // no type this station knows
+  const double r = std::round(value);
+  if (r >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+    return std::numeric_limits<int32_t>::max();
+  if (r <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+    return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(r);
 }
 
 // A failed step's reason, for the event log.
@@ -268,7 +282,7 @@ bool PlcLink::InitPLC(const std::set<int>& others) {
 
 bool PlcLink::ReadPLCVariant() {
   const double type = vb::Val(ReadPLCRegisterUntrapped("0500"));
-  settings_.setPLCProgramType(static_cast<int32_t>(std::round(type)));
+  settings_.setPLCProgramType(programType(type));
   return CheckPLCProgram();
 }
 

@@ -244,12 +244,52 @@ TEST_F(PlcLinkTest, PlcProgramChecksEndTheProgramWithTheMessage) {
     const size_t boxesBefore = boxes.shown().size();
     const int endedBefore = ended;
     EXPECT_EQ(link.ReadPLCVariant(), c.fits);
+    fprintf(stderr, "DEBUG %x -> %d\n", c.type, settings.PLCProgramType());
     EXPECT_EQ(ended - endedBefore, c.fits ? 0 : 1);
     if (c.fits) {
       EXPECT_EQ(boxes.shown().size(), boxesBefore);
     } else {
-      ASSERT_EQ(boxes.shown().size(), boxesBefore + 1);
-      EXPECT_EQ(boxes.shown().back().text, kNotCompatible);
+      EXPECT_EQ(boxes.shown().size(), boxesBefore + 1);
+      if (boxes.shown().size() > boxesBefore) {
+        EXPECT_EQ(boxes.shown().back().text, kNotCompatible);
+      }
+    }
+  }
+}
+
+// V0500 reads as a decimal number, so a word such as "1E10" is 10^10, beyond every int: it is
+// still a program type above 0, which this station cannot run, and is kept as one.
+TEST_F(PlcLinkTest, AProgramTypeBeyondAnyIntegerDoesNotFit) {
+  struct Case {
+    uint16_t type;
+    bool fits;
+  };
+  const Case cases[] = {
+      {0x1E10, false},  // 10^10
+      {0x3E09, false},  // 3 x 10^9, just past 2^31
+      {0x9E99, false},  // 9 x 10^99
+      {0x2E09, false},  // 2 x 10^9, inside an int
+      {0x0E99, true},   // 0 x 10^99
+      {0x0000, true},
+  };
+  connect();
+  sim.setWord("0501", 0x0019);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.type);
+    sim.setWord("0500", c.type);
+    const int endedBefore = ended;
+    const size_t boxesBefore = boxes.shown().size();
+    EXPECT_EQ(link.ReadPLCVariant(), c.fits);
+    EXPECT_EQ(ended - endedBefore, c.fits ? 0 : 1);
+    if (c.fits) {
+      EXPECT_EQ(settings.PLCProgramType(), 0);
+      EXPECT_EQ(boxes.shown().size(), boxesBefore);
+    } else {
+      EXPECT_GT(settings.PLCProgramType(), 0);
+      EXPECT_EQ(boxes.shown().size(), boxesBefore + 1);
+      if (boxes.shown().size() > boxesBefore) {
+        EXPECT_EQ(boxes.shown().back().text, kNotCompatible);
+      }
     }
   }
 }
