@@ -60,6 +60,13 @@ int32_t programType(double value) {
   return static_cast<int32_t>(r);
 }
 
+// A read's data block as the PLC frames it: STX, the word's low and high bytes, ETX, and the
+// check byte of the two. The check byte alone is not enough: line noise of five NUL bytes
+// passes it and would read as the word 0000 ("no error", "run mode", "a program that fits").
+bool wholeDataBlock(const std::string& got) {
+  return got.size() == 5 && got[0] == STX && got[3] == ETX && got[4] == lrc(got, 1, 3);
+}
+
 // A failed step's reason, for the event log.
 struct StepFailed {
   const char* text;
@@ -183,10 +190,7 @@ std::string PlcLink::ReadPLCRegisterUntrapped(const std::string& address) {
     return "";
   port_.setInputLen(5);
   std::string block;
-  if (!runStep("", std::string(1, NAK), 5, [](const std::string& got) {
-        return got.size() == 5 && got[4] == lrc(got, 1, 3);
-      }, &block))
-    return "";
+  if (!runStep("", std::string(1, NAK), 5, wholeDataBlock, &block)) return "";
   port_.setInputLen(1);
   if (!runStep(std::string(1, ACK), std::string(1, ACK), 1,
                [](const std::string& got) { return got.size() == 1 && got[0] == EOT; }, nullptr))

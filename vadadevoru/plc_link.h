@@ -6,8 +6,9 @@
 //
 // A transaction is a chain of steps (enquiry, header, data, closing); each step is sent at most
 // four times and at most three answers are judged, each awaited for at most
-// kPlcAnswerTimeoutMs without letting any other event run. The port's CTS line is the saw's
-// E-stop input.
+// kPlcAnswerTimeoutMs without letting any other event run. A read's data block is taken only
+// as a whole frame (STX, two bytes, ETX, their check byte); anything else is refused with NAK
+// and read again. The port's CTS line is the saw's E-stop input.
 //
 // The link owns its port and holds no globals: the settings, the event log, the save of the
 // settings file, the PLC button's caption and the E-stop reactions come in from its owner.

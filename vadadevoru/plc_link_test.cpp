@@ -161,6 +161,64 @@ TEST_F(PlcLinkTest, RetriesThenTheCommunicationsOrTimeOutError) {
   EXPECT_TRUE(boxes.shown().empty());
 }
 
+// A read block is STX, the word's low and high bytes, ETX and their check byte. Line noise
+// whose check byte happens to match (five NUL bytes read as the word 0000: "no error", "run
+// mode", "a program that fits") is refused like a wrong check byte and read again.
+TEST_F(PlcLinkTest, OnlyAWholeDataBlockFrameIsTakenAsTheWord) {
+  connect();
+  sim.setWord("1201", 0x0102);
+  sim.badFrameNext(2);
+  EXPECT_EQ(link.ReadPLCRegister("1201"), "0102");
+  std::string out = sent();
+  EXPECT_EQ(out.substr(out.size() - 3), NAK + NAK + ACK);
+  EXPECT_EQ(count(out, NAK), 2u);
+  EXPECT_TRUE(log.empty());
+
+  sim.badFrameNext(3);
+  EXPECT_EQ(link.ReadPLCRegister("1201"), "");
+  out = sent();
+  EXPECT_EQ(out.substr(out.size() - 3), NAK + NAK + NAK);
+  EXPECT_EQ(log, std::vector<std::string>{"PLC: Communications Error"});
+
+  // Each part of the frame counts: a PLC of the test's own answers the header with the block
+  // of each case, and the NAK that follows with the right one.
+  link.port().close();
+  const std::string good = bytes({0x02, 0x02, 0x01, 0x03, 0x03});
+  struct Case {
+    const char* name;
+    std::string block;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"the PLC's block", good, true},
+      {"no STX", bytes({0x00, 0x02, 0x01, 0x03, 0x03}), false},
+      {"no ETX", bytes({0x02, 0x02, 0x01, 0x00, 0x03}), false},
+      {"ETB for ETX", bytes({0x02, 0x02, 0x01, 0x17, 0x03}), false},
+      {"noise: five NUL bytes", bytes({0x00, 0x00, 0x00, 0x00, 0x00}), false},
+      {"a wrong check byte", bytes({0x02, 0x02, 0x01, 0x03, 0x00}), false},
+  };
+  auto line = serial::InProcessLine::attach(6);
+  std::string first;
+  line->onReceive = [&](const std::string& b) {
+    if (b == kEnquiry) line->send(bytes({0x4E, 0x21, 0x06}));
+    else if (b.size() == 17 && b[0] == 0x01) line->send(ACK + first);
+    else if (b == NAK) line->send(good);
+    else if (b == ACK) line->send(EOT);
+  };
+  link.port().setCommPort(6);
+  link.port().setPortOpen(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    first = c.block;
+    line->takeReceived();
+    EXPECT_EQ(link.ReadPLCRegister("1201"), "0102");
+    const std::string wrote = line->takeReceived();
+    EXPECT_EQ(count(wrote, NAK), c.taken ? 0u : 1u);
+    EXPECT_EQ(wrote.back(), ACK[0]);
+  }
+  link.port().close();
+}
+
 TEST_F(PlcLinkTest, DemonstrationModeSendsNothingAndReadsTellTheOperator) {
   connect();
   settings.setDemoMode(true);
@@ -460,6 +518,42 @@ TEST(PlcLinkOverPty, StartsAndRestartsAgainstTheSimulatorProgram) {
   const std::string out = proc.readAllStandardOutput().toStdString();
   EXPECT_NE(out.find("RX DATA 02 08 00 03 08"), std::string::npos) << out;
   EXPECT_NE(out.find("TX DATA 02 08 00 03 08"), std::string::npos) << out;
+}
+
+// End to end: the simulator program sends noise in place of a read block; the link refuses it
+// and reads the word again.
+TEST(PlcLinkOverPty, NoiseInPlaceOfAReadBlockIsRefusedAndReadAgain) {
+  test::portsLeadNowhere();
+  stdfs::remove(fs::homeFolder() / "ports" / "COM7");
+  QProcess proc;
+  ASSERT_TRUE(test::startSimulatorProgram(proc, PLC_SIM_PROGRAM, {"--port", "7", "--baud", "9600"}, 7));
+
+  ScriptedMessageBoxes boxes;
+  Units units;
+  Settings settings{units};
+  settings.setPLCPort("7");
+  settings.setPLCBaud("9600");
+  std::vector<std::string> log;
+  PlcLink link(settings, [&](const std::string& l) { log.push_back(l); }, [] {});
+  ASSERT_TRUE(link.FindPLCPort());
+  std::string out;
+  proc.write("badframe 1\nset 1201 0102\n");
+  for (int i = 0; i < 100 && out.find("V1201 = 0102") == std::string::npos; ++i) {
+    proc.waitForReadyRead(50);
+    out += proc.readAllStandardOutput().toStdString();
+  }
+  ASSERT_NE(out.find("V1201 = 0102"), std::string::npos) << out;
+  EXPECT_EQ(link.ReadPLCRegister("1201"), "0102");
+  EXPECT_TRUE(log.empty());
+  link.port().close();
+
+  proc.write("quit\n");
+  EXPECT_TRUE(proc.waitForFinished(5000));
+  out += proc.readAllStandardOutput().toStdString();
+  const size_t noise = out.find("TX BAD FRAME 00 00 00 00 00");
+  ASSERT_NE(noise, std::string::npos) << out;
+  EXPECT_NE(out.find("RX NAK 15", noise), std::string::npos) << out;
+  EXPECT_NE(out.find("TX DATA 02 02 01 03 03", noise), std::string::npos) << out;
 }
 
 }  // namespace
