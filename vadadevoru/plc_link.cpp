@@ -273,7 +273,9 @@ bool PlcLink::InitPLC(const std::set<int>& others) {
   WritePLCRegister("0503", "0001");
   WritePLCRegister("1200", "0108");
   host().sleepMs(1200);
-  if (!ReadPLCVariant()) return false;
+  // A program that does not fit has ended the program; a PLC that stopped answering is not
+  // connected (the home screen offers TRY AGAIN).
+  if (ReadPLCVariant() != PlcProgramCheck::Fits) return false;
   if (PLCInRunMode()) {
     connected_ = true;
     return true;
@@ -284,20 +286,31 @@ bool PlcLink::InitPLC(const std::set<int>& others) {
   return false;
 }
 
-bool PlcLink::ReadPLCVariant() {
-  const double type = vb::Val(ReadPLCRegisterUntrapped("0500"));
-  settings_.setPLCProgramType(programType(type));
+// The check's reads are trapped: it runs from the home screen's OK and from the drive's
+// end-of-start report, where a port error must not escape. No word read is no answer: nothing
+// is decided about the program, and the operator is told.
+PlcProgramCheck PlcLink::notAnswering(const char* word) {
+  if (log_) log_(std::string("PLC: no answer to the read of V") + word + "; program not checked");
+  if (notice_) notice_(kPlcNotAnswering);
+  return PlcProgramCheck::NoAnswer;
+}
+
+PlcProgramCheck PlcLink::ReadPLCVariant() {
+  const std::string type = ReadPLCRegister("0500");
+  if (type.empty()) return notAnswering("0500");
+  settings_.setPLCProgramType(programType(vb::Val(type)));
   return CheckPLCProgram();
 }
 
-bool PlcLink::CheckPLCProgram() {
-  const std::string id = ReadPLCRegisterUntrapped("0501");
+PlcProgramCheck PlcLink::CheckPLCProgram() {
+  const std::string id = ReadPLCRegister("0501");
+  if (id.empty()) return notAnswering("0501");
   if (id == "0020" || vb::Val(id) > 1000 || settings_.PLCProgramType() > 0) {
     MsgBox("THIS TALASTOP PROGRAM IS NOT COMPATIBLE WITH THIS HARDWARE", MsgButtons::OK);
     endProgramNow();
-    return false;
+    return PlcProgramCheck::DoesNotFit;
   }
-  return true;
+  return PlcProgramCheck::Fits;
 }
 
 bool PlcLink::AirPressurePresent() {

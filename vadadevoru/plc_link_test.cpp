@@ -301,7 +301,7 @@ TEST_F(PlcLinkTest, PlcProgramChecksEndTheProgramWithTheMessage) {
     sim.setWord("0501", c.id);
     const size_t boxesBefore = boxes.shown().size();
     const int endedBefore = ended;
-    EXPECT_EQ(link.ReadPLCVariant(), c.fits);
+    EXPECT_EQ(link.ReadPLCVariant(), c.fits ? PlcProgramCheck::Fits : PlcProgramCheck::DoesNotFit);
     fprintf(stderr, "DEBUG %x -> %d\n", c.type, settings.PLCProgramType());
     EXPECT_EQ(ended - endedBefore, c.fits ? 0 : 1);
     if (c.fits) {
@@ -337,7 +337,7 @@ TEST_F(PlcLinkTest, AProgramTypeBeyondAnyIntegerDoesNotFit) {
     sim.setWord("0500", c.type);
     const int endedBefore = ended;
     const size_t boxesBefore = boxes.shown().size();
-    EXPECT_EQ(link.ReadPLCVariant(), c.fits);
+    EXPECT_EQ(link.ReadPLCVariant(), c.fits ? PlcProgramCheck::Fits : PlcProgramCheck::DoesNotFit);
     EXPECT_EQ(ended - endedBefore, c.fits ? 0 : 1);
     if (c.fits) {
       EXPECT_EQ(settings.PLCProgramType(), 0);
@@ -350,6 +350,68 @@ TEST_F(PlcLinkTest, AProgramTypeBeyondAnyIntegerDoesNotFit) {
       }
     }
   }
+}
+
+// A PLC that does not answer the check of its program: silent, or its line gone (the port
+// fails every write). Nothing escapes, nothing is decided about the program (the saved type
+// stays, the program goes on), the operator is told through the notice and the log says why.
+TEST(PlcLinkNotAnswering, TheProgramCheckSaysNoAnswerAndTellsTheOperator) {
+  test::portsLeadNowhere();
+  VirtualHost vh;
+  ScriptedMessageBoxes boxes;
+  Units units;
+  Settings settings{units};
+  settings.setPLCPort("4");
+  settings.setPLCBaud("19200");
+  std::vector<std::string> log, notices;
+  int ended = 0;
+  setEndProgramHandler([&] { ++ended; });
+  PlcLink link(settings, [&](const std::string& l) { log.push_back(l); }, [] {});
+  link.setNotice([&](const std::string& n) { notices.push_back(n); });
+  plcsim::PlcSimulator sim;
+  auto plc = std::make_unique<plcsim::InProcessPlc>(sim, 4);
+  ASSERT_TRUE(link.FindPLCPort());
+  settings.setPLCProgramType(7);
+
+  sim.setSilent(true);
+  EXPECT_EQ(link.ReadPLCVariant(), PlcProgramCheck::NoAnswer);
+  EXPECT_EQ(link.CheckPLCProgram(), PlcProgramCheck::NoAnswer);
+  EXPECT_EQ(notices, (std::vector<std::string>{kPlcNotAnswering, kPlcNotAnswering}));
+  EXPECT_EQ(std::string(kPlcNotAnswering), "The PLC is not answering.");
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "PLC: Time Out Error", "PLC: no answer to the read of V0500; program not checked",
+                     "PLC: Time Out Error", "PLC: no answer to the read of V0501; program not checked"}));
+
+  // The line gone: the PLC's pseudo-terminal closes under the open port.
+  link.port().close();
+  plc.reset();
+  int master = -1, slave = -1;
+  char name[256];
+  ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+  stdfs::remove(fs::homeFolder() / "ports" / "COM5");
+  stdfs::create_symlink(name, fs::homeFolder() / "ports" / "COM5");
+  link.port().setCommPort(5);
+  link.port().setSettings("19200,o,8,1");
+  link.port().setPortOpen(true);
+  ::close(master);
+  ::close(slave);
+  log.clear();
+  notices.clear();
+  PlcApi& api = link;
+  PlcProgramCheck read = PlcProgramCheck::Fits, check = PlcProgramCheck::Fits;
+  EXPECT_NO_THROW(read = api.ReadPLCVariant());
+  EXPECT_NO_THROW(check = api.CheckPLCProgram());
+  EXPECT_EQ(read, PlcProgramCheck::NoAnswer);
+  EXPECT_EQ(check, PlcProgramCheck::NoAnswer);
+  EXPECT_EQ(notices, (std::vector<std::string>{kPlcNotAnswering, kPlcNotAnswering}));
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[0].rfind("PLC: Error #: 8010", 0), 0u) << log[0];
+
+  EXPECT_EQ(settings.PLCProgramType(), 7);
+  EXPECT_EQ(ended, 0);
+  EXPECT_TRUE(boxes.shown().empty());
+  link.port().close();
+  setEndProgramHandler(nullptr);
 }
 
 TEST_F(PlcLinkTest, InitWritesTheStartWordsAndNeedsRunMode) {
@@ -382,6 +444,25 @@ TEST_F(PlcLinkTest, InitWritesTheStartWordsAndNeedsRunMode) {
   EXPECT_EQ(boxes.texts().back(), kNotCompatible);
   EXPECT_EQ(boxes.texts().size(), 4u);  // no run-mode message after it
   EXPECT_FALSE(link.PLCConnected());
+}
+
+// The PLC answers the search and the start words, then falls silent before its program is
+// checked: not connected, nothing ended, no run-mode message; the operator reads why.
+TEST_F(PlcLinkTest, InitWithAPlcThatStopsAnsweringIsNotConnected) {
+  std::vector<std::string> notices;
+  link.setNotice([&](const std::string& n) { notices.push_back(n); });
+  int writes = 0;
+  plc.line().onReceive = [&](const std::string& b) {
+    // The search's word and the six start words are taken; then the PLC says nothing.
+    if (writes < 7) sim.receive(b);
+    if (b.size() == 5 && b[0] == 0x02) ++writes;
+  };
+  EXPECT_FALSE(link.InitPLC());
+  EXPECT_EQ(writes, 7);
+  EXPECT_FALSE(link.PLCConnected());
+  EXPECT_EQ(ended, 0);
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ(notices, std::vector<std::string>{kPlcNotAnswering});
 }
 
 TEST_F(PlcLinkTest, AirPressureReadsInputX13AndTrapsNothingButPortErrors) {
