@@ -11,6 +11,7 @@
 
 #include "platform/fs/paths.h"
 #include "tests/support/drive_link_fixture.h"
+#include "tests/support/real_time.h"
 #include "tests/support/sim_program.h"
 #include "tools/drive_sim/drive_simulator.h"
 
@@ -92,7 +93,7 @@ TEST_F(DriveFloodTest, AStreamOfPositionsIsHandledOneAtATimeInOrder) {
       }
     });
     feeder.start();
-    const bool all = clock.pumpUntil([&] { return watch.positions.size() >= want.size(); }, 60000);
+    const bool all = pumpOnRealTime(clock, [&] { return watch.positions.size() >= want.size(); }, 30);
     feeder.stop();
     EXPECT_TRUE(all) << watch.positions.size() << " of " << want.size();
     EXPECT_EQ(watch.deepest, 1);

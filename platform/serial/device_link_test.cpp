@@ -15,6 +15,7 @@
 
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
+#include "tests/support/real_time.h"
 
 namespace tsst::serial {
 namespace {
@@ -129,7 +130,7 @@ TEST(DeviceLinkFlood, AHandlingThatPumpsEventsNeverNestsTheNextReport) {
       });
       feeder.start();
     }
-    const bool all = vh.pumpUntil([&] { return link.lines.size() >= want.size(); }, 20000);
+    const bool all = test::pumpOnRealTime(vh, [&] { return link.lines.size() >= want.size(); });
     stop = true;
     if (writer.joinable()) writer.join();
     feeder.stop();
@@ -193,13 +194,13 @@ TEST_F(DeviceLinkOnPty, ATimerlessLinkStillReadsAfterAnIdlePeriod) {
     sent += burst;
     vh.pumpEvents();
   }
-  EXPECT_TRUE(vh.pumpUntil([&] { return link.got.size() >= sent.size(); }, 2000));
+  EXPECT_TRUE(test::pumpOnRealTime(vh, [&] { return link.got.size() >= sent.size(); }, 10));
   EXPECT_EQ(link.got, sent);
   vh.advance(5000);  // quiet
 
   peerSends("PA123\r");
   sent += "PA123\r";
-  EXPECT_TRUE(vh.pumpUntil([&] { return link.got.size() >= sent.size(); }, 2000))
+  EXPECT_TRUE(test::pumpOnRealTime(vh, [&] { return link.got.size() >= sent.size(); }, 10))
       << link.got.size() << " of " << sent.size();
   EXPECT_EQ(link.got, sent);
   EXPECT_EQ(link.gone, 0);
@@ -210,10 +211,10 @@ TEST_F(DeviceLinkOnPty, ATimerlessLinkStillReadsAfterAnIdlePeriod) {
 // what came before it was taken, and the event loop goes on without spinning on the dead line.
 TEST_F(DeviceLinkOnPty, AHangUpIsReportedOnceAsThePortGone) {
   peerSends("HI\r");
-  ASSERT_TRUE(vh.pumpUntil([&] { return link.got == "HI\r"; }, 2000));
+  ASSERT_TRUE(test::pumpOnRealTime(vh, [&] { return link.got == "HI\r"; }, 10));
   ::close(pty->master);
   pty->master = -1;
-  EXPECT_TRUE(vh.pumpUntil([&] { return link.gone > 0; }, 2000));
+  EXPECT_TRUE(test::pumpOnRealTime(vh, [&] { return link.gone > 0; }, 10));
   for (int i = 0; i < 50; ++i) vh.pumpEvents();
   vh.advance(1000);
   EXPECT_EQ(link.gone, 1);
