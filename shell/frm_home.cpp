@@ -169,6 +169,14 @@ void frmHome::ShowConnectionFailed() {
   cmdTryAgain->show();
 }
 
+void frmHome::ShowPlcFailed() {
+  Label1->hide();
+  Command1->hide();
+  SetDevice(HomeDevice::Plc, "PLC - FAILED", kRed);
+  EnableDevice(HomeDevice::Plc, true);
+  ShowConnectionFailed();
+}
+
 void frmHome::WaitForAir() {
   ui::setCaption(Label2, "");
   tmrAirCheck.setEnabled(true);
@@ -246,7 +254,10 @@ void frmHome::Command1_Click() {
     Command2->hide();
     Command1->setEnabled(false);
     host().pumpEvents();
-    p.drive->SendHomingParameters();
+    if (!p.drive->SendHomingParameters()) {
+      ShowPlcFailed();
+      return;
+    }
     // The MDrive's supervision runs while it homes.
     drive.SuperviseHoming(true);
   } else {

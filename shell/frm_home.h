@@ -2,8 +2,9 @@
 // The home screen: one status button per machine device while the station comes up, the
 // status line, TRY AGAIN after a failed connection, the no-air banner, and "Press OK to Home."
 // with OK once the drive is ready. OK downloads the homing parameters, sends the home command
-// and shows the main screen under the wait screen "Homing...". The device connection that
-// fills the buttons lives in DeviceConnection.
+// and shows the main screen under the wait screen "Homing..."; when the download finds the PLC
+// not answering, the stop does not home and TRY AGAIN is offered instead. The device
+// connection that fills the buttons lives in DeviceConnection.
 #include <QString>
 #include <cstdint>
 #include <string>
@@ -44,6 +45,9 @@ class frmHome : public ui::Screen {
   bool NoAirShown() const;
   // Some device did not answer: the status line says so and TRY AGAIN shows.
   void ShowConnectionFailed();
+  // The homing download found the PLC not answering (or its program not fitting): the stop
+  // does not home; OK goes, the PLC's button turns red and TRY AGAIN runs the start-up again.
+  void ShowPlcFailed();
   // Air is missing: the air check polls until it returns.
   void WaitForAir();
   // The PLC search's caption on the PLC button.

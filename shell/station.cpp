@@ -323,6 +323,8 @@ void Station::buildPlcLink() {
   });
   // The E-stop input came back while not connected: the whole start-up runs again.
   plc_->setOnRestart([this] { ArmRestart(); });
+  // A PLC that does not answer is told in the red message.
+  plc_->setNotice([this](const std::string& text) { services_.ShowRedMessage(text); });
   plugs_.plc.wire(*plc_);
 }
 

@@ -38,8 +38,8 @@ class DriveCommands : public DriveApi {
   double CurrentPositionCounts() const override;
 
   // Homing: direction, travel, home offset, I/O mode, soft limits, with the PLC option a PLC
-  // reset and the PLC's timers, and the homing current.
-  void SendHomingParameters() override { downloads_.SendHomingParameters(); }
+  // reset and the PLC's timers, and the homing current. False when the stop must not home.
+  bool SendHomingParameters() override { return downloads_.SendHomingParameters(); }
   // Motion: acceleration, deceleration, speed, currents, the PLC's timers and the timers of
   // I/O option 3. Clears both flags below.
   void SendMotionParameters() override;

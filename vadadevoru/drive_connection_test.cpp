@@ -212,6 +212,24 @@ TEST_F(DriveConnectionTest, CtsDroppingStopsTheRunsAndPortErrorsAreLogged) {
   EXPECT_NE(log().find("OnComm_TS1:Receive Buffer Overflow"), std::string::npos);
 }
 
+// The simulator's pseudo-terminal closes under the running link (its program quit, an adapter
+// was unplugged): the link hears it as the line gone, once, and logs it.
+TEST_F(DriveConnectionTest, TheDriveLineHangingUpIsLoggedOnce) {
+  recordReports();
+  driveOn(3);
+  ASSERT_TRUE(link().ConnectMDrive());
+  link().StartDriveLink();
+  clock.advance(100);
+  EXPECT_EQ(log().find("Port Gone"), std::string::npos);
+  links.clear();
+  clock.advance(100);
+  const std::string text = log();
+  const std::string entry = "OnComm_TS1:Port Gone";
+  const size_t at = text.find(entry);
+  ASSERT_NE(at, std::string::npos) << text;
+  EXPECT_EQ(text.find("Port Gone", at + entry.size()), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace tsst::test
 

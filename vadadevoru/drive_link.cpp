@@ -90,6 +90,10 @@ void DriveLink::onLineError(int event) {
   services_.WriteLog(std::string("OnComm_TS1:") + serial::commEventText(event));
 }
 
+// The drive's line hung up: nothing more comes from it until the start-up connects the drive
+// again; the log says why the reports stopped.
+void DriveLink::onPortGone() { services_.WriteLog("OnComm_TS1:Port Gone"); }
+
 void DriveLink::setDriveCaption(const std::string& text) {
   driveCaption_ = text;
   emit driveCaptionChanged(QString::fromStdString(text));

@@ -141,6 +141,7 @@ class DriveLink : public QObject, public serial::DeviceLink {
   void onParseError(const std::exception& e) override;
   void onLineError(int event) override;
   void onCtsChanged() override { CheckDriveCTS(); }
+  void onPortGone() override;
 
  private:
   friend class MicroLynxReply;

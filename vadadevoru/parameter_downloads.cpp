@@ -58,7 +58,7 @@ void ParameterDownloads::sendPlcTimers() {
     plc_->WritePLCRegister("407", "0200");
 }
 
-void ParameterDownloads::SendHomingParameters() {
+bool ParameterDownloads::SendHomingParameters() {
   const Settings& s = services_.settings;
   const double scale = s.DriveScale(0);
   if (s.STExtrusion(0))
@@ -78,8 +78,10 @@ void ParameterDownloads::SendHomingParameters() {
   sendLine("B4 =" + wholeNumber(s.HiLimit(0) * scale));
   sendLine("B5 =" + (s.LoLimit(0) == 0 ? std::string("0") : wholeNumber(s.LoLimit(0) * scale)));
   if (s.IOOption() == 1) {
-    // A PLC program that does not fit ends the program here.
-    if (!plc_->ReadPLCVariant()) return;
+    // A PLC program that does not fit ends the program here. A PLC that does not answer gets
+    // none of its part (each word would only wait out its time-out) and the stop does not home
+    // without it; the PLC link has told the operator.
+    if (plc_->ReadPLCVariant() != PlcProgramCheck::Fits) return false;
     drive_.SendCommand(64, "");  // PLC error word cleared
     drive_.SendCommand(60, "");
     host().pumpEvents();
@@ -88,6 +90,7 @@ void ParameterDownloads::SendHomingParameters() {
     sendPlcTimers();
   }
   if (s.HighHomingCurrent(0)) sendLine("QH=1");
+  return true;
 }
 
 void ParameterDownloads::SendMotionParameters() {

@@ -18,7 +18,8 @@ class ParameterDownloads {
   ParameterDownloads(DriveApi& drive, Services& services, Slot<PlcApi>& plc)
       : drive_(drive), services_(services), plc_(plc) {}
 
-  void SendHomingParameters();
+  // False when the stop must not home (see DriveApi::SendHomingParameters).
+  bool SendHomingParameters();
   void SendMotionParameters();
 
  private:

@@ -1,9 +1,12 @@
 // The homing and motion downloads against a drive line and the PLC simulator: every line and
 // every PLC word, in the order they leave the station.
+#include <QCoreApplication>
 #include <QLabel>
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "config/config_store.h"
 #include "config/messages.h"
@@ -112,7 +115,7 @@ TEST_F(DownloadTest, PlcOptionResetsThePlcAndWritesItsTimers) {
   connectPlc();
   const Lines timers = {"V0400=0050", "V0401=0100", "V0402=0050", "V0407=0200"};
   const int64_t before = clock.nowMs();
-  commands().SendHomingParameters();
+  EXPECT_TRUE(commands().SendHomingParameters());
   Lines want = {"R1= -1", "R2 =166464", "V6 =0", "G0=1", "B4 =166464", "B5 =0",
                 "read V0500", "read V0501", "V1201=0000", "V1200=0106", "V1200=0107"};
   want.insert(want.end(), timers.begin(), timers.end());
@@ -135,7 +138,7 @@ TEST_F(DownloadTest, APlcProgramThatDoesNotFitEndsTheHomingDownload) {
   loadDefaults("IO_Option=1\r\n");
   connectPlc();
   sim.setProgram(0, 0x0020);
-  commands().SendHomingParameters();
+  EXPECT_FALSE(commands().SendHomingParameters());  // the stop does not home
   EXPECT_EQ(endProgramCalls, 1);
   EXPECT_EQ(take().back(), "read V0501");  // nothing after the check
 }
@@ -253,6 +256,97 @@ TEST_F(DownloadTest, ATimerTooLongForThePlcIsReportedAndSkipped) {
   commands().SendMotionParameters();
   EXPECT_EQ(Lines(timeline.end() - 4, timeline.end()),
             (Lines{"V0400=0050", "V0401=9999", "V0402=0050", "V0407=0030"}));
+}
+
+// A PLC that does not answer where the downloads check its program: a silent PLC, and a PLC
+// whose line went away (the simulator's pseudo-terminal closed under the open port, so that
+// every write fails). Nothing escapes, the operator sees the red message, the program goes on.
+class PlcNotAnsweringTest : public DownloadTest {
+ protected:
+  enum class Way { Silent, LineGone };
+  void SetUp() override {
+    DownloadTest::SetUp();
+    loadDefaults("IO_Option=1\r\n");
+    // The simulator on a pseudo-terminal answers while the station pauses; the kernel carries
+    // the bytes on real time, so each pause lasts a little of it.
+    clock.setSleepHook([](int ms) {
+      QCoreApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::microseconds(100 * std::min(ms, 2)));
+    });
+  }
+  void TearDown() override {
+    station->plc().port().close();
+    ptyLink.reset();
+    DownloadTest::TearDown();
+  }
+  void plcStops(Way way) {
+    ptyLink.reset();
+    station->plc().port().close();
+    if (way == Way::Silent) {
+      settings().setPLCPort("4");
+      connectPlc();
+      sim.setSilent(true);
+      return;
+    }
+    settings().setPLCPort("5");
+    std::filesystem::remove(home() / "ports" / "COM5");
+    ptyLink = std::make_unique<plcsim::PtyLink>(ptySim, 19200);
+    std::string error;
+    ASSERT_TRUE(ptyLink->open(5, &error)) << error;
+    ASSERT_TRUE(station->plc().FindPLCPort());
+    ptyLink.reset();
+    clock.pumpEvents();
+    timeline.clear();
+  }
+  static constexpr const char* kWays[] = {"silent", "line gone"};
+
+  plcsim::PlcSimulator ptySim;
+  std::unique_ptr<plcsim::PtyLink> ptyLink;
+};
+
+TEST_F(PlcNotAnsweringTest, TheHomingDownloadStopsBeforeThePlcsPartAndSaysSo) {
+  for (Way way : {Way::Silent, Way::LineGone}) {
+    SCOPED_TRACE(kWays[static_cast<int>(way)]);
+    plcStops(way);
+    sim.clearFrames();
+    station->notices().redBox().Hide();
+    bool mayHome = true;
+    EXPECT_NO_THROW(mayHome = commands().SendHomingParameters());
+    EXPECT_FALSE(mayHome);
+    // The drive's lines up to the check; no PLC word after it, nor any try at one: the silent
+    // PLC heard the one enquiry of the read of V0500.
+    EXPECT_EQ(take(), (Lines{"R1= -1", "R2 =166464", "V6 =0", "G0=1", "B4 =166464", "B5 =0"}));
+    if (way == Way::Silent) {
+      EXPECT_EQ(std::count(sim.frames().begin(), sim.frames().end(), "RX ENQ 4E 21 05"), 1);
+    }
+    EXPECT_TRUE(station->notices().redBox().Visible());
+    EXPECT_EQ(redBox(), "The PLC is not answering.");
+    EXPECT_EQ(endProgramCalls, 0);
+    sim.setSilent(false);
+  }
+}
+
+// The drive's end-of-start report: the PLC program could not be checked, so nothing about it is
+// decided; the program goes on, the drive's own checks and the motion download run, and the
+// operator is told. The report is handled, not logged as an unknown line.
+TEST_F(PlcNotAnsweringTest, TheEndOfStartStillDownloadsTheMotionAndSaysSo) {
+  startUp().DriveProgramVersion = 38;
+  for (Way way : {Way::Silent, Way::LineGone}) {
+    SCOPED_TRACE(kWays[static_cast<int>(way)]);
+    plcStops(way);
+    station->notices().redBox().Hide();
+    EXPECT_NO_THROW(report("ES"));
+    const Lines got = take();
+    ASSERT_GE(got.size(), kDefaultMotion.size());
+    EXPECT_EQ(Lines(got.begin(), got.begin() + static_cast<long>(kDefaultMotion.size())),
+              kDefaultMotion);
+    EXPECT_TRUE(station->notices().redBox().Visible());
+    EXPECT_EQ(redBox(), "The PLC is not answering.");
+    EXPECT_EQ(endProgramCalls, 0);
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(log().find("InBuffer:ES"), std::string::npos) << log();
+    sim.setSilent(false);
+  }
 }
 
 TEST_F(DownloadTest, MoveToLowLimitStopsTheRunsThenSendsTheStoredLimit) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <limits>
 
 #include "config/settings.h"
 #include "platform/host/termination.h"
@@ -44,6 +45,26 @@ char lrc(const std::string& bytes, size_t from, size_t to) {
   unsigned char x = 0;
   for (size_t i = from; i < to; ++i) x ^= static_cast<unsigned char>(bytes[i]);
   return static_cast<char>(x);
+}
+
+// V0500 read as a decimal number ("1E10" reads 10^10) as the program type. A value beyond an
+// int is held at the nearest end, so that it keeps its sign and a type above 0 still reads as
+// one; converting it directly is undefined (and reads negative on x86, a type that fits).
+int32_t programType(double value) {
+  if (std::isnan(value)) return std::numeric_limits<int32_t>::max();  // no type this station knows
+  const double r = std::round(value);
+  if (r >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+    return std::numeric_limits<int32_t>::max();
+  if (r <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+    return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(r);
+}
+
+// A read's data block as the PLC frames it: STX, the word's low and high bytes, ETX, and the
+// check byte of the two. The check byte alone is not enough: line noise of five NUL bytes
+// passes it and would read as the word 0000 ("no error", "run mode", "a program that fits").
+bool wholeDataBlock(const std::string& got) {
+  return got.size() == 5 && got[0] == STX && got[3] == ETX && got[4] == lrc(got, 1, 3);
 }
 
 // A failed step's reason, for the event log.
@@ -169,10 +190,7 @@ std::string PlcLink::ReadPLCRegisterUntrapped(const std::string& address) {
     return "";
   port_.setInputLen(5);
   std::string block;
-  if (!runStep("", std::string(1, NAK), 5, [](const std::string& got) {
-        return got.size() == 5 && got[4] == lrc(got, 1, 3);
-      }, &block))
-    return "";
+  if (!runStep("", std::string(1, NAK), 5, wholeDataBlock, &block)) return "";
   port_.setInputLen(1);
   if (!runStep(std::string(1, ACK), std::string(1, ACK), 1,
                [](const std::string& got) { return got.size() == 1 && got[0] == EOT; }, nullptr))
@@ -255,7 +273,9 @@ bool PlcLink::InitPLC(const std::set<int>& others) {
   WritePLCRegister("0503", "0001");
   WritePLCRegister("1200", "0108");
   host().sleepMs(1200);
-  if (!ReadPLCVariant()) return false;
+  // A program that does not fit has ended the program; a PLC that stopped answering is not
+  // connected (the home screen offers TRY AGAIN).
+  if (ReadPLCVariant() != PlcProgramCheck::Fits) return false;
   if (PLCInRunMode()) {
     connected_ = true;
     return true;
@@ -266,20 +286,31 @@ bool PlcLink::InitPLC(const std::set<int>& others) {
   return false;
 }
 
-bool PlcLink::ReadPLCVariant() {
-  const double type = vb::Val(ReadPLCRegisterUntrapped("0500"));
-  settings_.setPLCProgramType(static_cast<int32_t>(std::round(type)));
+// The check's reads are trapped: it runs from the home screen's OK and from the drive's
+// end-of-start report, where a port error must not escape. No word read is no answer: nothing
+// is decided about the program, and the operator is told.
+PlcProgramCheck PlcLink::notAnswering(const char* word) {
+  if (log_) log_(std::string("PLC: no answer to the read of V") + word + "; program not checked");
+  if (notice_) notice_(kPlcNotAnswering);
+  return PlcProgramCheck::NoAnswer;
+}
+
+PlcProgramCheck PlcLink::ReadPLCVariant() {
+  const std::string type = ReadPLCRegister("0500");
+  if (type.empty()) return notAnswering("0500");
+  settings_.setPLCProgramType(programType(vb::Val(type)));
   return CheckPLCProgram();
 }
 
-bool PlcLink::CheckPLCProgram() {
-  const std::string id = ReadPLCRegisterUntrapped("0501");
+PlcProgramCheck PlcLink::CheckPLCProgram() {
+  const std::string id = ReadPLCRegister("0501");
+  if (id.empty()) return notAnswering("0501");
   if (id == "0020" || vb::Val(id) > 1000 || settings_.PLCProgramType() > 0) {
     MsgBox("THIS TALASTOP PROGRAM IS NOT COMPATIBLE WITH THIS HARDWARE", MsgButtons::OK);
     endProgramNow();
-    return false;
+    return PlcProgramCheck::DoesNotFit;
   }
-  return true;
+  return PlcProgramCheck::Fits;
 }
 
 bool PlcLink::AirPressurePresent() {
@@ -301,6 +332,12 @@ void PlcLink::EStop() {
 }
 
 void PlcLink::OnComm(int event) {
+  // The line hung up: every transaction now fails until the start-up finds the PLC again; the
+  // log says why.
+  if (event == serial::comEvPortGone) {
+    if (log_) log_("PLC: Port Gone");
+    return;
+  }
   if (event != serial::comEvCTS) return;
   // The handler runs from the port's event: an error in it is logged, never left to end the
   // program.

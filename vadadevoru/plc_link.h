@@ -6,8 +6,9 @@
 //
 // A transaction is a chain of steps (enquiry, header, data, closing); each step is sent at most
 // four times and at most three answers are judged, each awaited for at most
-// kPlcAnswerTimeoutMs without letting any other event run. The port's CTS line is the saw's
-// E-stop input.
+// kPlcAnswerTimeoutMs without letting any other event run. A read's data block is taken only
+// as a whole frame (STX, two bytes, ETX, their check byte); anything else is refused with NAK
+// and read again. The port's CTS line is the saw's E-stop input.
 //
 // The link owns its port and holds no globals: the settings, the event log, the save of the
 // settings file, the PLC button's caption and the E-stop reactions come in from its owner.
@@ -22,6 +23,9 @@ namespace tsst {
 
 class Settings;
 
+// What the operator reads when the PLC did not answer a check of its program.
+inline constexpr const char* kPlcNotAnswering = "The PLC is not answering.";
+
 // How long one answer of the PLC is awaited. A PLC answers within a few milliseconds; one that
 // takes a few hundred is still served.
 inline constexpr int kPlcAnswerTimeoutMs = 1000;
@@ -30,6 +34,7 @@ class PlcLink : public PlcApi {
  public:
   using Log = std::function<void(const std::string&)>;
   using Caption = std::function<void(const std::string&)>;
+  using Notice = std::function<void(const std::string&)>;
 
   // log: the event log (WriteLog); saveConfig: saves the settings file after the search moved
   // the PLC; caption: told every new caption of the home screen's PLC button.
@@ -64,12 +69,13 @@ class PlcLink : public PlcApi {
   // end the program) and the run mode. Connected when True.
   bool InitPLC(const std::set<int>& otherDevicePorts);
   bool InitPLC() override { return InitPLC(otherDevicePorts()); }
-  // Reads the program type (V0500) into the settings, then CheckPLCProgram. False when it
-  // ended the program.
-  bool ReadPLCVariant() override;
-  // Ends the program, after telling the operator, when the PLC program does not fit. False
-  // when it ended the program.
-  bool CheckPLCProgram() override;
+  // Reads the program type (V0500) into the settings, then CheckPLCProgram. A PLC that does
+  // not answer (silent, or its port failed) leaves the setting as it was and is NoAnswer.
+  PlcProgramCheck ReadPLCVariant() override;
+  // Ends the program, after telling the operator, when the PLC program (V0501 and the program
+  // type) does not fit: DoesNotFit. A PLC that does not answer is NoAnswer. Neither raises;
+  // NoAnswer is logged and the operator told through the notice.
+  PlcProgramCheck CheckPLCProgram() override;
   // The air-pressure switch X13 (V40400 bit 11); False also when the read fails. Safe to call
   // from a timer.
   bool AirPressurePresent() override;
@@ -79,13 +85,16 @@ class PlcLink : public PlcApi {
   bool PLCConnected() const override { return connected_; }
   // The E-stop line: CTS off while connected drops the link and calls onEStop.
   void EStop();
-  // The port's event handler: acts on CTS changes only.
+  // The port's event handler: acts on CTS changes; a hang-up of the line is logged.
   void OnComm(int event);
   // Connected and the E-stop line dropped: the owner cancels the runs and shows the E-stop
   // screen.
   void setOnEStop(std::function<void()> f) { onEStop_ = std::move(f); }
   // Not connected and the E-stop line came back: the owner runs the start-up again.
   void setOnRestart(std::function<void()> f) { onRestart_ = std::move(f); }
+  // What the operator must read at once (the station's red message): a PLC that does not answer
+  // a check of its program.
+  void setNotice(Notice notice) { notice_ = std::move(notice); }
 
   // The caption of the home screen's PLC button, as the search and the start-up left it.
   const std::string& plcCaption() const { return caption_; }
@@ -99,11 +108,13 @@ class PlcLink : public PlcApi {
   bool tryOpen(int portNumber, const std::string& lineSettings, const std::set<int>& others);
   std::string header(char kind, const std::string& address) const;
   std::set<int> otherDevicePorts() const { return otherPorts_ ? otherPorts_() : std::set<int>{}; }
+  PlcProgramCheck notAnswering(const char* word);
 
   Settings& settings_;
   Log log_;
   std::function<void()> saveConfig_;
   Caption captionChanged_;
+  Notice notice_;
   std::function<void()> onEStop_, onRestart_;
   std::function<std::set<int>()> otherPorts_;
   serial::SerialPort port_;

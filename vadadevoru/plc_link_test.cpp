@@ -161,6 +161,64 @@ TEST_F(PlcLinkTest, RetriesThenTheCommunicationsOrTimeOutError) {
   EXPECT_TRUE(boxes.shown().empty());
 }
 
+// A read block is STX, the word's low and high bytes, ETX and their check byte. Line noise
+// whose check byte happens to match (five NUL bytes read as the word 0000: "no error", "run
+// mode", "a program that fits") is refused like a wrong check byte and read again.
+TEST_F(PlcLinkTest, OnlyAWholeDataBlockFrameIsTakenAsTheWord) {
+  connect();
+  sim.setWord("1201", 0x0102);
+  sim.badFrameNext(2);
+  EXPECT_EQ(link.ReadPLCRegister("1201"), "0102");
+  std::string out = sent();
+  EXPECT_EQ(out.substr(out.size() - 3), NAK + NAK + ACK);
+  EXPECT_EQ(count(out, NAK), 2u);
+  EXPECT_TRUE(log.empty());
+
+  sim.badFrameNext(3);
+  EXPECT_EQ(link.ReadPLCRegister("1201"), "");
+  out = sent();
+  EXPECT_EQ(out.substr(out.size() - 3), NAK + NAK + NAK);
+  EXPECT_EQ(log, std::vector<std::string>{"PLC: Communications Error"});
+
+  // Each part of the frame counts: a PLC of the test's own answers the header with the block
+  // of each case, and the NAK that follows with the right one.
+  link.port().close();
+  const std::string good = bytes({0x02, 0x02, 0x01, 0x03, 0x03});
+  struct Case {
+    const char* name;
+    std::string block;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"the PLC's block", good, true},
+      {"no STX", bytes({0x00, 0x02, 0x01, 0x03, 0x03}), false},
+      {"no ETX", bytes({0x02, 0x02, 0x01, 0x00, 0x03}), false},
+      {"ETB for ETX", bytes({0x02, 0x02, 0x01, 0x17, 0x03}), false},
+      {"noise: five NUL bytes", bytes({0x00, 0x00, 0x00, 0x00, 0x00}), false},
+      {"a wrong check byte", bytes({0x02, 0x02, 0x01, 0x03, 0x00}), false},
+  };
+  auto line = serial::InProcessLine::attach(6);
+  std::string first;
+  line->onReceive = [&](const std::string& b) {
+    if (b == kEnquiry) line->send(bytes({0x4E, 0x21, 0x06}));
+    else if (b.size() == 17 && b[0] == 0x01) line->send(ACK + first);
+    else if (b == NAK) line->send(good);
+    else if (b == ACK) line->send(EOT);
+  };
+  link.port().setCommPort(6);
+  link.port().setPortOpen(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    first = c.block;
+    line->takeReceived();
+    EXPECT_EQ(link.ReadPLCRegister("1201"), "0102");
+    const std::string wrote = line->takeReceived();
+    EXPECT_EQ(count(wrote, NAK), c.taken ? 0u : 1u);
+    EXPECT_EQ(wrote.back(), ACK[0]);
+  }
+  link.port().close();
+}
+
 TEST_F(PlcLinkTest, DemonstrationModeSendsNothingAndReadsTellTheOperator) {
   connect();
   settings.setDemoMode(true);
@@ -243,15 +301,117 @@ TEST_F(PlcLinkTest, PlcProgramChecksEndTheProgramWithTheMessage) {
     sim.setWord("0501", c.id);
     const size_t boxesBefore = boxes.shown().size();
     const int endedBefore = ended;
-    EXPECT_EQ(link.ReadPLCVariant(), c.fits);
+    EXPECT_EQ(link.ReadPLCVariant(), c.fits ? PlcProgramCheck::Fits : PlcProgramCheck::DoesNotFit);
+    fprintf(stderr, "DEBUG %x -> %d\n", c.type, settings.PLCProgramType());
     EXPECT_EQ(ended - endedBefore, c.fits ? 0 : 1);
     if (c.fits) {
       EXPECT_EQ(boxes.shown().size(), boxesBefore);
     } else {
-      ASSERT_EQ(boxes.shown().size(), boxesBefore + 1);
-      EXPECT_EQ(boxes.shown().back().text, kNotCompatible);
+      EXPECT_EQ(boxes.shown().size(), boxesBefore + 1);
+      if (boxes.shown().size() > boxesBefore) {
+        EXPECT_EQ(boxes.shown().back().text, kNotCompatible);
+      }
     }
   }
+}
+
+// V0500 reads as a decimal number, so a word such as "1E10" is 10^10, beyond every int: it is
+// still a program type above 0, which this station cannot run, and is kept as one.
+TEST_F(PlcLinkTest, AProgramTypeBeyondAnyIntegerDoesNotFit) {
+  struct Case {
+    uint16_t type;
+    bool fits;
+  };
+  const Case cases[] = {
+      {0x1E10, false},  // 10^10
+      {0x3E09, false},  // 3 x 10^9, just past 2^31
+      {0x9E99, false},  // 9 x 10^99
+      {0x2E09, false},  // 2 x 10^9, inside an int
+      {0x0E99, true},   // 0 x 10^99
+      {0x0000, true},
+  };
+  connect();
+  sim.setWord("0501", 0x0019);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.type);
+    sim.setWord("0500", c.type);
+    const int endedBefore = ended;
+    const size_t boxesBefore = boxes.shown().size();
+    EXPECT_EQ(link.ReadPLCVariant(), c.fits ? PlcProgramCheck::Fits : PlcProgramCheck::DoesNotFit);
+    EXPECT_EQ(ended - endedBefore, c.fits ? 0 : 1);
+    if (c.fits) {
+      EXPECT_EQ(settings.PLCProgramType(), 0);
+      EXPECT_EQ(boxes.shown().size(), boxesBefore);
+    } else {
+      EXPECT_GT(settings.PLCProgramType(), 0);
+      EXPECT_EQ(boxes.shown().size(), boxesBefore + 1);
+      if (boxes.shown().size() > boxesBefore) {
+        EXPECT_EQ(boxes.shown().back().text, kNotCompatible);
+      }
+    }
+  }
+}
+
+// A PLC that does not answer the check of its program: silent, or its line gone (the port
+// fails every write). Nothing escapes, nothing is decided about the program (the saved type
+// stays, the program goes on), the operator is told through the notice and the log says why.
+TEST(PlcLinkNotAnswering, TheProgramCheckSaysNoAnswerAndTellsTheOperator) {
+  test::portsLeadNowhere();
+  VirtualHost vh;
+  ScriptedMessageBoxes boxes;
+  Units units;
+  Settings settings{units};
+  settings.setPLCPort("4");
+  settings.setPLCBaud("19200");
+  std::vector<std::string> log, notices;
+  int ended = 0;
+  setEndProgramHandler([&] { ++ended; });
+  PlcLink link(settings, [&](const std::string& l) { log.push_back(l); }, [] {});
+  link.setNotice([&](const std::string& n) { notices.push_back(n); });
+  plcsim::PlcSimulator sim;
+  auto plc = std::make_unique<plcsim::InProcessPlc>(sim, 4);
+  ASSERT_TRUE(link.FindPLCPort());
+  settings.setPLCProgramType(7);
+
+  sim.setSilent(true);
+  EXPECT_EQ(link.ReadPLCVariant(), PlcProgramCheck::NoAnswer);
+  EXPECT_EQ(link.CheckPLCProgram(), PlcProgramCheck::NoAnswer);
+  EXPECT_EQ(notices, (std::vector<std::string>{kPlcNotAnswering, kPlcNotAnswering}));
+  EXPECT_EQ(std::string(kPlcNotAnswering), "The PLC is not answering.");
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "PLC: Time Out Error", "PLC: no answer to the read of V0500; program not checked",
+                     "PLC: Time Out Error", "PLC: no answer to the read of V0501; program not checked"}));
+
+  // The line gone: the PLC's pseudo-terminal closes under the open port.
+  link.port().close();
+  plc.reset();
+  int master = -1, slave = -1;
+  char name[256];
+  ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+  stdfs::remove(fs::homeFolder() / "ports" / "COM5");
+  stdfs::create_symlink(name, fs::homeFolder() / "ports" / "COM5");
+  link.port().setCommPort(5);
+  link.port().setSettings("19200,o,8,1");
+  link.port().setPortOpen(true);
+  ::close(master);
+  ::close(slave);
+  log.clear();
+  notices.clear();
+  PlcApi& api = link;
+  PlcProgramCheck read = PlcProgramCheck::Fits, check = PlcProgramCheck::Fits;
+  EXPECT_NO_THROW(read = api.ReadPLCVariant());
+  EXPECT_NO_THROW(check = api.CheckPLCProgram());
+  EXPECT_EQ(read, PlcProgramCheck::NoAnswer);
+  EXPECT_EQ(check, PlcProgramCheck::NoAnswer);
+  EXPECT_EQ(notices, (std::vector<std::string>{kPlcNotAnswering, kPlcNotAnswering}));
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[0].rfind("PLC: Error #: 8010", 0), 0u) << log[0];
+
+  EXPECT_EQ(settings.PLCProgramType(), 7);
+  EXPECT_EQ(ended, 0);
+  EXPECT_TRUE(boxes.shown().empty());
+  link.port().close();
+  setEndProgramHandler(nullptr);
 }
 
 TEST_F(PlcLinkTest, InitWritesTheStartWordsAndNeedsRunMode) {
@@ -284,6 +444,25 @@ TEST_F(PlcLinkTest, InitWritesTheStartWordsAndNeedsRunMode) {
   EXPECT_EQ(boxes.texts().back(), kNotCompatible);
   EXPECT_EQ(boxes.texts().size(), 4u);  // no run-mode message after it
   EXPECT_FALSE(link.PLCConnected());
+}
+
+// The PLC answers the search and the start words, then falls silent before its program is
+// checked: not connected, nothing ended, no run-mode message; the operator reads why.
+TEST_F(PlcLinkTest, InitWithAPlcThatStopsAnsweringIsNotConnected) {
+  std::vector<std::string> notices;
+  link.setNotice([&](const std::string& n) { notices.push_back(n); });
+  int writes = 0;
+  plc.line().onReceive = [&](const std::string& b) {
+    // The search's word and the six start words are taken; then the PLC says nothing.
+    if (writes < 7) sim.receive(b);
+    if (b.size() == 5 && b[0] == 0x02) ++writes;
+  };
+  EXPECT_FALSE(link.InitPLC());
+  EXPECT_EQ(writes, 7);
+  EXPECT_FALSE(link.PLCConnected());
+  EXPECT_EQ(ended, 0);
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ(notices, std::vector<std::string>{kPlcNotAnswering});
 }
 
 TEST_F(PlcLinkTest, AirPressureReadsInputX13AndTrapsNothingButPortErrors) {
@@ -358,6 +537,32 @@ TEST(PlcLinkPortErrors, AirCheckTrapsAPortThatWentAway) {
   EXPECT_FALSE(link.WritePLCRegister("1200", "0000"));
 }
 
+// The PLC's pseudo-terminal closes under the open link: the link logs the line gone, once.
+TEST(PlcLinkPortErrors, AHangUpOfThePlcLineIsLogged) {
+  VirtualHost vh;
+  ScriptedMessageBoxes boxes;
+  Units units;
+  Settings settings{units};
+  std::vector<std::string> log;
+  PlcLink link(settings, [&](const std::string& l) { log.push_back(l); }, [] {});
+  int master = -1, slave = -1;
+  char name[256];
+  ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+  stdfs::create_directories(fs::homeFolder() / "ports");
+  stdfs::create_symlink(name, fs::homeFolder() / "ports" / "COM5");
+  link.port().setCommPort(5);
+  link.port().setSettings("9600,o,8,1");
+  link.port().setPortOpen(true);
+  vh.pumpEvents();
+  EXPECT_TRUE(log.empty());
+  ::close(master);
+  ::close(slave);
+  EXPECT_TRUE(vh.pumpUntil([&] { return !log.empty(); }, 1000));
+  vh.advance(500);
+  EXPECT_EQ(log, std::vector<std::string>{"PLC: Port Gone"});
+  link.port().close();
+}
+
 // The simulator program on a pseudo-terminal at 9600 baud with odd parity: the link starts,
 // and starts again on the same port (a retry, an E-stop cycle, a restart).
 TEST(PlcLinkOverPty, StartsAndRestartsAgainstTheSimulatorProgram) {
@@ -394,6 +599,42 @@ TEST(PlcLinkOverPty, StartsAndRestartsAgainstTheSimulatorProgram) {
   const std::string out = proc.readAllStandardOutput().toStdString();
   EXPECT_NE(out.find("RX DATA 02 08 00 03 08"), std::string::npos) << out;
   EXPECT_NE(out.find("TX DATA 02 08 00 03 08"), std::string::npos) << out;
+}
+
+// End to end: the simulator program sends noise in place of a read block; the link refuses it
+// and reads the word again.
+TEST(PlcLinkOverPty, NoiseInPlaceOfAReadBlockIsRefusedAndReadAgain) {
+  test::portsLeadNowhere();
+  stdfs::remove(fs::homeFolder() / "ports" / "COM7");
+  QProcess proc;
+  ASSERT_TRUE(test::startSimulatorProgram(proc, PLC_SIM_PROGRAM, {"--port", "7", "--baud", "9600"}, 7));
+
+  ScriptedMessageBoxes boxes;
+  Units units;
+  Settings settings{units};
+  settings.setPLCPort("7");
+  settings.setPLCBaud("9600");
+  std::vector<std::string> log;
+  PlcLink link(settings, [&](const std::string& l) { log.push_back(l); }, [] {});
+  ASSERT_TRUE(link.FindPLCPort());
+  std::string out;
+  proc.write("badframe 1\nset 1201 0102\n");
+  for (int i = 0; i < 100 && out.find("V1201 = 0102") == std::string::npos; ++i) {
+    proc.waitForReadyRead(50);
+    out += proc.readAllStandardOutput().toStdString();
+  }
+  ASSERT_NE(out.find("V1201 = 0102"), std::string::npos) << out;
+  EXPECT_EQ(link.ReadPLCRegister("1201"), "0102");
+  EXPECT_TRUE(log.empty());
+  link.port().close();
+
+  proc.write("quit\n");
+  EXPECT_TRUE(proc.waitForFinished(5000));
+  out += proc.readAllStandardOutput().toStdString();
+  const size_t noise = out.find("TX BAD FRAME 00 00 00 00 00");
+  ASSERT_NE(noise, std::string::npos) << out;
+  EXPECT_NE(out.find("RX NAK 15", noise), std::string::npos) << out;
+  EXPECT_NE(out.find("TX DATA 02 02 01 03 03", noise), std::string::npos) << out;
 }
 
 }  // namespace

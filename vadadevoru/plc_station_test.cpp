@@ -1,16 +1,23 @@
 // The PLC link as the station owns it: the command set's PLC words, the PLC button's caption,
 // the PLC's window, and the E-stop input through whole start-up runs.
+#include <QAbstractButton>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QCoreApplication>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "platform/fs/paths.h"
 #include "platform/ui/controls.h"
+#include "shell/frm_home.h"
+#include "config/messages.h"
 #include "shell/parent_form.h"
 #include "shell/shell_screens.h"
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
+#include "tools/drive_sim/drive_simulator.h"
 #include "tools/plc_sim/plc_simulator.h"
 #include "vadadevoru/reactions/frm_plc.h"
 
@@ -153,6 +160,97 @@ TEST_F(PlcStationTest, PortReopensAfterTryAgainAnEStopCycleAndARestart) {
   EXPECT_TRUE(plc.PLCConnected());
   EXPECT_EQ(runs, 5);
   EXPECT_EQ(sim.writes().back(), "V1200=0108");
+  EXPECT_EQ(endProgramCalls, 0);
+}
+
+// The whole road of a PLC whose line goes away while the home screen offers OK, with the drive
+// simulator in process and the PLC simulator on a pseudo-terminal: OK tells the operator the PLC
+// is not answering and does not home; the home screen offers TRY AGAIN; with the simulator back,
+// TRY AGAIN runs the start-up again, whose device connection finds the PLC, and OK homes.
+class PlcLineGoneTest : public PlcStationTest {
+ protected:
+  void TearDown() override {
+    if (station) station->drive().Comm1.close();
+    PlcStationTest::TearDown();
+    ptyLink.reset();
+    driveLine.reset();
+  }
+  void plcOnItsPort() {
+    std::filesystem::remove(home() / "ports" / "COM5");
+    ptyLink = std::make_unique<plcsim::PtyLink>(ptySim, 19200);
+    std::string error;
+    ASSERT_TRUE(ptyLink->open(5, &error)) << error;
+  }
+  QAbstractButton* button(const char* name) {
+    return qobject_cast<QAbstractButton*>(station->home().control(name));
+  }
+  bool driveGot(const std::string& line) {
+    const auto& lines = driveSim.receivedLines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+  bool redMessage(const std::string& text) {
+    return station->notices().redBox().Visible() &&
+           ui::caption(station->notices().redBox().Label1).toStdString() == text;
+  }
+
+  plcsim::PlcSimulator ptySim;
+  std::unique_ptr<plcsim::PtyLink> ptyLink;
+  drivesim::DriveSimulator driveSim;
+  std::unique_ptr<drivesim::InProcessLink> driveLine;
+};
+
+TEST_F(PlcLineGoneTest, OkWithThePlcGoneTellsTheOperatorAndTryAgainReachesItAgain) {
+  writeConfig("[SYSTEM]\r\nDemo=False\r\nIO_Option=1\r\nPLCPort=5\r\nPLCBaud=19200\r\n"
+              "TSPortSearch=False\r\n[MDRIVE1]\r\nMDrivePort=9\r\n");
+  build();
+  // The PLC simulator on its pseudo-terminal answers while the station pauses; the kernel
+  // carries the bytes on real time, so each pause lasts a little of it.
+  clock.setSleepHook([](int ms) {
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::microseconds(100 * std::min(ms, 2)));
+  });
+  plcOnItsPort();
+  driveSim.setLog({});
+  driveLine = std::make_unique<drivesim::InProcessLink>(driveSim, 9);
+  frmHome& home = station->home();
+  station->Start();
+  ASSERT_TRUE(clock.pumpUntil([&] { return home.HomeRequestShown(); }, 20000)) << plcButton();
+  EXPECT_TRUE(station->plc().PLCConnected());
+  EXPECT_EQ(plcButton(), "PLC - CONNECTED TO COMM 5");
+
+  // The PLC's line goes away; the operator presses OK.
+  ptyLink.reset();
+  clock.pumpEvents();
+  EXPECT_NO_THROW(button("Command1")->click());
+  EXPECT_TRUE(redMessage("The PLC is not answering."));
+  EXPECT_FALSE(driveGot("V0=1"));  // no homing without the PLC
+  EXPECT_TRUE(home.Visible());
+  EXPECT_TRUE(button("Command1")->isHidden());
+  ASSERT_FALSE(button("cmdTryAgain")->isHidden());
+  EXPECT_EQ(plcButton(), "PLC - FAILED");
+  EXPECT_TRUE(button("cmdPlc")->isEnabled());
+  EXPECT_EQ(endProgramCalls, 0);
+
+  // The simulator is back; TRY AGAIN runs the start-up, which finds the PLC again.
+  plcOnItsPort();
+  const size_t writesBefore = ptySim.writes().size();
+  button("cmdTryAgain")->click();
+  ASSERT_TRUE(clock.pumpUntil([&] { return home.HomeRequestShown(); }, 20000)) << plcButton();
+  EXPECT_TRUE(station->plc().PLCConnected());
+  EXPECT_EQ(plcButton(), "PLC - CONNECTED TO COMM 5");
+  // The start words again, then the drive's start-up (its motion download writes the timers).
+  const std::vector<std::string> again(ptySim.writes().begin() + static_cast<long>(writesBefore),
+                                       ptySim.writes().end());
+  EXPECT_NE(std::find(again.begin(), again.end(), "V1200=0108"), again.end());
+
+  // OK now homes, the PLC's part of the homing download included.
+  const size_t beforeOk = ptySim.writes().size();
+  button("Command1")->click();
+  EXPECT_TRUE(driveGot("V0=1"));
+  const std::vector<std::string> homing(ptySim.writes().begin() + static_cast<long>(beforeOk),
+                                        ptySim.writes().end());
+  EXPECT_NE(std::find(homing.begin(), homing.end(), "V1200=0107"), homing.end());
+  EXPECT_FALSE(home.Visible());
   EXPECT_EQ(endProgramCalls, 0);
 }
 

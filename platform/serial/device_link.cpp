@@ -36,12 +36,25 @@ void DeviceLink::onComm(int event) {
     case comEvCTS:
       onCtsChanged();
       return;
+    case comEvPortGone:
+      onPortGone();
+      return;
     default:
       if (commEventText(event)) onLineError(event);
   }
 }
 
 void DeviceLink::drain() {
+  // A report's handling may let events run (the drive's position refreshes the screens); the
+  // receive event or tick run there must not parse the next report inside this one, or a stream
+  // of reports nests one handling in another until the stack runs out. What arrived meanwhile
+  // waits in the port, in order, and this loop takes it once the handling has returned.
+  if (draining_) return;
+  draining_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{draining_};
   for (int i = 0; i < kDrainLimit; ++i) {
     if (!port_.portOpen() || port_.inBufferCount() == 0) return;
     try {

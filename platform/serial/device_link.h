@@ -2,7 +2,7 @@
 // The base of every serial peer's link: its port, the receive drain that hands what has arrived
 // to the peer's parser in bounded slices (a stream of reports never holds the event loop for
 // long; the rest follows on the next event or tick), an optional receive timer beside the
-// port's receive event, and the port's line-error and CTS events. A peer's link derives from it
+// port's receive event, and the port's line-error, CTS and hang-up events. A peer's link derives from it
 // and supplies the parser; its simulator speaks the same protocol over an in-process line or a
 // pseudo-terminal.
 #include <exception>
@@ -34,8 +34,11 @@ class DeviceLink {
   // Characters one receive event or tick hands to the parser at most.
   static constexpr int kDrainLimit = 256;
   // Calls parseOne() until nothing waits (or kDrainLimit calls). A parser that fails loses its
-  // report; the link goes on (onParseError is told).
+  // report; the link goes on (onParseError is told). Never nested: called while a drain runs
+  // (a handler let events run), it returns at once and the running drain takes what waits.
   void drain();
+  // A drain is under way.
+  bool draining() const { return draining_; }
 
   // Takes one waiting character from the port (whatever InputLen is set to).
   std::optional<char> takeChar();
@@ -48,10 +51,14 @@ class DeviceLink {
   virtual void onLineError(int event) { (void)event; }
   // The CTS line changed.
   virtual void onCtsChanged() {}
+  // The line hung up: its far end went away (a pseudo-terminal's peer closed it, a USB adapter
+  // was unplugged). Told once; nothing more arrives until the port is opened again.
+  virtual void onPortGone() {}
 
  private:
   void onComm(int event);
   SerialPort port_;
+  bool draining_ = false;
 };
 
 // Assembles the ASCII lines of a peer: characters are taken one at a time, LF and the prompt

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <linux/serial.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -87,16 +88,15 @@ class TtyDevice : public Device {
   TtyDevice(int fd) : fd_(fd) {
     readNotifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read);
     QObject::connect(readNotifier_, &QSocketNotifier::activated, [this] {
-      // A line whose far end went away stays readable for ever; stop listening to it.
-      int waiting = 0;
-      if (ioctl(fd_, FIONREAD, &waiting) != 0 || waiting == 0) {
-        char probe;
-        ssize_t r = ::read(fd_, &probe, 1);
-        if (r > 0) {
-          early_.push_back(probe);
-        } else if (r == 0 || (errno != EAGAIN && errno != EINTR)) {
-          readNotifier_->setEnabled(false);
-        }
+      // Woken by bytes, by a hang-up, or with nothing to read at all (a receive event took the
+      // bytes before this watch looked). A read cannot tell a hang-up from a live line with
+      // nothing waiting (both read 0 bytes, the line being set to return at once); the line's
+      // state can. A hung-up line stays readable for ever: stop listening to it and say so.
+      // Each callback comes last: the port may close and delete this device in it.
+      if (hungUp()) {
+        readNotifier_->setEnabled(false);
+        if (onGone) onGone();
+        return;
       }
       if (onActivity) onActivity();
     });
@@ -174,7 +174,6 @@ class TtyDevice : public Device {
 
   std::string readAvailable() override {
     std::string out;
-    out.swap(early_);
     char buf[4096];
     // A flood must not hold the event loop: one call takes at most a few kilobytes, the rest
     // waits in the kernel for the next call (the read notifier fires again at once).
@@ -210,10 +209,7 @@ class TtyDevice : public Device {
   }
   void setDtr(bool on) override { modemBit(TIOCM_DTR, on); }
   void setRts(bool on) override { modemBit(TIOCM_RTS, on); }
-  void discardInput() override {
-    early_.clear();
-    tcflush(fd_, TCIFLUSH);
-  }
+  void discardInput() override { tcflush(fd_, TCIFLUSH); }
   void discardOutput() override {
     pending_.clear();
     writeNotifier_->setEnabled(false);
@@ -237,6 +233,14 @@ class TtyDevice : public Device {
   bool hasModem() const { return hasModem_; }
 
  private:
+  // The far end went away: the line reports a hang-up (or an error), or refuses to count its
+  // input with EIO. A live line with nothing waiting is none of these.
+  bool hungUp() const {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return true;
+    int waiting = 0;
+    return ioctl(fd_, FIONREAD, &waiting) != 0 && errno == EIO;
+  }
   bool flush() {
     while (!pending_.empty()) {
       ssize_t w = ::write(fd_, pending_.data(), pending_.size());
@@ -262,7 +266,7 @@ class TtyDevice : public Device {
   int fd_;
   QSocketNotifier* readNotifier_;
   QSocketNotifier* writeNotifier_;
-  std::string pending_, early_;
+  std::string pending_;
   bool hasModem_ = false, hasCounters_ = false, pseudoTerminal_ = false;
   serial_icounter_struct counters_{};
 };
@@ -498,6 +502,7 @@ void SerialPort::setPortOpen(bool on) {
   dev->setDtr(dtr_);
   dev->setRts(rts_);
   dev->onActivity = [this] { activity(); };
+  dev->onGone = [this] { postGone(); };
   device_ = std::move(dev);
   clearBuffer();
   overruns_ = 0;
@@ -594,6 +599,7 @@ std::string SerialPort::input() {
   const size_t n = inputLen_ == 0 ? waiting() : std::min<size_t>(waiting(), inputLen_);
   std::string out = inbuf_.substr(inHead_, n);
   inHead_ += n;
+  taken_ += n;
   if (inHead_ == inbuf_.size()) {
     clearBuffer();
   } else if (inHead_ >= 4096 && inHead_ * 2 >= inbuf_.size()) {
@@ -630,12 +636,13 @@ void SerialPort::postReceive() {
     self->receivePosted_ = false;
     if (!self->device_ || self->rThreshold_ <= 0) return;
     self->fill();
-    const size_t before = self->waiting();
-    if (before < static_cast<size_t>(self->rThreshold_)) return;
+    if (self->waiting() < static_cast<size_t>(self->rThreshold_)) return;
+    const uint64_t takenBefore = self->taken_;
     self->raise(comEvReceive);
     // One event per character read: while the handler keeps taking characters, come back for
-    // the rest. A handler that took nothing waits for the next arrival.
-    if (self && self->device_ && self->waiting() > 0 && self->waiting() < before)
+    // the rest. A handler that took nothing waits for the next arrival. Counted in characters
+    // taken, not in what waits: a handler that lets events run may see more arrive than it took.
+    if (self && self->device_ && self->waiting() > 0 && self->taken_ > takenBefore)
       self->postReceive();
   });
 }
@@ -648,6 +655,16 @@ void SerialPort::postOverrun() {
     if (!self) return;
     self->overrunPosted_ = false;
     if (self->device_) self->raise(comEventRxOver);
+  });
+}
+
+// Told from the device's own watch, which must not be deleted under it: the event follows on
+// the event loop, unless the port was closed meanwhile.
+void SerialPort::postGone() {
+  QPointer<SerialPort> self(this);
+  Device* device = device_.get();
+  postToLoop([self, device] {
+    if (self && self->device_.get() == device) self->raise(comEvPortGone);
   });
 }
 

@@ -2,7 +2,7 @@
 // One serial port, shaped like the serial control the screens were written against: a port
 // number, a settings text ("9600,n,8,1"), DTR/RTS, reads of InputLen characters, the input and
 // output counts, raw output, the CTS line and one OnComm handler that receives the receive,
-// CTS-change and error events.
+// CTS-change and error events, and a hang-up of the line (comEvPortGone).
 //
 // Port n is the device at tsst::fs::serialPortPath(n) (TSST_HOME/ports/COMn, else
 // /dev/ttyS(n-1)), opened exclusively so that two programs never share a line. A device
@@ -31,6 +31,10 @@ namespace tsst::serial {
 enum CommEvent : int {
   comEvReceive = 2,
   comEvCTS = 3,
+  // Our own, which the serial control did not have: the line hung up (its far end went away).
+  // Raised once; the port stays open, nothing more arrives and writes fail with
+  // comPortUnavailable until it is closed and opened again.
+  comEvPortGone = 100,
   comEventBreak = 1001,
   comEventCTSTO = 1002,
   comEventDSRTO = 1003,
@@ -85,6 +89,8 @@ class Device {
   virtual std::vector<int> takeLineErrors() { return {}; }
   // Set by the port: called (from the event loop) when bytes arrive or modem lines change.
   std::function<void()> onActivity;
+  // Set by the port: called (from the event loop) once when the line hung up.
+  std::function<void()> onGone;
 };
 
 class SerialPort : public QObject {
@@ -161,6 +167,7 @@ class SerialPort : public QObject {
   void raise(int event);
   void postReceive();
   void postOverrun();
+  void postGone();
   void store(const std::string& got);
   void clearBuffer();
   size_t waiting() const { return inbuf_.size() - inHead_; }
@@ -177,6 +184,7 @@ class SerialPort : public QObject {
   std::string inbuf_;
   size_t inHead_ = 0;
   uint64_t overruns_ = 0;
+  uint64_t taken_ = 0;  // characters taken by input(), to see whether a receive handler took any
   bool lastCts_ = false;
   bool receivePosted_ = false;
   bool overrunPosted_ = false;

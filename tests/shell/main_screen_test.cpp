@@ -32,7 +32,10 @@ class NotingDrive : public DriveStandIn {
   }
   bool DriveOnTarget() const override { return commands_.DriveOnTarget(); }
   double CurrentPositionCounts() const override { return commands_.CurrentPositionCounts(); }
-  void SendHomingParameters() override { calls_.push_back("SendHomingParameters"); }
+  bool SendHomingParameters() override {
+    calls_.push_back("SendHomingParameters");
+    return true;
+  }
   void SendMotionParameters() override {
     calls_.push_back("SendMotionParameters");
     motionChanged = loadSpeed = false;

@@ -461,9 +461,9 @@ class RecordingDrive : public DriveStandIn, public Noting {
   double CurrentPositionCounts() const override {
     return next ? next->CurrentPositionCounts() : DriveStandIn::CurrentPositionCounts();
   }
-  void SendHomingParameters() override {
+  bool SendHomingParameters() override {
     note("SendHomingParameters");
-    TSST_FORWARD(DriveStandIn, SendHomingParameters());
+    return TSST_FORWARD(DriveStandIn, SendHomingParameters());
   }
   void SendMotionParameters() override {
     note("SendMotionParameters");

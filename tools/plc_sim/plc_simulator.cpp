@@ -130,6 +130,12 @@ void PlcSimulator::receive(const std::string& bytes) {
 }
 
 void PlcSimulator::sendReadBlock() {
+  if (badFrame_ > 0) {
+    // Noise that a check of the LRC alone would take for the word 0000.
+    --badFrame_;
+    transmit("BAD FRAME", std::string(5, '\0'));
+    return;
+  }
   auto it = memory_.find(address_);
   const uint16_t w = it == memory_.end() ? 0 : it->second;
   std::string block{STX, static_cast<char>(w & 0xFF), static_cast<char>(w >> 8), ETX};
@@ -241,8 +247,8 @@ bool PlcSimulator::command(const std::string& line, std::string* reply) {
   };
   bool flag = false;
   if (verb == "help") {
-    out = "set ADDR HEX | get ADDR | nak N | badlrc N | silent on|off | cts on|off | "
-          "air on|off | run on|off | program TYPE ID | baud N | status | quit";
+    out = "set ADDR HEX | get ADDR | nak N | badlrc N | badframe N | silent on|off | "
+          "cts on|off | air on|off | run on|off | program TYPE ID | baud N | status | quit";
   } else if (verb == "set") {
     const int h = hexField(b);
     if (parseAddress(a) < 0 || b.empty() || b.size() > 4 || h < 0) return false;
@@ -251,9 +257,9 @@ bool PlcSimulator::command(const std::string& line, std::string* reply) {
   } else if (verb == "get") {
     if (parseAddress(a) < 0) return false;
     out = "V" + octal(parseAddress(a)) + " = " + word4(word(a));
-  } else if (verb == "nak" || verb == "badlrc") {
-    if (a.empty() || !std::all_of(a.begin(), a.end(), ::isdigit)) return false;
-    (verb == "nak" ? nak_ : badLrc_) = std::stoi(a);
+  } else if (verb == "nak" || verb == "badlrc" || verb == "badframe") {
+    if (a.empty() || a.size() > 6 || !std::all_of(a.begin(), a.end(), ::isdigit)) return false;
+    (verb == "nak" ? nak_ : verb == "badlrc" ? badLrc_ : badFrame_) = std::stoi(a);
   } else if (verb == "silent") {
     if (!onOff(&silent_)) return false;
   } else if (verb == "cts") {
@@ -275,7 +281,7 @@ bool PlcSimulator::command(const std::string& line, std::string* reply) {
   } else if (verb == "status") {
     std::ostringstream s;
     s << "baud " << options_.baud << ", cts " << (cts_ ? "on" : "off") << ", silent "
-      << (silent_ ? "on" : "off") << ", nak " << nak_ << ", badlrc " << badLrc_;
+      << (silent_ ? "on" : "off") << ", nak " << nak_ << ", badlrc " << badLrc_ << ", badframe " << badFrame_;
     for (const auto& [addr, w] : memory_) s << "\nV" << octal(addr) << " = " << word4(w);
     out = s.str();
   } else {

@@ -17,7 +17,9 @@
 // V1200/V1201 command and error words, the timers V400 to V407, the inputs V40400 with the air
 // switch X13, the mode bits V41200); any other address written is kept too. The E-stop input
 // is the CTS line of the PLC port. Faults to try the station's retries: NAK the next n headers
-// or data blocks, a wrong LRC on the next n read blocks, silence. Every frame is logged.
+// or data blocks, a wrong LRC on the next n read blocks, line noise in place of the next n read
+// blocks (five NUL bytes: no STX or ETX, a check byte that still matches), silence. Every frame
+// is logged.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -39,8 +41,9 @@ class PlcSimulator : public sim::SimulatedPeer {
   // PLC's own; every frame is logged and kept in frames().
   void receive(const std::string& bytes) override;
 
-  // An operator command: set ADDR HEX, get ADDR, nak N, badlrc N, silent on|off, cts on|off,
-  // air on|off, run on|off, program TYPE ID, baud N, status, help. ADDR is octal with or without the V.
+  // An operator command: set ADDR HEX, get ADDR, nak N, badlrc N, badframe N, silent on|off,
+  // cts on|off, air on|off, run on|off, program TYPE ID, baud N, status, help. ADDR is octal
+  // with or without the V.
   // Returns false for an unknown command; *reply gets a short answer.
   bool command(const std::string& line, std::string* reply = nullptr) override;
 
@@ -55,6 +58,8 @@ class PlcSimulator : public sim::SimulatedPeer {
 
   void nakNext(int n) { nak_ = n; }
   void badLrcNext(int n) { badLrc_ = n; }
+  // The next n read blocks go as line noise: five NUL bytes.
+  void badFrameNext(int n) { badFrame_ = n; }
   void setSilent(bool on) { silent_ = on; }
   void setCts(bool on);
   bool cts() const { return cts_; }
@@ -84,7 +89,7 @@ class PlcSimulator : public sim::SimulatedPeer {
   State state_ = State::Idle;
   int address_ = 0;  // octal address of the transaction, as a number
   std::map<int, uint16_t> memory_, program_;
-  int nak_ = 0, badLrc_ = 0;
+  int nak_ = 0, badLrc_ = 0, badFrame_ = 0;
   bool silent_ = false, cts_ = true;
   std::vector<std::string> frames_, writes_;
 };

@@ -97,6 +97,36 @@ TEST(PlcSimulator, RefusalsWrongChecksAndSilence) {
   EXPECT_EQ(b.say(kEnquiry), kEnquiryAck);
 }
 
+// Line noise where a read block belongs: five NUL bytes, no STX, no ETX, and a check byte that
+// still matches the two data bytes. A NAK brings the PLC's own block.
+TEST(PlcSimulator, BadFrameSendsNoiseInPlaceOfTheReadBlock) {
+  Bench b;
+  const std::string noise(5, '\0');
+  const std::string block = bytes({0x02, 0x00, 0x08, 0x03, 0x08});
+  std::string reply;
+  EXPECT_TRUE(b.sim.command("badframe 2", &reply));
+  b.say(kEnquiry);
+  EXPECT_EQ(b.say(kReadHeader), ACK + noise);
+  EXPECT_EQ(b.say(NAK), noise);
+  EXPECT_EQ(b.say(NAK), block);
+  EXPECT_EQ(b.say(ACK), EOT);
+  EXPECT_EQ(b.sim.frames()[b.sim.frames().size() - 4], "RX NAK 15");
+  EXPECT_NE(std::find(b.sim.frames().begin(), b.sim.frames().end(), "TX BAD FRAME 00 00 00 00 00"),
+            b.sim.frames().end());
+  // Only read blocks: a write goes through untouched.
+  b.sim.badFrameNext(1);
+  b.say(kEnquiry);
+  EXPECT_EQ(b.say(kWriteHeader), ACK);
+  EXPECT_EQ(b.say(kWriteData), ACK);
+  b.say(EOT);
+  b.say(kEnquiry);
+  EXPECT_EQ(b.say(kReadHeader), ACK + noise);
+  EXPECT_EQ(b.say(NAK), block);
+  for (const char* bad : {"badframe", "badframe x", "badframe -1"}) EXPECT_FALSE(b.sim.command(bad)) << bad;
+  EXPECT_TRUE(b.sim.command("help", &reply));
+  EXPECT_NE(reply.find("badframe N"), std::string::npos) << reply;
+}
+
 TEST(PlcSimulator, HearsOnlyAtItsOwnBaudRateAndDrivesTheEStopLine) {
   Bench b(Options{9600});
   int lineBaud = 19200;

@@ -18,8 +18,11 @@ class DriveApi : public SubsystemApi {
   // The last reported position in drive counts, correction removed.
   virtual double CurrentPositionCounts() const = 0;
   // The parameter downloads: homing (before the home command) and motion (after a change of
-  // the motion settings or of the load speed); both send through SendCommand.
-  virtual void SendHomingParameters() = 0;
+  // the motion settings or of the load speed); both send through SendCommand. The homing
+  // download is false when the stop must not home: with the PLC option, the PLC did not answer
+  // the check of its program (the operator was told) or its program does not fit (the program
+  // is ending); nothing of the PLC's part was sent.
+  virtual bool SendHomingParameters() = 0;
   virtual void SendMotionParameters() = 0;
   // The motion settings changed, or the load speed replaced the run speed: the motion download
   // is due before the next move (SendMotionParameters clears it).
@@ -40,7 +43,7 @@ class DriveStandIn : public DriveApi {
   bool SendCommand(long, std::string&) override { return false; }
   bool DriveOnTarget() const override { return false; }
   double CurrentPositionCounts() const override { return 0; }
-  void SendHomingParameters() override {}
+  bool SendHomingParameters() override { return true; }
   void SendMotionParameters() override {}
   void MotionSettingsChanged() override {}
   void LoadSpeedChanged() override {}

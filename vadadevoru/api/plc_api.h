@@ -6,6 +6,13 @@
 
 namespace tsst {
 
+// What a check of the PLC program found.
+enum class PlcProgramCheck {
+  Fits,        // the PLC program fits this station
+  DoesNotFit,  // it does not: the operator was told and the program is ending
+  NoAnswer,    // the PLC did not answer: nothing was decided; the operator was told
+};
+
 class PlcApi : public SubsystemApi {
  public:
   // Writes a V-memory word: address as octal digits without the V ("1200"), value as four
@@ -16,10 +23,11 @@ class PlcApi : public SubsystemApi {
   virtual std::string ReadPLCRegister(const std::string& address) = 0;
   // The PLC answered at start-up.
   virtual bool PLCConnected() const = 0;
-  // The PLC program fits this station (else the program ends with its message).
-  virtual bool CheckPLCProgram() = 0;
-  // Reads the PLC program's type, then CheckPLCProgram. False when the program was ended.
-  virtual bool ReadPLCVariant() = 0;
+  // Whether the PLC program fits this station (one that does not ends the program with its
+  // message). Never raises: a PLC that does not answer is NoAnswer.
+  virtual PlcProgramCheck CheckPLCProgram() = 0;
+  // Reads the PLC program's type, then CheckPLCProgram; the same answers.
+  virtual PlcProgramCheck ReadPLCVariant() = 0;
   // The air-pressure input is on (without a PLC there is nothing to wait for).
   virtual bool AirPressurePresent() = 0;
   // The PLC is in run mode (a failed read: not).
@@ -34,8 +42,8 @@ class PlcStandIn : public PlcApi {
   bool WritePLCRegister(const std::string&, const std::string&) override { return true; }
   std::string ReadPLCRegister(const std::string&) override { return {}; }
   bool PLCConnected() const override { return false; }
-  bool CheckPLCProgram() override { return true; }
-  bool ReadPLCVariant() override { return true; }
+  PlcProgramCheck CheckPLCProgram() override { return PlcProgramCheck::Fits; }
+  PlcProgramCheck ReadPLCVariant() override { return PlcProgramCheck::Fits; }
   bool AirPressurePresent() override { return true; }
   bool PLCInRunMode() override { return false; }
   bool InitPLC() override { return false; }

@@ -146,7 +146,13 @@ void DriveReports::endOfStart() {
   const Settings& s = c_.services.settings;
   c_.link.correction().LoadCorrectionTable();
   c_.calls.remote->SetStatus(0);
-  if (s.IOOption() == 1 && !c_.calls.plc->CheckPLCProgram()) return;  // the PLC link has ended it
+  // A PLC program that does not fit: the PLC link has ended the program. A PLC that did not
+  // answer decides nothing: the program goes on, and so do the drive's checks and its motion
+  // download, which the drive needs whatever the PLC runs (the operator has been told; the
+  // next start-up checks the PLC program again).
+  if (s.IOOption() == 1 &&
+      c_.calls.plc->CheckPLCProgram() == PlcProgramCheck::DoesNotFit)
+    return;
   const double version = c_.startUp.DriveProgramVersion;
   if (s.BrightclipEdition()) {
     if (version != 28863) return (void)endWith(kReinstall);

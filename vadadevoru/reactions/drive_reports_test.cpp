@@ -31,15 +31,17 @@ class ScriptedPlc : public RecordingPlc {
     reads.push_back(address);
     return registers[address];
   }
-  bool CheckPLCProgram() override {
+  PlcProgramCheck CheckPLCProgram() override {
     ++checks;
-    return programFits;
+    if (!answers) return PlcProgramCheck::NoAnswer;
+    return programFits ? PlcProgramCheck::Fits : PlcProgramCheck::DoesNotFit;
   }
   bool AirPressurePresent() override { return air; }
   std::map<std::string, std::string> registers;
   std::vector<std::string> reads;
   int checks = 0;
   bool programFits = true;
+  bool answers = true;
   bool air = false;
 };
 
@@ -327,6 +329,29 @@ TEST_F(DriveReportsTest, PlcProgramThatDoesNotFitStopsTheEndOfStart) {
   report("ES");
   EXPECT_EQ(fakePlc.checks, 1);
   EXPECT_EQ(noting->motionDownloads, 1);
+}
+
+// A PLC that did not answer the check decides nothing: the end of start goes on to the drive's
+// own checks and its motion download; the report is handled, not logged as unknown.
+TEST_F(DriveReportsTest, APlcThatDoesNotAnswerTheCheckLeavesTheEndOfStartToTheDrive) {
+  fakePlc.answers = false;
+  struct Case {
+    double version;
+    int motionDownloads;
+    int ended;
+  };
+  for (const Case& c : {Case{38, 1, 0}, Case{27, 0, 1}}) {
+    SCOPED_TRACE(c.version);
+    startUp().DriveProgramVersion = c.version;
+    noting->motionDownloads = 0;
+    endProgramCalls = 0;
+    fakePlc.checks = 0;
+    report("ES");
+    EXPECT_EQ(fakePlc.checks, 1);
+    EXPECT_EQ(noting->motionDownloads, c.motionDownloads);
+    EXPECT_EQ(endProgramCalls, c.ended);  // only the drive's own version check ends it
+  }
+  EXPECT_EQ(log().find("InBuffer:ES"), std::string::npos) << log();
 }
 
 TEST_F(DriveReportsTest, IncompatibleDriveEnds) {
