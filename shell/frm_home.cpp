@@ -177,6 +177,13 @@ void frmHome::ShowPlcFailed() {
   ShowConnectionFailed();
 }
 
+void frmHome::ShowDeviceLost(HomeDevice device, const QString& caption) {
+  Display();
+  SetDevice(device, caption, kRed);
+  EnableDevice(device, true);
+  ShowConnectionFailed();
+}
+
 void frmHome::WaitForAir() {
   ui::setCaption(Label2, "");
   tmrAirCheck.setEnabled(true);

@@ -48,6 +48,10 @@ class frmHome : public ui::Screen {
   // The homing download found the PLC not answering (or its program not fitting): the stop
   // does not home; OK goes, the PLC's button turns red and TRY AGAIN runs the start-up again.
   void ShowPlcFailed();
+  // A device's line went while the station ran: the home screen in front of the runs, the
+  // device's button red with its caption (the drive's opens the troubleshooting document) and
+  // TRY AGAIN, which connects the devices again.
+  void ShowDeviceLost(HomeDevice device, const QString& caption);
   // Air is missing: the air check polls until it returns.
   void WaitForAir();
   // The PLC search's caption on the PLC button.

@@ -410,6 +410,11 @@ void Station::DisplayHomeToReHome() { home().DisplayToReHome(); }
 void Station::HideHome() { home().Hide(); }
 void Station::RemoteHomeRequest() { home().RemoteHomeRequest(); }
 
+void Station::DriveLost() {
+  HideWait();
+  home().ShowDeviceLost(HomeDevice::Drive, QString::fromStdString(drive_->driveCaption()));
+}
+
 void Station::KeepExitDialogInFront() {
   if (exitDialog().Visible()) exitDialog().ZOrder();
 }

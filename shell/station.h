@@ -236,6 +236,7 @@ class Station : public ShellApi {
   void HideHome() override;
   void RemoteHomeRequest() override;
   void KeepExitDialogInFront() override;
+  void DriveLost() override;
   EntryAnswer Entry(const EntryRequest& request) override;
   void ShowCutQueueScreen() override;
 

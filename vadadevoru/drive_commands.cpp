@@ -312,6 +312,13 @@ bool DriveCommands::SendCommand(long cmd, std::string& value) {
     line = *built;
     link_.setLastDriveLine(line);
   }
+  // A move that cannot go is told, not dropped: the operator would otherwise wait for a stop
+  // that never comes. Demonstration mode has no drive and moves nothing on purpose.
+  if (!link_.Connected() && !s.DemoMode() && takesTarget(s, cmd)) {
+    services_.WriteLog("SendCommand " + std::to_string(cmd) + " not sent: the drive port is closed");
+    link_.events().MoveNotSent();
+    return false;
+  }
   return link_.Transmit(line);
 }
 

@@ -18,6 +18,11 @@ class DriveEvents {
   virtual void MoveComplete() = 0;
   // Error-echo mode: one character the drive sent, for the drive-error screen.
   virtual void ErrorEcho(char c) = 0;
+  // The drive's line is gone (unplugged, powered off): the link has closed the port and is off
+  // target; nothing more comes until the start-up connects the drive again.
+  virtual void DriveGone() = 0;
+  // A move was asked while the drive's port is closed: nothing was sent.
+  virtual void MoveNotSent() = 0;
 
   // ---- MDrive ----
   // "WS" / "WH": the drive asks for the wait screen / is done with it.

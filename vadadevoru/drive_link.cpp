@@ -33,6 +33,8 @@ class SilentEvents final : public DriveEvents {
   void PositionReported() override {}
   void MoveComplete() override {}
   void ErrorEcho(char) override {}
+  void DriveGone() override {}
+  void MoveNotSent() override {}
   void WaitScreen(bool) override {}
   void OnTargetReported(bool) override {}
   void Analog(double) override {}
@@ -91,8 +93,17 @@ void DriveLink::onLineError(int event) {
 }
 
 // The drive's line hung up: nothing more comes from it until the start-up connects the drive
-// again; the log says why the reports stopped.
-void DriveLink::onPortGone() { services_.WriteLog("OnComm_TS1:Port Gone"); }
+// again. The link lets go of the port, leaves the on-target state and tells its listener.
+void DriveLink::onPortGone() {
+  services_.WriteLog("OnComm_TS1:Port Gone");
+  tmrCommRead.setEnabled(false);
+  StopSupervision();
+  ignoringErrors([this] { closeIfOpen(); });
+  // Whatever the drive said last no longer holds.
+  if (state_.DriveOnTarget) setOnTarget(false);
+  setDriveCaption("MDRIVE - NOT ANSWERING");
+  events().DriveGone();
+}
 
 void DriveLink::setDriveCaption(const std::string& text) {
   driveCaption_ = text;

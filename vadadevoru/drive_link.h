@@ -78,6 +78,8 @@ class DriveLink : public QObject, public serial::DeviceLink {
   // buffer; in demonstration mode nothing is written. Then waits 60 ms, tells lineSent and lets
   // events run. False when the port is closed or stopped taking characters.
   bool Transmit(const std::string& line);
+  // The drive's port is open (found at start-up and not lost since).
+  bool Connected() const { return Comm1.portOpen(); }
   void setLastDriveLine(const std::string& line) { state_.LastDriveLine = line; }
   // What the command set tells the report handling (command 45 triggered the loader).
   DriveEvents& events();

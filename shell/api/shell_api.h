@@ -70,6 +70,8 @@ class ShellApi : public SubsystemApi {
   virtual void RemoteHomeRequest() = 0;
   // The exit dialog stays usable in front of an alarm screen.
   virtual void KeepExitDialogInFront() = 0;
+  // The drive's line is gone: the home screen shows the drive in red with TRY AGAIN.
+  virtual void DriveLost() = 0;
   // The modal entry dialog (it returns when the operator closed it).
   virtual EntryAnswer Entry(const EntryRequest& request) = 0;
   // The shared way back to the automatic cut-list run screen.
@@ -102,6 +104,7 @@ class ShellStandIn : public ShellApi {
   void HideHome() override {}
   void RemoteHomeRequest() override {}
   void KeepExitDialogInFront() override {}
+  void DriveLost() override {}
   EntryAnswer Entry(const EntryRequest&) override { return {}; }
   void ShowCutQueueScreen() override {}
 };

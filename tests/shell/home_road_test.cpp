@@ -13,10 +13,13 @@
 #include "shell/frm_home.h"
 #include "shell/frm_main.h"
 #include "shell/frm_wait.h"
+#include "config/messages.h"
 #include "shell/parent_form.h"
+#include "tests/support/real_time.h"
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
 #include "tools/drive_sim/drive_simulator.h"
+#include "vadadevoru/reactions/drive_reactions.h"
 
 namespace tsst::test {
 namespace {
@@ -65,6 +68,18 @@ class HomeRoadTest : public StationTest {
   QString text(QWidget* w) { return ui::caption(w); }
   void shot(const std::string& name) {
     screenshot(&station->parentForm(), "tsst-home-" + name + ".png");
+  }
+
+  // The start-up finds the drive on COM3, OK homes it and the homed report ends the wait.
+  void homedOnMain(Station& s) {
+    driveOn(3);
+    s.parentForm().resize(1024, 768);
+    s.Start();
+    frmHome& h = home_();
+    ASSERT_TRUE(runUntil([&] { return !h.Label1->isHidden() && h.Command1->isEnabled(); }, 5000));
+    click(&h, "Command1");
+    ASSERT_TRUE(runUntil([&] { return !s.wait().Visible(); }, 20000));
+    ASSERT_TRUE(s.main().Visible());
   }
 
   std::unique_ptr<drivesim::DriveSimulator> sim;
@@ -162,6 +177,56 @@ TEST_F(HomeRoadTest, NoDriveOnAnyPortAsksToTryAgainAndTryAgainRestartsTheStartUp
   EXPECT_FALSE(text(h.Label2).startsWith("Could not"));
   EXPECT_EQ(ui::backColor(h.cmdMdrive), ui::vbGreen);
   EXPECT_TRUE(h.cmdTryAgain->isHidden());
+}
+
+TEST_F(HomeRoadTest, ADriveThatGoesIsSeenAndTryAgainConnectsItWhenItIsBack) {
+  Station& s = build();
+  // The red box's text, once it is up.
+  auto red = [&] {
+    frmMessage& box = s.notices().redBox();
+    return box.Visible() ? text(box.Label1).toStdString() : std::string();
+  };
+  homedOnMain(s);
+  frmMain& m = s.main();
+  frmHome& h = home_();
+  // A move to 12 leaves the stop on target, the lamp green.
+  click(&m, ui::arrayName("cmdNumber", 1));
+  click(&m, ui::arrayName("cmdNumber", 2));
+  click(&m, "cmdEnter");
+  ASSERT_TRUE(runUntil([&] { return s.plugs().drive->DriveOnTarget(); }, 10000));
+  EXPECT_EQ(ui::backColor(m.control("Shape1")), ui::vbGreen);
+
+  // The drive goes (its cable pulled): the lamp leaves "On Target", the runs stop and the home
+  // screen shows the drive in red with TRY AGAIN; the red message says why.
+  link.reset();
+  sim.reset();
+  ASSERT_TRUE(test::pumpOnRealTime(clock, [&] { return !red().empty(); }, 10));
+  EXPECT_EQ(red(), kDriveNotAnswering);
+  EXPECT_FALSE(s.plugs().drive->DriveOnTarget());
+  EXPECT_EQ(ui::backColor(m.control("Shape1")), ui::vbRed);
+  EXPECT_TRUE(h.Visible());
+  EXPECT_EQ(text(h.cmdMdrive), "MDRIVE - NOT ANSWERING");
+  EXPECT_EQ(ui::backColor(h.cmdMdrive), ui::vbRed);
+  EXPECT_TRUE(h.cmdMdrive->isEnabled());
+  EXPECT_FALSE(h.cmdTryAgain->isHidden());
+  shot("6_drive_gone");
+
+  // A move asked now (the main screen reached another way) is refused aloud, not dropped.
+  click(&s.notices().redBox(), "cmdOK");
+  m.Display();
+  click(&m, ui::arrayName("cmdNumber", 1));
+  click(&m, ui::arrayName("cmdNumber", 2));
+  click(&m, "cmdEnter");
+  EXPECT_EQ(red(), kDriveNotConnected);
+  EXPECT_TRUE(h.Visible());
+  EXPECT_FALSE(h.cmdTryAgain->isHidden());
+
+  // The drive is back: TRY AGAIN runs the start-up, which connects it again.
+  driveOn(3);
+  click(&h, "cmdTryAgain");
+  ASSERT_TRUE(runUntil([&] { return text(h.cmdMdrive) == "MDRIVE - CONNECTED TO COMM 3"; }, 5000));
+  EXPECT_EQ(ui::backColor(h.cmdMdrive), ui::vbGreen);
+  ASSERT_TRUE(runUntil([&] { return !h.Label1->isHidden() && h.Command1->isEnabled(); }, 5000));
 }
 
 }  // namespace

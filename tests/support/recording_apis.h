@@ -518,6 +518,7 @@ class RecordingShell : public ShellStandIn, public Noting {
   void HideHome() override { TSST_FORWARD(ShellStandIn, HideHome()); }
   void RemoteHomeRequest() override { TSST_FORWARD(ShellStandIn, RemoteHomeRequest()); }
   void KeepExitDialogInFront() override { TSST_FORWARD(ShellStandIn, KeepExitDialogInFront()); }
+  void DriveLost() override { TSST_FORWARD(ShellStandIn, DriveLost()); }
   EntryAnswer Entry(const EntryRequest& request) override {
     return TSST_FORWARD(ShellStandIn, Entry(request));
   }
@@ -533,6 +534,8 @@ class RecordingDriveEvents : public DriveEvents, public Noting {
   void PositionReported() override { if (next) next->PositionReported(); }
   void MoveComplete() override { if (next) next->MoveComplete(); }
   void ErrorEcho(char c) override { note("frmError.Text1:" + std::string(1, c)); }
+  void DriveGone() override { if (next) next->DriveGone(); }
+  void MoveNotSent() override { if (next) next->MoveNotSent(); }
   void WaitScreen(bool show) override { if (next) next->WaitScreen(show); }
   void OnTargetReported(bool on) override { if (next) next->OnTargetReported(on); }
   void Analog(double value) override { if (next) next->Analog(value); }

@@ -22,6 +22,12 @@
 
 namespace tsst {
 
+const char* const kDriveNotAnswering =
+    "The drive is not answering. Make sure its power is on and its cable is plugged in, then "
+    "press TRY AGAIN.";
+const char* const kDriveNotConnected =
+    "The drive is not connected: the stop did not move. Press TRY AGAIN to connect it.";
+
 DriveReactions::DriveReactions(ui::MdiFrame& frame, Services& services, DriveLink& link,
                                Runs& runs, Notices& notices, const DriveReactionCalls& calls)
     : QObject(&frame), context_{services, link, runs, notices, calls, {}, {}} {
@@ -74,6 +80,21 @@ void DriveReactions::MoveComplete() {
 }
 
 void DriveReactions::ErrorEcho(char c) { context_.alarms.error->echo(c); }
+
+void DriveReactions::DriveGone() {
+  // The runs stop, the home screen offers TRY AGAIN (which connects the drive again) and the
+  // operator is told why.
+  context_.runs.CancelAllRuns();
+  context_.calls.shell->DriveLost();
+  context_.notices.ShowRedMessage(kDriveNotAnswering);
+}
+
+void DriveReactions::MoveNotSent() {
+  // The move is gone for good; the home screen's TRY AGAIN is the way to a drive that moves.
+  context_.runs.CancelAllRuns();
+  context_.calls.shell->DriveLost();
+  context_.notices.ShowRedMessage(kDriveNotConnected);
+}
 
 void DriveReactions::WaitScreen(bool show) {
   const DriveReactionCalls& c = context_.calls;

@@ -47,6 +47,11 @@ class frmIndexMsg;
 class DriveReports;
 class MicroLynxReports;
 
+// What the operator is told when the drive's line is gone.
+extern const char* const kDriveNotAnswering;
+// What the operator is told when a move cannot go because the drive is not connected.
+extern const char* const kDriveNotConnected;
+
 // The interfaces the report handling calls.
 struct DriveReactionCalls {
   Slot<ShellApi>& shell;
@@ -117,6 +122,8 @@ class DriveReactions : public QObject, public DriveEvents, public DriveReportsAp
   void PositionReported() override;
   void MoveComplete() override;
   void ErrorEcho(char c) override;
+  void DriveGone() override;
+  void MoveNotSent() override;
   void WaitScreen(bool show) override;
   void OnTargetReported(bool on) override;
   void Analog(double value) override;
