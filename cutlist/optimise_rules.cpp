@@ -54,7 +54,8 @@ PartsForBar GetParts(const std::shared_ptr<db::Connection>& list, const Layout& 
   try {
     for (out.rows.moveFirst(); !out.rows.eof(); out.rows.moveNext()) {
       PartLine p;
-      p.autoId = out.rows.value(key).toLong();
+      p.key = out.rows.value(key);
+      p.autoId = p.key.toLong();
       p.quantity = out.rows.value(q).toLong();
       p.length = out.rows.value(l).toDouble();
       const double cut = p.length + kerf;
@@ -207,16 +208,23 @@ PartCutBook::PartCutBook(std::shared_ptr<db::Connection> list, const Layout& lay
 }
 
 void PartCutBook::Cut(int64_t autoId, long n) {
-  auto it = std::find_if(parts_.begin(), parts_.end(),
-                         [&](const PartLine& p) { return p.autoId == autoId; });
+  auto named = [&](const PartLine& p) { return p.autoId == autoId; };
+  auto it = std::find_if(parts_.begin(), parts_.end(), named);
   if (it == parts_.end() || !list_) return;
+  // The screen knows a part by its whole number; a key such as 1.4 shows as 1 too, and then
+  // which row was cut cannot be told.
+  if (std::count_if(parts_.begin(), parts_.end(), named) > 1)
+    throw vb::Error(db::kErrNotUpdatable,
+                    "More than one part of the list has the number " + std::to_string(autoId) +
+                        "; the cut is not written.",
+                    db::kErrSource);
   const int64_t quantity = it->quantity - n;
   db::Transaction t(*list_);
   const int changed = list_->execute(
       "UPDATE " + db::quoteIdentifier(list_->table("tblParts")) + " SET " +
           db::quoteIdentifier(quantityColumn_) + " = ? WHERE " +
           db::quoteIdentifier(keyColumn_) + " = ?",
-      {db::Value(static_cast<long long>(quantity)), db::Value(static_cast<long long>(autoId))});
+      {db::Value(static_cast<long long>(quantity)), it->key});
   if (changed != 1)
     throw vb::Error(db::kErrRowNotFound, "The part to write is no longer in the list.",
                     db::kErrSource);

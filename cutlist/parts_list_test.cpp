@@ -271,6 +271,33 @@ TEST_F(PartsListTest, LengthsAreRoundedToThreeDecimalsWhenAsked) {
   EXPECT_EQ(got, (std::vector<std::string>{"30.123", "1.235", "", "12"}));
 }
 
+TEST_F(PartsListTest, AKeyThatIsNotTheRowIdStillNamesItsOwnRow) {
+  // AutoIDNum declared INTEGER PRIMARY KEY DESC is no row id and may hold 1.4: its rounding and
+  // its clean-up used to land on row 1.
+  std::string path = copyList("ManualPartsTemplateDefault.mdb", "desc.tdb");
+  {
+    auto c = own(path);
+    c->execute("DROP TABLE tblParts");
+    c->execute("CREATE TABLE tblParts (AutoIDNum INTEGER PRIMARY KEY DESC, SEQ_NUM INTEGER,"
+               " QUANTITY INTEGER, MATERIAL TEXT, LENGTH REAL)");
+    c->execute("INSERT INTO tblParts VALUES (1, 1, 7, 'OAK', 10), (1.4, 2, 0, 'OAK', 5.7514)");
+  }
+  auto rows = [&] {
+    return scalar(path, "SELECT group_concat(AutoIDNum || ':' || QUANTITY || ':' || LENGTH, ' ')"
+                        " FROM (SELECT * FROM tblParts ORDER BY SEQ_NUM)").toText();
+  };
+  settings.trimLengthsInCutlist = true;
+  OpenPartsListFile(path, layout, settings).connection->close();
+  EXPECT_EQ(rows(), "1:7:10.0 1.4:0:5.751");
+  settings.singleCutlistMode = true;
+  settings.cleanup = 1;
+  OpenedList opened = OpenPartsListFile(path, layout, settings);
+  ASSERT_TRUE(opened.connection);
+  opened.connection->close();
+  EXPECT_EQ(opened.cleanup.deleted, 1);
+  EXPECT_EQ(rows(), "1:7:10.0");
+}
+
 TEST_F(PartsListTest, SingleListCleanUp) {
   struct Case {
     int rows;

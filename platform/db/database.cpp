@@ -113,6 +113,22 @@ Value readColumn(sqlite3_stmt* s, int i, FieldType type) {
   }
 }
 
+// A row's key exactly as the file holds it, to be bound back as it is: an INTEGER PRIMARY KEY
+// that is not the row id (declared DESC, or in a table without row ids) may hold 1.4 or a text,
+// and 1.4 read as a whole number would address row 1. A key no Value holds (a blob) is Null,
+// which addresses no row: writes to that row are refused, never sent to another.
+Value readKey(sqlite3_stmt* s, int i) {
+  switch (sqlite3_column_type(s, i)) {
+    case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_column_int64(s, i)));
+    case SQLITE_FLOAT: return Value(sqlite3_column_double(s, i));
+    case SQLITE_TEXT: {
+      const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+      return Value(std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i))));
+    }
+    default: return Value();
+  }
+}
+
 double numberOf(const Value& v) {
   switch (v.kind()) {
     case Value::Kind::Long: return static_cast<double>(v.longValue());
@@ -476,7 +492,7 @@ Recordset Recordset::fromStatement(const std::shared_ptr<Connection>& conn, std:
   int64_t counter = 0;
   while (st.step()) {
     Row row;
-    row.key = withKey ? sqlite3_column_int64(s, 0) : ++counter;
+    row.key = withKey ? readKey(s, 0) : Value(static_cast<long long>(++counter));
     row.values.reserve(nf);
     for (size_t i = 0; i < nf; ++i) {
       int col = static_cast<int>(i) + first;
@@ -683,7 +699,7 @@ void Recordset::cancelUpdate() {
 void Recordset::rereadRow(size_t rowIndex) {
   Statement st(*conn_, "SELECT " + key_ + ", * FROM " + quoteIdentifier(table_) + " WHERE " +
                            key_ + " = ?");
-  st.bind({Value(static_cast<long long>(rows_[rowIndex].key))});
+  st.bind({rows_[rowIndex].key});
   if (!st.step()) return;
   sqlite3_stmt* s = st.get();
   int n = sqlite3_column_count(s);
@@ -721,11 +737,19 @@ void Recordset::update() {
       sets += quoteIdentifier(fields_[i].name) + " = ?";
     }
     if (mode == Mode::Add) {
+      // The key the file gave the row comes back with it: where the key is not the row id,
+      // the row id would name another row.
       std::string sql = "INSERT INTO " + quoteIdentifier(table_) +
-                        (names.empty() ? " DEFAULT VALUES" : " (" + names + ") VALUES (" + marks + ")");
-      conn_->execute(sql, params);
+                        (names.empty() ? " DEFAULT VALUES" : " (" + names + ") VALUES (" + marks + ")") +
+                        " RETURNING " + key_;
       Row row;
-      row.key = conn_->lastInsertRowid();
+      {
+        Statement st(*conn_, sql);
+        st.bind(params);
+        if (st.step()) row.key = readKey(st.get(), 0);
+        while (st.step()) {
+        }
+      }
       row.values = std::move(buffer);
       rows_.push_back(std::move(row));
       rereadRow(rows_.size() - 1);
@@ -735,7 +759,7 @@ void Recordset::update() {
     }
     if (params.empty()) return;
     const size_t r = view_[pos_];
-    params.push_back(Value(static_cast<long long>(rows_[r].key)));
+    params.push_back(rows_[r].key);
     // A write that does not touch exactly its one row leaves the file as it was.
     Transaction tx(*conn_);
     int changed = conn_->execute(
@@ -752,7 +776,7 @@ void Recordset::update() {
 
   if (mode == Mode::Add) {
     Row row;
-    row.key = rows_.empty() ? 1 : rows_.back().key + 1;
+    row.key = Value(static_cast<long long>(rows_.size() + 1));
     row.values = std::move(buffer);
     rows_.push_back(std::move(row));
     view_.push_back(rows_.size() - 1);
@@ -777,7 +801,7 @@ void Recordset::remove() {
     Transaction tx(*conn_);
     int changed =
         conn_->execute("DELETE FROM " + quoteIdentifier(table_) + " WHERE " + key_ + " = ?",
-                       {Value(static_cast<long long>(rows_[r].key))});
+                       {rows_[r].key});
     if (changed != 1) {
       throw dbError(kErrRowNotFound,
                     "Row cannot be located for updating. Some values may have been changed "

@@ -207,8 +207,10 @@ class Recordset {
   // Every row of a table (with conditions and an order evaluated by SQLite, values bound,
   // names checked and quoted; ties and an empty order in the table's order), updatable: AddNew,
   // Update and Delete write to the file at once, each row addressed by the table's INTEGER
-  // PRIMARY KEY or else by a row-id name no column shadows (none left: read-only). A write
-  // that would not touch exactly its one row changes nothing. A stored infinity is Overflow.
+  // PRIMARY KEY or else by a row-id name no column shadows (none left: read-only), with the key
+  // bound exactly as the file holds it (a key that is not the row id may hold 1.4 or a text). A
+  // write that would not touch exactly its one row changes nothing. A stored infinity is
+  // Overflow.
   static Recordset openTable(const std::shared_ptr<Connection>& conn, std::string_view table,
                              const Filter& where = {}, const Sort& orderBy = {});
   // The rows of one of our own fixed queries, with bound values; read-only.
@@ -264,7 +266,7 @@ class Recordset {
 
  private:
   struct Row {
-    int64_t key = 0;
+    Value key;  // as the file holds it (Null: no row can be addressed)
     std::vector<Value> values;
     bool deleted = false;
   };

@@ -334,6 +334,55 @@ TEST(Recordset, ColumnsNamedLikeTheRowIdNeverChooseTheRowsAWriteTouches) {
   EXPECT_EQ(c->scalar("SELECT group_concat(Q) FROM t").toText(), "1,3");
 }
 
+TEST(Recordset, RowsAreWrittenAndDeletedByTheirKeyAsItIsStored) {
+  // An INTEGER PRIMARY KEY that is not the row id (declared DESC, or in a table without row ids)
+  // holds any value: 1.4 used to be read as 1, and the write meant for it went to row 1.
+  struct Case {
+    const char* name;
+    const char* table;
+  } const cases[] = {
+      {"descending key", "CREATE TABLE tblParts (AutoIDNum INTEGER PRIMARY KEY DESC,"
+                         " SEQ_NUM INTEGER, QUANTITY INTEGER);"},
+      {"no row ids", "CREATE TABLE tblParts (AutoIDNum INTEGER PRIMARY KEY, SEQ_NUM INTEGER,"
+                     " QUANTITY INTEGER) WITHOUT ROWID;"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    stdfs::remove(test::home() / "C" / "Cutlists" / "keys.tdb");
+    makeDb("keys.tdb", std::string(k.table) +
+                           "INSERT INTO tblParts VALUES (1, 1, 7), (1.4, 2, 5), ('x', 3, 6),"
+                           " (4, 4, 8);");
+    auto c = Connection::open("C:\\Cutlists\\keys.tdb");
+    auto quantities = [&] {
+      return c->scalar("SELECT group_concat(QUANTITY) FROM (SELECT QUANTITY FROM tblParts"
+                       " ORDER BY SEQ_NUM)").toText();
+    };
+    Recordset rs = Recordset::openTable(c, "tblParts", {}, {{"SEQ_NUM", Direction::Asc}});
+    ASSERT_EQ(rs.recordCount(), 4);
+    rs.moveNext();
+    EXPECT_EQ(rs.value("AutoIDNum"), Value(1.4));
+    for (const int seq : {2, 3}) {
+      rs.setFilter({{"SEQ_NUM", Op::Eq, seq}});
+      rs.setValue("QUANTITY", 0);
+      rs.update();
+    }
+    EXPECT_EQ(quantities(), "7,0,0,8");
+    rs.setFilter({{"SEQ_NUM", Op::Eq, 2}});
+    rs.remove();
+    EXPECT_EQ(quantities(), "7,0,8");
+    // A row added is addressed by the key the file gave it, not by its row id (4 here).
+    rs.addNew();
+    rs.setValue("AutoIDNum", 9);
+    rs.setValue("SEQ_NUM", 5);
+    rs.setValue("QUANTITY", 1);
+    rs.update();
+    EXPECT_EQ(rs.value("SEQ_NUM").toLong(), 5);
+    rs.setValue("QUANTITY", 2);
+    rs.update();
+    EXPECT_EQ(quantities(), "7,0,8,2");
+  }
+}
+
 TEST(Recordset, InfinitiesNeverEnterOrLeave) {
   makeDb("inf.tdb", std::string(kParts) + "UPDATE tblParts SET LENGTH = 1e999 WHERE SEQ_NUM = 4;");
   auto c = Connection::open("C:\\Cutlists\\inf.tdb");
