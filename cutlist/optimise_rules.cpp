@@ -54,10 +54,11 @@ PartsForBar GetParts(const std::shared_ptr<db::Connection>& list, const Layout& 
   try {
     for (out.rows.moveFirst(); !out.rows.eof(); out.rows.moveNext()) {
       PartLine p;
-      p.key = out.rows.value(key);
+      // The numbers as stored: a list may declare its QUANTITY or LENGTH BOOLEAN.
+      p.key = out.rows.stored(key);
       p.autoId = p.key.toLong();
-      p.quantity = out.rows.value(q).toLong();
-      p.length = out.rows.value(l).toDouble();
+      p.quantity = out.rows.stored(q).toLong();
+      p.length = out.rows.stored(l).toDouble();
       const double cut = p.length + kerf;
       // Units offered: pieces, or whole stacks of n pieces (the pieces left over are not
       // offered). Counted, not looped, so a large quantity costs nothing and cannot wrap.
@@ -149,7 +150,7 @@ std::vector<ListRow> BuildOptimisedRows(PartsForBar& parts, const cAllOpt& opt,
   };
   std::unordered_map<int64_t, PartRows> byId;
   for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-    const int64_t id = rs.value(key).toLong();
+    const int64_t id = rs.stored(key).toLong();
     if (byId.contains(id)) continue;
     PartRows pr;
     pr.piece = blankRow(layout);
@@ -160,8 +161,11 @@ std::vector<ListRow> BuildOptimisedRows(PartsForBar& parts, const cAllOpt& opt,
       if (!name.empty() && rs.hasField(name)) setCell(pr.piece, c, rs.text(name));
     }
     setCell(pr.piece, layout.GetQuantityGridCol(), "1");
+    // The length the move is made from, as stored (a BOOLEAN column would show True).
+    if (rs.hasField(layout.GetLengthDBName()))
+      setCell(pr.piece, layout.GetLengthGridCol(), rs.stored(layout.GetLengthDBName()).toText());
     if (secondary) {
-      const double partLength = vb::Val(rs.text(lengthField));
+      const double partLength = vb::Val(rs.stored(lengthField).toText());
       const std::string positions = withoutQuotes(vb::Trim(rs.text(secondaryField)));
       if (!positions.empty())
         for (double pos : SecondaryOperationPositions(positions, partLength,

@@ -140,5 +140,35 @@ TEST_F(GetPartsTest, PartCutWritesOnlyARowItsPartNumberNamesAlone) {
   EXPECT_EQ(quantities(), "7,3,1,3");
 }
 
+TEST_F(GetPartsTest, QuantitiesAndLengthsAreTheNumbersStoredWhateverTheirDeclaredType) {
+  // Declared BOOLEAN, 12 used to read as True (-1): no piece was offered, the grouping's totals
+  // were -1 and PART CUT wrote -2.
+  list->execute("DROP TABLE tblParts");
+  list->execute("CREATE TABLE tblParts (AutoIDNum INTEGER PRIMARY KEY, SEQ_NUM INTEGER,"
+                " QUANTITY BOOLEAN, MATERIAL TEXT, LENGTH BOOLEAN)");
+  list->execute("INSERT INTO tblParts VALUES (1, 1, 12, 'OAK', 30), (2, 2, -1, 'ASH', 20)");
+  const cTypeMaterial& oak = grouping("OAK");
+  EXPECT_EQ(oak.TotalQuantity(), 12);
+  EXPECT_EQ(oak.TotalLength(), 360);
+  PartsForBar p = GetParts(list, layout, oak, 1, 0);
+  ASSERT_EQ(p.parts.size(), 1u);
+  EXPECT_EQ(p.parts[0].quantity, 12);
+  EXPECT_EQ(p.parts[0].length, 30);
+  ASSERT_EQ(p.subParts.NumLengths(), 1);
+  EXPECT_EQ(p.subParts.Quantity(1), 12);
+  PartCutBook book(list, layout, p.parts);
+  book.Cut(1, 1);
+  EXPECT_EQ(list->scalar("SELECT QUANTITY FROM tblParts WHERE AutoIDNum = 1"), db::Value(11));
+  // The optimised rows show the length as stored, and the move is made from it.
+  cAllOpt opt;
+  opt.setClearSpan(100);
+  opt.AddASize(p.subParts.Quantity(1), p.subParts.CutLength(1), p.subParts.PartLength(1), 1);
+  opt.FindOptimalSolution();
+  ASSERT_TRUE(opt.IsSolution());
+  const auto rows = BuildOptimisedRows(p, opt, layout, {});
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0].cells[static_cast<size_t>(layout.GetLengthGridCol())], "30");
+}
+
 }  // namespace
 }  // namespace tsst::cutlist

@@ -178,8 +178,9 @@ void PartGroupings::BuildPartGroupings(const std::shared_ptr<db::Connection>& li
         }
       }
     }
-    const db::Value& length = rs.value(lengthAt);
-    const db::Value& quantity = rs.value(quantityAt);
+    // The numbers as stored: a list may declare its QUANTITY or LENGTH BOOLEAN.
+    const db::Value& length = rs.stored(lengthAt);
+    const db::Value& quantity = rs.stored(quantityAt);
     g->totalLength_ = g->totalLength_ + length.toDouble() * quantity.toDouble();
     g->totalQuantity_ += quantity.toLong();
   }

@@ -87,11 +87,12 @@ void TrimLengthsInDatabase(db::Connection& list) {
   const std::string length = rs.fieldName("Length");
   db::Transaction tx(list);
   for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-    const db::Value& v = rs.value(length);
+    // The number as stored: the column's declared type (BOOLEAN, none) says nothing of it.
+    const db::Value& v = rs.stored(length);
     if (v.isNull()) continue;  // a part without a length has nothing to round; the open goes on
     double rounded = vb::CDbl(vb::Format(v.toDouble(), "####0.000"));
-    if (v.kind() == db::Value::Kind::Double && v.doubleValue() == rounded) continue;
-    rs.setValue(length, rounded);
+    if (v.isNumber() && v.toDouble() == rounded) continue;
+    rs.setStored(length, rounded);
     rs.update();
   }
   tx.commit();
@@ -152,7 +153,8 @@ void WriteRemainingQuantity(db::Connection& list, const Layout& layout, long aut
                     "The part " + std::to_string(autoIdNum) + " is no longer in the list.",
                     db::kErrSource);
   }
-  rs.setValue(qty, quantity);
+  // The number itself, whatever the column is declared as (BOOLEAN would make it -1).
+  rs.setStored(qty, static_cast<long long>(quantity));
   rs.update();
 }
 

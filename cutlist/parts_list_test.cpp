@@ -298,6 +298,45 @@ TEST_F(PartsListTest, AKeyThatIsNotTheRowIdStillNamesItsOwnRow) {
   EXPECT_EQ(rows(), "1:7:10.0");
 }
 
+TEST_F(PartsListTest, NumbersAreWrittenAsTheNumbersTheRowMeant) {
+  // The declared type of a column used to decide the value written: a BOOLEAN length of 5.7514
+  // was rounded to True (-1), an untyped one to the text '-2', an INTEGER one to 6, and a
+  // BOOLEAN quantity was written as -1.
+  struct Case {
+    const char* type;
+    const char* length;  // as inserted
+    const char* after;   // typeof(LENGTH):LENGTH after the rounding
+  } const cases[] = {
+      {"BOOLEAN", "5.7514", "real:5.751"},
+      {"", "-2.0004", "real:-2.0"},
+      {"INTEGER", "5.7514", "real:5.751"},
+      {"REAL", "5.7514", "real:5.751"},
+      {"TEXT", "'5.7514'", "text:5.751"},
+      {"", "'5.7514'", "text:5.751"},
+      {"BOOLEAN", "7", "integer:7"},
+  };
+  settings.trimLengthsInCutlist = true;
+  int n = 0;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.type) + " " + k.length);
+    std::string path = copyList("ManualPartsTemplateDefault.mdb", "typed" + std::to_string(++n) + ".tdb");
+    {
+      auto c = own(path);
+      c->execute("DROP TABLE tblParts");
+      c->execute("CREATE TABLE tblParts (AutoIDNum INTEGER PRIMARY KEY, SEQ_NUM INTEGER,"
+                 " QUANTITY BOOLEAN, LENGTH " + std::string(k.type) + ")");
+      c->execute("INSERT INTO tblParts VALUES (1, 1, 12, " + std::string(k.length) + ")");
+    }
+    OpenedList opened = OpenPartsListFile(path, layout, settings);
+    ASSERT_TRUE(opened.connection);
+    WriteRemainingQuantity(*opened.connection, layout, 1, 11);
+    opened.connection->close();
+    EXPECT_EQ(scalar(path, "SELECT typeof(LENGTH) || ':' || LENGTH FROM tblParts").toText(), k.after);
+    EXPECT_EQ(scalar(path, "SELECT typeof(QUANTITY) || ':' || QUANTITY FROM tblParts").toText(),
+              "integer:11");
+  }
+}
+
 TEST_F(PartsListTest, SingleListCleanUp) {
   struct Case {
     int rows;

@@ -92,14 +92,13 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-Value readColumn(sqlite3_stmt* s, int i, FieldType type) {
+// A value by its storage class, whatever the column's declared type: a list may declare its
+// QUANTITY BOOLEAN and hold 12 in it. The Yes/No view of a Bool field is made on reading
+// (Recordset::value), so the stored number is never lost.
+Value readColumn(sqlite3_stmt* s, int i) {
   switch (sqlite3_column_type(s, i)) {
     case SQLITE_NULL: return Value();
-    case SQLITE_INTEGER: {
-      int64_t v = sqlite3_column_int64(s, i);
-      if (type == FieldType::Bool) return Value(v != 0);
-      return Value(static_cast<long long>(v));
-    }
+    case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_column_int64(s, i)));
     case SQLITE_FLOAT: {
       // SQLite keeps 1e999 as an infinity; no value of the station may be one.
       const double d = sqlite3_column_double(s, i);
@@ -391,7 +390,7 @@ Value Connection::scalar(std::string_view sql, const std::vector<Value>& params)
   Statement st(*this, sql);
   st.bind(params);
   if (!st.step()) return Value();
-  return readColumn(st.get(), 0, FieldType::Text);
+  return readColumn(st.get(), 0);
 }
 
 int64_t Connection::lastInsertRowid() const { return sqlite3_last_insert_rowid(handle()); }
@@ -426,7 +425,7 @@ std::optional<std::string> Connection::findTable(std::string_view name) {
                "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
   st.bind({Value(name)});
   if (!st.step()) return std::nullopt;
-  return readColumn(st.get(), 0, FieldType::Text).toText();
+  return readColumn(st.get(), 0).toText();
 }
 
 std::string Connection::table(std::string_view name) {
@@ -442,8 +441,8 @@ std::vector<ColumnInfo> Connection::columns(std::string_view tableName) {
   std::vector<ColumnInfo> out;
   while (st.step()) {
     ColumnInfo ci;
-    ci.name = readColumn(st.get(), 0, FieldType::Text).toText();
-    ci.declaredType = readColumn(st.get(), 1, FieldType::Text).toText();
+    ci.name = readColumn(st.get(), 0).toText();
+    ci.declaredType = readColumn(st.get(), 1).toText();
     ci.type = fieldTypeOf(ci.declaredType);
     ci.primaryKey = sqlite3_column_int(st.get(), 2) != 0;
     out.push_back(std::move(ci));
@@ -504,7 +503,7 @@ Recordset Recordset::fromStatement(const std::shared_ptr<Connection>& conn, std:
                                                  : FieldType::Text;
         typeKnown[i] = true;
       }
-      row.values.push_back(readColumn(s, col, rs.fields_[i].type));
+      row.values.push_back(readColumn(s, col));
     }
     rs.rows_.push_back(std::move(row));
   }
@@ -653,6 +652,13 @@ void Recordset::requireCurrent() const {
 }
 
 const Value& Recordset::value(int index) const {
+  const Value& v = stored(index);
+  return shown(index, v);
+}
+
+const Value& Recordset::value(std::string_view field) const { return value(requireField(field)); }
+
+const Value& Recordset::stored(int index) const {
   if (index < 0 || static_cast<size_t>(index) >= fields_.size()) {
     throw dbError(kErrItemNotFound,
                   "Item cannot be found in the collection corresponding to the requested name "
@@ -663,7 +669,14 @@ const Value& Recordset::value(int index) const {
   return rows_[view_[pos_]].values[static_cast<size_t>(index)];
 }
 
-const Value& Recordset::value(std::string_view field) const { return value(requireField(field)); }
+const Value& Recordset::stored(std::string_view field) const { return stored(requireField(field)); }
+
+const Value& Recordset::shown(int index, const Value& v) const {
+  static const Value kYes(true), kNo(false);
+  if (fields_[static_cast<size_t>(index)].type == FieldType::Bool && v.kind() == Value::Kind::Long)
+    return v.longValue() != 0 ? kYes : kNo;
+  return v;
+}
 
 void Recordset::setValue(std::string_view field, const Value& v) {
   int i = requireField(field);
@@ -677,6 +690,33 @@ void Recordset::setValue(std::string_view field, const Value& v) {
     mode_ = Mode::Edit;
   }
   buffer_[static_cast<size_t>(i)] = convertTo(fields_[static_cast<size_t>(i)].type, v);
+  dirty_[static_cast<size_t>(i)] = true;
+}
+
+void Recordset::setStored(std::string_view field, const Value& number) {
+  const int i = requireField(field);
+  if (!updatable_) {
+    throw dbError(kErrNotUpdatable, "Current Recordset does not support updating.");
+  }
+  if (!number.isNumber()) throw vb::typeMismatchError(kErrSource);
+  const double d = numberOf(number);
+  if (!std::isfinite(d)) throw vb::overflowError(kErrSource);
+  if (mode_ == Mode::None) {
+    requireCurrent();
+    buffer_ = rows_[view_[pos_]].values;
+    dirty_.assign(fields_.size(), false);
+    mode_ = Mode::Edit;
+  }
+  Value& slot = buffer_[static_cast<size_t>(i)];
+  switch (slot.kind()) {
+    case Value::Kind::Text:  // a number held as text stays a text, the number's own
+      slot = Value(number.kind() == Value::Kind::Long ? vb::CStr(number.longValue()) : vb::CStr(d));
+      break;
+    case Value::Kind::Double: slot = Value(d); break;
+    default:
+      slot = number.kind() == Value::Kind::Bool ? Value(d) : number;
+      break;
+  }
   dirty_[static_cast<size_t>(i)] = true;
 }
 
@@ -706,8 +746,7 @@ void Recordset::rereadRow(size_t rowIndex) {
   for (int c = 1; c < n; ++c) {
     int fi = fieldIndex(sqlite3_column_name(s, c));
     if (fi >= 0) {
-      rows_[rowIndex].values[static_cast<size_t>(fi)] =
-          readColumn(s, c, fields_[static_cast<size_t>(fi)].type);
+      rows_[rowIndex].values[static_cast<size_t>(fi)] = readColumn(s, c);
     }
   }
 }
@@ -826,7 +865,7 @@ std::vector<std::pair<int, Condition>> Recordset::resolve(const Filter& f) const
 
 bool Recordset::matches(const Row& row, const std::vector<std::pair<int, Condition>>& terms) const {
   for (const auto& [i, c] : terms) {
-    const Value& v = row.values[static_cast<size_t>(i)];
+    const Value& v = shown(i, row.values[static_cast<size_t>(i)]);
     if (c.value.isNull()) {
       if ((c.op == Op::Eq) != v.isNull()) return false;
       continue;
@@ -848,8 +887,8 @@ void Recordset::rebuildView() {
   if (!keys.empty()) {
     std::stable_sort(view_.begin(), view_.end(), [&](size_t a, size_t b) {
       for (const auto& [i, dir] : keys) {
-        const Value& x = rows_[a].values[static_cast<size_t>(i)];
-        const Value& y = rows_[b].values[static_cast<size_t>(i)];
+        const Value& x = shown(i, rows_[a].values[static_cast<size_t>(i)]);
+        const Value& y = shown(i, rows_[b].values[static_cast<size_t>(i)]);
         int c;
         if (x.isNull() || y.isNull()) {
           c = x.isNull() == y.isNull() ? 0 : (x.isNull() ? -1 : 1);

@@ -237,14 +237,24 @@ class Recordset {
   // The stored name of a field; error 3265 when there is none.
   const std::string& fieldName(std::string_view name) const;
 
-  // The current row's value (the pending one while editing). Error 3265 for an unknown field,
-  // 3021 at EOF.
+  // The current row's value (the pending one while editing) as its field's type shows it: a
+  // Yes/No field's whole number is True or False. Error 3265 for an unknown field, 3021 at EOF.
   const Value& value(std::string_view field) const;
   const Value& value(int index) const;
   std::string text(std::string_view field) const { return value(field).toText(); }
+  // The same value as the file stores it (a whole number, a real, a text or Null), whatever the
+  // column's declared type: how a number field (a quantity, a length) is read, since a list may
+  // declare it BOOLEAN and hold 12 in it.
+  const Value& stored(std::string_view field) const;
+  const Value& stored(int index) const;
 
   // Sets a field of the current row (or of the row being added), converted to the field's type.
   void setValue(std::string_view field, const Value& v);
+  // Sets a number field of the current row to a number as it is, whatever the column's declared
+  // type (a BOOLEAN or an untyped column would turn it into -1 or a text): a field that holds
+  // a text gets the number's text, one that holds a real gets a real, any other the number as
+  // given. A value that is not a finite number is refused (13, 6).
+  void setStored(std::string_view field, const Value& number);
   void addNew();
   // Writes the pending row: an added row is inserted and re-read (autonumber, defaults); an
   // edited row is written by its key. Without a connection the row only changes in memory.
@@ -275,6 +285,8 @@ class Recordset {
   static Recordset fromStatement(const std::shared_ptr<Connection>& conn, std::string_view sql,
                                  const std::vector<Value>& params, bool withKey);
   int requireField(std::string_view name) const;
+  // A stored value as its field's type shows it.
+  const Value& shown(int index, const Value& v) const;
   void rebuildView();
   bool matches(const Row& row, const std::vector<std::pair<int, Condition>>& terms) const;
   std::vector<std::pair<int, Condition>> resolve(const Filter& f) const;

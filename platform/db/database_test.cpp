@@ -383,6 +383,61 @@ TEST(Recordset, RowsAreWrittenAndDeletedByTheirKeyAsItIsStored) {
   }
 }
 
+TEST(Recordset, StoredNumbersAreReadAndWrittenAsTheyAre) {
+  // A list may declare a number column BOOLEAN or give it no type at all.
+  makeDb("typed.tdb",
+         "CREATE TABLE t (ID INTEGER PRIMARY KEY, Q BOOLEAN, L, Y BOOLEAN, N TEXT);"
+         "INSERT INTO t VALUES (1, 12, -2.0004, 1, '5.75'), (2, 0, 3, 0, NULL);");
+  auto c = Connection::open("C:\\Cutlists\\typed.tdb");
+  Recordset rs = Recordset::openTable(c, "t");
+  // The Yes/No view of a BOOLEAN field stays; the number stored is there as it is.
+  EXPECT_EQ(rs.value("Q"), Value(true));
+  EXPECT_EQ(rs.stored("q"), Value(12));
+  EXPECT_EQ(rs.text("Y"), "True");
+  EXPECT_EQ(rs.stored("Y"), Value(1));
+  EXPECT_EQ(rs.stored("L"), Value(-2.0004));
+  rs.setFilter({{"Q", Op::Eq, true}});
+  EXPECT_EQ(rs.recordCount(), 1);
+  rs.setSort({{"Q", Direction::Asc}});
+  EXPECT_EQ(rs.value("ID").toLong(), 1);
+  rs.clearFilter();
+  rs.clearSort();
+
+  struct Case {
+    const char* field;
+    Value number;
+    const char* stored;  // typeof:value in the file afterwards
+    int error;
+  } const cases[] = {
+      {"Q", 11, "integer:11", 0},
+      {"L", -2.0, "real:-2.0", 0},    // not the text '-2'
+      {"N", 5.751, "text:5.751", 0},  // a number held as text stays text
+      {"Q", "abc", "integer:11", 13},
+      {"L", HUGE_VAL, "real:-2.0", 6},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.field);
+    rs.moveFirst();
+    EXPECT_EQ(errorNumber([&] {
+                rs.setStored(k.field, k.number);
+                rs.update();
+              }),
+              k.error);
+    rs.cancelUpdate();
+    EXPECT_EQ(c->scalar("SELECT typeof(" + std::string(k.field) + ") || ':' || " + k.field +
+                        " FROM t WHERE ID = 1")
+                  .toText(),
+              k.stored);
+  }
+  rs.moveFirst();
+  EXPECT_EQ(rs.value("Q"), Value(true));
+  EXPECT_EQ(rs.stored("Q"), Value(11));
+  // A query's columns follow the same rule.
+  Recordset q = Recordset::query(c, "SELECT Q, Y FROM t ORDER BY ID");
+  EXPECT_EQ(q.value("Q"), Value(true));
+  EXPECT_EQ(q.stored("Q"), Value(11));
+}
+
 TEST(Recordset, InfinitiesNeverEnterOrLeave) {
   makeDb("inf.tdb", std::string(kParts) + "UPDATE tblParts SET LENGTH = 1e999 WHERE SEQ_NUM = 4;");
   auto c = Connection::open("C:\\Cutlists\\inf.tdb");
