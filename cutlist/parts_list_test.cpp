@@ -1,8 +1,13 @@
 #include "cutlist/parts_list.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <array>
 #include <functional>
+#include <optional>
 
 #include "platform/fs/paths.h"
 #include "tests/support/temp_home.h"
@@ -335,6 +340,119 @@ TEST_F(PartsListTest, NumbersAreWrittenAsTheNumbersTheRowMeant) {
     EXPECT_EQ(scalar(path, "SELECT typeof(QUANTITY) || ':' || QUANTITY FROM tblParts").toText(),
               "integer:11");
   }
+}
+
+// The bytes of a list's database and its -wal and -shm files (nullopt: no such file).
+std::array<std::optional<std::string>, 3> filesOf(const std::string& path) {
+  std::array<std::optional<std::string>, 3> out;
+  const char* suffixes[] = {"", "-wal", "-shm"};
+  for (size_t i = 0; i < out.size(); ++i) {
+    std::filesystem::path f = *fs::mapPath(path);
+    f += suffixes[i];
+    if (std::filesystem::exists(f)) out[i] = test::readText(f);
+  }
+  return out;
+}
+
+// Switches a list to write-ahead logging and runs the statements; the rows stay in the -wal
+// file while the connection is open.
+sqlite3* walConnection(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(fs::mapPath(path)->c_str(), &db), SQLITE_OK);
+  const std::string all = "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; " + sql;
+  EXPECT_EQ(sqlite3_exec(db, all.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+      << sqlite3_errmsg(db);
+  return db;
+}
+
+TEST_F(PartsListTest, ARefusedListInWalModeKeepsEveryFileAsItWas) {
+  // Opening used to switch the list to a rollback journal before it was refused.
+  enum class Kept { Closed, HeldByAnotherProgram, LeftByACrash };
+  struct Refusal {
+    const char* name;
+    const char* sql;
+    bool thrown;  // an error rather than the older-version notice
+  } const refusals[] = {
+      {"no SEQ_NUM", "ALTER TABLE tblParts RENAME COLUMN SEQ_NUM TO SEQ_OLD;", false},
+      {"a LENGTH beyond the range of a number",
+       "INSERT INTO tblParts (SEQ_NUM, QUANTITY, LENGTH) VALUES (2, 1, 1e999);", true},
+  };
+  settings.trimLengthsInCutlist = true;
+  int n = 0;
+  for (const Kept kept : {Kept::Closed, Kept::HeldByAnotherProgram, Kept::LeftByACrash}) {
+    for (const auto& r : refusals) {
+      SCOPED_TRACE(std::string(r.name) + ", kept " + std::to_string(static_cast<int>(kept)));
+      const std::string name = "wal" + std::to_string(++n) + ".tdb";
+      const std::string sql =
+          std::string("INSERT INTO tblParts (SEQ_NUM, QUANTITY, LENGTH) VALUES (1, 2, 10.5);") + r.sql;
+      std::string path = copyList("ManualPartsTemplateDefault.mdb", name);
+      int toChild[2] = {-1, -1}, fromChild[2] = {-1, -1};
+      pid_t child = -1;
+      if (kept == Kept::Closed) {
+        sqlite3_close(walConnection(path, sql));
+      } else if (kept == Kept::HeldByAnotherProgram) {
+        ASSERT_EQ(pipe(toChild), 0);
+        ASSERT_EQ(pipe(fromChild), 0);
+        child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+          sqlite3* db = walConnection(path, sql);
+          char c = 'r';
+          if (write(fromChild[1], &c, 1) != 1 || read(toChild[0], &c, 1) != 1) _exit(1);
+          sqlite3_close(db);
+          _exit(0);
+        }
+        char c = 0;
+        ASSERT_EQ(read(fromChild[0], &c, 1), 1);
+      } else {
+        const std::string source = copyList("ManualPartsTemplateDefault.mdb", "source.tdb");
+        sqlite3* db = walConnection(source, sql);
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+          std::filesystem::path from = *fs::mapPath(source), to = *fs::mapPath(path);
+          from += suffix;
+          to += suffix;
+          std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+        }
+        sqlite3_close(db);
+      }
+      const auto before = filesOf(path);
+      ASSERT_TRUE(before[0]);
+      EXPECT_EQ(kept != Kept::Closed, before[1].has_value());
+      const int error = errorNumber([&] {
+        OpenedList opened = OpenPartsListFile(path, layout, settings);
+        EXPECT_FALSE(opened.connection);
+        EXPECT_EQ(opened.refusal, kOlderVersionMessage);
+      });
+      EXPECT_EQ(error != 0, r.thrown);
+      EXPECT_TRUE(filesOf(path) == before);
+      if (child > 0) {
+        char c = 'q';
+        EXPECT_EQ(write(toChild[1], &c, 1), 1);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_EQ(status, 0);
+        for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(fd);
+      }
+    }
+  }
+  // A list that is taken is switched to a rollback journal, as every list is kept, with the rows
+  // its -wal file held.
+  const std::string source = copyList("ManualPartsTemplateDefault.mdb", "source.tdb");
+  const std::string path = "C:\\Cutlists\\taken.tdb";
+  sqlite3* db = walConnection(source, "INSERT INTO tblParts (SEQ_NUM, QUANTITY, LENGTH) VALUES (1, 2, 10.5);");
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    std::filesystem::path from = *fs::mapPath(source), to = *fs::mapPath(path);
+    from += suffix;
+    to += suffix;
+    std::filesystem::copy_file(from, to);
+  }
+  sqlite3_close(db);
+  OpenedList opened = OpenPartsListFile(path, layout, settings);
+  ASSERT_TRUE(opened.connection);
+  EXPECT_EQ(opened.connection->scalar("PRAGMA journal_mode").toText(), "delete");
+  EXPECT_EQ(opened.connection->scalar("SELECT ORIG_QTY FROM tblParts").toLong(), 2);
+  opened.connection->close();
+  EXPECT_FALSE(filesOf(path)[1]);
 }
 
 TEST_F(PartsListTest, SingleListCleanUp) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "platform/fs/paths.h"
@@ -319,14 +320,60 @@ std::optional<Direction> parseDirection(std::string_view text) {
 // ---------------------------------------------------------------------------------------------
 // Connection
 
-std::shared_ptr<Connection> Connection::open(const std::string& path, Origin origin) {
+namespace {
+
+// The file a path text names; error when it is refused or there is no such file.
+std::filesystem::path existingFile(const std::string& path) {
   const std::string missing = "Could not find file '" + path + "'.";
   auto mapped = tsst::fs::mapPath(path);
   if (!mapped) throw dbError(kErrEngine, missing);
   std::filesystem::path real = tsst::fs::resolveNoCase(*mapped);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(real, ec)) throw dbError(kErrEngine, missing);
+  return real;
+}
 
+// The settings every connection of the station runs with.
+void configure(sqlite3* db, Origin origin) {
+  sqlite3_extended_result_codes(db, 0);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  if (origin == Origin::Outside) {
+    // A parts list from elsewhere may carry triggers or views that would run on our reads and
+    // writes; we created none, so none are followed, and its schema cannot be corrupted.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+  }
+  sqlite3_busy_timeout(db, 2000);
+}
+
+// A file name as an SQLite URI: every character but the plain ones percent-encoded.
+std::string uriOf(const std::filesystem::path& file) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out = "file:";
+  for (unsigned char c : file.string()) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
+        c == '.' || c == '-' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::filesystem::path besideFile(const std::filesystem::path& file, const char* suffix) {
+  std::filesystem::path p = file;
+  p += suffix;
+  return p;
+}
+
+}  // namespace
+
+std::shared_ptr<Connection> Connection::open(const std::string& path, Origin origin) {
+  const std::filesystem::path real = existingFile(path);
   std::shared_ptr<Connection> c(new Connection());
   c->path_ = path;
   // READWRITE without CREATE: opening never makes a file.
@@ -335,27 +382,88 @@ std::shared_ptr<Connection> Connection::open(const std::string& path, Origin ori
   if (rc != SQLITE_OK) {
     std::string msg = c->db_ ? sqlite3_errmsg(c->db_) : "cannot open";
     c->close();
-    throw dbError(kErrEngine, missing + " " + msg);
+    throw dbError(kErrEngine, "Could not find file '" + path + "'. " + msg);
   }
-  sqlite3_extended_result_codes(c->db_, 0);
-  sqlite3_db_config(c->db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  if (origin == Origin::Outside) {
-    // A parts list from elsewhere may carry triggers or views that would run on our reads and
-    // writes; we created none, so none are followed, and its schema cannot be corrupted.
-    sqlite3_db_config(c->db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(c->db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-    sqlite3_db_config(c->db_, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
-  }
-  sqlite3_busy_timeout(c->db_, 2000);
+  configure(c->db_, origin);
   try {
     c->scalar("SELECT count(*) FROM sqlite_master");
   } catch (const vb::Error& e) {
     c->close();
     throw dbError(kErrEngine, "The file '" + path + "' is not a database: " + e.description());
   }
+  // A list from outside may yet be refused, and must then be left as it was: its caller
+  // switches the journal once it keeps the file (keepRollbackJournal).
+  if (origin == Origin::Own) c->keepRollbackJournal();
+  return c;
+}
+
+void Connection::keepRollbackJournal() {
   // A rollback journal keeps the closed file complete on its own, so a copy of it is whole.
-  // A read-only file keeps whatever it has.
-  sqlite3_exec(c->db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+  // A read-only file, or one another program holds in write-ahead-log mode, keeps what it has.
+  sqlite3_exec(handle(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+}
+
+bool Connection::isWriteAheadLog(const std::string& path) {
+  std::filesystem::path real;
+  try {
+    real = existingFile(path);
+  } catch (const vb::Error&) {
+    return false;
+  }
+  // Bytes 18 and 19 of the header, the versions that write and read the file: 2 is the log.
+  std::ifstream in(real, std::ios::binary);
+  char head[20] = {};
+  return in.read(head, sizeof head) && head[18] == 2 && head[19] == 2;
+}
+
+std::shared_ptr<Connection> Connection::openCopy(const std::string& path, Origin origin) {
+  const std::filesystem::path real = existingFile(path);
+  // Read without a write to any file: with no log to read, the database alone, as a file that
+  // nothing changes; with a log, through a -shm opened only for reading. A log that has no
+  // -shm cannot be read so; it is then read as any list is, which rebuilds its index.
+  std::error_code ec;
+  const auto logSize = std::filesystem::file_size(besideFile(real, "-wal"), ec);
+  const bool log = !ec && logSize > 0;
+  const std::string uri = uriOf(real) + (log ? "?mode=ro&readonly_shm=1" : "?immutable=1");
+  std::shared_ptr<Connection> source(new Connection());
+  source->path_ = path;
+  bool untouched =
+      sqlite3_open_v2(uri.c_str(), &source->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+      SQLITE_OK;
+  if (untouched) {
+    configure(source->db_, origin);
+    try {
+      source->scalar("SELECT count(*) FROM sqlite_master");
+    } catch (const vb::Error&) {
+      untouched = false;
+    }
+  }
+  if (!untouched) {
+    source->close();
+    source = open(path, origin);
+  }
+  sqlite3_int64 size = 0;
+  unsigned char* image = sqlite3_serialize(source->db_, "main", &size, 0);
+  source->close();
+  if (!image) throw dbError(kErrEngine, "The file '" + path + "' could not be read.");
+  // The copy keeps a rollback journal in memory: as a log it would look for a -wal file.
+  if (size >= 100) image[18] = image[19] = 1;
+  std::shared_ptr<Connection> c(new Connection());
+  c->path_ = path;
+  if (sqlite3_open_v2(":memory:", &c->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) !=
+      SQLITE_OK) {
+    sqlite3_free(image);
+    c->close();
+    throw dbError(kErrEngine, "The file '" + path + "' could not be read.");
+  }
+  // The copy owns the image from here, and frees it even when it refuses it.
+  if (sqlite3_deserialize(c->db_, "main", image, size, size,
+                          SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) !=
+      SQLITE_OK) {
+    c->close();
+    throw dbError(kErrEngine, "The file '" + path + "' could not be read.");
+  }
+  configure(c->db_, origin);
   return c;
 }
 

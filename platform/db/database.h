@@ -110,7 +110,17 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // without regard to case. A missing file, a refused path or a file that is not a database is
   // an error. Files from outside are opened defensively: no triggers, no views, no functions
   // from the schema, no changes to the schema's internals.
+  // A database we built is switched to a rollback journal at once; one from outside is left in
+  // its journal mode until its caller keeps it (keepRollbackJournal), so that a list refused
+  // after the opening is left as it was.
   static std::shared_ptr<Connection> open(const std::string& path, Origin origin = Origin::Outside);
+  // A copy in memory of the database as it is now, the rows of its -wal file included, read
+  // without a write to the database or its -wal and -shm files (save for a log that has no -shm,
+  // which can only be read by rebuilding it). Writes go to the copy only.
+  static std::shared_ptr<Connection> openCopy(const std::string& path,
+                                              Origin origin = Origin::Outside);
+  // True when the file is a database in write-ahead-log mode (its header says so).
+  static bool isWriteAheadLog(const std::string& path);
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -118,6 +128,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   const std::string& path() const { return path_; }
   bool isOpen() const { return db_ != nullptr; }
   void close();
+  // Switches the file to a rollback journal, so that the closed file is complete on its own.
+  void keepRollbackJournal();
 
   // Runs one statement with bound values ("?" placeholders) and returns the rows it changed.
   // A text holding more than one statement is refused.
