@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "cutlist/counts.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::cutlist {
@@ -42,7 +43,7 @@ cSubParts::LengthEntry& cSubParts::entry(int64_t i) {
 
 void cSubParts::AddLength(int64_t quantity, double partLength, double cutLength) {
   if (!entries_.empty() && entries_.back().PartLength == partLength) {
-    entries_.back().Quantity += quantity;
+    entries_.back().Quantity = SaturatedSum(entries_.back().Quantity, quantity);
   } else {
     LengthEntry e;
     e.PartLength = partLength;
@@ -50,7 +51,7 @@ void cSubParts::AddLength(int64_t quantity, double partLength, double cutLength)
     e.Quantity = quantity;
     entries_.push_back(e);
   }
-  totalQuantityLeft_ += quantity;
+  totalQuantityLeft_ = SaturatedSum(totalQuantityLeft_, quantity);
 }
 
 double cSubParts::SmallestLengthLeft() const {
@@ -63,9 +64,9 @@ double cSubParts::SmallestLengthLeft() const {
 
 void cSubParts::LengthUsed(int64_t i, int64_t quantity) {
   LengthEntry& e = entry(i);
-  e.Quantity -= quantity;
-  e.QuantityUsed += quantity;
-  totalQuantityLeft_ -= quantity;
+  e.Quantity = SaturatedDifference(e.Quantity, quantity);
+  e.QuantityUsed = SaturatedSum(e.QuantityUsed, quantity);
+  totalQuantityLeft_ = SaturatedDifference(totalQuantityLeft_, quantity);
 }
 
 // cAllOpt

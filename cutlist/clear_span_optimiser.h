@@ -32,7 +32,8 @@ namespace tsst::cutlist {
 class cSubParts {
  public:
   // Adds a quantity of one length: to the last entry when its part length is exactly equal,
-  // else as a new entry. Quantities are not tested.
+  // else as a new entry. Quantities are not tested; sums beyond the 64-bit range stay at its
+  // end.
   void AddLength(int64_t quantity, double partLength, double cutLength);
   int64_t NumLengths() const { return static_cast<int64_t>(entries_.size()); }
   // Entries are numbered from 1; another number is error 9 "Subscript out of range".

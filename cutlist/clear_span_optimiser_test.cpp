@@ -242,6 +242,26 @@ TEST(SubParts, EntriesQuantitiesAndBooking) {
   EXPECT_EQ(errorNumber([&] { parts.LengthUsed(0, 1); }), 9);
 }
 
+// Quantities of one length that would pass the largest count stay at it (they used to wrap).
+TEST(SubParts, QuantitiesSaturateAtTheLargestCount) {
+  const int64_t big = 9000000000000000000LL;
+  const int64_t most = std::numeric_limits<int64_t>::max();
+  cSubParts parts;
+  parts.AddLength(big, 12, 12.125);
+  parts.AddLength(big, 12, 12.125);
+  parts.AddLength(big, 20, 20.125);
+  EXPECT_EQ(parts.Quantity(1), most);
+  EXPECT_EQ(parts.Quantity(2), big);
+  EXPECT_EQ(parts.TotalQuantityLeft(), most);
+  parts.LengthUsed(2, 5);
+  EXPECT_EQ(parts.TotalQuantityLeft(), most - 5);
+  cSubParts negative;
+  negative.AddLength(-big, 12, 12.125);
+  negative.AddLength(-big, 12, 12.125);
+  EXPECT_EQ(negative.Quantity(1), std::numeric_limits<int64_t>::min());
+  EXPECT_EQ(negative.TotalQuantityLeft(), std::numeric_limits<int64_t>::min());
+}
+
 // The board optimisation's use: one list, one optimiser, clear sections filled in turn and
 // booked against the list.
 TEST(SubParts, FillingSectionsBooksWhatWasPlaced) {
