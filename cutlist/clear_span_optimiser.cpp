@@ -168,16 +168,20 @@ bool cAllOpt::AllFit() {
 }
 
 void cAllOpt::BestFitDecreasing() {
+  const double tolerance = kFitTolerance * settings_.UnitsPerInch;
   double remaining = clearSpan_;
   for (int64_t i = numSizes_ - 1; i >= 0; --i) {
     SizeEntry& s = sizes_[static_cast<size_t>(i)];
-    const double quotient = std::floor(remaining / s.CutLength);
-    const int64_t k = wholeUpTo(quotient, s.MaxCount);
+    // Counted with the all-fit test's tolerance: a remainder of exactly k cut lengths may
+    // divide to a hair under k.
+    const double quotient = std::floor((remaining + tolerance) / s.CutLength);
+    int64_t k = wholeUpTo(quotient, s.MaxCount);
+    while (k > 0 && remaining - static_cast<double>(k) * s.CutLength < -tolerance) --k;
     s.Count = k;
     remaining = remaining - static_cast<double>(k) * s.CutLength;
   }
   // An exact fit may leave a hair below zero; it fits as the all-fit test would take it.
-  if (remaining >= -(kFitTolerance * settings_.UnitsPerInch)) {
+  if (remaining >= -tolerance) {
     bestResidual_ = remaining;
     SaveBetterSolution();
   }
@@ -201,7 +205,10 @@ void cAllOpt::ComputeTotalPartsLength() {
   }
   s[0].Count = 0;
   if (total < clearSpan_) {
-    const int64_t k = wholeUpTo((clearSpan_ - total) / s[0].CutLength, s[0].MaxCount);
+    // Counted with the all-fit test's tolerance: what is left may be exactly k cut lengths and
+    // divide to a hair under k. The table's total of k pieces decides, as the fit test reads it.
+    int64_t k = wholeUpTo((fitLimit_ - total) / s[0].CutLength, s[0].MaxCount);
+    while (k > 0 && total + lengths[s[0].LengthsAt + static_cast<size_t>(k)] > fitLimit_) --k;
     s[0].Count = k;
     total += lengths[s[0].LengthsAt + static_cast<size_t>(k)];
   }
