@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "cutlist/counts.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::cutlist {
@@ -42,7 +43,7 @@ cSubParts::LengthEntry& cSubParts::entry(int64_t i) {
 
 void cSubParts::AddLength(int64_t quantity, double partLength, double cutLength) {
   if (!entries_.empty() && entries_.back().PartLength == partLength) {
-    entries_.back().Quantity += quantity;
+    entries_.back().Quantity = SaturatedSum(entries_.back().Quantity, quantity);
   } else {
     LengthEntry e;
     e.PartLength = partLength;
@@ -50,7 +51,7 @@ void cSubParts::AddLength(int64_t quantity, double partLength, double cutLength)
     e.Quantity = quantity;
     entries_.push_back(e);
   }
-  totalQuantityLeft_ += quantity;
+  totalQuantityLeft_ = SaturatedSum(totalQuantityLeft_, quantity);
 }
 
 double cSubParts::SmallestLengthLeft() const {
@@ -63,9 +64,9 @@ double cSubParts::SmallestLengthLeft() const {
 
 void cSubParts::LengthUsed(int64_t i, int64_t quantity) {
   LengthEntry& e = entry(i);
-  e.Quantity -= quantity;
-  e.QuantityUsed += quantity;
-  totalQuantityLeft_ -= quantity;
+  e.Quantity = SaturatedDifference(e.Quantity, quantity);
+  e.QuantityUsed = SaturatedSum(e.QuantityUsed, quantity);
+  totalQuantityLeft_ = SaturatedDifference(totalQuantityLeft_, quantity);
 }
 
 // cAllOpt
@@ -167,16 +168,20 @@ bool cAllOpt::AllFit() {
 }
 
 void cAllOpt::BestFitDecreasing() {
+  const double tolerance = kFitTolerance * settings_.UnitsPerInch;
   double remaining = clearSpan_;
   for (int64_t i = numSizes_ - 1; i >= 0; --i) {
     SizeEntry& s = sizes_[static_cast<size_t>(i)];
-    const double quotient = std::floor(remaining / s.CutLength);
-    const int64_t k = wholeUpTo(quotient, s.MaxCount);
+    // Counted with the all-fit test's tolerance: a remainder of exactly k cut lengths may
+    // divide to a hair under k.
+    const double quotient = std::floor((remaining + tolerance) / s.CutLength);
+    int64_t k = wholeUpTo(quotient, s.MaxCount);
+    while (k > 0 && remaining - static_cast<double>(k) * s.CutLength < -tolerance) --k;
     s.Count = k;
     remaining = remaining - static_cast<double>(k) * s.CutLength;
   }
   // An exact fit may leave a hair below zero; it fits as the all-fit test would take it.
-  if (remaining >= -(kFitTolerance * settings_.UnitsPerInch)) {
+  if (remaining >= -tolerance) {
     bestResidual_ = remaining;
     SaveBetterSolution();
   }
@@ -200,7 +205,10 @@ void cAllOpt::ComputeTotalPartsLength() {
   }
   s[0].Count = 0;
   if (total < clearSpan_) {
-    const int64_t k = wholeUpTo((clearSpan_ - total) / s[0].CutLength, s[0].MaxCount);
+    // Counted with the all-fit test's tolerance: what is left may be exactly k cut lengths and
+    // divide to a hair under k. The table's total of k pieces decides, as the fit test reads it.
+    int64_t k = wholeUpTo((fitLimit_ - total) / s[0].CutLength, s[0].MaxCount);
+    while (k > 0 && total + lengths[s[0].LengthsAt + static_cast<size_t>(k)] > fitLimit_) --k;
     s[0].Count = k;
     total += lengths[s[0].LengthsAt + static_cast<size_t>(k)];
   }

@@ -16,8 +16,9 @@
 // part of the behaviour: the maximum count truncates with 0.000001 inch of tolerance on the
 // quotient; a candidate fits when its total is within 0.00001 inch over the span (the all-fit
 // test, also applied to the best fit and the enumeration so that an exact fill whose double sum
-// lands a hair over the span is not lost); the best fit rounds its counts down without
-// tolerance; the enumeration's fill of size 1 truncates without tolerance.
+// lands a hair over the span is not lost); the best fit's counts and the enumeration's fill of
+// size 1 are the most pieces that fit by that same test, so that a remainder of exactly k cut
+// lengths that divides to a hair under k still takes k.
 //
 // Lengths are in display units; tolerances are given per inch and scaled by UnitsPerInch.
 // Counts and iteration numbers are 64-bit. After the first few spans a search allocates nothing:
@@ -32,7 +33,8 @@ namespace tsst::cutlist {
 class cSubParts {
  public:
   // Adds a quantity of one length: to the last entry when its part length is exactly equal,
-  // else as a new entry. Quantities are not tested.
+  // else as a new entry. Quantities are not tested; sums beyond the 64-bit range stay at its
+  // end.
   void AddLength(int64_t quantity, double partLength, double cutLength);
   int64_t NumLengths() const { return static_cast<int64_t>(entries_.size()); }
   // Entries are numbered from 1; another number is error 9 "Subscript out of range".

@@ -122,6 +122,27 @@ TEST(ClearSpanOptimiser, SearchCases) {
   for (const auto& c : cases) expectResult(c, search(c));
 }
 
+// Exact fills whose count of pieces came out of a quotient that lands a hair under a whole
+// number: the count used to be truncated one short.
+TEST(ClearSpanOptimiser, ACountThatFillsTheSpanExactlyIsNotTruncatedShort) {
+  const std::vector<SearchCase> cases = {
+      // (39.714 - 20.015) / 19.699 is 0.9999999999999998: the enumeration filled no 19.699
+      // and kept 20.51 alone (19.204 left). Cut lengths as GetParts makes them, part + kerf.
+      {"enumeration's fill, inches", 39.714,
+       {{1, 19.574 + 0.125}, {1, 19.89 + 0.125}, {1, 20.385 + 0.125}}, false, 1, {1, 2, 3},
+       {1, 1, 0}, 0, 4, 1e-9},
+      // 2594 - 2 x 764.1 leaves exactly 2 x 532.9, a quotient of 1.9999999999999998: three
+      // and one were kept (231.2 mm left).
+      {"enumeration's fill, millimetres", 2594.0, {{20, 529.7 + 3.2}, {13, 760.9 + 3.2}}, false,
+       25.4, {1, 2}, {2, 2}, 0, 4, 1e-9},
+      // The best fit, from the last size: 19.699, then (39.714 - 19.699) / 20.015, again
+      // 0.9999999999999998; it kept 19.699 alone (20.015 left).
+      {"best fit", 39.714, {{1, 30}, {1, 19.89 + 0.125}, {1, 19.574 + 0.125}}, true, 1,
+       {1, 2, 3}, {0, 1, 1}, 0, 0, 1e-9},
+  };
+  for (const auto& c : cases) expectResult(c, search(c));
+}
+
 TEST(ClearSpanOptimiser, MaxCountTakesTheToleranceOnTheQuotient) {
   // 0.3 / 0.1 is 2.9999999999999996 in doubles: the tolerance lets the third piece in.
   cAllOpt opt;
@@ -240,6 +261,26 @@ TEST(SubParts, EntriesQuantitiesAndBooking) {
   EXPECT_EQ(parts.TotalQuantityLeft(), 0);
   EXPECT_EQ(errorNumber([&] { parts.Quantity(5); }), 9);
   EXPECT_EQ(errorNumber([&] { parts.LengthUsed(0, 1); }), 9);
+}
+
+// Quantities of one length that would pass the largest count stay at it (they used to wrap).
+TEST(SubParts, QuantitiesSaturateAtTheLargestCount) {
+  const int64_t big = 9000000000000000000LL;
+  const int64_t most = std::numeric_limits<int64_t>::max();
+  cSubParts parts;
+  parts.AddLength(big, 12, 12.125);
+  parts.AddLength(big, 12, 12.125);
+  parts.AddLength(big, 20, 20.125);
+  EXPECT_EQ(parts.Quantity(1), most);
+  EXPECT_EQ(parts.Quantity(2), big);
+  EXPECT_EQ(parts.TotalQuantityLeft(), most);
+  parts.LengthUsed(2, 5);
+  EXPECT_EQ(parts.TotalQuantityLeft(), most - 5);
+  cSubParts negative;
+  negative.AddLength(-big, 12, 12.125);
+  negative.AddLength(-big, 12, 12.125);
+  EXPECT_EQ(negative.Quantity(1), std::numeric_limits<int64_t>::min());
+  EXPECT_EQ(negative.TotalQuantityLeft(), std::numeric_limits<int64_t>::min());
 }
 
 // The board optimisation's use: one list, one optimiser, clear sections filled in turn and

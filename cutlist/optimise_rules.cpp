@@ -54,9 +54,11 @@ PartsForBar GetParts(const std::shared_ptr<db::Connection>& list, const Layout& 
   try {
     for (out.rows.moveFirst(); !out.rows.eof(); out.rows.moveNext()) {
       PartLine p;
-      p.autoId = out.rows.value(key).toLong();
-      p.quantity = out.rows.value(q).toLong();
-      p.length = out.rows.value(l).toDouble();
+      // The numbers as stored: a list may declare its QUANTITY or LENGTH BOOLEAN.
+      p.key = out.rows.stored(key);
+      p.autoId = p.key.toLong();
+      p.quantity = out.rows.stored(q).toLong();
+      p.length = out.rows.stored(l).toDouble();
       const double cut = p.length + kerf;
       // Units offered: pieces, or whole stacks of n pieces (the pieces left over are not
       // offered). Counted, not looped, so a large quantity costs nothing and cannot wrap.
@@ -148,7 +150,7 @@ std::vector<ListRow> BuildOptimisedRows(PartsForBar& parts, const cAllOpt& opt,
   };
   std::unordered_map<int64_t, PartRows> byId;
   for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-    const int64_t id = rs.value(key).toLong();
+    const int64_t id = rs.stored(key).toLong();
     if (byId.contains(id)) continue;
     PartRows pr;
     pr.piece = blankRow(layout);
@@ -159,8 +161,11 @@ std::vector<ListRow> BuildOptimisedRows(PartsForBar& parts, const cAllOpt& opt,
       if (!name.empty() && rs.hasField(name)) setCell(pr.piece, c, rs.text(name));
     }
     setCell(pr.piece, layout.GetQuantityGridCol(), "1");
+    // The length the move is made from, as stored (a BOOLEAN column would show True).
+    if (rs.hasField(layout.GetLengthDBName()))
+      setCell(pr.piece, layout.GetLengthGridCol(), rs.stored(layout.GetLengthDBName()).toText());
     if (secondary) {
-      const double partLength = vb::Val(rs.text(lengthField));
+      const double partLength = vb::Val(rs.stored(lengthField).toText());
       const std::string positions = withoutQuotes(vb::Trim(rs.text(secondaryField)));
       if (!positions.empty())
         for (double pos : SecondaryOperationPositions(positions, partLength,
@@ -207,16 +212,23 @@ PartCutBook::PartCutBook(std::shared_ptr<db::Connection> list, const Layout& lay
 }
 
 void PartCutBook::Cut(int64_t autoId, long n) {
-  auto it = std::find_if(parts_.begin(), parts_.end(),
-                         [&](const PartLine& p) { return p.autoId == autoId; });
+  auto named = [&](const PartLine& p) { return p.autoId == autoId; };
+  auto it = std::find_if(parts_.begin(), parts_.end(), named);
   if (it == parts_.end() || !list_) return;
+  // The screen knows a part by its whole number; a key such as 1.4 shows as 1 too, and then
+  // which row was cut cannot be told.
+  if (std::count_if(parts_.begin(), parts_.end(), named) > 1)
+    throw vb::Error(db::kErrNotUpdatable,
+                    "More than one part of the list has the number " + std::to_string(autoId) +
+                        "; the cut is not written.",
+                    db::kErrSource);
   const int64_t quantity = it->quantity - n;
   db::Transaction t(*list_);
   const int changed = list_->execute(
       "UPDATE " + db::quoteIdentifier(list_->table("tblParts")) + " SET " +
           db::quoteIdentifier(quantityColumn_) + " = ? WHERE " +
           db::quoteIdentifier(keyColumn_) + " = ?",
-      {db::Value(static_cast<long long>(quantity)), db::Value(static_cast<long long>(autoId))});
+      {db::Value(static_cast<long long>(quantity)), it->key});
   if (changed != 1)
     throw vb::Error(db::kErrRowNotFound, "The part to write is no longer in the list.",
                     db::kErrSource);

@@ -51,7 +51,8 @@ long StackedCount(bool stackedFeature, long runCount);
 
 // One part line of the grouping that can still be cut.
 struct PartLine {
-  int64_t autoId = 0;
+  int64_t autoId = 0;  // the part's number as the screen shows it (its key, rounded)
+  db::Value key;       // its key exactly as the list holds it
   int64_t quantity = 0;
   double length = 0;
 };
@@ -105,8 +106,8 @@ std::vector<ListRow> BuildOptimisedRows(PartsForBar& parts, const cAllOpt& opt,
 std::string MoveText(double activeOffset, double length);
 
 // PART CUT's write-back. The part's quantity in tblParts is lowered by n at once, in one
-// transaction; the book follows only when the write succeeded, so a failed write leaves
-// everything as the database is.
+// transaction, in the row its key names as the list holds it; the book follows only when the
+// write succeeded, so a failed write leaves everything as the database is.
 class PartCutBook {
  public:
   PartCutBook() = default;
@@ -115,7 +116,9 @@ class PartCutBook {
 
   bool empty() const { return parts_.empty(); }
   // Lowers the part's quantity by n. A part this book does not hold (a secondary-operation
-  // row) changes nothing. A write that fails or finds no row is a vb::Error.
+  // row) changes nothing. A write that fails or finds no row is a vb::Error; so is a number
+  // that names more than one of the book's parts (keys 1 and 1.4 both show as 1): 3251, and
+  // nothing is written.
   void Cut(int64_t autoId, long n);
   // The part's quantity as last written (0 for an unknown part).
   int64_t Quantity(int64_t autoId) const;

@@ -5,6 +5,7 @@
 
 #include "platform/fs/paths.h"
 #include "tests/support/temp_home.h"
+#include "tests/support/vb_error.h"
 
 namespace tsst::cutlist {
 namespace {
@@ -109,6 +110,64 @@ TEST_F(GetPartsTest, AWriteBackIsOneTransactionAndTheBookFollowsOnlyASuccess) {
   EXPECT_THROW(book.Cut(id, 2), vb::Error);
   EXPECT_EQ(book.Quantity(id), 5);
   EXPECT_TRUE(book.PartsLeft());
+}
+
+TEST_F(GetPartsTest, PartCutWritesOnlyARowItsPartNumberNamesAlone) {
+  // AutoIDNum declared INTEGER PRIMARY KEY DESC is no row id and may hold 1.4, which the screen's
+  // part numbers (whole numbers) show as 1: cutting it used to lower row 1. A part is written by
+  // its key as stored, and only when its number names it alone.
+  list->execute("DROP TABLE tblParts");
+  list->execute("CREATE TABLE tblParts (AutoIDNum INTEGER PRIMARY KEY DESC, SEQ_NUM INTEGER,"
+                " QUANTITY INTEGER, MATERIAL TEXT, LENGTH REAL)");
+  list->execute("INSERT INTO tblParts VALUES (1, 1, 7, 'OAK', 40), (1.4, 2, 3, 'OAK', 30),"
+                " (5, 3, 2, 'OAK', 20), (6.5, 4, 4, 'ASH', 20)");
+  auto quantities = [&] {
+    return list->scalar("SELECT group_concat(QUANTITY) FROM (SELECT QUANTITY FROM tblParts"
+                        " ORDER BY SEQ_NUM)").toText();
+  };
+  PartsForBar oak = GetParts(list, layout, grouping("OAK"), 1, 0);
+  ASSERT_EQ(oak.parts.size(), 3u);
+  PartCutBook book(list, layout, oak.parts);
+  book.Cut(5, 1);
+  EXPECT_EQ(quantities(), "7,3,1,4");
+  // Rows 1 and 1.4 both show as part 1: which one was cut cannot be told.
+  EXPECT_EQ(test::errorNumber([&] { book.Cut(1, 1); }), db::kErrNotUpdatable);
+  EXPECT_EQ(quantities(), "7,3,1,4");
+  // 6.5 alone in its grouping: written by its own key.
+  PartsForBar ash = GetParts(list, layout, grouping("ASH"), 1, 0);
+  PartCutBook ashBook(list, layout, ash.parts);
+  ashBook.Cut(ash.parts[0].autoId, 1);
+  EXPECT_EQ(quantities(), "7,3,1,3");
+}
+
+TEST_F(GetPartsTest, QuantitiesAndLengthsAreTheNumbersStoredWhateverTheirDeclaredType) {
+  // Declared BOOLEAN, 12 used to read as True (-1): no piece was offered, the grouping's totals
+  // were -1 and PART CUT wrote -2.
+  list->execute("DROP TABLE tblParts");
+  list->execute("CREATE TABLE tblParts (AutoIDNum INTEGER PRIMARY KEY, SEQ_NUM INTEGER,"
+                " QUANTITY BOOLEAN, MATERIAL TEXT, LENGTH BOOLEAN)");
+  list->execute("INSERT INTO tblParts VALUES (1, 1, 12, 'OAK', 30), (2, 2, -1, 'ASH', 20)");
+  const cTypeMaterial& oak = grouping("OAK");
+  EXPECT_EQ(oak.TotalQuantity(), 12);
+  EXPECT_EQ(oak.TotalLength(), 360);
+  PartsForBar p = GetParts(list, layout, oak, 1, 0);
+  ASSERT_EQ(p.parts.size(), 1u);
+  EXPECT_EQ(p.parts[0].quantity, 12);
+  EXPECT_EQ(p.parts[0].length, 30);
+  ASSERT_EQ(p.subParts.NumLengths(), 1);
+  EXPECT_EQ(p.subParts.Quantity(1), 12);
+  PartCutBook book(list, layout, p.parts);
+  book.Cut(1, 1);
+  EXPECT_EQ(list->scalar("SELECT QUANTITY FROM tblParts WHERE AutoIDNum = 1"), db::Value(11));
+  // The optimised rows show the length as stored, and the move is made from it.
+  cAllOpt opt;
+  opt.setClearSpan(100);
+  opt.AddASize(p.subParts.Quantity(1), p.subParts.CutLength(1), p.subParts.PartLength(1), 1);
+  opt.FindOptimalSolution();
+  ASSERT_TRUE(opt.IsSolution());
+  const auto rows = BuildOptimisedRows(p, opt, layout, {});
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0].cells[static_cast<size_t>(layout.GetLengthGridCol())], "30");
 }
 
 }  // namespace

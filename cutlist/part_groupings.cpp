@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "config/text_helpers.h"
+#include "cutlist/counts.h"
 #include "platform/fs/paths.h"
 #include "platform/vb/vb.h"
 
@@ -178,10 +179,13 @@ void PartGroupings::BuildPartGroupings(const std::shared_ptr<db::Connection>& li
         }
       }
     }
-    const db::Value& length = rs.value(lengthAt);
-    const db::Value& quantity = rs.value(quantityAt);
+    // The numbers as stored: a list may declare its QUANTITY or LENGTH BOOLEAN.
+    const db::Value& length = rs.stored(lengthAt);
+    const db::Value& quantity = rs.stored(quantityAt);
     g->totalLength_ = g->totalLength_ + length.toDouble() * quantity.toDouble();
-    g->totalQuantity_ += quantity.toLong();
+    // Held at the largest count rather than wrapped: a grouping with more parts than can be
+    // counted still has parts left, and one absurd line does not refuse the whole list.
+    g->totalQuantity_ = SaturatedSum(g->totalQuantity_, quantity.toLong());
   }
 
   std::vector<std::shared_ptr<cTypeMaterial>> kept;

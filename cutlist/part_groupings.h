@@ -54,7 +54,8 @@ class cTypeMaterial {
   const std::string& SortItemValue(long i) const;
 
   // Sum of LENGTH x QUANTITY and of QUANTITY over the grouping's lines; the cut-list run keeps
-  // them current as parts are cut.
+  // them current as parts are cut. The quantity's sum stays at the end of the 64-bit range
+  // rather than passing it.
   double TotalLength() const { return totalLength_; }
   void setTotalLength(double v) { totalLength_ = v; }
   int64_t TotalQuantity() const { return totalQuantity_; }

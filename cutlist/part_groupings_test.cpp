@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "platform/fs/paths.h"
 #include "tests/support/temp_home.h"
@@ -123,6 +124,24 @@ TEST_F(PartGroupingsTest, OneTextFieldGroupsAndTotalsItsLines) {
 
   groupings.ResetPartGroupings();
   EXPECT_EQ(groupings.PartGroupingCount(), 0);
+}
+
+// Totals that would pass the largest count stay at it (they used to wrap: undefined behaviour),
+// and so do negative ones at the smallest.
+TEST_F(PartGroupingsTest, TotalsSaturateAtTheLargestCount) {
+  const int64_t big = 9000000000000000000LL;
+  add({{"OAK", 3.5, 0.75, 10, Value(static_cast<long long>(big))},
+       {"OAK", 3.5, 0.75, 12, Value(static_cast<long long>(big))},
+       {"OAK", 3.5, 0.75, 14, 1},
+       {"PINE", 3.5, 0.75, 10, Value(static_cast<long long>(-big))},
+       {"PINE", 3.5, 0.75, 10, Value(static_cast<long long>(-big))},
+       {"WALNUT", 3.5, 0.75, 10, Value(static_cast<long long>(big))},
+       {"WALNUT", 3.5, 0.75, 10, -2}});
+  build();
+  ASSERT_EQ(groupings.PartGroupingCount(), 3);
+  EXPECT_EQ(groupings.GetPartGrouping(1)->TotalQuantity(), std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(groupings.GetPartGrouping(2)->TotalQuantity(), std::numeric_limits<int64_t>::min());
+  EXPECT_EQ(groupings.GetPartGrouping(3)->TotalQuantity(), big - 2);
 }
 
 // Text, Long and Double fields with empty values, letter case, quotes and doubles that print

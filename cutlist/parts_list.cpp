@@ -87,11 +87,12 @@ void TrimLengthsInDatabase(db::Connection& list) {
   const std::string length = rs.fieldName("Length");
   db::Transaction tx(list);
   for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-    const db::Value& v = rs.value(length);
+    // The number as stored: the column's declared type (BOOLEAN, none) says nothing of it.
+    const db::Value& v = rs.stored(length);
     if (v.isNull()) continue;  // a part without a length has nothing to round; the open goes on
     double rounded = vb::CDbl(vb::Format(v.toDouble(), "####0.000"));
-    if (v.kind() == db::Value::Kind::Double && v.doubleValue() == rounded) continue;
-    rs.setValue(length, rounded);
+    if (v.isNumber() && v.toDouble() == rounded) continue;
+    rs.setStored(length, rounded);
     rs.update();
   }
   tx.commit();
@@ -152,14 +153,74 @@ void WriteRemainingQuantity(db::Connection& list, const Layout& layout, long aut
                     "The part " + std::to_string(autoIdNum) + " is no longer in the list.",
                     db::kErrSource);
   }
-  rs.setValue(qty, quantity);
+  // The number itself, whatever the column is declared as (BOOLEAN would make it -1).
+  rs.setStored(qty, static_cast<long long>(quantity));
   rs.update();
 }
+
+namespace {
+
+// The open's checks and changes after the labels step, on the connection given. False: refused
+// as a list of an older version (the connection is then closed).
+bool TakeList(db::Connection& conn, Layout& layout, const CutListSettings& settings,
+              OpenedList& opened) {
+  if (IsMissingSeq_Num(conn)) {
+    conn.close();
+    opened.refusal = kOlderVersionMessage;
+    return false;
+  }
+  // Quantities are read and written through the layout's roles: both must be columns of
+  // this list before anything is changed in it.
+  if (layout.GetQuantityDBName().empty() || layout.GetLengthDBName().empty()) {
+    throw vb::Error(db::kErrItemNotFound,
+                    "The layout table has no QUANTITY or no LENGTH column.", db::kErrSource);
+  }
+  conn.column("tblParts", layout.GetQuantityDBName());
+  conn.column("tblParts", layout.GetLengthDBName());
+  // The open's changes to the list reach the file together or not at all: a list refused by
+  // a later step keeps no ORIG_QTY and no rounded lengths.
+  db::Transaction changes(conn);
+  CreateOrigQtyField(conn);
+  if (settings.trimLengthsInCutlist) TrimLengthsInDatabase(conn);
+  opened.cleanup = settings.singleCutlistMode ? DatabaseCleanup(conn, settings.cleanup)
+                                              : CleanupResult{};
+  changes.commit();
+  return true;
+}
+
+// The list's labels into the layout (the layout reloaded when any changed).
+void TakeUserLabels(const std::shared_ptr<db::Connection>& conn, Layout& layout,
+                    const CutListSettings& settings, OpenedList& opened) {
+  if (HasUserLabelsTable(conn) && UpdateUserLabelsDone(conn, settings.layoutDbPath)) {
+    layout.LoadLayoutTable(settings.layoutDbPath);
+    layout.ReadLayoutColumns(settings.secondaryOperationDBName);
+    opened.layoutReloaded = true;
+  }
+}
+
+}  // namespace
 
 OpenedList OpenPartsListFile(const std::string& path, Layout& layout,
                              const CutListSettings& settings) {
   OpenedList opened;
   std::shared_ptr<db::Connection> conn;
+  // A list in write-ahead-log mode is judged on a copy in memory first: reading the file itself
+  // rebuilds its -shm, and the last connection to close folds the -wal into the database, so a
+  // list refused there would not be left as it was. The file is opened only to be taken.
+  bool labelsTaken = false;
+  if (db::Connection::isWriteAheadLog(path)) {
+    try {
+      conn = db::Connection::openCopy(path, db::Origin::Outside);
+    } catch (const vb::Error& e) {
+      opened.connectionError = e.report();
+      opened.refusal = kOlderVersionMessage;
+      return opened;
+    }
+    TakeUserLabels(conn, layout, settings, opened);
+    labelsTaken = true;
+    if (!TakeList(*conn, layout, settings, opened)) return opened;
+    conn->close();
+  }
   try {
     conn = MakeConnection(path);
   } catch (const vb::Error& e) {
@@ -169,35 +230,14 @@ OpenedList OpenPartsListFile(const std::string& path, Layout& layout,
     return opened;
   }
   try {
-    if (HasUserLabelsTable(conn) && UpdateUserLabelsDone(conn, settings.layoutDbPath)) {
-      layout.LoadLayoutTable(settings.layoutDbPath);
-      layout.ReadLayoutColumns(settings.secondaryOperationDBName);
-      opened.layoutReloaded = true;
-    }
-    if (IsMissingSeq_Num(*conn)) {
-      conn->close();
-      opened.refusal = kOlderVersionMessage;
-      return opened;
-    }
-    // Quantities are read and written through the layout's roles: both must be columns of
-    // this list before anything is changed in it.
-    if (layout.GetQuantityDBName().empty() || layout.GetLengthDBName().empty()) {
-      throw vb::Error(db::kErrItemNotFound,
-                      "The layout table has no QUANTITY or no LENGTH column.", db::kErrSource);
-    }
-    conn->column("tblParts", layout.GetQuantityDBName());
-    conn->column("tblParts", layout.GetLengthDBName());
-    // The open's changes to the list reach the file together or not at all: a list refused by
-    // a later step keeps no ORIG_QTY and no rounded lengths.
-    db::Transaction changes(*conn);
-    CreateOrigQtyField(*conn);
-    if (settings.trimLengthsInCutlist) TrimLengthsInDatabase(*conn);
-    if (settings.singleCutlistMode) opened.cleanup = DatabaseCleanup(*conn, settings.cleanup);
-    changes.commit();
+    if (!labelsTaken) TakeUserLabels(conn, layout, settings, opened);
+    if (!TakeList(*conn, layout, settings, opened)) return opened;
   } catch (...) {
     conn->close();
     throw;
   }
+  // Kept: from now on the closed file is complete on its own.
+  conn->keepRollbackJournal();
   opened.connection = conn;
   return opened;
 }

@@ -49,7 +49,8 @@ bool IsMissingSeq_Num(db::Connection& list);
 // Both steps happen together or not at all.
 void CreateOrigQtyField(db::Connection& list);
 
-// Rounds every LENGTH to three decimals (its text in the format "####0.000").
+// Rounds every LENGTH to three decimals (its text in the format "####0.000"), read and written as
+// the number stored, whatever the column's declared type: a length held as text stays text.
 void TrimLengthsInDatabase(db::Connection& list);
 
 // The single cut-list clean-up: keeps no more rows than `cleanup` by deleting rows with

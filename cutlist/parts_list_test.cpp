@@ -1,8 +1,13 @@
 #include "cutlist/parts_list.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <array>
 #include <functional>
+#include <optional>
 
 #include "platform/fs/paths.h"
 #include "tests/support/temp_home.h"
@@ -269,6 +274,185 @@ TEST_F(PartsListTest, LengthsAreRoundedToThreeDecimalsWhenAsked) {
   std::vector<std::string> got;
   for (rs.moveFirst(); !rs.eof(); rs.moveNext()) got.push_back(rs.text("LENGTH"));
   EXPECT_EQ(got, (std::vector<std::string>{"30.123", "1.235", "", "12"}));
+}
+
+TEST_F(PartsListTest, AKeyThatIsNotTheRowIdStillNamesItsOwnRow) {
+  // AutoIDNum declared INTEGER PRIMARY KEY DESC is no row id and may hold 1.4: its rounding and
+  // its clean-up used to land on row 1.
+  std::string path = copyList("ManualPartsTemplateDefault.mdb", "desc.tdb");
+  {
+    auto c = own(path);
+    c->execute("DROP TABLE tblParts");
+    c->execute("CREATE TABLE tblParts (AutoIDNum INTEGER PRIMARY KEY DESC, SEQ_NUM INTEGER,"
+               " QUANTITY INTEGER, MATERIAL TEXT, LENGTH REAL)");
+    c->execute("INSERT INTO tblParts VALUES (1, 1, 7, 'OAK', 10), (1.4, 2, 0, 'OAK', 5.7514)");
+  }
+  auto rows = [&] {
+    return scalar(path, "SELECT group_concat(AutoIDNum || ':' || QUANTITY || ':' || LENGTH, ' ')"
+                        " FROM (SELECT * FROM tblParts ORDER BY SEQ_NUM)").toText();
+  };
+  settings.trimLengthsInCutlist = true;
+  OpenPartsListFile(path, layout, settings).connection->close();
+  EXPECT_EQ(rows(), "1:7:10.0 1.4:0:5.751");
+  settings.singleCutlistMode = true;
+  settings.cleanup = 1;
+  OpenedList opened = OpenPartsListFile(path, layout, settings);
+  ASSERT_TRUE(opened.connection);
+  opened.connection->close();
+  EXPECT_EQ(opened.cleanup.deleted, 1);
+  EXPECT_EQ(rows(), "1:7:10.0");
+}
+
+TEST_F(PartsListTest, NumbersAreWrittenAsTheNumbersTheRowMeant) {
+  // The declared type of a column used to decide the value written: a BOOLEAN length of 5.7514
+  // was rounded to True (-1), an untyped one to the text '-2', an INTEGER one to 6, and a
+  // BOOLEAN quantity was written as -1.
+  struct Case {
+    const char* type;
+    const char* length;  // as inserted
+    const char* after;   // typeof(LENGTH):LENGTH after the rounding
+  } const cases[] = {
+      {"BOOLEAN", "5.7514", "real:5.751"},
+      {"", "-2.0004", "real:-2.0"},
+      {"INTEGER", "5.7514", "real:5.751"},
+      {"REAL", "5.7514", "real:5.751"},
+      {"TEXT", "'5.7514'", "text:5.751"},
+      {"", "'5.7514'", "text:5.751"},
+      {"BOOLEAN", "7", "integer:7"},
+  };
+  settings.trimLengthsInCutlist = true;
+  int n = 0;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.type) + " " + k.length);
+    std::string path = copyList("ManualPartsTemplateDefault.mdb", "typed" + std::to_string(++n) + ".tdb");
+    {
+      auto c = own(path);
+      c->execute("DROP TABLE tblParts");
+      c->execute("CREATE TABLE tblParts (AutoIDNum INTEGER PRIMARY KEY, SEQ_NUM INTEGER,"
+                 " QUANTITY BOOLEAN, LENGTH " + std::string(k.type) + ")");
+      c->execute("INSERT INTO tblParts VALUES (1, 1, 12, " + std::string(k.length) + ")");
+    }
+    OpenedList opened = OpenPartsListFile(path, layout, settings);
+    ASSERT_TRUE(opened.connection);
+    WriteRemainingQuantity(*opened.connection, layout, 1, 11);
+    opened.connection->close();
+    EXPECT_EQ(scalar(path, "SELECT typeof(LENGTH) || ':' || LENGTH FROM tblParts").toText(), k.after);
+    EXPECT_EQ(scalar(path, "SELECT typeof(QUANTITY) || ':' || QUANTITY FROM tblParts").toText(),
+              "integer:11");
+  }
+}
+
+// The bytes of a list's database and its -wal and -shm files (nullopt: no such file).
+std::array<std::optional<std::string>, 3> filesOf(const std::string& path) {
+  std::array<std::optional<std::string>, 3> out;
+  const char* suffixes[] = {"", "-wal", "-shm"};
+  for (size_t i = 0; i < out.size(); ++i) {
+    std::filesystem::path f = *fs::mapPath(path);
+    f += suffixes[i];
+    if (std::filesystem::exists(f)) out[i] = test::readText(f);
+  }
+  return out;
+}
+
+// Switches a list to write-ahead logging and runs the statements; the rows stay in the -wal
+// file while the connection is open.
+sqlite3* walConnection(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(fs::mapPath(path)->c_str(), &db), SQLITE_OK);
+  const std::string all = "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; " + sql;
+  EXPECT_EQ(sqlite3_exec(db, all.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+      << sqlite3_errmsg(db);
+  return db;
+}
+
+TEST_F(PartsListTest, ARefusedListInWalModeKeepsEveryFileAsItWas) {
+  // Opening used to switch the list to a rollback journal before it was refused.
+  enum class Kept { Closed, HeldByAnotherProgram, LeftByACrash };
+  struct Refusal {
+    const char* name;
+    const char* sql;
+    bool thrown;  // an error rather than the older-version notice
+  } const refusals[] = {
+      {"no SEQ_NUM", "ALTER TABLE tblParts RENAME COLUMN SEQ_NUM TO SEQ_OLD;", false},
+      {"a LENGTH beyond the range of a number",
+       "INSERT INTO tblParts (SEQ_NUM, QUANTITY, LENGTH) VALUES (2, 1, 1e999);", true},
+  };
+  settings.trimLengthsInCutlist = true;
+  int n = 0;
+  for (const Kept kept : {Kept::Closed, Kept::HeldByAnotherProgram, Kept::LeftByACrash}) {
+    for (const auto& r : refusals) {
+      SCOPED_TRACE(std::string(r.name) + ", kept " + std::to_string(static_cast<int>(kept)));
+      const std::string name = "wal" + std::to_string(++n) + ".tdb";
+      const std::string sql =
+          std::string("INSERT INTO tblParts (SEQ_NUM, QUANTITY, LENGTH) VALUES (1, 2, 10.5);") + r.sql;
+      std::string path = copyList("ManualPartsTemplateDefault.mdb", name);
+      int toChild[2] = {-1, -1}, fromChild[2] = {-1, -1};
+      pid_t child = -1;
+      if (kept == Kept::Closed) {
+        sqlite3_close(walConnection(path, sql));
+      } else if (kept == Kept::HeldByAnotherProgram) {
+        ASSERT_EQ(pipe(toChild), 0);
+        ASSERT_EQ(pipe(fromChild), 0);
+        child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+          sqlite3* db = walConnection(path, sql);
+          char c = 'r';
+          if (write(fromChild[1], &c, 1) != 1 || read(toChild[0], &c, 1) != 1) _exit(1);
+          sqlite3_close(db);
+          _exit(0);
+        }
+        char c = 0;
+        ASSERT_EQ(read(fromChild[0], &c, 1), 1);
+      } else {
+        const std::string source = copyList("ManualPartsTemplateDefault.mdb", "source.tdb");
+        sqlite3* db = walConnection(source, sql);
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+          std::filesystem::path from = *fs::mapPath(source), to = *fs::mapPath(path);
+          from += suffix;
+          to += suffix;
+          std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+        }
+        sqlite3_close(db);
+      }
+      const auto before = filesOf(path);
+      ASSERT_TRUE(before[0]);
+      EXPECT_EQ(kept != Kept::Closed, before[1].has_value());
+      const int error = errorNumber([&] {
+        OpenedList opened = OpenPartsListFile(path, layout, settings);
+        EXPECT_FALSE(opened.connection);
+        EXPECT_EQ(opened.refusal, kOlderVersionMessage);
+      });
+      EXPECT_EQ(error != 0, r.thrown);
+      EXPECT_TRUE(filesOf(path) == before);
+      if (child > 0) {
+        char c = 'q';
+        EXPECT_EQ(write(toChild[1], &c, 1), 1);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_EQ(status, 0);
+        for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(fd);
+      }
+    }
+  }
+  // A list that is taken is switched to a rollback journal, as every list is kept, with the rows
+  // its -wal file held.
+  const std::string source = copyList("ManualPartsTemplateDefault.mdb", "source.tdb");
+  const std::string path = "C:\\Cutlists\\taken.tdb";
+  sqlite3* db = walConnection(source, "INSERT INTO tblParts (SEQ_NUM, QUANTITY, LENGTH) VALUES (1, 2, 10.5);");
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    std::filesystem::path from = *fs::mapPath(source), to = *fs::mapPath(path);
+    from += suffix;
+    to += suffix;
+    std::filesystem::copy_file(from, to);
+  }
+  sqlite3_close(db);
+  OpenedList opened = OpenPartsListFile(path, layout, settings);
+  ASSERT_TRUE(opened.connection);
+  EXPECT_EQ(opened.connection->scalar("PRAGMA journal_mode").toText(), "delete");
+  EXPECT_EQ(opened.connection->scalar("SELECT ORIG_QTY FROM tblParts").toLong(), 2);
+  opened.connection->close();
+  EXPECT_FALSE(filesOf(path)[1]);
 }
 
 TEST_F(PartsListTest, SingleListCleanUp) {

@@ -1,5 +1,6 @@
 #include "shell/main_entry.h"
 
+#include <charconv>
 #include <cmath>
 #include <numeric>
 
@@ -61,7 +62,18 @@ std::optional<double> WholeNumber(const std::string& text) {
   return v;
 }
 
-std::string Plain(double value) { return vb::CStr(value); }
+std::string Plain(double value) {
+  // Not a number: Overflow, as every conversion of the station raises it.
+  if (!std::isfinite(value)) return vb::CStr(value);
+  if (value == 0) return "0";  // no "-0"
+  // Fixed notation at any size, with the fewest digits that read back as this very value: the
+  // readers of these texts (the entry, the increment label, a preset's position) stop at an
+  // exponent, so "5E-05" would read as 5. The longest such text is a few hundred characters.
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  if (r.ec != std::errc()) return vb::CStr(value);
+  return std::string(buf, r.ptr);
+}
 
 std::string AppendSign(const std::string& entry, char sign) {
   if (entry.find_first_of("+-") != std::string::npos) return entry;
@@ -70,9 +82,11 @@ std::string AppendSign(const std::string& entry, char sign) {
 
 std::string AddFraction(const std::string& entry, int index) {
   const double f = (index + 1) / 32.0;
-  if (!entry.empty() && (entry[0] == '-' || entry[0] == '+'))
-    return entry[0] + Plain(LeadingValue(entry.substr(1)) + f);
-  return Plain(LeadingValue(entry) + f);
+  // The sum as the station shows numbers (15 significant digits): 15.2871 and 3/4 make 16.0371,
+  // not the 16.037100000000002 that the binary sum holds.
+  auto sum = [&](const std::string& text) { return Plain(vb::Val(vb::CStr(LeadingValue(text) + f))); };
+  if (!entry.empty() && (entry[0] == '-' || entry[0] == '+')) return entry[0] + sum(entry.substr(1));
+  return sum(entry);
 }
 
 std::string FractionCaption(int index) {

@@ -20,14 +20,17 @@ double LeadingValue(const std::string& text);
 // The whole text as a plain decimal number (blanks around it and one leading "+" or "-"
 // allowed, at least one digit, at most one point); nullopt when it is anything else.
 std::optional<double> WholeNumber(const std::string& text);
-// A value as a plain decimal number without trailing zeros: 34680, 1234.5678, -0.40625.
+// A value as a plain decimal number without trailing zeros and never with an exponent, with the
+// fewest digits that LeadingValue and WholeNumber read back as the same value: 34680,
+// 1234.5678, -0.40625, 0.00005, 1000000000000000.
 std::string Plain(double value);
 
 // ---- Keys that edit the entry ----
 
 // "+" or "-": appended unless the entry already holds a "+" or a "-".
 std::string AppendSign(const std::string& entry, char sign);
-// Fraction key index 0 to 30 adds (index + 1) / 32 inch, keeping a leading "+" or "-".
+// Fraction key index 0 to 30 adds (index + 1) / 32 inch, keeping a leading "+" or "-"; the sum
+// has the station's 15 significant digits.
 std::string AddFraction(const std::string& entry, int index);
 // cmdFraction(index)'s caption: the reduced fraction and its decimal value on two lines;
 // index 31 is "CLEAR ALL".

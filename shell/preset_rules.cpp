@@ -19,10 +19,18 @@ std::optional<std::string> MoveText(double displayLength, double activeOffset, d
   return mainscreen::Plain(rounded == 0 ? 0.0 : rounded);
 }
 
+std::optional<double> PresetPosition(const std::string& position) {
+  if (position.empty() || !vb::IsNumeric(position)) return std::nullopt;
+  // The whole text, as IsNumeric read it: a file written before holds positions such as "5E-05",
+  // whose leading number alone would be 5.
+  return vb::CDbl(position);
+}
+
 std::optional<std::string> PresetMove(const std::string& position, double activeOffset,
                                       double unitsFactor) {
-  if (position.empty() || !vb::IsNumeric(position)) return std::nullopt;
-  return MoveText(mainscreen::LeadingValue(position), activeOffset, unitsFactor);
+  const auto length = PresetPosition(position);
+  if (!length) return std::nullopt;
+  return MoveText(*length, activeOffset, unitsFactor);
 }
 
 std::optional<std::string> LoadMove(const std::string& stockText, const std::string& trimText,

@@ -18,8 +18,12 @@ std::string ButtonCaption(const std::string& label, const std::string& position)
 // rounding pattern leaves no digits for it). nullopt when it is not a finite number.
 std::optional<std::string> MoveText(double displayLength, double activeOffset, double unitsFactor);
 
+// The number a preset's stored position holds: nullopt for an empty position or one that does
+// not read as a number.
+std::optional<double> PresetPosition(const std::string& position);
+
 // The move of a preset's stored position: nothing (nullopt) for an empty position or one that
-// does not read as a number; otherwise the number the text begins with, through MoveText.
+// does not read as a number; otherwise its number (PresetPosition), through MoveText.
 std::optional<std::string> PresetMove(const std::string& position, double activeOffset,
                                       double unitsFactor);
 

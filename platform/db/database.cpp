@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "platform/fs/paths.h"
@@ -92,14 +93,13 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-Value readColumn(sqlite3_stmt* s, int i, FieldType type) {
+// A value by its storage class, whatever the column's declared type: a list may declare its
+// QUANTITY BOOLEAN and hold 12 in it. The Yes/No view of a Bool field is made on reading
+// (Recordset::value), so the stored number is never lost.
+Value readColumn(sqlite3_stmt* s, int i) {
   switch (sqlite3_column_type(s, i)) {
     case SQLITE_NULL: return Value();
-    case SQLITE_INTEGER: {
-      int64_t v = sqlite3_column_int64(s, i);
-      if (type == FieldType::Bool) return Value(v != 0);
-      return Value(static_cast<long long>(v));
-    }
+    case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_column_int64(s, i)));
     case SQLITE_FLOAT: {
       // SQLite keeps 1e999 as an infinity; no value of the station may be one.
       const double d = sqlite3_column_double(s, i);
@@ -110,6 +110,22 @@ Value readColumn(sqlite3_stmt* s, int i, FieldType type) {
       const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
       return Value(std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i))));
     }
+  }
+}
+
+// A row's key exactly as the file holds it, to be bound back as it is: an INTEGER PRIMARY KEY
+// that is not the row id (declared DESC, or in a table without row ids) may hold 1.4 or a text,
+// and 1.4 read as a whole number would address row 1. A key no Value holds (a blob) is Null,
+// which addresses no row: writes to that row are refused, never sent to another.
+Value readKey(sqlite3_stmt* s, int i) {
+  switch (sqlite3_column_type(s, i)) {
+    case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_column_int64(s, i)));
+    case SQLITE_FLOAT: return Value(sqlite3_column_double(s, i));
+    case SQLITE_TEXT: {
+      const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+      return Value(std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i))));
+    }
+    default: return Value();
   }
 }
 
@@ -304,14 +320,60 @@ std::optional<Direction> parseDirection(std::string_view text) {
 // ---------------------------------------------------------------------------------------------
 // Connection
 
-std::shared_ptr<Connection> Connection::open(const std::string& path, Origin origin) {
+namespace {
+
+// The file a path text names; error when it is refused or there is no such file.
+std::filesystem::path existingFile(const std::string& path) {
   const std::string missing = "Could not find file '" + path + "'.";
   auto mapped = tsst::fs::mapPath(path);
   if (!mapped) throw dbError(kErrEngine, missing);
   std::filesystem::path real = tsst::fs::resolveNoCase(*mapped);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(real, ec)) throw dbError(kErrEngine, missing);
+  return real;
+}
 
+// The settings every connection of the station runs with.
+void configure(sqlite3* db, Origin origin) {
+  sqlite3_extended_result_codes(db, 0);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  if (origin == Origin::Outside) {
+    // A parts list from elsewhere may carry triggers or views that would run on our reads and
+    // writes; we created none, so none are followed, and its schema cannot be corrupted.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+  }
+  sqlite3_busy_timeout(db, 2000);
+}
+
+// A file name as an SQLite URI: every character but the plain ones percent-encoded.
+std::string uriOf(const std::filesystem::path& file) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out = "file:";
+  for (unsigned char c : file.string()) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
+        c == '.' || c == '-' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::filesystem::path besideFile(const std::filesystem::path& file, const char* suffix) {
+  std::filesystem::path p = file;
+  p += suffix;
+  return p;
+}
+
+}  // namespace
+
+std::shared_ptr<Connection> Connection::open(const std::string& path, Origin origin) {
+  const std::filesystem::path real = existingFile(path);
   std::shared_ptr<Connection> c(new Connection());
   c->path_ = path;
   // READWRITE without CREATE: opening never makes a file.
@@ -320,27 +382,88 @@ std::shared_ptr<Connection> Connection::open(const std::string& path, Origin ori
   if (rc != SQLITE_OK) {
     std::string msg = c->db_ ? sqlite3_errmsg(c->db_) : "cannot open";
     c->close();
-    throw dbError(kErrEngine, missing + " " + msg);
+    throw dbError(kErrEngine, "Could not find file '" + path + "'. " + msg);
   }
-  sqlite3_extended_result_codes(c->db_, 0);
-  sqlite3_db_config(c->db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  if (origin == Origin::Outside) {
-    // A parts list from elsewhere may carry triggers or views that would run on our reads and
-    // writes; we created none, so none are followed, and its schema cannot be corrupted.
-    sqlite3_db_config(c->db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(c->db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-    sqlite3_db_config(c->db_, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
-  }
-  sqlite3_busy_timeout(c->db_, 2000);
+  configure(c->db_, origin);
   try {
     c->scalar("SELECT count(*) FROM sqlite_master");
   } catch (const vb::Error& e) {
     c->close();
     throw dbError(kErrEngine, "The file '" + path + "' is not a database: " + e.description());
   }
+  // A list from outside may yet be refused, and must then be left as it was: its caller
+  // switches the journal once it keeps the file (keepRollbackJournal).
+  if (origin == Origin::Own) c->keepRollbackJournal();
+  return c;
+}
+
+void Connection::keepRollbackJournal() {
   // A rollback journal keeps the closed file complete on its own, so a copy of it is whole.
-  // A read-only file keeps whatever it has.
-  sqlite3_exec(c->db_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+  // A read-only file, or one another program holds in write-ahead-log mode, keeps what it has.
+  sqlite3_exec(handle(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+}
+
+bool Connection::isWriteAheadLog(const std::string& path) {
+  std::filesystem::path real;
+  try {
+    real = existingFile(path);
+  } catch (const vb::Error&) {
+    return false;
+  }
+  // Bytes 18 and 19 of the header, the versions that write and read the file: 2 is the log.
+  std::ifstream in(real, std::ios::binary);
+  char head[20] = {};
+  return in.read(head, sizeof head) && head[18] == 2 && head[19] == 2;
+}
+
+std::shared_ptr<Connection> Connection::openCopy(const std::string& path, Origin origin) {
+  const std::filesystem::path real = existingFile(path);
+  // Read without a write to any file: with no log to read, the database alone, as a file that
+  // nothing changes; with a log, through a -shm opened only for reading. A log that has no
+  // -shm cannot be read so; it is then read as any list is, which rebuilds its index.
+  std::error_code ec;
+  const auto logSize = std::filesystem::file_size(besideFile(real, "-wal"), ec);
+  const bool log = !ec && logSize > 0;
+  const std::string uri = uriOf(real) + (log ? "?mode=ro&readonly_shm=1" : "?immutable=1");
+  std::shared_ptr<Connection> source(new Connection());
+  source->path_ = path;
+  bool untouched =
+      sqlite3_open_v2(uri.c_str(), &source->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+      SQLITE_OK;
+  if (untouched) {
+    configure(source->db_, origin);
+    try {
+      source->scalar("SELECT count(*) FROM sqlite_master");
+    } catch (const vb::Error&) {
+      untouched = false;
+    }
+  }
+  if (!untouched) {
+    source->close();
+    source = open(path, origin);
+  }
+  sqlite3_int64 size = 0;
+  unsigned char* image = sqlite3_serialize(source->db_, "main", &size, 0);
+  source->close();
+  if (!image) throw dbError(kErrEngine, "The file '" + path + "' could not be read.");
+  // The copy keeps a rollback journal in memory: as a log it would look for a -wal file.
+  if (size >= 100) image[18] = image[19] = 1;
+  std::shared_ptr<Connection> c(new Connection());
+  c->path_ = path;
+  if (sqlite3_open_v2(":memory:", &c->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) !=
+      SQLITE_OK) {
+    sqlite3_free(image);
+    c->close();
+    throw dbError(kErrEngine, "The file '" + path + "' could not be read.");
+  }
+  // The copy owns the image from here, and frees it even when it refuses it.
+  if (sqlite3_deserialize(c->db_, "main", image, size, size,
+                          SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) !=
+      SQLITE_OK) {
+    c->close();
+    throw dbError(kErrEngine, "The file '" + path + "' could not be read.");
+  }
+  configure(c->db_, origin);
   return c;
 }
 
@@ -375,7 +498,7 @@ Value Connection::scalar(std::string_view sql, const std::vector<Value>& params)
   Statement st(*this, sql);
   st.bind(params);
   if (!st.step()) return Value();
-  return readColumn(st.get(), 0, FieldType::Text);
+  return readColumn(st.get(), 0);
 }
 
 int64_t Connection::lastInsertRowid() const { return sqlite3_last_insert_rowid(handle()); }
@@ -410,7 +533,7 @@ std::optional<std::string> Connection::findTable(std::string_view name) {
                "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
   st.bind({Value(name)});
   if (!st.step()) return std::nullopt;
-  return readColumn(st.get(), 0, FieldType::Text).toText();
+  return readColumn(st.get(), 0).toText();
 }
 
 std::string Connection::table(std::string_view name) {
@@ -426,8 +549,8 @@ std::vector<ColumnInfo> Connection::columns(std::string_view tableName) {
   std::vector<ColumnInfo> out;
   while (st.step()) {
     ColumnInfo ci;
-    ci.name = readColumn(st.get(), 0, FieldType::Text).toText();
-    ci.declaredType = readColumn(st.get(), 1, FieldType::Text).toText();
+    ci.name = readColumn(st.get(), 0).toText();
+    ci.declaredType = readColumn(st.get(), 1).toText();
     ci.type = fieldTypeOf(ci.declaredType);
     ci.primaryKey = sqlite3_column_int(st.get(), 2) != 0;
     out.push_back(std::move(ci));
@@ -476,7 +599,7 @@ Recordset Recordset::fromStatement(const std::shared_ptr<Connection>& conn, std:
   int64_t counter = 0;
   while (st.step()) {
     Row row;
-    row.key = withKey ? sqlite3_column_int64(s, 0) : ++counter;
+    row.key = withKey ? readKey(s, 0) : Value(static_cast<long long>(++counter));
     row.values.reserve(nf);
     for (size_t i = 0; i < nf; ++i) {
       int col = static_cast<int>(i) + first;
@@ -488,7 +611,7 @@ Recordset Recordset::fromStatement(const std::shared_ptr<Connection>& conn, std:
                                                  : FieldType::Text;
         typeKnown[i] = true;
       }
-      row.values.push_back(readColumn(s, col, rs.fields_[i].type));
+      row.values.push_back(readColumn(s, col));
     }
     rs.rows_.push_back(std::move(row));
   }
@@ -637,6 +760,13 @@ void Recordset::requireCurrent() const {
 }
 
 const Value& Recordset::value(int index) const {
+  const Value& v = stored(index);
+  return shown(index, v);
+}
+
+const Value& Recordset::value(std::string_view field) const { return value(requireField(field)); }
+
+const Value& Recordset::stored(int index) const {
   if (index < 0 || static_cast<size_t>(index) >= fields_.size()) {
     throw dbError(kErrItemNotFound,
                   "Item cannot be found in the collection corresponding to the requested name "
@@ -647,7 +777,14 @@ const Value& Recordset::value(int index) const {
   return rows_[view_[pos_]].values[static_cast<size_t>(index)];
 }
 
-const Value& Recordset::value(std::string_view field) const { return value(requireField(field)); }
+const Value& Recordset::stored(std::string_view field) const { return stored(requireField(field)); }
+
+const Value& Recordset::shown(int index, const Value& v) const {
+  static const Value kYes(true), kNo(false);
+  if (fields_[static_cast<size_t>(index)].type == FieldType::Bool && v.kind() == Value::Kind::Long)
+    return v.longValue() != 0 ? kYes : kNo;
+  return v;
+}
 
 void Recordset::setValue(std::string_view field, const Value& v) {
   int i = requireField(field);
@@ -661,6 +798,33 @@ void Recordset::setValue(std::string_view field, const Value& v) {
     mode_ = Mode::Edit;
   }
   buffer_[static_cast<size_t>(i)] = convertTo(fields_[static_cast<size_t>(i)].type, v);
+  dirty_[static_cast<size_t>(i)] = true;
+}
+
+void Recordset::setStored(std::string_view field, const Value& number) {
+  const int i = requireField(field);
+  if (!updatable_) {
+    throw dbError(kErrNotUpdatable, "Current Recordset does not support updating.");
+  }
+  if (!number.isNumber()) throw vb::typeMismatchError(kErrSource);
+  const double d = numberOf(number);
+  if (!std::isfinite(d)) throw vb::overflowError(kErrSource);
+  if (mode_ == Mode::None) {
+    requireCurrent();
+    buffer_ = rows_[view_[pos_]].values;
+    dirty_.assign(fields_.size(), false);
+    mode_ = Mode::Edit;
+  }
+  Value& slot = buffer_[static_cast<size_t>(i)];
+  switch (slot.kind()) {
+    case Value::Kind::Text:  // a number held as text stays a text, the number's own
+      slot = Value(number.kind() == Value::Kind::Long ? vb::CStr(number.longValue()) : vb::CStr(d));
+      break;
+    case Value::Kind::Double: slot = Value(d); break;
+    default:
+      slot = number.kind() == Value::Kind::Bool ? Value(d) : number;
+      break;
+  }
   dirty_[static_cast<size_t>(i)] = true;
 }
 
@@ -683,15 +847,14 @@ void Recordset::cancelUpdate() {
 void Recordset::rereadRow(size_t rowIndex) {
   Statement st(*conn_, "SELECT " + key_ + ", * FROM " + quoteIdentifier(table_) + " WHERE " +
                            key_ + " = ?");
-  st.bind({Value(static_cast<long long>(rows_[rowIndex].key))});
+  st.bind({rows_[rowIndex].key});
   if (!st.step()) return;
   sqlite3_stmt* s = st.get();
   int n = sqlite3_column_count(s);
   for (int c = 1; c < n; ++c) {
     int fi = fieldIndex(sqlite3_column_name(s, c));
     if (fi >= 0) {
-      rows_[rowIndex].values[static_cast<size_t>(fi)] =
-          readColumn(s, c, fields_[static_cast<size_t>(fi)].type);
+      rows_[rowIndex].values[static_cast<size_t>(fi)] = readColumn(s, c);
     }
   }
 }
@@ -721,11 +884,19 @@ void Recordset::update() {
       sets += quoteIdentifier(fields_[i].name) + " = ?";
     }
     if (mode == Mode::Add) {
+      // The key the file gave the row comes back with it: where the key is not the row id,
+      // the row id would name another row.
       std::string sql = "INSERT INTO " + quoteIdentifier(table_) +
-                        (names.empty() ? " DEFAULT VALUES" : " (" + names + ") VALUES (" + marks + ")");
-      conn_->execute(sql, params);
+                        (names.empty() ? " DEFAULT VALUES" : " (" + names + ") VALUES (" + marks + ")") +
+                        " RETURNING " + key_;
       Row row;
-      row.key = conn_->lastInsertRowid();
+      {
+        Statement st(*conn_, sql);
+        st.bind(params);
+        if (st.step()) row.key = readKey(st.get(), 0);
+        while (st.step()) {
+        }
+      }
       row.values = std::move(buffer);
       rows_.push_back(std::move(row));
       rereadRow(rows_.size() - 1);
@@ -735,7 +906,7 @@ void Recordset::update() {
     }
     if (params.empty()) return;
     const size_t r = view_[pos_];
-    params.push_back(Value(static_cast<long long>(rows_[r].key)));
+    params.push_back(rows_[r].key);
     // A write that does not touch exactly its one row leaves the file as it was.
     Transaction tx(*conn_);
     int changed = conn_->execute(
@@ -752,7 +923,7 @@ void Recordset::update() {
 
   if (mode == Mode::Add) {
     Row row;
-    row.key = rows_.empty() ? 1 : rows_.back().key + 1;
+    row.key = Value(static_cast<long long>(rows_.size() + 1));
     row.values = std::move(buffer);
     rows_.push_back(std::move(row));
     view_.push_back(rows_.size() - 1);
@@ -777,7 +948,7 @@ void Recordset::remove() {
     Transaction tx(*conn_);
     int changed =
         conn_->execute("DELETE FROM " + quoteIdentifier(table_) + " WHERE " + key_ + " = ?",
-                       {Value(static_cast<long long>(rows_[r].key))});
+                       {rows_[r].key});
     if (changed != 1) {
       throw dbError(kErrRowNotFound,
                     "Row cannot be located for updating. Some values may have been changed "
@@ -802,7 +973,7 @@ std::vector<std::pair<int, Condition>> Recordset::resolve(const Filter& f) const
 
 bool Recordset::matches(const Row& row, const std::vector<std::pair<int, Condition>>& terms) const {
   for (const auto& [i, c] : terms) {
-    const Value& v = row.values[static_cast<size_t>(i)];
+    const Value& v = shown(i, row.values[static_cast<size_t>(i)]);
     if (c.value.isNull()) {
       if ((c.op == Op::Eq) != v.isNull()) return false;
       continue;
@@ -824,8 +995,8 @@ void Recordset::rebuildView() {
   if (!keys.empty()) {
     std::stable_sort(view_.begin(), view_.end(), [&](size_t a, size_t b) {
       for (const auto& [i, dir] : keys) {
-        const Value& x = rows_[a].values[static_cast<size_t>(i)];
-        const Value& y = rows_[b].values[static_cast<size_t>(i)];
+        const Value& x = shown(i, rows_[a].values[static_cast<size_t>(i)]);
+        const Value& y = shown(i, rows_[b].values[static_cast<size_t>(i)]);
         int c;
         if (x.isNull() || y.isNull()) {
           c = x.isNull() == y.isNull() ? 0 : (x.isNull() ? -1 : 1);

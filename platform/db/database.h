@@ -110,7 +110,17 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // without regard to case. A missing file, a refused path or a file that is not a database is
   // an error. Files from outside are opened defensively: no triggers, no views, no functions
   // from the schema, no changes to the schema's internals.
+  // A database we built is switched to a rollback journal at once; one from outside is left in
+  // its journal mode until its caller keeps it (keepRollbackJournal), so that a list refused
+  // after the opening is left as it was.
   static std::shared_ptr<Connection> open(const std::string& path, Origin origin = Origin::Outside);
+  // A copy in memory of the database as it is now, the rows of its -wal file included, read
+  // without a write to the database or its -wal and -shm files (save for a log that has no -shm,
+  // which can only be read by rebuilding it). Writes go to the copy only.
+  static std::shared_ptr<Connection> openCopy(const std::string& path,
+                                              Origin origin = Origin::Outside);
+  // True when the file is a database in write-ahead-log mode (its header says so).
+  static bool isWriteAheadLog(const std::string& path);
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -118,6 +128,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   const std::string& path() const { return path_; }
   bool isOpen() const { return db_ != nullptr; }
   void close();
+  // Switches the file to a rollback journal, so that the closed file is complete on its own.
+  void keepRollbackJournal();
 
   // Runs one statement with bound values ("?" placeholders) and returns the rows it changed.
   // A text holding more than one statement is refused.
@@ -207,8 +219,10 @@ class Recordset {
   // Every row of a table (with conditions and an order evaluated by SQLite, values bound,
   // names checked and quoted; ties and an empty order in the table's order), updatable: AddNew,
   // Update and Delete write to the file at once, each row addressed by the table's INTEGER
-  // PRIMARY KEY or else by a row-id name no column shadows (none left: read-only). A write
-  // that would not touch exactly its one row changes nothing. A stored infinity is Overflow.
+  // PRIMARY KEY or else by a row-id name no column shadows (none left: read-only), with the key
+  // bound exactly as the file holds it (a key that is not the row id may hold 1.4 or a text). A
+  // write that would not touch exactly its one row changes nothing. A stored infinity is
+  // Overflow.
   static Recordset openTable(const std::shared_ptr<Connection>& conn, std::string_view table,
                              const Filter& where = {}, const Sort& orderBy = {});
   // The rows of one of our own fixed queries, with bound values; read-only.
@@ -235,14 +249,24 @@ class Recordset {
   // The stored name of a field; error 3265 when there is none.
   const std::string& fieldName(std::string_view name) const;
 
-  // The current row's value (the pending one while editing). Error 3265 for an unknown field,
-  // 3021 at EOF.
+  // The current row's value (the pending one while editing) as its field's type shows it: a
+  // Yes/No field's whole number is True or False. Error 3265 for an unknown field, 3021 at EOF.
   const Value& value(std::string_view field) const;
   const Value& value(int index) const;
   std::string text(std::string_view field) const { return value(field).toText(); }
+  // The same value as the file stores it (a whole number, a real, a text or Null), whatever the
+  // column's declared type: how a number field (a quantity, a length) is read, since a list may
+  // declare it BOOLEAN and hold 12 in it.
+  const Value& stored(std::string_view field) const;
+  const Value& stored(int index) const;
 
   // Sets a field of the current row (or of the row being added), converted to the field's type.
   void setValue(std::string_view field, const Value& v);
+  // Sets a number field of the current row to a number as it is, whatever the column's declared
+  // type (a BOOLEAN or an untyped column would turn it into -1 or a text): a field that holds
+  // a text gets the number's text, one that holds a real gets a real, any other the number as
+  // given. A value that is not a finite number is refused (13, 6).
+  void setStored(std::string_view field, const Value& number);
   void addNew();
   // Writes the pending row: an added row is inserted and re-read (autonumber, defaults); an
   // edited row is written by its key. Without a connection the row only changes in memory.
@@ -264,7 +288,7 @@ class Recordset {
 
  private:
   struct Row {
-    int64_t key = 0;
+    Value key;  // as the file holds it (Null: no row can be addressed)
     std::vector<Value> values;
     bool deleted = false;
   };
@@ -273,6 +297,8 @@ class Recordset {
   static Recordset fromStatement(const std::shared_ptr<Connection>& conn, std::string_view sql,
                                  const std::vector<Value>& params, bool withKey);
   int requireField(std::string_view name) const;
+  // A stored value as its field's type shows it.
+  const Value& shown(int index, const Value& v) const;
   void rebuildView();
   bool matches(const Row& row, const std::vector<std::pair<int, Condition>>& terms) const;
   std::vector<std::pair<int, Condition>> resolve(const Filter& f) const;

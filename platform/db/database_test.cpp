@@ -334,6 +334,110 @@ TEST(Recordset, ColumnsNamedLikeTheRowIdNeverChooseTheRowsAWriteTouches) {
   EXPECT_EQ(c->scalar("SELECT group_concat(Q) FROM t").toText(), "1,3");
 }
 
+TEST(Recordset, RowsAreWrittenAndDeletedByTheirKeyAsItIsStored) {
+  // An INTEGER PRIMARY KEY that is not the row id (declared DESC, or in a table without row ids)
+  // holds any value: 1.4 used to be read as 1, and the write meant for it went to row 1.
+  struct Case {
+    const char* name;
+    const char* table;
+  } const cases[] = {
+      {"descending key", "CREATE TABLE tblParts (AutoIDNum INTEGER PRIMARY KEY DESC,"
+                         " SEQ_NUM INTEGER, QUANTITY INTEGER);"},
+      {"no row ids", "CREATE TABLE tblParts (AutoIDNum INTEGER PRIMARY KEY, SEQ_NUM INTEGER,"
+                     " QUANTITY INTEGER) WITHOUT ROWID;"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    stdfs::remove(test::home() / "C" / "Cutlists" / "keys.tdb");
+    makeDb("keys.tdb", std::string(k.table) +
+                           "INSERT INTO tblParts VALUES (1, 1, 7), (1.4, 2, 5), ('x', 3, 6),"
+                           " (4, 4, 8);");
+    auto c = Connection::open("C:\\Cutlists\\keys.tdb");
+    auto quantities = [&] {
+      return c->scalar("SELECT group_concat(QUANTITY) FROM (SELECT QUANTITY FROM tblParts"
+                       " ORDER BY SEQ_NUM)").toText();
+    };
+    Recordset rs = Recordset::openTable(c, "tblParts", {}, {{"SEQ_NUM", Direction::Asc}});
+    ASSERT_EQ(rs.recordCount(), 4);
+    rs.moveNext();
+    EXPECT_EQ(rs.value("AutoIDNum"), Value(1.4));
+    for (const int seq : {2, 3}) {
+      rs.setFilter({{"SEQ_NUM", Op::Eq, seq}});
+      rs.setValue("QUANTITY", 0);
+      rs.update();
+    }
+    EXPECT_EQ(quantities(), "7,0,0,8");
+    rs.setFilter({{"SEQ_NUM", Op::Eq, 2}});
+    rs.remove();
+    EXPECT_EQ(quantities(), "7,0,8");
+    // A row added is addressed by the key the file gave it, not by its row id (4 here).
+    rs.addNew();
+    rs.setValue("AutoIDNum", 9);
+    rs.setValue("SEQ_NUM", 5);
+    rs.setValue("QUANTITY", 1);
+    rs.update();
+    EXPECT_EQ(rs.value("SEQ_NUM").toLong(), 5);
+    rs.setValue("QUANTITY", 2);
+    rs.update();
+    EXPECT_EQ(quantities(), "7,0,8,2");
+  }
+}
+
+TEST(Recordset, StoredNumbersAreReadAndWrittenAsTheyAre) {
+  // A list may declare a number column BOOLEAN or give it no type at all.
+  makeDb("typed.tdb",
+         "CREATE TABLE t (ID INTEGER PRIMARY KEY, Q BOOLEAN, L, Y BOOLEAN, N TEXT);"
+         "INSERT INTO t VALUES (1, 12, -2.0004, 1, '5.75'), (2, 0, 3, 0, NULL);");
+  auto c = Connection::open("C:\\Cutlists\\typed.tdb");
+  Recordset rs = Recordset::openTable(c, "t");
+  // The Yes/No view of a BOOLEAN field stays; the number stored is there as it is.
+  EXPECT_EQ(rs.value("Q"), Value(true));
+  EXPECT_EQ(rs.stored("q"), Value(12));
+  EXPECT_EQ(rs.text("Y"), "True");
+  EXPECT_EQ(rs.stored("Y"), Value(1));
+  EXPECT_EQ(rs.stored("L"), Value(-2.0004));
+  rs.setFilter({{"Q", Op::Eq, true}});
+  EXPECT_EQ(rs.recordCount(), 1);
+  rs.setSort({{"Q", Direction::Asc}});
+  EXPECT_EQ(rs.value("ID").toLong(), 1);
+  rs.clearFilter();
+  rs.clearSort();
+
+  struct Case {
+    const char* field;
+    Value number;
+    const char* stored;  // typeof:value in the file afterwards
+    int error;
+  } const cases[] = {
+      {"Q", 11, "integer:11", 0},
+      {"L", -2.0, "real:-2.0", 0},    // not the text '-2'
+      {"N", 5.751, "text:5.751", 0},  // a number held as text stays text
+      {"Q", "abc", "integer:11", 13},
+      {"L", HUGE_VAL, "real:-2.0", 6},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.field);
+    rs.moveFirst();
+    EXPECT_EQ(errorNumber([&] {
+                rs.setStored(k.field, k.number);
+                rs.update();
+              }),
+              k.error);
+    rs.cancelUpdate();
+    EXPECT_EQ(c->scalar("SELECT typeof(" + std::string(k.field) + ") || ':' || " + k.field +
+                        " FROM t WHERE ID = 1")
+                  .toText(),
+              k.stored);
+  }
+  rs.moveFirst();
+  EXPECT_EQ(rs.value("Q"), Value(true));
+  EXPECT_EQ(rs.stored("Q"), Value(11));
+  // A query's columns follow the same rule.
+  Recordset q = Recordset::query(c, "SELECT Q, Y FROM t ORDER BY ID");
+  EXPECT_EQ(q.value("Q"), Value(true));
+  EXPECT_EQ(q.stored("Q"), Value(11));
+}
+
 TEST(Recordset, InfinitiesNeverEnterOrLeave) {
   makeDb("inf.tdb", std::string(kParts) + "UPDATE tblParts SET LENGTH = 1e999 WHERE SEQ_NUM = 4;");
   auto c = Connection::open("C:\\Cutlists\\inf.tdb");
