@@ -28,7 +28,7 @@ TEST_F(SendCommandStationTest, EachLineSentAddsADotWhileTheHomeScreensOkIsDisabl
   // Neither a PLC-only command nor a closed port sends a line.
   EXPECT_TRUE(commands().SendCommand(60, ""));
   port().close();
-  EXPECT_FALSE(commands().SendCommand(0, "100"));
+  EXPECT_FALSE(commands().SendCommand(52, "1"));
   EXPECT_EQ(homeStatus(), "...");
 
   attachLine(10);
