@@ -19,6 +19,9 @@ std::string Error::report(const std::string& prefix) const {
 }
 
 Error overflowError(const std::string& source) { return Error(6, "Overflow", source); }
+Error subscriptError(const std::string& source) {
+  return Error(9, "Subscript out of range", source);
+}
 Error typeMismatchError(const std::string& source) { return Error(13, "Type mismatch", source); }
 Error invalidArgumentError(const std::string& source) {
   return Error(5, "Invalid procedure call or argument", source);

@@ -25,8 +25,10 @@ class Error : public std::runtime_error {
   std::string source_;
 };
 
-// The standard errors: 6 "Overflow", 13 "Type mismatch", 5 "Invalid procedure call or argument".
+// The standard errors: 6 "Overflow", 13 "Type mismatch", 5 "Invalid procedure call or argument",
+// 9 "Subscript out of range" (an index outside a list).
 Error overflowError(const std::string& source = "TSST");
+Error subscriptError(const std::string& source = "TSST");
 Error typeMismatchError(const std::string& source = "TSST");
 Error invalidArgumentError(const std::string& source = "TSST");
 
