@@ -91,6 +91,15 @@ INSTANTIATE_TEST_SUITE_P(
         ClearCase{"KerfBump", {{10, 10.1}}, {{0, 10.162}, {10.324, 96.162}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// With a kerf of a quarter inch the minimum span, 1.25, is exact: a span of exactly that
+// length is no clear board.
+TEST_F(BoardTest, ASpanOfExactlyTheMinimumIsNoClearBoard) {
+  services.settings.setSawKerf(0, 0.25);
+  expectSpans(clearBoards(boardOf(knots({{1.25, 2}, {3.25, 4}}, 96))), {{4, 96.25}});
+  expectSpans(clearBoards(boardOf(knots({{1.5, 2}, {3.5, 4}}, 96))),
+              {{0, 1.75}, {2, 3.75}, {4, 96.25}});
+}
+
 TEST_F(BoardTest, OnlyDefectsInTheUsableBoardCountInTheirLength) {
   const cBoard b = boardOf(knots({{-3, -1.5}, {-1, 2}, {40, 41}, {96, 97}}, 96));
   EXPECT_NEAR(b.LengthOfKnots(), 4, 1e-9);
