@@ -32,6 +32,7 @@
 #include "presets/api/offsets_api.h"
 #include "pusher/api/auto_pusher_api.h"
 #include "pusher/api/pusher_run_api.h"
+#include "pusher/pusher_mode.h"
 #include "setup/api/setup_api.h"
 #include "shell/api/shell_api.h"
 #include "shell/main_entry.h"
@@ -178,6 +179,8 @@ class Station : public ShellApi {
   DriveCommands& commands() { return *commands_; }
   // The PLC link (the I/O option 1 PLC and its E-stop input).
   PlcLink& plc() { return *plc_; }
+  // Pusher mode's one set of shared values (the board being marked, cut and run).
+  PusherModeState& pusherMode() { return pusherMode_; }
   Notices& notices() { return *notices_; }
   ParentForm& parentForm() { return *frame_; }
   ScreenSet& screens() { return screens_; }
@@ -254,6 +257,7 @@ class Station : public ShellApi {
   ShellState shellState_;
   StationHooks hooks_;
   PresetTables presets_;
+  PusherModeState pusherMode_;
   bool plpAvailable_ = false;
   std::shared_ptr<joystick::JoystickService> joysticks_;
   std::unique_ptr<ParentForm> frame_;
