@@ -194,7 +194,6 @@ class RecordingInkJet : public InkJetStandIn, public Noting {
     note("frmEvolutionPrinter.FindEvo");
     return TSST_FORWARD(InkJetStandIn, InkJetFindEvo());
   }
-  int InkJetPortInUse() override { return TSST_FORWARD(InkJetStandIn, InkJetPortInUse()); }
 };
 
 class RecordingBinLights : public BinLightsStandIn, public Noting {
