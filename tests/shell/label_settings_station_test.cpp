@@ -1,10 +1,14 @@
 // The label settings in a whole station: loaded at the run screen's first display during
 // start-up, and followed by the home screen's printer button and the drive's port search.
+#include <QCoreApplication>
+#include <QPushButton>
 #include <algorithm>
 
 #include "config/device_ports.h"
 #include "platform/db/database.h"
 #include "platform/fs/paths.h"
+#include "platform/ui/controls.h"
+#include "shell/device_connection.h"
 #include "shell/frm_home.h"
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
@@ -65,6 +69,33 @@ TEST_F(LabelSettingsStationTest, TheDrivesPortSearchSkipsTheInkJetPortOnlyWhileI
   // The paper printer holds no port either.
   station->plugs().printing->SetPrinterState(1);
   EXPECT_FALSE(driveSkips(6));
+}
+
+// An ink-jet printer that answers on its saved port.
+struct AnsweringInkJet : InkJetStandIn {
+  bool InkJetStartUp() override { return true; }
+};
+
+TEST_F(LabelSettingsStationTest, TheHomeScreensInkJetButtonFollowsTheLoadedPrinterChoice) {
+  startUp();
+  portsLeadNowhere();
+  clock.setSleepHook([](int) { QCoreApplication::processEvents(); });
+  AnsweringInkJet inkJet;
+  apis().inkJet.wire(inkJet);
+  settings().setDemoMode(false);
+  settings().setDriveType("MDRIVE");
+  settings().setMDrivePort(0, 3);
+  settings().setTSPortSearch(false);
+  auto caption = [&] { return ui::caption(station->home().cmdInkJet).toStdString(); };
+
+  DeviceConnection(*station).Run();
+  EXPECT_EQ(caption(), "INKJET PRINTER - CONNECTED TO COMM 6");
+
+  boxes.answer(MsgResult::OK);
+  station->home().cmdInkJet_Click();
+  DeviceConnection(*station).Run();
+  EXPECT_EQ(caption(), "INKJET PRINTER - NOT INSTALLED");
+  station->drive().Comm1.close();
 }
 
 }  // namespace
