@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "config/messages.h"
 #include "config/screen_names.h"
 #include "cutlist/frm_optimize.h"
 #include "cutlist/frm_parms.h"
@@ -97,10 +98,14 @@ StationOptions ProductionOptions(StationHooks hooks) {
     // the layout it loads, they read Layout.mdb themselves when a slot names a column.
     Services& services = s.services();
     auto layout = std::make_shared<cutlist::Layout>();
-    auto labels = std::make_shared<LabelSettings>(services, [layout, &services](long idNum) {
-      if (!layout->IsLoaded()) layout->LoadLayoutTable(services.folders.LayoutDbPath());
-      return layout->GetDBNameByIDNum(idNum);
-    });
+    Notices& notices = s.notices();
+    auto labels = std::make_shared<LabelSettings>(
+        services,
+        [layout, &services](long idNum) {
+          if (!layout->IsLoaded()) layout->LoadLayoutTable(services.folders.LayoutDbPath());
+          return layout->GetDBNameByIDNum(idNum);
+        },
+        [&notices](const std::string& text) { notices.ShowRedMessageWhereItIs(text); });
     apis.subsystems.push_back(labels);
     apis.printing.wire(*labels);
   };

@@ -200,8 +200,8 @@ void loadLayoutList(const std::shared_ptr<db::Connection>& conn, const char* tab
 
 }  // namespace
 
-LabelSettings::LabelSettings(Services& services, FieldNameLookup fieldName)
-    : services_(services), fieldName_(std::move(fieldName)) {}
+LabelSettings::LabelSettings(Services& services, FieldNameLookup fieldName, ErrorReport report)
+    : services_(services), fieldName_(std::move(fieldName)), report_(std::move(report)) {}
 
 int32_t LabelSettings::OnScreenFontSize() const { return services_.settings.OnScreenLabelFontSize(); }
 
@@ -267,7 +267,11 @@ void LabelSettings::GetPrintLabelInfo() {
       key.set(*this, bounded(key, std::move(v)));
     }
   } catch (const vb::Error& e) {
-    services_.ShowRedMessage(e.report("GetPrintLabelInfo Error #: "));
+    const std::string text = e.report("GetPrintLabelInfo Error #: ");
+    if (report_)
+      report_(text);
+    else
+      services_.ShowRedMessage(text);
   }
 }
 

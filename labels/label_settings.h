@@ -22,8 +22,10 @@ class LabelSettings : public PrintingStandIn {
  public:
   // The parts-list column a layout row names by its IDNum (empty when there is none).
   using FieldNameLookup = std::function<std::string(long idNum)>;
+  // How a failed load is shown to the operator (the red box, where it stands).
+  using ErrorReport = std::function<void(const std::string& text)>;
 
-  LabelSettings(Services& services, FieldNameLookup fieldName);
+  LabelSettings(Services& services, FieldNameLookup fieldName, ErrorReport report);
 
   // Label layout, rebuilt by every load: element 0 is empty, element k the k-th row.
   std::vector<std::string> LabelFieldNames;
@@ -102,6 +104,7 @@ class LabelSettings : public PrintingStandIn {
 
   Services& services_;
   FieldNameLookup fieldName_;
+  ErrorReport report_;
   std::string paperFontName_;
   int32_t paperFontSize_ = 0;
   int32_t paperLeftMargin_ = 0;

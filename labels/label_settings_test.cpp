@@ -22,7 +22,6 @@ class LabelSettingsTest : public ::testing::Test {
   void SetUp() override {
     services.folders.useForTests("C:\\Data", false);
     services.units.useForTests(1000, 1000);
-    services.redMessage = [this](const std::string& t) { red.push_back(t); };
     std::filesystem::create_directories(*fs::mapPath("C:\\Data"));
     ASSERT_TRUE(fs::copyFile((fs::programFolder() / "PrintLabelsDefaults.mdb").string(), dbPath()));
   }
@@ -49,11 +48,13 @@ class LabelSettingsTest : public ::testing::Test {
 
   Services services;
   std::vector<std::string> red;
-  LabelSettings settings{services, [](long id) -> std::string {
+  LabelSettings settings{services,
+                         [](long id) -> std::string {
                            static const std::map<long, std::string> layout = {{1, "LENGTH"}, {2, "WIDTH"}};
                            auto it = layout.find(id);
                            return it == layout.end() ? std::string() : it->second;
-                         }};
+                         },
+                         [this](const std::string& t) { red.push_back(t); }};
 };
 
 TEST_F(LabelSettingsTest, BeforeAnyLoadEverythingIsEmptyAndNoPrinterFlagIsSet) {
@@ -292,7 +293,7 @@ TEST_F(LabelSettingsTest, ASaveThenALoadGivesBackTheSettings) {
   changeEverything(settings);
   settings.SavePrintLabelInfo(open());
 
-  LabelSettings again{services, {}};
+  LabelSettings again{services, {}, [this](const std::string& t) { red.push_back(t); }};
   again.GetPrintLabelInfo();
   EXPECT_TRUE(red.empty());
   EXPECT_EQ(again.OnScreenFontSize(), 18);

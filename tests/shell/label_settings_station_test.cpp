@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "config/device_ports.h"
+#include "config/messages.h"
+#include <QLabel>
 #include "platform/db/database.h"
 #include "platform/fs/paths.h"
 #include "platform/ui/controls.h"
@@ -24,7 +26,7 @@ class LabelSettingsStationTest : public StationTest {
     StationTest::SetUp();
     const auto dir = home() / "C" / "VadadevoruRunTimeFiles" / fs::programFolder().filename();
     std::filesystem::create_directories(dir);
-    const auto db = (dir / "PrintLabels.mdb").string();
+    db = (dir / "PrintLabels.mdb").string();
     ASSERT_TRUE(fs::copyFile((fs::programFolder() / "PrintLabelsDefaults.mdb").string(), db));
     auto conn = db::Connection::open(db, db::Origin::Own);
     for (auto [key, text] : {std::pair{"PrinterState", "2"}, std::pair{"InkJetPrinterPort", "6"},
@@ -38,6 +40,7 @@ class LabelSettingsStationTest : public StationTest {
     s.Start();
     clock.advance(100);
   }
+  std::string db;
   bool driveSkips(int port) {
     return station->devicePorts().PortsOfOtherDevices(Device::Drive).count(port) > 0;
   }
@@ -69,6 +72,21 @@ TEST_F(LabelSettingsStationTest, TheDrivesPortSearchSkipsTheInkJetPortOnlyWhileI
   // The paper printer holds no port either.
   station->plugs().printing->SetPrinterState(1);
   EXPECT_FALSE(driveSkips(6));
+}
+
+TEST_F(LabelSettingsStationTest, AFailedLoadShowsTheRedBoxWhereItStands) {
+  startUp();
+  db::Connection::open(db, db::Origin::Own)
+      ->execute("UPDATE tblPrintSettings SET FieldText = '10000000000' WHERE FieldName = 'ONSCREENFONTSIZE'");
+  frmMessage& box = station->notices().redBox();
+  box.Hide();
+  box.move(7, 9);
+  station->plugs().printing->GetPrintLabelInfo();
+  EXPECT_TRUE(box.Visible());
+  EXPECT_EQ(box.Label1->text().toStdString().rfind("GetPrintLabelInfo Error #: 6, ", 0), 0u)
+      << box.Label1->text().toStdString();
+  EXPECT_EQ(box.pos(), QPoint(7, 9));
+  EXPECT_EQ(settings().OnScreenLabelFontSize(), 20);  // kept from the start-up's load
 }
 
 // An ink-jet printer that answers on its saved port.
