@@ -131,6 +131,8 @@ const std::vector<Key>& LabelSettingsAccess::keys() {
   return table;
 }
 
+#undef TSST_OBJECT_KEY
+
 namespace {
 
 const Key& keyNamed(const std::string& name) {
