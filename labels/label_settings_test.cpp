@@ -337,6 +337,14 @@ TEST_F(LabelSettingsTest, ASaveOnAnEmptyTableAddsItsFortyKeysInOrder) {
   EXPECT_EQ(std::get<1>(byKey["BarCodeFont"]), db::Value(""));
   EXPECT_NE(std::get<2>(byKey["PRINTLABELS"]), db::Value(0));
   EXPECT_EQ(std::get<1>(byKey["PRINTLABELS"]), db::Value());
+
+  // A table that holds every key: rewritten in place, nothing added.
+  settings.SetInkJetPort(3);
+  settings.SavePrintLabelInfo(open());
+  const auto again = rows();
+  ASSERT_EQ(again.size(), 40u);
+  EXPECT_EQ(std::get<0>(again[5]), "InkJetPrinterPort");
+  EXPECT_EQ(std::get<1>(again[5]), db::Value("3"));
 }
 
 TEST_F(LabelSettingsTest, ASaveRewritesOnlyTheFirstOfDuplicatesAndKeepsTheOtherColumn) {
