@@ -2,6 +2,9 @@
 // The table of every subsystem's interface: one slot each, pointing at the subsystem's stand-in
 // until the composition root wires the built implementation. Only the composition root (and
 // tests, through it) sees this table; every other part is handed the slots it calls.
+#include <memory>
+#include <vector>
+
 #include "boards/api/defecting_api.h"
 #include "cutlist/api/optimize_api.h"
 #include "cutlist_run/api/cutlist_run_api.h"
@@ -60,6 +63,8 @@ struct StationApis final : StationWiring {
   Slot<OffsetsApi> offsets{standIns.offsets};
   Slot<SetupApi> setup{standIns.setup};
   Slot<PrintingApi> printing{standIns.printing};
+  // What the wiring built that no screen owns (the label settings), kept as long as the slots.
+  std::vector<std::shared_ptr<void>> subsystems;
 
   ShellPlugs plugs() override {
     return {shell,  drive,      plc,        driveReports, remote,  inkJet, binLights, defecting,

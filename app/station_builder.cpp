@@ -2,14 +2,17 @@
 
 #include <memory>
 
+#include "config/messages.h"
 #include "config/screen_names.h"
 #include "cutlist/frm_optimize.h"
 #include "cutlist/frm_parms.h"
 #include "cutlist/frm_parts_configuration.h"
 #include "cutlist/frm_stock_def_error.h"
 #include "cutlist/frm_stock_definition.h"
+#include "cutlist/layout.h"
 #include "keyboards/frm_keyboard.h"
 #include "keyboards/frm_label_designer.h"
+#include "labels/label_settings.h"
 #include "shell/parent_form.h"
 #include "shell/shell_screens.h"
 #include "vadadevoru/reactions/alarm_screens.h"
@@ -91,6 +94,20 @@ StationOptions ProductionOptions(StationHooks hooks) {
         DriveReactionCalls{apis.shell, apis.drive, apis.plc, apis.remote, apis.setup, apis.pusher,
                            apis.workOrders, apis.cutListRun, apis.optimize});
     apis.driveReports.wire(*built->reactions);
+    // The label settings name their field slots from the layout. Until the cut-list run holds
+    // the layout it loads, they read Layout.mdb themselves when a slot names a column.
+    Services& services = s.services();
+    auto layout = std::make_shared<cutlist::Layout>();
+    Notices& notices = s.notices();
+    auto labels = std::make_shared<LabelSettings>(
+        services,
+        [layout, &services](long idNum) {
+          if (!layout->IsLoaded()) layout->LoadLayoutTable(services.folders.LayoutDbPath());
+          return layout->GetDBNameByIDNum(idNum);
+        },
+        [&notices](const std::string& text) { notices.ShowRedMessageWhereItIs(text); });
+    apis.subsystems.push_back(labels);
+    apis.printing.wire(*labels);
   };
   return options;
 }

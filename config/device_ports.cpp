@@ -3,13 +3,13 @@
 #include <limits>
 
 #include "config/settings.h"
-#include "devices/api/inkjet_api.h"
+#include "labels/api/printing_api.h"
 #include "platform/vb/vb.h"
 
 namespace tsst {
 
-DevicePorts::DevicePorts(const Settings& settings, Slot<InkJetApi>& inkJet)
-    : settings_(settings), inkJet_(inkJet) {}
+DevicePorts::DevicePorts(const Settings& settings, Slot<PrintingApi>& printing)
+    : settings_(settings), printing_(printing) {}
 
 std::map<Device, int> DevicePorts::Owners() const {
   const Settings& s = settings_;
@@ -21,7 +21,8 @@ std::map<Device, int> DevicePorts::Owners() const {
   add(Device::Drive, s.MDrivePort(0));
   if (s.IOOption() == 1) add(Device::Plc, vb::Val(s.PLCPort()));
   if (s.IOOption() == 4) add(Device::Remote, s.RemoteSerialPort());
-  add(Device::InkJet, inkJet_->InkJetPortInUse());
+  // The ink-jet printer holds its port only while the printer settings select it.
+  if (printing_->InkJetPrinterSelected()) add(Device::InkJet, printing_->InkJetPort());
   add(Device::DefectBoard, vb::Val(s.DefectPort()));
   if (s.TalArray1()) add(Device::BinLights1, s.TalArray1Port());
   if (s.TalArray2()) add(Device::BinLights2, s.TalArray2Port());

@@ -9,14 +9,14 @@
 
 namespace tsst {
 
-class InkJetApi;
+class PrintingApi;
 class Settings;
 
 enum class Device { Drive, Plc, Remote, InkJet, DefectBoard, BinLights1, BinLights2 };
 
 class DevicePorts {
  public:
-  DevicePorts(const Settings& settings, Slot<InkJetApi>& inkJet);
+  DevicePorts(const Settings& settings, Slot<PrintingApi>& printing);
 
   // The port each configured device owns (a device without a port, or one not installed, is
   // left out): the drive's saved port, the PLC's with I/O option 1, the remote station's with
@@ -28,7 +28,7 @@ class DevicePorts {
 
  private:
   const Settings& settings_;
-  Slot<InkJetApi>& inkJet_;
+  Slot<PrintingApi>& printing_;
 };
 
 }  // namespace tsst

@@ -64,6 +64,11 @@ void Notices::ShowRedMessage(const std::string& text) {
   red_->Display();
 }
 
+void Notices::ShowRedMessageWhereItIs(const std::string& text) {
+  red_->Label1->setText(q(text));
+  red_->ShowWhereItIs();
+}
+
 void Notices::ShowToast(const std::string& text) { toast_->Message(text); }
 
 // ---- frmMessage ----
@@ -91,6 +96,10 @@ frmMessage::~frmMessage() = default;
 
 void frmMessage::Display() {
   centreOnDesktop();
+  ShowWhereItIs();
+}
+
+void frmMessage::ShowWhereItIs() {
   Show();
   ZOrder();
   // Showing the box activates it, whether or not the window system says so.

@@ -62,6 +62,8 @@ class Notices {
 
   // Puts text into frmMessage.Label1 and calls frmMessage.Display.
   void ShowRedMessage(const std::string& text);
+  // The same without centring the box: it shows where it last stood.
+  void ShowRedMessageWhereItIs(const std::string& text);
   // frmToast.Message(text).
   void ShowToast(const std::string& text);
 
@@ -86,6 +88,8 @@ class frmMessage : public ui::Screen {
 
   // Shows the box, without waiting, with the text already in Label1.
   void Display();
+  // As Display, leaving the box where it stands.
+  void ShowWhereItIs();
   // OK: stops every run; see the source for the order.
   void cmdOK_Click();
 

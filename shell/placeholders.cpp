@@ -127,6 +127,8 @@ CutListRunPlaceholder::CutListRunPlaceholder(Station& station, const QStringList
 void CutListRunPlaceholder::DisplayForm() {
   if (!initialized_) {
     if (Timer* grid = timer("tmrGrid")) grid->setEnabled(false);
+    // The label settings are loaded once, at the run screen's first display.
+    station_.plugs().printing->GetPrintLabelInfo();
     initialized_ = true;
   }
   Display();

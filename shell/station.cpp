@@ -212,7 +212,7 @@ Station::Station(StationOptions options)
     : wiring_(std::move(options.wiring)),
       plugs_(wiring_->plugs()),
       runs_(plugs_.pusher, plugs_.workOrders),
-      ports_(services_.settings, plugs_.inkJet),
+      ports_(services_.settings, plugs_.printing),
       hooks_(std::move(options.hooks)) {
   plugs_.shell.wire(*this);
   if (!hooks_.endProgram) hooks_.endProgram = [] { QCoreApplication::exit(0); };

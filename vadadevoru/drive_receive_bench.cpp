@@ -17,7 +17,7 @@
 
 #include "config/device_ports.h"
 #include "config/services.h"
-#include "devices/api/inkjet_api.h"
+#include "labels/api/printing_api.h"
 #include "platform/serial/serial_port.h"
 #include "vadadevoru/drive_link.h"
 
@@ -30,9 +30,9 @@ void run(const char* name, const std::string& data) {
   tsst::Services services;
   services.units.useForTests(3466, 3466);
   services.settings.setDriveType("MDRIVE");
-  tsst::InkJetStandIn inkJet;
-  tsst::Slot<tsst::InkJetApi> inkJetSlot{inkJet};
-  tsst::DevicePorts ports{services.settings, inkJetSlot};
+  tsst::PrintingStandIn printing;
+  tsst::Slot<tsst::PrintingApi> printingSlot{printing};
+  tsst::DevicePorts ports{services.settings, printingSlot};
   tsst::DriveLink link(services, ports);
   auto line = tsst::serial::InProcessLine::attach(9);
   link.Comm1.setCommPort(9);

@@ -8,7 +8,7 @@
 #include "config/device_ports.h"
 #include "config/runs.h"
 #include "config/services.h"
-#include "devices/api/inkjet_api.h"
+#include "labels/api/printing_api.h"
 #include "pusher/api/pusher_run_api.h"
 #include "setup/api/setup_api.h"
 #include "work_orders/api/work_orders_api.h"
@@ -33,8 +33,8 @@ class SendCommandTest : public ::testing::Test {
   Services services;
   test::RecordingPlc plc;
   Slot<PlcApi> plcSlot{plc};
-  InkJetStandIn inkJet;
-  Slot<InkJetApi> inkJetSlot{inkJet};
+  PrintingStandIn printing;
+  Slot<PrintingApi> printingSlot{printing};
   PusherRunStandIn pusher;
   Slot<PusherRunApi> pusherSlot{pusher};
   WorkOrdersStandIn workOrders;
@@ -42,7 +42,7 @@ class SendCommandTest : public ::testing::Test {
   SetupStandIn setup;
   Slot<SetupApi> setupSlot{setup};
   Runs runs{pusherSlot, workOrdersSlot};
-  DevicePorts ports{services.settings, inkJetSlot};
+  DevicePorts ports{services.settings, printingSlot};
   DriveLink link{services, ports};
   DriveCommands commands{link, services, plcSlot, runs, setupSlot};
   Settings& settings() { return services.settings; }

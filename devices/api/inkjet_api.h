@@ -10,8 +10,6 @@ class InkJetApi : public SubsystemApi {
   virtual bool InkJetStartUp() = 0;
   // FindEvo: searches the ports for the printer; the port found, or 0.
   virtual int InkJetFindEvo() = 0;
-  // The printer's port when the printer settings select the ink-jet printer, else 0.
-  virtual int InkJetPortInUse() = 0;
 };
 
 // Without the printer link: no printer answers and it holds no port.
@@ -19,7 +17,6 @@ class InkJetStandIn : public InkJetApi {
  public:
   bool InkJetStartUp() override { return false; }
   int InkJetFindEvo() override { return 0; }
-  int InkJetPortInUse() override { return 0; }
 };
 
 }  // namespace tsst

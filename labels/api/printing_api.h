@@ -15,6 +15,14 @@ class PrintingApi : public SubsystemApi {
   // The printer selection is the ink-jet printer, and the ink-jet printer's port.
   virtual bool InkJetPrinterSelected() = 0;
   virtual int InkJetPort() = 0;
+  // The ink-jet printer's port in memory only (the ink-jet port search sets it).
+  virtual void SetInkJetPort(int port) = 0;
+  // Text lines of an ink-jet label.
+  virtual long InkJetLineCount() = 0;
+  // LENGTH, WIDTH and THICKNESS printed as fractions of an inch.
+  virtual bool DimsAsFractions() = 0;
+  // Reloads every label setting from the print-settings database; reports its own failures.
+  virtual void GetPrintLabelInfo() = 0;
   // Selects the printer in memory only (0 none, 1 paper labels, 2 ink-jet printer).
   virtual void SetPrinterState(long state) = 0;
   // The paper label font size, the empty lines before a label or ticket, and the left margin as
@@ -39,6 +47,10 @@ class PrintingStandIn : public PrintingApi {
   bool LabelPrintingEnabled() override { return false; }
   bool InkJetPrinterSelected() override { return false; }
   int InkJetPort() override { return 0; }
+  void SetInkJetPort(int) override {}
+  long InkJetLineCount() override { return 0; }
+  bool DimsAsFractions() override { return false; }
+  void GetPrintLabelInfo() override {}
   void SetPrinterState(long) override {}
   long PaperFontSize() override { return 0; }
   std::string PaperFontName() override { return {}; }

@@ -8,6 +8,8 @@
 #include <QTest>
 
 #include "config/screen_names.h"
+#include "config/services.h"
+#include "platform/fs/paths.h"
 #include "platform/ui/controls.h"
 #include "shell/frm_main.h"
 #include "shell/frm_presets.h"
@@ -23,6 +25,12 @@ class WayBackTest : public StationTest {
     StationTest::SetUp();
     build();
     settings().setDemoMode(true);  // all six screen buttons
+    // The run screen's first display loads the label settings: the print-settings database
+    // start-up would have put in place, so that no red box takes the keyboard.
+    const auto printLabels = *fs::mapPath(station->services().folders.PrintLabelsDbPath());
+    std::filesystem::create_directories(printLabels.parent_path());
+    ASSERT_TRUE(fs::copyFile((fs::programFolder() / "PrintLabelsDefaults.mdb").string(),
+                             printLabels.string()));
     ParentForm& f = station->parentForm();
     f.resize(1024, 768);
     f.show();

@@ -44,9 +44,10 @@ struct ArmedOptimize : RecordingOptimize {
   bool AutoPartCutArmed() override { return true; }
 };
 
-// An ink-jet printer that holds port 7.
-struct InkJetOnSeven : RecordingInkJet {
-  int InkJetPortInUse() override { return 7; }
+// Printer settings that select the ink-jet printer on port 7.
+struct InkJetOnSeven : RecordingPrinting {
+  bool InkJetPrinterSelected() override { return true; }
+  int InkJetPort() override { return 7; }
 };
 
 TEST_F(WiringTest, ASubsystemWiredAfterTheScreensIsTheOneTheyCall) {
@@ -54,7 +55,7 @@ TEST_F(WiringTest, ASubsystemWiredAfterTheScreensIsTheOneTheyCall) {
   RecordingDrive drive;
   RecordingPlc fakePlc;
   RecordingRemote remote;
-  InkJetOnSeven inkJet;
+  RecordingInkJet inkJet;
   RecordingBinLights binLights;
   RecordingDefecting defecting;
   RecordingPusherRun pusher;
@@ -135,8 +136,10 @@ TEST_F(WiringTest, ASubsystemWiredAfterTheScreensIsTheOneTheyCall) {
   a.plc.wire(fakePlc);
   station->commands().SendCommand(60, "");
   EXPECT_EQ(fakePlc.writes, (std::vector<PlcWrite>{{"1200", "0106"}}));
-  // The ink-jet printer: the port registry asks the printer wired last which port it holds.
-  a.inkJet.wire(inkJet);
+  // The ink-jet printer: the port registry asks the printer settings wired last which port it
+  // holds.
+  InkJetOnSeven inkJetOnSeven;
+  a.printing.wire(inkJetOnSeven);
   EXPECT_TRUE(station->devicePorts().PortsOfOtherDevices(Device::Drive).count(7));
 }
 

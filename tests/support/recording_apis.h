@@ -194,7 +194,6 @@ class RecordingInkJet : public InkJetStandIn, public Noting {
     note("frmEvolutionPrinter.FindEvo");
     return TSST_FORWARD(InkJetStandIn, InkJetFindEvo());
   }
-  int InkJetPortInUse() override { return TSST_FORWARD(InkJetStandIn, InkJetPortInUse()); }
 };
 
 class RecordingBinLights : public BinLightsStandIn, public Noting {
@@ -219,6 +218,16 @@ class RecordingPrinting : public PrintingStandIn, public Noting {
     return TSST_FORWARD(PrintingStandIn, InkJetPrinterSelected());
   }
   int InkJetPort() override { return TSST_FORWARD(PrintingStandIn, InkJetPort()); }
+  void SetInkJetPort(int port) override {
+    note("SetInkJetPort(" + std::to_string(port) + ")");
+    TSST_FORWARD(PrintingStandIn, SetInkJetPort(port));
+  }
+  long InkJetLineCount() override { return TSST_FORWARD(PrintingStandIn, InkJetLineCount()); }
+  bool DimsAsFractions() override { return TSST_FORWARD(PrintingStandIn, DimsAsFractions()); }
+  void GetPrintLabelInfo() override {
+    note("GetPrintLabelInfo");
+    TSST_FORWARD(PrintingStandIn, GetPrintLabelInfo());
+  }
   void SetPrinterState(long state) override {
     note("SetPrinterState(" + std::to_string(state) + ")");
     TSST_FORWARD(PrintingStandIn, SetPrinterState(state));
