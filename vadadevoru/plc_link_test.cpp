@@ -507,24 +507,40 @@ TEST_F(PlcLinkTest, CtsDropWhileConnectedRaisesTheEStopAndItsReturnRestarts) {
   EXPECT_EQ(restarts, 2);
 }
 
-// A port that fails under a timer's read is logged and read as no answer.
-TEST(PlcLinkPortErrors, AirCheckTrapsAPortThatWentAway) {
+// A PLC link opened on a fresh pseudo-terminal linked as COM5, whose far end a test can pull.
+struct PlcOnPty {
   VirtualHost vh;
   ScriptedMessageBoxes boxes;
   Units units;
   Settings settings{units};
   std::vector<std::string> log;
-  PlcLink link(settings, [&](const std::string& l) { log.push_back(l); }, [] {});
+  PlcLink link{settings, [this](const std::string& l) { log.push_back(l); }, [] {}};
   int master = -1, slave = -1;
-  char name[256];
-  ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
-  stdfs::create_directories(fs::homeFolder() / "ports");
-  stdfs::create_symlink(name, fs::homeFolder() / "ports" / "COM5");
-  link.port().setCommPort(5);
-  link.port().setSettings("9600,o,8,1");
-  link.port().setPortOpen(true);
-  ::close(master);  // the adapter is unplugged
-  ::close(slave);
+
+  bool open() {
+    char name[256];
+    if (openpty(&master, &slave, name, nullptr, nullptr) != 0) return false;
+    stdfs::create_directories(fs::homeFolder() / "ports");
+    stdfs::create_symlink(name, fs::homeFolder() / "ports" / "COM5");
+    link.port().setCommPort(5);
+    link.port().setSettings("9600,o,8,1");
+    link.port().setPortOpen(true);
+    return true;
+  }
+  // The adapter is unplugged.
+  void unplug() {
+    ::close(master);
+    ::close(slave);
+  }
+};
+
+// A port that fails under a timer's read is logged and read as no answer.
+TEST(PlcLinkPortErrors, AirCheckTrapsAPortThatWentAway) {
+  PlcOnPty plc;
+  ASSERT_TRUE(plc.open());
+  PlcLink& link = plc.link;
+  const std::vector<std::string>& log = plc.log;
+  plc.unplug();
   EXPECT_FALSE(link.AirPressurePresent());
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].rfind("PLC: Error #: ", 0), 0u) << log[0];
@@ -539,28 +555,15 @@ TEST(PlcLinkPortErrors, AirCheckTrapsAPortThatWentAway) {
 
 // The PLC's pseudo-terminal closes under the open link: the link logs the line gone, once.
 TEST(PlcLinkPortErrors, AHangUpOfThePlcLineIsLogged) {
-  VirtualHost vh;
-  ScriptedMessageBoxes boxes;
-  Units units;
-  Settings settings{units};
-  std::vector<std::string> log;
-  PlcLink link(settings, [&](const std::string& l) { log.push_back(l); }, [] {});
-  int master = -1, slave = -1;
-  char name[256];
-  ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
-  stdfs::create_directories(fs::homeFolder() / "ports");
-  stdfs::create_symlink(name, fs::homeFolder() / "ports" / "COM5");
-  link.port().setCommPort(5);
-  link.port().setSettings("9600,o,8,1");
-  link.port().setPortOpen(true);
-  vh.pumpEvents();
-  EXPECT_TRUE(log.empty());
-  ::close(master);
-  ::close(slave);
-  EXPECT_TRUE(vh.pumpUntil([&] { return !log.empty(); }, 1000));
-  vh.advance(500);
-  EXPECT_EQ(log, std::vector<std::string>{"PLC: Port Gone"});
-  link.port().close();
+  PlcOnPty plc;
+  ASSERT_TRUE(plc.open());
+  plc.vh.pumpEvents();
+  EXPECT_TRUE(plc.log.empty());
+  plc.unplug();
+  EXPECT_TRUE(plc.vh.pumpUntil([&] { return !plc.log.empty(); }, 1000));
+  plc.vh.advance(500);
+  EXPECT_EQ(plc.log, std::vector<std::string>{"PLC: Port Gone"});
+  plc.link.port().close();
 }
 
 // The simulator program on a pseudo-terminal at 9600 baud with odd parity: the link starts,
