@@ -16,7 +16,12 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
+#include <chrono>
+
 #include "cutlist/clear_span_optimiser.h"
+#include "cutlist/parts_list.h"
 #include "cutlist/layout.h"
 #include "cutlist/part_groupings.h"
 #include "platform/db/database.h"
@@ -223,6 +228,62 @@ void BM_BuildGroupings(benchmark::State& state) {
   state.counters["groupings"] = static_cast<double>(groupings.PartGroupingCount());
 }
 BENCHMARK(BM_BuildGroupings)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// Opening the 100,000-row list: ORIG_QTY added and filled, every length rounded to thousandths
+// (range 0), and with it the single cut list's clean-up down to 800 rows (range 1). Each
+// iteration opens a fresh copy. Beside it, bare SQLite doing the same changes in one
+// transaction (BM_OpenListBare), the figure the open is measured against.
+// For the clean-up, all but 800 rows are cut (quantity 0), so that 99,200 go.
+stdfs::path freshCopy(bool cutAllButSome) {
+  const stdfs::path& dir = workFolder();
+  const stdfs::path copy = dir / "open.tdb";
+  stdfs::remove(copy);
+  stdfs::copy_file(dir / "big.tdb", copy);
+  if (cutAllButSome) {
+    auto conn = tsst::db::Connection::open(copy.string(), tsst::db::Origin::Own);
+    conn->execute("UPDATE tblParts SET QUANTITY = 0 WHERE SEQ_NUM > ?", {800});
+  }
+  return copy;
+}
+
+void BM_OpenList(benchmark::State& state) {
+  const stdfs::path& dir = workFolder();
+  Layout layout;
+  layout.LoadLayoutTable((dir / "Layout.mdb").string());
+  layout.ReadLayoutColumns("NONE");
+  CutListSettings settings;
+  settings.layoutDbPath = (dir / "Layout.mdb").string();
+  settings.trimLengthsInCutlist = true;
+  settings.singleCutlistMode = state.range(0) == 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string path = freshCopy(state.range(0) == 1).string();
+    state.ResumeTiming();
+    OpenedList opened = OpenPartsListFile(path, layout, settings);
+    benchmark::DoNotOptimize(opened.cleanup.deleted);
+  }
+}
+BENCHMARK(BM_OpenList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_OpenListBare(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string path = freshCopy(state.range(0) == 1).string();
+    state.ResumeTiming();
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    std::string sql =
+        "BEGIN; ALTER TABLE tblParts ADD COLUMN ORIG_QTY Long; UPDATE tblParts SET ORIG_QTY = "
+        "QUANTITY; UPDATE tblParts SET LENGTH = round(LENGTH, 3) WHERE LENGTH <> round(LENGTH, 3);";
+    if (state.range(0) == 1)
+      sql += " DELETE FROM tblParts WHERE AutoIDNum IN (SELECT AutoIDNum FROM tblParts WHERE "
+             "QUANTITY = 0 ORDER BY AutoIDNum LIMIT (SELECT count(*) - 800 FROM tblParts));";
+    sql += " COMMIT;";
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+}
+BENCHMARK(BM_OpenListBare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

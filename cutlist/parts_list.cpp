@@ -1,5 +1,7 @@
 #include "cutlist/parts_list.h"
 
+#include <optional>
+
 namespace tsst::cutlist {
 
 namespace {
@@ -82,19 +84,16 @@ void CreateOrigQtyField(db::Connection& list) {
 }
 
 void TrimLengthsInDatabase(db::Connection& list) {
-  auto self = list.shared_from_this();
-  db::Recordset rs = db::Recordset::openTable(self, "tblParts");
-  const std::string length = rs.fieldName("Length");
   db::Transaction tx(list);
-  for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-    // The number as stored: the column's declared type (BOOLEAN, none) says nothing of it.
-    const db::Value& v = rs.stored(length);
-    if (v.isNull()) continue;  // a part without a length has nothing to round; the open goes on
-    double rounded = vb::CDbl(vb::Format(v.toDouble(), "####0.000"));
-    if (v.isNumber() && v.toDouble() == rounded) continue;
-    rs.setStored(length, rounded);
-    rs.update();
-  }
+  // The number as stored: the column's declared type (BOOLEAN, none) says nothing of it. A
+  // part without a length has nothing to round; the open goes on.
+  list.updateColumn("tblParts", "Length", [](const db::Value& v) -> std::optional<db::Value> {
+    const double rounded = vb::CDbl(vb::Format(v.toDouble(), "####0.000"));
+    if (v.isNumber() && v.toDouble() == rounded) return std::nullopt;
+    // A number held as text stays a text, the number's own.
+    if (v.kind() == db::Value::Kind::Text) return db::Value(vb::CStr(rounded));
+    return db::Value(rounded);
+  });
   tx.commit();
 }
 
@@ -120,17 +119,10 @@ CleanupResult DatabaseCleanup(db::Connection& list, int cleanup) {
          "Invalid Parameter."});
     return result;
   }
-  long toDelete = rows - cleanup;
-  db::Recordset rs = db::Recordset::openTable(list.shared_from_this(), "tblParts",
-                                              {{qty, db::Op::Eq, 0}},
-                                              {{"AutoIDNum", db::Direction::Asc}});
   db::Transaction tx(list);
-  rs.moveFirst();
-  while (toDelete > 0 && !rs.eof()) {
-    rs.remove();
-    --toDelete;
-    ++result.deleted;
-  }
+  result.deleted = db::Recordset::removeFirst(list.shared_from_this(), "tblParts",
+                                              {{qty, db::Op::Eq, 0}},
+                                              {{"AutoIDNum", db::Direction::Asc}}, rows - cleanup);
   tx.commit();
   return result;
 }

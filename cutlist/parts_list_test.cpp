@@ -522,5 +522,120 @@ TEST_F(PartsListTest, SingleListCleanUp) {
             "parameter.");
 }
 
+
+// The rounding and the clean-up as they were written before, one row at a time through a
+// recordset: what the set-based upkeep must still write, row for row and type for type.
+void roundRowByRow(db::Connection& list) {
+  db::Recordset rs = db::Recordset::openTable(list.shared_from_this(), "tblParts");
+  const std::string length = rs.fieldName("Length");
+  db::Transaction tx(list);
+  for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+    const db::Value& v = rs.stored(length);
+    if (v.isNull()) continue;
+    double rounded = vb::CDbl(vb::Format(v.toDouble(), "####0.000"));
+    if (v.isNumber() && v.toDouble() == rounded) continue;
+    rs.setStored(length, rounded);
+    rs.update();
+  }
+  tx.commit();
+}
+
+int cleanUpRowByRow(db::Connection& list, long toDelete) {
+  db::Recordset rs = db::Recordset::openTable(list.shared_from_this(), "tblParts",
+                                              {{"QUANTITY", db::Op::Eq, 0}},
+                                              {{"AutoIDNum", db::Direction::Asc}});
+  int deleted = 0;
+  db::Transaction tx(list);
+  for (rs.moveFirst(); toDelete > 0 && !rs.eof(); --toDelete, ++deleted) rs.remove();
+  tx.commit();
+  return deleted;
+}
+
+// Every row of tblParts with each value's storage class, in key order.
+std::string dumpParts(db::Connection& c) {
+  std::string out;
+  auto cols = c.columns("tblParts");
+  std::string sql = "SELECT ''";
+  for (const auto& col : cols) {
+    const std::string q = db::quoteIdentifier(col.name);
+    sql += " || '|' || typeof(" + q + ") || ':' || quote(" + q + ")";
+  }
+  db::Recordset rs = db::Recordset::query(c.shared_from_this(), sql + " FROM tblParts ORDER BY rowid");
+  for (rs.moveFirst(); !rs.eof(); rs.moveNext()) out += rs.value(0).toText() + "\n";
+  return out;
+}
+
+TEST_F(PartsListTest, TheUpkeepWritesWhatRowByRowWritingWrote) {
+  // Lengths at every edge of the rounding: ties in decimal and in binary, negatives, tiny and
+  // huge values, whole numbers, texts that read as numbers, and every declared type.
+  const char* lengths[] = {"1.0005",  "1.2345",  "-1.0005",     "0.0004999", "12.3455",
+                           "99999.9995", "1e-10", "123456789.12345", "-0.0004", "'5.7514'",
+                           "'12'",    "'  3.14159'", "7",        "NULL",      "1e20",
+                           "2.675",   "0.0005",  "'1.5e3'",     "-7",        "30.12345"};
+  const char* types[] = {"REAL", "TEXT", "BOOLEAN", "", "INTEGER", "NUMERIC"};
+  auto build = [&](const std::string& path, const std::string& type) {
+    auto c = own(path);
+    c->execute("DROP TABLE tblParts");
+    c->execute("CREATE TABLE tblParts (AutoIDNum INTEGER PRIMARY KEY, SEQ_NUM INTEGER,"
+               " QUANTITY INTEGER, MATERIAL TEXT, LENGTH " + type + ")");
+    int i = 0;
+    for (const char* l : lengths) {
+      ++i;
+      c->execute("INSERT INTO tblParts VALUES (" + std::to_string(i) + ", " + std::to_string(i) +
+                 ", " + std::to_string(i % 3) + ", 'OAK', " + l + ")");
+    }
+  };
+  int n = 0;
+  for (const char* type : types) {
+    SCOPED_TRACE(type);
+    const std::string a = copyList("ManualPartsTemplateDefault.mdb", "a" + std::to_string(++n) + ".tdb");
+    const std::string b = copyList("ManualPartsTemplateDefault.mdb", "b" + std::to_string(n) + ".tdb");
+    build(a, type);
+    build(b, type);
+    auto ca = own(a);
+    auto cb = own(b);
+    roundRowByRow(*ca);
+    TrimLengthsInDatabase(*cb);
+    EXPECT_EQ(dumpParts(*cb), dumpParts(*ca));
+    EXPECT_EQ(cleanUpRowByRow(*ca, 5),
+              db::Recordset::removeFirst(cb, "tblParts", {{"QUANTITY", db::Op::Eq, 0}},
+                                         {{"AutoIDNum", db::Direction::Asc}}, 5));
+    EXPECT_EQ(dumpParts(*cb), dumpParts(*ca));
+  }
+  // The delivered example lists, opened with rounding and the clean-up.
+  for (const char* delivered : {"WoodExampleList.tdb", "AluminumExampleList.tdb"}) {
+    SCOPED_TRACE(delivered);
+    const std::string a = copyList(delivered, "ea" + std::to_string(++n) + ".tdb");
+    const std::string b = copyList(delivered, "eb" + std::to_string(n) + ".tdb");
+    for (const auto& path : {a, b})
+      own(path)->execute("UPDATE tblParts SET LENGTH = LENGTH + 0.00049, QUANTITY = 0 WHERE SEQ_NUM % 2 = 0");
+    auto ca = own(a);
+    roundRowByRow(*ca);
+    cleanUpRowByRow(*ca, 2);
+    settings.trimLengthsInCutlist = true;
+    settings.singleCutlistMode = true;
+    settings.cleanup = static_cast<int>(own(b)->scalar("SELECT count(*) FROM tblParts").toLong()) - 2;
+    OpenedList opened = OpenPartsListFile(b, layout, settings);
+    ASSERT_TRUE(opened.connection);
+    ca->execute("ALTER TABLE tblParts ADD COLUMN ORIG_QTY Long");
+    ca->execute("UPDATE tblParts SET ORIG_QTY = QUANTITY");
+    EXPECT_EQ(dumpParts(*opened.connection), dumpParts(*ca));
+  }
+}
+
+TEST_F(PartsListTest, ALengthThatIsNoNumberStopsTheOpenAndChangesNothing) {
+  std::string path = copyList("ManualPartsTemplateDefault.mdb", "bad.tdb");
+  own(path)->execute("INSERT INTO tblParts (SEQ_NUM, QUANTITY, LENGTH) VALUES (1, 1, 30.12345), (2, 1, 'ten')");
+  const std::string before = dumpParts(*own(path));
+  settings.trimLengthsInCutlist = true;
+  try {
+    OpenPartsListFile(path, layout, settings);
+    ADD_FAILURE() << "opened";
+  } catch (const vb::Error& e) {
+    EXPECT_EQ(e.number(), 13);
+  }
+  EXPECT_EQ(dumpParts(*own(path)), before);
+}
+
 }  // namespace
 }  // namespace tsst::cutlist

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -109,6 +110,23 @@ Value readColumn(sqlite3_stmt* s, int i) {
     default: {
       const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
       return Value(std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i))));
+    }
+  }
+}
+
+// A function argument as readColumn reads a column.
+Value readArgument(sqlite3_value* v) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return Value();
+    case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: {
+      const double d = sqlite3_value_double(v);
+      if (!std::isfinite(d)) throw vb::overflowError(kErrSource);
+      return Value(d);
+    }
+    default: {
+      const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+      return Value(std::string(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v))));
     }
   }
 }
@@ -501,6 +519,70 @@ Value Connection::scalar(std::string_view sql, const std::vector<Value>& params)
   return readColumn(st.get(), 0);
 }
 
+namespace {
+
+// The change an updateColumn statement calls for each row, and the first error it threw.
+struct ColumnChange {
+  const std::function<std::optional<Value>(const Value&)>* change;
+  std::exception_ptr error;
+};
+
+// Gives the new value, or Null for a row to leave as it is.
+void changeColumnValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  auto* c = static_cast<ColumnChange*>(sqlite3_user_data(ctx));
+  try {
+    std::optional<Value> v = (*c->change)(readArgument(argv[0]));
+    if (!v || v->isNull()) {
+      sqlite3_result_null(ctx);
+      return;
+    }
+    switch (v->kind()) {
+      case Value::Kind::Long: sqlite3_result_int64(ctx, v->longValue()); break;
+      case Value::Kind::Double: sqlite3_result_double(ctx, v->doubleValue()); break;
+      case Value::Kind::Text:
+        sqlite3_result_text(ctx, v->textValue().data(), static_cast<int>(v->textValue().size()),
+                            SQLITE_TRANSIENT);
+        break;
+      case Value::Kind::Bool: sqlite3_result_int(ctx, v->boolValue() ? -1 : 0); break;
+      case Value::Kind::Null: sqlite3_result_null(ctx); break;
+    }
+  } catch (...) {
+    if (!c->error) c->error = std::current_exception();
+    sqlite3_result_error(ctx, "the change failed", -1);
+  }
+}
+
+}  // namespace
+
+int Connection::updateColumn(std::string_view table, std::string_view column,
+                             const std::function<std::optional<Value>(const Value&)>& change) {
+  const std::string t = quoteIdentifier(this->table(table));
+  const std::string c = quoteIdentifier(this->column(table, column));
+  ColumnChange state{&change, nullptr};
+  // Only this statement can call it (never a schema from outside), and only while it runs.
+  constexpr const char* kName = "tsst_column_change";
+  if (sqlite3_create_function_v2(handle(), kName, 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, &state,
+                                 changeColumnValue, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    fail("updateColumn");
+  }
+  struct Unregister {
+    sqlite3* db;
+    ~Unregister() {
+      sqlite3_create_function_v2(db, "tsst_column_change", 1, SQLITE_UTF8, nullptr, nullptr,
+                                 nullptr, nullptr, nullptr);
+    }
+  } unregister{handle()};
+  // The change runs twice for a row it changes (the condition, then the value) and once for
+  // any other: cheaper than writing every row back as it was.
+  try {
+    return execute("UPDATE " + t + " SET " + c + " = " + kName + "(" + c + ") WHERE " + c +
+                   " IS NOT NULL AND " + kName + "(" + c + ") IS NOT NULL");
+  } catch (...) {
+    if (state.error) std::rethrow_exception(state.error);
+    throw;
+  }
+}
+
 int64_t Connection::lastInsertRowid() const { return sqlite3_last_insert_rowid(handle()); }
 
 void Connection::beginTransaction() {
@@ -620,70 +702,109 @@ Recordset Recordset::fromStatement(const std::shared_ptr<Connection>& conn, std:
   return rs;
 }
 
-Recordset Recordset::openTable(const std::shared_ptr<Connection>& conn, std::string_view table,
-                               const Filter& where, const Sort& orderBy) {
-  std::string t = conn->table(table);
-  std::vector<ColumnInfo> cols = conn->columns(t);
-  auto info = [&](const std::string& name) -> const ColumnInfo& {
+namespace {
+
+// What openTable selects: the table's stored name, its columns, how its rows are addressed
+// (empty: they cannot be), and the condition and order as SQL with their bound values.
+struct Selection {
+  std::string table;
+  std::vector<ColumnInfo> cols;
+  std::string key;
+  std::string where;  // " WHERE ..." or empty
+  std::string order;  // " ORDER BY ..." (ties in the table's order) or empty
+  std::vector<Value> params;
+
+  const ColumnInfo& info(const std::string& name) const {
     for (const auto& c : cols) {
       if (equalsNoCase(c.name, name)) return c;
     }
     throw dbError(kErrItemNotFound,
-                  "The column '" + name + "' does not exist in " + t + ".");
-  };
+                  "The column '" + name + "' does not exist in " + table + ".");
+  }
+};
+
+Selection selectionOf(Connection& conn, std::string_view table, const Filter& where,
+                      const Sort& orderBy) {
+  Selection s;
+  s.table = conn.table(table);
+  s.cols = conn.columns(s.table);
   // Rows are addressed by the table's declared key when it is an INTEGER PRIMARY KEY (the row
   // id itself, under a name of the table's own), else by whichever of the row id's names no
   // column of the table takes: a list with a column named "rowid" must not decide which rows
   // a write touches. A table that leaves no way to address a row is read-only.
-  std::string key;
   int keyColumns = 0;
-  for (const auto& c : cols) keyColumns += c.primaryKey ? 1 : 0;
-  for (const auto& c : cols) {
+  for (const auto& c : s.cols) keyColumns += c.primaryKey ? 1 : 0;
+  for (const auto& c : s.cols) {
     if (keyColumns == 1 && c.primaryKey && equalsNoCase(c.declaredType, "INTEGER"))
-      key = quoteIdentifier(c.name);
+      s.key = quoteIdentifier(c.name);
   }
   for (const char* alias : {"rowid", "_rowid_", "oid"}) {
-    if (!key.empty()) break;
+    if (!s.key.empty()) break;
     bool taken = false;
-    for (const auto& c : cols) taken = taken || equalsNoCase(c.name, alias);
-    if (!taken) key = alias;
+    for (const auto& c : s.cols) taken = taken || equalsNoCase(c.name, alias);
+    if (!taken) s.key = alias;
   }
-  std::string sql = "SELECT " + (key.empty() ? std::string("NULL") : key) + ", * FROM " +
-                    quoteIdentifier(t);
-  std::vector<Value> params;
   for (size_t i = 0; i < where.size(); ++i) {
     const Condition& c = where[i];
-    const ColumnInfo& ci = info(c.column);
+    const ColumnInfo& ci = s.info(c.column);
     Field f{ci.name, ci.type};
     Value v = conditionValue(f, c);
-    sql += i == 0 ? " WHERE " : " AND ";
-    sql += quoteIdentifier(ci.name);
+    s.where += i == 0 ? " WHERE " : " AND ";
+    s.where += quoteIdentifier(ci.name);
     if (v.isNull()) {
-      sql += c.op == Op::Eq ? " IS NULL" : " IS NOT NULL";
+      s.where += c.op == Op::Eq ? " IS NULL" : " IS NOT NULL";
       continue;
     }
-    sql += std::string(" ") + opText(c.op) + " ?";
-    if (v.kind() == Value::Kind::Text) sql += " COLLATE NOCASE";
+    s.where += std::string(" ") + opText(c.op) + " ?";
+    if (v.kind() == Value::Kind::Text) s.where += " COLLATE NOCASE";
     if (v.kind() == Value::Kind::Bool) v = Value(v.boolValue() ? -1 : 0);
-    params.push_back(std::move(v));
+    s.params.push_back(std::move(v));
   }
   for (size_t i = 0; i < orderBy.size(); ++i) {
-    const ColumnInfo& ci = info(orderBy[i].column);
-    sql += i == 0 ? " ORDER BY " : ", ";
-    sql += quoteIdentifier(ci.name);
-    if (ci.type == FieldType::Text) sql += " COLLATE NOCASE";
-    sql += orderBy[i].direction == Direction::Asc ? " ASC" : " DESC";
+    const ColumnInfo& ci = s.info(orderBy[i].column);
+    s.order += i == 0 ? " ORDER BY " : ", ";
+    s.order += quoteIdentifier(ci.name);
+    if (ci.type == FieldType::Text) s.order += " COLLATE NOCASE";
+    s.order += orderBy[i].direction == Direction::Asc ? " ASC" : " DESC";
   }
   // Ties, and a selection without an order, keep the table's order: an index that serves a
   // condition must not decide which row comes first.
-  if (!key.empty()) sql += (orderBy.empty() ? " ORDER BY " : ", ") + key + " ASC";
-  Recordset rs = fromStatement(conn, sql, params, true);
+  if (!s.key.empty()) s.order += (orderBy.empty() ? " ORDER BY " : ", ") + s.key + " ASC";
+  return s;
+}
+
+}  // namespace
+
+Recordset Recordset::openTable(const std::shared_ptr<Connection>& conn, std::string_view table,
+                               const Filter& where, const Sort& orderBy) {
+  Selection s = selectionOf(*conn, table, where, orderBy);
+  std::string sql = "SELECT " + (s.key.empty() ? std::string("NULL") : s.key) + ", * FROM " +
+                    quoteIdentifier(s.table) + s.where + s.order;
+  Recordset rs = fromStatement(conn, sql, s.params, true);
   // The declared types of the table, so values are converted on assignment as they would be.
-  for (auto& f : rs.fields_) f.type = info(f.name).type;
-  rs.table_ = t;
-  rs.key_ = key;
-  rs.updatable_ = !key.empty();
+  for (auto& f : rs.fields_) f.type = s.info(f.name).type;
+  rs.table_ = s.table;
+  rs.key_ = s.key;
+  rs.updatable_ = !s.key.empty();
   return rs;
+}
+
+int Recordset::removeFirst(const std::shared_ptr<Connection>& conn, std::string_view table,
+                           const Filter& where, const Sort& orderBy, long count) {
+  Selection s = selectionOf(*conn, table, where, orderBy);
+  if (count <= 0) return 0;
+  const std::string t = quoteIdentifier(s.table);
+  if (s.key.empty()) {
+    // As deleting row by row: refused only when there is a row to delete.
+    if (conn->scalar("SELECT count(*) FROM " + t + s.where, s.params).toLong() == 0) return 0;
+    throw dbError(kErrNotUpdatable, "Current Recordset does not support updating.");
+  }
+  std::vector<Value> params = s.params;
+  params.emplace_back(static_cast<long long>(count));
+  // The key is bound back exactly as the file holds it, so a key of 1.4 names its own row.
+  return conn->execute("DELETE FROM " + t + " WHERE " + s.key + " IN (SELECT " + s.key +
+                           " FROM " + t + s.where + s.order + " LIMIT ?)",
+                       params);
 }
 
 Recordset Recordset::query(const std::shared_ptr<Connection>& conn, std::string_view sql,

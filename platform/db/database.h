@@ -11,6 +11,7 @@
 // columns and quoted, values are always bound, sort directions are only ASC or DESC.
 // Failures are vb::Error with number, description and source.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -138,6 +139,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
   Value scalar(std::string_view sql, const std::vector<Value>& params = {});
   int64_t lastInsertRowid() const;
 
+  // Changes one column of every row of a table in one statement: each value that is not Null
+  // is handed to change as the file stores it (a whole number, a real or a text), and the row
+  // is written when change gives a new value (nullopt: left as it is; a new value is never
+  // Null). Table and column are checked and quoted. A vb::Error thrown by change fails the
+  // statement, leaves the table as it was and is thrown again here. The rows changed.
+  int updateColumn(std::string_view table, std::string_view column,
+                   const std::function<std::optional<Value>(const Value& stored)>& change);
+
   // Transactions nest: the outermost one decides what reaches the file.
   void beginTransaction();
   void commit();
@@ -225,6 +234,11 @@ class Recordset {
   // Overflow.
   static Recordset openTable(const std::shared_ptr<Connection>& conn, std::string_view table,
                              const Filter& where = {}, const Sort& orderBy = {});
+  // Deletes, in one statement, the first count rows that openTable with the same table, filter
+  // and order would show (fewer when fewer pass). Refused (3251) for a table whose rows cannot
+  // be addressed. The rows deleted.
+  static int removeFirst(const std::shared_ptr<Connection>& conn, std::string_view table,
+                         const Filter& where, const Sort& orderBy, long count);
   // The rows of one of our own fixed queries, with bound values; read-only.
   static Recordset query(const std::shared_ptr<Connection>& conn, std::string_view sql,
                          const std::vector<Value>& params = {});
