@@ -14,6 +14,7 @@
 #include "cutlist_run/api/cutlist_run_api.h"
 #include "presets/api/offsets_api.h"
 #include "shell/api/shell_api.h"
+#include "platform/host/off_loop.h"
 #include "platform/ui/frame.h"
 
 namespace tsst::cutlist {
@@ -200,72 +201,69 @@ void frmOptimize::CheckForStackedMode() {
 }
 
 void frmOptimize::StartOptimizer(bool& isSolution, std::string& message) {
+  isSolution = false;
+  // A bar is optimised off the loop; while one is, no other long work can start.
+  if (longWorkRunning()) {
+    message.clear();
+    return;
+  }
   SetForStopModeOptimize();
   CheckForStackedMode();
   settings_ = OptimiseSettings::From(services_.settings, services_.units);
-  isSolution = false;
-  std::unique_ptr<PartsForBar> parts;
-  PartCutBook book;
-  try {
-    // GetConnection and GetParts.
-    std::shared_ptr<db::Connection> list = calls_.run->DBCon();
-    if (!layout_ || !groupings_ || !list)
-      throw vb::Error(db::kErrClosed, "No parts list is open.", db::kErrSource);
-    const auto grouping = groupings_->GetPartGrouping(materialNum_);
-    parts = std::make_unique<PartsForBar>(GetParts(list, *layout_, *grouping, stacked_,
-                                                   settings_.kerf));
-    book = PartCutBook(list, *layout_, parts->parts);
-  } catch (const vb::Error& e) {
-    // The query itself failed: nothing was read and nothing is listed.
-    red(e.report("GetParts Error #: "));
-    parts.reset();
-  }
-  if (parts && !parts->readError.empty()) red(parts->readError);
-
-  if (parts && parts->rows.recordCount() > 0) {
-    bool listFailed = false;
-    isSolution = DoOptimization(*parts, book, listFailed);
-    if (!isSolution && !listFailed) {
-      message = kNoPartsFit + vb::CStr(clearSpan_);
+  std::shared_ptr<db::Connection> list = calls_.run->DBCon();
+  std::optional<BarOptimisation> result;
+  if (!layout_ || !groupings_ || !list) {
+    result.emplace();
+    result->queryError = vb::Error(db::kErrClosed, "No parts list is open.", db::kErrSource)
+                             .report("GetParts Error #: ");
+  } else {
+    // The work gets its own copies: the loop keeps turning while it runs.
+    const Layout layout = *layout_;
+    const cTypeMaterial grouping = *groupings_->GetPartGrouping(materialNum_);
+    const long stacked = stacked_;
+    const OptimiseSettings settings = settings_;
+    const double span = clearSpan_;
+    const uint64_t before = frame().frontCount();
+    calls_.shell->ShowWait();
+    result = runOffLoop<BarOptimisation>(
+        [=] { return OptimiseBar(list, layout, grouping, stacked, settings, span); });
+    calls_.shell->HideWait();
+    const uint64_t after = frame().frontCount();
+    if (!result) {
+      message.clear();
       return;
     }
-    // A list that could not be made was reported in the red box; the run's notice says that
-    // no parts were found.
-    if (isSolution) return;
+    const bool shown = showOptimisation(*result);
+    // What came to the front while the bar was optimised (the E-stop, a message) stays there.
+    frame().keepInFront(before, after);
+    if (shown) {
+      isSolution = true;
+      return;
+    }
+  }
+  BarOptimisation& r = *result;
+  if (!r.queryError.empty()) red(r.queryError);
+  if (r.parts && r.parts->rowCount > 0 && r.listError.empty()) {
+    message = kNoPartsFit + vb::CStr(clearSpan_);
+    return;
   }
   message = kNoPartsFound;
   if (stacked_ > 1) message += std::string("\r\n") + kTryLongerPiece;
 }
 
-bool frmOptimize::DoOptimization(PartsForBar& parts, PartCutBook& book, bool& listFailed) {
-  listFailed = false;
-  cAllOpt opt(settings_.optimiser);
-  opt.Reset();
-  opt.setClearSpan(clearSpan_);
-  for (int64_t i = 1; i <= parts.subParts.NumLengths(); ++i)
-    opt.AddASize(parts.subParts.Quantity(i), parts.subParts.CutLength(i),
-                 parts.subParts.PartLength(i), i);
-  opt.FindOptimalSolution();
-  if (!opt.IsSolution()) return false;
-
-  // The whole list is made before the screen shows anything of it.
-  std::vector<ListRow> rows;
-  try {
-    rows = BuildOptimisedRows(parts, opt, *layout_, settings_);
-  } catch (const vb::Error& e) {
-    red(e.report("StartOptimizer Error #: "));
-    listFailed = true;
-    return false;
-  }
-
+bool frmOptimize::showOptimisation(BarOptimisation& r) {
+  if (!r.queryError.empty()) return false;
+  if (r.parts && !r.parts->readError.empty()) red(r.parts->readError);
+  if (!r.listError.empty()) red(r.listError);
+  if (!r.solution) return false;
   selectedRow_ = 0;
   // Only a list that is shown replaces the one before.
-  parts_ = std::make_unique<PartsForBar>(std::move(parts));
-  book_ = std::move(book);
-  ui::setCaption(lblIterations, QString::fromStdString(vb::CStr(opt.NumberOfIterations())));
-  ui::setCaption(lblResidual, QString::fromStdString(vb::Format(opt.OptResidual(), "###0.000")));
+  parts_ = std::make_unique<PartsForBar>(std::move(*r.parts));
+  book_ = std::move(r.book);
+  ui::setCaption(lblIterations, QString::fromStdString(vb::CStr(r.iterations)));
+  ui::setCaption(lblResidual, QString::fromStdString(vb::Format(r.residual, "###0.000")));
   Display();
-  fillGrid(rows);
+  fillGrid(r.rows);
   makeFirstRowCurrent();
   DisplayTotalQuantityLeft();
   return true;

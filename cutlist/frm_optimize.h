@@ -106,7 +106,8 @@ class frmOptimize : public ui::Screen, public OptimizeApi {
   void SetForStopModeOptimize();
   void SetForSinglePartSecondaryOperation();
   void CheckForStackedMode();
-  bool DoOptimization(PartsForBar& parts, PartCutBook& book, bool& listFailed);
+  // Shows an optimisation's list and its messages; False when there is no list to show.
+  bool showOptimisation(BarOptimisation& result);
   void fillGrid(const std::vector<ListRow>& rows);
   void makeFirstRowCurrent();
   void rowChanged();

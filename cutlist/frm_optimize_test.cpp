@@ -16,7 +16,10 @@
 #include <iostream>
 
 #include "config/messages.h"
+#include "config/screen_names.h"
 #include "platform/fs/paths.h"
+#include "platform/host/off_loop.h"
+#include "platform/joystick/joystick.h"
 #include "platform/ui/frame.h"
 #include "shell/parent_form.h"
 #include "tests/support/station_test.h"
@@ -597,6 +600,60 @@ TEST_F(OptimizeScreenTest, Screenshot) {
     EXPECT_GE(grid().ColWidth(c), heading) << grid().TextMatrix(0, c).toStdString();
   }
   std::cout << test::screenshot(&frame, "tsst_frmOptimize_resized.png") << "\n";
+}
+
+
+// The pendant held on its E-stop buttons from the start: its 50 ms poll raises the E-stop as
+// soon as the loop turns.
+class OptimizeWhileEStopTest : public OptimizeScreenTest {
+ protected:
+  void SetUp() override {
+    options.joysticks = pad;
+    OptimizeScreenTest::SetUp();
+    station->parentForm().tmrJoystick.setEnabled(true);
+  }
+  std::shared_ptr<joystick::FakeJoysticks> pad = std::make_shared<joystick::FakeJoysticks>();
+};
+
+TEST_F(OptimizeWhileEStopTest, TheEStopIsServedWhileABarIsOptimisedAndNoSecondOneStarts) {
+  // Thirty lengths, no first fit and a high iteration limit: the search runs long enough for
+  // the pendant's poll and a second request to come during it.
+  for (int i = 0; i < 30; ++i) add("OAK", 7.3 + i * 0.413, 4);
+  settings().setMaxIter(4'000'000);
+  groupings.BuildPartGroupings(run.list, layout, {});
+  screen().setClearSpan(97.3);
+  screen().setMaterialNum(1);
+  ui::Screen& estop = station->screens().at(screen::frmEStop);
+  ui::Screen& wait = station->screens().at(screen::frmWait);
+  pad->buttons = ~uint32_t{0x1FF};
+  struct Seen {
+    bool estop = false, wait = false, running = false, second = true;
+    std::string secondMessage = "unchanged";
+  } seen;
+  Timer during(200, [&] {
+    if (!longWorkRunning()) return;
+    seen.estop = estop.Visible();
+    seen.wait = wait.Visible();
+    seen.running = true;
+    screen().StartOptimizer(seen.second, seen.secondMessage);
+  });
+  during.setEnabled(true);
+  bool ok = false;
+  std::string message = "unchanged";
+  screen().StartOptimizer(ok, message);
+  during.setEnabled(false);
+  ASSERT_TRUE(seen.running) << "the optimisation ended before the loop had turned for 200 ms";
+  EXPECT_TRUE(seen.estop);
+  EXPECT_TRUE(seen.wait);
+  EXPECT_FALSE(seen.second);
+  EXPECT_EQ(seen.secondMessage, "");
+  // The bar's list is shown, the wait screen is gone and the E-stop stays in front of the list.
+  EXPECT_TRUE(ok);
+  EXPECT_GE(std::stoll(ui::caption(screen().lblIterations).toStdString()), 4000000);
+  EXPECT_TRUE(screen().Visible());
+  EXPECT_FALSE(wait.Visible());
+  EXPECT_TRUE(estop.Visible());
+  EXPECT_GT(estop.frontAt(), screen().frontAt());
 }
 
 }  // namespace

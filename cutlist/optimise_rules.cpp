@@ -42,7 +42,9 @@ PartsForBar GetParts(const std::shared_ptr<db::Connection>& list, const Layout& 
   const std::string key = list->column(table, "AutoIDNum");
   // Only parts with at least one piece (one stack) left, shortest first; equal lengths in the
   // list's own order.
-  const std::string sql = "SELECT * FROM " + db::quoteIdentifier(table) + " WHERE " +
+  const std::string sql = "SELECT " + db::quoteIdentifier(key) + ", " + db::quoteIdentifier(q) +
+                          ", " + db::quoteIdentifier(l) + " FROM " + db::quoteIdentifier(table) +
+                          " WHERE " +
                           db::quoteIdentifier(q) + " > ? AND (" + grouping.SelectionSQL() +
                           ") ORDER BY " + db::quoteIdentifier(l) + " ASC, " +
                           db::quoteIdentifier(key) + " ASC";
@@ -50,15 +52,16 @@ PartsForBar GetParts(const std::shared_ptr<db::Connection>& list, const Layout& 
   for (const db::Value& v : grouping.SelectionParams()) params.push_back(v);
 
   PartsForBar out;
-  out.rows = db::Recordset::query(list, sql, params);
+  db::Recordset rows = db::Recordset::query(list, sql, params);
+  out.rowCount = static_cast<size_t>(rows.recordCount());
   try {
-    for (out.rows.moveFirst(); !out.rows.eof(); out.rows.moveNext()) {
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
       PartLine p;
       // The numbers as stored: a list may declare its QUANTITY or LENGTH BOOLEAN.
-      p.key = out.rows.stored(key);
+      p.key = rows.stored(0);
       p.autoId = p.key.toLong();
-      p.quantity = out.rows.stored(q).toLong();
-      p.length = out.rows.stored(l).toDouble();
+      p.quantity = rows.stored(1).toLong();
+      p.length = rows.stored(2).toDouble();
       const double cut = p.length + kerf;
       // Units offered: pieces, or whole stacks of n pieces (the pieces left over are not
       // offered). Counted, not looped, so a large quantity costs nothing and cannot wrap.
@@ -72,7 +75,6 @@ PartsForBar GetParts(const std::shared_ptr<db::Connection>& list, const Layout& 
   } catch (const vb::Error& e) {
     out.readError = e.report("GetParts Error #: ");
   }
-  out.rows.moveFirst();
   return out;
 }
 
@@ -129,9 +131,60 @@ ListRow SecondaryRow(const Layout& layout, double position) {
   return r;
 }
 
-std::vector<ListRow> BuildOptimisedRows(PartsForBar& parts, const cAllOpt& opt,
+namespace {
+
+// Which piece of the parts each chosen piece is: for each size, the first parts of exactly that
+// length with pieces left, in query order. Null where none is left.
+std::vector<const Piece*> choosePieces(PartsForBar& parts, const cAllOpt& opt) {
+  std::vector<const Piece*> chosen;
+  for (int64_t i = 1; i <= opt.NumSizes(); ++i) {
+    const double length = opt.PartLength(i);
+    for (int64_t k = 0; k < opt.OptQuantity(i); ++k) {
+      Piece* found = nullptr;
+      for (Piece& p : parts.pieces)
+        if (p.length == length && p.qtyLeft > 0) {
+          found = &p;
+          break;
+        }
+      if (found) --found->qtyLeft;
+      chosen.push_back(found);
+      if (!found) return chosen;
+    }
+  }
+  return chosen;
+}
+
+// The whole rows of the parts with those numbers, read by their keys, in the order GetParts
+// read them.
+db::Recordset chosenRows(const std::shared_ptr<db::Connection>& list, const Layout& layout,
+                         const PartsForBar& parts, const std::vector<const Piece*>& chosen) {
+  std::vector<int64_t> ids;
+  for (const Piece* p : chosen)
+    if (p) ids.push_back(p->autoId);
+  std::sort(ids.begin(), ids.end());
+  std::vector<db::Value> keys;
+  for (const PartLine& p : parts.parts)
+    if (std::binary_search(ids.begin(), ids.end(), p.autoId)) keys.push_back(p.key);
+  const std::string table = list->table("tblParts");
+  const std::string key = db::quoteIdentifier(list->column(table, "AutoIDNum"));
+  const std::string length = db::quoteIdentifier(list->column(table, layout.GetLengthDBName()));
+  std::string marks;
+  for (size_t i = 0; i < keys.size(); ++i) marks += i == 0 ? "?" : ", ?";
+  // "IN ()" is no statement: with no key, no row is read but the fields still come.
+  return db::Recordset::query(list,
+                              "SELECT * FROM " + db::quoteIdentifier(table) + " WHERE " +
+                                  (keys.empty() ? std::string("0") : key + " IN (" + marks + ")") +
+                                  " ORDER BY " + length + " ASC, " + key + " ASC",
+                              keys);
+}
+
+}  // namespace
+
+std::vector<ListRow> BuildOptimisedRows(const std::shared_ptr<db::Connection>& list,
+                                        PartsForBar& parts, const cAllOpt& opt,
                                         const Layout& layout, const OptimiseSettings& settings) {
-  db::Recordset& rs = parts.rows;
+  const std::vector<const Piece*> chosen = choosePieces(parts, opt);
+  db::Recordset rs = chosenRows(list, layout, parts, chosen);
   const long cols = layout.GetNumGridCols() + 2;
   // Every column the rows need is checked before any row is made: a list that lacks one gives
   // no rows at all.
@@ -143,7 +196,8 @@ std::vector<ListRow> BuildOptimisedRows(PartsForBar& parts, const cAllOpt& opt,
   }
   const std::string key = rs.fieldName("AutoIDNum");
 
-  // Each part's piece row and secondary-operation rows, made once.
+  // Each part's piece row and secondary-operation rows, made once, from its first row in the
+  // query's order (two keys such as 1 and 1.4 both show as part 1).
   struct PartRows {
     ListRow piece;
     std::vector<ListRow> operations;
@@ -174,24 +228,17 @@ std::vector<ListRow> BuildOptimisedRows(PartsForBar& parts, const cAllOpt& opt,
     }
     byId.emplace(id, std::move(pr));
   }
-  rs.moveFirst();
 
   std::vector<ListRow> rows;
+  size_t c = 0;
   for (int64_t i = 1; i <= opt.NumSizes(); ++i) {
-    const double length = opt.PartLength(i);
-    for (int64_t k = 0; k < opt.OptQuantity(i); ++k) {
-      Piece* found = nullptr;
-      for (Piece& p : parts.pieces)
-        if (p.length == length && p.qtyLeft > 0) {
-          found = &p;
-          break;
-        }
+    for (int64_t k = 0; k < opt.OptQuantity(i); ++k, ++c) {
+      const Piece* found = c < chosen.size() ? chosen[c] : nullptr;
       auto it = found ? byId.find(found->autoId) : byId.end();
       if (it == byId.end())
         throw vb::Error(db::kErrNoCurrentRecord,
-                        "No piece of length " + vb::CStr(length) + " is left to place.",
+                        "No piece of length " + vb::CStr(opt.PartLength(i)) + " is left to place.",
                         db::kErrSource);
-      --found->qtyLeft;
       rows.push_back(it->second.piece);
       for (const ListRow& op : it->second.operations) rows.push_back(op);
     }
@@ -251,6 +298,43 @@ bool PartCutBook::PartsLeft() const {
 void PartCutBook::Release() {
   parts_.clear();
   list_.reset();
+}
+
+BarOptimisation OptimiseBar(const std::shared_ptr<db::Connection>& list, const Layout& layout,
+                            const cTypeMaterial& grouping, long stacked,
+                            const OptimiseSettings& settings, double clearSpan) {
+  BarOptimisation out;
+  try {
+    out.parts = GetParts(list, layout, grouping, stacked, settings.kerf);
+    out.book = PartCutBook(list, layout, out.parts->parts);
+  } catch (const vb::Error& e) {
+    // The query itself failed: nothing was read and nothing is listed.
+    out.queryError = e.report("GetParts Error #: ");
+    out.parts.reset();
+    return out;
+  }
+  PartsForBar& parts = *out.parts;
+  if (parts.rowCount == 0) return out;
+  cAllOpt opt(settings.optimiser);
+  opt.Reset();
+  opt.setClearSpan(clearSpan);
+  for (int64_t i = 1; i <= parts.subParts.NumLengths(); ++i)
+    opt.AddASize(parts.subParts.Quantity(i), parts.subParts.CutLength(i),
+                 parts.subParts.PartLength(i), i);
+  opt.FindOptimalSolution();
+  if (!opt.IsSolution()) return out;
+  // The whole list is made before the screen shows anything of it.
+  try {
+    out.rows = BuildOptimisedRows(list, parts, opt, layout, settings);
+  } catch (const vb::Error& e) {
+    out.listError = e.report("StartOptimizer Error #: ");
+    out.rows.clear();
+    return out;
+  }
+  out.solution = true;
+  out.iterations = opt.NumberOfIterations();
+  out.residual = opt.OptResidual();
+  return out;
 }
 
 }  // namespace tsst::cutlist

@@ -5,6 +5,7 @@
 // of a row, and the bookkeeping of PART CUT (each cut written to the parts list at once).
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,15 +66,16 @@ struct Piece {
 };
 
 struct PartsForBar {
-  db::Recordset rows;            // the query's rows with all their fields (shortest first)
-  std::vector<PartLine> parts;   // the same rows' key, quantity and length
+  size_t rowCount = 0;           // the rows the query gave
+  std::vector<PartLine> parts;   // the rows' key, quantity and length (shortest first)
   std::vector<Piece> pieces;     // PiecesList
   cSubParts subParts;            // the distinct lengths offered
   std::string readError;         // "GetParts Error #: ..." when reading the rows stopped early
 };
 
 // The grouping's parts with at least n pieces left, shortest first, with bound values and
-// checked, quoted column names. The query itself failing (a missing column, a closed list) is a
+// checked, quoted column names. Only what the optimiser needs is read (key, quantity, length);
+// the rows the screen lists are read once the optimiser has chosen (BuildOptimisedRows). The query itself failing (a missing column, a closed list) is a
 // vb::Error for the caller. A row that cannot be read ends the reading: what was read stays and
 // readError tells why. Quantities are 64-bit whatever the file holds.
 PartsForBar GetParts(const std::shared_ptr<db::Connection>& list, const Layout& layout,
@@ -97,9 +99,11 @@ ListRow SecondaryRow(const Layout& layout, double position);
 
 // The rows of the optimiser's choice: for each size, its pieces taken from the parts of exactly
 // that length in query order, each followed by its secondary operations. Pieces are matched on
-// their length in memory, never on a text of it. A part without a "Length" field, or a
-// configured secondary-operation column the list lacks, is a vb::Error (3265) and no rows come.
-std::vector<ListRow> BuildOptimisedRows(PartsForBar& parts, const cAllOpt& opt,
+// their length in memory, never on a text of it. Only the chosen parts' rows are read from the
+// list, by their keys. A part without a "Length" field, or a configured secondary-operation
+// column the list lacks, is a vb::Error (3265) and no rows come.
+std::vector<ListRow> BuildOptimisedRows(const std::shared_ptr<db::Connection>& list,
+                                        PartsForBar& parts, const cAllOpt& opt,
                                         const Layout& layout, const OptimiseSettings& settings);
 
 // The move text of a length: "REG1=" and offset + length with exactly three decimals.
@@ -132,5 +136,22 @@ class PartCutBook {
   std::string keyColumn_;
   std::vector<PartLine> parts_;
 };
+
+// One bar's optimisation as pure work, as it runs off the loop: the grouping's parts read, the
+// optimiser run over their lengths and the rows of its choice made. The screen shows the result
+// and its messages, in this order: queryError, the parts' readError, listError.
+struct BarOptimisation {
+  std::optional<PartsForBar> parts;  // none: the query itself failed
+  std::string queryError;            // "GetParts Error #: ..."
+  PartCutBook book;
+  bool solution = false;             // rows were made of the optimiser's choice
+  std::string listError;             // "StartOptimizer Error #: ..." when they could not be
+  int64_t iterations = 0;
+  double residual = 0;
+  std::vector<ListRow> rows;
+};
+BarOptimisation OptimiseBar(const std::shared_ptr<db::Connection>& list, const Layout& layout,
+                            const cTypeMaterial& grouping, long stacked,
+                            const OptimiseSettings& settings, double clearSpan);
 
 }  // namespace tsst::cutlist

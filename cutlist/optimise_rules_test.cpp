@@ -75,7 +75,7 @@ TEST_F(GetPartsTest, OffersWholeStacksShortestFirstWithoutWrapping) {
   add("O'AK", 10, 9);           // a quote in the grouping's value is only a value
   {
     PartsForBar p = GetParts(list, layout, grouping("OAK"), 1, 0.125);
-    EXPECT_EQ(p.rows.recordCount(), 4);
+    EXPECT_EQ(p.parts.size(), 4u);
     ASSERT_EQ(p.subParts.NumLengths(), 3);
     EXPECT_EQ(p.subParts.PartLength(1), 20);
     EXPECT_EQ(p.subParts.Quantity(1), 7);
@@ -86,13 +86,13 @@ TEST_F(GetPartsTest, OffersWholeStacksShortestFirstWithoutWrapping) {
   {
     // Stacks of 3: the 2 is not read, 5 gives one stack, 7 two, 5e9 a third of it.
     PartsForBar p = GetParts(list, layout, grouping("OAK"), 3, 0.125);
-    EXPECT_EQ(p.rows.recordCount(), 3);
+    EXPECT_EQ(p.parts.size(), 3u);
     ASSERT_EQ(p.subParts.NumLengths(), 3);
     EXPECT_EQ(p.subParts.Quantity(1), 1);
     EXPECT_EQ(p.subParts.Quantity(2), 2);
     EXPECT_EQ(p.subParts.Quantity(3), 1666666666LL);
   }
-  EXPECT_EQ(GetParts(list, layout, grouping("O'AK"), 1, 0).rows.recordCount(), 1);
+  EXPECT_EQ(GetParts(list, layout, grouping("O'AK"), 1, 0).parts.size(), 1u);
 }
 
 TEST_F(GetPartsTest, AWriteBackIsOneTransactionAndTheBookFollowsOnlyASuccess) {
@@ -165,7 +165,7 @@ TEST_F(GetPartsTest, QuantitiesAndLengthsAreTheNumbersStoredWhateverTheirDeclare
   opt.AddASize(p.subParts.Quantity(1), p.subParts.CutLength(1), p.subParts.PartLength(1), 1);
   opt.FindOptimalSolution();
   ASSERT_TRUE(opt.IsSolution());
-  const auto rows = BuildOptimisedRows(p, opt, layout, {});
+  const auto rows = BuildOptimisedRows(list, p, opt, layout, {});
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows[0].cells[static_cast<size_t>(layout.GetLengthGridCol())], "30");
 }

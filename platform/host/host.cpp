@@ -80,6 +80,8 @@ bool RealHost::pumpUntil(const std::function<bool()>& done, int timeoutMs) {
   return true;
 }
 
+void RealHost::awaitWork(const std::function<bool()>& done) { pumpUntil(done, -1); }
+
 void RealHost::timerChanged(Timer& timer) {
   if (!timer.qtimer) {
     timer.qtimer = new QTimer();
@@ -166,6 +168,11 @@ bool VirtualHost::pumpUntil(const std::function<bool()>& done, int timeoutMs) {
     now_ += std::max(1, step);
   }
   return true;
+}
+
+void VirtualHost::awaitWork(const std::function<bool()>& done) {
+  while (!pumpUntil(done, 3600 * 1000)) {
+  }
 }
 
 void VirtualHost::timerChanged(Timer& timer) {

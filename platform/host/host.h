@@ -25,6 +25,9 @@ class Host {
   // Runs events until done() holds or timeoutMs passes (negative: no limit). Waits for events
   // instead of spinning. Returns done().
   virtual bool pumpUntil(const std::function<bool()>& done, int timeoutMs = -1) = 0;
+  // Waits for work running on another thread (done() turns true from there), with events and
+  // due timers running meanwhile; no limit.
+  virtual void awaitWork(const std::function<bool()>& done) = 0;
 
   // Called from Timer.
   virtual void timerChanged(Timer& timer) = 0;
@@ -74,6 +77,7 @@ class RealHost : public Host {
   void sleepMs(int ms) override;
   void pumpEvents() override;
   bool pumpUntil(const std::function<bool()>& done, int timeoutMs) override;
+  void awaitWork(const std::function<bool()>& done) override;
   void timerChanged(Timer& timer) override;
   void timerGone(Timer& timer) override;
 };
@@ -89,6 +93,9 @@ class VirtualHost : public Host {
   void sleepMs(int ms) override;
   void pumpEvents() override;
   bool pumpUntil(const std::function<bool()>& done, int timeoutMs) override;
+  // As pumpUntil without its limit: the clock moves a little at each turn, as time passes while
+  // the work runs.
+  void awaitWork(const std::function<bool()>& done) override;
   void timerChanged(Timer& timer) override;
   void timerGone(Timer& timer) override;
 

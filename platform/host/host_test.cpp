@@ -1,8 +1,12 @@
 #include "platform/host/host.h"
 
+#include "platform/host/off_loop.h"
+
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <atomic>
+#include <stdexcept>
 #include <vector>
 
 namespace tsst {
@@ -92,6 +96,45 @@ TEST(RealHost, PumpUntilWaitsForRealEvents) {
   t.setEnabled(true);
   host().pumpUntil([&] { return ticks >= 2; }, 2000);
   EXPECT_GE(ticks, 2);
+}
+
+
+TEST(OffLoop, TheLoopTurnsWhileTheWorkRunsAndOnlyOneRunsAtATime) {
+  VirtualHost h;
+  // The work waits for a timer of the loop: it can only end if the loop turns meanwhile.
+  std::atomic<bool> released{false};
+  Timer t(100);
+  std::optional<int> nested = 7;
+  t.setOnTick([&] {
+    nested = runOffLoop<int>([] { return 2; });
+    released = true;
+  });
+  t.setEnabled(true);
+  EXPECT_FALSE(longWorkRunning());
+  std::optional<int> r = runOffLoop<int>([&] {
+    while (!released) std::this_thread::yield();
+    return 41 + 1;
+  });
+  EXPECT_EQ(r, 42);
+  EXPECT_EQ(nested, std::nullopt);
+  EXPECT_FALSE(longWorkRunning());
+  EXPECT_GE(h.nowMs(), 100);
+  // The work's error comes back on the loop; the next work may run.
+  EXPECT_THROW(runOffLoop<int>([]() -> int { throw std::runtime_error("no"); }), std::runtime_error);
+  EXPECT_EQ(runOffLoop<int>([] { return 3; }), 3);
+}
+
+TEST(OffLoop, RealTimersKeepTickingDuringTheWork) {
+  Timer t(1);
+  int ticks = 0;
+  t.setOnTick([&] { ++ticks; });
+  t.setEnabled(true);
+  auto r = runOffLoop<int>([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return 1;
+  });
+  EXPECT_EQ(r, 1);
+  EXPECT_GE(ticks, 20);
 }
 
 }  // namespace

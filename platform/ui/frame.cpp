@@ -1,5 +1,8 @@
 #include "platform/ui/frame.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -15,6 +18,16 @@ Screen* MdiFrame::findScreen(const QString& name) const {
   for (Screen* s : findChildren<Screen*>(name))
     if (&s->frame() == this) return s;
   return nullptr;
+}
+
+void MdiFrame::keepInFront(uint64_t after, uint64_t upTo) {
+  std::vector<Screen*> raised;
+  for (Screen* s : findChildren<Screen*>())
+    if (&s->frame() == this && s->Visible() && s->frontAt() > after && s->frontAt() <= upTo)
+      raised.push_back(s);
+  std::sort(raised.begin(), raised.end(),
+            [](Screen* a, Screen* b) { return a->frontAt() < b->frontAt(); });
+  for (Screen* s : raised) s->ZOrder();
 }
 
 MdiFrame::MdiFrame() : client_(new QWidget(this)) {

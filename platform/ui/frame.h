@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // The one frame window of the station: a main window whose client area holds every screen as
 // a child widget. Geometry in twips, the VB window states, and close requests that carry their
 // origin so the frame can tell the operator's close box from a close by the program or the
@@ -36,6 +37,13 @@ class MdiFrame : public QMainWindow {
 
   // A screen of this frame by its name ("frmMain"), child or top-most; nullptr when none.
   Screen* findScreen(const QString& name) const;
+
+  // Every bringing of a screen to the front is counted. Screens brought to the front between
+  // two counts (an E-stop or a message while long work ran) can be brought there again, in
+  // their order, once the work's result has shown its own screen.
+  uint64_t frontCount() const { return fronts_; }
+  uint64_t noteFront() { return ++fronts_; }
+  void keepInFront(uint64_t after, uint64_t upTo);
 
   // The area the screens live in (their parent widget).
   QWidget* client() const { return client_; }
@@ -97,6 +105,7 @@ class MdiFrame : public QMainWindow {
   QWidget* client_;
   int pendingMode_ = -1;
   std::map<QString, Timer*> timers_;
+  uint64_t fronts_ = 0;
 };
 
 }  // namespace tsst::ui

@@ -75,6 +75,7 @@ void Screen::Hide() {
 }
 
 void Screen::ZOrder() {
+  frontAt_ = frame_.noteFront();
   raise();
   if (kind_ == Kind::TopMost) activateWindow();
 }

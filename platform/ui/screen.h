@@ -41,6 +41,8 @@ class Screen : public QWidget {
   void Hide();
   // Brings the screen in front of the other screens.
   void ZOrder();
+  // When it was last brought to the front (its frame's count then; 0: never).
+  uint64_t frontAt() const { return frontAt_; }
   // Shown (whether or not the frame itself is on the desktop).
   bool Visible() const { return loaded_ && !isHidden(); }
   // The screen's public way to be shown; by default in front of the others as it is placed.
@@ -125,6 +127,7 @@ class Screen : public QWidget {
   void takeFocus();
   MdiFrame& frame_;
   Kind kind_;
+  uint64_t frontAt_ = 0;
   bool loaded_ = false;
   bool shown_ = false;  // Visible() as last told through shownChanged
   int windowState_ = 0;

@@ -1,0 +1,32 @@
+#include "platform/host/off_loop.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+namespace tsst {
+
+namespace {
+// Touched on the loop's thread only.
+bool running = false;
+}  // namespace
+
+bool longWorkRunning() { return running; }
+
+namespace offloop {
+
+bool begin() {
+  if (running) return false;
+  running = true;
+  return true;
+}
+
+void end() { running = false; }
+
+void wakeLoop() {
+  // Posting is safe from any thread; an empty call is enough to end the loop's wait.
+  if (QCoreApplication* app = QCoreApplication::instance())
+    QMetaObject::invokeMethod(app, [] {}, Qt::QueuedConnection);
+}
+
+}  // namespace offloop
+}  // namespace tsst
