@@ -1,5 +1,9 @@
 #include "cutlist/part_groupings.h"
 
+#include <optional>
+
+#include "platform/host/off_loop.h"
+
 #include <charconv>
 
 #include "config/text_helpers.h"
@@ -194,6 +198,25 @@ void PartGroupings::BuildPartGroupings(const std::shared_ptr<db::Connection>& li
     if (g) kept.push_back(std::move(g));
   }
   groupings_ = std::move(kept);
+}
+
+bool PartGroupings::BuildPartGroupingsOffLoop(const std::shared_ptr<db::Connection>& list,
+                                              const Layout& layout,
+                                              const ProfileDiagramSettings& profile) {
+  std::optional<PartGroupings> built;
+  try {
+    built = runOffLoop<PartGroupings>([list, layout, profile] {
+      PartGroupings g;
+      g.BuildPartGroupings(list, layout, profile);
+      return g;
+    });
+  } catch (...) {
+    ResetPartGroupings();
+    throw;
+  }
+  if (!built) return false;
+  *this = std::move(*built);
+  return true;
 }
 
 }  // namespace tsst::cutlist

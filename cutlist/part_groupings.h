@@ -117,6 +117,12 @@ class PartGroupings {
   void BuildPartGroupings(const std::shared_ptr<db::Connection>& list, const Layout& layout,
                           const ProfileDiagramSettings& profile);
 
+  // The same build run off the loop, which turns meanwhile; the collection is replaced when the
+  // build is done (emptied when it failed, the error then going to the caller). False: refused
+  // while other long work runs, the collection left as it was.
+  bool BuildPartGroupingsOffLoop(const std::shared_ptr<db::Connection>& list, const Layout& layout,
+                                 const ProfileDiagramSettings& profile);
+
   long PartGroupingCount() const { return static_cast<long>(groupings_.size()); }
   // Grouping i, 1 being the first; another number is error 5.
   std::shared_ptr<cTypeMaterial> GetPartGrouping(long i) const;

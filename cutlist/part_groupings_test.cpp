@@ -64,7 +64,10 @@ class PartGroupingsTest : public ::testing::Test {
   }
 
   void build(const ProfileDiagramSettings& profile = {}) {
-    groupings.BuildPartGroupings(list, layout, profile);
+    if (offLoop)
+      ASSERT_TRUE(groupings.BuildPartGroupingsOffLoop(list, layout, profile));
+    else
+      groupings.BuildPartGroupings(list, layout, profile);
   }
 
   // The lines a grouping's bound selection finds.
@@ -80,6 +83,7 @@ class PartGroupingsTest : public ::testing::Test {
   Layout layout;
   PartGroupings groupings;
   int seq = 0;
+  bool offLoop = false;  // built as the station builds it: off the loop
 };
 
 TEST_F(PartGroupingsTest, AnEmptyListHasNoGroupings) {
@@ -255,19 +259,21 @@ TEST_F(PartGroupingsTest, ABuildErrorLeavesTheCollectionEmpty) {
       {"a line without a quantity",
        [](PartGroupingsTest& t) { t.add({{"PINE", 3, 0.75, 10, Value()}}); }, {}, 94},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    SetUp();
-    add({{"OAK", 3, 0.75, 10, 2}});
-    build();
-    ASSERT_EQ(groupings.PartGroupingCount(), 1);
-    auto held = groupings.GetPartGrouping(1);
-    c.change(*this);
-    EXPECT_EQ(errorNumber([&] { build(c.profile); }), c.error);
-    EXPECT_EQ(groupings.PartGroupingCount(), 0);
-    EXPECT_EQ(held->SortItemValue(1), "OAK");
-    EXPECT_EQ(held->TotalLength(), 20);
-  }
+  for (const Case& c : cases)
+    for (bool off : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (off ? " off the loop" : ""));
+      SetUp();
+      offLoop = off;
+      add({{"OAK", 3, 0.75, 10, 2}});
+      build();
+      ASSERT_EQ(groupings.PartGroupingCount(), 1);
+      auto held = groupings.GetPartGrouping(1);
+      c.change(*this);
+      EXPECT_EQ(errorNumber([&] { build(c.profile); }), c.error);
+      EXPECT_EQ(groupings.PartGroupingCount(), 0);
+      EXPECT_EQ(held->SortItemValue(1), "OAK");
+      EXPECT_EQ(held->TotalLength(), 20);
+    }
 }
 
 TEST_F(PartGroupingsTest, ProfilePictureStates) {
@@ -307,6 +313,24 @@ TEST_F(PartGroupingsTest, ProfilePictureStates) {
   build();  // no profile field configured
   EXPECT_EQ(groupings.GetPartGrouping(1)->ProfileDiagramStatus(), kProfileNotConfigured);
   EXPECT_EQ(groupings.GetPartGrouping(1)->ProfileDiagramFileName(), "");
+}
+
+TEST_F(PartGroupingsTest, TheBuildOffTheLoopGivesTheSameCollection) {
+  add({{"PINE", 3.5, 0.75, 24.5, 2}, {"OAK", 3.5, 0.75, 10.25, 4}, {"OAK", 3.5, 0.75, 12, 1}});
+  build();
+  PartGroupings onLoop = groupings;
+  groupings.ResetPartGroupings();
+  offLoop = true;
+  build();
+  ASSERT_EQ(groupings.PartGroupingCount(), onLoop.PartGroupingCount());
+  for (long i = 1; i <= onLoop.PartGroupingCount(); ++i) {
+    auto a = onLoop.GetPartGrouping(i);
+    auto b = groupings.GetPartGrouping(i);
+    EXPECT_EQ(b->SortItemValue(1), a->SortItemValue(1));
+    EXPECT_EQ(b->TotalLength(), a->TotalLength());
+    EXPECT_EQ(b->TotalQuantity(), a->TotalQuantity());
+    EXPECT_EQ(b->SelectionSQL(), a->SelectionSQL());
+  }
 }
 
 }  // namespace

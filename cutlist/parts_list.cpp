@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "platform/host/off_loop.h"
+
 namespace tsst::cutlist {
 
 namespace {
@@ -232,6 +234,22 @@ OpenedList OpenPartsListFile(const std::string& path, Layout& layout,
   conn->keepRollbackJournal();
   opened.connection = conn;
   return opened;
+}
+
+std::optional<OpenedList> OpenPartsListFileOffLoop(const std::string& path, Layout& layout,
+                                                   const CutListSettings& settings) {
+  struct Opened {
+    OpenedList list;
+    Layout layout;
+  };
+  std::optional<Opened> done = runOffLoop<Opened>([path, layout, settings] {
+    Opened o{{}, layout};
+    o.list = OpenPartsListFile(path, o.layout, settings);
+    return o;
+  });
+  if (!done) return std::nullopt;
+  if (done->list.layoutReloaded) layout = std::move(done->layout);
+  return std::move(done->list);
 }
 
 }  // namespace tsst::cutlist

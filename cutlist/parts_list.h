@@ -8,6 +8,7 @@
 // cuts, and the clean-up of the single cut list. Column names are matched without regard to
 // case and always checked against the file's real columns; values are always bound.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,5 +88,11 @@ struct OpenedList {
 };
 OpenedList OpenPartsListFile(const std::string& path, Layout& layout,
                              const CutListSettings& settings);
+
+// The same open run off the loop, which turns meanwhile (the caller shows the wait screen): the
+// layout is worked on as a copy and replaced when the open is done. nullopt: refused while other
+// long work runs, nothing opened.
+std::optional<OpenedList> OpenPartsListFileOffLoop(const std::string& path, Layout& layout,
+                                                   const CutListSettings& settings);
 
 }  // namespace tsst::cutlist

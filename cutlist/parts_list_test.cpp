@@ -151,7 +151,8 @@ TEST_F(PartsListTest, OrigQtyIsAddedOnceAndKeepsItsValues) {
 
 TEST_F(PartsListTest, UserLabelsReachTheLayout) {
   std::string path = copyList("WoodExampleList.tdb", "wood.tdb");
-  OpenedList opened = OpenPartsListFile(path, layout, settings);
+  // Opened as the station opens it, off the loop: the layout it reloaded replaces the caller's.
+  OpenedList opened = *OpenPartsListFileOffLoop(path, layout, settings);
   EXPECT_TRUE(opened.layoutReloaded);
   // Written trimmed, not put in capitals, and seen by the reloaded layout.
   EXPECT_EQ(layout.GetGridLabel(10), "Cabinet");
@@ -188,6 +189,8 @@ TEST_F(PartsListTest, AListNeedsTheLayoutsQuantityAndLengthColumns) {
   layout.LoadLayoutTable(settings.layoutDbPath);
   layout.ReadLayoutColumns("NONE");
   EXPECT_EQ(errorNumber([&] { OpenPartsListFile(path, layout, settings); }), db::kErrItemNotFound);
+  EXPECT_EQ(errorNumber([&] { OpenPartsListFileOffLoop(path, layout, settings); }),
+            db::kErrItemNotFound);
   // Nothing was changed in the list, and no write goes through the odd name.
   EXPECT_FALSE(own(path)->hasColumn("tblParts", "ORIG_QTY"));
   EXPECT_EQ(errorNumber([&] { WriteRemainingQuantity(*own(path), layout, 1, 0); }),
@@ -615,7 +618,7 @@ TEST_F(PartsListTest, TheUpkeepWritesWhatRowByRowWritingWrote) {
     settings.trimLengthsInCutlist = true;
     settings.singleCutlistMode = true;
     settings.cleanup = static_cast<int>(own(b)->scalar("SELECT count(*) FROM tblParts").toLong()) - 2;
-    OpenedList opened = OpenPartsListFile(b, layout, settings);
+    OpenedList opened = *OpenPartsListFileOffLoop(b, layout, settings);
     ASSERT_TRUE(opened.connection);
     ca->execute("ALTER TABLE tblParts ADD COLUMN ORIG_QTY Long");
     ca->execute("UPDATE tblParts SET ORIG_QTY = QUANTITY");
