@@ -18,14 +18,18 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include "cutlist/clear_span_optimiser.h"
+#include "cutlist/optimise_rules.h"
 #include "cutlist/parts_list.h"
 #include "cutlist/layout.h"
 #include "cutlist/part_groupings.h"
 #include "platform/db/database.h"
 #include "platform/fs/paths.h"
+#include "platform/host/off_loop.h"
 
 namespace {
 
@@ -195,7 +199,7 @@ const stdfs::path& workFolder() {
           " VALUES (?, ?, ?, ?, ?, ?)",
           {i, static_cast<int>(1 + rng() % 12), "PROFILE " + std::to_string(1000 + rng() % 40),
            0.5 + static_cast<double>(rng() % 4) * 0.25, 2.0 + static_cast<double>(rng() % 8) / 2,
-           6.0 + static_cast<double>(rng() % 200000) / 1000.0});
+           6.0 + static_cast<double>(rng() % 2000000) / 10000.0});
     }
     tx.commit();
     return d;
@@ -285,6 +289,152 @@ void BM_OpenListBare(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenListBare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The layout with the stock defined by MATERIAL alone.
+Layout materialLayout() {
+  const std::string layoutPath = (workFolder() / "Layout.mdb").string();
+  auto conn = tsst::db::Connection::open(layoutPath, tsst::db::Origin::Own);
+  conn->execute("UPDATE tblLayout SET SortItem = 0, SortOrder = 0");
+  conn->execute("UPDATE tblLayout SET SortItem = -1, SortOrder = 1 WHERE DBName = 'MATERIAL'");
+  Layout layout;
+  layout.LoadLayoutTable(layoutPath);
+  layout.ReadLayoutColumns("NONE");
+  return layout;
+}
+
+// A copy of the big list whose first `rows` lines are one grouping (the rest deleted).
+stdfs::path oneGrouping(int rows) {
+  const stdfs::path copy = workFolder() / ("one" + std::to_string(rows) + ".tdb");
+  if (!stdfs::exists(copy)) {
+    stdfs::copy_file(workFolder() / "big.tdb", copy);
+    auto conn = tsst::db::Connection::open(copy.string(), tsst::db::Origin::Own);
+    conn->execute("DELETE FROM tblParts WHERE SEQ_NUM > ?", {rows});
+    conn->execute("UPDATE tblParts SET MATERIAL = 'PROFILE 1000'");
+  }
+  return copy;
+}
+
+OptimiseSettings barSettings(bool firstFit) {
+  OptimiseSettings s;
+  s.kerf = 0.125;
+  s.optimiser = settings(firstFit, kDefaultMaxIter);
+  return s;
+}
+
+// One bar of 144 in from a 2,000-line grouping as the optimise screen does it (the parts read,
+// the optimiser, the chosen rows read and made; range 0: FirstFit), beside the optimiser alone
+// on the same lengths (BM_OptimiserAloneOnTheGrouping).
+void BM_OptimiseBar(benchmark::State& state) {
+  Layout layout = materialLayout();
+  auto list = tsst::db::Connection::open(oneGrouping(2000).string(), tsst::db::Origin::Outside);
+  PartGroupings groupings;
+  groupings.BuildPartGroupings(list, layout, {});
+  const auto grouping = groupings.GetPartGrouping(1);
+  const OptimiseSettings s = barSettings(state.range(0) != 0);
+  for (auto _ : state) {
+    BarOptimisation r = OptimiseBar(list, layout, *grouping, 1, s, 144);
+    benchmark::DoNotOptimize(r.rows.size());
+  }
+}
+BENCHMARK(BM_OptimiseBar)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_OptimiserAloneOnTheGrouping(benchmark::State& state) {
+  Layout layout = materialLayout();
+  auto list = tsst::db::Connection::open(oneGrouping(2000).string(), tsst::db::Origin::Outside);
+  PartGroupings groupings;
+  groupings.BuildPartGroupings(list, layout, {});
+  const OptimiseSettings s = barSettings(state.range(0) != 0);
+  const PartsForBar parts = GetParts(list, layout, *groupings.GetPartGrouping(1), 1, s.kerf);
+  cAllOpt opt(s.optimiser);
+  for (auto _ : state) {
+    opt.Reset();
+    opt.setClearSpan(144);
+    for (int64_t i = 1; i <= parts.subParts.NumLengths(); ++i)
+      opt.AddASize(parts.subParts.Quantity(i), parts.subParts.CutLength(i),
+                   parts.subParts.PartLength(i), i);
+    opt.FindOptimalSolution();
+    benchmark::DoNotOptimize(opt.IsSolution());
+  }
+}
+BENCHMARK(BM_OptimiserAloneOnTheGrouping)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The event loop's longest stall while long work runs as the station runs it (off the loop): a
+// 1 ms timer's largest gap, in ms. Range 0: the open of the 100,000-line list with rounding and
+// the clean-up; 1: one bar of a 100,000-line grouping with FirstFit off; 2: the groupings of
+// the 100,000-line list by three fields.
+void BM_LongestStall(benchmark::State& state) {
+  const int kind = static_cast<int>(state.range(0));
+  Layout layout = materialLayout();
+  const std::string layoutPath = (workFolder() / "Layout.mdb").string();
+  CutListSettings open;
+  open.layoutDbPath = layoutPath;
+  open.trimLengthsInCutlist = true;
+  open.singleCutlistMode = true;
+  std::shared_ptr<tsst::db::Connection> list;
+  std::shared_ptr<cTypeMaterial> grouping;
+  if (kind == 1) {
+    list = tsst::db::Connection::open(oneGrouping(kRows).string(), tsst::db::Origin::Outside);
+    PartGroupings g;
+    g.BuildPartGroupings(list, layout, {});
+    grouping = g.GetPartGrouping(1);
+  }
+  if (kind == 2) {
+    auto conn = tsst::db::Connection::open(layoutPath, tsst::db::Origin::Own);
+    conn->execute("UPDATE tblLayout SET SortItem = -1, SortOrder = 2 WHERE DBName = 'WIDTH'");
+    conn->execute("UPDATE tblLayout SET SortItem = -1, SortOrder = 3 WHERE DBName = 'THICKNESS'");
+    layout.LoadLayoutTable(layoutPath);
+    layout.ReadLayoutColumns("NONE");
+    list = tsst::db::Connection::open((workFolder() / "big.tdb").string(),
+                                      tsst::db::Origin::Outside);
+  }
+  double worst = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string path = kind == 0 ? freshCopy(true).string() : std::string();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = clock.elapsed();
+    qint64 gap = 0;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+      const qint64 now = clock.elapsed();
+      gap = std::max(gap, now - last);
+      last = now;
+    });
+    tick.start();
+    QCoreApplication::processEvents();
+    last = clock.elapsed();
+    state.ResumeTiming();
+    if (kind == 0) {
+      auto opened = OpenPartsListFileOffLoop(path, layout, open);
+      benchmark::DoNotOptimize(opened->cleanup.deleted);
+    } else if (kind == 1) {
+      auto r = tsst::runOffLoop<BarOptimisation>(
+          [&] { return OptimiseBar(list, layout, *grouping, 1, barSettings(false), 144); });
+      benchmark::DoNotOptimize(r->rows.size());
+    } else {
+      PartGroupings g;
+      g.BuildPartGroupingsOffLoop(list, layout, {});
+      benchmark::DoNotOptimize(g.PartGroupingCount());
+    }
+    state.PauseTiming();
+    QCoreApplication::processEvents();
+    gap = std::max(gap, clock.elapsed() - last);
+    tick.stop();
+    worst = std::max(worst, static_cast<double>(gap));
+    state.ResumeTiming();
+  }
+  state.counters["longest_stall_ms"] = worst;
+}
+BENCHMARK(BM_LongestStall)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The stall benchmark needs the event loop the station runs on.
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -225,8 +225,16 @@ void frmOptimize::StartOptimizer(bool& isSolution, std::string& message) {
     const double span = clearSpan_;
     const uint64_t before = frame().frontCount();
     calls_.shell->ShowWait();
-    result = runOffLoop<BarOptimisation>(
-        [=] { return OptimiseBar(list, layout, grouping, stacked, settings, span); });
+    optimising_ = true;
+    try {
+      result = runOffLoop<BarOptimisation>(
+          [=] { return OptimiseBar(list, layout, grouping, stacked, settings, span); });
+    } catch (...) {
+      optimising_ = false;
+      calls_.shell->HideWait();
+      throw;
+    }
+    optimising_ = false;
     calls_.shell->HideWait();
     const uint64_t after = frame().frontCount();
     if (!result) {
@@ -290,6 +298,7 @@ void frmOptimize::makeFirstRowCurrent() {
 
 void frmOptimize::DisplaySecondaryOperationsForSinglePart(const std::string& positions,
                                                           double partLength) {
+  if (optimising_) return;
   SetForSinglePartSecondaryOperation();
   CheckForStackedMode();
   settings_ = OptimiseSettings::From(services_.settings, services_.units);
@@ -377,6 +386,9 @@ void frmOptimize::GotRedButton() {
 }
 
 void frmOptimize::cmdPartCut_Click() {
+  // While the next bar is optimised its parts are being read: a cut of the list before would
+  // change them under the new list's count.
+  if (optimising_) return;
   if (secondaryMode_) {
     cmdPartCutDoingSinglePartForSecondaryOperation();
     return;
@@ -501,6 +513,7 @@ void frmOptimize::DoneWithParts() {
 }
 
 void frmOptimize::cmdDone_Click() {
+  if (optimising_) return;
   Timer1.setEnabled(false);
   DoneWithParts();
   SetForStopModeOptimize();

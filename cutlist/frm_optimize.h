@@ -138,6 +138,7 @@ class frmOptimize : public ui::Screen, public OptimizeApi {
   long materialNum_ = 0;
   long stacked_ = 1;
   bool secondaryMode_ = false;
+  bool optimising_ = false;  // a bar is being optimised off the loop
   long selectedRow_ = 0;
   bool inSawStopOptimize_ = false;
   bool partsLeft_ = false;

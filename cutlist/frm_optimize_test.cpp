@@ -615,14 +615,22 @@ class OptimizeWhileEStopTest : public OptimizeScreenTest {
   std::shared_ptr<joystick::FakeJoysticks> pad = std::make_shared<joystick::FakeJoysticks>();
 };
 
-TEST_F(OptimizeWhileEStopTest, TheEStopIsServedWhileABarIsOptimisedAndNoSecondOneStarts) {
+TEST_F(OptimizeWhileEStopTest, TheEStopIsServedWhileABarIsOptimisedAndNothingElseStarts) {
   // Thirty lengths, no first fit and a high iteration limit: the search runs long enough for
   // the pendant's poll and a second request to come during it.
+  // A list of the bar before is up, its PART CUT armed.
+  const int64_t ash = add("ASH", 30, 2);
   for (int i = 0; i < 30; ++i) add("OAK", 7.3 + i * 0.413, 4);
-  settings().setMaxIter(4'000'000);
   groupings.BuildPartGroupings(run.list, layout, {});
   screen().setClearSpan(97.3);
   screen().setMaterialNum(1);
+  bool before = false;
+  std::string unused;
+  screen().StartOptimizer(before, unused);
+  ASSERT_TRUE(before);
+  ASSERT_TRUE(screen().cmdPartCut->isEnabled());
+  settings().setMaxIter(4'000'000);
+  screen().setMaterialNum(2);
   ui::Screen& estop = station->screens().at(screen::frmEStop);
   ui::Screen& wait = station->screens().at(screen::frmWait);
   pad->buttons = ~uint32_t{0x1FF};
@@ -636,6 +644,7 @@ TEST_F(OptimizeWhileEStopTest, TheEStopIsServedWhileABarIsOptimisedAndNoSecondOn
     seen.wait = wait.Visible();
     seen.running = true;
     screen().StartOptimizer(seen.second, seen.secondMessage);
+    partCut();
   });
   during.setEnabled(true);
   bool ok = false;
@@ -647,6 +656,8 @@ TEST_F(OptimizeWhileEStopTest, TheEStopIsServedWhileABarIsOptimisedAndNoSecondOn
   EXPECT_TRUE(seen.wait);
   EXPECT_FALSE(seen.second);
   EXPECT_EQ(seen.secondMessage, "");
+  // PART CUT of the list before did nothing while the next bar's parts were read.
+  EXPECT_EQ(fileQuantity(ash), 2);
   // The bar's list is shown, the wait screen is gone and the E-stop stays in front of the list.
   EXPECT_TRUE(ok);
   EXPECT_GE(std::stoll(ui::caption(screen().lblIterations).toStdString()), 4000000);
