@@ -4,10 +4,12 @@
 #include "devices/remote_link.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
 #include <filesystem>
 #include <random>
 
 #include "config/messages.h"
+#include "shell/device_connection.h"
 #include "shell/frm_home.h"
 #include "tests/support/drive_link_fixture.h"
 #include "tests/support/station_test.h"
@@ -284,6 +286,24 @@ TEST_F(RemoteLinkTest, ConnectSetsThePortAndTellsAFailureInItsBox) {
       << boxes.shown()[0].text;
   EXPECT_EQ(remote().Status(), 0);
   EXPECT_FALSE(p.portOpen());
+}
+
+// The start-up's remote step over the real link: its button's captions and colours.
+TEST_F(RemoteLinkTest, TheStartUpShowsTheConnectionOnTheHomeButton) {
+  settings().setDemoMode(false);
+  settings().setDriveType("MDRIVE");
+  settings().setTSPortSearch(false);
+  QPushButton* button = station->home().cmdRemoteSerial;
+  DeviceConnection(*station).Run();
+  EXPECT_EQ(ui::caption(button).toStdString(), "REMOTE SERIAL - CONNECTED TO COMM 6");
+  EXPECT_EQ(ui::backColor(button), ui::vbGreen);
+  EXPECT_EQ(remote().Status(), 9);
+  line.reset();
+  DeviceConnection(*station).Run();
+  EXPECT_EQ(ui::caption(button).toStdString(), "REMOTE SERIAL - FAILED");
+  EXPECT_EQ(ui::backColor(button), ui::vbRed);
+  ASSERT_FALSE(boxes.shown().empty());
+  EXPECT_NE(boxes.shown().back().text.find("in frmRemote.Connect()"), std::string::npos);
 }
 
 // A line that arrives while the output command waits (its commands let events run, and it
