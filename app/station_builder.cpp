@@ -10,6 +10,7 @@
 #include "cutlist/frm_stock_def_error.h"
 #include "cutlist/frm_stock_definition.h"
 #include "cutlist/layout.h"
+#include "devices/reactions/frm_remote.h"
 #include "keyboards/frm_keyboard.h"
 #include "keyboards/frm_label_designer.h"
 #include "labels/label_settings.h"
@@ -49,6 +50,10 @@ StationOptions ProductionOptions(StationHooks hooks) {
   // The PLC's window, which carries the PLC link's port.
   options.screens[screen::frmPLC] = [](Station& s) -> ui::Screen* {
     return new frmPLC(s.parentForm(), s.plc());
+  };
+  // The remote station's window, which carries the remote link's port.
+  options.screens[screen::frmRemote] = [](Station& s) -> ui::Screen* {
+    return new frmRemote(s.parentForm(), s.remote());
   };
   // The cut-list settings screens, their message window, and the configuration screen that
   // opens them.

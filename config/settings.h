@@ -33,6 +33,8 @@ struct SettingValues {
   std::string BatchScreenPassword;  // a password hash (or a technician's clear text until saved)
   std::string PLPPassword;          // likewise
   std::string SupportTelephone = "[support telephone not set]";  // where support is called
+  // What identifies this machine to the remote station; no Config.ini key holds it.
+  std::string MachineIdentifier;
   double LoadSpeed = 0;
   double UnloadDistance = 0;
   std::array<double, 7> SawKerf{};
@@ -185,6 +187,7 @@ class Settings {
   TSST_SETTING(std::string, BatchScreenPassword)
   TSST_SETTING(std::string, PLPPassword)
   TSST_SETTING(std::string, SupportTelephone)
+  TSST_SETTING(std::string, MachineIdentifier)
   TSST_SETTING(double, LoadSpeed)
   TSST_SETTING(double, UnloadDistance)
   TSST_SETTING_AT(double, SawKerf)

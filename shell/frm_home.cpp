@@ -242,14 +242,15 @@ bool frmHome::HomeRequestShown() const {
   return Visible() && !Command1->isHidden() && Command1->isEnabled();
 }
 
-void frmHome::RemoteHomeRequest() {
+bool frmHome::RemoteHomeRequest() {
   // A request from the remote station must not home the stop in the middle of a run or before
   // the drive is ready: it is taken only where a local press of OK could be.
   if (!HomeRequestShown()) {
     station_.services().WriteLog("Remote home request ignored: the home screen is not asking.");
-    return;
+    return false;
   }
   Command1_Click();
+  return true;
 }
 
 void frmHome::Command1_Click() {

@@ -64,8 +64,8 @@ class frmHome : public ui::Screen {
   // True while the screen shows OK enabled: the operator may home now.
   bool HomeRequestShown() const;
   // The remote station's home request: honoured only while OK is shown enabled, as a local
-  // press could be.
-  void RemoteHomeRequest();
+  // press could be; true when it was.
+  bool RemoteHomeRequest();
 
   void Command1_Click();  // OK
   void Command2_Click();  // Diagnostics

@@ -250,6 +250,10 @@ Station::Station(StationOptions options)
       *frame_, services_,
       Notices::RedBoxCalls{plugs_.driveReports, runs_, plugs_.drive, plugs_.shell, plugs_.remote});
   services_.redMessage = [this](const std::string& text) { notices_->ShowRedMessage(text); };
+  remote_ = std::make_unique<RemoteLink>(
+      services_, *notices_,
+      RemoteCalls{plugs_.drive, plugs_.driveReports, plugs_.shell, plugs_.offsets});
+  plugs_.remote.wire(*remote_);
   placeholders_ = std::make_unique<Placeholders>();
   if (options.wireApis) options.wireApis(*this);
   wireSettingsNeighbours();
@@ -408,7 +412,7 @@ void Station::StopLaserRoutine() { frame_->pendant().StopLaserRoutine(); }
 
 void Station::DisplayHomeToReHome() { home().DisplayToReHome(); }
 void Station::HideHome() { home().Hide(); }
-void Station::RemoteHomeRequest() { home().RemoteHomeRequest(); }
+bool Station::RemoteHomeRequest() { return home().RemoteHomeRequest(); }
 
 void Station::DriveLost() {
   HideWait();

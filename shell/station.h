@@ -27,6 +27,7 @@
 #include "devices/api/bin_lights_api.h"
 #include "devices/api/inkjet_api.h"
 #include "devices/api/remote_api.h"
+#include "devices/remote_link.h"
 #include "labels/api/printing_api.h"
 #include "platform/joystick/joystick.h"
 #include "presets/api/offsets_api.h"
@@ -179,6 +180,8 @@ class Station : public ShellApi {
   DriveCommands& commands() { return *commands_; }
   // The PLC link (the I/O option 1 PLC and its E-stop input).
   PlcLink& plc() { return *plc_; }
+  // The remote operator station's link (I/O option 4).
+  RemoteLink& remote() { return *remote_; }
   // Pusher mode's one set of shared values (the board being marked, cut and run).
   PusherModeState& pusherMode() { return pusherMode_; }
   Notices& notices() { return *notices_; }
@@ -237,7 +240,7 @@ class Station : public ShellApi {
   void DisplayScreen(const std::string& name) override;
   void DisplayHomeToReHome() override;
   void HideHome() override;
-  void RemoteHomeRequest() override;
+  bool RemoteHomeRequest() override;
   void KeepExitDialogInFront() override;
   void DriveLost() override;
   EntryAnswer Entry(const EntryRequest& request) override;
@@ -265,6 +268,7 @@ class Station : public ShellApi {
   std::unique_ptr<DriveCommands> commands_;
   std::unique_ptr<PlcLink> plc_;
   std::unique_ptr<Notices> notices_;
+  std::unique_ptr<RemoteLink> remote_;
   std::unique_ptr<Placeholders> placeholders_;
   std::vector<ScreenEntry> table_;
   ScreenSet screens_;

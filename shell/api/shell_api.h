@@ -64,10 +64,10 @@ class ShellApi : public SubsystemApi {
   // Shows a screen of the station by its name, through its Display.
   virtual void DisplayScreen(const std::string& name) = 0;
   // The home screen offers OK to home again ("Press OK to Home."); hides it (a drive error
-  // covers it); the remote station asks to home the stop.
+  // covers it); the remote station asks to home the stop (true when the home screen took it).
   virtual void DisplayHomeToReHome() = 0;
   virtual void HideHome() = 0;
-  virtual void RemoteHomeRequest() = 0;
+  virtual bool RemoteHomeRequest() = 0;
   // The exit dialog stays usable in front of an alarm screen.
   virtual void KeepExitDialogInFront() = 0;
   // The drive's line is gone: the home screen shows the drive in red with TRY AGAIN.
@@ -102,7 +102,7 @@ class ShellStandIn : public ShellApi {
   void DisplayScreen(const std::string&) override {}
   void DisplayHomeToReHome() override {}
   void HideHome() override {}
-  void RemoteHomeRequest() override {}
+  bool RemoteHomeRequest() override { return false; }
   void KeepExitDialogInFront() override {}
   void DriveLost() override {}
   EntryAnswer Entry(const EntryRequest&) override { return {}; }

@@ -363,7 +363,7 @@ TEST_F(HomeScreenTest, OkTakesTheDrivesOwnPathAndTheRemoteRequestOnlyWhenOkIsOff
     h().DisplayToReHome();
     calls.clear();
     // A remote request while OK is offered homes just like OK.
-    station->RemoteHomeRequest();
+    EXPECT_TRUE(station->RemoteHomeRequest());
     EXPECT_EQ(sent(), c.want);
     EXPECT_FALSE(setup.saved);
     EXPECT_FALSE(startUp().DriveSetupNeeded);
@@ -377,9 +377,9 @@ TEST_F(HomeScreenTest, OkTakesTheDrivesOwnPathAndTheRemoteRequestOnlyWhenOkIsOff
   // Hidden, or showing with OK disabled: a remote request is ignored.
   settings().setDriveType("MDRIVE");
   calls.clear();
-  station->RemoteHomeRequest();
+  EXPECT_FALSE(station->RemoteHomeRequest());
   h().Display();
-  station->RemoteHomeRequest();
+  EXPECT_FALSE(station->RemoteHomeRequest());
   EXPECT_EQ(sent(), Calls{});
 }
 

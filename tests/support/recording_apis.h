@@ -525,7 +525,7 @@ class RecordingShell : public ShellStandIn, public Noting {
   }
   void DisplayHomeToReHome() override { TSST_FORWARD(ShellStandIn, DisplayHomeToReHome()); }
   void HideHome() override { TSST_FORWARD(ShellStandIn, HideHome()); }
-  void RemoteHomeRequest() override { TSST_FORWARD(ShellStandIn, RemoteHomeRequest()); }
+  bool RemoteHomeRequest() override { return TSST_FORWARD(ShellStandIn, RemoteHomeRequest()); }
   void KeepExitDialogInFront() override { TSST_FORWARD(ShellStandIn, KeepExitDialogInFront()); }
   void DriveLost() override { TSST_FORWARD(ShellStandIn, DriveLost()); }
   EntryAnswer Entry(const EntryRequest& request) override {

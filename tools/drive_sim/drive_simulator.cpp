@@ -104,7 +104,8 @@ void DriveSimulator::handleAssignment(const std::string& name, const std::string
     return;
   }
   // The MDrive's variable names are case-sensitive, as the drive program's are.
-  if (name == "v1" || name == "A1" || name == "A6") moveTo(v, false);
+  // V7 is the remote station's target.
+  if (name == "v1" || name == "A1" || name == "A6" || name == "V7") moveTo(v, false);
   else if (name == "A7") moveTo(v, true);
   else if (name == "V0" && v != 0) home();
   else if (name == "A5" && v != 0) report("U9");

@@ -1,0 +1,73 @@
+#pragma once
+// The remote operator station's link: its port, its command lines and what they do. The station
+// sends lines ended by CR; each is upper-cased and carried out by the first of the rules below
+// that fits, some answered with a line ended by CR LF. The rest of the station reports to it
+// through RemoteApi (position, inputs, output, status).
+//
+// It obeys only what is safe from a peer it cannot check: every move ("G", a bare number) and
+// the output command wait for a status below 2, a value must read wholly as a number, the
+// output takes 0 or 1 alone, and "H" homes only where the home screen's own OK could.
+#include <string>
+
+#include "config/api/subsystem_api.h"
+#include "devices/api/remote_api.h"
+#include "platform/serial/device_link.h"
+
+namespace tsst {
+
+class DriveApi;
+class DriveReportsApi;
+class Notices;
+class OffsetsApi;
+class Services;
+class ShellApi;
+
+// What the station's commands reach.
+struct RemoteCalls {
+  Slot<DriveApi>& drive;
+  Slot<DriveReportsApi>& driveReports;  // the stall screen's OK
+  Slot<ShellApi>& shell;                // the home request
+  Slot<OffsetsApi>& offsets;            // the active offset of a move
+};
+
+class RemoteLink : public serial::DeviceLink, public RemoteApi {
+ public:
+  RemoteLink(Services& services, Notices& notices, const RemoteCalls& calls);
+
+  // ---- RemoteApi ----
+  // Opens RemoteSerialPort at 9600 8N1 and sets the status to 9; on an error, the "Error" box.
+  bool Connect() override;
+  void Send(const std::string& text) override;
+  void SendStatus(int status) override;
+  int Status() const override { return status_; }
+  void SetStatus(int status) override { status_ = status; }
+
+  // Carries out one upper-cased line by the first rule that fits it.
+  void Dispatch(const std::string& line);
+  // The characters of a line not yet ended.
+  const std::string& pending() const { return lines_.pending(); }
+
+ protected:
+  // One character a call, and none while the I/O option is not the remote station's.
+  void parseOne() override;
+  void onParseError(const std::exception& e) override;
+  void onPortGone() override;
+
+ private:
+  bool linkInUse() const;
+  // x must read wholly as a number; moves to x plus the active offset (command 54).
+  void MoveTo(const std::string& x);
+  // The output command's value, clamped to 0..1; anything but 0 or 1 is not sent.
+  void SetOutput(const std::string& value);
+  // A length in display units as the station reads it ("###0.000" and CR LF).
+  void SendLength(const std::string& prefix, double displayValue);
+  void SendPosition();
+
+  Services& services_;
+  Notices& notices_;
+  RemoteCalls calls_;
+  serial::LineAssembler lines_;
+  int status_ = 0;
+};
+
+}  // namespace tsst

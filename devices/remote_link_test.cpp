@@ -1,0 +1,450 @@
+// The remote station's link in a whole station: its port, the line it assembles, each command
+// with its reply or drive command, the gates on moves, output and homing, and the drive's
+// reports reaching the station, against the remote station's and the drive's simulators.
+#include "devices/remote_link.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <filesystem>
+#include <random>
+
+#include "config/messages.h"
+#include "shell/device_connection.h"
+#include "shell/frm_home.h"
+#include "tests/support/drive_link_fixture.h"
+#include "tests/support/station_test.h"
+#include "tools/drive_sim/drive_simulator.h"
+#include "tools/remote_sim/remote_simulator.h"
+#include "vadadevoru/reactions/alarm_screens.h"
+
+namespace tsst::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr int kRemotePort = 6;
+constexpr double kCountsPerInch = 2000;
+
+// The drive as the link reaches it: commands noted, with the clock and what the station had
+// received by then; a hook runs inside a command, where the real command set lets events run.
+class NotingDrive : public DriveStandIn {
+ public:
+  using DriveApi::SendCommand;
+  bool SendCommand(long cmd, std::string& value) override {
+    sent.push_back(std::to_string(cmd) + ":" + value);
+    at.push_back(host().nowMs());
+    if (during) during(cmd);
+    host().pumpEvents();
+    return true;
+  }
+  double CurrentPositionCounts() const override { return position; }
+  std::vector<std::string> sent;
+  std::vector<int64_t> at;
+  std::function<void(long)> during;
+  double position = 0;
+};
+
+class FixedOffset : public OffsetsStandIn {
+ public:
+  double ActiveOffset() override { return offset; }
+  double offset = 0;
+};
+
+class RemoteLinkTest : public StationTest {
+ protected:
+  void SetUp() override {
+    StationTest::SetUp();
+    build();
+    settings().setIOOption(4);
+    settings().setRemoteSerialPort(kRemotePort);
+    settings().setHiLimit(0, 48);
+    settings().setLoLimit(0, 2);
+    settings().setMachineIdentifier("SAW-7");
+    useInches();
+    apis().drive.wire(drive);
+    apis().offsets.wire(offset);
+    line = std::make_unique<remotesim::InProcessLink>(sim, kRemotePort);
+    ASSERT_TRUE(remote().Connect());
+  }
+  void TearDown() override {
+    remote().port().close();
+    line.reset();
+    StationTest::TearDown();
+  }
+  RemoteLink& remote() { return station->remote(); }
+  void useInches() { services().units.useForTests(kCountsPerInch, kCountsPerInch); }
+  void useMillimetres() { services().units.useForTests(kCountsPerInch / 25.4, kCountsPerInch); }
+
+  // Bytes from the station, then everything it answers and the drive commands they gave.
+  struct Outcome {
+    Lines replies;
+    std::vector<std::string> commands;
+  };
+  Outcome say(const std::string& bytes) {
+    sim.clearReceived();
+    drive.sent.clear();
+    sim.sendRaw(bytes);
+    // A receive event takes at most a slice of what waits; the rest follows on later ones.
+    for (int i = 0; i < 4; ++i) host().pumpEvents();
+    return {sim.receivedLines(), drive.sent};
+  }
+
+  NotingDrive drive;
+  FixedOffset offset;
+  remotesim::RemoteSimulator sim;
+  std::unique_ptr<remotesim::InProcessLink> line;
+};
+
+// Every rule, with its reply or drive command, in each display unit and with an offset.
+TEST_F(RemoteLinkTest, EveryCommandWithItsReplyOrDriveCommand) {
+  struct Case {
+    int status;
+    std::string line;
+    Lines inch, mm;                    // replies
+    std::vector<std::string> inchCmd;  // drive commands (the same in both units unless mmCmd)
+    std::vector<std::string> mmCmd;
+  };
+  drive.position = 24000;  // 12 inches
+  offset.offset = 1.5;
+  const Case cases[] = {
+      {9, "\x04" "1", {"TSSAW-7"}, {"TSSAW-7"}, {}, {}},
+      {3, "D10", {"48.000"}, {"1219.200"}, {}, {}},
+      {0, "D11", {"2.000"}, {"50.800"}, {}, {}},
+      {0, "D12", {}, {}, {}, {}},
+      // The position, even while an alarm stands; "P" likewise.
+      {3, "G", {"G=12.000"}, {"G=304.800"}, {}, {}},
+      {9, "P", {"G=12.000"}, {"G=304.800"}, {}, {}},
+      // Moves: the offset added, in drive counts.
+      {0, "G=12.5", {}, {}, {"54:28000"}, {"54:1102"}},
+      {1, "G12", {}, {}, {"54:27000"}, {"54:1063"}},
+      {0, "G=-1.5", {}, {}, {"54:0"}, {"54:0"}},
+      {0, "25.25", {}, {}, {"54:53500"}, {"54:2106"}},
+      // Refused moves answer the status; a bare number waits for homing as "G" does.
+      {3, "G12", {"S=3"}, {"S=3"}, {}, {}},
+      {9, "G=5", {"S=9"}, {"S=9"}, {}, {}},
+      {9, "25.25", {"S=9"}, {"S=9"}, {}, {}},
+      {2, "7", {"S=2"}, {"S=2"}, {}, {}},
+      // A value that is not wholly a number moves nowhere, nor "G=" alone, nor a number too
+      // large for a length.
+      {0, "G=", {}, {}, {}, {}},
+      {0, "G=1X", {}, {}, {}, {}},
+      {0, "GX", {}, {}, {}, {}},
+      {0, "G=1E400", {}, {}, {}, {}},
+      {0, "G=1E308", {}, {}, {}, {}},
+      // The drive's inputs and output, and its enable.
+      {9, "E", {}, {}, {"55:0"}, {}},
+      {9, "I", {}, {}, {"56:0"}, {}},
+      {0, "O", {}, {}, {"57:0"}, {}},
+      {4, "O", {}, {}, {}, {}},
+      {0, "O=5", {}, {}, {"58:1", "57:0"}, {}},
+      {1, "O=-2", {}, {}, {"58:0", "57:0"}, {}},
+      {0, "O=1", {}, {}, {"58:1", "57:0"}, {}},
+      {0, "O=0.5", {}, {}, {}, {}},
+      {0, "O=X", {}, {}, {}, {}},
+      {0, "OX", {}, {}, {}, {}},
+      {0, "O=", {}, {}, {}, {}},
+      {9, "O=1", {}, {}, {}, {}},
+      // "S" and its like only answer the status, outside an alarm.
+      {1, "S", {"S=1"}, {"S=1"}, {}, {}},
+      {9, "S=0", {"S=9"}, {"S=9"}, {}, {}},
+      {2, "S=1", {"S=2"}, {"S=2"}, {}, {}},
+      {0, "XYZ", {}, {}, {}, {}},
+  };
+  for (bool mm : {false, true}) {
+    mm ? useMillimetres() : useInches();
+    for (const Case& c : cases) {
+      SCOPED_TRACE((mm ? "mm " : "inch ") + c.line);
+      remote().SetStatus(c.status);
+      const Outcome got = say(c.line + "\r");
+      EXPECT_EQ(got.replies, mm ? c.mm : c.inch);
+      EXPECT_EQ(got.commands, mm && !c.mmCmd.empty() ? c.mmCmd : c.inchCmd);
+      EXPECT_EQ(remote().Status(), c.status);
+    }
+  }
+}
+
+TEST_F(RemoteLinkTest, TheOutputRequestFollowsTheOutputAfterAPauseOf100Ms) {
+  remote().SetStatus(0);
+  say("O=1\r");
+  ASSERT_EQ(drive.at.size(), 2u);
+  EXPECT_EQ(drive.at[1] - drive.at[0], 100);
+}
+
+// Blanks, LF, "<" and ">" are dropped wherever they stand, case does not count, and a CR
+// alone ends no line.
+TEST_F(RemoteLinkTest, LineShapesAndUnreadCharacters) {
+  remote().SetStatus(0);
+  offset.offset = 1.5;
+  struct Case {
+    const char* bytes;
+    std::vector<std::string> commands;
+    Lines replies;
+  };
+  const Case cases[] = {
+      {" g = 12.5\r", {"54:28000"}, {}},
+      {"\n<G>=1\n\r", {"54:5000"}, {}},
+      {"\r\r\n", {}, {}},
+      {"\r", {}, {}},
+      {"s\r", {}, {"S=0"}},
+      {"d1", {}, {}},
+      {"0\r", {}, {"48.000"}},  // the rest of "d10" arrives later
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    const Outcome got = say(c.bytes);
+    EXPECT_EQ(got.commands, c.commands);
+    EXPECT_EQ(got.replies, c.replies);
+  }
+  // Under another I/O option the characters wait in the port, unread, and nothing is sent.
+  settings().setIOOption(0);
+  EXPECT_EQ(say("D10\r").replies, Lines{});
+  EXPECT_EQ(remote().port().inBufferCount(), 4);
+  settings().setIOOption(4);
+  EXPECT_EQ(say("P\r").replies, (Lines{"48.000", "G=0.000"}));
+  // A line longer than any command is dropped whole; the next one is taken.
+  EXPECT_EQ(say("G=" + std::string(300, '1') + "\rP\r").replies, Lines{"G=0.000"});
+  EXPECT_TRUE(drive.sent.empty());
+}
+
+TEST_F(RemoteLinkTest, HomeIsTakenOnlyWhereTheHomeScreensOkCould) {
+  // The home screen is not asking: no homing, no reply, no change of status.
+  remote().SetStatus(9);
+  EXPECT_EQ(say("H\r").replies, Lines{});
+  EXPECT_TRUE(drive.sent.empty());
+  EXPECT_EQ(remote().Status(), 9);
+  // It offers OK: the request presses it and the stop is off target.
+  station->home().DisplayToReHome();
+  ASSERT_TRUE(station->home().HomeRequestShown());
+  EXPECT_EQ(say("h\r").replies, Lines{});
+  EXPECT_FALSE(drive.sent.empty());
+  EXPECT_EQ(remote().Status(), 1);
+}
+
+// "S=0" acknowledges an alarm by its screen's OK, which tells the station itself; the command
+// then answers the status again.
+TEST_F(RemoteLinkTest, AlarmsAcknowledgedThroughS0) {
+  auto& stall = *reactions().alarms().stall;
+  stall.Display();
+  remote().SetStatus(2);
+  EXPECT_EQ(say("S=0\r").replies, (Lines{"S=0", "S=0"}));
+  EXPECT_FALSE(stall.Visible());
+  EXPECT_EQ(drive.sent, (std::vector<std::string>{"22:0"}));
+  EXPECT_EQ(remote().Status(), 0);
+
+  for (int status : {3, 4}) {
+    SCOPED_TRACE(status);
+    station->notices().ShowRedMessage("Requested Position Exceeds the Maximum Travel.");
+    remote().SetStatus(status);
+    EXPECT_EQ(say("S=0X\r").replies, (Lines{"S=0", "S=0"}));
+    EXPECT_FALSE(station->notices().redBox().Visible());
+    EXPECT_EQ(remote().Status(), 0);
+  }
+}
+
+TEST_F(RemoteLinkTest, SendAndStatusOnlyWhileConnectedUnderTheRemoteOption) {
+  remote().SendStatus(3);
+  remote().SendStatus(0);
+  remote().Send("G=1.000\r\n");
+  host().pumpEvents();
+  EXPECT_EQ(sim.receivedLines(), (Lines{"S=3", "S=3", "G=1.000"}));
+  sim.clearReceived();
+  settings().setIOOption(1);
+  remote().Send("G=2.000\r\n");
+  remote().port().close();
+  settings().setIOOption(4);
+  remote().SendStatus(4);
+  host().pumpEvents();
+  EXPECT_EQ(sim.receivedLines(), Lines{});
+  EXPECT_EQ(remote().Status(), 4);
+}
+
+TEST_F(RemoteLinkTest, ConnectSetsThePortAndTellsAFailureInItsBox) {
+  serial::SerialPort& p = remote().port();
+  EXPECT_TRUE(p.portOpen());
+  EXPECT_EQ(p.commPort(), kRemotePort);
+  EXPECT_EQ(p.settings(), "9600,n,8,1");
+  EXPECT_TRUE(p.rtsEnable());
+  EXPECT_FALSE(p.dtrEnable());
+  EXPECT_EQ(p.inputLen(), 1);
+  EXPECT_EQ(p.rThreshold(), 1);
+  EXPECT_TRUE(p.nullDiscard());
+  EXPECT_EQ(remote().Status(), 9);
+  std::string baud;
+  sim.command("baud", &baud);
+  EXPECT_EQ(baud, "9600");
+
+  // Nothing on the port: the box, and the status stays.
+  remote().SetStatus(0);
+  settings().setRemoteSerialPort(kRemotePort + 1);
+  EXPECT_FALSE(remote().Connect());
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].title, std::optional<std::string>("Error"));
+  EXPECT_EQ(boxes.shown()[0].text.rfind("Error # 8010 was generated by SerialPort in "
+                                        "frmRemote.Connect()\r",
+                                        0),
+            0u)
+      << boxes.shown()[0].text;
+  EXPECT_EQ(remote().Status(), 0);
+  EXPECT_FALSE(p.portOpen());
+}
+
+// The start-up's remote step over the real link: its button's captions and colours.
+TEST_F(RemoteLinkTest, TheStartUpShowsTheConnectionOnTheHomeButton) {
+  settings().setDemoMode(false);
+  settings().setDriveType("MDRIVE");
+  settings().setTSPortSearch(false);
+  QPushButton* button = station->home().cmdRemoteSerial;
+  DeviceConnection(*station).Run();
+  EXPECT_EQ(ui::caption(button).toStdString(), "REMOTE SERIAL - CONNECTED TO COMM 6");
+  EXPECT_EQ(ui::backColor(button), ui::vbGreen);
+  EXPECT_EQ(remote().Status(), 9);
+  line.reset();
+  DeviceConnection(*station).Run();
+  EXPECT_EQ(ui::caption(button).toStdString(), "REMOTE SERIAL - FAILED");
+  EXPECT_EQ(ui::backColor(button), ui::vbRed);
+  ASSERT_FALSE(boxes.shown().empty());
+  EXPECT_NE(boxes.shown().back().text.find("in frmRemote.Connect()"), std::string::npos);
+}
+
+// A line that arrives while the output command waits (its commands let events run, and it
+// pauses 100 ms): the part already read is kept, and the line is carried out after both drive
+// commands, never between them.
+TEST_F(RemoteLinkTest, ALineArrivingDuringTheOutputCommandWaitsForIt) {
+  remote().SetStatus(0);
+  size_t repliesAt57 = 99;
+  drive.during = [&](long cmd) {
+    if (cmd == 58) sim.sendRaw("\r");
+    if (cmd == 57) repliesAt57 = sim.receivedLines().size();
+  };
+  const Outcome got = say("O=1\rP");
+  EXPECT_EQ(got.commands, (std::vector<std::string>{"58:1", "57:0"}));
+  EXPECT_EQ(repliesAt57, 0u);
+  EXPECT_EQ(got.replies, Lines{"G=0.000"});
+  EXPECT_EQ(remote().pending(), "");
+}
+
+// Garbage through the receive path: no crash, and every drive command it gives is one a
+// well-formed command gives.
+TEST_F(RemoteLinkTest, RandomBytesGiveNoMalformedDriveCommand) {
+  std::mt19937 random(7);
+  const std::string alphabet = "GOEISHDP=.-+0123456789 \r\n<>\x04xE\x7f\x80\xff,&";
+  std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
+  std::uniform_int_distribution<int> anyByte(0, 255), status(0, 4);
+  std::vector<std::string> all;
+  for (int round = 0; round < 200; ++round) {
+    remote().SetStatus(status(random) == 4 ? 9 : status(random));
+    std::string bytes;
+    for (int i = 0; i < 40; ++i)
+      bytes += i % 7 == 6 ? static_cast<char>(anyByte(random)) : alphabet[pick(random)];
+    const Outcome got = say(bytes);
+    all.insert(all.end(), got.commands.begin(), got.commands.end());
+  }
+  ASSERT_FALSE(all.empty());
+  for (const std::string& c : all) {
+    SCOPED_TRACE(c);
+    const std::string cmd = c.substr(0, 3), value = c.substr(3);
+    if (cmd == "54:") {
+      EXPECT_TRUE(vb::IsNumeric(value));
+      EXPECT_EQ(value.find('.'), std::string::npos);
+    } else if (cmd == "58:") {
+      EXPECT_TRUE(value == "0" || value == "1");
+    } else {
+      EXPECT_TRUE(cmd == "55:" || cmd == "56:" || cmd == "57:");
+      EXPECT_EQ(value, "0");
+    }
+  }
+}
+
+// ---- Against both simulators: the remote station on a pseudo-terminal, the real command set
+// and the drive's reports ----
+
+class RemoteAndDriveTest : public DriveLinkTest {
+ protected:
+  void SetUp() override {
+    DriveLinkTest::SetUp();
+    services().units.useForTests(3466, 3466);
+    settings().setDemoMode(false);
+    settings().setIOOption(4);
+    settings().setRemoteSerialPort(kRemotePort);
+    driveLine = std::make_unique<drivesim::InProcessLink>(drive, 9);
+    drive.setLog({});
+    port().setCommPort(9);
+    port().setPortOpen(true);
+    port().setInputLen(1);
+    port().setRThreshold(0);
+    std::filesystem::remove(home() / "ports" / ("COM" + std::to_string(kRemotePort)));
+    std::string error;
+    ASSERT_TRUE(remoteLine.open(kRemotePort, &error)) << error;
+    ASSERT_TRUE(station->remote().Connect());
+    station->remote().SetStatus(0);
+  }
+  void TearDown() override {
+    station->remote().port().close();
+    driveLine.reset();
+    DriveLinkTest::TearDown();
+  }
+  // The drive's reports to the parser, and the remote station's lines both ways, until the
+  // remote station has received n lines (at most 2 s of the virtual clock).
+  void step() {
+    host().pumpEvents();
+    while (port().portOpen() && port().inBufferCount() > 0) link().ParseMDriveReply();
+    clock.advance(5);
+  }
+  Lines until(size_t n) {
+    for (int i = 0; i < 400 && remote.receivedLines().size() < n; ++i) step();
+    return remote.receivedLines();
+  }
+  void run(int ms) {
+    for (int i = 0; i < ms / 5; ++i) step();
+  }
+  std::vector<std::string> driveLines() {
+    std::vector<std::string> out;
+    for (const std::string& l : drive.receivedLines())
+      if (l.rfind("V7", 0) == 0 || l.rfind("O4", 0) == 0 || l.rfind("DE", 0) == 0 ||
+          l.rfind("PR", 0) == 0)
+        out.push_back(l);
+    return out;
+  }
+
+  drivesim::DriveSimulator drive;
+  std::unique_ptr<drivesim::InProcessLink> driveLine;
+  remotesim::RemoteSimulator remote;
+  remotesim::PtyLink remoteLine{remote, 9600};
+};
+
+TEST_F(RemoteAndDriveTest, MovesInputsAndOutputReachTheDriveAndItsReportsTheStation) {
+  // A move: the drive's target line, its position reports and the on-target state.
+  remote.sendLine("g=1");
+  until(1);
+  EXPECT_EQ(driveLines(), std::vector<std::string>{"V7=3466"});
+  EXPECT_TRUE(drive.moving());
+  EXPECT_EQ(station->remote().Status(), 1);
+  run(1000);
+  EXPECT_FALSE(drive.moving());
+  ASSERT_GE(remote.receivedLines().size(), 2u);
+  EXPECT_EQ(remote.receivedLines().back(), "G=1.000");
+  EXPECT_EQ(station->remote().Status(), 0);
+
+  // The inputs, the output set and read back, the enable.
+  remote.clearReceived();
+  remote.sendLine("I");
+  EXPECT_EQ(until(1), Lines{"I=0,0"});
+  remote.clearReceived();
+  remote.sendLine("O=1");
+  EXPECT_EQ(until(1), Lines{"O=1"});
+  remote.sendLine("E");
+  until(2);
+  EXPECT_EQ(driveLines(), (std::vector<std::string>{"V7=3466", "PR \"<IN\", I1 , I3",
+                                                    "O4=1", "PR \"<OU\", I4 ", "DE=0"}));
+  // The position asked for, and the identification.
+  remote.clearReceived();
+  remote.sendLine("P");
+  EXPECT_EQ(until(1), Lines{"G=1.000"});
+  remote.clearReceived();
+  station->settings().setMachineIdentifier("SAW-7");
+  remote.command("id");
+  EXPECT_EQ(until(1), Lines{"TSSAW-7"});
+}
+
+}  // namespace
+}  // namespace tsst::test
