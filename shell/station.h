@@ -25,6 +25,7 @@
 #include "config/services.h"
 #include "cutlist_run/api/cutlist_run_api.h"
 #include "devices/api/bin_lights_api.h"
+#include "devices/bin_light_link.h"
 #include "devices/api/inkjet_api.h"
 #include "devices/api/remote_api.h"
 #include "labels/api/printing_api.h"
@@ -179,6 +180,8 @@ class Station : public ShellApi {
   DriveCommands& commands() { return *commands_; }
   // The PLC link (the I/O option 1 PLC and its E-stop input).
   PlcLink& plc() { return *plc_; }
+  // The links to bin-light arrays 1 and 2.
+  BinLightLink& binLightLink(int array) { return array == 2 ? binLight2_ : binLight1_; }
   // Pusher mode's one set of shared values (the board being marked, cut and run).
   PusherModeState& pusherMode() { return pusherMode_; }
   Notices& notices() { return *notices_; }
@@ -264,6 +267,7 @@ class Station : public ShellApi {
   std::unique_ptr<DriveLink> drive_;
   std::unique_ptr<DriveCommands> commands_;
   std::unique_ptr<PlcLink> plc_;
+  BinLightLink binLight1_{1}, binLight2_{2};
   std::unique_ptr<Notices> notices_;
   std::unique_ptr<Placeholders> placeholders_;
   std::vector<ScreenEntry> table_;
