@@ -271,6 +271,13 @@ TEST_F(BinLightsStationTest, TheOptionsScreenFromTheHomeButton) {
   t.cmboTalArrayField->setCurrentIndex(0);
   click(&t, "cmdApply");
   EXPECT_EQ(s.TalArrayUserFieldIDNum(), 1);
+
+  // Without Layout.mdb the screen still shows, offering "NONE SELECTED" alone.
+  std::filesystem::remove(home() / "C/VadadevoruRunTimeFiles/tsst/Layout.mdb");
+  t.Display();
+  EXPECT_TRUE(t.Visible());
+  EXPECT_EQ(t.cmboTalArrayField->count(), 1);
+  EXPECT_EQ(t.cmboPorts[4]->count(), 17);
 }
 
 }  // namespace

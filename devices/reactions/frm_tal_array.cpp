@@ -12,6 +12,7 @@
 #include "config/screen_names.h"
 #include "platform/host/host.h"
 #include "platform/ui/controls.h"
+#include "platform/vb/vb.h"
 
 namespace tsst {
 
@@ -161,9 +162,9 @@ void frmTalArray::Display() {
   bins_.setLoadedForBinTesting(false);
   try {
     GetFields();
-  } catch (const std::exception& e) {
+  } catch (const vb::Error& e) {
     // Layout.mdb could not be read: the list offers "NONE SELECTED" alone.
-    services_.ShowRedMessage(vb::Error(5, e.what()).report());
+    services_.ShowRedMessage(e.report());
   }
   ShowOptions();
 }
