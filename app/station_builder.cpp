@@ -10,6 +10,7 @@
 #include "cutlist/frm_stock_def_error.h"
 #include "cutlist/frm_stock_definition.h"
 #include "cutlist/layout.h"
+#include "devices/reactions/frm_tal_array.h"
 #include "devices/reactions/frm_remote.h"
 #include "keyboards/frm_keyboard.h"
 #include "keyboards/frm_label_designer.h"
@@ -28,6 +29,7 @@ namespace {
 struct Built {
   cutlist::frmOptimize* optimize = nullptr;
   DriveReactions* reactions = nullptr;
+  frmTalArray* talArray = nullptr;
 };
 
 }  // namespace
@@ -88,6 +90,8 @@ StationOptions ProductionOptions(StationHooks hooks) {
   options.screens[screen::frmUnload] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().unload; };
   options.screens[screen::frmUpdater] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().updater; };
   options.screens[screen::frmIndexMsg] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().indexMsg; };
+  // The bin-light arrays' screen is also their interface: made by the wiring.
+  options.screens[screen::frmTalArray] = [built](Station&) -> ui::Screen* { return built->talArray; };
 
   options.wireApis = [built, &apis](Station& s) {
     built->optimize = new cutlist::frmOptimize(
@@ -113,6 +117,24 @@ StationOptions ProductionOptions(StationHooks hooks) {
         [&notices](const std::string& text) { notices.ShowRedMessageWhereItIs(text); });
     apis.subsystems.push_back(labels);
     apis.printing.wire(*labels);
+
+    // The bin lights find the parts' bin-number field by its grid column in the same layout,
+    // and tell the home screen's button about a port that does not open.
+    built->talArray = new frmTalArray(
+        s.parentForm(), services, s.binLightLink(1), s.binLightLink(2),
+        BinLightsCalls{
+            [layout, &services](long gridCol) {
+              if (!layout->IsLoaded()) layout->LoadLayoutTable(services.folders.LayoutDbPath());
+              return layout->GetDBNameByGridCol(gridCol);
+            },
+            [&notices](const std::string& text) { notices.QueueMessage(text); },
+            [&s](const std::string& text) {
+              s.home().SetDevice(HomeDevice::TalArray,
+                                 s.home().DeviceCaption(HomeDevice::TalArray) +
+                                     QString::fromStdString(text));
+            },
+            [&s] { s.home().ZOrder(); }});
+    apis.binLights.wire(*built->talArray);
   };
   return options;
 }

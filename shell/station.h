@@ -25,6 +25,7 @@
 #include "config/services.h"
 #include "cutlist_run/api/cutlist_run_api.h"
 #include "devices/api/bin_lights_api.h"
+#include "devices/bin_light_link.h"
 #include "devices/api/inkjet_api.h"
 #include "devices/api/remote_api.h"
 #include "devices/remote_link.h"
@@ -182,6 +183,8 @@ class Station : public ShellApi {
   PlcLink& plc() { return *plc_; }
   // The remote operator station's link (I/O option 4).
   RemoteLink& remote() { return *remote_; }
+  // The links to bin-light arrays 1 and 2.
+  BinLightLink& binLightLink(int array) { return array == 2 ? binLight2_ : binLight1_; }
   // Pusher mode's one set of shared values (the board being marked, cut and run).
   PusherModeState& pusherMode() { return pusherMode_; }
   Notices& notices() { return *notices_; }
@@ -267,6 +270,7 @@ class Station : public ShellApi {
   std::unique_ptr<DriveLink> drive_;
   std::unique_ptr<DriveCommands> commands_;
   std::unique_ptr<PlcLink> plc_;
+  BinLightLink binLight1_{1}, binLight2_{2};
   std::unique_ptr<Notices> notices_;
   std::unique_ptr<RemoteLink> remote_;
   std::unique_ptr<Placeholders> placeholders_;

@@ -224,7 +224,7 @@ TEST_F(DeviceConnectionTest, OnlyArrayTwoConfiguredAndTheStandInThatCannotOpenIt
   driveAnswers();
   settings().setTalArray2(true);
   settings().setTalArray2Port(9);
-  // The bin-light arrays are not built yet: their stand-in cannot open the port.
+  // Without the bin-light link (its stand-in) no array opens.
   ApisOf(*station).binLights.wire(binLightsStandIn);
   EXPECT_EQ(run(), Outcome::Failed);
   EXPECT_EQ(cap(h().cmdTalArray), "TALARRAY\r\nTALARRAY2 - FAILED");

@@ -207,6 +207,17 @@ class RecordingBinLights : public BinLightsStandIn, public Noting {
     note("frmTalArray.Display");
     TSST_FORWARD(BinLightsStandIn, TalArrayDisplay());
   }
+  long GetPartBinNumber(db::Recordset& parts, long autoIdNum) override {
+    return TSST_FORWARD(BinLightsStandIn, GetPartBinNumber(parts, autoIdNum));
+  }
+  void QueueBinNumber(long bin) override {
+    note("QueueBinNumber(" + std::to_string(bin) + ")");
+    TSST_FORWARD(BinLightsStandIn, QueueBinNumber(bin));
+  }
+  void ClearBinAndBinQue() override {
+    note("frmTalArray.ClearBinAndBinQue");
+    TSST_FORWARD(BinLightsStandIn, ClearBinAndBinQue());
+  }
 };
 
 class RecordingPrinting : public PrintingStandIn, public Noting {
