@@ -14,7 +14,8 @@
 #include "devices/reactions/frm_remote.h"
 #include "keyboards/frm_keyboard.h"
 #include "keyboards/frm_label_designer.h"
-#include "labels/label_settings.h"
+#include "labels/label_printer.h"
+#include "platform/printing/qt_printer.h"
 #include "shell/parent_form.h"
 #include "shell/shell_screens.h"
 #include "vadadevoru/reactions/alarm_screens.h"
@@ -108,13 +109,17 @@ StationOptions ProductionOptions(StationHooks hooks) {
     Services& services = s.services();
     auto layout = std::make_shared<cutlist::Layout>();
     Notices& notices = s.notices();
-    auto labels = std::make_shared<LabelSettings>(
+    // Labels print on the desktop's default printer.
+    auto paper = std::make_shared<printing::QtPrinter>();
+    auto labels = std::make_shared<LabelPrinter>(
         services,
         [layout, &services](long idNum) {
           if (!layout->IsLoaded()) layout->LoadLayoutTable(services.folders.LayoutDbPath());
           return layout->GetDBNameByIDNum(idNum);
         },
-        [&notices](const std::string& text) { notices.ShowRedMessageWhereItIs(text); });
+        [&notices](const std::string& text) { notices.ShowRedMessageWhereItIs(text); },
+        LabelPrinter::Calls{apis.cutListRun, apis.autoPusher}, *paper);
+    apis.subsystems.push_back(paper);
     apis.subsystems.push_back(labels);
     apis.printing.wire(*labels);
 

@@ -74,6 +74,7 @@ class FakePusher : public AutoPusherApi {
     if (onDisplay) onDisplay();
   }
   void FocusAddCut() override { log.push_back("FocusAddCut"); }
+  int16_t GetStackedQty() const override { return 1; }
 };
 
 class KeyboardDialogTest : public ::testing::Test {

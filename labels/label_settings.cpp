@@ -5,6 +5,7 @@
 
 #include "config/services.h"
 #include "platform/db/database.h"
+#include "platform/printing/printer.h"
 #include "platform/vb/vb.h"
 
 namespace tsst {
@@ -225,9 +226,16 @@ void LabelSettings::SetPrinterState(long state) {
   }
 }
 
-void LabelSettings::SetPrinterFont(const std::string&) {
-  // The station has no paper printer layer yet: with no printer there is nothing to ask, and a
-  // printer that refuses a font is never an error for the caller.
+void LabelSettings::SetPrinterFont(const std::string& fontName) {
+  // A printer that lacks the font draws in its nearest; asking is never an error.
+  if (printer_ && printer_->FontName() != fontName) printer_->SetFontName(fontName);
+}
+
+void LabelSettings::reportError(const std::string& text) {
+  if (report_)
+    report_(text);
+  else
+    services_.ShowRedMessage(text);
 }
 
 double LabelSettings::toDisplay(double inches) const {
@@ -269,11 +277,7 @@ void LabelSettings::GetPrintLabelInfo() {
       key.set(*this, bounded(key, std::move(v)));
     }
   } catch (const vb::Error& e) {
-    const std::string text = e.report("GetPrintLabelInfo Error #: ");
-    if (report_)
-      report_(text);
-    else
-      services_.ShowRedMessage(text);
+    reportError(e.report("GetPrintLabelInfo Error #: "));
   }
 }
 

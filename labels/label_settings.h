@@ -17,6 +17,9 @@ class Services;
 namespace db {
 class Connection;
 }
+namespace printing {
+class Printer;
+}
 
 class LabelSettings : public PrintingStandIn {
  public:
@@ -63,13 +66,13 @@ class LabelSettings : public PrintingStandIn {
   void SetInkJetLineCount(int32_t count) { inkJetLineCount_ = count; }
 
   // The three distances: in display units (inches or millimetres) and as stored, in inches.
-  double NotBeingUsedGap() const { return toDisplay(notBeingUsedGapInches_); }
+  double NotBeingUsedGap() const override { return toDisplay(notBeingUsedGapInches_); }
   void SetNotBeingUsedGap(double v) { notBeingUsedGapInches_ = toInches(v); }
   double NotBeingUsedGapInches() const { return notBeingUsedGapInches_; }
-  double InkJetHeadOffset() const { return toDisplay(inkJetHeadOffsetInches_); }
+  double InkJetHeadOffset() const override { return toDisplay(inkJetHeadOffsetInches_); }
   void SetInkJetHeadOffset(double v) { inkJetHeadOffsetInches_ = toInches(v); }
   double InkJetHeadOffsetInches() const { return inkJetHeadOffsetInches_; }
-  double InkJetLabelOffset() const { return toDisplay(inkJetLabelOffsetInches_); }
+  double InkJetLabelOffset() const override { return toDisplay(inkJetLabelOffsetInches_); }
   void SetInkJetLabelOffset(double v) { inkJetLabelOffsetInches_ = toInches(v); }
   double InkJetLabelOffsetInches() const { return inkJetLabelOffsetInches_; }
 
@@ -93,8 +96,15 @@ class LabelSettings : public PrintingStandIn {
   LabelObject& Object(int16_t i) { return objects_.at(static_cast<size_t>(i)); }
   const LabelObject& Object(int16_t i) const { return objects_.at(static_cast<size_t>(i)); }
 
-  // Asks the default paper printer for the font; with no printer, or any error, nothing happens.
+  // Gives the paper printer the font when it has another; nothing without a printer.
   void SetPrinterFont(const std::string& fontName);
+
+ protected:
+  // The paper printer, once label printing is built over these settings.
+  void usePrinter(printing::Printer& printer) { printer_ = &printer; }
+  printing::Printer* printer() const { return printer_; }
+  // Shows a failure where the red box stands.
+  void reportError(const std::string& text);
 
  private:
   friend struct LabelSettingsAccess;
@@ -122,6 +132,7 @@ class LabelSettings : public PrintingStandIn {
   double inkJetHeadOffsetInches_ = 0;
   double inkJetLabelOffsetInches_ = 0;
   std::array<LabelObject, 2> objects_{};
+  printing::Printer* printer_ = nullptr;
 };
 
 }  // namespace tsst

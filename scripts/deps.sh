@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libsqlite3-dev libqrencode-dev libsodium-dev
-  libgtest-dev libgmock-dev googletest
+  libcups2 libgtest-dev libgmock-dev googletest
   xvfb xauth fonts-dejavu-core
   x11-utils x11-apps imagemagick)  # xdpyinfo, and xwd and convert to look at the virtual display
 missing=()

@@ -32,6 +32,8 @@ class CutListRunApi : public SubsystemApi {
   // ---- What the optimise screen uses of the run ----
   // The open parts list's connection; null when no list is open.
   virtual std::shared_ptr<db::Connection> DBCon() = 0;
+  // The open list's file name without folder or extension (what a label's "FileName" shows).
+  virtual std::string OpenFileName() = 0;
   // The number of pieces of material stacked on the saw ("# Stacked"), as the run holds it.
   virtual long StackedExtrusions() = 0;
   // Appends a move text ("REG1=24.125") to the run's move queue.
@@ -74,6 +76,7 @@ class CutListRunStandIn : public CutListRunApi {
   void PushoutDone() override {}
   void LoaderHasDroppedABar() override {}
   std::shared_ptr<db::Connection> DBCon() override { return nullptr; }
+  std::string OpenFileName() override { return {}; }
   long StackedExtrusions() override { return 1; }
   void AddMove(const std::string&) override {}
   void PrintTheLabel(long) override {}

@@ -1,8 +1,12 @@
 #pragma once
 // Label printing as the rest of the station uses it: the printer settings and the paper printer.
+#include <cstdint>
 #include <string>
 
 #include "config/api/subsystem_api.h"
+#include "platform/db/database.h"
+
+class QTextEdit;
 
 namespace tsst {
 
@@ -38,6 +42,31 @@ class PrintingApi : public SubsystemApi {
   virtual void PrinterFontName(const std::string& name) = 0;
   virtual void PrinterPrint(const std::string& line) = 0;
   virtual void PrinterEndDoc() = 0;
+
+  // ---- Part labels ----
+  // Prints the label of a part of the open list (parts: its tblParts rows; fileName: the list's
+  // name without folder or extension). The parts' filter is empty again on return.
+  virtual void PrintCutQueueLabel(db::Recordset& parts, int32_t autoIdNum, const std::string& fileName) = 0;
+  // Writes the part's four lines into a screen's on-screen label box.
+  virtual void ShowOnScreenLabel(db::Recordset& parts, int32_t autoIdNum, QTextEdit& box,
+                                 const std::string& fileName) = 0;
+  // The four lines and two object texts of a part, for the pusher run to print after the cut.
+  virtual void BuildPusherLabelText(db::Recordset& parts, int32_t autoIdNum, std::string& line1,
+                                    std::string& line2, std::string& line3, std::string& line4,
+                                    std::string& object1, std::string& object2) = 0;
+  // Prints a pusher run's label on the selected printer (the ink-jet printer takes lines 1 and
+  // 2 and the length it may print on).
+  virtual void PrintPartLabel(const std::string& line1, const std::string& line2, const std::string& line3,
+                              const std::string& line4, const std::string& object1,
+                              const std::string& object2, double inkJetLength) = 0;
+  // Prints the note that a piece of that length is not used.
+  virtual void PrintNotBeingUsed(double gap) = 0;
+  // The not-used gap and the ink-jet printer's two distances, in display units.
+  virtual double NotBeingUsedGap() const = 0;
+  virtual double InkJetHeadOffset() const = 0;
+  virtual double InkJetLabelOffset() const = 0;
+  // A decimal inch text as a whole number and 64ths.
+  virtual std::string FormatAsFraction(const std::string& text) = 0;
 };
 
 // Until label printing is built: no printer, nothing printed.
@@ -60,6 +89,17 @@ class PrintingStandIn : public PrintingApi {
   void PrinterFontName(const std::string&) override {}
   void PrinterPrint(const std::string&) override {}
   void PrinterEndDoc() override {}
+  void PrintCutQueueLabel(db::Recordset&, int32_t, const std::string&) override {}
+  void ShowOnScreenLabel(db::Recordset&, int32_t, QTextEdit&, const std::string&) override {}
+  void BuildPusherLabelText(db::Recordset&, int32_t, std::string&, std::string&, std::string&,
+                            std::string&, std::string&, std::string&) override {}
+  void PrintPartLabel(const std::string&, const std::string&, const std::string&, const std::string&,
+                      const std::string&, const std::string&, double) override {}
+  void PrintNotBeingUsed(double) override {}
+  double NotBeingUsedGap() const override { return 0; }
+  double InkJetHeadOffset() const override { return 0; }
+  double InkJetLabelOffset() const override { return 0; }
+  std::string FormatAsFraction(const std::string& text) override { return text; }
 };
 
 }  // namespace tsst

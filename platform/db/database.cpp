@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -966,6 +967,7 @@ void Recordset::cancelUpdate() {
 }
 
 void Recordset::rereadRow(size_t rowIndex) {
+  wholeIndex_ = {};
   Statement st(*conn_, "SELECT " + key_ + ", * FROM " + quoteIdentifier(table_) + " WHERE " +
                            key_ + " = ?");
   st.bind({rows_[rowIndex].key});
@@ -982,6 +984,7 @@ void Recordset::rereadRow(size_t rowIndex) {
 
 void Recordset::update() {
   if (mode_ == Mode::None) return;
+  wholeIndex_ = {};
   Mode mode = mode_;
   std::vector<Value> buffer = std::move(buffer_);
   std::vector<bool> dirty = std::move(dirty_);
@@ -1105,13 +1108,55 @@ bool Recordset::matches(const Row& row, const std::vector<std::pair<int, Conditi
   return true;
 }
 
+// A filter of one Eq term on a whole number (a row's key, as label text and the runs look parts
+// up) reads only the rows that can match: those holding that number, and those holding no whole
+// number, which compare as before. Rows holding another whole number never equal it.
+const std::vector<size_t>* Recordset::indexed(const std::vector<std::pair<int, Condition>>& terms) {
+  if (terms.size() != 1) return nullptr;
+  const auto& [field, c] = terms[0];
+  if (c.op != Op::Eq || c.value.kind() != Value::Kind::Long ||
+      fields_[static_cast<size_t>(field)].type == FieldType::Bool)
+    return nullptr;
+  if (wholeIndex_.field != field) {
+    wholeIndex_ = {};
+    wholeIndex_.field = field;
+    for (size_t r = 0; r < rows_.size(); ++r) {
+      const Value& v = rows_[r].values[static_cast<size_t>(field)];
+      if (v.kind() == Value::Kind::Long)
+        wholeIndex_.rows[v.longValue()].push_back(r);
+      else
+        wholeIndex_.others.push_back(r);
+    }
+  }
+  static const std::vector<size_t> kNone;
+  const auto it = wholeIndex_.rows.find(c.value.longValue());
+  const std::vector<size_t>& same = it == wholeIndex_.rows.end() ? kNone : it->second;
+  if (wholeIndex_.others.empty()) return &same;
+  wholeIndex_.candidates.clear();
+  std::merge(same.begin(), same.end(), wholeIndex_.others.begin(), wholeIndex_.others.end(),
+             std::back_inserter(wholeIndex_.candidates));
+  return &wholeIndex_.candidates;
+}
+
 void Recordset::rebuildView() {
   auto terms = resolve(filter_);
   std::vector<std::pair<int, Direction>> keys;
   for (const auto& k : sort_) keys.emplace_back(requireField(k.column), k.direction);
   view_.clear();
-  for (size_t r = 0; r < rows_.size(); ++r) {
-    if (!rows_[r].deleted && (terms.empty() || matches(rows_[r], terms))) view_.push_back(r);
+  if (const auto* candidates = indexed(terms)) {
+    for (size_t r : *candidates)
+      if (!rows_[r].deleted && matches(rows_[r], terms)) view_.push_back(r);
+  } else if (terms.empty()) {
+    // Every row again (a cleared filter): written in place, as this runs after every lookup.
+    view_.resize(rows_.size());
+    size_t n = 0;
+    for (size_t r = 0; r < rows_.size(); ++r)
+      if (!rows_[r].deleted) view_[n++] = r;
+    view_.resize(n);
+  } else {
+    for (size_t r = 0; r < rows_.size(); ++r) {
+      if (!rows_[r].deleted && matches(rows_[r], terms)) view_.push_back(r);
+    }
   }
   if (!keys.empty()) {
     std::stable_sort(view_.begin(), view_.end(), [&](size_t a, size_t b) {

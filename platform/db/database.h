@@ -318,6 +318,8 @@ class Recordset {
   std::vector<std::pair<int, Condition>> resolve(const Filter& f) const;
   void requireCurrent() const;
   void rereadRow(size_t rowIndex);
+  // The rows a one-term filter can match, in order; null when every row must be read.
+  const std::vector<size_t>* indexed(const std::vector<std::pair<int, Condition>>& terms);
 
   std::shared_ptr<Connection> conn_;
   std::string table_;  // base table of an updatable recordset
@@ -333,6 +335,14 @@ class Recordset {
   Mode mode_ = Mode::None;
   std::vector<Value> buffer_;
   std::vector<bool> dirty_;
+  // Rows by the whole number one field holds; dropped whenever rows are written.
+  struct WholeNumberIndex {
+    int field = -1;
+    std::unordered_map<int64_t, std::vector<size_t>> rows;
+    std::vector<size_t> others;
+    std::vector<size_t> candidates;
+  };
+  WholeNumberIndex wholeIndex_;
 };
 
 }  // namespace tsst::db

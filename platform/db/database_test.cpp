@@ -201,6 +201,32 @@ TEST(Recordset, FilterSortAndFindMatchTextWithoutCase) {
   EXPECT_FALSE(parseDirection(""));
 }
 
+TEST(Recordset, AWholeNumberLookupSeesEveryRowThatMatchesAfterWritesAndDeletes) {
+  // An untyped column holds whole numbers, a real, a numeric text and Null side by side.
+  makeDb("mixed.tdb",
+         "CREATE TABLE t (id INTEGER PRIMARY KEY, SEQ_NUM, v);"
+         "INSERT INTO t VALUES (1, 1, 3), (2, 2, 3.0), (3, 3, '3'), (4, 4, NULL), (5, 5, 4), (6, 6, 3);");
+  auto c = Connection::open("C:\\Cutlists\\mixed.tdb");
+  Recordset rs = Recordset::openTable(c, "t");
+  auto lookup = [&](long n) {
+    rs.setFilter({{"v", Op::Eq, Value(n)}});
+    return seqs(rs);
+  };
+  EXPECT_EQ(lookup(3), (std::vector<int64_t>{1, 2, 3, 6}));
+  EXPECT_EQ(lookup(4), (std::vector<int64_t>{5}));
+  EXPECT_EQ(lookup(9), (std::vector<int64_t>{}));
+  rs.setFilter({{"v", Op::Eq, Value(4)}});
+  rs.setValue("v", 3);
+  rs.update();
+  EXPECT_EQ(lookup(3), (std::vector<int64_t>{1, 2, 3, 5, 6}));
+  rs.moveFirst();
+  rs.remove();  // the first of them
+  EXPECT_EQ(lookup(3), (std::vector<int64_t>{2, 3, 5, 6}));
+  rs.clearFilter();
+  EXPECT_EQ(seqs(rs), (std::vector<int64_t>{2, 3, 4, 5, 6}));
+  EXPECT_EQ(lookup(4), (std::vector<int64_t>{}));
+}
+
 TEST(Recordset, WritesAtOnceByKeyWithTypeConversion) {
   makeDb("list.tdb", kParts);
   auto c = Connection::open("C:\\Cutlists\\list.tdb");

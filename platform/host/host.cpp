@@ -1,5 +1,7 @@
 #include "platform/host/host.h"
 
+#include <chrono>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -60,6 +62,12 @@ void Timer::fire() {
 }
 
 // ---- RealHost ----
+
+int64_t Host::epochMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
 
 int64_t RealHost::nowMs() { return clock().elapsed(); }
 

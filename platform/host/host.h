@@ -18,6 +18,8 @@ class Host {
   virtual ~Host() = default;
   // Milliseconds since an arbitrary start.
   virtual int64_t nowMs() = 0;
+  // The calendar clock, milliseconds since 1970 UTC (the dates and times printed on labels).
+  virtual int64_t epochMs();
   // A blocking pause: nothing else runs meanwhile (the sleep hooks aside).
   virtual void sleepMs(int ms) = 0;
   // Lets every pending event run once, timers that are due included.
@@ -90,6 +92,9 @@ class VirtualHost : public Host {
   VirtualHost();
   ~VirtualHost() override;
   int64_t nowMs() override { return now_; }
+  // The calendar clock moves with the virtual one, from 1970 until a test sets it.
+  int64_t epochMs() override { return epochStart_ + now_; }
+  void setEpochMs(int64_t ms) { epochStart_ = ms - now_; }
   void sleepMs(int ms) override;
   void pumpEvents() override;
   bool pumpUntil(const std::function<bool()>& done, int timeoutMs) override;
@@ -111,6 +116,7 @@ class VirtualHost : public Host {
  private:
   void runDue();
   int64_t now_ = 0;
+  int64_t epochStart_ = 0;
   int64_t slept_ = 0;
   std::set<Timer*> timers_;
   std::function<void(int)> sleepHook_;

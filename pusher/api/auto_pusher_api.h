@@ -86,6 +86,9 @@ class AutoPusherApi : public SubsystemApi {
   // Gives the focus to the add-cut length box. Called just before Display when a dialog
   // closes; a screen that is hidden at that moment gives the box the focus when it is shown.
   virtual void FocusAddCut() = 0;
+
+  // The pieces stacked on the saw as the screen shows them: the copies of each paper label.
+  virtual int16_t GetStackedQty() const = 0;
 };
 
 // Until the auto-pusher screen is built: a new bar with nothing typed and no answer.
@@ -102,6 +105,7 @@ class AutoPusherStandIn : public AutoPusherApi {
   void MarkBarUnsaved() override {}
   void Display() override {}
   void FocusAddCut() override {}
+  int16_t GetStackedQty() const override { return 1; }
 };
 
 }  // namespace tsst

@@ -119,6 +119,7 @@ class RecordingCutListRun : public CutListRunStandIn, public Noting {
     note("frmMainCQ.DBCon");
     return TSST_FORWARD(CutListRunStandIn, DBCon());
   }
+  std::string OpenFileName() override { return TSST_FORWARD(CutListRunStandIn, OpenFileName()); }
   long StackedExtrusions() override { return TSST_FORWARD(CutListRunStandIn, StackedExtrusions()); }
   void AddMove(const std::string& move) override {
     note("frmMainCQ.AddMove " + move);
@@ -265,6 +266,34 @@ class RecordingPrinting : public PrintingStandIn, public Noting {
     note("Printer.EndDoc");
     TSST_FORWARD(PrintingStandIn, PrinterEndDoc());
   }
+  void PrintCutQueueLabel(db::Recordset& parts, int32_t id, const std::string& fileName) override {
+    note("PrintCutQueueLabel(" + std::to_string(id) + "," + fileName + ")");
+    TSST_FORWARD(PrintingStandIn, PrintCutQueueLabel(parts, id, fileName));
+  }
+  void ShowOnScreenLabel(db::Recordset& parts, int32_t id, QTextEdit& box, const std::string& fileName) override {
+    note("ShowOnScreenLabel(" + std::to_string(id) + ")");
+    TSST_FORWARD(PrintingStandIn, ShowOnScreenLabel(parts, id, box, fileName));
+  }
+  void BuildPusherLabelText(db::Recordset& parts, int32_t id, std::string& l1, std::string& l2, std::string& l3,
+                            std::string& l4, std::string& o1, std::string& o2) override {
+    note("BuildPusherLabelText(" + std::to_string(id) + ")");
+    TSST_FORWARD(PrintingStandIn, BuildPusherLabelText(parts, id, l1, l2, l3, l4, o1, o2));
+  }
+  void PrintPartLabel(const std::string& l1, const std::string& l2, const std::string& l3, const std::string& l4,
+                      const std::string& o1, const std::string& o2, double inkJetLength) override {
+    note("PrintPartLabel:" + l1 + "|" + l2 + "|" + l3 + "|" + l4 + "|" + o1 + "|" + o2 + "|" + vb::CStr(inkJetLength));
+    TSST_FORWARD(PrintingStandIn, PrintPartLabel(l1, l2, l3, l4, o1, o2, inkJetLength));
+  }
+  void PrintNotBeingUsed(double gap) override {
+    note("PrintNotBeingUsed(" + vb::CStr(gap) + ")");
+    TSST_FORWARD(PrintingStandIn, PrintNotBeingUsed(gap));
+  }
+  double NotBeingUsedGap() const override { return TSST_FORWARD(PrintingStandIn, NotBeingUsedGap()); }
+  double InkJetHeadOffset() const override { return TSST_FORWARD(PrintingStandIn, InkJetHeadOffset()); }
+  double InkJetLabelOffset() const override { return TSST_FORWARD(PrintingStandIn, InkJetLabelOffset()); }
+  std::string FormatAsFraction(const std::string& text) override {
+    return TSST_FORWARD(PrintingStandIn, FormatAsFraction(text));
+  }
 };
 
 class RecordingOffsets : public OffsetsStandIn, public Noting {
@@ -327,6 +356,9 @@ class RecordingAutoPusher : public AutoPusherStandIn, public Noting {
   void FocusAddCut() override {
     note("AutoPusher.FocusAddCut");
     TSST_FORWARD(AutoPusherStandIn, FocusAddCut());
+  }
+  int16_t GetStackedQty() const override {
+    return next ? next->GetStackedQty() : AutoPusherStandIn::GetStackedQty();
   }
 };
 
