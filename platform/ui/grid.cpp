@@ -45,6 +45,7 @@ class GridModel : public QAbstractTableModel {
   struct Cell {
     QString text;
     uint32_t back = kNoColour;
+    uint32_t fore = kNoColour;
     bool strike = false;
   };
   struct Column {
@@ -91,6 +92,9 @@ class GridModel : public QAbstractTableModel {
       case Qt::BackgroundRole:
         if (cell.back & kNoColour) return {};
         return QBrush(vbColor(cell.back));
+      case Qt::ForegroundRole:
+        if (cell.fore & kNoColour) return {};
+        return QBrush(vbColor(cell.fore));
       case Qt::FontRole:
         if (!cell.strike) return {};
         {
@@ -570,6 +574,23 @@ uint32_t Grid::CellBackColor(int row, int col) const {
   checkCell(row, col);
   const uint32_t b = model_->at(row, col).back;
   return (b & kNoColour) ? vbWindowBackground : b;
+}
+
+void Grid::setCellForeColor(int row1, int col1, int row2, int col2, uint32_t bgr) {
+  checkCell(row1, col1);
+  checkCell(row2, col2);
+  if (row1 > row2) std::swap(row1, row2);
+  if (col1 > col2) std::swap(col1, col2);
+  for (int r = row1; r <= row2; ++r)
+    for (int c = col1; c <= col2; ++c)
+      model_->at(r, c).fore = (bgr & kNoColour) ? kNoColour : (bgr & 0xFFFFFFu);
+  model_->changed(row1, col1, row2, col2);
+}
+
+uint32_t Grid::CellForeColor(int row, int col) const {
+  checkCell(row, col);
+  const uint32_t f = model_->at(row, col).fore;
+  return (f & kNoColour) ? vbWindowText : f;
 }
 
 void Grid::setCellFontStrikethru(int row1, int col1, int row2, int col2, bool on) {
