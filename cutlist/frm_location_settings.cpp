@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -101,6 +102,15 @@ LocationSettingsScreen::LocationSettingsScreen(ui::MdiFrame& frame, Services& se
     ui::setFont(w, font, 12, true);
     ui::setForeColor(w, ui::vbYellow);
     ui::setBackColor(w, ui::vbBlack);
+    // The box or circle itself stays white, to be seen on the black.
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    w->setPalette(p);
+  };
+  auto blackOnWhite = [&](QWidget* w) {
+    ui::setFont(w, font, 12);
+    ui::setBackColor(w, ui::vbWhite);
+    ui::setForeColor(w, ui::vbBlack);
   };
   chkEnable = ui::addCheck(Frame1, design.enableName, design.enableCaption, {600, 360, 5400, 375});
   yellowOnBlack(chkEnable);
@@ -109,7 +119,7 @@ LocationSettingsScreen::LocationSettingsScreen(ui::MdiFrame& frame, Services& se
   lblOffset = ui::addLabel(Frame1, ui::arrayName("Label2", 1), design.offsetCaption, {600, 960, 7800, 300});
   caption(lblOffset);
   txtOffset = ui::addTextBox(Frame1, design.offsetName, {}, {600, 1320, 2000, 375});
-  ui::setFont(txtOffset, font, 12);
+  blackOnWhite(txtOffset);
   if (*design.offsetNote) {
     lblOffsetNote = ui::addLabel(Frame1, ui::arrayName("Label2", 3), design.offsetNote,
                                  {2800, 1360, 5600, 300});
@@ -134,7 +144,7 @@ LocationSettingsScreen::LocationSettingsScreen(ui::MdiFrame& frame, Services& se
                               {600, 4380, 7800, 300});
     caption(lblMessage);
     txtSecondaryMessage = ui::addTextBox(Frame1, "txtSecondaryMessage", {}, {600, 4740, 7800, 375});
-    ui::setFont(txtSecondaryMessage, font, 12);
+    blackOnWhite(txtSecondaryMessage);
   }
   cmdSaveChanges = ui::addButton(Frame1, "cmdSaveChanges", "Save The Changes", {1200, 5280, 3000, 600});
   cmdCancel = ui::addButton(Frame1, "cmdCancel", "Cancel", {4800, 5280, 3000, 600});

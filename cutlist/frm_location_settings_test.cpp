@@ -144,6 +144,7 @@ TEST_F(LocationSettingsTest, ListFromTheLayoutAndControlsFromTheSettings) {
   EXPECT_EQ(state(secondary()), "NONE|5|INC|off|PERFORM MANUAL SECONDARY OPERATION");
   EXPECT_EQ(notch().control<QLabel>("Label5")->text(), "Double Miter Notch Settings");
   EXPECT_EQ(secondary().control<QRadioButton>("optSpacing", 1)->text(), "ABSOLUTE (1|2|3)");
+  std::cerr << "DBG " << notch().txtOffset->isVisible() << " " << notch().txtOffset->geometry().x() << "," << notch().txtOffset->geometry().y() << " " << notch().txtOffset->width() << "x" << notch().txtOffset->height() << "\n";
   test::screenshot(&notch(), "tsst_frmDoubleMiterNotchSettings.png");
   test::screenshot(&secondary(), "tsst_frmSecondaryOperation.png");
 

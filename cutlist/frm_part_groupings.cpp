@@ -29,6 +29,7 @@ namespace {
 
 constexpr uint32_t kLightCyan = 0xFFFFC0;  // RGB 192, 255, 255
 constexpr uint32_t kLightRed = 0xC0C0FF;   // RGB 255, 192, 192
+constexpr uint32_t kFace = 0xF0F0F0;       // the usual window face
 constexpr char kTotalQuantity[] = "Total Quantity for All Parts:";
 constexpr char kSelectRow[] = "YOU NEED TO SELECT A ROW.";
 constexpr char kSelectLeaf[] = "YOU NEED TO SELECT AN ITEM AT THE END OF THE TREE.";
@@ -56,6 +57,7 @@ frmPartGroupings::frmPartGroupings(ui::MdiFrame& frame, Services& services,
       profile_(std::move(profile)) {
   setCaptionText("Part Groupings");
   ui::setFont(this, "Arial", 9.75);
+  ui::setBackColor(this, kFace);
   lblTitleBar = ui::addLabel(this, "lblTitleBar", "PART GROUPS", {120, 60, 11700, 405},
                              ui::Align::Centre);
   ui::setFont(lblTitleBar, "Arial", 14.25);
@@ -78,13 +80,14 @@ frmPartGroupings::frmPartGroupings(ui::MdiFrame& frame, Services& services,
                                                     optView[0], optView[1], lblGroupNum,
                                                     lblTotalQtyForGroup, lblTotalLenForGroup})
     big(w);
+  ui::fitCaption(lblUnits);  // where the type runs wider, it still ends before the options
   imgProfileDiagram = ui::addLabel(this, "imgProfileDiagram", {}, {8400, 540, 1815, 1575});
   imgProfileDiagram->setFrameStyle(QFrame::Box | QFrame::Plain);
   imgProfileDiagram->setScaledContents(true);
   imgProfileDiagram->installEventFilter(this);
-  // Right-aligned, ending under the picture's right edge.
+  // Right-aligned, ending just left of the picture's foot.
   lblProfileDiagramName = ui::addLabel(this, "lblProfileDiagramName", "Profile Name",
-                                       {7020, 1860, 3195, 300}, ui::Align::Right);
+                                       {5400, 1860, 2960, 300}, ui::Align::Right);
   ui::setFont(lblProfileDiagramName, "Arial", 9.75, true);
   ui::setForeColor(lblProfileDiagramName, ui::vbBlack);
   lblProfileDiagramName->setAutoFillBackground(false);
@@ -97,6 +100,8 @@ frmPartGroupings::frmPartGroupings(ui::MdiFrame& frame, Services& services,
   cmdTree[1] = ui::addButton(this, ui::arrayName("cmdTree", 1), "Expand All", {10260, 2400, 1155, 495});
   fgPartGrouping = ui::addGrid(this, "fgPartGrouping", {180, 2280, 11655, 5325});
   TreeView1 = ui::addTree(this, "TreeView1", {180, 2280, 11595, 5400});
+  // The tree's buttons lie over its top right corner.
+  for (QPushButton* b : cmdTree) b->raise();
   // ImageList1: the node pictures.
   TreeView1->setImage("done", QIcon(programPicture("GroupDone.bmp")));
   TreeView1->setImage("notdone", QIcon(programPicture("GroupNotDone.bmp")));
@@ -214,7 +219,6 @@ void frmPartGroupings::DisplayPartsGroups() {
   }
   g.AutoSize(1, cols - 1);
   lblTotalQuantity->setText(QString(kTotalQuantity) + " " + QString::number(view_.totalQuantity));
-  lblTotalQuantity->adjustSize();
   g.setUpdatesEnabled(true);
 }
 

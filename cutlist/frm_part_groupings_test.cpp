@@ -244,6 +244,7 @@ TEST_F(GroupingsScreenTest, TreeViewPicksExpandAllAndTheStoredView) {
   EXPECT_EQ(text(screen().lblGroupNum), "Group # 4");
   EXPECT_EQ(text(screen().lblTotalQtyForGroup), "Total Quantity for Group: 1");
   EXPECT_EQ(text(screen().lblTotalLenForGroup), "Total Length for Group: 12");
+  test::screenshot(&station->parentForm(), "tsst_frmPartGroupings_tree.png");
 
   // A level above the groupings picks nothing: SELECT refuses, the figures stay.
   clickNode(oak);
