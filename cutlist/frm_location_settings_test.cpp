@@ -31,6 +31,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 namespace stdfs = std::filesystem;
+using tsst::test::choose;
 
 class LocationSettingsTest : public test::StationTest {
  protected:
@@ -74,17 +75,6 @@ class LocationSettingsTest : public test::StationTest {
     Strings out;
     for (int i = 0; i < combo->count(); ++i) out.push_back(combo->itemText(i).toStdString());
     return out;
-  }
-  static void choose(QComboBox* combo, const QString& text) {
-    const int index = combo->findText(text);
-    ASSERT_GE(index, 0) << text.toStdString();
-    QTest::mouseClick(combo, Qt::LeftButton);
-    QApplication::processEvents();
-    QAbstractItemView* view = combo->view();
-    view->setCurrentIndex(view->model()->index(index, 0));
-    QTest::keyClick(view, Qt::Key_Return);
-    QApplication::processEvents();
-    ASSERT_EQ(combo->currentText(), text);
   }
   // An option button or check box is clicked on its box, where the operator touches it.
   static void tick(QAbstractButton* b) {
@@ -204,7 +194,6 @@ TEST_F(LocationSettingsTest, SaveStoresEveryControlInDisplayUnits) {
   choose(secondary().cmboField, "NONE");
   test::click(&secondary(), "cmdSaveChanges");
   EXPECT_EQ(settings().SecondaryOperationDBName(), "NONE");
-  EXPECT_EQ(layout.GetSecondaryOpGridCol(), 0);
   EXPECT_TRUE(queued().empty());
   EXPECT_FALSE(station->notices().queueWindow().isVisible());
 }

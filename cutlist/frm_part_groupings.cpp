@@ -362,7 +362,8 @@ void frmPartGroupings::CheckSelect() {
       notices_.ShowRedMessage(kSelectRow);
       return;
     }
-    g = static_cast<long>(ReadShownNumber(grid.TextMatrix(grid.SelectedRow(0), 1).toStdString()));
+    g = static_cast<long>(
+        vb::Round(ReadShownNumber(grid.TextMatrix(grid.SelectedRow(0), 1).toStdString())));
   } else {
     if (selected_ <= 0) {
       notices_.ShowRedMessage(kSelectLeaf);

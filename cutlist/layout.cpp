@@ -71,7 +71,6 @@ void Layout::ReadLayoutColumns(const std::string& secondaryOperationDBName) {
   lengthGridCol_ = 0;
   quantityDBName_.clear();
   lengthDBName_.clear();
-  secondaryOpGridCol_ = 0;
 
   rs.clearSort();
   rs.setFilter({{"GridCol", db::Op::Gt, 1}});

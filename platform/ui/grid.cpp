@@ -559,15 +559,20 @@ void Grid::setEditable(bool on) {
                              model_->index(model_->rowCount() - 1, model_->columnCount() - 1));
 }
 
-void Grid::setCellBackColor(int row1, int col1, int row2, int col2, uint32_t bgr) {
+void Grid::eachCell(int row1, int col1, int row2, int col2,
+                    const std::function<void(int row, int col)>& set) {
   checkCell(row1, col1);
   checkCell(row2, col2);
   if (row1 > row2) std::swap(row1, row2);
   if (col1 > col2) std::swap(col1, col2);
   for (int r = row1; r <= row2; ++r)
-    for (int c = col1; c <= col2; ++c)
-      model_->at(r, c).back = (bgr & kNoColour) ? kNoColour : (bgr & 0xFFFFFFu);
+    for (int c = col1; c <= col2; ++c) set(r, c);
   model_->changed(row1, col1, row2, col2);
+}
+
+void Grid::setCellBackColor(int row1, int col1, int row2, int col2, uint32_t bgr) {
+  const uint32_t v = (bgr & kNoColour) ? kNoColour : (bgr & 0xFFFFFFu);
+  eachCell(row1, col1, row2, col2, [&](int r, int c) { model_->at(r, c).back = v; });
 }
 
 uint32_t Grid::CellBackColor(int row, int col) const {
@@ -577,14 +582,8 @@ uint32_t Grid::CellBackColor(int row, int col) const {
 }
 
 void Grid::setCellForeColor(int row1, int col1, int row2, int col2, uint32_t bgr) {
-  checkCell(row1, col1);
-  checkCell(row2, col2);
-  if (row1 > row2) std::swap(row1, row2);
-  if (col1 > col2) std::swap(col1, col2);
-  for (int r = row1; r <= row2; ++r)
-    for (int c = col1; c <= col2; ++c)
-      model_->at(r, c).fore = (bgr & kNoColour) ? kNoColour : (bgr & 0xFFFFFFu);
-  model_->changed(row1, col1, row2, col2);
+  const uint32_t v = (bgr & kNoColour) ? kNoColour : (bgr & 0xFFFFFFu);
+  eachCell(row1, col1, row2, col2, [&](int r, int c) { model_->at(r, c).fore = v; });
 }
 
 uint32_t Grid::CellForeColor(int row, int col) const {
@@ -594,13 +593,7 @@ uint32_t Grid::CellForeColor(int row, int col) const {
 }
 
 void Grid::setCellFontStrikethru(int row1, int col1, int row2, int col2, bool on) {
-  checkCell(row1, col1);
-  checkCell(row2, col2);
-  if (row1 > row2) std::swap(row1, row2);
-  if (col1 > col2) std::swap(col1, col2);
-  for (int r = row1; r <= row2; ++r)
-    for (int c = col1; c <= col2; ++c) model_->at(r, c).strike = on;
-  model_->changed(row1, col1, row2, col2);
+  eachCell(row1, col1, row2, col2, [&](int r, int c) { model_->at(r, c).strike = on; });
 }
 
 bool Grid::CellFontStrikethru(int row, int col) const {

@@ -153,6 +153,9 @@ class Grid : public QWidget {
   void checkRow(int row) const;
   void checkCol(int col) const;
   void checkCell(int row, int col) const;
+  // Runs set on every cell of the range (corners in either order, both checked), then redraws.
+  void eachCell(int row1, int col1, int row2, int col2,
+                const std::function<void(int row, int col)>& set);
   void reportCurrent();
   void applyColumns();
   void operatorToggle(int row, int col);
