@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -670,12 +671,44 @@ void Grid::AutoSize(int col1, int col2) {
     } else {
       const int vc = c - model_->fc;
       if (model_->fr > 0) px = view_->horizontalHeader()->sectionSizeHint(vc);
-      for (int r = 0; r < model_->rowCount(); ++r) {
+      auto measure = [&](int r) {
         const QModelIndex i = model_->index(r, vc);
         QStyleOptionViewItem o = opt;
         const QVariant f = i.data(Qt::FontRole);
         if (f.isValid()) o.font = f.value<QFont>().resolve(opt.font);
         px = std::max(px, delegate->sizeHint(o, i).width() + grid);
+      };
+      if (info.check) {
+        for (int r = 0; r < model_->rowCount(); ++r) measure(r);
+      } else {
+        // A text cell is as wide as its text plus fixed margins, and the struck-through font
+        // measures as the plain one. The texts are first sized by the sum of their characters'
+        // widths (kept per character); only those that come near the widest are measured in
+        // full, which keeps a fit of thousands of rows quick.
+        const QFontMetrics fm(opt.font);
+        QHash<QChar, int> charWidth;
+        std::vector<int> estimate(static_cast<size_t>(model_->rowCount()));
+        int most = 0;
+        for (int r = 0; r < model_->rowCount(); ++r) {
+          int w = 0;
+          for (QChar ch : model_->at(r + model_->fr, c).text) {
+            auto it = charWidth.find(ch);
+            if (it == charWidth.end()) it = charWidth.insert(ch, fm.horizontalAdvance(ch));
+            w += *it;
+          }
+          estimate[static_cast<size_t>(r)] = w;
+          most = std::max(most, w);
+        }
+        // Kerning and shaping move a text's width by far less than this margin; texts of one
+        // summed width differ by a pixel at most, so a few of each stand for all of them.
+        const int near = most - most / 8 - 4;
+        QHash<int, int> measured;
+        for (int r = 0; r < model_->rowCount(); ++r) {
+          const int e = estimate[static_cast<size_t>(r)];
+          if (e < near) continue;
+          int& n = measured[e];
+          if (n++ < 4) measure(r);
+        }
       }
     }
     info.widthPx = px;

@@ -519,6 +519,22 @@ TEST_F(GridTest, WidthsHiddenColumnsAndFittingToContents) {
   EXPECT_EQ(grid_->view()->verticalHeader()->width(), 40);
 }
 
+// A fit over thousands of rows is the fit of its widest text, wherever that row stands and
+// however many characters the other texts have.
+TEST_F(GridTest, AutoSizeOverThousandsOfRowsFindsTheWidestText) {
+  fill(3002, 3);
+  for (int r = 1; r < 3002; ++r) grid_->setTextMatrix(r, 1, QString::number(r * 7));
+  grid_->setTextMatrix(1700, 1, "WMW WMW");
+  grid_->setTextMatrix(2500, 1, "iiiiiiiiiiiiii");  // more characters, narrower
+  grid_->setCellFontStrikethru(1700, 1, 1700, 1, true);
+  grid_->AutoSize(1);
+  const double fitted = grid_->ColWidth(1);
+  for (int r = 1; r < 3002; ++r)
+    if (r != 1700) grid_->setTextMatrix(r, 1, "");
+  grid_->AutoSize(1);
+  EXPECT_EQ(fitted, grid_->ColWidth(1));
+}
+
 // What sizing a grid to its contents reads (outer minus client size plus the visible columns
 // and all rows) is exactly what shows every visible column and row without scroll bars, and a
 // hidden column takes no room.
