@@ -4,9 +4,12 @@
 
 #include "config/messages.h"
 #include "config/screen_names.h"
+#include "cutlist/frm_location_settings.h"
 #include "cutlist/frm_optimize.h"
 #include "cutlist/frm_parms.h"
+#include "cutlist/frm_part_groupings.h"
 #include "cutlist/frm_parts_configuration.h"
+#include "cutlist/frm_profile_diagram.h"
 #include "cutlist/frm_stock_def_error.h"
 #include "cutlist/frm_stock_definition.h"
 #include "cutlist/layout.h"
@@ -77,7 +80,25 @@ StationOptions ProductionOptions(StationHooks hooks) {
                                               messages(s));
   };
   options.screens[screen::frmParms] = [&apis](Station& s) -> ui::Screen* {
-    return new cutlist::frmParms(s.parentForm(), apis.shell, apis.cutListRun);
+    return new cutlist::frmParms(s.parentForm(), apis.shell, apis.cutListRun, s.settings());
+  };
+  // The part groupings, the profile picture they show large, and the notch and secondary
+  // operation settings the configuration screen opens.
+  options.screens[screen::frmPartGroupings] = [&apis](Station& s) -> ui::Screen* {
+    auto profile = [&s]() -> cutlist::frmProfileDiagram& {
+      return *s.screens().get<cutlist::frmProfileDiagram>(screen::frmProfileDiagram);
+    };
+    return new cutlist::frmPartGroupings(s.parentForm(), s.services(), apis.cutListRun,
+                                         s.notices(), profile);
+  };
+  options.screens[screen::frmProfileDiagram] = [](Station& s) -> ui::Screen* {
+    return new cutlist::frmProfileDiagram(s.parentForm());
+  };
+  options.screens[screen::frmDoubleMiterNotchSettings] = [](Station& s) -> ui::Screen* {
+    return new cutlist::frmDoubleMiterNotchSettings(s.parentForm(), s.services(), s.notices());
+  };
+  options.screens[screen::frmSecondaryOperation] = [](Station& s) -> ui::Screen* {
+    return new cutlist::frmSecondaryOperation(s.parentForm(), s.services(), s.notices());
   };
   // The optimise screen is also the optimise interface: made by the wiring (before the screen
   // table is built) and handed to the table under its name.

@@ -17,6 +17,7 @@ inline constexpr char frmCorrection[] = "frmCorrection";
 inline constexpr char frmCqConfirmCutAfterCancel[] = "frmCqConfirmCutAfterCancel";
 inline constexpr char frmDefectingBR[] = "frmDefectingBR";
 inline constexpr char frmDiagnostics[] = "frmDiagnostics";
+inline constexpr char frmDoubleMiterNotchSettings[] = "frmDoubleMiterNotchSettings";
 inline constexpr char frmEStop[] = "frmEStop";
 inline constexpr char frmEditQuantity[] = "frmEditQuantity";
 inline constexpr char frmEntry[] = "frmEntry";
@@ -52,6 +53,7 @@ inline constexpr char frmPLC[] = "frmPLC";
 inline constexpr char frmParms[] = "frmParms";
 inline constexpr char frmPartGroupings[] = "frmPartGroupings";
 inline constexpr char frmPartsConfiguration[] = "frmPartsConfiguration";
+inline constexpr char frmProfileDiagram[] = "frmProfileDiagram";
 inline constexpr char frmPresets1[] = "frmPresets1";
 inline constexpr char frmPresets2[] = "frmPresets2";
 inline constexpr char frmPresets3[] = "frmPresets3";
@@ -96,6 +98,7 @@ inline constexpr const char* kAll[] = {
     frmCqConfirmCutAfterCancel,
     frmDefectingBR,
     frmDiagnostics,
+    frmDoubleMiterNotchSettings,
     frmEStop,
     frmEditQuantity,
     frmEntry,
@@ -131,6 +134,7 @@ inline constexpr const char* kAll[] = {
     frmParms,
     frmPartGroupings,
     frmPartsConfiguration,
+    frmProfileDiagram,
     frmPresets1,
     frmPresets2,
     frmPresets3,

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "config/screen_names.h"
+#include "config/settings.h"
 #include "cutlist_run/api/cutlist_run_api.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
@@ -15,8 +16,12 @@ namespace {
 constexpr uint32_t kDarkRed = 0x0000C0;
 }
 
-frmParms::frmParms(ui::MdiFrame& frame, Slot<ShellApi>& shell, Slot<CutListRunApi>& run)
-    : ui::Screen(frame, screen::frmParms, {1, 1, 11910, 7770}), shell_(shell), run_(run) {
+frmParms::frmParms(ui::MdiFrame& frame, Slot<ShellApi>& shell, Slot<CutListRunApi>& run,
+                   const Settings& settings)
+    : ui::Screen(frame, screen::frmParms, {1, 1, 11910, 7770}),
+      shell_(shell),
+      run_(run),
+      settings_(settings) {
   setCaptionText("Cutlist Configuration");
   ui::setBackColor(this, ui::vbBlack);
   Label1 = ui::addLabel(this, "Label1", "CUTLIST CONFIGURATION", {60, 60, 11835, 375},
@@ -28,30 +33,50 @@ frmParms::frmParms(ui::MdiFrame& frame, Slot<ShellApi>& shell, Slot<CutListRunAp
       ui::addButton(this, "cmdCutlistConfigure", "CUTLIST CONFIGURE", {4005, 1200, 3900, 900});
   cmdGroupingCriteria =
       ui::addButton(this, "cmdGroupingCriteria", "GROUPING CRITERIA", {4005, 2400, 3900, 900});
-  cmdDone = ui::addButton(this, "cmdDone", "DONE", {4005, 3600, 3900, 900});
-  for (QPushButton* b : {cmdCutlistConfigure, cmdGroupingCriteria, cmdDone}) {
+  cmdDone = ui::addButton(this, "cmdDone", "DONE", {4005, 6000, 3900, 900});
+  cmdSecondaryOperations =
+      ui::addButton(this, "cmdSecondaryOperations", "SECONDARY OPERATIONS", {4005, 3600, 3900, 900});
+  // Shown only when the drive's set-up asks for it (the miter-saw option).
+  cmdDoubleMiterNotchSettings =
+      ui::addButton(this, "cmdDoubleMiterNotchSettings", "MITER NOTCHES", {4005, 4800, 3900, 900});
+  cmdDoubleMiterNotchSettings->hide();
+  for (QPushButton* b : {cmdCutlistConfigure, cmdGroupingCriteria, cmdSecondaryOperations,
+                         cmdDoubleMiterNotchSettings, cmdDone}) {
     ui::setBackColor(b, ui::vbYellow);
     ui::setForeColor(b, ui::vbBlack);
     ui::setFont(b, "Arial", 12, true);
   }
-  // The notch settings' button of the full screen, which other parts of the station look for.
-  ui::addButton(this, "cmdDoubleMiterNotchSettings", {}, {})->hide();
 
   connect(cmdCutlistConfigure, &QPushButton::clicked, this, [this] { cmdCutlistConfigure_Click(); });
   connect(cmdGroupingCriteria, &QPushButton::clicked, this, [this] { cmdGroupingCriteria_Click(); });
   connect(cmdDone, &QPushButton::clicked, this, [this] { cmdDone_Click(); });
+  connect(cmdDoubleMiterNotchSettings, &QPushButton::clicked, this,
+          [this] { cmdDoubleMiterNotchSettings_Click(); });
+  connect(cmdSecondaryOperations, &QPushButton::clicked, this,
+          [this] { cmdSecondaryOperations_Click(); });
 }
 
 void frmParms::Display() {
   Show();
   ZOrder();
   placeInFrame(frame().Width(), frame().Height());
-  centreOn(Width(), {Label1, cmdCutlistConfigure, cmdGroupingCriteria, cmdDone});
+  centreOn(Width(), {Label1, cmdCutlistConfigure, cmdGroupingCriteria, cmdSecondaryOperations,
+                     cmdDoubleMiterNotchSettings, cmdDone});
+  // The secondary operations are read with the open manual list: not changed under it.
+  cmdSecondaryOperations->setEnabled(!settings_.ManualPartsListOpen());
 }
 
 void frmParms::cmdCutlistConfigure_Click() { shell_->DisplayScreen(screen::frmPartsConfiguration); }
 
 void frmParms::cmdGroupingCriteria_Click() { shell_->DisplayScreen(screen::frmStockDefinition); }
+
+void frmParms::cmdDoubleMiterNotchSettings_Click() {
+  shell_->DisplayScreen(screen::frmDoubleMiterNotchSettings);
+}
+
+void frmParms::cmdSecondaryOperations_Click() {
+  shell_->DisplayScreen(screen::frmSecondaryOperation);
+}
 
 void frmParms::cmdDone_Click() {
   Hide();

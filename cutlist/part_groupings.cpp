@@ -8,7 +8,7 @@
 
 #include "config/text_helpers.h"
 #include "cutlist/counts.h"
-#include "platform/fs/paths.h"
+#include "cutlist/profile_picture.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::cutlist {
@@ -178,8 +178,9 @@ void PartGroupings::BuildPartGroupings(const std::shared_ptr<db::Connection>& li
         } else {
           g->profileFileName_ = name;
           g->profileFilePath_ = profile.Folder + name + "." + profile.Extension;
-          g->profileStatus_ =
-              fs::fileExists(g->profileFilePath_) ? kProfileFileFound : kProfileFileMissing;
+          g->profileStatus_ = ProfilePictureFile(profile.Folder, g->profileFilePath_)
+                                  ? kProfileFileFound
+                                  : kProfileFileMissing;
         }
       }
     }

@@ -1,4 +1,5 @@
 #include "cutlist/part_groupings.h"
+#include "cutlist/profile_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -331,6 +332,44 @@ TEST_F(PartGroupingsTest, TheBuildOffTheLoopGivesTheSameCollection) {
     EXPECT_EQ(b->TotalQuantity(), a->TotalQuantity());
     EXPECT_EQ(b->SelectionSQL(), a->SelectionSQL());
   }
+}
+
+// Picture names come from the list: only ordinary files inside the picture folder, links
+// resolved, of a sensible size, count as found, and the groupings' state agrees.
+TEST_F(PartGroupingsTest, ProfilePicturesOnlyInsideTheirFolder) {
+  namespace stdfs = std::filesystem;
+  const stdfs::path dir = test::home() / "C" / "ProfileDiagrams";
+  stdfs::create_directories(dir / "sub.JPG");
+  test::writeText(dir / "real.JPG", "picture");
+  test::writeText(test::home() / "C" / "secret.JPG", "not a profile");
+  stdfs::create_symlink(test::home() / "C" / "secret.JPG", dir / "escape.JPG");
+  stdfs::create_symlink(dir / "real.JPG", dir / "alias.JPG");
+  test::writeText(dir / "huge.JPG", "");
+  stdfs::resize_file(dir / "huge.JPG", kMaxProfilePictureBytes + 1);
+  const std::string folder = "C:\\ProfileDiagrams\\";
+  const struct {
+    const char* path;
+    bool opens;
+  } cases[] = {
+      {"C:\\ProfileDiagrams\\real.JPG", true},
+      {"C:\\PROFILEDIAGRAMS\\REAL.jpg", true},  // case as Windows ignores it
+      {"C:\\ProfileDiagrams\\alias.JPG", true},  // a link that stays inside
+      {"C:\\ProfileDiagrams\\escape.JPG", false},
+      {"C:\\ProfileDiagrams\\..\\secret.JPG", false},
+      {"C:\\ProfileDiagrams\\sub.JPG", false},
+      {"C:\\ProfileDiagrams\\huge.JPG", false},
+      {"C:\\ProfileDiagrams\\none.JPG", false},
+      {"D:\\ProfileDiagrams\\real.JPG", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(ProfilePictureFile(folder, c.path).has_value(), c.opens);
+  }
+  stockDefinition({{"MATERIAL", "Text"}});
+  add({{"A", 1, 1, 10, 1, "escape"}, {"B", 1, 1, 10, 1, "real"}});
+  build({"UF_1", folder, "JPG"});
+  EXPECT_EQ(groupings.GetPartGrouping(1)->ProfileDiagramStatus(), kProfileFileMissing);
+  EXPECT_EQ(groupings.GetPartGrouping(2)->ProfileDiagramStatus(), kProfileFileFound);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ namespace tsst::cutlist {
 namespace {
 
 using Strings = std::vector<std::string>;
+using tsst::test::choose;
 using tsst::test::click;
 
 class SettingsScreens : public ::testing::Test {
@@ -108,19 +109,6 @@ class SettingsScreens : public ::testing::Test {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(found.first()).center());
     ASSERT_TRUE(found.first()->isSelected());
-  }
-  // Opens a drop-down list and clicks one of its entries.
-  static void choose(QComboBox* combo, const QString& text) {
-    const int index = combo->findText(text);
-    ASSERT_GE(index, 0) << text.toStdString();
-    QTest::mouseClick(combo, Qt::LeftButton);
-    QApplication::processEvents();
-    QAbstractItemView* view = combo->view();
-    ASSERT_TRUE(view->isVisible());
-    view->setCurrentIndex(view->model()->index(index, 0));
-    QTest::keyClick(view, Qt::Key_Return);
-    QApplication::processEvents();
-    ASSERT_EQ(combo->currentText(), text);
   }
 
   // The grid, worked through its view.

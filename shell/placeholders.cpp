@@ -331,6 +331,11 @@ void SetupPlaceholder::EnableLoaderButtons() {
 void SetupPlaceholder::DisplayMDEncoder() { station_.DisplayScreen(screen::frmMDEncoder); }
 void SetupPlaceholder::DisplayMLEncoder() { station_.DisplayScreen(screen::frmMLEncoder); }
 
+void SetupPlaceholder::ShowDoubleMiterNotchSettings() {
+  if (ui::Screen* parms = station_.screens().find(screen::frmParms))
+    if (QWidget* button = parms->control("cmdDoubleMiterNotchSettings")) button->show();
+}
+
 void SetupPlaceholder::BreakInNextLeg() {
   // The next leg, to the other limit: in drive counts for an MDrive, in inches for a
   // MicroLynx. The command ends its line itself.

@@ -153,6 +153,8 @@ class SetupPlaceholder : public PlaceholderScreen, public SetupStandIn {
   void EnableLoaderButtons() override;
   void DisplayMDEncoder() override;
   void DisplayMLEncoder() override;
+  // Shows the cut-list configuration's MITER NOTCHES button.
+  void ShowDoubleMiterNotchSettings() override;
   bool BreakInRunning() override { return breakIn_; }
   void BreakInNextLeg() override;
   void CancelBreakIn() override;

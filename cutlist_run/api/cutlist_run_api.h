@@ -60,6 +60,14 @@ class CutListRunApi : public SubsystemApi {
   virtual void SetConfigHasChanged(bool changed) = 0;
   // The operator left the cut-list configuration with DONE.
   virtual void ReloadUpdatedLayout() = 0;
+
+  // ---- What the part groupings screen uses of the run ----
+  // Makes the grouping the run's current one and fills the run's grid with its parts.
+  virtual void FillTheGrid3(long grouping) = 0;
+  // Recounts the quantity left over all groupings on the run screen.
+  virtual void DisplayTotalQuantityForAllParts() = 0;
+  // The run's current grouping; 0 when it has none.
+  virtual long CurrentPartGroupingNum() = 0;
 };
 
 // Without the run: no list is open, one piece is stacked, nothing else happens.
@@ -90,6 +98,9 @@ class CutListRunStandIn : public CutListRunApi {
   void ResetMoveArray() override {}
   void SetConfigHasChanged(bool) override {}
   void ReloadUpdatedLayout() override {}
+  void FillTheGrid3(long) override {}
+  void DisplayTotalQuantityForAllParts() override {}
+  long CurrentPartGroupingNum() override { return 0; }
 };
 
 }  // namespace tsst

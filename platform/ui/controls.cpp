@@ -1,5 +1,6 @@
 #include "platform/ui/controls.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QColor>
 #include <QFrame>
@@ -56,6 +57,9 @@ void applyColours(QWidget* w) {
     p.setColor(QPalette::Text, vbColor(f.toUInt()));
   }
   w->setPalette(p);
+  // Check boxes and option buttons fill with the button role by default: their back colour
+  // is the window colour set here, as on every other control.
+  if (qobject_cast<QAbstractButton*>(w)) w->setBackgroundRole(QPalette::Window);
   w->setAutoFillBackground(hasBack);
 }
 

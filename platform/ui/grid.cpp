@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -45,6 +46,7 @@ class GridModel : public QAbstractTableModel {
   struct Cell {
     QString text;
     uint32_t back = kNoColour;
+    uint32_t fore = kNoColour;
     bool strike = false;
   };
   struct Column {
@@ -91,6 +93,9 @@ class GridModel : public QAbstractTableModel {
       case Qt::BackgroundRole:
         if (cell.back & kNoColour) return {};
         return QBrush(vbColor(cell.back));
+      case Qt::ForegroundRole:
+        if (cell.fore & kNoColour) return {};
+        return QBrush(vbColor(cell.fore));
       case Qt::FontRole:
         if (!cell.strike) return {};
         {
@@ -555,15 +560,20 @@ void Grid::setEditable(bool on) {
                              model_->index(model_->rowCount() - 1, model_->columnCount() - 1));
 }
 
-void Grid::setCellBackColor(int row1, int col1, int row2, int col2, uint32_t bgr) {
+void Grid::eachCell(int row1, int col1, int row2, int col2,
+                    const std::function<void(int row, int col)>& set) {
   checkCell(row1, col1);
   checkCell(row2, col2);
   if (row1 > row2) std::swap(row1, row2);
   if (col1 > col2) std::swap(col1, col2);
   for (int r = row1; r <= row2; ++r)
-    for (int c = col1; c <= col2; ++c)
-      model_->at(r, c).back = (bgr & kNoColour) ? kNoColour : (bgr & 0xFFFFFFu);
+    for (int c = col1; c <= col2; ++c) set(r, c);
   model_->changed(row1, col1, row2, col2);
+}
+
+void Grid::setCellBackColor(int row1, int col1, int row2, int col2, uint32_t bgr) {
+  const uint32_t v = (bgr & kNoColour) ? kNoColour : (bgr & 0xFFFFFFu);
+  eachCell(row1, col1, row2, col2, [&](int r, int c) { model_->at(r, c).back = v; });
 }
 
 uint32_t Grid::CellBackColor(int row, int col) const {
@@ -572,14 +582,19 @@ uint32_t Grid::CellBackColor(int row, int col) const {
   return (b & kNoColour) ? vbWindowBackground : b;
 }
 
+void Grid::setCellForeColor(int row1, int col1, int row2, int col2, uint32_t bgr) {
+  const uint32_t v = (bgr & kNoColour) ? kNoColour : (bgr & 0xFFFFFFu);
+  eachCell(row1, col1, row2, col2, [&](int r, int c) { model_->at(r, c).fore = v; });
+}
+
+uint32_t Grid::CellForeColor(int row, int col) const {
+  checkCell(row, col);
+  const uint32_t f = model_->at(row, col).fore;
+  return (f & kNoColour) ? vbWindowText : f;
+}
+
 void Grid::setCellFontStrikethru(int row1, int col1, int row2, int col2, bool on) {
-  checkCell(row1, col1);
-  checkCell(row2, col2);
-  if (row1 > row2) std::swap(row1, row2);
-  if (col1 > col2) std::swap(col1, col2);
-  for (int r = row1; r <= row2; ++r)
-    for (int c = col1; c <= col2; ++c) model_->at(r, c).strike = on;
-  model_->changed(row1, col1, row2, col2);
+  eachCell(row1, col1, row2, col2, [&](int r, int c) { model_->at(r, c).strike = on; });
 }
 
 bool Grid::CellFontStrikethru(int row, int col) const {
@@ -656,12 +671,44 @@ void Grid::AutoSize(int col1, int col2) {
     } else {
       const int vc = c - model_->fc;
       if (model_->fr > 0) px = view_->horizontalHeader()->sectionSizeHint(vc);
-      for (int r = 0; r < model_->rowCount(); ++r) {
+      auto measure = [&](int r) {
         const QModelIndex i = model_->index(r, vc);
         QStyleOptionViewItem o = opt;
         const QVariant f = i.data(Qt::FontRole);
         if (f.isValid()) o.font = f.value<QFont>().resolve(opt.font);
         px = std::max(px, delegate->sizeHint(o, i).width() + grid);
+      };
+      if (info.check) {
+        for (int r = 0; r < model_->rowCount(); ++r) measure(r);
+      } else {
+        // A text cell is as wide as its text plus fixed margins, and the struck-through font
+        // measures as the plain one. The texts are first sized by the sum of their characters'
+        // widths (kept per character); only those that come near the widest are measured in
+        // full, which keeps a fit of thousands of rows quick.
+        const QFontMetrics fm(opt.font);
+        QHash<QChar, int> charWidth;
+        std::vector<int> estimate(static_cast<size_t>(model_->rowCount()));
+        int most = 0;
+        for (int r = 0; r < model_->rowCount(); ++r) {
+          int w = 0;
+          for (QChar ch : model_->at(r + model_->fr, c).text) {
+            auto it = charWidth.find(ch);
+            if (it == charWidth.end()) it = charWidth.insert(ch, fm.horizontalAdvance(ch));
+            w += *it;
+          }
+          estimate[static_cast<size_t>(r)] = w;
+          most = std::max(most, w);
+        }
+        // Kerning and shaping move a text's width by far less than this margin; texts of one
+        // summed width differ by a pixel at most, so a few of each stand for all of them.
+        const int near = most - most / 8 - 4;
+        QHash<int, int> measured;
+        for (int r = 0; r < model_->rowCount(); ++r) {
+          const int e = estimate[static_cast<size_t>(r)];
+          if (e < near) continue;
+          int& n = measured[e];
+          if (n++ < 4) measure(r);
+        }
       }
     }
     info.widthPx = px;

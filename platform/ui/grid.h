@@ -4,7 +4,7 @@
 // never selected). Rows() and Cols() count the fixed row and column, so TextMatrix(0, c) is the
 // heading of column c and row 1 is the first data row, as every screen numbers them.
 //
-// Beside the text a cell carries a back colour and a strike-through flag, set over ranges; a
+// Beside the text a cell carries a back and a text colour and a strike-through flag, set over ranges; a
 // column can be made a check-box column or given a drop-down list of entries; a data row has a
 // selection flag. Widths and heights are in twips.
 //
@@ -99,6 +99,9 @@ class Grid : public QWidget {
   // order). A colour with the top bit set returns the cells to the grid's own back colour.
   void setCellBackColor(int row1, int col1, int row2, int col2, uint32_t bgr);
   uint32_t CellBackColor(int row, int col) const;  // the system colour when none is set
+  // Text colour over the same kind of range; the system colour when none is set.
+  void setCellForeColor(int row1, int col1, int row2, int col2, uint32_t bgr);
+  uint32_t CellForeColor(int row, int col) const;
   void setCellFontStrikethru(int row1, int col1, int row2, int col2, bool on);
   bool CellFontStrikethru(int row, int col) const;
 
@@ -150,6 +153,9 @@ class Grid : public QWidget {
   void checkRow(int row) const;
   void checkCol(int col) const;
   void checkCell(int row, int col) const;
+  // Runs set on every cell of the range (corners in either order, both checked), then redraws.
+  void eachCell(int row1, int col1, int row2, int col2,
+                const std::function<void(int row, int col)>& set);
   void reportCurrent();
   void applyColumns();
   void operatorToggle(int row, int col);

@@ -444,7 +444,7 @@ TEST_F(GridTest, NoRowsAtAll) {
   EXPECT_FALSE(grid_->cellRect(0, 1).isEmpty());
 }
 
-TEST_F(GridTest, BackColourAndStrikeThroughOverRanges) {
+TEST_F(GridTest, ColoursAndStrikeThroughOverRanges) {
   fill(5, 4);
   EXPECT_EQ(grid_->CellBackColor(1, 1), vbWindowBackground);
   grid_->setCellBackColor(3, 3, 2, 1, 0x80FF80);  // corners in either order
@@ -460,6 +460,12 @@ TEST_F(GridTest, BackColourAndStrikeThroughOverRanges) {
   EXPECT_FALSE(m->index(0, 0).data(Qt::BackgroundRole).isValid());
   EXPECT_TRUE(m->index(3, 1).data(Qt::FontRole).value<QFont>().strikeOut());
   EXPECT_FALSE(m->index(2, 1).data(Qt::FontRole).isValid());
+  // The text colour works the same way.
+  grid_->setCellForeColor(1, 2, 4, 2, vbRed);
+  EXPECT_EQ(grid_->CellForeColor(4, 2), vbRed);
+  EXPECT_EQ(grid_->CellForeColor(4, 1), vbWindowText);
+  EXPECT_EQ(m->index(0, 1).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+  EXPECT_FALSE(m->index(0, 0).data(Qt::ForegroundRole).isValid());
 
   // A system colour returns the cells to the grid's own; strike-through comes off the same way.
   grid_->setCellBackColor(2, 1, 3, 3, vbButtonFace);
@@ -511,6 +517,22 @@ TEST_F(GridTest, WidthsHiddenColumnsAndFittingToContents) {
   QApplication::processEvents();
   EXPECT_EQ(grid_->ColWidth(0), 600);
   EXPECT_EQ(grid_->view()->verticalHeader()->width(), 40);
+}
+
+// A fit over thousands of rows is the fit of its widest text, wherever that row stands and
+// however many characters the other texts have.
+TEST_F(GridTest, AutoSizeOverThousandsOfRowsFindsTheWidestText) {
+  fill(3002, 3);
+  for (int r = 1; r < 3002; ++r) grid_->setTextMatrix(r, 1, QString::number(r * 7));
+  grid_->setTextMatrix(1700, 1, "WMW WMW");
+  grid_->setTextMatrix(2500, 1, "iiiiiiiiiiiiii");  // more characters, narrower
+  grid_->setCellFontStrikethru(1700, 1, 1700, 1, true);
+  grid_->AutoSize(1);
+  const double fitted = grid_->ColWidth(1);
+  for (int r = 1; r < 3002; ++r)
+    if (r != 1700) grid_->setTextMatrix(r, 1, "");
+  grid_->AutoSize(1);
+  EXPECT_EQ(fitted, grid_->ColWidth(1));
 }
 
 // What sizing a grid to its contents reads (outer minus client size plus the visible columns

@@ -169,6 +169,17 @@ class RecordingCutListRun : public CutListRunStandIn, public Noting {
     note("frmMainCQ.ReloadUpdatedLayout");
     TSST_FORWARD(CutListRunStandIn, ReloadUpdatedLayout());
   }
+  void FillTheGrid3(long grouping) override {
+    note("frmMainCQ.FillTheGrid3 " + std::to_string(grouping));
+    TSST_FORWARD(CutListRunStandIn, FillTheGrid3(grouping));
+  }
+  void DisplayTotalQuantityForAllParts() override {
+    note("frmMainCQ.DisplayTotalQuantityForAllParts");
+    TSST_FORWARD(CutListRunStandIn, DisplayTotalQuantityForAllParts());
+  }
+  long CurrentPartGroupingNum() override {
+    return TSST_FORWARD(CutListRunStandIn, CurrentPartGroupingNum());
+  }
 };
 
 class RecordingRemote : public RemoteStandIn, public Noting {

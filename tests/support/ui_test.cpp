@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -15,6 +18,19 @@ void click(QWidget* root, const QString& name) {
   ASSERT_NE(b, nullptr) << name.toStdString();
   ASSERT_TRUE(b->isEnabled()) << name.toStdString();
   QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void choose(QComboBox* combo, const QString& text) {
+  const int index = combo->findText(text);
+  ASSERT_GE(index, 0) << text.toStdString();
+  QTest::mouseClick(combo, Qt::LeftButton);
+  QApplication::processEvents();
+  QAbstractItemView* view = combo->view();
+  ASSERT_TRUE(view->isVisible());
+  view->setCurrentIndex(view->model()->index(index, 0));
+  QTest::keyClick(view, Qt::Key_Return);
+  QApplication::processEvents();
+  ASSERT_EQ(combo->currentText(), text);
 }
 
 std::string screenshot(QWidget* window, const std::string& file) {
