@@ -2,6 +2,8 @@
 // Label printing as the rest of the station uses it: the printer settings and the paper printer.
 #include <string>
 
+#include "platform/db/database.h"
+
 #include "config/api/subsystem_api.h"
 
 namespace tsst {
@@ -38,6 +40,25 @@ class PrintingApi : public SubsystemApi {
   virtual void PrinterFontName(const std::string& name) = 0;
   virtual void PrinterPrint(const std::string& line) = 0;
   virtual void PrinterEndDoc() = 0;
+
+  // The pusher run's labels. A part's four label lines and its two label objects, from its row
+  // of the parts recordset (the filter is reset afterwards); all six empty when it is not found.
+  virtual void BuildPusherLabelText(db::Recordset& parts, long autoIdNum, std::string& line1,
+                                    std::string& line2, std::string& line3, std::string& line4,
+                                    std::string& object1, std::string& object2) = 0;
+  // Prints a part's label (paper), or its first two lines as an ink-jet message within
+  // inkJetLength inches; nothing when label printing is off.
+  virtual void PrintPartLabel(const std::string& line1, const std::string& line2,
+                              const std::string& line3, const std::string& line4,
+                              const std::string& object1, const std::string& object2,
+                              double inkJetLength) = 0;
+  // The waste label "NOT BEING USED: " and the off-cut's length, on the paper printer.
+  virtual void PrintNotBeingUsed(double gap) = 0;
+  // Display units: off-cuts up to this length get no waste label; the ink-jet head's distance
+  // from the saw line; the margin between a part's start and its ink-jet text.
+  virtual double NotBeingUsedGap() = 0;
+  virtual double InkJetHeadOffset() = 0;
+  virtual double InkJetLabelOffset() = 0;
 };
 
 // Until label printing is built: no printer, nothing printed.
@@ -60,6 +81,19 @@ class PrintingStandIn : public PrintingApi {
   void PrinterFontName(const std::string&) override {}
   void PrinterPrint(const std::string&) override {}
   void PrinterEndDoc() override {}
+
+  void BuildPusherLabelText(db::Recordset&, long, std::string& line1, std::string& line2,
+                            std::string& line3, std::string& line4, std::string& object1,
+                            std::string& object2) override {
+    line1.clear(), line2.clear(), line3.clear(), line4.clear(), object1.clear(), object2.clear();
+  }
+  void PrintPartLabel(const std::string&, const std::string&, const std::string&,
+                      const std::string&, const std::string&, const std::string&,
+                      double) override {}
+  void PrintNotBeingUsed(double) override {}
+  double NotBeingUsedGap() override { return 0; }
+  double InkJetHeadOffset() override { return 0; }
+  double InkJetLabelOffset() override { return 0; }
 };
 
 }  // namespace tsst
