@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "boards/board.h"
+#include "boards/board_cuts.h"
 #include "boards/knots.h"
+#include "cutlist/layout.h"
+#include "platform/db/database.h"
 #include "pusher/saw_plan.h"
 
 namespace tsst {
@@ -21,13 +25,30 @@ struct BarPart {
 };
 
 struct PusherModeState {
-  // The defect list of the board being marked or worked.
-  std::unique_ptr<cKnots> CurrentKnots;
+  // The defect list of the board being marked or worked; the board built from it shares it.
+  std::shared_ptr<cKnots> CurrentKnots;
   // The saw plan of the board being run.
   std::unique_ptr<cSawBoard> CurrentSawBoard;
   // The parts wanted of a batch or auto-pusher board, and the auto pusher's "Print Labels".
   std::vector<BarPart> BarPartList;
   bool AutoPusherPrintLabels = false;
+
+  // The board being built and run: its clear boards, laid-out cuts and yield, the cut list's
+  // rows of the grouping with its connection (borrowed from the cut-list run), and the totals.
+  std::shared_ptr<cBoard> CurrentBoard;
+  std::unique_ptr<cBoardCuts> CurrentBoardCuts;
+  std::unique_ptr<cBoardStats> CurrentBoardStats;
+  std::unique_ptr<db::Recordset> PusherPartsRecordset;
+  std::shared_ptr<db::Connection> PusherConnection;
+  std::shared_ptr<cutlist::Layout> PusherLayout;  // names the quantity and length columns
+  long PusherGroupingNum = 0;
+  long GroupingQtyLeft = 0;
+  bool BoardFromDefecting = false;
+  double BoardClearLength = 0;
+  double EstimateClearLength = 0;
+  double BoardPartsCutLength = 0;
+  long PartsOnBoard = 0;
+  std::vector<long> RunPartIDs;
 
   // The run's flags.
   bool PusherBoardActive = false;

@@ -2,6 +2,7 @@
 // What the pusher run's logic asks of its run screen: button states, the board plot, the
 // run's end. The screen implements it; until it is built, and in tests, a stand-in does.
 #include <string>
+#include <vector>
 
 namespace tsst {
 
@@ -36,6 +37,8 @@ class PusherRunScreen {
   // The run's start and end.
   virtual void Display(bool /*autoRun*/, bool /*fromDefectBoard*/) {}
   virtual void ShowStackNote(const std::string&) {}
+  // The run grid of the cut list's parts (the ids laid out), or hidden.
+  virtual void ShowPartsGrid(bool /*shown*/, const std::vector<long>& /*ids*/) {}
   virtual void RunComplete(bool /*cancelled*/) {}
 };
 

@@ -2,6 +2,7 @@
 // The automatic cut-list run screen frmMainCQ as the rest of the station reaches it.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "config/api/subsystem_api.h"
 #include "platform/db/database.h"
@@ -58,6 +59,18 @@ class CutListRunApi : public SubsystemApi {
   virtual void SetConfigHasChanged(bool changed) = 0;
   // The operator left the cut-list configuration with DONE.
   virtual void ReloadUpdatedLayout() = 0;
+
+  // ---- What the pusher run uses of the run ----
+  // The part grouping shown (0 when none), and the condition on tblParts that selects its lines
+  // (columns checked and quoted, values bound to its placeholders); false when there is none.
+  virtual long CurrentPartGroupingNum() = 0;
+  virtual bool PartGroupingSelection(long grouping, std::string& sql,
+                                     std::vector<db::Value>& params) = 0;
+  // Quantity and part length left in all groupings and in the current one.
+  virtual long TotalQtyAllParts() = 0;
+  virtual long TotalQtyCurrentGroup() = 0;
+  virtual double TotalLengthAllParts() = 0;
+  virtual double TotalLengthCurrentGroup() = 0;
 };
 
 // Without the run: no list is open, one piece is stacked, nothing else happens.
@@ -87,6 +100,12 @@ class CutListRunStandIn : public CutListRunApi {
   void ResetMoveArray() override {}
   void SetConfigHasChanged(bool) override {}
   void ReloadUpdatedLayout() override {}
+  long CurrentPartGroupingNum() override { return 0; }
+  bool PartGroupingSelection(long, std::string&, std::vector<db::Value>&) override { return false; }
+  long TotalQtyAllParts() override { return 0; }
+  long TotalQtyCurrentGroup() override { return 0; }
+  double TotalLengthAllParts() override { return 0; }
+  double TotalLengthCurrentGroup() override { return 0; }
 };
 
 }  // namespace tsst

@@ -86,6 +86,12 @@ class AutoPusherApi : public SubsystemApi {
   // Gives the focus to the add-cut length box. Called just before Display when a dialog
   // closes; a screen that is hidden at that moment gives the box the focus when it is shown.
   virtual void FocusAddCut() = 0;
+
+  // ---- What the pusher run uses ----
+  // The number in the Load Pos box (display units), and one cut of the bar program counted
+  // (its row in the program).
+  virtual double LoadPos() const = 0;
+  virtual void APPartCut(long row) = 0;
 };
 
 // Until the auto-pusher screen is built: a new bar with nothing typed and no answer.
@@ -102,6 +108,8 @@ class AutoPusherStandIn : public AutoPusherApi {
   void MarkBarUnsaved() override {}
   void Display() override {}
   void FocusAddCut() override {}
+  double LoadPos() const override { return 0; }
+  void APPartCut(long) override {}
 };
 
 }  // namespace tsst
