@@ -170,6 +170,7 @@ bool PusherBoardOptimiser::BuildCutQueuePartList() {
     if (!conn) return true;
     auto layout = std::make_shared<cutlist::Layout>();
     layout->LoadLayoutTable(services_.folders.LayoutDbPath());
+    layout->ReadLayoutColumns(s.SecondaryOperationDBName());
     state_.PusherLayout = layout;
     std::string selection;
     std::vector<db::Value> params;
