@@ -168,6 +168,23 @@ class RecordingCutListRun : public CutListRunStandIn, public Noting {
     note("frmMainCQ.ReloadUpdatedLayout");
     TSST_FORWARD(CutListRunStandIn, ReloadUpdatedLayout());
   }
+  // ---- What the pusher run uses ----
+  long CurrentPartGroupingNum() override {
+    return TSST_FORWARD(CutListRunStandIn, CurrentPartGroupingNum());
+  }
+  bool PartGroupingSelection(long g, std::string& sql, std::vector<db::Value>& params) override {
+    return TSST_FORWARD(CutListRunStandIn, PartGroupingSelection(g, sql, params));
+  }
+  long TotalQtyAllParts() override { return TSST_FORWARD(CutListRunStandIn, TotalQtyAllParts()); }
+  long TotalQtyCurrentGroup() override {
+    return TSST_FORWARD(CutListRunStandIn, TotalQtyCurrentGroup());
+  }
+  double TotalLengthAllParts() override {
+    return TSST_FORWARD(CutListRunStandIn, TotalLengthAllParts());
+  }
+  double TotalLengthCurrentGroup() override {
+    return TSST_FORWARD(CutListRunStandIn, TotalLengthCurrentGroup());
+  }
 };
 
 class RecordingRemote : public RemoteStandIn, public Noting {
@@ -194,6 +211,13 @@ class RecordingInkJet : public InkJetStandIn, public Noting {
     note("frmEvolutionPrinter.FindEvo");
     return TSST_FORWARD(InkJetStandIn, InkJetFindEvo());
   }
+  // ---- What the pusher run uses ----
+  bool WaitingForBuildComplete() override {
+    return TSST_FORWARD(InkJetStandIn, WaitingForBuildComplete());
+  }
+  void BuildInkJetLines(db::Recordset& parts, long id, std::string& l1, std::string& l2) override {
+    TSST_FORWARD(InkJetStandIn, BuildInkJetLines(parts, id, l1, l2));
+  }
 };
 
 class RecordingBinLights : public BinLightsStandIn, public Noting {
@@ -206,6 +230,14 @@ class RecordingBinLights : public BinLightsStandIn, public Noting {
   void TalArrayDisplay() override {
     note("frmTalArray.Display");
     TSST_FORWARD(BinLightsStandIn, TalArrayDisplay());
+  }
+  // ---- What the pusher run uses ----
+  long GetPartBinNumber(db::Recordset& parts, long id) override {
+    return TSST_FORWARD(BinLightsStandIn, GetPartBinNumber(parts, id));
+  }
+  void QueueBinNumber(long bin) override {
+    note("QueueBinNumber(" + std::to_string(bin) + ")");
+    TSST_FORWARD(BinLightsStandIn, QueueBinNumber(bin));
   }
 };
 
@@ -253,6 +285,27 @@ class RecordingPrinting : public PrintingStandIn, public Noting {
   void PrinterEndDoc() override {
     note("Printer.EndDoc");
     TSST_FORWARD(PrintingStandIn, PrinterEndDoc());
+  }
+  // ---- What the pusher run uses ----
+  void BuildPusherLabelText(db::Recordset& parts, long id, std::string& l1, std::string& l2,
+                            std::string& l3, std::string& l4, std::string& o1,
+                            std::string& o2) override {
+    TSST_FORWARD(PrintingStandIn, BuildPusherLabelText(parts, id, l1, l2, l3, l4, o1, o2));
+  }
+  void PrintPartLabel(const std::string& l1, const std::string& l2, const std::string& l3,
+                      const std::string& l4, const std::string& o1, const std::string& o2,
+                      double inkJetLength) override {
+    note("PrintPartLabel(" + l1 + ")");
+    TSST_FORWARD(PrintingStandIn, PrintPartLabel(l1, l2, l3, l4, o1, o2, inkJetLength));
+  }
+  void PrintNotBeingUsed(double gap) override {
+    note("PrintNotBeingUsed(" + vb::CStr(gap) + ")");
+    TSST_FORWARD(PrintingStandIn, PrintNotBeingUsed(gap));
+  }
+  double NotBeingUsedGap() override { return TSST_FORWARD(PrintingStandIn, NotBeingUsedGap()); }
+  double InkJetHeadOffset() override { return TSST_FORWARD(PrintingStandIn, InkJetHeadOffset()); }
+  double InkJetLabelOffset() override {
+    return TSST_FORWARD(PrintingStandIn, InkJetLabelOffset());
   }
 };
 
@@ -316,6 +369,12 @@ class RecordingAutoPusher : public AutoPusherStandIn, public Noting {
   void FocusAddCut() override {
     note("AutoPusher.FocusAddCut");
     TSST_FORWARD(AutoPusherStandIn, FocusAddCut());
+  }
+  // ---- What the pusher run uses ----
+  double LoadPos() const override { return TSST_FORWARD(AutoPusherStandIn, LoadPos()); }
+  void APPartCut(long row) override {
+    note("frmAutoPusher.APPartCut(" + std::to_string(row) + ")");
+    TSST_FORWARD(AutoPusherStandIn, APPartCut(row));
   }
 };
 
@@ -403,6 +462,10 @@ class RecordingWorkOrders : public WorkOrdersStandIn, public Noting {
   }
   std::string BatchTrimCut() override { return TSST_FORWARD(WorkOrdersStandIn, BatchTrimCut()); }
   std::string BatchEndTrimCut() override { return TSST_FORWARD(WorkOrdersStandIn, BatchEndTrimCut()); }
+  void BatchPartCut() override {
+    note("frmBatchScreen.BatchPartCut");
+    TSST_FORWARD(WorkOrdersStandIn, BatchPartCut());
+  }
 };
 
 class RecordingSetup : public SetupStandIn, public Noting {
