@@ -1,5 +1,6 @@
 #include "pusher/board_optimisation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -84,7 +85,8 @@ void PusherBoardOptimiser::OptimizePusherBoard() {
     return;
   }
   // 8. Layout, positions table, saw plan; a step that failed starts no run.
-  if (!LayOutBoardCuts() || !run_.positions().BuildSawPositions(SawPositionSource{
+  if (!LayOutBoardCuts() || !openRunRows() ||
+      !run_.positions().BuildSawPositions(SawPositionSource{
                                 .eob = state_.CurrentBoard->EOB(),
                                 .effectEOB = state_.CurrentBoard->EffectEOB(),
                                 .cuts = *state_.CurrentBoardCuts,
@@ -181,14 +183,15 @@ bool PusherBoardOptimiser::BuildCutQueuePartList() {
     const std::string len = conn->column("tblParts", layout->GetLengthDBName());
     const std::string order =
         s.OrderByOption() == 1 ? conn->column("tblParts", "SEQ_NUM") : len;
-    const std::string sql = "SELECT * FROM tblParts WHERE " + db::quoteIdentifier(q) +
-                            " > ? AND " + selection + " ORDER BY " + db::quoteIdentifier(order) +
-                            " ASC";
+    // Only what the fill needs is read here; the run's rows (every column, for the labels) are
+    // read once the board's parts are known (openRunRows).
+    const std::string sql = "SELECT AutoIDNum, " + db::quoteIdentifier(q) + ", " +
+                            db::quoteIdentifier(len) + " FROM tblParts WHERE " +
+                            db::quoteIdentifier(q) + " > ? AND " + selection + " ORDER BY " +
+                            db::quoteIdentifier(order) + " ASC";
     std::vector<db::Value> all{db::Value(long{state_.StackedPieces > 1 ? state_.StackedPieces - 1 : 0})};
     all.insert(all.end(), params.begin(), params.end());
-    state_.PusherPartsRecordset =
-        std::make_unique<db::Recordset>(db::Recordset::query(conn, sql, all).disconnected());
-    db::Recordset& rs = *state_.PusherPartsRecordset;
+    db::Recordset rs = db::Recordset::query(conn, sql, all);
     const double kerf = s.SawKerf(0) * s.UnitsPerInch();
     const long stack = state_.StackedPieces;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
@@ -207,7 +210,29 @@ bool PusherBoardOptimiser::BuildCutQueuePartList() {
       }
       state_.GroupingQtyLeft += quantity;
     }
-    rs.moveFirst();
+    return true;
+  } catch (const vb::Error& e) {
+    services_.ShowRedMessage(e.report());
+    return false;
+  }
+}
+
+bool PusherBoardOptimiser::openRunRows() {
+  const auto conn = state_.PusherConnection;
+  if (services_.settings.RunSource() != 0 || !conn) return true;
+  try {
+    std::vector<long> ids = state_.RunPartIDs;
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    std::string sql = "SELECT * FROM tblParts WHERE AutoIDNum IN (";
+    std::vector<db::Value> params;
+    for (long id : ids) {
+      sql += params.empty() ? "?" : ", ?";
+      params.emplace_back(id);
+    }
+    sql += params.empty() ? "NULL)" : ")";
+    state_.PusherPartsRecordset =
+        std::make_unique<db::Recordset>(db::Recordset::query(conn, sql, params));
     return true;
   } catch (const vb::Error& e) {
     services_.ShowRedMessage(e.report());

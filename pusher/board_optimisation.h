@@ -27,7 +27,8 @@ class PusherBoardOptimiser {
   // Display, once it is built).
   std::function<void()> showDefecting;
 
-  // The steps, each answering whether it succeeded (its failure was shown).
+  // The steps, each answering whether it succeeded (its failure was shown). The part list reads
+  // the grouping's ids, quantities and lengths only.
   void OpenCutQueueConnection();
   bool BuildBarPartList();
   bool BuildCutQueuePartList();
@@ -45,6 +46,8 @@ class PusherBoardOptimiser {
 
  private:
   void firstMoveButtons();
+  // The cut list's rows of the parts laid out on the board, every column, for the run.
+  bool openRunRows();
 
   Services& services_;
   PusherModeState& state_;

@@ -209,14 +209,17 @@ void PusherRun::CountPartCut(long autoIdNum) {
   const std::string column =
       state_.PusherConnection->column("tblParts", state_.PusherLayout->GetQuantityDBName());
   parts->setFilter({{"AutoIDNum", db::Op::Eq, db::Value(autoIdNum)}});
-  if (!parts->eof()) {
-    // A quantity never goes below nothing left, however often a part is counted.
-    const long left = std::max(0L, static_cast<long>(parts->stored(column).toDouble()) - n);
-    cutlist::WriteRemainingQuantity(*state_.PusherConnection, *state_.PusherLayout, autoIdNum,
-                                    left);
-    parts->setStored(column, db::Value(left));
-  }
+  const bool inRun = !parts->eof();
   parts->clearFilter();
+  if (!inRun) return;
+  // The quantity as the file holds it now (the run's rows were read when the board was built and
+  // may count the same part more than once); never below nothing left.
+  const db::Value now = state_.PusherConnection->scalar(
+      "SELECT " + db::quoteIdentifier(column) + " FROM tblParts WHERE AutoIDNum = ?",
+      {db::Value(autoIdNum)});
+  if (now.isNull()) return;
+  const long left = std::max(0L, static_cast<long>(now.toDouble()) - n);
+  cutlist::WriteRemainingQuantity(*state_.PusherConnection, *state_.PusherLayout, autoIdNum, left);
 }
 
 // ---- Reports ----
