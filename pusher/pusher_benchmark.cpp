@@ -18,6 +18,7 @@
 #include "cutlist/part_groupings.h"
 #include "platform/fs/paths.h"
 #include "pusher/board_optimisation.h"
+#include "pusher/grouping_cut_list.h"
 #include "pusher/pusher_run.h"
 
 namespace {
@@ -26,20 +27,7 @@ using namespace tsst;
 
 constexpr int kRows = 3000;
 
-class CutList : public CutListRunStandIn {
- public:
-  std::shared_ptr<db::Connection> list;
-  cutlist::PartGroupings groupings;
-  long stacked = 1;
-  std::shared_ptr<db::Connection> DBCon() override { return list; }
-  long StackedExtrusions() override { return stacked; }
-  long CurrentPartGroupingNum() override { return 1; }
-  bool PartGroupingSelection(long g, std::string& sql, std::vector<db::Value>& params) override {
-    sql = groupings.GetPartGrouping(g)->SelectionSQL();
-    params = groupings.GetPartGrouping(g)->SelectionParams();
-    return true;
-  }
-};
+using CutList = test::GroupingCutList;
 
 struct World {
   Services services;
@@ -142,43 +130,19 @@ void OptimiserAlone(benchmark::State& st) {
   w.board(static_cast<double>(st.range(0)), static_cast<int>(st.range(1)), 7);
   w.state.StackedPieces = static_cast<int16_t>(st.range(2));
   w.optimiser->OpenCutQueueConnection();
-  w.optimiser->BuildCutQueuePartList();
-  const cutlist::cSubParts parts = w.optimiser->subParts();
   for (auto _ : st) {
     st.PauseTiming();
     w.state.CurrentKnots->AdjustEndSettings();
     w.state.CurrentKnots->ProcessTheKnots();
-    cBoard board(w.services);
-    board.setKnots(w.state.CurrentKnots);
-    board.DetermineTheBoards();
-    board.SectionTheBoards();
-    cutlist::cSubParts left = parts;
+    w.state.CurrentBoard = std::make_shared<cBoard>(w.services);
+    w.state.CurrentBoard->setKnots(w.state.CurrentKnots);
+    w.state.CurrentBoard->DetermineTheBoards();
+    w.state.CurrentBoard->SectionTheBoards();
+    w.optimiser->BuildCutQueuePartList();
     st.ResumeTiming();
-    cutlist::OptimiserSettings settings;
-    settings.FirstFit = w.services.settings.FirstFit();
-    settings.MaxIter = w.services.settings.MaxIter();
-    cutlist::cAllOpt opt(settings);
-    for (int ib = 1; ib <= board.NumBoards(); ++ib) {
-      for (int isec = 1; isec <= board.NumSections(ib); ++isec) {
-        if (!board.TypeA(ib, isec) || board.LenLeft(ib, isec) < left.SmallestLengthLeft()) continue;
-        opt.Reset();
-        opt.setClearSpan(board.LenLeft(ib, isec));
-        for (int64_t i = 1; i <= left.NumLengths(); ++i) {
-          opt.AddASize(left.Quantity(i), left.CutLength(i), left.PartLength(i), i);
-        }
-        opt.FindOptimalSolution();
-        if (!opt.IsSolution()) continue;
-        for (int64_t k = 1; k <= opt.NumSizes(); ++k) {
-          if (opt.OptQuantity(k) <= 0) continue;
-          for (int64_t c = 0; c < opt.OptQuantity(k); ++c) {
-            board.AddACut(ib, isec, opt.PartCutLength(k), opt.PartLength(k), "A");
-          }
-          left.LengthUsed(static_cast<int64_t>(std::llround(opt.LengthIndex(k))),
-                          opt.OptQuantity(k));
-        }
-      }
-    }
-    benchmark::DoNotOptimize(board.NumBoards());
+    bool nothingFits = true;
+    w.optimiser->FillClearSpans(nothingFits);
+    benchmark::DoNotOptimize(nothingFits);
   }
 }
 BENCHMARK(OptimiserAlone)->Apply(Args)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // The pusher run without a window: its plan stepped stop by stop on the reports, the speeds,
 // post-processing (counts in a real parts list, labels, clamp pulse), the move-complete cases
 // and the run's end; and the board optimisation over a real cut list.
+#include "pusher/grouping_cut_list.h"
 #include "pusher/pusher_run.h"
 
 #include <gtest/gtest.h>
@@ -54,24 +55,7 @@ class Printer : public PrintingStandIn {
   void PrintNotBeingUsed(double gap) override { printed.push_back("waste " + vb::CStr(gap)); }
 };
 
-class CutList : public CutListRunStandIn {
- public:
-  Lines calls;
-  std::shared_ptr<db::Connection> list;
-  cutlist::PartGroupings groupings;
-  long stacked = 1;
-  std::shared_ptr<db::Connection> DBCon() override { return list; }
-  long StackedExtrusions() override { return stacked; }
-  void UpdateQuantity() override { calls.push_back("UpdateQuantity"); }
-  void SetSyncAutoContinue(bool f) override { calls.push_back(f ? "Sync True" : "Sync False"); }
-  long CurrentPartGroupingNum() override { return 1; }
-  bool PartGroupingSelection(long g, std::string& sql, std::vector<db::Value>& params) override {
-    if (g < 1 || g > groupings.PartGroupingCount()) return false;
-    sql = groupings.GetPartGrouping(g)->SelectionSQL();
-    params = groupings.GetPartGrouping(g)->SelectionParams();
-    return true;
-  }
-};
+using CutList = test::GroupingCutList;
 
 class Batch : public WorkOrdersStandIn {
  public:

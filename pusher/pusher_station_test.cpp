@@ -12,32 +12,18 @@
 #include "cutlist/part_groupings.h"
 #include "platform/fs/paths.h"
 #include "pusher/board_optimisation.h"
+#include "pusher/grouping_cut_list.h"
 #include "pusher/pusher_run.h"
 #include "tests/support/drive_link_fixture.h"
 #include "tools/drive_sim/drive_simulator.h"
 #include "tools/plc_sim/plc_simulator.h"
-#include "config/messages.h"
-#include <QLabel>
-#include "platform/ui/controls.h"
 
 namespace tsst::test {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-class CutList : public CutListRunStandIn {
- public:
-  std::shared_ptr<db::Connection> list;
-  cutlist::PartGroupings groupings;
-  std::shared_ptr<db::Connection> DBCon() override { return list; }
-  long CurrentPartGroupingNum() override { return 1; }
-  bool PartGroupingSelection(long g, std::string& sql, std::vector<db::Value>& params) override {
-    if (g < 1 || g > groupings.PartGroupingCount()) return false;
-    sql = groupings.GetPartGrouping(g)->SelectionSQL();
-    params = groupings.GetPartGrouping(g)->SelectionParams();
-    return true;
-  }
-};
+using CutList = GroupingCutList;
 
 class Screen : public PusherRunScreen {
  public:
