@@ -393,6 +393,19 @@ TEST_F(PusherBoardTest, NothingFitsStartsNoRun) {
   EXPECT_TRUE(drive.sent.empty());
 }
 
+TEST_F(PusherBoardTest, AFailedPositionsTableStartsNoRun) {
+  add("OAK", 30, 1);
+  services.settings.setEnableDoubleMiterNotches(true);
+  services.settings.setDoubleMiterNotchDBName("NO_SUCH_COLUMN");
+  optimise(40);
+  ASSERT_EQ(red.size(), 1u);
+  EXPECT_EQ(red[0].rfind("Error #: 3265", 0), 0u);
+  EXPECT_FALSE(state.PusherBoardActive);
+  EXPECT_EQ(state.CurrentSawBoard, nullptr);
+  EXPECT_EQ(state.CurrentBoard, nullptr);
+  EXPECT_TRUE(screen.calls.empty());
+}
+
 TEST_F(PusherBoardTest, ACountNeverLeavesANegativeQuantity) {
   const int64_t id = add("OAK", 30, 1);
   optimise(40);
