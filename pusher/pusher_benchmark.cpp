@@ -145,7 +145,7 @@ void OptimiserAlone(benchmark::State& st) {
     benchmark::DoNotOptimize(nothingFits);
   }
 }
-BENCHMARK(OptimiserAlone)->Apply(Args)->Unit(benchmark::kMillisecond);
+BENCHMARK(OptimiserAlone)->Apply(Args)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 // (b) The whole optimisation, from the marks to the saw plan.
 void OptimizePusherBoard(benchmark::State& st) {
