@@ -18,7 +18,7 @@
 #include "cutlist/part_groupings.h"
 #include "platform/fs/paths.h"
 #include "pusher/board_optimisation.h"
-#include "pusher/grouping_cut_list.h"
+#include "pusher/pusher_fakes.h"
 #include "pusher/pusher_run.h"
 
 namespace {
@@ -27,7 +27,7 @@ using namespace tsst;
 
 constexpr int kRows = 3000;
 
-using CutList = test::GroupingCutList;
+using CutList = tsst::test::GroupingCutList;
 
 struct World {
   Services services;
@@ -57,15 +57,8 @@ struct World {
     fs::setHomeFolder(home);
     fs::setProgramFolder(TSST_PROGRAM_DIR);
     services.units.useForTests(3466, 3466);
-    services.folders.useForTests("C:\\Data", false);
-    fs::makeFolder("C:\\Data");
-    fs::copyFile((fs::programFolder() / "LayoutDefaults.mdb").string(),
-                 services.folders.LayoutDbPath());
-    fs::makeFolder("C:\\Cutlists");
-    fs::copyFile((fs::programFolder() / "ManualPartsTemplateDefault.mdb").string(),
-                 "C:\\Cutlists\\Bench.tdb");
-    listFile = fs::mapPath("C:\\Cutlists\\Bench.tdb")->string();
-    cutList.list = db::Connection::open("C:\\Cutlists\\Bench.tdb", db::Origin::Outside);
+    cutList.openTemplateList(services);
+    listFile = fs::mapPath("C:\\Cutlists\\Job.tdb")->string();
     std::mt19937_64 rng(42);
     cutList.list->beginTransaction();
     for (int i = 0; i < kRows; ++i) {
@@ -76,10 +69,7 @@ struct World {
           {i + 1, "P" + std::to_string(i), length, static_cast<long long>(1 + rng() % 10)});
     }
     cutList.list->commit();
-    cutlist::Layout layout;
-    layout.LoadLayoutTable(services.folders.LayoutDbPath());
-    layout.ReadLayoutColumns("NONE");
-    cutList.groupings.BuildPartGroupings(cutList.list, layout, {});
+    cutList.group();
     services.settings.setSawKerf(0, 0.125);
     services.settings.setMaxIter(10000);
     services.settings.setIOOption(0);

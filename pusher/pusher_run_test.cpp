@@ -1,14 +1,13 @@
 // The pusher run without a window: its plan stepped stop by stop on the reports, the speeds,
 // post-processing (counts in a real parts list, labels, clamp pulse), the move-complete cases
 // and the run's end; and the board optimisation over a real cut list.
-#include "pusher/grouping_cut_list.h"
+#include "pusher/pusher_fakes.h"
 #include "pusher/pusher_run.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include "boards/board_test_fixture.h"
-#include "cutlist/layout.h"
 #include "cutlist/part_groupings.h"
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
@@ -69,21 +68,7 @@ class AutoPusher : public AutoPusherStandIn {
   void APPartCut(long row) override { cut.push_back(row); }
 };
 
-class Screen : public PusherRunScreen {
- public:
-  Lines calls;
-  void SetMoveButton(bool on, int code) override {
-    calls.push_back("Move " + std::string(on ? "on " : "off ") + std::to_string(code));
-  }
-  void EnableLoadOut(int s) override { calls.push_back("LoadOut " + std::to_string(s)); }
-  void EnableAutoRunLoadOut(int s) override { calls.push_back("AutoLoadOut " + std::to_string(s)); }
-  void EnableAutoRunGoButton(int s) override { calls.push_back("Go " + std::to_string(s)); }
-  void ShowManualOp(bool, const std::string&) override { calls.push_back("ManualOp"); }
-  void Plot_SawPos(double p) override { calls.push_back("SawPos " + vb::CStr(p)); }
-  void Plot_SawDone(int i) override { calls.push_back("SawDone " + std::to_string(i)); }
-  void RunComplete(bool c) override { calls.push_back(c ? "Cancelled" : "Complete"); }
-  void ShowPositionSent(const std::string& t) override { calls.push_back(t); }
-};
+using Screen = test::NotingRunScreen;
 
 class PusherRunTest : public test::BoardModelTest {
  protected:
@@ -303,16 +288,7 @@ TEST_F(PusherRunTest, DemonstrationModeShowsEachStopSent) {
 class PusherBoardTest : public PusherRunTest {
  protected:
   PusherBoardTest() {
-    services.folders.useForTests("C:\\Data", false);
-    fs::makeFolder("C:\\Data");
-    EXPECT_TRUE(fs::copyFile((fs::programFolder() / "LayoutDefaults.mdb").string(),
-                             services.folders.LayoutDbPath()));
-    fs::makeFolder("C:\\Cutlists");
-    EXPECT_TRUE(fs::copyFile((fs::programFolder() / "ManualPartsTemplateDefault.mdb").string(),
-                             "C:\\Cutlists\\Job.tdb"));
-    cutList.list = db::Connection::open("C:\\Cutlists\\Job.tdb", db::Origin::Outside);
-    layout.LoadLayoutTable(services.folders.LayoutDbPath());
-    layout.ReadLayoutColumns("NONE");
+    EXPECT_TRUE(cutList.openTemplateList(services));
     services.settings.setSawKerf(0, 0);
     services.settings.setFirstFit(false);
     services.settings.setMaxIter(10000);
@@ -329,7 +305,7 @@ class PusherBoardTest : public PusherRunTest {
   }
   // A clear board of that length with defects at the given spans.
   void optimise(double eob, const std::vector<std::pair<double, double>>& defects = {}) {
-    cutList.groupings.BuildPartGroupings(cutList.list, layout, {});
+    cutList.group();
     state.CurrentKnots = std::make_shared<cKnots>(services);
     state.CurrentKnots->SetBB(0);
     for (auto [s, e] : defects) state.CurrentKnots->AddAKnot(s, e);
@@ -341,7 +317,6 @@ class PusherBoardTest : public PusherRunTest {
     state.PusherBoardLoaded = true;
     for (int i = 0; i < 40 && state.CurrentSawBoard; ++i) step(), reached();
   }
-  cutlist::Layout layout;
   long seq = 0;
   PusherBoardOptimiser optimiser{services, state, run, cutListSlot,
                                  [this](const std::string& t) { queued.push_back(t); }};

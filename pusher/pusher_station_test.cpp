@@ -8,11 +8,10 @@
 #include <filesystem>
 #include <thread>
 
-#include "cutlist/layout.h"
 #include "cutlist/part_groupings.h"
 #include "platform/fs/paths.h"
 #include "pusher/board_optimisation.h"
-#include "pusher/grouping_cut_list.h"
+#include "pusher/pusher_fakes.h"
 #include "pusher/pusher_run.h"
 #include "tests/support/drive_link_fixture.h"
 #include "tools/drive_sim/drive_simulator.h"
@@ -25,15 +24,7 @@ using Lines = std::vector<std::string>;
 
 using CutList = GroupingCutList;
 
-class Screen : public PusherRunScreen {
- public:
-  Lines calls;
-  void SetMoveButton(bool on, int code) override {
-    calls.push_back("Move " + std::string(on ? "on " : "off ") + std::to_string(code));
-  }
-  void EnableLoadOut(int s) override { calls.push_back("LoadOut " + std::to_string(s)); }
-  void RunComplete(bool c) override { calls.push_back(c ? "Cancelled" : "Complete"); }
-};
+using Screen = NotingRunScreen;
 
 class PusherStationTest : public DriveLinkTest {
  protected:
@@ -45,7 +36,6 @@ class PusherStationTest : public DriveLinkTest {
     DriveLinkTest::SetUp();
     portsLeadNowhere();
     services().units.useForTests(3466, 3466);  // inches, 3466 counts to the inch
-    services().folders.useForTests("C:\\Data", false);
     Settings& s = settings();
     s.setDemoMode(false);
     s.setIOOption(1);
@@ -80,15 +70,7 @@ class PusherStationTest : public DriveLinkTest {
     link().StartDriveLink();
     clock.advance(200);
 
-    fs::makeFolder("C:\\Data");
-    ASSERT_TRUE(fs::copyFile((fs::programFolder() / "LayoutDefaults.mdb").string(),
-                             services().folders.LayoutDbPath()));
-    fs::makeFolder("C:\\Cutlists");
-    ASSERT_TRUE(fs::copyFile((fs::programFolder() / "ManualPartsTemplateDefault.mdb").string(),
-                             "C:\\Cutlists\\Job.tdb"));
-    cutList.list = db::Connection::open("C:\\Cutlists\\Job.tdb", db::Origin::Outside);
-    layout.LoadLayoutTable(services().folders.LayoutDbPath());
-    layout.ReadLayoutColumns("NONE");
+    ASSERT_TRUE(cutList.openTemplateList(services()));
     run().setScreen(&screen);
   }
   void TearDown() override {
@@ -111,7 +93,7 @@ class PusherStationTest : public DriveLinkTest {
         .toLong();
   }
   void optimise(double eob, const std::vector<std::pair<double, double>>& defects) {
-    cutList.groupings.BuildPartGroupings(cutList.list, layout, {});
+    cutList.group();
     mode().CurrentKnots = std::make_shared<cKnots>(services());
     mode().CurrentKnots->SetBB(0);
     for (auto [s, e] : defects) mode().CurrentKnots->AddAKnot(s, e);
@@ -144,7 +126,6 @@ class PusherStationTest : public DriveLinkTest {
   }
 
   CutList cutList;
-  cutlist::Layout layout;
   Screen screen;
   Lines queued;
   long seq = 0;
@@ -169,7 +150,8 @@ TEST_F(PusherStationTest, AMarkedBoardRunsToItsEndOverTheSimulators) {
   run().LoadOut();
   ASSERT_TRUE(reported([&] { return mode().PusherBoardLoaded; }));
   EXPECT_EQ(driveLinesFrom(mark), (Lines{"Vm=27728", "A6=" + std::to_string(38 * 3466)}));
-  EXPECT_EQ(screen.calls, (Lines{"LoadOut 0", "Move on 0"}));
+  // The optimisation offered the auto run's LOAD OUT (not at the load position, no GO yet).
+  EXPECT_EQ(screen.calls, (Lines{"AutoLoadOut 2", "Go 0", "LoadOut 0", "Move on 0"}));
 
   // Every stop: sent, reported through the drive's dispatch, sawn.
   mark = driveSim.receivedLines().size();
