@@ -19,6 +19,8 @@
 #include "keyboards/frm_label_designer.h"
 #include "labels/label_printer.h"
 #include "platform/printing/qt_printer.h"
+#include "pusher/board_optimisation.h"
+#include "pusher/pusher_run.h"
 #include "shell/parent_form.h"
 #include "shell/shell_screens.h"
 #include "vadadevoru/reactions/alarm_screens.h"
@@ -161,6 +163,20 @@ StationOptions ProductionOptions(StationHooks hooks) {
             },
             [&s] { s.home().ZOrder(); }});
     apis.binLights.wire(*built->talArray);
+
+    // The pusher run's sequencer and board optimisation; what the run screen and its dialogs
+    // answer until they are built stays with the run screen's placeholder.
+    auto pusherRun = std::make_shared<PusherRun>(
+        services, s.pusherMode(),
+        PusherRunCalls{apis.drive, apis.printing, apis.inkJet, apis.binLights, apis.cutListRun,
+                       apis.workOrders, apis.autoPusher},
+        [&s]() -> PusherRunApi* { return s.placeholders().pusherRun; },
+        [&notices](const std::string& text) { notices.QueueMessage(text); });
+    apis.subsystems.push_back(pusherRun);
+    apis.pusher.wire(*pusherRun);
+    apis.subsystems.push_back(std::make_shared<PusherBoardOptimiser>(
+        services, s.pusherMode(), *pusherRun, apis.cutListRun,
+        [&notices](const std::string& text) { notices.QueueMessage(text); }));
   };
   return options;
 }

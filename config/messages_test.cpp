@@ -187,7 +187,8 @@ TEST_F(MessagesTest, RedBoxOkStopsRunsAndClearsTheRemoteStation) {
     EXPECT_EQ(plc.writes, c.plc);
     EXPECT_EQ(ApisOf(*station).remote->Status(), 0);
     EXPECT_EQ(calls, (Calls{"SetAutoRunPaused(True)", "ConfirmCutAfterCancel",
-                                         "EndPusherRun(True)", "frmWorkOrder.cmdCancel_Click",
+                                         "EndPusherRun(True)", "frmMainCQ.SetSyncAutoContinue False",
+                                         "frmMainCQ.UpdateQuantity", "frmWorkOrder.cmdCancel_Click",
                                          "frmRemote.SendStatus(0)"}));
     EXPECT_FALSE(station->parentForm().tmrRestart.enabled());
   }
@@ -221,6 +222,7 @@ TEST_F(MessagesTest, RedBoxOkWhileHomingRunsStartUpAgain) {
   // The runs are stopped, but the remote station keeps its status.
   EXPECT_EQ(calls,
             (Calls{"SetAutoRunPaused(True)", "ConfirmCutAfterCancel", "EndPusherRun(True)",
+                   "frmMainCQ.SetSyncAutoContinue False", "frmMainCQ.UpdateQuantity",
                    "frmWorkOrder.cmdCancel_Click"}));
   EXPECT_EQ(ApisOf(*station).remote->Status(), 4);
 }
@@ -253,6 +255,7 @@ TEST_F(MessagesTest, CancelAllRunsTakesItsStepsInOrderAndSendsNothing) {
   // Through the station: the pusher's and the work order's steps are still stand-ins.
   station->hooks().cancelAllRuns();
   EXPECT_EQ(calls, (Calls{"SetAutoRunPaused(True)", "ConfirmCutAfterCancel", "EndPusherRun(True)",
+                          "frmMainCQ.SetSyncAutoContinue False", "frmMainCQ.UpdateQuantity",
                           "frmWorkOrder.cmdCancel_Click"}));
 
   // The built subsystems take their steps in the same order.

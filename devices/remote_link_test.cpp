@@ -228,7 +228,10 @@ TEST_F(RemoteLinkTest, AlarmsAcknowledgedThroughS0) {
   remote().SetStatus(2);
   EXPECT_EQ(say("S=0\r").replies, (Lines{"S=0", "S=0"}));
   EXPECT_FALSE(stall.Visible());
-  EXPECT_EQ(drive.sent, (std::vector<std::string>{"22:0"}));
+  // The stall screen's OK: its drive line first (the stop-all path it takes may then leave the
+  // drive at its run speed).
+  ASSERT_FALSE(drive.sent.empty());
+  EXPECT_EQ(drive.sent.front(), "22:0");
   EXPECT_EQ(remote().Status(), 0);
 
   for (int status : {3, 4}) {

@@ -28,7 +28,7 @@ inline void PrintTo(const KeyboardAnswer& a, std::ostream* os) {
 
 namespace tsst::keyboards::test {
 
-class FakePusher : public AutoPusherApi {
+class FakePusher : public AutoPusherStandIn {
  public:
   std::string fileName;
   std::map<int, std::string> lengths;

@@ -2,9 +2,11 @@
 // pusher mode puts there, another finds.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <memory>
 
 #include "pusher/pusher_mode.h"
+#include "app/station_apis.h"
 #include "tests/support/station_test.h"
 
 namespace tsst {
@@ -26,6 +28,23 @@ TEST_F(PusherModeTest, TheStationHoldsOneSetOfTheBoardsObjects) {
   EXPECT_EQ(&s.pusherMode(), &mode);
   EXPECT_EQ(s.pusherMode().CurrentKnots->MarkedKnots().size(), 1u);
   EXPECT_EQ(s.pusherMode().CurrentSawBoard->Count(), 1);
+}
+
+// The pusher run is wired into its slot; what its screens answer until they are built still comes
+// from their placeholders, and the run's own values from pusher mode's state.
+TEST_F(PusherModeTest, ThePusherRunAnswersWithThePlaceholdersBehindIt) {
+  Station& s = build();
+  auto* trim = s.screens().find("frmAutoPusher")->control<QLineEdit>("txtTrim");
+  ASSERT_NE(trim, nullptr);
+  trim->setText("1.25");
+  PusherRunApi& run = *ApisOf(s).pusher;
+  EXPECT_EQ(run.AutoPusherTrim(), 1.25);
+  EXPECT_FALSE(run.WaitingForSawCycle());
+  s.pusherMode().StackedPieces = 3;
+  s.pusherMode().UsingRemainingStock = true;
+  EXPECT_EQ(run.StackedPieces(), 3);
+  EXPECT_TRUE(run.UsingRemainingStock());
+  EXPECT_FALSE(run.ShowPusherLockOut());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // The automatic cut-list run screen frmMainCQ as the rest of the station reaches it.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "config/api/subsystem_api.h"
 #include "platform/db/database.h"
@@ -68,6 +69,16 @@ class CutListRunApi : public SubsystemApi {
   virtual void DisplayTotalQuantityForAllParts() = 0;
   // The run's current grouping; 0 when it has none.
   virtual long CurrentPartGroupingNum() = 0;
+  // ---- What the pusher run uses of the run ----
+  // The condition on tblParts that selects a grouping's lines (columns checked and quoted,
+  // values bound to its placeholders); false when there is none.
+  virtual bool PartGroupingSelection(long grouping, std::string& sql,
+                                     std::vector<db::Value>& params) = 0;
+  // Quantity and part length left in all groupings and in the current one.
+  virtual long TotalQtyAllParts() = 0;
+  virtual long TotalQtyCurrentGroup() = 0;
+  virtual double TotalLengthAllParts() = 0;
+  virtual double TotalLengthCurrentGroup() = 0;
 };
 
 // Without the run: no list is open, one piece is stacked, nothing else happens.
@@ -101,6 +112,11 @@ class CutListRunStandIn : public CutListRunApi {
   void FillTheGrid3(long) override {}
   void DisplayTotalQuantityForAllParts() override {}
   long CurrentPartGroupingNum() override { return 0; }
+  bool PartGroupingSelection(long, std::string&, std::vector<db::Value>&) override { return false; }
+  long TotalQtyAllParts() override { return 0; }
+  long TotalQtyCurrentGroup() override { return 0; }
+  double TotalLengthAllParts() override { return 0; }
+  double TotalLengthCurrentGroup() override { return 0; }
 };
 
 }  // namespace tsst

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/db/database.h"
+
 #include "config/api/subsystem_api.h"
 #include "platform/db/database.h"
 

@@ -89,6 +89,11 @@ class AutoPusherApi : public SubsystemApi {
 
   // The pieces stacked on the saw as the screen shows them: the copies of each paper label.
   virtual int16_t GetStackedQty() const = 0;
+  // ---- What the pusher run uses ----
+  // The number in the Load Pos box (display units), and one cut of the bar program counted
+  // (its row in the program).
+  virtual double LoadPos() const = 0;
+  virtual void APPartCut(long row) = 0;
 };
 
 // Until the auto-pusher screen is built: a new bar with nothing typed and no answer.
@@ -106,6 +111,8 @@ class AutoPusherStandIn : public AutoPusherApi {
   void Display() override {}
   void FocusAddCut() override {}
   int16_t GetStackedQty() const override { return 1; }
+  double LoadPos() const override { return 0; }
+  void APPartCut(long) override {}
 };
 
 }  // namespace tsst

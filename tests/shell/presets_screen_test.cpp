@@ -308,6 +308,7 @@ TEST_F(PresetsTest, ServiceButtonsPositionLampAndPrint) {
   EXPECT_EQ(sent(), "v1=" + std::to_string(2 * 3468) + "\r");
   click(&page(1), "cmdOffset");
   EXPECT_EQ(calls, (Calls{"SetAutoRunPaused(True)", "ConfirmCutAfterCancel", "EndPusherRun(True)",
+                          "frmMainCQ.SetSyncAutoContinue False", "frmMainCQ.UpdateQuantity",
                           "frmWorkOrder.cmdCancel_Click", "frmNewOffsets.Display"}));
   EXPECT_TRUE(station->screens().at("frmNewOffsets").Visible());
 

@@ -180,6 +180,19 @@ class RecordingCutListRun : public CutListRunStandIn, public Noting {
   long CurrentPartGroupingNum() override {
     return TSST_FORWARD(CutListRunStandIn, CurrentPartGroupingNum());
   }
+  bool PartGroupingSelection(long g, std::string& sql, std::vector<db::Value>& params) override {
+    return TSST_FORWARD(CutListRunStandIn, PartGroupingSelection(g, sql, params));
+  }
+  long TotalQtyAllParts() override { return TSST_FORWARD(CutListRunStandIn, TotalQtyAllParts()); }
+  long TotalQtyCurrentGroup() override {
+    return TSST_FORWARD(CutListRunStandIn, TotalQtyCurrentGroup());
+  }
+  double TotalLengthAllParts() override {
+    return TSST_FORWARD(CutListRunStandIn, TotalLengthAllParts());
+  }
+  double TotalLengthCurrentGroup() override {
+    return TSST_FORWARD(CutListRunStandIn, TotalLengthCurrentGroup());
+  }
 };
 
 class RecordingRemote : public RemoteStandIn, public Noting {
@@ -205,6 +218,13 @@ class RecordingInkJet : public InkJetStandIn, public Noting {
   int InkJetFindEvo() override {
     note("frmEvolutionPrinter.FindEvo");
     return TSST_FORWARD(InkJetStandIn, InkJetFindEvo());
+  }
+  // ---- What the pusher run uses ----
+  bool WaitingForBuildComplete() override {
+    return TSST_FORWARD(InkJetStandIn, WaitingForBuildComplete());
+  }
+  void BuildInkJetLines(db::Recordset& parts, long id, std::string& l1, std::string& l2) override {
+    TSST_FORWARD(InkJetStandIn, BuildInkJetLines(parts, id, l1, l2));
   }
 };
 
@@ -371,6 +391,12 @@ class RecordingAutoPusher : public AutoPusherStandIn, public Noting {
   int16_t GetStackedQty() const override {
     return next ? next->GetStackedQty() : AutoPusherStandIn::GetStackedQty();
   }
+  // ---- What the pusher run uses ----
+  double LoadPos() const override { return TSST_FORWARD(AutoPusherStandIn, LoadPos()); }
+  void APPartCut(long row) override {
+    note("frmAutoPusher.APPartCut(" + std::to_string(row) + ")");
+    TSST_FORWARD(AutoPusherStandIn, APPartCut(row));
+  }
 };
 
 class RecordingPusherRun : public PusherRunStandIn, public Noting {
@@ -457,6 +483,10 @@ class RecordingWorkOrders : public WorkOrdersStandIn, public Noting {
   }
   std::string BatchTrimCut() override { return TSST_FORWARD(WorkOrdersStandIn, BatchTrimCut()); }
   std::string BatchEndTrimCut() override { return TSST_FORWARD(WorkOrdersStandIn, BatchEndTrimCut()); }
+  void BatchPartCut() override {
+    note("frmBatchScreen.BatchPartCut");
+    TSST_FORWARD(WorkOrdersStandIn, BatchPartCut());
+  }
 };
 
 class RecordingSetup : public SetupStandIn, public Noting {

@@ -45,16 +45,19 @@ void DriveSimulator::receive(const std::string& bytes) {
     if (c == 3) {  // Ctrl-C restarts the drive program
       buffer_.clear();
       received_.push_back("^C");
+      receivedAt_.push_back(host().nowMs());
       log("RX ^C");
       startSequence();
     } else if (c == 27) {  // ESC abandons the line being typed
       buffer_.clear();
       received_.push_back("<ESC>");
+      receivedAt_.push_back(host().nowMs());
       log("RX <ESC>");
     } else if (c == '\r') {
       std::string line;
       line.swap(buffer_);
       received_.push_back(line);
+      receivedAt_.push_back(host().nowMs());
       log("RX " + line);
       handleLine(line);
     } else if (c != '\n') {

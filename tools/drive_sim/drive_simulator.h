@@ -71,6 +71,8 @@ class DriveSimulator : public sim::SimulatedPeer {
   void report(const std::string& line);
 
   const std::vector<std::string>& receivedLines() const { return received_; }
+  // The host clock's time of each line received (virtual in tests).
+  const std::vector<int64_t>& receivedAt() const { return receivedAt_; }
   double position() const { return position_; }
   bool moving() const { return moving_; }
   const Options& options() const { return options_; }
@@ -91,6 +93,7 @@ class DriveSimulator : public sim::SimulatedPeer {
   Options options_;
   std::string buffer_;
   std::vector<std::string> received_;
+  std::vector<int64_t> receivedAt_;
   StartMode startMode_ = StartMode::Normal;
   std::string banner_;
   bool loopTest_ = false, lockedOut_ = false, stalled_ = false;

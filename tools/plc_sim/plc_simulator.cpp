@@ -1,5 +1,7 @@
 #include "tools/plc_sim/plc_simulator.h"
 
+#include "platform/host/host.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -112,6 +114,7 @@ void PlcSimulator::logFrame(const std::string& direction, const std::string& nam
   std::string line = direction + " " + name;
   if (!bytes.empty()) line += " " + hexBytes(bytes);
   frames_.push_back(line);
+  framesAt_.push_back(host().nowMs());
   log(line);
 }
 
@@ -212,6 +215,7 @@ void PlcSimulator::process() {
                                                (static_cast<unsigned char>(d[2]) << 8));
       memory_[address_] = w;
       writes_.push_back("V" + octal(address_) + "=" + word4(w));
+      writesAt_.push_back(host().nowMs());
       log("V" + octal(address_) + " := " + word4(w));
       for (const auto& [a, kept] : program_) memory_[a] = kept;
       transmit("ACK", std::string(1, ACK));

@@ -69,9 +69,12 @@ class PlcSimulator : public sim::SimulatedPeer {
 
   // Every frame as logged: "RX ENQ 4E 21 05", "TX ACK 06", ...
   const std::vector<std::string>& frames() const { return frames_; }
-  void clearFrames() { frames_.clear(); }
+  void clearFrames() { frames_.clear(), framesAt_.clear(); }
   // Words written, in order, as "V1200=0108".
   const std::vector<std::string>& writes() const { return writes_; }
+  // The host clock's time of each frame and each word written (virtual in tests).
+  const std::vector<int64_t>& framesAt() const { return framesAt_; }
+  const std::vector<int64_t>& writesAt() const { return writesAt_; }
   const Options& options() const { return options_; }
 
   // The octal address as a number ("1200" -> 640); -1 when not octal digits.
@@ -92,6 +95,7 @@ class PlcSimulator : public sim::SimulatedPeer {
   int nak_ = 0, badLrc_ = 0, badFrame_ = 0;
   bool silent_ = false, cts_ = true;
   std::vector<std::string> frames_, writes_;
+  std::vector<int64_t> framesAt_, writesAt_;
 };
 
 // The PLC attaches as every simulated peer does. In process (tests) it hears the station at the

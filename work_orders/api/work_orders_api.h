@@ -28,6 +28,8 @@ class WorkOrdersApi : public SubsystemApi {
   // The batch screen's start and end trim captions.
   virtual std::string BatchTrimCut() = 0;
   virtual std::string BatchEndTrimCut() = 0;
+  // The batch screen: one bar's parts of a pusher run cut.
+  virtual void BatchPartCut() = 0;
 };
 
 // Until the work orders are built: no work order runs; the batch trims are their design values.
@@ -44,6 +46,7 @@ class WorkOrdersStandIn : public WorkOrdersApi {
   void EnableGo() override {}
   std::string BatchTrimCut() override { return ".500"; }
   std::string BatchEndTrimCut() override { return "0"; }
+  void BatchPartCut() override {}
 };
 
 }  // namespace tsst

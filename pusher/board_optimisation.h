@@ -1,0 +1,61 @@
+#pragma once
+// Turns a marked board into a run: splits it into clear boards and sections, gathers the parts
+// wanted (the cut list's current grouping, or the bar part list of the batch screen or the auto
+// pusher), fills every clear section with the best mix of them, lays the cuts out along the
+// board and hands over to the run (positions table, saw plan, run screen).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "config/services.h"
+#include "cutlist/clear_span_optimiser.h"
+#include "cutlist_run/api/cutlist_run_api.h"
+#include "pusher/pusher_mode.h"
+#include "pusher/pusher_run.h"
+
+namespace tsst {
+
+class PusherBoardOptimiser {
+ public:
+  PusherBoardOptimiser(Services& services, PusherModeState& state, PusherRun& run,
+                       Slot<CutListRunApi>& cutListRun,
+                       std::function<void(const std::string&)> queueMessage);
+
+  // Needs CurrentKnots with its start and end set.
+  void OptimizePusherBoard();
+  // A board from the defecting screen that nothing fits goes back there (the defecting screen's
+  // Display, once it is built).
+  std::function<void()> showDefecting;
+
+  // The steps, each answering whether it succeeded (its failure was shown). The part list reads
+  // the grouping's ids, quantities and lengths only.
+  void OpenCutQueueConnection();
+  bool BuildBarPartList();
+  bool BuildCutQueuePartList();
+  void FillClearSpans(bool& nothingFits);
+  bool LayOutBoardCuts();
+
+  // One wanted part (or stack) for giving each laid-out cut its part id.
+  struct PartLeft {
+    long IDNum = 0;
+    double Length = 0;
+    long QTYLEFT = 0;
+  };
+  const cutlist::cSubParts& subParts() const { return subParts_; }
+  const std::vector<PartLeft>& partsLeft() const { return partsLeft_; }
+
+ private:
+  void firstMoveButtons();
+  // The cut list's rows of the parts laid out on the board, every column, for the run.
+  bool openRunRows();
+
+  Services& services_;
+  PusherModeState& state_;
+  PusherRun& run_;
+  Slot<CutListRunApi>& cutListRun_;
+  std::function<void(const std::string&)> queueMessage_;
+  cutlist::cSubParts subParts_;
+  std::vector<PartLeft> partsLeft_;
+};
+
+}  // namespace tsst

@@ -1,0 +1,199 @@
+// Pusher board optimisation on shop-like boards over a real cut list:
+//   (a) the clear-span optimiser alone on the board's sections,
+//   (b) OptimizePusherBoard whole (I/O option 0, no screen),
+//   (c) the grouping's part list read for the run, and (d) a bare sqlite3 read of the same rows.
+//   pusher_benchmark [--benchmark_filter=...]
+// Boards of 96 to 288 inches with 0 to 30 defects, a grouping of 3,000 rows, stacked 1 or 2,
+// FIRSTFIT off and on.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cutlist/layout.h"
+#include "cutlist/part_groupings.h"
+#include "platform/fs/paths.h"
+#include "pusher/board_optimisation.h"
+#include "pusher/pusher_fakes.h"
+#include "pusher/pusher_run.h"
+
+namespace {
+
+using namespace tsst;
+
+constexpr int kRows = 3000;
+
+using CutList = tsst::test::GroupingCutList;
+
+struct World {
+  Services services;
+  PusherModeState state;
+  DriveStandIn drive;
+  PrintingStandIn printing;
+  InkJetStandIn inkJet;
+  BinLightsStandIn bins;
+  CutList cutList;
+  WorkOrdersStandIn work;
+  AutoPusherStandIn autoPusher;
+  Slot<DriveApi> driveSlot{drive};
+  Slot<PrintingApi> printingSlot{printing};
+  Slot<InkJetApi> inkJetSlot{inkJet};
+  Slot<BinLightsApi> binSlot{bins};
+  Slot<CutListRunApi> cutListSlot{cutList};
+  Slot<WorkOrdersApi> workSlot{work};
+  Slot<AutoPusherApi> autoPusherSlot{autoPusher};
+  std::unique_ptr<PusherRun> run;
+  std::unique_ptr<PusherBoardOptimiser> optimiser;
+  std::string listFile;
+
+  World() {
+    char tmpl[] = "/tmp/tsst-bench-XXXXXX";
+    const std::string home = mkdtemp(tmpl);
+    setenv("TSST_HOME", home.c_str(), 1);
+    fs::setHomeFolder(home);
+    fs::setProgramFolder(TSST_PROGRAM_DIR);
+    services.units.useForTests(3466, 3466);
+    cutList.openTemplateList(services);
+    listFile = fs::mapPath("C:\\Cutlists\\Job.tdb")->string();
+    std::mt19937_64 rng(42);
+    cutList.list->beginTransaction();
+    for (int i = 0; i < kRows; ++i) {
+      const double length = 6 + static_cast<double>(rng() % (54 * 16)) / 16;
+      cutList.list->execute(
+          "INSERT INTO tblParts (SEQ_NUM, MATERIAL, PART, LENGTH, QUANTITY) "
+          "VALUES (?, 'OAK', ?, ?, ?)",
+          {i + 1, "P" + std::to_string(i), length, static_cast<long long>(1 + rng() % 10)});
+    }
+    cutList.list->commit();
+    cutList.group();
+    services.settings.setSawKerf(0, 0.125);
+    services.settings.setMaxIter(10000);
+    services.settings.setIOOption(0);
+    services.settings.setRunSource(0);
+    run = std::make_unique<PusherRun>(
+        services, state,
+        PusherRunCalls{driveSlot, printingSlot, inkJetSlot, binSlot, cutListSlot, workSlot,
+                       autoPusherSlot},
+        nullptr, nullptr);
+    optimiser = std::make_unique<PusherBoardOptimiser>(services, state, *run, cutListSlot,
+                                                       nullptr);
+  }
+
+  // A board of that length with defects of half an inch to two inches spread along it.
+  void board(double length, int defects, uint64_t seed) {
+    std::mt19937_64 rng(seed);
+    state.CurrentKnots = std::make_shared<cKnots>(services);
+    state.CurrentKnots->SetBB(0);
+    for (int i = 0; i < defects; ++i) {
+      const double at = 1 + static_cast<double>(rng() % static_cast<uint64_t>((length - 4) * 16)) / 16;
+      state.CurrentKnots->AddAKnot(at, at + 0.5 + static_cast<double>(rng() % 24) / 16);
+    }
+    state.CurrentKnots->PassEOB(length);
+  }
+};
+
+World& world() {
+  static World w;
+  return w;
+}
+
+void setCase(World& w, const benchmark::State& st) {
+  w.cutList.stacked = st.range(2);
+  w.services.settings.setFirstFit(st.range(3) != 0);
+}
+
+void Args(benchmark::internal::Benchmark* b) {
+  for (int length : {96, 288})
+    for (int defects : {0, 30})
+      for (int stacked : {1, 2})
+        for (int firstFit : {0, 1}) b->Args({length, defects, stacked, firstFit});
+}
+
+// (a) The optimiser alone: the same board split, the same part list, each clear section filled.
+void OptimiserAlone(benchmark::State& st) {
+  World& w = world();
+  setCase(w, st);
+  w.board(static_cast<double>(st.range(0)), static_cast<int>(st.range(1)), 7);
+  w.state.StackedPieces = static_cast<int16_t>(st.range(2));
+  w.optimiser->OpenCutQueueConnection();
+  for (auto _ : st) {
+    st.PauseTiming();
+    w.state.CurrentKnots->AdjustEndSettings();
+    w.state.CurrentKnots->ProcessTheKnots();
+    w.state.CurrentBoard = std::make_shared<cBoard>(w.services);
+    w.state.CurrentBoard->setKnots(w.state.CurrentKnots);
+    w.state.CurrentBoard->DetermineTheBoards();
+    w.state.CurrentBoard->SectionTheBoards();
+    w.optimiser->BuildCutQueuePartList();
+    st.ResumeTiming();
+    bool nothingFits = true;
+    w.optimiser->FillClearSpans(nothingFits);
+    benchmark::DoNotOptimize(nothingFits);
+  }
+}
+BENCHMARK(OptimiserAlone)->Apply(Args)->Iterations(50)->Unit(benchmark::kMillisecond);
+
+// (b) The whole optimisation, from the marks to the saw plan.
+void OptimizePusherBoard(benchmark::State& st) {
+  World& w = world();
+  setCase(w, st);
+  for (auto _ : st) {
+    st.PauseTiming();
+    w.board(static_cast<double>(st.range(0)), static_cast<int>(st.range(1)), 7);
+    st.ResumeTiming();
+    w.optimiser->OptimizePusherBoard();
+    benchmark::DoNotOptimize(w.state.PusherBoardActive);
+    st.PauseTiming();
+    w.run->ReleasePusherBoard();
+    st.ResumeTiming();
+  }
+}
+BENCHMARK(OptimizePusherBoard)->Apply(Args)->Unit(benchmark::kMillisecond);
+
+// (c) The part list the fill reads, and (d) the same rows and columns read with bare sqlite3.
+void PartListRead(benchmark::State& st) {
+  World& w = world();
+  w.state.StackedPieces = 1;
+  w.optimiser->OpenCutQueueConnection();
+  for (auto _ : st) {
+    w.optimiser->BuildCutQueuePartList();
+    benchmark::DoNotOptimize(w.state.GroupingQtyLeft);
+  }
+}
+BENCHMARK(PartListRead)->Unit(benchmark::kMillisecond);
+
+void BareSqliteRead(benchmark::State& st) {
+  World& w = world();
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(w.listFile.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  for (auto _ : st) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT AutoIDNum, QUANTITY, LENGTH FROM tblParts WHERE QUANTITY > 0 "
+                       "AND MATERIAL = 'OAK' ORDER BY LENGTH ASC",
+                       -1, &stmt, nullptr);
+    double sum = 0;
+    const int columns = sqlite3_column_count(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      for (int c = 0; c < columns; ++c) {
+        if (sqlite3_column_type(stmt, c) == SQLITE_TEXT) {
+          benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+        } else {
+          sum += sqlite3_column_double(stmt, c);
+        }
+      }
+    }
+    sqlite3_finalize(stmt);
+    benchmark::DoNotOptimize(sum);
+  }
+  sqlite3_close(db);
+}
+BENCHMARK(BareSqliteRead)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

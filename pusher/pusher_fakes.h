@@ -1,0 +1,76 @@
+#pragma once
+// For tests and benchmarks: the cut-list run as the pusher run sees it, over a real parts list
+// made from the delivered template and its part groupings (grouping 1 shown), and a run screen
+// that notes what it was told.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/services.h"
+#include "cutlist/layout.h"
+#include "cutlist/part_groupings.h"
+#include "platform/fs/paths.h"
+#include "platform/vb/vb.h"
+#include "pusher/run_screen.h"
+#include "cutlist_run/api/cutlist_run_api.h"
+
+namespace tsst::test {
+
+class GroupingCutList : public CutListRunStandIn {
+ public:
+  std::shared_ptr<db::Connection> list;
+  cutlist::PartGroupings groupings;
+  long stacked = 1;
+  std::vector<std::string> calls;
+  cutlist::Layout layout;
+
+  // The delivered layout in the data folder and a list from the template in C:\Cutlists; false
+  // when a file could not be copied.
+  bool openTemplateList(Services& services) {
+    services.folders.useForTests("C:\\Data", false);
+    fs::makeFolder("C:\\Data");
+    fs::makeFolder("C:\\Cutlists");
+    if (!fs::copyFile((fs::programFolder() / "LayoutDefaults.mdb").string(),
+                      services.folders.LayoutDbPath()) ||
+        !fs::copyFile((fs::programFolder() / "ManualPartsTemplateDefault.mdb").string(),
+                      "C:\\Cutlists\\Job.tdb")) {
+      return false;
+    }
+    list = db::Connection::open("C:\\Cutlists\\Job.tdb", db::Origin::Outside);
+    layout.LoadLayoutTable(services.folders.LayoutDbPath());
+    layout.ReadLayoutColumns("NONE");
+    return true;
+  }
+  // The list's groupings as it now is.
+  void group() { groupings.BuildPartGroupings(list, layout, {}); }
+
+  std::shared_ptr<db::Connection> DBCon() override { return list; }
+  long StackedExtrusions() override { return stacked; }
+  void UpdateQuantity() override { calls.push_back("UpdateQuantity"); }
+  void SetSyncAutoContinue(bool f) override { calls.push_back(f ? "Sync True" : "Sync False"); }
+  long CurrentPartGroupingNum() override { return 1; }
+  bool PartGroupingSelection(long g, std::string& sql, std::vector<db::Value>& params) override {
+    if (g < 1 || g > groupings.PartGroupingCount()) return false;
+    sql = groupings.GetPartGrouping(g)->SelectionSQL();
+    params = groupings.GetPartGrouping(g)->SelectionParams();
+    return true;
+  }
+};
+
+class NotingRunScreen : public PusherRunScreen {
+ public:
+  std::vector<std::string> calls;
+  void SetMoveButton(bool on, int code) override {
+    calls.push_back("Move " + std::string(on ? "on " : "off ") + std::to_string(code));
+  }
+  void EnableLoadOut(int s) override { calls.push_back("LoadOut " + std::to_string(s)); }
+  void EnableAutoRunLoadOut(int s) override { calls.push_back("AutoLoadOut " + std::to_string(s)); }
+  void EnableAutoRunGoButton(int s) override { calls.push_back("Go " + std::to_string(s)); }
+  void ShowManualOp(bool, const std::string&) override { calls.push_back("ManualOp"); }
+  void Plot_SawPos(double p) override { calls.push_back("SawPos " + vb::CStr(p)); }
+  void Plot_SawDone(int i) override { calls.push_back("SawDone " + std::to_string(i)); }
+  void RunComplete(bool c) override { calls.push_back(c ? "Cancelled" : "Complete"); }
+  void ShowPositionSent(const std::string& t) override { calls.push_back(t); }
+};
+
+}  // namespace tsst::test

@@ -1,0 +1,408 @@
+// The pusher run without a window: its plan stepped stop by stop on the reports, the speeds,
+// post-processing (counts in a real parts list, labels, clamp pulse), the move-complete cases
+// and the run's end; and the board optimisation over a real cut list.
+#include "pusher/pusher_fakes.h"
+#include "pusher/pusher_run.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "boards/board_test_fixture.h"
+#include "cutlist/part_groupings.h"
+#include "platform/fs/paths.h"
+#include "platform/host/host.h"
+#include "pusher/board_optimisation.h"
+#include "tests/support/temp_home.h"
+
+namespace tsst {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class Drive : public DriveStandIn {
+ public:
+  using DriveApi::SendCommand;
+  Lines sent;
+  std::vector<int64_t> at;
+  double counts = 0;
+  bool SendCommand(long cmd, std::string& value) override {
+    sent.push_back(std::to_string(cmd) + ":" + value);
+    at.push_back(host().nowMs());
+    return true;
+  }
+  double CurrentPositionCounts() const override { return counts; }
+};
+
+class Printer : public PrintingStandIn {
+ public:
+  Lines printed;
+  bool fail = false;
+  long CurrentPrinterState() override { return 1; }
+  bool LabelPrintingEnabled() override { return true; }
+  double NotBeingUsedGap() const override { return 4; }
+  void BuildPusherLabelText(db::Recordset&, int32_t id, std::string& l1, std::string& l2,
+                            std::string& l3, std::string& l4, std::string& o1,
+                            std::string& o2) override {
+    l1 = "part " + std::to_string(id), l2 = l3 = l4 = o1 = o2 = "";
+  }
+  void PrintPartLabel(const std::string& l1, const std::string&, const std::string&,
+                      const std::string&, const std::string&, const std::string&,
+                      double) override {
+    if (fail) throw vb::Error(482, "Printer error", "TSST");
+    printed.push_back(l1);
+  }
+  void PrintNotBeingUsed(double gap) override { printed.push_back("waste " + vb::CStr(gap)); }
+};
+
+using CutList = test::GroupingCutList;
+
+class Batch : public WorkOrdersStandIn {
+ public:
+  int cut = 0;
+  void BatchPartCut() override { ++cut; }
+};
+
+class AutoPusher : public AutoPusherStandIn {
+ public:
+  std::vector<long> cut;
+  void APPartCut(long row) override { cut.push_back(row); }
+};
+
+using Screen = test::NotingRunScreen;
+
+class PusherRunTest : public test::BoardModelTest {
+ protected:
+  PusherRunTest() {
+    services.settings.setDriveScale(0, kDrivePerInch);
+    services.settings.setDriveSpeed(0, 10);
+    services.settings.setFirstMoveSpeed(5);
+    services.settings.setHiLimit(0, 200);
+    services.settings.setStartTrimIn(0.5);
+    run.setScreen(&screen);
+  }
+  // Cuts as (start, end, id) on a board of that length, made into the plan.
+  void plan(double eob, const std::vector<std::tuple<double, double, int>>& list) {
+    state.CurrentBoardCuts = std::make_unique<cBoardCuts>();
+    for (auto [start, end, id] : list) {
+      state.CurrentBoardCuts->AddACut();
+      SawCut& c = state.CurrentBoardCuts->Cut(state.CurrentBoardCuts->NumSawCuts());
+      c.CutStart = start, c.CutEnd = end, c.PartLength = end - start, c.IDNum = id;
+    }
+    ASSERT_TRUE(run.positions().BuildSawPositions({.eob = eob, .effectEOB = eob,
+                                                   .cuts = *state.CurrentBoardCuts,
+                                                   .parts = state.PusherPartsRecordset.get(),
+                                                   .connection = state.PusherConnection}));
+    run.BuildSawBoard();
+    state.PusherBoardActive = true;
+    state.PusherBoardLoaded = true;
+  }
+  std::string move(double target, int cmd = 1) {
+    return std::to_string(cmd) + ":" + vb::CStr(vb::Round(target, 3) * kDrivePerInch);
+  }
+  std::string speed(double ips) { return "53:" + vb::Format(ips * kDrivePerInch, "#######"); }
+  void step() { run.DoNextSawAction(); }
+  void reached() { run.PusherMoveComplete(); }
+
+  VirtualHost clock;
+  Drive drive;
+  Printer printer;
+  InkJetStandIn inkJet;
+  BinLightsStandIn bins;
+  CutList cutList;
+  Batch batch;
+  AutoPusher autoPusher;
+  Screen screen;
+  Slot<DriveApi> driveSlot{drive};
+  Slot<PrintingApi> printing{printer};
+  Slot<InkJetApi> inkJetSlot{inkJet};
+  Slot<BinLightsApi> binSlot{bins};
+  Slot<CutListRunApi> cutListSlot{cutList};
+  Slot<WorkOrdersApi> batchSlot{batch};
+  Slot<AutoPusherApi> autoPusherSlot{autoPusher};
+  PusherModeState state;
+  Lines queued;
+  PusherRun run{services, state,
+                PusherRunCalls{driveSlot, printing, inkJetSlot, binSlot, cutListSlot, batchSlot,
+                               autoPusherSlot},
+                nullptr, [this](const std::string& t) { queued.push_back(t); }};
+};
+
+TEST_F(PusherRunTest, ManualRunStepsThroughItsStopsAndEnds) {
+  services.settings.setRunSource(1);  // batch: counts go to the batch screen
+  plan(60, {{5, 30, 1}, {30, 55, 2}});
+  step();
+  EXPECT_EQ(drive.sent, (Lines{speed(5), move(55, 1)}));
+  // A request before the report sends the same stop again and finishes nothing.
+  step();
+  EXPECT_EQ(drive.sent.back(), move(55));
+  EXPECT_EQ(batch.cut, 0);
+  reached();
+  EXPECT_EQ(screen.calls, (Lines{"SawPos 5", "Move on 1"}));
+  step();  // the first stop sawn: run speed, then the next
+  EXPECT_EQ(Lines(drive.sent.begin() + 3, drive.sent.end()), (Lines{speed(10), move(30)}));
+  EXPECT_EQ(printer.printed, (Lines{"waste 5"}));  // a batch part has no label texts
+  reached();
+  step();
+  EXPECT_EQ(batch.cut, 1);
+  reached();
+  EXPECT_EQ(screen.calls.back(), "Move on 2");
+  step();  // the last stop sawn: counted, nothing sent, the run ends
+  EXPECT_EQ(batch.cut, 2);
+  EXPECT_EQ(drive.sent.back(), move(5));
+  EXPECT_EQ(screen.calls.back(), "Complete");
+  EXPECT_FALSE(state.PusherBoardActive);
+  EXPECT_EQ(state.CurrentSawBoard, nullptr);
+  EXPECT_EQ(cutList.calls, (Lines{"Sync False", "UpdateQuantity"}));
+  // Each stop's saw-done marker once.
+  EXPECT_EQ(std::count(screen.calls.begin(), screen.calls.end(), "SawDone 1"), 1);
+}
+
+TEST_F(PusherRunTest, WithoutStartTrimTheFirstCutIsAPlainMoveThatChains) {
+  services.settings.setStartTrimIn(0);
+  services.settings.setIOOption(3);  // a cut is command 2 here
+  plan(60, {{5, 30, 1}});
+  step();
+  reached();  // stop 1 is a plain move: its report sends stop 2 at once
+  EXPECT_EQ(drive.sent, (Lines{speed(5), move(55, 1), move(30, 2)}));
+  EXPECT_EQ(std::count(screen.calls.begin(), screen.calls.end(), "SawDone 1"), 0);
+}
+
+TEST_F(PusherRunTest, TheClampPulseOnceAndNotAfterTheSwitchOverCommand) {
+  services.settings.setIOOption(1);
+  services.settings.setClampSwitchover(12);
+  services.settings.setInBoardClampPosition(2);
+  plan(100, {{5, 30, 1}, {30, 55, 2}, {60, 90, 3}});
+  // Stops: -2 (12), 5, 30, 55, 60, 72 (13), 90.
+  for (int i = 0; i < 7; ++i) step(), reached();
+  Lines pulse, zone;
+  std::vector<int64_t> times;
+  for (std::size_t i = 0; i < drive.sent.size(); ++i) {
+    if (drive.sent[i].rfind("66:", 0) == 0 || drive.sent[i].rfind("65:", 0) == 0) {
+      pulse.push_back(drive.sent[i]);
+      times.push_back(drive.at[i]);
+    }
+  }
+  EXPECT_EQ(pulse, (Lines{"66:1", "66:0"}));
+  EXPECT_EQ(times.at(1) - times.at(0), 1000);
+  // The in-board clamp first, as command 36.
+  EXPECT_EQ(drive.sent.at(1), move(102, 36));
+  EXPECT_EQ(std::count(drive.sent.begin(), drive.sent.end(), move(28, 37)), 1);
+
+  // A board whose first stop in the zone comes before the clamp stop is run gets command 65
+  // and no pulse.
+  drive.sent.clear();
+  state.FirstMoveSpeedSent = state.RunSpeedSent = false;
+  plan(20, {{5, 15, 1}});
+  for (int i = 0; i < 4; ++i) step(), reached();
+  EXPECT_EQ(std::count(drive.sent.begin(), drive.sent.end(), "65:"), 1);
+  EXPECT_EQ(std::count(drive.sent.begin(), drive.sent.end(), "66:1"), 0);
+}
+
+TEST_F(PusherRunTest, MoveCompleteCases) {
+  services.settings.setLoadPositionOffset(2);
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    Lines screen;
+    size_t sentAfter;
+  };
+  const std::vector<Case> cases = {
+      {"back-up move", [&] { state.BackUpMovePending = true; }, {}, 1},
+      {"manual, not at the load position",
+       [&] { state.PusherBoardLoaded = false; }, {"LoadOut 2", "Move off 5"}, 1},
+      {"manual, at the load position",
+       [&] { state.PusherBoardLoaded = false, drive.counts = 42 * kDrivePerInch; },
+       {"LoadOut 0", "Move on 0"}, 1},
+      {"auto, waiting for GO",
+       [&] { state.PusherAutoRunMode = true, state.PusherBoardLoaded = false,
+             drive.counts = 42 * kDrivePerInch; }, {"AutoLoadOut 0", "Go 2"}, 1},
+      {"auto run goes on",
+       [&] { state.PusherAutoRunMode = state.AutoRunStarted = true; },
+       {"SawPos 5", "SawDone 1"}, 3},
+      {"auto run held",
+       [&] { state.PusherAutoRunMode = state.AutoRunStarted = state.AutoRunPaused = true; },
+       {"SawPos 5"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    state = PusherModeState{};
+    drive.sent.clear();
+    drive.counts = 0;
+    plan(40, {{5, 30, 1}});
+    step();  // first-move speed and stop 1 out
+    drive.sent.erase(drive.sent.begin());
+    screen.calls.clear();
+    c.arrange();
+    reached();
+    EXPECT_EQ(screen.calls, c.screen);
+    EXPECT_EQ(drive.sent.size(), c.sentAfter);
+    EXPECT_FALSE(state.BackUpMovePending);
+    EXPECT_FALSE(state.AutoRunPaused);
+  }
+}
+
+TEST_F(PusherRunTest, EndingWithoutABoardShowsNoRunEnd) {
+  run.EndPusherRun(true);
+  EXPECT_EQ(drive.sent, (Lines{speed(10)}));  // the drive left at its run speed
+  EXPECT_EQ(cutList.calls, (Lines{"Sync False", "UpdateQuantity"}));
+  EXPECT_TRUE(screen.calls.empty());
+  plan(40, {{5, 30, 1}});
+  step();
+  run.EndPusherRun(true);
+  EXPECT_EQ(screen.calls.back(), "Cancelled");
+}
+
+TEST_F(PusherRunTest, AFailedLabelIsShownAndTheStopIsNotDoneTwice) {
+  printer.fail = true;
+  plan(40, {{5, 30, 1}});
+  step(), reached(), step();
+  ASSERT_EQ(red.size(), 1u);
+  EXPECT_EQ(red[0], "Error #: 482, Printer error, TSST");
+  step();  // the resend of stop 2 does not post-process stop 1 again
+  EXPECT_EQ(red.size(), 1u);
+}
+
+TEST_F(PusherRunTest, BundleLoaderJumpsToStopFourOnTheRemainingPiece) {
+  services.settings.setBundleLoaderEdition(true);
+  services.settings.setLoLimit(0, 3);
+  state.UsingRemainingStock = true;
+  plan(40, {{5, 30, 1}});
+  // Stops: -200 (45), low limit, 5, 30, and the return to the low limit.
+  ASSERT_EQ(state.CurrentSawBoard->NumPositions(), 5);
+  EXPECT_EQ(state.CurrentSawBoard->Item(5).TSPosition, services.settings.LowLimit(0));
+  step();
+  EXPECT_EQ(state.CurrentSawBoard->CurrPos(), 4);
+  EXPECT_FALSE(state.UsingRemainingStock);
+  EXPECT_EQ(drive.sent.back(), move(10));
+}
+
+TEST_F(PusherRunTest, DemonstrationModeShowsEachStopSent) {
+  services.settings.setDemoMode(true);
+  plan(40, {{5, 30, 1}});
+  step();
+  EXPECT_EQ(screen.calls.back(), "Position 1 sent.");
+}
+
+// A real cut list: the grouping's rows read with bound values, each stack one piece, the
+// counts written into tblParts at once and never below nothing.
+class PusherBoardTest : public PusherRunTest {
+ protected:
+  PusherBoardTest() {
+    EXPECT_TRUE(cutList.openTemplateList(services));
+    services.settings.setSawKerf(0, 0);
+    services.settings.setFirstFit(false);
+    services.settings.setMaxIter(10000);
+  }
+  int64_t add(const std::string& material, double length, int64_t quantity) {
+    cutList.list->execute(
+        "INSERT INTO tblParts (SEQ_NUM, MATERIAL, PART, LENGTH, QUANTITY) VALUES (?, ?, ?, ?, ?)",
+        {++seq, material, "P" + std::to_string(seq), length, static_cast<long long>(quantity)});
+    return cutList.list->lastInsertRowid();
+  }
+  int64_t quantity(int64_t id) {
+    return cutList.list->scalar("SELECT QUANTITY FROM tblParts WHERE AutoIDNum = ?", {id})
+        .toLong();
+  }
+  // A clear board of that length with defects at the given spans.
+  void optimise(double eob, const std::vector<std::pair<double, double>>& defects = {}) {
+    cutList.group();
+    state.CurrentKnots = std::make_shared<cKnots>(services);
+    state.CurrentKnots->SetBB(0);
+    for (auto [s, e] : defects) state.CurrentKnots->AddAKnot(s, e);
+    state.CurrentKnots->PassEOB(eob);
+    optimiser.OptimizePusherBoard();
+  }
+  // Loaded, then every stop sawn and reported.
+  void runToEnd() {
+    state.PusherBoardLoaded = true;
+    for (int i = 0; i < 40 && state.CurrentSawBoard; ++i) step(), reached();
+  }
+  long seq = 0;
+  PusherBoardOptimiser optimiser{services, state, run, cutListSlot,
+                                 [this](const std::string& t) { queued.push_back(t); }};
+};
+
+TEST_F(PusherBoardTest, AMarkedBoardIsFilledLaidOutAndCountedInTheList) {
+  const int64_t a = add("OAK", 30, 1);
+  const int64_t b = add("OAK", 20, 3);
+  add("PINE", 10, 5);  // another grouping
+  optimise(100, {{45, 50}});
+  ASSERT_TRUE(state.PusherBoardActive) << ::testing::PrintToString(red)
+                                       << ::testing::PrintToString(queued);
+  const cBoardCuts& cuts = *state.CurrentBoardCuts;
+  ASSERT_GE(cuts.NumSawCuts(), 2);
+  long fromA = 0, fromB = 0;
+  for (int i = 1; i <= cuts.NumSawCuts(); ++i) {
+    (cuts.Cut(i).IDNum == a ? fromA : fromB) += 1;
+    EXPECT_TRUE(cuts.Cut(i).IDNum == a || cuts.Cut(i).IDNum == b);
+  }
+  EXPECT_EQ(fromA, 1);
+  // Stepped to the end: each part counted once, in the file at once.
+  runToEnd();
+  EXPECT_FALSE(state.PusherBoardActive);
+  EXPECT_EQ(quantity(a), 0);
+  EXPECT_EQ(quantity(b), 3 - fromB);
+}
+
+TEST_F(PusherBoardTest, StacksOfThreeOfferWholeStacksOnly) {
+  cutList.stacked = 3;
+  const int64_t seven = add("OAK", 10, 7);
+  add("OAK", 11, 2);  // fewer than a stack: not read
+  optimise(200);
+  EXPECT_EQ(state.StackedPieces, 3);
+  EXPECT_EQ(state.GroupingQtyLeft, 7);
+  EXPECT_EQ(state.CurrentBoardCuts->NumSawCuts(), 2);
+  runToEnd();
+  EXPECT_EQ(quantity(seven), 1);  // two stacks of three
+}
+
+TEST_F(PusherBoardTest, NothingFitsStartsNoRun) {
+  add("OAK", 60, 1);
+  services.settings.setStackedExtrusionsFeature(true);
+  optimise(50);
+  EXPECT_FALSE(state.PusherBoardActive);
+  ASSERT_EQ(queued.size(), 1u);
+  EXPECT_EQ(queued[0],
+            "No Parts Could Be Found That Fit The Clear Span(s).\r\n"
+            "Try a longer piece or reduce the # of stacked parts.");
+  EXPECT_TRUE(drive.sent.empty());
+}
+
+TEST_F(PusherBoardTest, AFailedPositionsTableStartsNoRun) {
+  add("OAK", 30, 1);
+  services.settings.setEnableDoubleMiterNotches(true);
+  services.settings.setDoubleMiterNotchDBName("NO_SUCH_COLUMN");
+  optimise(40);
+  ASSERT_EQ(red.size(), 1u);
+  EXPECT_EQ(red[0].rfind("Error #: 3265", 0), 0u);
+  EXPECT_FALSE(state.PusherBoardActive);
+  EXPECT_EQ(state.CurrentSawBoard, nullptr);
+  EXPECT_EQ(state.CurrentBoard, nullptr);
+  EXPECT_TRUE(screen.calls.empty());
+}
+
+TEST_F(PusherBoardTest, ACountNeverLeavesANegativeQuantity) {
+  const int64_t id = add("OAK", 30, 1);
+  optimise(40);
+  ASSERT_TRUE(state.PusherBoardActive);
+  cutList.list->execute("UPDATE tblParts SET QUANTITY = 1");
+  state.StackedPieces = 2;
+  run.CountPartCut(id);
+  EXPECT_EQ(quantity(id), 0);
+  run.CountPartCut(999);  // no such part: nothing changes
+  EXPECT_EQ(quantity(id), 0);
+}
+
+TEST_F(PusherBoardTest, BarPartsOfTheAutoPusherAreCountedByTheirRow) {
+  services.settings.setRunSource(2);
+  for (double length : {30, 30, 20, 30}) state.BarPartList.push_back({length, "", "", "", ""});
+  optimise(200);
+  ASSERT_TRUE(state.PusherBoardActive);
+  EXPECT_EQ(optimiser.subParts().NumLengths(), 3);
+  runToEnd();
+  std::sort(autoPusher.cut.begin(), autoPusher.cut.end());
+  EXPECT_EQ(autoPusher.cut, (std::vector<long>{0, 1, 2, 3}));
+}
+
+}  // namespace
+}  // namespace tsst

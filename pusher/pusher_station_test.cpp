@@ -1,0 +1,225 @@
+// A whole pusher board on a station: the drive simulator on a pseudo-terminal, the PLC
+// simulator on its line, the virtual clock. The board is optimised from a real cut list, loaded
+// out and stepped to its end through the drive's own report dispatch; the stop-all path ends a
+// run midway.
+#include <QCoreApplication>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "cutlist/part_groupings.h"
+#include "platform/fs/paths.h"
+#include "pusher/board_optimisation.h"
+#include "pusher/pusher_fakes.h"
+#include "pusher/pusher_run.h"
+#include "tests/support/drive_link_fixture.h"
+#include "tools/drive_sim/drive_simulator.h"
+#include "tools/plc_sim/plc_simulator.h"
+
+namespace tsst::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+using CutList = GroupingCutList;
+
+using Screen = NotingRunScreen;
+
+class PusherStationTest : public DriveLinkTest {
+ protected:
+  void SetUp() override {
+    options.wireApis = [this](Station& s) {
+      ApisOf(s).plc.wire(s.plc());
+      ApisOf(s).cutListRun.wire(cutList);
+    };
+    DriveLinkTest::SetUp();
+    portsLeadNowhere();
+    services().units.useForTests(3466, 3466);  // inches, 3466 counts to the inch
+    Settings& s = settings();
+    s.setDemoMode(false);
+    s.setIOOption(1);
+    s.setPLCPort("4");
+    s.setPLCBaud("19200");
+    s.setHiLimit(0, 47);
+    s.setLoLimit(0, 0);
+    s.setLoadPositionOffset(2);
+    s.setDriveSpeed(0, 10);
+    s.setFirstMoveSpeed(5);
+    s.setLoadSpeed(8);
+    s.setSawKerf(0, 0);
+    s.setStartTrimIn(0.5);
+    s.setClampSwitchover(12);
+    s.setInBoardClampPosition(1);
+    s.setFirstFit(false);
+    s.setMaxIter(10000);
+    // The simulators answer while the station pauses; the pseudo-terminal's bytes travel in
+    // real time, so each pause lasts a little of it.
+    clock.setSleepHook([](int ms) {
+      QCoreApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::microseconds(200 * std::min(ms, 5)));
+    });
+    ASSERT_TRUE(station->plc().FindPLCPort());
+    std::filesystem::remove(home() / "ports" / "COM3");
+    driveLink = std::make_unique<drivesim::PtyLink>(driveSim);
+    std::string error;
+    ASSERT_TRUE(driveLink->open(3, &error)) << error;
+    s.setMDrivePort(0, 3);
+    ASSERT_TRUE(link().ConnectMDrive());
+    link().ProgramInstalled();
+    link().StartDriveLink();
+    clock.advance(200);
+
+    ASSERT_TRUE(cutList.openTemplateList(services()));
+    run().setScreen(&screen);
+  }
+  void TearDown() override {
+    run().setScreen(nullptr);
+    link().Comm1.close();
+    DriveLinkTest::TearDown();
+    driveLink.reset();
+  }
+  PusherRun& run() { return dynamic_cast<PusherRun&>(*recording.pusher.next); }
+  PusherModeState& mode() { return station->pusherMode(); }
+  int64_t add(double length, int64_t quantity) {
+    cutList.list->execute(
+        "INSERT INTO tblParts (SEQ_NUM, MATERIAL, PART, LENGTH, QUANTITY) VALUES (?, 'OAK', ?, "
+        "?, ?)",
+        {++seq, "P" + std::to_string(seq), length, static_cast<long long>(quantity)});
+    return cutList.list->lastInsertRowid();
+  }
+  int64_t quantity(int64_t id) {
+    return cutList.list->scalar("SELECT QUANTITY FROM tblParts WHERE AutoIDNum = ?", {id})
+        .toLong();
+  }
+  void optimise(double eob, const std::vector<std::pair<double, double>>& defects) {
+    cutList.group();
+    mode().CurrentKnots = std::make_shared<cKnots>(services());
+    mode().CurrentKnots->SetBB(0);
+    for (auto [s, e] : defects) mode().CurrentKnots->AddAKnot(s, e);
+    mode().CurrentKnots->PassEOB(eob);
+    PusherBoardOptimiser optimiser(services(), mode(), run(), ApisOf(*station).cutListRun,
+                                   [this](const std::string& t) { queued.push_back(t); });
+    optimiser.OptimizePusherBoard();
+  }
+  // Each stop sent, reported through the drive's dispatch and sawn; the request after the
+  // last report ends the run.
+  void stepToTheEnd() {
+    const int n = mode().CurrentSawBoard->NumPositions();
+    for (int k = 1; k <= n; ++k) {
+      SCOPED_TRACE(k);
+      run().DoNextSawAction();
+      ASSERT_TRUE(reported([&] {
+        return !mode().CurrentSawBoard || mode().CurrentSawBoard->Item(k).MoveCompleted;
+      }));
+    }
+    run().DoNextSawAction();
+  }
+  // Waits (virtual time, real bytes) until the move under way has been reported.
+  bool reported(const std::function<bool()>& done) {
+    return clock.pumpUntil(done, 60000);
+  }
+  // The drive lines and PLC words since the mark, with their times.
+  Lines driveLinesFrom(std::size_t from) const {
+    return Lines(driveSim.receivedLines().begin() + static_cast<long>(from),
+                 driveSim.receivedLines().end());
+  }
+
+  CutList cutList;
+  Screen screen;
+  Lines queued;
+  long seq = 0;
+  drivesim::DriveSimulator driveSim;
+  std::unique_ptr<drivesim::PtyLink> driveLink;
+  plcsim::PlcSimulator plcSim;
+  plcsim::InProcessPlc plcLine{plcSim, 4};
+};
+
+TEST_F(PusherStationTest, AMarkedBoardRunsToItsEndOverTheSimulators) {
+  const int64_t a = add(10, 2);
+  const int64_t b = add(7, 1);
+  optimise(36, {{22, 24}});
+  ASSERT_TRUE(mode().PusherBoardActive) << ::testing::PrintToString(queued);
+  EXPECT_TRUE(mode().PusherAutoRunMode);  // the PLC runs boards automatically
+  mode().PusherAutoRunMode = false;       // stepped by hand here
+  EXPECT_EQ(plcSim.writes().back(), "V1200=0106");
+
+  // LOAD OUT: the load speed, then the load position; its report finds the board loaded.
+  std::size_t mark = driveSim.receivedLines().size();
+  run().moves().SendPusherSpeed(PusherSpeed::Load);
+  run().LoadOut();
+  ASSERT_TRUE(reported([&] { return mode().PusherBoardLoaded; }));
+  EXPECT_EQ(driveLinesFrom(mark), (Lines{"Vm=27728", "A6=" + std::to_string(38 * 3466)}));
+  // The optimisation offered the auto run's LOAD OUT (not at the load position, no GO yet).
+  EXPECT_EQ(screen.calls, (Lines{"AutoLoadOut 2", "Go 0", "LoadOut 0", "Move on 0"}));
+
+  // Every stop: sent, reported through the drive's dispatch, sawn.
+  mark = driveSim.receivedLines().size();
+  const std::size_t plcMark = plcSim.writes().size();
+  stepToTheEnd();
+  EXPECT_FALSE(mode().PusherBoardActive);
+  EXPECT_EQ(screen.calls.back(), "Complete");
+
+  // Stops at -1 (in-board clamp), 0.5, 10.5, 20.5, 24 and 31 on a board of 36: the first-move
+  // speed, the run speed after the clamp stop, each line at least 60 ms after the one before;
+  // the last target lies in the clamp switch-over zone, so command 65 goes 300 ms before it.
+  EXPECT_EQ(driveLinesFrom(mark), (Lines{"Vm=17330", "A7=128242", "Vm=34660", "A7=123043",
+                                         "A7=88383", "A7=53723", "A7=41592", "A7=17330"}));
+  const auto& at = driveSim.receivedAt();
+  for (std::size_t i = mark + 1; i < at.size(); ++i) EXPECT_GE(at[i] - at[i - 1], 60) << i;
+  const Lines words(plcSim.writes().begin() + static_cast<long>(plcMark), plcSim.writes().end());
+  EXPECT_EQ(words, (Lines{"V1200=0016", "V1200=0003", "V1200=0003", "V1200=0003",
+                          "V1200=0003", "V1210=0002", "V1200=0002"}));
+  const auto zone = plcSim.writesAt()[plcMark + 5];
+  EXPECT_GE(at.back() - zone, 300);
+  // Every part counted once, in the file as it was cut.
+  EXPECT_EQ(mode().RunPartIDs.size(), 3u);
+  EXPECT_EQ(quantity(a), 0);
+  EXPECT_EQ(quantity(b), 0);
+}
+
+TEST_F(PusherStationTest, TheClampShiftStopPulsesTheClampForOneSecond) {
+  add(10, 1);
+  add(5, 1);
+  optimise(36, {{11, 29}});
+  ASSERT_TRUE(mode().PusherBoardActive) << ::testing::PrintToString(queued);
+  mode().PusherAutoRunMode = false;
+  run().SetPusherBoardLoaded(true);
+  const std::size_t mark = driveSim.receivedLines().size();
+  const std::size_t plcMark = plcSim.writes().size();
+  stepToTheEnd();
+  // The clamp shift 12 inches after the stop at 10.5 (target 13.5), as command 37.
+  const Lines lines = driveLinesFrom(mark);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "A7=46791"),
+            lines.end());
+  const Lines words(plcSim.writes().begin() + static_cast<long>(plcMark), plcSim.writes().end());
+  const auto on = std::find(words.begin(), words.end(), "V1231=0001");
+  ASSERT_NE(on, words.end()) << ::testing::PrintToString(words);
+  ASSERT_EQ(*(on + 1), "V1231=0000");
+  const std::size_t i = plcMark + static_cast<std::size_t>(on - words.begin());
+  EXPECT_EQ(plcSim.writesAt()[i + 1] - plcSim.writesAt()[i], 1000);
+  // One clamp action a board: the stop in the zone that follows gets no command 65.
+  EXPECT_EQ(std::count(words.begin(), words.end(), "V1210=0002"), 0);
+}
+
+TEST_F(PusherStationTest, StopAllEndsTheRunMidway) {
+  add(10, 3);
+  optimise(36, {});
+  ASSERT_TRUE(mode().PusherBoardActive);
+  mode().PusherAutoRunMode = false;
+  run().SetPusherBoardLoaded(true);
+  run().DoNextSawAction();
+  ASSERT_TRUE(reported([&] { return mode().CurrentSawBoard->Item(1).MoveCompleted; }));
+  const std::size_t mark = driveSim.receivedLines().size();
+  station->runs().CancelAllRuns();
+  EXPECT_FALSE(mode().PusherBoardActive);
+  EXPECT_EQ(mode().CurrentSawBoard, nullptr);
+  EXPECT_EQ(screen.calls.back(), "Cancelled");
+  // A late report of nothing finds no board; the run speed was left in the drive.
+  EXPECT_EQ(driveLinesFrom(mark), (Lines{"Vm=34660"}));
+  run().PusherMoveComplete();
+  EXPECT_EQ(driveLinesFrom(mark).size(), 1u);
+}
+
+}  // namespace
+}  // namespace tsst::test

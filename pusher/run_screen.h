@@ -1,0 +1,45 @@
+#pragma once
+// What the pusher run's logic asks of its run screen: button states, the board plot, the
+// run's end. The screen implements it; until it is built, and in tests, a stand-in does.
+#include <string>
+#include <vector>
+
+namespace tsst {
+
+class PusherRunScreen {
+ public:
+  virtual ~PusherRunScreen() = default;
+  // The ink-jet printer is still building: the 200 ms wait whose end resends the kept move.
+  virtual void StartWaitingForBuildComplete() {}
+  // "Position n sent." in demonstration mode.
+  virtual void ShowPositionSent(const std::string&) {}
+  // A command the drive link did not send.
+  virtual void ShowSendFailed(const std::string&) {}
+  // The move button (0 first position, 1 saw done and next, 2 saw done, 5 please wait) and the
+  // load-out and GO buttons (0 hidden, 1 shown disabled, 2 shown enabled).
+  virtual void SetMoveButton(bool, int) {}
+  virtual void EnableLoadOut(int) {}
+  virtual void EnableAutoRunLoadOut(int) {}
+  virtual void EnableAutoRunGoButton(int) {}
+  virtual void ShowManualOp(bool /*autoRun*/, const std::string& /*caption*/) {}
+  // The bundle loader's load position is beyond the high limit: the automatic GO stops.
+  virtual void StopAutoGo() {}
+  // The plot.
+  virtual void ResetPlot() {}
+  virtual void Plot_BoardLength(double) {}
+  virtual void Plot_ClearSpan(double, double) {}
+  virtual void Plot_Parts(double, double, const std::string&) {}
+  virtual void Plot_SawPos(double) {}
+  virtual void Plot_SecondaryOperation0(double) {}
+  virtual void Plot_SawDone(int) {}
+  virtual void PartCut(long) {}
+  virtual void SetTotalEstimation(const std::string&) {}
+  // The run's start and end.
+  virtual void Display(bool /*autoRun*/, bool /*fromDefectBoard*/) {}
+  virtual void ShowStackNote(const std::string&) {}
+  // The run grid of the cut list's parts (the ids laid out), or hidden.
+  virtual void ShowPartsGrid(bool /*shown*/, const std::vector<long>& /*ids*/) {}
+  virtual void RunComplete(bool /*cancelled*/) {}
+};
+
+}  // namespace tsst
