@@ -51,6 +51,7 @@ inline constexpr char frmOptions[] = "frmOptions";
 inline constexpr char frmPLC[] = "frmPLC";
 inline constexpr char frmParms[] = "frmParms";
 inline constexpr char frmPartGroupings[] = "frmPartGroupings";
+inline constexpr char frmPathWarning[] = "frmPathWarning";
 inline constexpr char frmPartsConfiguration[] = "frmPartsConfiguration";
 inline constexpr char frmPresets1[] = "frmPresets1";
 inline constexpr char frmPresets2[] = "frmPresets2";
@@ -130,6 +131,7 @@ inline constexpr const char* kAll[] = {
     frmPLC,
     frmParms,
     frmPartGroupings,
+    frmPathWarning,
     frmPartsConfiguration,
     frmPresets1,
     frmPresets2,

@@ -58,6 +58,30 @@ class CutListRunApi : public SubsystemApi {
   virtual void SetConfigHasChanged(bool changed) = 0;
   // The operator left the cut-list configuration with DONE.
   virtual void ReloadUpdatedLayout() = 0;
+
+  // ---- What the part groupings screen uses of the run ----
+  // Makes the grouping the run's current one and fills the run's grid with its parts.
+  virtual void FillTheGrid3(long grouping) = 0;
+  // Recounts the quantity left over all groupings on the run screen.
+  virtual void DisplayTotalQuantityForAllParts() = 0;
+  // The run's current grouping; 0 when it has none.
+  virtual long CurrentPartGroupingNum() = 0;
+
+  // ---- What labels, the pusher run, the processor and the settings screen read ----
+  // The path of the list open or being opened; "" when none.
+  virtual std::string GetCurrentFilename() = 0;
+  // The file name (no folder, no extension) of the list last chosen with OPEN FILE; "" when none.
+  virtual std::string openfilename() = 0;
+  // 0: no list open (or no rows); 1: the shown grouping has nothing left to cut; 2: it has.
+  virtual long OutOfPartsState() = 0;
+  // Clears the selected part.
+  virtual void ClearSelectedRow() = 0;
+  // GROUPING LIST: shows the groupings screen at the run's current grouping.
+  virtual void cmdListAll_Click() = 0;
+  // The red button while the run holds it.
+  virtual void GotRedButtonPress() = 0;
+  // "Auto Use Length" is ticked: after a pusher run, go on with the last length.
+  virtual bool AutoUseLength() = 0;
 };
 
 // Without the run: no list is open, one piece is stacked, nothing else happens.
@@ -87,6 +111,16 @@ class CutListRunStandIn : public CutListRunApi {
   void ResetMoveArray() override {}
   void SetConfigHasChanged(bool) override {}
   void ReloadUpdatedLayout() override {}
+  void FillTheGrid3(long) override {}
+  void DisplayTotalQuantityForAllParts() override {}
+  long CurrentPartGroupingNum() override { return 0; }
+  std::string GetCurrentFilename() override { return {}; }
+  std::string openfilename() override { return {}; }
+  long OutOfPartsState() override { return 0; }
+  void ClearSelectedRow() override {}
+  void cmdListAll_Click() override {}
+  void GotRedButtonPress() override {}
+  bool AutoUseLength() override { return false; }
 };
 
 }  // namespace tsst

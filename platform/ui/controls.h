@@ -31,6 +31,7 @@ constexpr uint32_t vbBlue = 0xFF0000;
 constexpr uint32_t vbYellow = 0x00FFFF;
 constexpr uint32_t vbButtonFace = 0x8000000F;
 constexpr uint32_t vbWindowBackground = 0x80000005;
+constexpr uint32_t vbWindowText = 0x80000008;
 
 QColor vbColor(uint32_t bgr);
 uint32_t vbColorOf(const QColor& c);

@@ -6,6 +6,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QCoreApplication>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -45,6 +48,7 @@ class GridModel : public QAbstractTableModel {
   struct Cell {
     QString text;
     uint32_t back = kNoColour;
+    uint32_t fore = kNoColour;
     bool strike = false;
   };
   struct Column {
@@ -57,8 +61,12 @@ class GridModel : public QAbstractTableModel {
   };
 
   int rows() const { return static_cast<int>(cells_.size()); }
+  // Each row's data value (a number the screen keeps with the row, never shown).
+  std::vector<long> rowData;
   int cols() const { return static_cast<int>(columns_.size()); }
   int fr = 1, fc = 1;
+  // Called when a fixed row's cells change (the two-row header repaints).
+  std::function<void()> onFixedRowChanged;
   bool editable = false;
 
   Cell& at(int r, int c) { return cells_[static_cast<size_t>(r)][static_cast<size_t>(c)]; }
@@ -91,6 +99,9 @@ class GridModel : public QAbstractTableModel {
       case Qt::BackgroundRole:
         if (cell.back & kNoColour) return {};
         return QBrush(vbColor(cell.back));
+      case Qt::ForegroundRole:
+        if (cell.fore & kNoColour) return {};
+        return QBrush(vbColor(cell.fore));
       case Qt::FontRole:
         if (!cell.strike) return {};
         {
@@ -107,7 +118,8 @@ class GridModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation o, int role) const override {
     if (role != Qt::DisplayRole) return {};
     if (o == Qt::Horizontal)
-      return fr > 0 && rows() > 0 && section + fc < cols() ? at(0, section + fc).text : QString();
+      return fr > 0 && rows() >= fr && section + fc < cols() ? at(fr - 1, section + fc).text
+                                                             : QString();
     return fc > 0 && cols() > 0 && section + fr < rows() ? at(section + fr, 0).text : QString();
   }
 
@@ -133,6 +145,7 @@ class GridModel : public QAbstractTableModel {
   void changed(int r1, int c1, int r2, int c2) {
     if (r1 < fr) {
       if (c2 >= fc) emit headerDataChanged(Qt::Horizontal, std::max(c1, fc) - fc, c2 - fc);
+      if (fr > 1 && onFixedRowChanged) onFixedRowChanged();
       r1 = fr;
     }
     if (c1 < fc) {
@@ -150,6 +163,7 @@ class GridModel : public QAbstractTableModel {
     if (n > old) {
       if (told) beginInsertRows({}, first, last);
       cells_.resize(static_cast<size_t>(n), std::vector<Cell>(static_cast<size_t>(cols())));
+      rowData.resize(static_cast<size_t>(n), 0);
       for (int r = std::max(old, fr); r < n; ++r)
         for (int c = 0; c < cols(); ++c)
           if (column(c).check) at(r, c).text = boolText(false);
@@ -157,6 +171,7 @@ class GridModel : public QAbstractTableModel {
     } else if (n < old) {
       if (told) beginRemoveRows({}, first, last);
       cells_.resize(static_cast<size_t>(n));
+      rowData.resize(static_cast<size_t>(n));
       if (told) endRemoveRows();
     }
   }
@@ -191,11 +206,14 @@ class GridModel : public QAbstractTableModel {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> whereTo(cells_.size());
     std::vector<std::vector<Cell>> sorted(cells_.begin(), cells_.begin() + fr);
+    std::vector<long> data(rowData.begin(), rowData.begin() + fr);
     for (size_t i = 0; i < newOrder.size(); ++i) {
       whereTo[static_cast<size_t>(newOrder[i])] = static_cast<int>(i) + fr;
       sorted.push_back(std::move(cells_[static_cast<size_t>(newOrder[i])]));
+      data.push_back(rowData[static_cast<size_t>(newOrder[i])]);
     }
     cells_ = std::move(sorted);
+    rowData = std::move(data);
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     for (const QModelIndex& i : from)
@@ -238,6 +256,49 @@ class ListCombo : public QComboBox {
     if (closedUp) closedUp();
   }
   int closing_ = 0, reported_ = 0;
+};
+
+// The column heading. With two fixed rows it shows both: the first as a band above the second,
+// in that row's own colours and strike-through, so that both stay in view while the rows scroll.
+class GridHeader : public QHeaderView {
+ public:
+  GridHeader(GridModel* model, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), model_(model) {}
+
+  QSize sizeHint() const override {
+    QSize s = QHeaderView::sizeHint();
+    if (model_->fr > 1) s.setHeight(s.height() * 2);
+    return s;
+  }
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+    if (model_->fr < 2) {
+      QHeaderView::paintSection(painter, rect, logicalIndex);
+      return;
+    }
+    const int half = rect.height() / 2;
+    const QRect band(rect.left(), rect.top(), rect.width(), half);
+    // The base leaves its clip behind: kept apart from the band's painting.
+    painter->save();
+    QHeaderView::paintSection(painter, rect.adjusted(0, half, 0, 0), logicalIndex);
+    painter->restore();
+    const int c = logicalIndex + model_->fc;
+    if (c >= model_->cols() || model_->rows() < 1) return;
+    const GridModel::Cell& cell = model_->at(0, c);
+    painter->save();
+    painter->fillRect(band, (cell.back & kNoColour) ? palette().base() : QBrush(vbColor(cell.back)));
+    painter->setPen(palette().mid().color());
+    painter->drawRect(band.adjusted(0, 0, -1, -1));
+    QFont f = font();
+    f.setStrikeOut(cell.strike);
+    painter->setFont(f);
+    painter->setPen((cell.fore & kNoColour) ? palette().text().color() : vbColor(cell.fore));
+    painter->drawText(band.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft, cell.text);
+    painter->restore();
+  }
+
+ private:
+  GridModel* model_;
 };
 
 class GridView : public QTableView {
@@ -413,7 +474,12 @@ Grid::Grid(QWidget* parent) : QWidget(parent), model_(std::make_unique<GridModel
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(view_);
+  view_->setHorizontalHeader(new GridHeader(model_.get(), view_));
   view_->setModel(model_.get());
+  model_->onFixedRowChanged = [this] {
+    // The heading's height may change with the band; a resize event lays the view out again.
+    view_->horizontalHeader()->viewport()->update();
+  };
   view_->setItemDelegate(new GridDelegate(this, model_.get(), view_));
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -517,11 +583,15 @@ void Grid::setCols(int n) {
 }
 
 void Grid::setFixedRows(int n) {
-  if (n < 0 || n > 1) throw vb::invalidArgumentError();
+  if (n < 0 || n > 2) throw vb::invalidArgumentError();
   if (n > Rows()) throw badIndex();
   if (n == model_->fr) return;
   model_->setFixed(n, model_->fc);
   applyColumns();
+  // The heading is one band or two: the view lays itself out again for its new height.
+  view_->horizontalHeader()->updateGeometry();
+  QResizeEvent relayout(view_->size(), view_->size());
+  QCoreApplication::sendEvent(view_, &relayout);
   reportCurrent();
 }
 
@@ -555,15 +625,20 @@ void Grid::setEditable(bool on) {
                              model_->index(model_->rowCount() - 1, model_->columnCount() - 1));
 }
 
-void Grid::setCellBackColor(int row1, int col1, int row2, int col2, uint32_t bgr) {
+void Grid::eachCell(int row1, int col1, int row2, int col2,
+                    const std::function<void(int row, int col)>& set) {
   checkCell(row1, col1);
   checkCell(row2, col2);
   if (row1 > row2) std::swap(row1, row2);
   if (col1 > col2) std::swap(col1, col2);
   for (int r = row1; r <= row2; ++r)
-    for (int c = col1; c <= col2; ++c)
-      model_->at(r, c).back = (bgr & kNoColour) ? kNoColour : (bgr & 0xFFFFFFu);
+    for (int c = col1; c <= col2; ++c) set(r, c);
   model_->changed(row1, col1, row2, col2);
+}
+
+void Grid::setCellBackColor(int row1, int col1, int row2, int col2, uint32_t bgr) {
+  const uint32_t v = (bgr & kNoColour) ? kNoColour : (bgr & 0xFFFFFFu);
+  eachCell(row1, col1, row2, col2, [&](int r, int c) { model_->at(r, c).back = v; });
 }
 
 uint32_t Grid::CellBackColor(int row, int col) const {
@@ -572,14 +647,19 @@ uint32_t Grid::CellBackColor(int row, int col) const {
   return (b & kNoColour) ? vbWindowBackground : b;
 }
 
+void Grid::setCellForeColor(int row1, int col1, int row2, int col2, uint32_t bgr) {
+  const uint32_t v = (bgr & kNoColour) ? kNoColour : (bgr & 0xFFFFFFu);
+  eachCell(row1, col1, row2, col2, [&](int r, int c) { model_->at(r, c).fore = v; });
+}
+
+uint32_t Grid::CellForeColor(int row, int col) const {
+  checkCell(row, col);
+  const uint32_t f = model_->at(row, col).fore;
+  return (f & kNoColour) ? vbWindowText : f;
+}
+
 void Grid::setCellFontStrikethru(int row1, int col1, int row2, int col2, bool on) {
-  checkCell(row1, col1);
-  checkCell(row2, col2);
-  if (row1 > row2) std::swap(row1, row2);
-  if (col1 > col2) std::swap(col1, col2);
-  for (int r = row1; r <= row2; ++r)
-    for (int c = col1; c <= col2; ++c) model_->at(r, c).strike = on;
-  model_->changed(row1, col1, row2, col2);
+  eachCell(row1, col1, row2, col2, [&](int r, int c) { model_->at(r, c).strike = on; });
 }
 
 bool Grid::CellFontStrikethru(int row, int col) const {
@@ -796,6 +876,33 @@ void Grid::ShowCell(int row, int col) {
   const int r = std::max(row, model_->fr) - model_->fr;
   const int c = std::max(col, model_->fc) - model_->fc;
   view_->scrollTo(model_->index(r, c), QAbstractItemView::EnsureVisible);
+}
+
+void Grid::setTopRow(int row) {
+  checkRow(row);
+  if (row < model_->fr || model_->columnCount() == 0) {
+    view_->scrollToTop();
+    return;
+  }
+  view_->scrollTo(model_->index(row - model_->fr, 0), QAbstractItemView::PositionAtTop);
+}
+
+bool Grid::RowIsVisible(int row) const {
+  checkRow(row);
+  if (row < model_->fr) return true;
+  const int r = row - model_->fr;
+  const int top = view_->rowViewportPosition(r);
+  return top >= 0 && top + view_->rowHeight(r) <= view_->viewport()->height();
+}
+
+long Grid::RowData(int row) const {
+  checkRow(row);
+  return model_->rowData[static_cast<size_t>(row)];
+}
+
+void Grid::setRowData(int row, long value) {
+  checkRow(row);
+  model_->rowData[static_cast<size_t>(row)] = value;
 }
 
 int Grid::TopRow() const {

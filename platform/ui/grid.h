@@ -4,7 +4,7 @@
 // never selected). Rows() and Cols() count the fixed row and column, so TextMatrix(0, c) is the
 // heading of column c and row 1 is the first data row, as every screen numbers them.
 //
-// Beside the text a cell carries a back colour and a strike-through flag, set over ranges; a
+// Beside the text a cell carries a back and a text colour and a strike-through flag, set over ranges; a
 // column can be made a check-box column or given a drop-down list of entries; a data row has a
 // selection flag. Widths and heights are in twips.
 //
@@ -30,7 +30,7 @@
 //   ends the edit at once (AfterEdit follows); otherwise the edit stays open.
 //
 // Errors: a row or column outside the grid raises station error 381 "Invalid property array
-// index"; a negative count or a fixed count other than 0 or 1 raises error 5.
+// index"; a negative count or a fixed count out of range raises error 5.
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -58,7 +58,8 @@ class Grid : public QWidget {
   void setRows(int n);
   int Cols() const;
   void setCols(int n);
-  // 0 or 1 each (default 1 and 1).
+  // Fixed rows 0 to 2, fixed columns 0 or 1 (default 1 and 1). With two fixed rows the heading
+  // shows row 0 as a band above row 1.
   int FixedRows() const;
   void setFixedRows(int n);
   int FixedCols() const;
@@ -99,6 +100,9 @@ class Grid : public QWidget {
   // order). A colour with the top bit set returns the cells to the grid's own back colour.
   void setCellBackColor(int row1, int col1, int row2, int col2, uint32_t bgr);
   uint32_t CellBackColor(int row, int col) const;  // the system colour when none is set
+  // Text colour over the same kind of range; the system colour when none is set.
+  void setCellForeColor(int row1, int col1, int row2, int col2, uint32_t bgr);
+  uint32_t CellForeColor(int row, int col) const;
   void setCellFontStrikethru(int row1, int col1, int row2, int col2, bool on);
   bool CellFontStrikethru(int row, int col) const;
 
@@ -123,6 +127,15 @@ class Grid : public QWidget {
   // Scrolls so that the cell is in view; the first data row in view.
   void ShowCell(int row, int col);
   int TopRow() const;
+  // Scrolls so that the row is the first data row in view (as far as the rows below allow); a
+  // fixed row scrolls to the top.
+  void setTopRow(int row);
+  // The row is wholly in view (fixed rows always are).
+  bool RowIsVisible(int row) const;
+
+  // A number kept with each row (0 for a new row); it goes with its row when the rows are sorted.
+  long RowData(int row) const;
+  void setRowData(int row, long value);
 
   // Outer size and the size inside the borders and scroll bars, fixed row and column included
   // (twips, as laid out).
@@ -150,6 +163,9 @@ class Grid : public QWidget {
   void checkRow(int row) const;
   void checkCol(int col) const;
   void checkCell(int row, int col) const;
+  // Runs set on every cell of the range (corners in either order, both checked), then redraws.
+  void eachCell(int row1, int col1, int row2, int col2,
+                const std::function<void(int row, int col)>& set);
   void reportCurrent();
   void applyColumns();
   void operatorToggle(int row, int col);

@@ -168,6 +168,35 @@ class RecordingCutListRun : public CutListRunStandIn, public Noting {
     note("frmMainCQ.ReloadUpdatedLayout");
     TSST_FORWARD(CutListRunStandIn, ReloadUpdatedLayout());
   }
+  void FillTheGrid3(long grouping) override {
+    note("frmMainCQ.FillTheGrid3 " + std::to_string(grouping));
+    TSST_FORWARD(CutListRunStandIn, FillTheGrid3(grouping));
+  }
+  void DisplayTotalQuantityForAllParts() override {
+    note("frmMainCQ.DisplayTotalQuantityForAllParts");
+    TSST_FORWARD(CutListRunStandIn, DisplayTotalQuantityForAllParts());
+  }
+  long CurrentPartGroupingNum() override {
+    return TSST_FORWARD(CutListRunStandIn, CurrentPartGroupingNum());
+  }
+  std::string GetCurrentFilename() override {
+    return TSST_FORWARD(CutListRunStandIn, GetCurrentFilename());
+  }
+  std::string openfilename() override { return TSST_FORWARD(CutListRunStandIn, openfilename()); }
+  long OutOfPartsState() override { return TSST_FORWARD(CutListRunStandIn, OutOfPartsState()); }
+  void ClearSelectedRow() override {
+    note("frmMainCQ.ClearSelectedRow");
+    TSST_FORWARD(CutListRunStandIn, ClearSelectedRow());
+  }
+  void cmdListAll_Click() override {
+    note("frmMainCQ.cmdListAll_Click");
+    TSST_FORWARD(CutListRunStandIn, cmdListAll_Click());
+  }
+  void GotRedButtonPress() override {
+    note("frmMainCQ.GotRedButtonPress");
+    TSST_FORWARD(CutListRunStandIn, GotRedButtonPress());
+  }
+  bool AutoUseLength() override { return TSST_FORWARD(CutListRunStandIn, AutoUseLength()); }
 };
 
 class RecordingRemote : public RemoteStandIn, public Noting {
