@@ -3,7 +3,15 @@
 #include "cutlist_run/run_rules.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
+#include "cutlist/layout.h"
+#include "cutlist/parts_list.h"
 #include "platform/fs/paths.h"
 #include "platform/vb/vb.h"
 #include "tests/support/temp_home.h"
@@ -84,6 +92,84 @@ TEST_F(PartsSortTest, RealColumnsAndDirectionsOnlyWithTheKeyLast) {
   EXPECT_EQ(test::errorNumber([&] { PartsSort(*list, "LENGTH", "desc", "Nothing", "asc"); }), 3265);
   EXPECT_EQ(test::errorNumber([&] { PartsSort(*list, "LENGTH", "desc", "none", "asc"); }), 3265);
   EXPECT_TRUE(list->findTable("tblParts"));
+}
+
+}  // namespace
+}  // namespace tsst::cutlist_run
+
+namespace tsst::cutlist_run {
+namespace {
+
+// The list's upkeep at an open (starting quantities, rounded lengths, the single list's
+// clean-up) killed at any moment: the file is whole, and the upkeep either done or not begun.
+TEST(RunOpenKillTest, AnOpenKilledAtAnyMomentLeavesTheListWholeAndItsUpkeepDoneOrNotBegun) {
+  const auto layoutPath = test::home() / "Layout.mdb";
+  std::filesystem::copy_file(test::builtProgramFolder() / "LayoutDefaults.mdb", layoutPath);
+  cutlist::CutListSettings settings;
+  settings.layoutDbPath = layoutPath.string();
+  settings.trimLengthsInCutlist = true;
+  settings.singleCutlistMode = true;
+  settings.cleanup = 800;
+  constexpr int kRows = 40000, kLeft = 100;  // 100 rows still to cut, the rest used up
+  const auto model = test::home() / "model.tdb";
+  std::filesystem::copy_file(test::builtProgramFolder() / "WoodExampleList.tdb", model);
+  {
+    auto list = db::Connection::open(model.string());
+    list->execute("DELETE FROM tblParts");
+    db::Transaction t(*list);
+    for (int i = 0; i < kRows; ++i)
+      list->execute("INSERT INTO tblParts (SEQ_NUM, MATERIAL, QUANTITY, LENGTH) VALUES (?, ?, ?, ?)",
+                    {i, "OAK", i < kLeft ? 1 : 0, 10.12345 + i % 7});
+    t.commit();
+  }
+  auto scalar = [](const std::filesystem::path& p, const std::string& sql) {
+    auto c = db::Connection::open(p.string(), db::Origin::Own);
+    return c->scalar(sql);
+  };
+  int untouched = 0, done = 0;
+  for (int delayMs : {0, 1, 3, 6, 10, 15, 25, 40, 60, 90, 140, 220, 400, 2000}) {
+    SCOPED_TRACE(delayMs);
+    const auto path = test::home() / ("kill" + std::to_string(delayMs) + ".tdb");
+    std::filesystem::copy_file(model, path);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      try {
+        cutlist::Layout layout;
+        layout.LoadLayoutTable(settings.layoutDbPath);
+        layout.ReadLayoutColumns("NONE");
+        cutlist::OpenPartsListFile(path.string(), layout, settings);
+      } catch (...) {
+        _exit(2);
+      }
+      _exit(0);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status)) {
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    EXPECT_EQ(scalar(path, "PRAGMA integrity_check").toText(), "ok");
+    const bool upkept = scalar(path, "SELECT COUNT(*) FROM pragma_table_info('tblParts') WHERE name = 'ORIG_QTY'").toLong() == 1;
+    const int64_t rows = scalar(path, "SELECT COUNT(*) FROM tblParts").toLong();
+    const int64_t rounded = scalar(path, "SELECT COUNT(*) FROM tblParts WHERE LENGTH = ROUND(LENGTH, 3)").toLong();
+    if (upkept) {
+      ++done;
+      EXPECT_EQ(rows, 800);
+      EXPECT_EQ(rounded, 800);
+      EXPECT_EQ(scalar(path, "SELECT COUNT(*) FROM tblParts WHERE ORIG_QTY IS NULL").toLong(), 0);
+      EXPECT_EQ(scalar(path, "SELECT COUNT(*) FROM tblParts WHERE QUANTITY > 0").toLong(), kLeft);
+    } else {
+      ++untouched;
+      EXPECT_EQ(rows, kRows);
+      EXPECT_EQ(rounded, 0);
+    }
+  }
+  // The kills met the open before and after its upkeep.
+  EXPECT_GT(untouched, 0);
+  EXPECT_GT(done, 0);
 }
 
 }  // namespace
