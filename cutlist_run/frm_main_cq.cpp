@@ -304,7 +304,12 @@ void frmMainCQ::ClearSelectedRow() {
   DisplaySelection();
 }
 
-void frmMainCQ::CheckOptModeChanged() {}
+void frmMainCQ::CheckOptModeChanged() {
+  const long mode = services_.settings.OptMode();
+  if (mode == lastOptMode_) return;
+  lastOptMode_ = mode;
+  placeControls();
+}
 
 void frmMainCQ::CheckBoardDefectEnable() {
   cmdStartScanning->setEnabled(false);
@@ -422,6 +427,8 @@ bool frmMainCQ::ContinueToOpenFile() {
     showFirstGrouping();
     DisplaySelection();
     DisplayTotalQuantityForAllParts();
+    // The name labels print is the list's that is open, however it was opened.
+    state_.OpenListBaseName = StripExtension(FileNameOf(path));
     state_.ListIsOpen = true;
     CheckBoardDefectEnable();
     tellFollowers();
@@ -496,6 +503,7 @@ void frmMainCQ::closeState() {
   state_.CurrentGroupingNum = 0;
   FillTheGrid3(0);
   state_.OpenListPath.clear();
+  state_.OpenListBaseName.clear();  // no list, no name for its labels
   groupings_.ResetPartGroupings();
   state_.PartsRecordset.reset();
   state_.CutListConnection.reset();
@@ -516,29 +524,42 @@ void frmMainCQ::SetAllRemQty(int multiplier) {
   const std::string path = state_.OpenListPath;
   const long grouping = state_.CurrentGroupingNum;
   cutlist::SetAllRemQty(*state_.CutListConnection, multiplier);
+  const std::string name = state_.OpenListBaseName;
   closeState();
   state_.OpenListPath = path;
+  state_.OpenListBaseName = name;
+  reopenList(
+      [&] {
+        MakeConnection();
+        if (cutlist::HasUserLabelsTable(state_.CutListConnection) &&
+            cutlist::UpdateUserLabelsDone(state_.CutListConnection, layoutDbPath())) {
+          layout_.LoadLayoutTable(layoutDbPath());
+          layout_.ReadLayoutColumns(services_.settings.SecondaryOperationDBName());
+          Initialize();
+          tellFollowers();
+          calls_.optimize->Initialize();
+        }
+      },
+      [&] { FillTheGrid3(grouping); }, true);
+}
+
+void frmMainCQ::reopenList(const std::function<void()>& connect,
+                           const std::function<void()>& showGrouping, bool totals) {
   try {
-    MakeConnection();
-    if (cutlist::HasUserLabelsTable(state_.CutListConnection) &&
-        cutlist::UpdateUserLabelsDone(state_.CutListConnection, layoutDbPath())) {
-      layout_.LoadLayoutTable(layoutDbPath());
-      layout_.ReadLayoutColumns(services_.settings.SecondaryOperationDBName());
-      Initialize();
-      tellFollowers();
-      calls_.optimize->Initialize();
-    }
-    ui::setCaption(lblFileName, QString::fromStdString(path));
+    connect();
+    ui::setCaption(lblFileName, QString::fromStdString(state_.OpenListPath));
     groupings_.BuildPartGroupings(state_.CutListConnection, layout_, profileSettings());
     GetRSs();
-    FillTheGrid3(grouping);
+    showGrouping();
     state_.SelectedRow = 0;
+    state_.LastCheckedRow = 0;
     DisplaySelection();
-    DisplayTotalQuantityForAllParts();
+    if (totals) DisplayTotalQuantityForAllParts();
     state_.ListIsOpen = true;
     CheckBoardDefectEnable();
     tellFollowers();
   } catch (const vb::Error&) {
+    // Not half shown: the run ends closed, and the caller reports the error.
     closeState();
     throw;
   }
@@ -580,7 +601,8 @@ void frmMainCQ::CheckForZeroQuantStrikeThrough(int row) {
         q >= 0 && q <= last ? fgCutList->TextMatrix(row, static_cast<int>(q)).toStdString() : "";
     none = vb::IsNumeric(text) && vb::Val(text) <= 0;
   }
-  fgCutList->setCellFontStrikethru(row, 1, row, last, none);
+  // A new part row is never struck through: only a change is written.
+  if (none || fgCutList->CellFontStrikethru(row, 1)) fgCutList->setCellFontStrikethru(row, 1, row, last, none);
 }
 
 void frmMainCQ::FillTheGrid3(long n) {
@@ -643,9 +665,9 @@ void frmMainCQ::FillTheGrid3(long n) {
     DisplayProfileDiagram(n);
     std::vector<std::string> fields;
     for (int c = 2; c <= last; ++c) fields.push_back(layout_.GetDBNameByGridCol(c));
-    for (; !lines.eof(); lines.moveNext()) {
-      r = fgCutList->Rows();
-      fgCutList->setRows(r + 1);
+    // The rows are made at once and then written, each once.
+    fgCutList->setRows(2 + lines.recordCount());
+    for (r = 2; !lines.eof(); lines.moveNext(), ++r) {
       fgCutList->setRowData(r, n);
       fgCutList->setTextMatrix(r, 0, QString::fromStdString(lines.text("Autoidnum")));
       fgCutList->setTextMatrix(r, 1, "1");
@@ -653,6 +675,7 @@ void frmMainCQ::FillTheGrid3(long n) {
         fgCutList->setTextMatrix(r, c, QString::fromStdString(lines.text(fields[c - 2])));
       CheckForZeroQuantStrikeThrough(r);
     }
+    --r;
     fgCutList->setCellBackColor(2, 1, r, last, ui::vbWhite);
     fgCutList->setCellForeColor(2, 1, r, last, ui::vbBlack);
   }
@@ -697,23 +720,12 @@ void frmMainCQ::ReloadUpdatedLayout() {
     if (!wasOpen) return;
     state_.OpenListPath = path;
     state_.OpenListBaseName = base;
-    try {
-      MakeConnection();
-      ui::setCaption(lblFileName, QString::fromStdString(path));
-      groupings_.BuildPartGroupings(state_.CutListConnection, layout_, profileSettings());
-      GetRSs();
-      state_.CurrentGroupingNum = 0;
-      showFirstGrouping();
-      state_.SelectedRow = 0;
-      state_.LastCheckedRow = 0;
-      DisplaySelection();
-      state_.ListIsOpen = true;
-      CheckBoardDefectEnable();
-      tellFollowers();
-    } catch (const vb::Error&) {
-      closeState();
-      throw;
-    }
+    reopenList([&] { MakeConnection(); },
+               [&] {
+                 state_.CurrentGroupingNum = 0;
+                 showFirstGrouping();
+               },
+               false);
   });
 }
 

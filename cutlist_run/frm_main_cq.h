@@ -171,6 +171,10 @@ class frmMainCQ : public ui::Screen, public CutListRunApi {
   void GetRSs();
   void SelectTheLayoutFile();
   void showFirstGrouping();
+  // Shows the list named by OpenListPath again after connect() has connected it: groupings,
+  // rows, the grouping showGrouping() fills, no selection. A failure ends the run closed.
+  void reopenList(const std::function<void()>& connect, const std::function<void()>& showGrouping,
+                  bool totals);
   void closeState();
   void red(const std::string& text);
   // Runs an operator's action whose errors the run reports itself.
@@ -185,6 +189,7 @@ class frmMainCQ : public ui::Screen, public CutListRunApi {
   std::string layoutDbPath_;  // "": Layout.mdb of the data folder
   std::vector<std::string> moveQueue_;
   std::vector<OpenListFollower> followers_;
+  long lastOptMode_ = 0;  // OptMode when the run last laid itself out for it
   bool busy_ = false;  // an open or a fill is under way: operator actions wait
 };
 

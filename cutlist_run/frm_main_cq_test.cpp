@@ -397,8 +397,10 @@ TEST_F(RunScreenTest, ASecondListReplacesTheFirstAndCloseFileEmptiesTheRun) {
     auto list = db::Connection::open(second);
     list->execute("DELETE FROM tblParts WHERE MATERIAL <> 'POPLAR 4/4'");
   }
+  station->screens().get<ui::Screen>(screen::frmPartGroupings)->Hide();
   open(second);
   ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  EXPECT_FALSE(shown(screen::frmPartGroupings));  // one grouping: no grouping list
   EXPECT_NE(run().DBCon(), first);
   EXPECT_EQ(run().groupings().PartGroupingCount(), 1);
   EXPECT_EQ(cell(0, 5), "POPLAR 4/4");
@@ -409,7 +411,7 @@ TEST_F(RunScreenTest, ASecondListReplacesTheFirstAndCloseFileEmptiesTheRun) {
   EXPECT_FALSE(run().state().ListIsOpen);
   EXPECT_EQ(run().DBCon(), nullptr);
   EXPECT_EQ(run().GetCurrentFilename(), "");
-  EXPECT_EQ(run().openfilename(), "Other");  // kept
+  EXPECT_EQ(run().openfilename(), "");  // no list, no name for labels
   EXPECT_EQ(run().CurrentPartGroupingNum(), 0);
   EXPECT_EQ(run().groupings().PartGroupingCount(), 0);
   EXPECT_EQ(grid().Rows(), 2);
@@ -515,7 +517,9 @@ TEST_F(RunScreenTest, ReloadAfterTheSettingsKeepsTheListOrBuildsColumnsOnly) {
   run().ReloadUpdatedLayout();  // the settings did not change: nothing
   EXPECT_EQ(cell(1, 4), "LENGTH");
   run().SetConfigHasChanged(true);
-  run().ReloadUpdatedLayout();
+  auto* parms = station->screens().get<ui::Screen>(screen::frmParms);
+  parms->Display();
+  test::click(parms, "cmdDone");  // DONE of the cut-list settings
   EXPECT_EQ(cell(1, 4), "LEN");
   EXPECT_EQ(grid().Rows(), 2);
   EXPECT_FALSE(run().ConfigHasChanged());
