@@ -493,12 +493,78 @@ TEST_F(RunScreenTest, RestoringQuantitiesReopensAtTheSameGrouping) {
   EXPECT_EQ(fileScalar(kWood, "SELECT SUM(QUANTITY) FROM tblParts"), 32 - 8);
 }
 
+TEST_F(RunScreenTest, TheUpkeepOfAnOpenShowsInTheGrid) {
+  settings().values().TrimLengthsInCutlist = true;
+  const std::string path = copyList("C:\\Cutlists\\Labels.tdb");
+  {
+    auto list = db::Connection::open(path);
+    list->execute("UPDATE tblUserLabels SET UserLabel = 'PIECE' WHERE DBName = 'PART'");
+    list->execute("UPDATE tblParts SET LENGTH = 12.34567 WHERE MATERIAL = 'CHERRY 5/4'");
+  }
+  run().DisplayForm();
+  EXPECT_EQ(cell(1, 6), "PART");
+  open(path);
+  ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  // The list's own label went into the layout and the grid shows it from this open on.
+  EXPECT_EQ(cell(1, 6), "PIECE");
+  EXPECT_EQ(run().layout().GetGridLabel(6), "PIECE");
+  auto* optimize = station->screens().get<cutlist::frmOptimize>(screen::frmOptimize);
+  EXPECT_EQ(optimize->fgOptList->TextMatrix(0, 6).toStdString(), "PIECE");
+  // Lengths rounded to thousandths; the starting quantities taken once.
+  EXPECT_EQ(cell(2, run().layout().GetLengthGridCol()), "12.346");
+  run().DBCon()->execute("UPDATE tblParts SET QUANTITY = 1");
+  test::click(&run(), "cmdCloseList");
+  open(path);
+  ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  EXPECT_EQ(fileScalar(path, "SELECT SUM(ORIG_QTY) FROM tblParts"), 32);
+}
+
+TEST_F(RunScreenTest, TheFirstPartGivesTheBarLengthAndHiddenColumnsStillHoldTheirValues) {
+  settings().setGetStockLengthFromFirstGroupingPart(true);
+  settings().setBarLengthDBName("UF_5");
+  {
+    auto list = db::Connection::open(kWood);
+    list->execute("UPDATE tblParts SET UF_5 = ' 144 ' WHERE MATERIAL = 'HARD MAPLE 4/4'");
+    list->execute("UPDATE tblParts SET UF_5 = 'long' WHERE MATERIAL = 'POPLAR 4/4'");
+  }
+  run().DisplayForm();
+  open(kWood);
+  ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  EXPECT_EQ(run().state().LastLengthEntered, "");  // CHERRY 5/4 has none
+  run().FillTheGrid3(2);
+  EXPECT_EQ(run().state().LastLengthEntered, "144");
+  EXPECT_TRUE(grid().ColHidden(14));
+  EXPECT_EQ(cell(2, 14), " 144 ");  // the stored text, in its hidden column
+  run().FillTheGrid3(3);  // not a number: the length stays
+  EXPECT_EQ(run().state().LastLengthEntered, "144");
+}
+
+TEST_F(RunScreenTest, InSingleModeAReloadKeepsTheGroupingShown) {
+  run().DisplayForm();
+  // Switched on after the run was displayed: its OPEN FILE is still on screen (the single
+  // list's own open comes with the synchronisation).
+  settings().setSingleCutlistFeature(true);
+  settings().setSingleCutlistMode(true);
+  open(kWood);
+  ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  run().FillTheGrid3(3);
+  station->screens().get<ui::Screen>(screen::frmPartGroupings)->Hide();
+  run().SetConfigHasChanged(true);
+  run().ReloadUpdatedLayout();
+  EXPECT_EQ(run().CurrentPartGroupingNum(), 3);
+  EXPECT_FALSE(shown(screen::frmPartGroupings));
+  // Closed and reopened (as the synchronisation does), it comes back there too.
+  run().cmdCloseList_Click();
+  open(kWood);
+  EXPECT_EQ(run().CurrentPartGroupingNum(), 3);
+}
+
 TEST_F(RunScreenTest, SingleListCleanupAsksItsTwoQuestions) {
+  run().DisplayForm();
   settings().setSingleCutlistFeature(true);
   settings().setSingleCutlistMode(true);
   settings().setCleanup(2);
-  run().DisplayForm();
-  open(kWood);  // the single-mode buttons are hidden; the run opens what it is given
+  open(kWood);
   ASSERT_TRUE(run().state().ListIsOpen) << redText();
   const auto texts = boxes.texts();
   ASSERT_EQ(texts.size(), 2u);
