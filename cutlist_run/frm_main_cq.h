@@ -42,7 +42,8 @@ class ShellApi;
 
 namespace tsst::cutlist_run {
 
-class frmMainCQ : public ui::Screen, public CutListRunApi {
+// Built over several steps: what is not built yet keeps the stand-in's least behaviour.
+class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   Q_OBJECT
  public:
   struct Calls {
@@ -63,27 +64,15 @@ class frmMainCQ : public ui::Screen, public CutListRunApi {
   using OpenListFollower = std::function<void(const cutlist::Layout*, const cutlist::PartGroupings*)>;
   void addOpenListFollower(OpenListFollower follower);
 
-  // ---- CutListRunApi ----
+  // ---- CutListRunApi: what is built so far ----
   void DisplayForm() override;
-  void OpenSingleCutlistFileIfClosed() override {}
   bool Initialized() override { return state_.Initialized; }
   bool OwnsRedButton() override { return state_.OwnsRedButton; }
   void SetOwnsRedButton(bool owns) override { state_.OwnsRedButton = owns; }
   void ClearRunFlags() override;
-  void EnableGrid() override {}
-  void TemporaryDisableGrid() override {}
-  void PushoutDone() override {}
-  void LoaderHasDroppedABar() override {}
   std::shared_ptr<db::Connection> DBCon() override { return state_.CutListConnection; }
   long StackedExtrusions() override;
   void AddMove(const std::string& move) override { moveQueue_.push_back(move); }
-  void PrintTheLabel(long) override {}
-  void OnScreenLabel(long, long) override {}
-  void UpdateQuantity() override {}
-  void MainCQPartCut() override {}
-  void CHECKFORSYNCFLAG() override {}
-  void CountForSync(long) override {}
-  void SetSyncAutoContinue(bool) override {}
   void ShowRunScreen() override { Display(); }
   void ResetMoveArray() override;
   void SetConfigHasChanged(bool changed) override { state_.ConfigHasChanged = changed; }
@@ -96,7 +85,6 @@ class frmMainCQ : public ui::Screen, public CutListRunApi {
   long OutOfPartsState() override { return cutlist_run::OutOfPartsState(state_, groupings_); }
   void ClearSelectedRow() override;
   void cmdListAll_Click() override;
-  void GotRedButtonPress() override {}
   bool AutoUseLength() override;
 
   // ---- The run's own operations ----

@@ -601,6 +601,16 @@ TEST_F(RunScreenTest, ReloadAfterTheSettingsKeepsTheListOrBuildsColumnsOnly) {
   EXPECT_EQ(run().CurrentPartGroupingNum(), 1);  // not single mode: the first grouping
   EXPECT_EQ(run().GetCurrentFilename(), kWood);
   EXPECT_EQ(run().openfilename(), "WoodExampleList");
+
+  // A grid column naming no field of the list: the reload's fill fails, the red box says why
+  // and the run ends closed rather than half shown.
+  layout->execute("UPDATE tblLayout SET DBName = 'NO_SUCH_FIELD' WHERE DBName = 'UF_4'");
+  run().SetConfigHasChanged(true);
+  run().ReloadUpdatedLayout();
+  EXPECT_TRUE(redText().starts_with("Error #: 3265")) << redText();
+  EXPECT_FALSE(run().state().ListIsOpen);
+  EXPECT_EQ(run().DBCon(), nullptr);
+  EXPECT_EQ(grid().Rows(), 2);
 }
 
 TEST_F(RunScreenTest, Screenshot) {
