@@ -12,6 +12,7 @@
 #include "devices/api/inkjet_api.h"
 #include "devices/api/remote_api.h"
 #include "labels/api/printing_api.h"
+#include "parts_processor/api/processor_api.h"
 #include "presets/api/offsets_api.h"
 #include "pusher/api/auto_pusher_api.h"
 #include "pusher/api/pusher_run_api.h"
@@ -43,6 +44,7 @@ struct StandIns {
   OffsetsStandIn offsets;
   SetupStandIn setup;
   PrintingStandIn printing;
+  ProcessorStandIn processor;
 };
 
 struct StationApis final : StationWiring {
@@ -63,6 +65,7 @@ struct StationApis final : StationWiring {
   Slot<OffsetsApi> offsets{standIns.offsets};
   Slot<SetupApi> setup{standIns.setup};
   Slot<PrintingApi> printing{standIns.printing};
+  Slot<ProcessorApi> processor{standIns.processor};
   // What the wiring built that no screen owns (the label settings), kept as long as the slots.
   std::vector<std::shared_ptr<void>> subsystems;
 

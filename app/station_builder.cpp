@@ -13,6 +13,8 @@
 #include "cutlist/frm_stock_def_error.h"
 #include "cutlist/frm_stock_definition.h"
 #include "cutlist/layout.h"
+#include "cutlist_run/frm_main_cq.h"
+#include "cutlist_run/frm_path_warning.h"
 #include "devices/reactions/frm_tal_array.h"
 #include "devices/reactions/frm_remote.h"
 #include "keyboards/frm_keyboard.h"
@@ -34,6 +36,7 @@ namespace {
 // What the wiring made before the screen table is built, for the screens it registers.
 struct Built {
   cutlist::frmOptimize* optimize = nullptr;
+  cutlist_run::frmMainCQ* run = nullptr;
   DriveReactions* reactions = nullptr;
   frmTalArray* talArray = nullptr;
 };
@@ -99,12 +102,19 @@ StationOptions ProductionOptions(StationHooks hooks) {
   options.screens[screen::frmDoubleMiterNotchSettings] = [](Station& s) -> ui::Screen* {
     return new cutlist::frmDoubleMiterNotchSettings(s.parentForm(), s.services(), s.notices());
   };
-  options.screens[screen::frmSecondaryOperation] = [](Station& s) -> ui::Screen* {
-    return new cutlist::frmSecondaryOperation(s.parentForm(), s.services(), s.notices());
+  options.screens[screen::frmSecondaryOperation] = [built](Station& s) -> ui::Screen* {
+    auto* screen = new cutlist::frmSecondaryOperation(s.parentForm(), s.services(), s.notices());
+    screen->setLayout(&built->run->layoutForSettings());
+    return screen;
   };
   // The optimise screen is also the optimise interface: made by the wiring (before the screen
   // table is built) and handed to the table under its name.
   options.screens[screen::frmOptimize] = [built](Station&) -> ui::Screen* { return built->optimize; };
+  // The cut-list run is also its interface: made by the wiring, handed to the table by name.
+  options.screens[screen::frmMainCQ] = [built](Station&) -> ui::Screen* { return built->run; };
+  options.screens[screen::frmPathWarning] = [](Station& s) -> ui::Screen* {
+    return new cutlist_run::frmPathWarning(s.parentForm());
+  };
   // The drive's report handling builds its alarm screens; the table takes them by name.
   options.screens[screen::frmError] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().error; };
   options.screens[screen::frmStall] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().stall; };
@@ -122,6 +132,23 @@ StationOptions ProductionOptions(StationHooks hooks) {
         s.parentForm(), s.services(), cutlist::frmOptimize::Calls{apis.cutListRun, apis.offsets, apis.shell},
         s.notices(), s.shellState().positionTexts());
     apis.optimize.wire(*built->optimize);
+    built->run = new cutlist_run::frmMainCQ(
+        s.parentForm(), s.services(),
+        cutlist_run::frmMainCQ::Calls{apis.shell, apis.drive, apis.printing, apis.optimize,
+                                      apis.processor, [&s] { return s.PLPAvailable(); }},
+        s.notices(), s.shellState().positionTexts());
+    apis.cutListRun.wire(*built->run);
+    // The screens that show the open list follow the run's layout and groupings.
+    built->run->addOpenListFollower(
+        [optimize = built->optimize](const cutlist::Layout* layout,
+                                     const cutlist::PartGroupings* groupings) {
+          optimize->setOpenList(layout, groupings);
+        });
+    built->run->addOpenListFollower(
+        [&s](const cutlist::Layout* layout, const cutlist::PartGroupings* groupings) {
+          if (auto* list = s.screens().get<cutlist::frmPartGroupings>(screen::frmPartGroupings))
+            list->setOpenList(layout, groupings);
+        });
     built->reactions = new DriveReactions(
         s.parentForm(), s.services(), s.drive(), s.runs(), s.notices(),
         DriveReactionCalls{apis.shell, apis.drive, apis.plc, apis.remote, apis.setup, apis.pusher,

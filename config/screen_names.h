@@ -52,6 +52,7 @@ inline constexpr char frmOptions[] = "frmOptions";
 inline constexpr char frmPLC[] = "frmPLC";
 inline constexpr char frmParms[] = "frmParms";
 inline constexpr char frmPartGroupings[] = "frmPartGroupings";
+inline constexpr char frmPathWarning[] = "frmPathWarning";
 inline constexpr char frmPartsConfiguration[] = "frmPartsConfiguration";
 inline constexpr char frmProfileDiagram[] = "frmProfileDiagram";
 inline constexpr char frmPresets1[] = "frmPresets1";
@@ -133,6 +134,7 @@ inline constexpr const char* kAll[] = {
     frmPLC,
     frmParms,
     frmPartGroupings,
+    frmPathWarning,
     frmPartsConfiguration,
     frmProfileDiagram,
     frmPresets1,

@@ -130,11 +130,14 @@ CleanupResult DatabaseCleanup(db::Connection& list, int cleanup) {
 }
 
 void SetAllRemQty(db::Connection& list, int multiplier) {
-  const std::string qty = list.column("tblParts", "QUANTITY");
-  const std::string orig = list.column("tblParts", "ORIG_QTY");
-  list.execute("UPDATE tblParts SET " + db::quoteIdentifier(qty) + " = (" +
-                   db::quoteIdentifier(orig) + " * ?)",
-               {multiplier});
+  const std::string qty = db::quoteIdentifier(list.column("tblParts", "QUANTITY"));
+  const std::string orig = db::quoteIdentifier(list.column("tblParts", "ORIG_QTY"));
+  // A part added after the first open has no starting quantity: its quantity now is taken as
+  // one, so that a restore does not wipe it out.
+  db::Transaction t(list);
+  list.execute("UPDATE tblParts SET " + orig + " = " + qty + " WHERE " + orig + " IS NULL");
+  list.execute("UPDATE tblParts SET " + qty + " = (" + orig + " * ?)", {multiplier});
+  t.commit();
 }
 
 void WriteRemainingQuantity(db::Connection& list, const Layout& layout, long autoIdNum,

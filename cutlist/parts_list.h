@@ -63,7 +63,8 @@ struct CleanupResult {
 };
 CleanupResult DatabaseCleanup(db::Connection& list, int cleanup);
 
-// Restore: every QUANTITY := ORIG_QTY times the multiplier.
+// Restore: every QUANTITY := ORIG_QTY times the multiplier; a Null ORIG_QTY is first filled from
+// QUANTITY. Both together or not at all.
 void SetAllRemQty(db::Connection& list, int multiplier);
 
 // Writes a part's remaining quantity into the layout's quantity column of the row with that

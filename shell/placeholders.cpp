@@ -119,34 +119,6 @@ void PlaceholderScreen::showOnTarget(bool on) {
   }
 }
 
-// ---- frmMainCQ ----
-
-CutListRunPlaceholder::CutListRunPlaceholder(Station& station, const QStringList& controls)
-    : PlaceholderScreen(station, screen::frmMainCQ, controls) {}
-
-void CutListRunPlaceholder::DisplayForm() {
-  if (!initialized_) {
-    if (Timer* grid = timer("tmrGrid")) grid->setEnabled(false);
-    // The label settings are loaded once, at the run screen's first display.
-    station_.plugs().printing->GetPrintLabelInfo();
-    initialized_ = true;
-  }
-  Display();
-  autoRunActive_ = true;
-  ownsRedButton_ = true;
-}
-
-void CutListRunPlaceholder::ClearRunFlags() {
-  autoRunActive_ = false;
-  ownsRedButton_ = false;
-}
-
-void CutListRunPlaceholder::setFlagsForTests(bool initialized, bool autoRun, bool ownsRedButton) {
-  initialized_ = initialized;
-  autoRunActive_ = autoRun;
-  ownsRedButton_ = ownsRedButton;
-}
-
 // ---- frmBatchScreen ----
 
 std::string BatchPlaceholder::TrimCut() const {

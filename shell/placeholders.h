@@ -10,12 +10,11 @@
 //
 // Where callers need more than "nothing" until a subsystem is built, its placeholder is also its
 // stand-in: it keeps the least behaviour the rest of the station relies on, on its own controls
-// (the cut-list run's flags, the zero offset, the work order's idle buttons, the pusher run's
+// (the zero offset, the work order's idle buttons, the pusher run's
 // readiness for a saw cycle, the pendant test lamps, the loader buttons, the break-in routine).
 // Building the subsystem replaces the stand-in in its slot and the placeholder in the table.
 #include <QStringList>
 
-#include "cutlist_run/api/cutlist_run_api.h"
 #include "platform/host/host.h"
 #include "platform/ui/screen.h"
 #include "presets/api/offsets_api.h"
@@ -44,28 +43,6 @@ class PlaceholderScreen : public ui::Screen {
 
  protected:
   Station& station_;
-};
-
-// frmMainCQ: the automatic cut-list run.
-class CutListRunPlaceholder : public PlaceholderScreen, public CutListRunStandIn {
-  Q_OBJECT
- public:
-  CutListRunPlaceholder(Station& station, const QStringList& controls);
-  // Shows the screen; the first call switches its grid timer off once.
-  void DisplayForm() override;
-  bool Initialized() override { return initialized_; }
-  bool OwnsRedButton() override { return ownsRedButton_; }
-  void SetOwnsRedButton(bool owns) override { ownsRedButton_ = owns; }
-  void ClearRunFlags() override;
-  // The run runs automatically (set by its display, cleared with the run flags).
-  bool AutoRunActive() const { return autoRunActive_; }
-  // Tests: the flags as a run left them.
-  void setFlagsForTests(bool initialized, bool autoRun, bool ownsRedButton);
-
- private:
-  bool initialized_ = false;
-  bool autoRunActive_ = false;
-  bool ownsRedButton_ = false;
 };
 
 // frmBatchScreen: its trim captions.
@@ -186,7 +163,6 @@ class OffsetsPlaceholder : public PlaceholderScreen, public OffsetsStandIn {
 // The placeholders that are stand-ins, as the station finds them once the screens are built.
 class Placeholders {
  public:
-  CutListRunPlaceholder* cutListRun = nullptr;
   WorkOrderPlaceholder* workOrder = nullptr;
   BatchPlaceholder* batch = nullptr;
   PusherRunPlaceholder* pusherRun = nullptr;

@@ -164,7 +164,6 @@ std::vector<ScreenEntry> DefaultScreenTable() {
   for (const char* n : {screen::frmWorkOrder, screen::frmPresets1, screen::frmPresets2, screen::frmPresets3,
                         screen::frmPresets4, screen::frmScale, screen::frmImages})
     entry(n).lamp = true;
-  entry(screen::frmMainCQ).controls = {"lblPos", "fgCutList", "tmrGrid"};
   entry(screen::frmImages).controls =
       QStringList{"lblLamp", "Shape1", "Shape2", "lblPos", "Timer1"} + indexed("Image1", 0, 11);
   entry(screen::frmWorkOrder).controls = {
@@ -197,7 +196,6 @@ std::vector<ScreenEntry> DefaultScreenTable() {
     ScreenEntry& e = entry(name);
     e.make = placeholder(name, member, e.controls);
   };
-  withPlaceholder(screen::frmMainCQ, &Placeholders::cutListRun);
   withPlaceholder(screen::frmWorkOrder, &Placeholders::workOrder);
   withPlaceholder(screen::frmBatchScreen, &Placeholders::batch);
   withPlaceholder(screen::frmAutoPusher, &Placeholders::autoPusher);
@@ -264,7 +262,6 @@ Station::Station(StationOptions options)
   auto standIn = [](auto& slot, auto* placeholder) {
     if (placeholder && !slot.wired()) slot.wire(*placeholder);
   };
-  standIn(plugs_.cutListRun, placeholders_->cutListRun);
   standIn(plugs_.workOrders, placeholders_->workOrder);
   standIn(plugs_.pusher, placeholders_->pusherRun);
   standIn(plugs_.setup, placeholders_->setup);

@@ -79,6 +79,22 @@ class CutListRunApi : public SubsystemApi {
   virtual long TotalQtyCurrentGroup() = 0;
   virtual double TotalLengthAllParts() = 0;
   virtual double TotalLengthCurrentGroup() = 0;
+
+  // ---- What labels, the pusher run, the processor and the settings screen read ----
+  // The path of the list open or being opened; "" when none.
+  virtual std::string GetCurrentFilename() = 0;
+  // The file name (no folder, no extension) of the list last chosen with OPEN FILE; "" when none.
+  virtual std::string openfilename() = 0;
+  // 0: no list open (or no rows); 1: the shown grouping has nothing left to cut; 2: it has.
+  virtual long OutOfPartsState() = 0;
+  // Clears the selected part.
+  virtual void ClearSelectedRow() = 0;
+  // GROUPING LIST: shows the groupings screen at the run's current grouping.
+  virtual void cmdListAll_Click() = 0;
+  // The red button while the run holds it.
+  virtual void GotRedButtonPress() = 0;
+  // "Auto Use Length" is ticked: after a pusher run, go on with the last length.
+  virtual bool AutoUseLength() = 0;
 };
 
 // Without the run: no list is open, one piece is stacked, nothing else happens.
@@ -117,6 +133,13 @@ class CutListRunStandIn : public CutListRunApi {
   long TotalQtyCurrentGroup() override { return 0; }
   double TotalLengthAllParts() override { return 0; }
   double TotalLengthCurrentGroup() override { return 0; }
+  std::string GetCurrentFilename() override { return {}; }
+  std::string openfilename() override { return {}; }
+  long OutOfPartsState() override { return 0; }
+  void ClearSelectedRow() override {}
+  void cmdListAll_Click() override {}
+  void GotRedButtonPress() override {}
+  bool AutoUseLength() override { return false; }
 };
 
 }  // namespace tsst

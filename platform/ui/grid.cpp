@@ -7,6 +7,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QCoreApplication>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -59,8 +62,12 @@ class GridModel : public QAbstractTableModel {
   };
 
   int rows() const { return static_cast<int>(cells_.size()); }
+  // Each row's data value (a number the screen keeps with the row, never shown).
+  std::vector<long> rowData;
   int cols() const { return static_cast<int>(columns_.size()); }
   int fr = 1, fc = 1;
+  // Called when a fixed row's cells change (the two-row header repaints).
+  std::function<void()> onFixedRowChanged;
   bool editable = false;
 
   Cell& at(int r, int c) { return cells_[static_cast<size_t>(r)][static_cast<size_t>(c)]; }
@@ -112,7 +119,8 @@ class GridModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation o, int role) const override {
     if (role != Qt::DisplayRole) return {};
     if (o == Qt::Horizontal)
-      return fr > 0 && rows() > 0 && section + fc < cols() ? at(0, section + fc).text : QString();
+      return fr > 0 && rows() >= fr && section + fc < cols() ? at(fr - 1, section + fc).text
+                                                             : QString();
     return fc > 0 && cols() > 0 && section + fr < rows() ? at(section + fr, 0).text : QString();
   }
 
@@ -138,6 +146,7 @@ class GridModel : public QAbstractTableModel {
   void changed(int r1, int c1, int r2, int c2) {
     if (r1 < fr) {
       if (c2 >= fc) emit headerDataChanged(Qt::Horizontal, std::max(c1, fc) - fc, c2 - fc);
+      if (fr > 1 && onFixedRowChanged) onFixedRowChanged();
       r1 = fr;
     }
     if (c1 < fc) {
@@ -155,6 +164,7 @@ class GridModel : public QAbstractTableModel {
     if (n > old) {
       if (told) beginInsertRows({}, first, last);
       cells_.resize(static_cast<size_t>(n), std::vector<Cell>(static_cast<size_t>(cols())));
+      rowData.resize(static_cast<size_t>(n), 0);
       for (int r = std::max(old, fr); r < n; ++r)
         for (int c = 0; c < cols(); ++c)
           if (column(c).check) at(r, c).text = boolText(false);
@@ -162,6 +172,7 @@ class GridModel : public QAbstractTableModel {
     } else if (n < old) {
       if (told) beginRemoveRows({}, first, last);
       cells_.resize(static_cast<size_t>(n));
+      rowData.resize(static_cast<size_t>(n));
       if (told) endRemoveRows();
     }
   }
@@ -196,11 +207,14 @@ class GridModel : public QAbstractTableModel {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> whereTo(cells_.size());
     std::vector<std::vector<Cell>> sorted(cells_.begin(), cells_.begin() + fr);
+    std::vector<long> data(rowData.begin(), rowData.begin() + fr);
     for (size_t i = 0; i < newOrder.size(); ++i) {
       whereTo[static_cast<size_t>(newOrder[i])] = static_cast<int>(i) + fr;
       sorted.push_back(std::move(cells_[static_cast<size_t>(newOrder[i])]));
+      data.push_back(rowData[static_cast<size_t>(newOrder[i])]);
     }
     cells_ = std::move(sorted);
+    rowData = std::move(data);
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     for (const QModelIndex& i : from)
@@ -243,6 +257,49 @@ class ListCombo : public QComboBox {
     if (closedUp) closedUp();
   }
   int closing_ = 0, reported_ = 0;
+};
+
+// The column heading. With two fixed rows it shows both: the first as a band above the second,
+// in that row's own colours and strike-through, so that both stay in view while the rows scroll.
+class GridHeader : public QHeaderView {
+ public:
+  GridHeader(GridModel* model, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), model_(model) {}
+
+  QSize sizeHint() const override {
+    QSize s = QHeaderView::sizeHint();
+    if (model_->fr > 1) s.setHeight(s.height() * 2);
+    return s;
+  }
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+    if (model_->fr < 2) {
+      QHeaderView::paintSection(painter, rect, logicalIndex);
+      return;
+    }
+    const int half = rect.height() / 2;
+    const QRect band(rect.left(), rect.top(), rect.width(), half);
+    // The base leaves its clip behind: kept apart from the band's painting.
+    painter->save();
+    QHeaderView::paintSection(painter, rect.adjusted(0, half, 0, 0), logicalIndex);
+    painter->restore();
+    const int c = logicalIndex + model_->fc;
+    if (c >= model_->cols() || model_->rows() < 1) return;
+    const GridModel::Cell& cell = model_->at(0, c);
+    painter->save();
+    painter->fillRect(band, (cell.back & kNoColour) ? palette().base() : QBrush(vbColor(cell.back)));
+    painter->setPen(palette().mid().color());
+    painter->drawRect(band.adjusted(0, 0, -1, -1));
+    QFont f = font();
+    f.setStrikeOut(cell.strike);
+    painter->setFont(f);
+    painter->setPen((cell.fore & kNoColour) ? palette().text().color() : vbColor(cell.fore));
+    painter->drawText(band.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft, cell.text);
+    painter->restore();
+  }
+
+ private:
+  GridModel* model_;
 };
 
 class GridView : public QTableView {
@@ -418,7 +475,12 @@ Grid::Grid(QWidget* parent) : QWidget(parent), model_(std::make_unique<GridModel
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(view_);
+  view_->setHorizontalHeader(new GridHeader(model_.get(), view_));
   view_->setModel(model_.get());
+  model_->onFixedRowChanged = [this] {
+    // The heading's height may change with the band; a resize event lays the view out again.
+    view_->horizontalHeader()->viewport()->update();
+  };
   view_->setItemDelegate(new GridDelegate(this, model_.get(), view_));
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -522,11 +584,15 @@ void Grid::setCols(int n) {
 }
 
 void Grid::setFixedRows(int n) {
-  if (n < 0 || n > 1) throw vb::invalidArgumentError();
+  if (n < 0 || n > 2) throw vb::invalidArgumentError();
   if (n > Rows()) throw badIndex();
   if (n == model_->fr) return;
   model_->setFixed(n, model_->fc);
   applyColumns();
+  // The heading is one band or two: the view lays itself out again for its new height.
+  view_->horizontalHeader()->updateGeometry();
+  QResizeEvent relayout(view_->size(), view_->size());
+  QCoreApplication::sendEvent(view_, &relayout);
   reportCurrent();
 }
 
@@ -843,6 +909,33 @@ void Grid::ShowCell(int row, int col) {
   const int r = std::max(row, model_->fr) - model_->fr;
   const int c = std::max(col, model_->fc) - model_->fc;
   view_->scrollTo(model_->index(r, c), QAbstractItemView::EnsureVisible);
+}
+
+void Grid::setTopRow(int row) {
+  checkRow(row);
+  if (row < model_->fr || model_->columnCount() == 0) {
+    view_->scrollToTop();
+    return;
+  }
+  view_->scrollTo(model_->index(row - model_->fr, 0), QAbstractItemView::PositionAtTop);
+}
+
+bool Grid::RowIsVisible(int row) const {
+  checkRow(row);
+  if (row < model_->fr) return true;
+  const int r = row - model_->fr;
+  const int top = view_->rowViewportPosition(r);
+  return top >= 0 && top + view_->rowHeight(r) <= view_->viewport()->height();
+}
+
+long Grid::RowData(int row) const {
+  checkRow(row);
+  return model_->rowData[static_cast<size_t>(row)];
+}
+
+void Grid::setRowData(int row, long value) {
+  checkRow(row);
+  model_->rowData[static_cast<size_t>(row)] = value;
 }
 
 int Grid::TopRow() const {

@@ -30,7 +30,7 @@
 //   ends the edit at once (AfterEdit follows); otherwise the edit stays open.
 //
 // Errors: a row or column outside the grid raises station error 381 "Invalid property array
-// index"; a negative count or a fixed count other than 0 or 1 raises error 5.
+// index"; a negative count or a fixed count out of range raises error 5.
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -58,7 +58,8 @@ class Grid : public QWidget {
   void setRows(int n);
   int Cols() const;
   void setCols(int n);
-  // 0 or 1 each (default 1 and 1).
+  // Fixed rows 0 to 2, fixed columns 0 or 1 (default 1 and 1). With two fixed rows the heading
+  // shows row 0 as a band above row 1.
   int FixedRows() const;
   void setFixedRows(int n);
   int FixedCols() const;
@@ -126,6 +127,15 @@ class Grid : public QWidget {
   // Scrolls so that the cell is in view; the first data row in view.
   void ShowCell(int row, int col);
   int TopRow() const;
+  // Scrolls so that the row is the first data row in view (as far as the rows below allow); a
+  // fixed row scrolls to the top.
+  void setTopRow(int row);
+  // The row is wholly in view (fixed rows always are).
+  bool RowIsVisible(int row) const;
+
+  // A number kept with each row (0 for a new row); it goes with its row when the rows are sorted.
+  long RowData(int row) const;
+  void setRowData(int row, long value);
 
   // Outer size and the size inside the borders and scroll bars, fixed row and column included
   // (twips, as laid out).

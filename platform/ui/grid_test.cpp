@@ -140,7 +140,7 @@ TEST_F(GridTest, ErrorsOutsideTheGrid) {
     EXPECT_EQ(errorNumber([&] { grid_->setCellBackColor(1, 1, b.r, b.c, vbRed); }), 381);
   }
   EXPECT_EQ(errorNumber([&] { grid_->setRows(-1); }), 5);
-  EXPECT_EQ(errorNumber([&] { grid_->setFixedRows(2); }), 5);
+  EXPECT_EQ(errorNumber([&] { grid_->setFixedRows(3); }), 5);
   EXPECT_EQ(errorNumber([&] { grid_->setRow(0); }), 381);  // the heading row is never current
   EXPECT_EQ(errorNumber([&] { grid_->setCol(0); }), 381);
   EXPECT_EQ(errorNumber([&] { grid_->SelectedRow(0); }), 381);
@@ -619,6 +619,63 @@ TEST_F(GridTest, ScrollingACellIntoView) {
   grid_->setRow(199);
   QApplication::processEvents();
   EXPECT_TRUE(viewport()->rect().contains(grid_->cellRect(199, 1)));
+}
+
+TEST_F(GridTest, TwoFixedRowsStayInViewWhileTheDataRowsScroll) {
+  fill(300, 4);
+  grid_->setFixedRows(2);
+  grid_->setFixedCols(1);
+  grid_->setTextMatrix(0, 2, "total");
+  grid_->setCellBackColor(0, 1, 0, 3, 0x80FFFF);
+  EXPECT_EQ(grid_->FixedRows(), 2);
+  EXPECT_EQ(grid_->TopRow(), 2);
+  QApplication::processEvents();
+  {
+    // The first fixed row is a band above the headings, in its own back colour.
+    QHeaderView* h = grid_->view()->horizontalHeader();
+    const QImage image = h->grab().toImage();
+    const int x = h->sectionViewportPosition(1) + 3;  // grid column 2
+    EXPECT_EQ(image.pixelColor(x, 3), QColor(255, 255, 128));
+    EXPECT_NE(image.pixelColor(x, h->height() - 3), QColor(255, 255, 128));
+  }
+  EXPECT_EQ(grid_->view()->model()->rowCount(), 298);  // the data rows only
+  EXPECT_EQ(errorNumber([&] { grid_->setRow(1); }), 381);
+  const int headerHeight = grid_->view()->horizontalHeader()->height();
+  grid_->setFixedRows(1);
+  QApplication::processEvents();
+  EXPECT_LT(grid_->view()->horizontalHeader()->height(), headerHeight);  // one band, not two
+  grid_->setFixedRows(2);
+  QApplication::processEvents();
+
+  // Setting the top row scrolls it to the top; the row-in-view test follows.
+  EXPECT_TRUE(grid_->RowIsVisible(2));
+  EXPECT_FALSE(grid_->RowIsVisible(250));
+  grid_->setTopRow(250);
+  QApplication::processEvents();
+  EXPECT_EQ(grid_->TopRow(), 250);
+  EXPECT_TRUE(grid_->RowIsVisible(250));
+  EXPECT_FALSE(grid_->RowIsVisible(2));
+  EXPECT_TRUE(grid_->RowIsVisible(0));  // a fixed row is always in view
+  grid_->setTopRow(1);  // a fixed row: back to the top
+  QApplication::processEvents();
+  EXPECT_EQ(grid_->TopRow(), 2);
+}
+
+TEST_F(GridTest, RowDataGoesWithItsRow) {
+  fill(5, 3);
+  EXPECT_EQ(grid_->RowData(3), 0);  // a new row
+  for (int r = 1; r < 5; ++r) {
+    grid_->setTextMatrix(r, 1, QString::number(10 - r));
+    grid_->setRowData(r, 100 + r);
+  }
+  grid_->Sort(1);  // rows 4, 3, 2, 1 by their texts 6..9
+  EXPECT_EQ(grid_->RowData(1), 104);
+  EXPECT_EQ(grid_->RowData(4), 101);
+  grid_->setRows(3);
+  grid_->setRows(5);
+  EXPECT_EQ(grid_->RowData(2), 103);
+  EXPECT_EQ(grid_->RowData(4), 0);  // added again: a new row
+  EXPECT_EQ(errorNumber([&] { grid_->RowData(5); }), 381);
 }
 
 TEST_F(GridTest, PlacedInTwips) {

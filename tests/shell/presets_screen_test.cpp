@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "config/screen_names.h"
+#include "cutlist_run/frm_main_cq.h"
 #include "config/passwords.h"
 #include "config/settings.h"
 #include "platform/ini/ini.h"
@@ -583,7 +585,7 @@ TEST_F(ExitDialogTest, YesSavesConfigWhenTheCutListWasInitialisedAndThePlacement
     endProgramCalls = 0;
     std::filesystem::remove(configFile());
     SaveSetting("C:\\Data", "Settings", "MainLeft", "untouched");
-    station->placeholders().cutListRun->setFlagsForTests(c.cutQueueInitialized, false, false);
+    station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ)->setFlagsForTests(c.cutQueueInitialized, false, false);
     if (c.minimised) station->parentForm().setWindowStateVb(ui::vbMinimized);
     exitDialog().Display();
     click(&exitDialog(), "cmdYES");
@@ -632,12 +634,12 @@ TEST_F(ExitDialogTest, LimitButtonsFollowTheHomeSideMoveFirstAndLeave) {
 TEST_F(ExitDialogTest, ClearRunScreenFlagsStartsANewQueueAndClearsTheRunFlags) {
   int queues = 0;
   station->hooks().initMessageQueue = [&queues] { ++queues; };
-  station->placeholders().cutListRun->setFlagsForTests(true, true, true);
+  station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ)->setFlagsForTests(true, true, true);
   station->ClearRunScreenFlags();
   EXPECT_EQ(queues, 1);
-  EXPECT_FALSE(station->placeholders().cutListRun->AutoRunActive());
-  EXPECT_FALSE(station->placeholders().cutListRun->OwnsRedButton());
-  EXPECT_TRUE(station->placeholders().cutListRun->Initialized());  // set once by the cut-list screen, kept
+  EXPECT_FALSE(station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ)->AutoRunActive());
+  EXPECT_FALSE(station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ)->OwnsRedButton());
+  EXPECT_TRUE(station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ)->Initialized());  // set once by the cut-list screen, kept
 }
 
 // ---- How they look on the station's 1024 x 768 touch screen ----

@@ -25,12 +25,14 @@ class WayBackTest : public StationTest {
     StationTest::SetUp();
     build();
     settings().setDemoMode(true);  // all six screen buttons
-    // The run screen's first display loads the label settings: the print-settings database
+    // The run screen's first display loads the label settings and the layout: the databases
     // start-up would have put in place, so that no red box takes the keyboard.
     const auto printLabels = *fs::mapPath(station->services().folders.PrintLabelsDbPath());
     std::filesystem::create_directories(printLabels.parent_path());
     ASSERT_TRUE(fs::copyFile((fs::programFolder() / "PrintLabelsDefaults.mdb").string(),
                              printLabels.string()));
+    ASSERT_TRUE(fs::copyFile((fs::programFolder() / "LayoutDefaults.mdb").string(),
+                             station->services().folders.LayoutDbPath()));
     ParentForm& f = station->parentForm();
     f.resize(1024, 768);
     f.show();
@@ -70,20 +72,25 @@ class WayBackTest : public StationTest {
 };
 
 // Each screen the main screen's buttons lead to (placeholders until their subsystems are
-// built) offers MAIN SCREEN, and Esc does the same; what it leaves is hidden.
+// built) offers MAIN SCREEN, and Esc does the same; what it leaves is hidden. The cut-list run
+// has its own MAIN button.
 TEST_F(WayBackTest, EveryScreenTheMainScreenLeadsToHasAWayBack) {
   struct Case {
     const char* button;
     std::string screen;
+    const char* back = "cmdMainScreen";
+    const char* caption = "MAIN SCREEN";
+    bool esc = true;
   };
   const Case cases[] = {{"AUTO CALC SCREEN", screen::frmImages},
                         {"AUTO PUSHER SCREEN", screen::frmAutoPusher},
                         {"WORK ORDER SCREEN", screen::frmWorkOrder},
-                        {"CUTQUEUE SCREEN", screen::frmMainCQ},
+                        {"CUTQUEUE SCREEN", screen::frmMainCQ, "cmdMain", "MAIN", false},
                         {"BATCH SCREEN", screen::frmBatchScreen},
                         {"SETUP SCREEN", screen::frmSetup}};
   for (bool byEsc : {false, true}) {
     for (const Case& c : cases) {
+      if (byEsc && !c.esc) continue;
       SCOPED_TRACE(std::string(c.button) + (byEsc ? ", Esc" : ", MAIN SCREEN"));
       QPushButton* b = std::string(c.button) == "SETUP SCREEN"
                            ? main().control<QPushButton>("cmdSetup", 1)
@@ -92,10 +99,10 @@ TEST_F(WayBackTest, EveryScreenTheMainScreenLeadsToHasAWayBack) {
       b->click();
       ui::Screen& there = screen(c.screen);
       ASSERT_TRUE(there.Visible());
-      auto* back = there.control<QPushButton>("cmdMainScreen");
+      auto* back = there.control<QPushButton>(c.back);
       ASSERT_NE(back, nullptr);
       EXPECT_TRUE(back->isVisible());
-      EXPECT_EQ(ui::caption(back), "MAIN SCREEN");
+      EXPECT_EQ(ui::caption(back), c.caption);
       if (byEsc)
         key(Qt::Key_Escape);
       else

@@ -193,6 +193,24 @@ class RecordingCutListRun : public CutListRunStandIn, public Noting {
   double TotalLengthCurrentGroup() override {
     return TSST_FORWARD(CutListRunStandIn, TotalLengthCurrentGroup());
   }
+  std::string GetCurrentFilename() override {
+    return TSST_FORWARD(CutListRunStandIn, GetCurrentFilename());
+  }
+  std::string openfilename() override { return TSST_FORWARD(CutListRunStandIn, openfilename()); }
+  long OutOfPartsState() override { return TSST_FORWARD(CutListRunStandIn, OutOfPartsState()); }
+  void ClearSelectedRow() override {
+    note("frmMainCQ.ClearSelectedRow");
+    TSST_FORWARD(CutListRunStandIn, ClearSelectedRow());
+  }
+  void cmdListAll_Click() override {
+    note("frmMainCQ.cmdListAll_Click");
+    TSST_FORWARD(CutListRunStandIn, cmdListAll_Click());
+  }
+  void GotRedButtonPress() override {
+    note("frmMainCQ.GotRedButtonPress");
+    TSST_FORWARD(CutListRunStandIn, GotRedButtonPress());
+  }
+  bool AutoUseLength() override { return TSST_FORWARD(CutListRunStandIn, AutoUseLength()); }
 };
 
 class RecordingRemote : public RemoteStandIn, public Noting {

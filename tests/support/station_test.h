@@ -11,6 +11,7 @@
 
 #include "app/station_builder.h"
 #include "platform/host/host.h"
+#include "platform/msgbox/file_dialog.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/placeholders.h"
 #include "shell/station.h"
@@ -50,6 +51,8 @@ class StationTest : public ::testing::Test {
 
   VirtualHost clock;
   ScriptedMessageBoxes boxes;
+  // The file-open dialogs, answered by script (cancelled when nothing is queued).
+  ScriptedFileDialogs files;
   StationHooks hooks;
   // Further options (screens, interfaces) for build(); its hooks are the ones above.
   StationOptions options;

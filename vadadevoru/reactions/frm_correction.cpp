@@ -1,6 +1,5 @@
 #include "vadadevoru/reactions/frm_correction.h"
 
-#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 
@@ -103,15 +102,7 @@ frmCorrection::frmCorrection(ui::MdiFrame& frame, const Services& services, Corr
     Hide();
     if (showSetup) showSetup();
   };
-  logic_.openFile = [this](const FileOpenRequest& r) -> std::optional<std::string> {
-    const auto bar = r.filter.find('|');
-    const QString filter = QString::fromStdString(r.filter.substr(0, bar));
-    const auto folder = fs::mapPathOrInvalid(r.initialFolder);
-    QString file = QFileDialog::getOpenFileName(this, QString::fromStdString(r.title),
-                                                QString::fromStdString(folder.string()), filter);
-    if (file.isEmpty()) return std::nullopt;
-    return file.toStdString();
-  };
+  logic_.openFile = [](const FileOpenRequest& r) { return OpenFileDialog(r); };
   connect(cmdSelectFile0, &QPushButton::clicked, [this] { logic_.selectFileClicked(); });
   connect(cmdRemove0, &QPushButton::clicked, [this] { logic_.removeClicked(); });
   connect(cmdClose, &QPushButton::clicked, [this] { logic_.closeClicked(); });

@@ -9,6 +9,7 @@
 
 #include "config/ui/form_resize.h"
 #include "platform/ui/frame.h"
+#include "platform/msgbox/file_dialog.h"
 #include "platform/ui/screen.h"
 #include <functional>
 #include <optional>
@@ -18,12 +19,6 @@ class QLabel;
 class QPushButton;
 
 namespace tsst {
-
-struct FileOpenRequest {
-  std::string filter;         // "description|pattern"
-  std::string title;
-  std::string initialFolder;  // a Windows path text
-};
 
 class Correction;
 class Services;

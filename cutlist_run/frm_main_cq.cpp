@@ -1,0 +1,742 @@
+#include "cutlist_run/frm_main_cq.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+
+#include "config/messages.h"
+#include "config/screen_names.h"
+#include "config/services.h"
+#include "cutlist/api/optimize_api.h"
+#include "cutlist/parts_list.h"
+#include "labels/api/printing_api.h"
+#include "parts_processor/api/processor_api.h"
+#include "platform/host/off_loop.h"
+#include "platform/msgbox/file_dialog.h"
+#include "platform/msgbox/msgbox.h"
+#include "platform/registry/registry.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/frame.h"
+#include "platform/vb/vb.h"
+#include "shell/api/shell_api.h"
+#include "vadadevoru/api/drive_api.h"
+
+namespace tsst::cutlist_run {
+
+namespace {
+
+constexpr uint32_t kLightYellow = 0x80FFFF;  // red 255, green 255, blue 128
+constexpr uint32_t kNavy = 0x800000;
+constexpr const char* kRefusedWhileBusy =
+    "The list was not opened: other work is still running. Please try again.";
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption, const ui::TwRect& r) {
+  QPushButton* b = ui::addButton(parent, name, caption, r);
+  ui::setBackColor(b, ui::vbYellow);
+  ui::setForeColor(b, ui::vbBlack);
+  ui::setFont(b, "Arial", 10, true);
+  return b;
+}
+
+QLabel* label(QWidget* parent, const char* name, const char* caption, const ui::TwRect& r,
+              double pt, bool bold = false) {
+  QLabel* l = ui::addLabel(parent, name, caption, r);
+  ui::setForeColor(l, ui::vbWhite);
+  ui::setFont(l, "Arial", pt, bold);
+  return l;
+}
+
+}  // namespace
+
+frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls,
+                     Notices& notices, const PositionTexts& positions)
+    : ui::Screen(frame, screen::frmMainCQ, {1, 1, 15000, 10200}),
+      services_(services), calls_(calls), notices_(notices) {
+  setCaptionText("Ardent Tooling: Automatic CutList");
+  ui::setBackColor(this, kNavy);
+
+  lblHeading = label(this, "lblHeading", "CutQueue Screen", {120, 60, 3600, 375}, 14.25, true);
+  lblPos = label(this, "lblPos", "Current Pos: 888.888", {3840, 60, 3600, 375}, 14.25, true);
+  FollowPositionTexts(*this, positions);
+  lblSingleCutlistMode =
+      label(this, "lblSingleCutlistMode", "Single Cut-List Mode", {7560, 60, 3000, 375}, 12, true);
+  ui::setForeColor(lblSingleCutlistMode, ui::vbYellow);
+  lblFileName = label(this, "lblFileName", "File Name", {120, 480, 9000, 315}, 10);
+  lblMaterialTypesNum =
+      label(this, "lblMaterialTypesNum", "Part Grouping 0 of 0", {9240, 480, 3000, 315}, 10, true);
+  lblTotalQtyAllParts = label(this, "lblTotalQtyAllParts", "Total QTY for All Parts:",
+                              {12360, 480, 2520, 315}, 10, true);
+
+  fgCutList = ui::addGrid(this, "fgCutList", {120, 900, 12000, 6600});
+  fgCutList->setFixedCols(1);
+  fgCutList->setCols(2);
+  fgCutList->setRows(2);
+  fgCutList->setFixedRows(2);
+
+  // The operator's buttons, right of the grid and below it.
+  cmdOpen = button(this, "cmdOpen", "OPEN FILE", {12240, 900, 2640, 615});
+  cmdCloseList = button(this, "cmdCloseList", "CLOSE FILE", {12240, 1620, 2640, 615});
+  cmdListAll = button(this, "cmdListAll", "GROUPING LIST", {12240, 2340, 2640, 615});
+  cmdPrevGroup = button(this, "cmdPrevGroup", "PREV GROUP", {12240, 3060, 1290, 615});
+  cmdNextGroup = button(this, "cmdNextGroup", "NEXT GROUP", {13590, 3060, 1290, 615});
+  cmdQty = button(this, "cmdQty", "EDIT QTY", {12240, 3780, 2640, 615});
+  cmdQuantityUp = button(this, "cmdQuantityUp", "QTY +", {12240, 4500, 1290, 615});
+  cmdQuantityDown = button(this, "cmdQuantityDown", "QTY -", {13590, 4500, 1290, 615});
+  cmdSync = button(this, "cmdSync", "SYNC DATA", {12240, 5220, 2640, 615});
+  cmdStartScanning = button(this, "cmdStartScanning", "Defect Board", {12240, 5940, 2640, 615});
+  cmdStartScanning->setEnabled(false);
+  cmdPartCut = button(this, "cmdPartCut", " PART CUT", {12240, 6660, 2640, 840});
+  cmdPartCut->setEnabled(false);
+  cmdParms = button(this, "cmdParms", "SETTINGS", {120, 7620, 1800, 615});
+  cmdCreate = button(this, "cmdCreate", "CREATE MANUAL PARTS", {2040, 7620, 2400, 615});
+  cmdManualPLPParts = button(this, "cmdManualPLPParts", "CREATE MANUAL PARTS", {4560, 7620, 2400, 615});
+  cmdEditManualParts = button(this, "cmdEditManualParts", "EDIT MANUAL PARTS", {7080, 7620, 2400, 615});
+  cmdEditManualParts->hide();
+  cmdRedButton = button(this, "cmdRedButton", "Red Button", {9600, 7620, 1500, 615});
+  cmdToggleClamps = button(this, "cmdToggleClamps", "Disable Front Clamps", {9600, 8340, 2400, 615});
+  cmdToggleClamps->hide();
+  cmdMain = button(this, "cmdMain", "MAIN", {12240, 7620, 2640, 615});
+  chkAutoLoadOutUsingLastLength =
+      ui::addCheck(this, "chkAutoLoadOutUsingLastLength", "Auto Use Length", {120, 8400, 2400, 315});
+  ui::setForeColor(chkAutoLoadOutUsingLastLength, ui::vbWhite);
+  fraStacked = ui::addFrame(this, "fraStacked", "# Stacked", {2640, 8340, 1500, 735});
+  ui::setForeColor(fraStacked, ui::vbWhite);
+  cmboStackedExtrusions = new QComboBox(fraStacked);
+  cmboStackedExtrusions->setObjectName("cmboStackedExtrusions");
+  ui::setGeometryTw(cmboStackedExtrusions, {120, 300, 1200, 330});
+
+  addTimer("Timer1", Timer1);
+  addTimer("tmrAutoPLP", tmrAutoPLP);
+  addTimer("tmrGrid", tmrGrid);
+  Timer1.setEnabled(false);
+  tmrAutoPLP.setEnabled(false);
+  tmrGrid.setEnabled(false);
+
+  connect(this, &ui::Screen::resized, this, [this] { placeControls(); });
+  connect(cmdOpen, &QPushButton::clicked, this, [this] { cmdOpen_Click(); });
+  connect(cmdCloseList, &QPushButton::clicked, this, [this] { cmdCloseList_Click(); });
+  connect(cmdListAll, &QPushButton::clicked, this, [this] { cmdListAll_Click(); });
+  connect(cmdMain, &QPushButton::clicked, this, [this] { cmdMain_Click(); });
+}
+
+frmMainCQ::~frmMainCQ() { Timer1.setEnabled(false); }
+
+void frmMainCQ::placeControls() {
+  // Until the run's own layout rules are built: the buttons keep to the right edge and the
+  // bottom, and the grid takes the rest, so that every control stays in view.
+  const double w = std::max(Width(), 9000.0), h = std::max(Height(), 6000.0);
+  const double right = w - 2880, bottom = h - 1500;
+  const double step = std::min(690.0, (bottom - 900) / 9), tall = step - 75;
+  auto put = [](QWidget* c, const ui::TwRect& r) {
+    ui::setGeometryTw(c, r);
+    ui::fitCaption(c);
+  };
+  ui::setGeometryTw(fgCutList, {120, 900, right - 240, bottom - 960});
+  put(lblFileName, {120, 480, right - 5880, 315});
+  put(lblMaterialTypesNum, {right - 5640, 480, 2760, 315});
+  put(lblTotalQtyAllParts, {right - 2760, 480, 5520, 315});
+  double y = 900;
+  for (QPushButton* b : {cmdOpen, cmdCloseList, cmdListAll}) {
+    put(b, {right, y, 2640, tall});
+    y += step;
+  }
+  put(cmdPrevGroup, {right, y, 1290, tall});
+  put(cmdNextGroup, {right + 1350, y, 1290, tall});
+  y += step;
+  put(cmdQty, {right, y, 2640, tall});
+  y += step;
+  put(cmdQuantityUp, {right, y, 1290, tall});
+  put(cmdQuantityDown, {right + 1350, y, 1290, tall});
+  y += step;
+  for (QPushButton* b : {cmdSync, cmdStartScanning}) {
+    put(b, {right, y, 2640, tall});
+    y += step;
+  }
+  put(cmdPartCut, {right, y, 2640, bottom - y - 60});
+  double x = 120;
+  for (QPushButton* b : {cmdParms, cmdCreate, cmdManualPLPParts, cmdEditManualParts, cmdRedButton}) {
+    put(b, {x, bottom + 60, 2280, 615});
+    x += 2400;
+  }
+  put(cmdMain, {right, bottom + 60, 2640, 615});
+  put(chkAutoLoadOutUsingLastLength, {120, bottom + 780, 2400, 315});
+  ui::setGeometryTw(fraStacked, {2640, bottom + 720, 1500, 735});
+  put(cmdToggleClamps, {4320, bottom + 780, 2400, 615});
+}
+
+void frmMainCQ::addOpenListFollower(OpenListFollower follower) {
+  followers_.push_back(std::move(follower));
+  tellFollowers();
+}
+
+void frmMainCQ::tellFollowers() {
+  const cutlist::Layout* layout = layout_.IsLoaded() ? &layout_ : nullptr;
+  const cutlist::PartGroupings* groupings = state_.CutListConnection ? &groupings_ : nullptr;
+  for (const auto& f : followers_) f(layout, groupings);
+}
+
+void frmMainCQ::red(const std::string& text) { notices_.ShowRedMessage(text); }
+
+void frmMainCQ::guarded(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const vb::Error& e) {
+    red(e.report());
+  }
+}
+
+std::string frmMainCQ::layoutDbPath() const {
+  return layoutDbPath_.empty() ? services_.folders.LayoutDbPath() : layoutDbPath_;
+}
+
+cutlist::CutListSettings frmMainCQ::cutListSettings() const {
+  const Settings& s = services_.settings;
+  cutlist::CutListSettings c;
+  c.layoutDbPath = layoutDbPath();
+  c.singleCutlistMode = s.SingleCutlistMode();
+  c.cleanup = s.Cleanup();
+  c.trimLengthsInCutlist = s.TrimLengthsInCutlist();
+  c.secondaryOperationDBName = s.SecondaryOperationDBName();
+  return c;
+}
+
+cutlist::ProfileDiagramSettings frmMainCQ::profileSettings() const {
+  const Settings& s = services_.settings;
+  cutlist::ProfileDiagramSettings p;
+  p.DBName = s.ProfileDiagramDBName();
+  p.Folder = s.ProfileDiagramFolder();
+  p.Extension = s.ProfileDiagramExtensionSelected();
+  return p;
+}
+
+// ---- Lifecycle ----
+
+void frmMainCQ::DisplayForm() {
+  Settings& s = services_.settings;
+  if (!state_.Initialized) {
+    guarded([&] {
+      cutlist::EnsureOrigQtyLayoutRow(layoutDbPath(), s.SingleCutlistMode());
+      layout_.LoadLayoutTable(layoutDbPath());
+      layout_.ReadLayoutColumns(s.SecondaryOperationDBName());
+    });
+    notices_.InitMessageQueue();
+  }
+  state_.AutoRunActive = true;
+  state_.OwnsRedButton = true;
+  Display();
+  if (!state_.Initialized) {
+    Initialize();
+    calls_.printing->GetPrintLabelInfo();
+    tellFollowers();
+    calls_.optimize->Initialize();
+    state_.AutoRunActive = false;
+    state_.OwnsRedButton = false;
+    ResetMoveArray();
+    groupings_.ResetPartGroupings();
+    Timer1.setEnabled(true);  // the move queue's timer runs for the rest of the program
+    state_.Initialized = true;
+    cmboStackedExtrusions->clear();
+    for (int i = 1; i <= 20; ++i) cmboStackedExtrusions->addItem(QString::number(i));
+    cmboStackedExtrusions->setCurrentIndex(0);
+  }
+  state_.AutoRunActive = true;
+  state_.OwnsRedButton = true;
+  ResetMoveArray();
+  ZOrder();
+
+  fraStacked->setVisible(s.StackedExtrusionsFeature());
+  cmboStackedExtrusions->setVisible(s.StackedExtrusionsFeature());
+  const ui::MdiFrame& f = frame();
+  placeInFrame(f.PlacedWidth(), f.PlacedHeight());
+  ClearSelectedRow();
+
+  cmdRedButton->setVisible(s.DemoMode());
+  cmdToggleClamps->hide();
+  // The front clamps' command word goes to the PLC on every display.
+  if (s.IOOption() == 1 && s.PLCProgramType() == 0) calls_.drive->SendCommand(62, "");
+  const std::string autoUse =
+      GetSetting(services_.folders.RegistryAppName(), "Settings", "CQAutoUseLast", "1");
+  chkAutoLoadOutUsingLastLength->setChecked(vb::Val(autoUse) != 0);
+  cmdCreate->setVisible(s.ManualPartsFeature());
+
+  const bool single = s.SingleCutlistMode();
+  for (QWidget* w : std::initializer_list<QWidget*>{cmdOpen, cmdCloseList, cmdQuantityUp,
+                                                    cmdQuantityDown, cmdQty, cmdManualPLPParts})
+    w->setVisible(!single);
+  cmdSync->setVisible(single);
+  lblSingleCutlistMode->setVisible(single);
+}
+
+void frmMainCQ::Initialize() {
+  state_.ListIsOpen = false;
+  state_.SelectedRow = 0;
+  state_.CurrentGroupingNum = 0;
+  InitializeGrid();
+  DisplaySelection();
+}
+
+void frmMainCQ::ClearRunFlags() {
+  state_.AutoRunActive = false;
+  state_.OwnsRedButton = false;
+}
+
+void frmMainCQ::setFlagsForTests(bool initialized, bool autoRun, bool ownsRedButton) {
+  state_.Initialized = initialized;
+  state_.AutoRunActive = autoRun;
+  state_.OwnsRedButton = ownsRedButton;
+}
+
+long frmMainCQ::StackedExtrusions() {
+  const int i = cmboStackedExtrusions->currentIndex();
+  return i < 0 ? 1 : i + 1;
+}
+
+bool frmMainCQ::AutoUseLength() { return chkAutoLoadOutUsingLastLength->isChecked(); }
+
+void frmMainCQ::ResetMoveArray() { moveQueue_.clear(); }
+
+void frmMainCQ::ClearSelectedRow() {
+  state_.SelectedRow = 0;
+  state_.LastCheckedRow = 0;
+  DisplaySelection();
+}
+
+void frmMainCQ::CheckOptModeChanged() {
+  const long mode = services_.settings.OptMode();
+  if (mode == lastOptMode_) return;
+  lastOptMode_ = mode;
+  placeControls();
+}
+
+void frmMainCQ::CheckBoardDefectEnable() {
+  cmdStartScanning->setEnabled(false);
+  if (state_.ListIsOpen && state_.PartsRecordset && state_.PartsRecordset->recordCount() > 0)
+    cmdStartScanning->setEnabled(true);
+}
+
+void frmMainCQ::cmdMain_Click() {
+  SaveSetting(services_.folders.RegistryAppName(), "Settings", "CQAutoUseLast",
+              chkAutoLoadOutUsingLastLength->isChecked() ? "1" : "0");
+  state_.AutoRunActive = false;
+  state_.OwnsRedButton = false;
+  // Hidden first, so that the main screen it shows takes the keyboard.
+  Hide();
+  calls_.shell->DisplayScreen(screen::frmMain);
+}
+
+// ---- Opening and closing ----
+
+void frmMainCQ::cmdOpen_Click() {
+  if (busy_) return;
+  Settings& s = services_.settings;
+  const std::string app = services_.folders.RegistryAppName();
+  const bool force = s.ForceCutlistsFolder();
+  FileOpenRequest request;
+  request.title = "TALASTOP PARTS LIST FILE";
+  request.initialFolder =
+      StartingFolder(GetSetting(app, "Settings", "LastPath", kCutlistsFolder), force);
+  request.filter = OpenFileFilter(calls_.plpAvailable && calls_.plpAvailable(),
+                                  calls_.processor->FileExtensionSetting());
+  const std::optional<std::string> chosen = OpenFileDialog(request);
+  if (!chosen || chosen->empty()) return;  // cancelled: nothing to say
+  const std::string path = *chosen;
+  if (force && !InsideCutlistsFolder(path)) {
+    calls_.shell->DisplayScreen(screen::frmPathWarning);
+    return;
+  }
+  SaveSetting(app, "Settings", "LastPath", FolderOfChoice(path));
+  const std::string pathBefore = state_.OpenListPath, nameBefore = state_.OpenListBaseName;
+  state_.OpenListBaseName = StripExtension(FileNameOf(path));
+  if (!IsPartsListDatabase(path)) {
+    // An outside list: the conversion takes it from here.
+    state_.ConversionSourcePath = path;
+    state_.ConversionSourceTitle = FileNameOf(path);
+    state_.ConversionTargetPath = ConversionTarget(path);
+    state_.ConversionStep = 0;
+    tmrAutoPLP.setEnabled(true);
+    return;
+  }
+  state_.OpenListPath = path;
+  if (!ContinueToOpenFile() && state_.CutListConnection) {
+    // Refused while other work ran: the list shown stays, under its own names.
+    state_.OpenListPath = pathBefore;
+    state_.OpenListBaseName = nameBefore;
+  }
+}
+
+bool frmMainCQ::ContinueToOpenFile() {
+  if (busy_) return false;
+  Settings& s = services_.settings;
+  const std::string path = state_.OpenListPath;
+  services_.WriteLog("Opening: " + path);
+  busy_ = true;
+  struct Done {
+    frmMainCQ* self;
+    ~Done() { self->busy_ = false; }
+  } done{this};
+  ShellApi& shell = *calls_.shell;
+  try {
+    if (s.ManualPartsFeature()) SelectTheLayoutFile();
+    shell.ShowWait();
+    std::optional<cutlist::OpenedList> opened;
+    try {
+      opened = cutlist::OpenPartsListFileOffLoop(path, layout_, cutListSettings());
+    } catch (...) {
+      shell.HideWait();
+      throw;
+    }
+    shell.HideWait();
+    if (!opened) {
+      // Other long work runs: nothing was touched; the list shown stays as it was.
+      red(kRefusedWhileBusy);
+      return false;
+    }
+    if (!opened->connectionError.empty()) red(opened->connectionError);
+    if (!opened->connection) {
+      closeState();
+      state_.OpenListPath.clear();
+      if (opened->connectionError.empty()) red(opened->refusal);
+      return false;
+    }
+    state_.CutListConnection = opened->connection;
+    if (opened->layoutReloaded) {
+      Initialize();
+      tellFollowers();
+      calls_.optimize->Initialize();
+    }
+    for (const cutlist::Notice& n : opened->cleanup.notices)
+      MsgBox(n.text, MsgButtons::OK, n.title, MsgIcon::Critical);
+    ui::setCaption(lblFileName, QString::fromStdString(path));
+    shell.ShowWait();
+    bool built = false;
+    try {
+      built = groupings_.BuildPartGroupingsOffLoop(state_.CutListConnection, layout_,
+                                                   profileSettings());
+    } catch (...) {
+      shell.HideWait();
+      throw;
+    }
+    shell.HideWait();
+    if (!built) throw vb::Error(0, kRefusedWhileBusy, screen::frmMainCQ);
+    GetRSs();
+    state_.SelectedRow = 0;
+    state_.CurrentGroupingNum = 0;
+    showFirstGrouping();
+    DisplaySelection();
+    DisplayTotalQuantityForAllParts();
+    // The name labels print is the list's that is open, however it was opened.
+    state_.OpenListBaseName = StripExtension(FileNameOf(path));
+    state_.ListIsOpen = true;
+    CheckBoardDefectEnable();
+    tellFollowers();
+    return true;
+  } catch (const vb::Error& e) {
+    // A list that did not open whole is not half shown: the run ends closed and says why.
+    closeState();
+    state_.OpenListPath.clear();
+    red(e.number() == 0 ? e.description() : e.report());
+    return false;
+  }
+}
+
+void frmMainCQ::showFirstGrouping() {
+  if (services_.settings.SingleCutlistMode()) {
+    const long n = FindGroupingByFilter(groupings_, state_.LastGroupingFilter);
+    if (n != 0) {
+      FillTheGrid3(n);
+      return;
+    }
+  }
+  FillTheGrid3(1);
+  if (groupings_.PartGroupingCount() > 1) cmdListAll_Click();
+}
+
+void frmMainCQ::MakeConnection() {
+  state_.CutListConnection.reset();
+  state_.CutListConnection = cutlist::MakeConnection(state_.OpenListPath);
+}
+
+void frmMainCQ::GetRSs() {
+  const Settings& s = services_.settings;
+  state_.PartsRecordset.reset();
+  state_.PartsSort = PartsSort(*state_.CutListConnection, s.CQOrderBy(), s.CQOrderType(),
+                               s.CQOrderBy2(), s.CQOrderType2());
+  state_.PartsRecordset =
+      db::Recordset::openTable(state_.CutListConnection, "tblParts", {}, state_.PartsSort);
+}
+
+void frmMainCQ::SelectTheLayoutFile() {
+  Settings& s = services_.settings;
+  s.setManualPartsListOpen(false);
+  try {
+    auto conn = cutlist::MakeConnection(state_.OpenListPath);
+    db::Recordset rs = db::Recordset::openTable(conn, "tblParts");
+    if (!rs.eof() && rs.hasField("MATERIAL")) {
+      std::string m = rs.text("MATERIAL");
+      m.erase(0, m.find_first_not_of(' '));
+      m.erase(m.find_last_not_of(' ') + 1);
+      s.setManualPartsListOpen(m == "DO_NOT_CHANGE_THIS");
+    }
+    conn->close();
+  } catch (const vb::Error&) {
+    // A list that cannot be read here is reported by the open itself.
+  }
+  const bool manual = s.ManualPartsListOpen();
+  cmdEditManualParts->setVisible(manual);
+  for (QWidget* w : std::initializer_list<QWidget*>{cmdNextGroup, cmdPrevGroup, cmdListAll})
+    w->setVisible(!manual);
+  layoutDbPath_ = manual ? services_.folders.DataFolder() + "\\QuickLayout.mdb" : "";
+  state_.ConfigHasChanged = true;
+  const bool wasBusy = busy_;
+  busy_ = false;
+  ReloadUpdatedLayout();
+  busy_ = wasBusy;
+}
+
+void frmMainCQ::closeState() {
+  DisplayProfileDiagram(0);
+  state_.ListIsOpen = false;
+  state_.SelectedRow = 0;
+  state_.CurrentGroupingNum = 0;
+  FillTheGrid3(0);
+  state_.OpenListPath.clear();
+  state_.OpenListBaseName.clear();  // no list, no name for its labels
+  groupings_.ResetPartGroupings();
+  state_.PartsRecordset.reset();
+  state_.CutListConnection.reset();
+  ui::setCaption(lblFileName, "");
+  DisplaySelection();
+  DisplayTotalQuantityForAllParts();
+  CheckBoardDefectEnable();
+  tellFollowers();
+}
+
+void frmMainCQ::cmdCloseList_Click() {
+  if (busy_) return;
+  closeState();
+}
+
+void frmMainCQ::SetAllRemQty(int multiplier) {
+  if (busy_ || !state_.CutListConnection) return;
+  const std::string path = state_.OpenListPath;
+  const long grouping = state_.CurrentGroupingNum;
+  cutlist::SetAllRemQty(*state_.CutListConnection, multiplier);
+  const std::string name = state_.OpenListBaseName;
+  closeState();
+  state_.OpenListPath = path;
+  state_.OpenListBaseName = name;
+  reopenList(
+      [&] {
+        MakeConnection();
+        if (cutlist::HasUserLabelsTable(state_.CutListConnection) &&
+            cutlist::UpdateUserLabelsDone(state_.CutListConnection, layoutDbPath())) {
+          layout_.LoadLayoutTable(layoutDbPath());
+          layout_.ReadLayoutColumns(services_.settings.SecondaryOperationDBName());
+          Initialize();
+          tellFollowers();
+          calls_.optimize->Initialize();
+        }
+      },
+      [&] { FillTheGrid3(grouping); }, true);
+}
+
+void frmMainCQ::reopenList(const std::function<void()>& connect,
+                           const std::function<void()>& showGrouping, bool totals) {
+  try {
+    connect();
+    ui::setCaption(lblFileName, QString::fromStdString(state_.OpenListPath));
+    groupings_.BuildPartGroupings(state_.CutListConnection, layout_, profileSettings());
+    GetRSs();
+    showGrouping();
+    state_.SelectedRow = 0;
+    state_.LastCheckedRow = 0;
+    DisplaySelection();
+    if (totals) DisplayTotalQuantityForAllParts();
+    state_.ListIsOpen = true;
+    CheckBoardDefectEnable();
+    tellFollowers();
+  } catch (const vb::Error&) {
+    // Not half shown: the run ends closed, and the caller reports the error.
+    closeState();
+    throw;
+  }
+}
+
+// ---- The grid ----
+
+void frmMainCQ::InitializeGrid() {
+  if (!layout_.IsLoaded()) return;
+  const int cols = static_cast<int>(layout_.GetNumGridCols()) + 2;
+  fgCutList->setCols(cols);
+  for (int c = 2; c < cols; ++c) {
+    fgCutList->setTextMatrix(1, c, QString::fromStdString(layout_.GetGridLabel(c)));
+    fgCutList->setColHidden(c, !layout_.GetShowInGrid(c));
+  }
+  fgCutList->setTextMatrix(1, 1, "0");
+  fgCutList->setColHidden(0, true);
+  fgCutList->setColHidden(1, true);
+  if (cols > 2) fgCutList->AutoSize(2, cols - 1);
+  fgCutList->setCellBackColor(0, 1, 0, cols - 1, kLightYellow);
+}
+
+void frmMainCQ::ClearGroupingSummaryRow() {
+  for (int c = 2; c < fgCutList->Cols(); ++c) fgCutList->setTextMatrix(0, c, "");
+  fgCutList->setRowData(0, 0);
+}
+
+void frmMainCQ::CheckForZeroQuantStrikeThrough(int row) {
+  const int last = fgCutList->Cols() - 1;
+  if (last < 1) return;
+  bool none = false;
+  if (row == 0) {
+    const long n = state_.CurrentGroupingNum;
+    none = n >= 1 && n <= groupings_.PartGroupingCount() &&
+           groupings_.GetPartGrouping(n)->TotalQuantity() <= 0;
+  } else {
+    const long q = layout_.GetQuantityGridCol();
+    const std::string text =
+        q >= 0 && q <= last ? fgCutList->TextMatrix(row, static_cast<int>(q)).toStdString() : "";
+    none = vb::IsNumeric(text) && vb::Val(text) <= 0;
+  }
+  // A new part row is never struck through: only a change is written.
+  if (none || fgCutList->CellFontStrikethru(row, 1)) fgCutList->setCellFontStrikethru(row, 1, row, last, none);
+}
+
+void frmMainCQ::FillTheGrid3(long n) {
+  DisplayProfileDiagram(0);
+  state_.CurrentGroupingNum = 0;
+  state_.LastCheckedRow = 0;
+  ui::setCaption(lblMaterialTypesNum, "Part Grouping 0 of 0");
+  ClearGroupingSummaryRow();
+  const long count = groupings_.PartGroupingCount();
+  if (!state_.PartsRecordset || state_.PartsRecordset->recordCount() == 0 || n < 1 || n > count) {
+    fgCutList->setRows(2);
+    fgCutList->setCellFontStrikethru(0, 1, 0, fgCutList->Cols() - 1, false);
+    return;
+  }
+  const auto g = groupings_.GetPartGrouping(n);
+  state_.CurrentGroupingNum = n;
+  fgCutList->setRows(2);
+  ui::setCaption(lblMaterialTypesNum, QString::fromStdString(GroupingCaption(n, count)));
+  const int last = fgCutList->Cols() - 1;
+
+  // The summary row.
+  fgCutList->setCellBackColor(0, 1, 0, last, kLightYellow);
+  fgCutList->setRowData(0, n);
+  fgCutList->setTextMatrix(0, 0, "0");
+  fgCutList->setTextMatrix(0, 1, "0");
+  for (long i = 1; i <= layout_.GetNumSortItems(); ++i)
+    fgCutList->setTextMatrix(0, static_cast<int>(layout_.GetSortItemGridCol(i)),
+                             QString::fromStdString(g->SortItemValue(i)));
+  fgCutList->setTextMatrix(0, static_cast<int>(layout_.GetLengthGridCol()),
+                           QString::fromStdString(vb::Format(g->TotalLength(), "#,##0.000")));
+  fgCutList->setTextMatrix(0, static_cast<int>(layout_.GetQuantityGridCol()),
+                           QString::fromStdString(vb::Format(static_cast<double>(g->TotalQuantity()), "#,##0")));
+  g->setHeaderRow(0);
+  g->setFirstRow(2);
+  fgCutList->setCellForeColor(0, 1, 0, last, ui::vbRed);
+  CheckForZeroQuantStrikeThrough(0);
+
+  // The part rows: the grouping's lines selected by their bound values, in the list's order.
+  state_.LastGroupingFilter = g->FilterSQL();
+  std::vector<db::Value> params = g->SelectionParams();
+  db::Recordset lines = db::Recordset::query(
+      state_.CutListConnection,
+      "SELECT * FROM tblParts WHERE (" + g->SelectionSQL() + ") ORDER BY " +
+          OrderByText(state_.PartsSort),
+      params);
+  int r = 1;
+  if (!lines.eof()) {
+    lines.moveFirst();
+    const Settings& s = services_.settings;
+    if (s.GetStockLengthFromFirstGroupingPart() && s.BarLengthDBName() != "NONE" &&
+        lines.hasField(s.BarLengthDBName())) {
+      const std::string bar = lines.text(s.BarLengthDBName());
+      if (vb::IsNumeric(bar)) {
+        std::string t = bar;
+        t.erase(0, t.find_first_not_of(' '));
+        t.erase(t.find_last_not_of(' ') + 1);
+        state_.LastLengthEntered = t;
+      }
+    }
+    DisplayProfileDiagram(n);
+    std::vector<std::string> fields;
+    for (int c = 2; c <= last; ++c) fields.push_back(layout_.GetDBNameByGridCol(c));
+    // The rows are made at once and then written, each once.
+    fgCutList->setRows(2 + lines.recordCount());
+    for (r = 2; !lines.eof(); lines.moveNext(), ++r) {
+      fgCutList->setRowData(r, n);
+      fgCutList->setTextMatrix(r, 0, QString::fromStdString(lines.text("Autoidnum")));
+      fgCutList->setTextMatrix(r, 1, "1");
+      for (int c = 2; c <= last; ++c)
+        fgCutList->setTextMatrix(r, c, QString::fromStdString(lines.text(fields[c - 2])));
+      CheckForZeroQuantStrikeThrough(r);
+    }
+    --r;
+    fgCutList->setCellBackColor(2, 1, r, last, ui::vbWhite);
+    fgCutList->setCellForeColor(2, 1, r, last, ui::vbBlack);
+  }
+  g->setLastRow(r);
+  fgCutList->setTopRow(1);
+  if (last >= 2) fgCutList->AutoSize(2, last);
+}
+
+void frmMainCQ::DisplayTotalQuantityForAllParts() {
+  int64_t total = 0;
+  for (long i = 1; i <= groupings_.PartGroupingCount(); ++i)
+    total += groupings_.GetPartGrouping(i)->TotalQuantity();
+  ui::setCaption(lblTotalQtyAllParts,
+                 QString::fromStdString("Total QTY for All Parts: " + std::to_string(total)));
+}
+
+void frmMainCQ::cmdListAll_Click() { calls_.shell->DisplayScreen(screen::frmPartGroupings); }
+
+void frmMainCQ::ReloadUpdatedLayout() {
+  if (busy_ || !state_.ConfigHasChanged) return;
+  guarded([&] {
+    state_.ConfigHasChanged = false;
+    const std::string path = state_.OpenListPath;
+    const std::string base = state_.OpenListBaseName;
+    const bool wasOpen = state_.ListIsOpen;
+    if (wasOpen) {
+      state_.ListIsOpen = false;
+      fgCutList->setRows(2);
+      ClearGroupingSummaryRow();
+      state_.OpenListPath.clear();
+      groupings_.ResetPartGroupings();
+      state_.PartsRecordset.reset();
+      state_.CutListConnection.reset();
+      ui::setCaption(lblFileName, "");
+      DisplaySelection();
+    }
+    layout_.LoadLayoutTable(layoutDbPath());
+    layout_.ReadLayoutColumns(services_.settings.SecondaryOperationDBName());
+    Initialize();
+    tellFollowers();
+    calls_.optimize->Initialize();
+    if (!wasOpen) return;
+    state_.OpenListPath = path;
+    state_.OpenListBaseName = base;
+    reopenList([&] { MakeConnection(); },
+               [&] {
+                 state_.CurrentGroupingNum = 0;
+                 showFirstGrouping();
+               },
+               false);
+  });
+}
+
+bool frmMainCQ::PartGroupingSelection(long grouping, std::string& sql,
+                                      std::vector<db::Value>& params) {
+  if (!state_.CutListConnection || grouping < 1 || grouping > groupings_.PartGroupingCount())
+    return false;
+  const auto g = groupings_.GetPartGrouping(grouping);
+  sql = g->SelectionSQL();
+  params = g->SelectionParams();
+  return true;
+}
+
+}  // namespace tsst::cutlist_run

@@ -1,0 +1,190 @@
+#pragma once
+// frmMainCQ, the automatic cut-list run screen: the operator opens a parts list (OPEN FILE),
+// sees it one part grouping at a time in fgCutList and works it part by part. The screen is
+// made once, set up on its first display, then hidden and shown again with its list kept.
+//
+// The run's state lives in one RunState (run_rules.h); the screen holds the controls and the
+// wiring. The open list's layout and groupings are the run's own; the screens that show the
+// list (the optimise screen, the groupings screen) follow them through the open-list followers
+// the composition root adds, told on every open, reload and close.
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/api/subsystem_api.h"
+#include "config/position_texts.h"
+#include "cutlist/cutlist_settings.h"
+#include "cutlist/layout.h"
+#include "cutlist/part_groupings.h"
+#include "cutlist_run/api/cutlist_run_api.h"
+#include "cutlist_run/run_rules.h"
+#include "platform/host/host.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/screen.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace tsst {
+class DriveApi;
+class Notices;
+class OptimizeApi;
+class PrintingApi;
+class ProcessorApi;
+class Services;
+class ShellApi;
+}  // namespace tsst
+
+namespace tsst::cutlist_run {
+
+// Built over several steps: what is not built yet keeps the stand-in's least behaviour.
+class frmMainCQ : public ui::Screen, public CutListRunStandIn {
+  Q_OBJECT
+ public:
+  struct Calls {
+    Slot<ShellApi>& shell;
+    Slot<DriveApi>& drive;
+    Slot<PrintingApi>& printing;
+    Slot<OptimizeApi>& optimize;
+    Slot<ProcessorApi>& processor;
+    // Whether the parts-list processor can convert outside lists (the start-up decides).
+    std::function<bool()> plpAvailable;
+  };
+  frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls, Notices& notices,
+            const PositionTexts& positions);
+  ~frmMainCQ() override;
+
+  // A screen that shows the open list: told the run's layout (null until loaded) and
+  // groupings (null while no list is open) on every open, reload and close.
+  using OpenListFollower = std::function<void(const cutlist::Layout*, const cutlist::PartGroupings*)>;
+  void addOpenListFollower(OpenListFollower follower);
+
+  // ---- CutListRunApi: what is built so far ----
+  void DisplayForm() override;
+  bool Initialized() override { return state_.Initialized; }
+  bool OwnsRedButton() override { return state_.OwnsRedButton; }
+  void SetOwnsRedButton(bool owns) override { state_.OwnsRedButton = owns; }
+  void ClearRunFlags() override;
+  std::shared_ptr<db::Connection> DBCon() override { return state_.CutListConnection; }
+  std::string OpenFileName() override { return openfilename(); }
+  bool PartGroupingSelection(long grouping, std::string& sql,
+                             std::vector<db::Value>& params) override;
+  long StackedExtrusions() override;
+  void AddMove(const std::string& move) override { moveQueue_.push_back(move); }
+  void ShowRunScreen() override { Display(); }
+  void ResetMoveArray() override;
+  void SetConfigHasChanged(bool changed) override { state_.ConfigHasChanged = changed; }
+  void ReloadUpdatedLayout() override;
+  void FillTheGrid3(long grouping) override;
+  void DisplayTotalQuantityForAllParts() override;
+  long CurrentPartGroupingNum() override { return state_.CurrentGroupingNum; }
+  std::string GetCurrentFilename() override { return state_.OpenListPath; }
+  std::string openfilename() override { return state_.OpenListBaseName; }
+  long OutOfPartsState() override { return cutlist_run::OutOfPartsState(state_, groupings_); }
+  void ClearSelectedRow() override;
+  void cmdListAll_Click() override;
+  bool AutoUseLength() override;
+
+  // ---- The run's own operations ----
+  void Initialize();
+  bool ConfigHasChanged() const { return state_.ConfigHasChanged; }
+  void CheckOptModeChanged();
+  void CheckBoardDefectEnable();
+  void cmdOpen_Click();
+  void cmdCloseList_Click();
+  void cmdMain_Click();
+  // Opens the list named by OpenListPath. False when it did not open (the run is then closed,
+  // or, when other long work refused it, left as it was); the reason is shown.
+  bool ContinueToOpenFile();
+  // Restores every remaining quantity to the multiple of its starting quantity and shows the
+  // list again at the grouping that was shown.
+  void SetAllRemQty(int multiplier);
+
+  // State the tests read.
+  const RunState& state() const { return state_; }
+  const cutlist::Layout& layout() const { return layout_; }
+  // The same layout for the secondary-operation settings, which re-read its columns when they
+  // save a new column.
+  cutlist::Layout& layoutForSettings() { return layout_; }
+  const cutlist::PartGroupings& groupings() const { return groupings_; }
+  const std::vector<std::string>& moveQueue() const { return moveQueue_; }
+  bool AutoRunActive() const { return state_.AutoRunActive; }
+  // Tests: the flags as a run left them.
+  void setFlagsForTests(bool initialized, bool autoRun, bool ownsRedButton);
+
+  QLabel* lblHeading;
+  QLabel* lblPos;
+  QLabel* lblFileName;
+  QLabel* lblMaterialTypesNum;
+  QLabel* lblTotalQtyAllParts;
+  QLabel* lblSingleCutlistMode;
+  ui::Grid* fgCutList;
+  QPushButton* cmdOpen;
+  QPushButton* cmdCloseList;
+  QPushButton* cmdListAll;
+  QPushButton* cmdPrevGroup;
+  QPushButton* cmdNextGroup;
+  QPushButton* cmdPartCut;
+  QPushButton* cmdQuantityUp;
+  QPushButton* cmdQuantityDown;
+  QPushButton* cmdQty;
+  QPushButton* cmdParms;
+  QPushButton* cmdMain;
+  QPushButton* cmdSync;
+  QPushButton* cmdCreate;
+  QPushButton* cmdManualPLPParts;
+  QPushButton* cmdEditManualParts;
+  QPushButton* cmdRedButton;
+  QPushButton* cmdToggleClamps;
+  QPushButton* cmdStartScanning;
+  QCheckBox* chkAutoLoadOutUsingLastLength;
+  QGroupBox* fraStacked;
+  QComboBox* cmboStackedExtrusions;
+  Timer Timer1{50};
+  Timer tmrAutoPLP{200};
+  Timer tmrGrid{5000};
+
+ private:
+  // The layout database in use: the data folder's Layout.mdb unless a quick list chose its own.
+  std::string layoutDbPath() const;
+  void placeControls();
+  cutlist::CutListSettings cutListSettings() const;
+  cutlist::ProfileDiagramSettings profileSettings() const;
+  void tellFollowers();
+  void InitializeGrid();
+  void ClearGroupingSummaryRow();
+  void CheckForZeroQuantStrikeThrough(int row);
+  void DisplaySelection() {}
+  void DisplayProfileDiagram(long) {}
+  void MakeConnection();
+  void GetRSs();
+  void SelectTheLayoutFile();
+  void showFirstGrouping();
+  // Shows the list named by OpenListPath again after connect() has connected it: groupings,
+  // rows, the grouping showGrouping() fills, no selection. A failure ends the run closed.
+  void reopenList(const std::function<void()>& connect, const std::function<void()>& showGrouping,
+                  bool totals);
+  void closeState();
+  void red(const std::string& text);
+  // Runs an operator's action whose errors the run reports itself.
+  void guarded(const std::function<void()>& action);
+
+  Services& services_;
+  Calls calls_;
+  Notices& notices_;
+  RunState state_;
+  cutlist::Layout layout_;
+  cutlist::PartGroupings groupings_;
+  std::string layoutDbPath_;  // "": Layout.mdb of the data folder
+  std::vector<std::string> moveQueue_;
+  std::vector<OpenListFollower> followers_;
+  long lastOptMode_ = 0;  // OptMode when the run last laid itself out for it
+  bool busy_ = false;  // an open or a fill is under way: operator actions wait
+};
+
+}  // namespace tsst::cutlist_run

@@ -1,0 +1,637 @@
+// The cut-list run screen in a whole station, on the delivered wood example list and layout:
+// displayed as start-up and the main screen display it, OPEN FILE answered by script, the
+// buttons pressed as the operator presses them, and the list's file read back with sqlite3.
+#include "cutlist_run/frm_main_cq.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "config/messages.h"
+#include "config/runtime_folders.h"
+#include "config/screen_names.h"
+#include "cutlist/frm_optimize.h"
+#include "cutlist/parts_list.h"
+#include "shell/parent_form.h"
+#include "cutlist_run/frm_path_warning.h"
+#include "platform/fs/paths.h"
+#include "platform/host/off_loop.h"
+#include "platform/registry/registry.h"
+#include "tests/support/station_test.h"
+#include "tests/support/temp_home.h"
+#include "tests/support/ui_test.h"
+
+namespace tsst::cutlist_run {
+namespace {
+
+constexpr const char* kWood = "C:\\Cutlists\\WoodExampleList.tdb";
+
+class RunScreenTest : public test::StationTest {
+ protected:
+  void SetUp() override {
+    StationTest::SetUp();
+    build();
+    bool manual = false;
+    CheckRunTimeFolders(services().folders, manual);
+    settings().setIOOption(0);
+    settings().setCQOrderBy("Length");
+    settings().setCQOrderType("desc");
+    settings().setCQOrderBy2("NONE");
+    settings().setCQOrderType2("desc");
+    settings().setCleanup(800);
+    settings().setProfileDiagramDBName("NONE");
+  }
+
+  frmMainCQ& run() { return *station->screens().get<frmMainCQ>(screen::frmMainCQ); }
+  ui::Grid& grid() { return *run().fgCutList; }
+  std::string cell(int r, long c) { return grid().TextMatrix(r, static_cast<int>(c)).toStdString(); }
+  std::string redText() { return station->notices().redBox().Label1->text().toStdString(); }
+  bool redShown() { return station->notices().redBox().Visible(); }
+  std::string registry(const std::string& key, const std::string& def = "?") {
+    return GetSetting(services().folders.RegistryAppName(), "Settings", key, def);
+  }
+  bool shown(const char* name) { return station->screens().get<ui::Screen>(name)->Visible(); }
+
+  // OPEN FILE with the dialog answering the path.
+  void open(const std::string& path) {
+    files.choose(path);
+    test::click(&run(), "cmdOpen");
+  }
+  std::string copyList(const std::string& to, const char* from = "WoodExampleList.tdb") {
+    EXPECT_TRUE(fs::copyFile((fs::programFolder() / from).string(), to));
+    return to;
+  }
+  int64_t fileScalar(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(fs::mapPathOrInvalid(path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+    int64_t v = -999;
+    if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return v;
+  }
+  int calledTimes(const std::string& call) {
+    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+  }
+};
+
+TEST_F(RunScreenTest, FirstDisplayInitialisesOnceLaterOnesKeepTheListAndEmptyTheQueue) {
+  EXPECT_FALSE(run().Initialized());
+  run().DisplayForm();
+  EXPECT_FALSE(redShown()) << redText();
+  EXPECT_TRUE(run().Initialized());
+  EXPECT_TRUE(run().Visible());
+  EXPECT_TRUE(run().AutoRunActive());
+  EXPECT_TRUE(run().OwnsRedButton());
+  EXPECT_TRUE(run().Timer1.enabled());
+  EXPECT_EQ(calledTimes("GetPrintLabelInfo"), 1);
+  ASSERT_EQ(run().cmboStackedExtrusions->count(), 20);
+  EXPECT_EQ(run().cmboStackedExtrusions->itemText(19).toStdString(), "20");
+  EXPECT_EQ(run().StackedExtrusions(), 1);
+  // The grid: N + 2 columns from the layout, the two hidden ones first, two fixed rows.
+  EXPECT_EQ(grid().Cols(), run().layout().GetNumGridCols() + 2);
+  EXPECT_EQ(grid().Rows(), 2);
+  EXPECT_EQ(grid().FixedRows(), 2);
+  EXPECT_TRUE(grid().ColHidden(0) && grid().ColHidden(1));
+  EXPECT_EQ(cell(1, 4), "LENGTH");
+  EXPECT_TRUE(grid().ColHidden(14));  // UF_5 is not shown in the grid
+
+  open(kWood);
+  ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  run().AddMove("REG1=24.125");
+  run().cmboStackedExtrusions->setCurrentIndex(3);
+  run().Hide();
+  run().DisplayForm();
+  EXPECT_EQ(calledTimes("GetPrintLabelInfo"), 1);  // not again
+  EXPECT_TRUE(run().state().ListIsOpen);
+  EXPECT_EQ(run().CurrentPartGroupingNum(), 1);
+  EXPECT_EQ(grid().Rows(), 3);
+  EXPECT_TRUE(run().moveQueue().empty());
+  EXPECT_EQ(run().state().SelectedRow, 0);
+  EXPECT_EQ(run().StackedExtrusions(), 4);
+}
+
+TEST_F(RunScreenTest, WhatEachDisplayShowsFollowsTheSettings) {
+  struct Case {
+    bool single, demo, manual, stacked;
+    const char* autoUse;  // "CQAutoUseLast"; nullptr: not stored
+    bool ticked;
+  } cases[] = {
+      {false, false, false, false, nullptr, true},
+      {true, true, true, true, "0", false},
+      {true, false, false, true, "1", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.single);
+    settings().setSingleCutlistFeature(c.single);
+    settings().setSingleCutlistMode(c.single);
+    settings().setDemoMode(c.demo);
+    settings().setManualPartsFeature(c.manual);
+    settings().setStackedExtrusionsFeature(c.stacked);
+    if (c.autoUse) SaveSetting(services().folders.RegistryAppName(), "Settings", "CQAutoUseLast", c.autoUse);
+    run().DisplayForm();
+    for (QWidget* w : {static_cast<QWidget*>(run().cmdOpen), static_cast<QWidget*>(run().cmdCloseList),
+                       static_cast<QWidget*>(run().cmdQuantityUp), static_cast<QWidget*>(run().cmdQuantityDown),
+                       static_cast<QWidget*>(run().cmdQty), static_cast<QWidget*>(run().cmdManualPLPParts)})
+      EXPECT_EQ(w->isVisibleTo(&run()), !c.single) << w->objectName().toStdString();
+    EXPECT_EQ(run().cmdSync->isVisibleTo(&run()), c.single);
+    EXPECT_EQ(run().lblSingleCutlistMode->isVisibleTo(&run()), c.single);
+    EXPECT_EQ(run().cmdRedButton->isVisibleTo(&run()), c.demo);
+    EXPECT_EQ(run().cmdCreate->isVisibleTo(&run()), c.manual);
+    EXPECT_EQ(run().cmboStackedExtrusions->isVisibleTo(&run()), c.stacked);
+    EXPECT_FALSE(run().cmdToggleClamps->isVisibleTo(&run()));
+    EXPECT_EQ(run().AutoUseLength(), c.ticked);
+  }
+  // MAIN keeps the box, gives up the run's flags and shows the main screen.
+  run().chkAutoLoadOutUsingLastLength->setChecked(false);
+  test::click(&run(), "cmdMain");
+  EXPECT_EQ(registry("CQAutoUseLast"), "0");
+  EXPECT_FALSE(run().AutoRunActive());
+  EXPECT_FALSE(run().OwnsRedButton());
+  EXPECT_FALSE(run().Visible());
+  EXPECT_TRUE(shown(screen::frmMain));
+  EXPECT_TRUE(run().Timer1.enabled());  // the queue's timer runs on
+}
+
+TEST_F(RunScreenTest, EveryDisplaySendsTheClampWordToThePlcOnlyWithPlcInputs) {
+  settings().setIOOption(1);
+  settings().setPLCProgramType(0);
+  run().DisplayForm();
+  run().DisplayForm();
+  ASSERT_EQ(plc.writes.size(), 2u);
+  EXPECT_EQ(plc.writes[0].address, "1200");
+  EXPECT_EQ(plc.writes[0].value, "0108");
+  settings().setPLCProgramType(1);
+  run().DisplayForm();
+  settings().setIOOption(0);
+  settings().setPLCProgramType(0);
+  run().DisplayForm();
+  EXPECT_EQ(plc.writes.size(), 2u);
+}
+
+TEST_F(RunScreenTest, OpeningTheWoodListFillsTheGridAndTellsTheFollowers) {
+  run().DisplayForm();
+  EXPECT_EQ(run().OutOfPartsState(), 0);
+  EXPECT_EQ(run().DBCon(), nullptr);
+  open("c:\\cutlists\\WoodExampleList.TDB");
+  ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  EXPECT_EQ(run().GetCurrentFilename(), "c:\\cutlists\\WoodExampleList.TDB");
+  EXPECT_EQ(run().openfilename(), "WoodExampleList");
+  EXPECT_EQ(registry("LastPath"), "c:\\cutlists\\");
+  EXPECT_NE(run().DBCon(), nullptr);
+  EXPECT_EQ(run().groupings().PartGroupingCount(), 4);
+  EXPECT_EQ(run().lblMaterialTypesNum->text().toStdString(), "Part Grouping 1 of 4");
+  EXPECT_EQ(run().lblFileName->text().toStdString(), "c:\\cutlists\\WoodExampleList.TDB");
+  EXPECT_TRUE(run().cmdStartScanning->isEnabled());
+  // Four groupings: GROUPING LIST was pressed after the fill.
+  EXPECT_TRUE(shown(screen::frmPartGroupings));
+  // The first grouping (CHERRY 5/4, one line): summary, titles, one part row.
+  const auto& layout = run().layout();
+  ASSERT_EQ(grid().Rows(), 3);
+  EXPECT_EQ(cell(0, 0), "0");
+  EXPECT_EQ(cell(0, 5), "CHERRY 5/4");
+  EXPECT_EQ(grid().RowData(0), 1);
+  EXPECT_EQ(grid().CellBackColor(0, 1), 0x80FFFFu);
+  EXPECT_EQ(grid().CellForeColor(0, 2), ui::vbRed);
+  EXPECT_EQ(cell(2, 1), "1");
+  EXPECT_EQ(grid().RowData(2), 1);
+  EXPECT_EQ(cell(2, 0), std::to_string(fileScalar(kWood, "SELECT AutoIDNum FROM tblParts WHERE MATERIAL = 'CHERRY 5/4'")));
+  EXPECT_EQ(grid().CellBackColor(2, 3), ui::vbWhite);
+  EXPECT_EQ(grid().CellForeColor(2, 3), ui::vbBlack);
+  EXPECT_EQ(cell(2, layout.GetQuantityGridCol()), "2");
+  EXPECT_EQ(run().groupings().GetPartGrouping(1)->LastRow(), 2);
+  EXPECT_EQ(run().OutOfPartsState(), 2);
+  EXPECT_EQ(run().lblTotalQtyAllParts->text().toStdString(), "Total QTY for All Parts: 32");
+  // The open added ORIG_QTY to the file.
+  EXPECT_EQ(fileScalar(kWood, "SELECT SUM(ORIG_QTY) FROM tblParts"), 32);
+  // The optimise screen follows the run's layout: its grid has the run's columns.
+  auto* optimize = station->screens().get<cutlist::frmOptimize>(screen::frmOptimize);
+  EXPECT_EQ(optimize->fgOptList->Cols(), grid().Cols());
+
+  // A grouping used up: the summary row is struck through, the state says 1.
+  run().DBCon()->execute("UPDATE tblParts SET QUANTITY = 0");
+  const long shownNow = run().CurrentPartGroupingNum();
+  run().groupings().GetPartGrouping(shownNow)->setTotalQuantity(0);
+  run().FillTheGrid3(shownNow);
+  EXPECT_EQ(run().OutOfPartsState(), 1);
+  EXPECT_TRUE(grid().CellFontStrikethru(0, 2));
+  EXPECT_TRUE(grid().CellFontStrikethru(2, 2));
+}
+
+TEST_F(RunScreenTest, TheGridShowsOneGroupingAtATime) {
+  run().DisplayForm();
+  open(kWood);
+  ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  const auto& layout = run().layout();
+  // Grouping 2 of the material order: HARD MAPLE 4/4, two lines by descending length.
+  run().FillTheGrid3(2);
+  EXPECT_EQ(cell(0, 5), "HARD MAPLE 4/4");
+  ASSERT_EQ(grid().Rows(), 4);
+  EXPECT_GE(vb::Val(cell(2, layout.GetLengthGridCol())), vb::Val(cell(3, layout.GetLengthGridCol())));
+  EXPECT_EQ(grid().RowData(3), 2);
+  EXPECT_EQ(run().state().LastGroupingFilter, run().groupings().GetPartGrouping(2)->FilterSQL());
+  // The pusher run selects the same grouping's lines with the bound condition.
+  std::string sql;
+  std::vector<db::Value> params;
+  ASSERT_TRUE(run().PartGroupingSelection(2, sql, params));
+  EXPECT_EQ(run().DBCon()->scalar("SELECT count(*) FROM tblParts WHERE " + sql, params).toLong(), 2);
+  EXPECT_FALSE(run().PartGroupingSelection(9, sql, params));
+  // Numbers of the summary row under United States settings.
+  auto g = run().groupings().GetPartGrouping(2);
+  g->setTotalLength(1234.5);
+  g->setTotalQuantity(1234);
+  run().FillTheGrid3(2);
+  EXPECT_EQ(cell(0, layout.GetLengthGridCol()), "1,234.500");
+  EXPECT_EQ(cell(0, layout.GetQuantityGridCol()), "1,234");
+  // Out of range behaves as 0: two rows, the caption back to none, the summary emptied.
+  for (long n : {0L, 5L, -1L}) {
+    run().FillTheGrid3(n);
+    EXPECT_EQ(grid().Rows(), 2) << n;
+    EXPECT_EQ(run().CurrentPartGroupingNum(), 0);
+    EXPECT_EQ(run().lblMaterialTypesNum->text().toStdString(), "Part Grouping 0 of 0");
+    EXPECT_EQ(cell(0, 5), "");
+    EXPECT_EQ(grid().RowData(0), 0);
+    EXPECT_EQ(cell(1, 4), "LENGTH");  // the titles stay
+  }
+  // A grouping whose lines are all gone shows its summary row only.
+  run().DBCon()->execute("DELETE FROM tblParts WHERE MATERIAL = 'POPLAR 4/4'");
+  run().FillTheGrid3(3);
+  EXPECT_EQ(run().CurrentPartGroupingNum(), 3);
+  EXPECT_EQ(grid().Rows(), 2);
+  EXPECT_EQ(cell(0, 5), "POPLAR 4/4");
+  EXPECT_EQ(run().groupings().GetPartGrouping(3)->LastRow(), 1);
+}
+
+TEST_F(RunScreenTest, AValueWithAQuoteStillShowsItsRows) {
+  const std::string path = copyList("C:\\Cutlists\\Quote.tdb");
+  {
+    auto list = db::Connection::open(path);
+    list->execute("UPDATE tblParts SET MATERIAL = 'O''BRIEN OAK' WHERE MATERIAL = 'RED OAK 4/4'");
+  }
+  run().DisplayForm();
+  open(path);
+  ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  const long n = FindGroupingByFilter(run().groupings(), run().groupings().GetPartGrouping(3)->FilterSQL());
+  EXPECT_EQ(n, 3);
+  long quoted = 0;
+  for (long i = 1; i <= run().groupings().PartGroupingCount(); ++i)
+    if (run().groupings().GetPartGrouping(i)->SortItemValue(1) == "O'BRIEN OAK") quoted = i;
+  ASSERT_NE(quoted, 0);
+  run().FillTheGrid3(quoted);
+  EXPECT_EQ(grid().Rows(), 2 + 3);
+  EXPECT_EQ(cell(2, 5), "O'BRIEN OAK");
+}
+
+TEST_F(RunScreenTest, TheSortSettingsOrderTheRows) {
+  settings().setCQOrderBy("Width");
+  settings().setCQOrderType("desc");
+  settings().setCQOrderBy2("Length");
+  settings().setCQOrderType2("asc");
+  run().DisplayForm();
+  open(kWood);
+  ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  const auto& layout = run().layout();
+  // RED OAK 4/4: widths 1.5 and 2.25 (two lines): wider first.
+  run().FillTheGrid3(4);
+  ASSERT_EQ(grid().Rows(), 5);
+  EXPECT_EQ(cell(2, 8), "2.25");
+  EXPECT_LE(vb::Val(cell(2, layout.GetLengthGridCol())), vb::Val(cell(3, layout.GetLengthGridCol())));
+
+  // A sort column that is not in the list: the open is refused with the database's error and
+  // the run ends closed.
+  settings().setCQOrderBy("LENGTH DESC; DROP TABLE tblParts");
+  open(kWood);
+  EXPECT_FALSE(run().state().ListIsOpen);
+  EXPECT_EQ(run().DBCon(), nullptr);
+  EXPECT_EQ(run().GetCurrentFilename(), "");
+  EXPECT_EQ(grid().Rows(), 2);
+  EXPECT_TRUE(redText().starts_with("Error #: 3265")) << redText();
+  EXPECT_EQ(fileScalar(kWood, "SELECT COUNT(*) FROM tblParts"), 7);
+}
+
+TEST_F(RunScreenTest, OpenFileFolderRules) {
+  run().DisplayForm();
+  fs::makeFolder("C:\\Cutlists\\Jobs");
+  fs::makeFolder("C:\\Elsewhere");
+  copyList("C:\\Cutlists\\Jobs\\Sub.tdb");
+  copyList("C:\\Elsewhere\\Out.tdb");
+  settings().values().ForceCutlistsFolder = true;
+  const std::string app = services().folders.RegistryAppName();
+
+  // The stored folder in lower case: the dialog starts in C:\Cutlists\, the file is taken.
+  SaveSetting(app, "Settings", "LastPath", "c:\\cutlists\\jobs\\");
+  open("c:\\cutlists\\jobs\\Sub.tdb");
+  ASSERT_EQ(files.shown().size(), 1u);
+  EXPECT_EQ(files.shown()[0].initialFolder, "C:\\Cutlists\\");
+  EXPECT_EQ(files.shown()[0].title, "TALASTOP PARTS LIST FILE");
+  EXPECT_EQ(files.shown()[0].filter, "TalaStop Parts List (*.tdb)|*.tdb");
+  EXPECT_TRUE(run().state().ListIsOpen) << redText();
+  EXPECT_EQ(registry("LastPath"), "c:\\cutlists\\jobs\\");
+  EXPECT_EQ(run().openfilename(), "Sub");
+
+  // A file elsewhere: the notice, nothing else changes.
+  open("C:\\Elsewhere\\Out.tdb");
+  EXPECT_TRUE(shown(screen::frmPathWarning));
+  auto* warning = station->screens().get<frmPathWarning>(screen::frmPathWarning);
+  EXPECT_EQ(warning->Label1->text().toStdString(),
+            "Cutqueue Parts Files must be placed in the C:\\Cutlists\\ folder.");
+  EXPECT_EQ(warning->Caption().toStdString(), "C: Path Warning");
+  EXPECT_EQ(registry("LastPath"), "c:\\cutlists\\jobs\\");
+  EXPECT_EQ(run().GetCurrentFilename(), "c:\\cutlists\\jobs\\Sub.tdb");
+  EXPECT_EQ(run().openfilename(), "Sub");
+  test::click(warning, "cmdOK");
+  EXPECT_FALSE(warning->Visible());
+  // Through ".." out of the folder: the same.
+  open("C:\\Cutlists\\..\\Elsewhere\\Out.tdb");
+  EXPECT_TRUE(shown(screen::frmPathWarning));
+  EXPECT_EQ(run().GetCurrentFilename(), "c:\\cutlists\\jobs\\Sub.tdb");
+
+  // Cancel, and an empty name, end silently.
+  files.cancel();
+  test::click(&run(), "cmdOpen");
+  open("");
+  EXPECT_EQ(run().GetCurrentFilename(), "c:\\cutlists\\jobs\\Sub.tdb");
+  EXPECT_FALSE(redShown());
+
+  // Not forced: any folder, remembered.
+  settings().values().ForceCutlistsFolder = false;
+  open("C:\\Elsewhere\\Out.tdb");
+  EXPECT_TRUE(run().state().ListIsOpen) << redText();
+  EXPECT_EQ(registry("LastPath"), "C:\\Elsewhere\\");
+  EXPECT_EQ(files.shown().back().initialFolder, "c:\\cutlists\\jobs\\");  // as stored
+}
+
+TEST_F(RunScreenTest, AnOutsideListArmsTheConversion) {
+  run().DisplayForm();
+  test::writeText(test::home() / "C" / "Cutlists" / "Job 7.csv", "1,2,3\n");
+  open("C:\\Cutlists\\Job 7.csv");
+  EXPECT_TRUE(run().tmrAutoPLP.enabled());
+  EXPECT_EQ(run().state().ConversionSourcePath, "C:\\Cutlists\\Job 7.csv");
+  EXPECT_EQ(run().state().ConversionSourceTitle, "Job 7.csv");
+  EXPECT_EQ(run().state().ConversionTargetPath, "C:\\Cutlists\\Job 7.tdb");
+  EXPECT_EQ(run().state().ConversionStep, 0);
+  EXPECT_EQ(run().openfilename(), "Job 7");
+  EXPECT_FALSE(run().state().ListIsOpen);
+  EXPECT_EQ(run().GetCurrentFilename(), "");
+}
+
+TEST_F(RunScreenTest, ASecondListReplacesTheFirstAndCloseFileEmptiesTheRun) {
+  run().DisplayForm();
+  // CLOSE FILE with nothing open: harmless.
+  test::click(&run(), "cmdCloseList");
+  EXPECT_EQ(grid().Rows(), 2);
+  EXPECT_EQ(run().lblFileName->text().toStdString(), "");
+  EXPECT_FALSE(run().cmdStartScanning->isEnabled());
+  EXPECT_FALSE(redShown());
+
+  open(kWood);
+  ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  auto first = run().DBCon();
+  const std::string second = copyList("C:\\Cutlists\\Other.tdb");
+  {
+    auto list = db::Connection::open(second);
+    list->execute("DELETE FROM tblParts WHERE MATERIAL <> 'POPLAR 4/4'");
+  }
+  station->screens().get<ui::Screen>(screen::frmPartGroupings)->Hide();
+  open(second);
+  ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  EXPECT_FALSE(shown(screen::frmPartGroupings));  // one grouping: no grouping list
+  EXPECT_NE(run().DBCon(), first);
+  EXPECT_EQ(run().groupings().PartGroupingCount(), 1);
+  EXPECT_EQ(cell(0, 5), "POPLAR 4/4");
+  EXPECT_EQ(run().openfilename(), "Other");
+  EXPECT_EQ(run().state().SelectedRow, 0);
+
+  test::click(&run(), "cmdCloseList");
+  EXPECT_FALSE(run().state().ListIsOpen);
+  EXPECT_EQ(run().DBCon(), nullptr);
+  EXPECT_EQ(run().GetCurrentFilename(), "");
+  EXPECT_EQ(run().openfilename(), "");  // no list, no name for labels
+  EXPECT_EQ(run().CurrentPartGroupingNum(), 0);
+  EXPECT_EQ(run().groupings().PartGroupingCount(), 0);
+  EXPECT_EQ(grid().Rows(), 2);
+  EXPECT_EQ(run().OutOfPartsState(), 0);
+  EXPECT_FALSE(run().cmdStartScanning->isEnabled());
+}
+
+TEST_F(RunScreenTest, ARefusedOrFailedOpenEndsClosedAndSaysWhy) {
+  run().DisplayForm();
+  open(kWood);
+  ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  // A list without SEQ_NUM.
+  const std::string old = copyList("C:\\Cutlists\\Old.tdb");
+  {
+    auto list = db::Connection::open(old);
+    list->execute("ALTER TABLE tblParts DROP COLUMN SEQ_NUM");
+  }
+  open(old);
+  EXPECT_FALSE(run().state().ListIsOpen);
+  EXPECT_EQ(run().DBCon(), nullptr);
+  EXPECT_EQ(grid().Rows(), 2);
+  EXPECT_EQ(redText(), cutlist::kOlderVersionMessage);
+  // A file that is no database: the connection's error first.
+  test::writeText(test::home() / "C" / "Cutlists" / "Junk.tdb", "not a database");
+  open("C:\\Cutlists\\Junk.tdb");
+  EXPECT_FALSE(run().state().ListIsOpen);
+  EXPECT_TRUE(redText().starts_with("Error #: ")) << redText();
+  EXPECT_EQ(run().GetCurrentFilename(), "");
+}
+
+TEST_F(RunScreenTest, AnOpenRefusedWhileOtherLongWorkRunsChangesNothing) {
+  run().DisplayForm();
+  open(kWood);
+  ASSERT_TRUE(run().state().ListIsOpen);
+  const auto before = run().DBCon();
+  const std::string second = copyList("C:\\Cutlists\\Other.tdb");
+  std::atomic<bool> release{false};
+  bool tried = false;
+  Timer during(50, [&] {
+    if (!longWorkRunning() || tried) return;
+    tried = true;
+    open(second);  // the operator opens another list meanwhile
+    release = true;
+  });
+  during.setEnabled(true);
+  runOffLoop<bool>([&] {
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+  });
+  during.setEnabled(false);
+  ASSERT_TRUE(tried);
+  EXPECT_TRUE(run().state().ListIsOpen);
+  EXPECT_EQ(run().DBCon(), before);
+  EXPECT_EQ(run().GetCurrentFilename(), kWood);
+  EXPECT_EQ(run().groupings().PartGroupingCount(), 4);
+  EXPECT_EQ(redText(), "The list was not opened: other work is still running. Please try again.");
+  EXPECT_EQ(fileScalar(second, "SELECT COUNT(*) FROM pragma_table_info('tblParts') WHERE name = 'ORIG_QTY'"), 0);
+}
+
+TEST_F(RunScreenTest, RestoringQuantitiesReopensAtTheSameGrouping) {
+  run().DisplayForm();
+  open(kWood);
+  ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  run().FillTheGrid3(2);
+  run().DBCon()->execute("UPDATE tblParts SET QUANTITY = 0");
+  run().DBCon()->execute("UPDATE tblParts SET ORIG_QTY = NULL WHERE MATERIAL = 'POPLAR 4/4'");
+  run().SetAllRemQty(3);
+  EXPECT_TRUE(run().state().ListIsOpen);
+  EXPECT_EQ(run().CurrentPartGroupingNum(), 2);
+  EXPECT_EQ(run().state().SelectedRow, 0);
+  EXPECT_EQ(run().GetCurrentFilename(), kWood);
+  EXPECT_EQ(run().openfilename(), "WoodExampleList");
+  EXPECT_EQ(fileScalar(kWood, "SELECT SUM(QUANTITY) FROM tblParts WHERE MATERIAL <> 'POPLAR 4/4'"),
+            3 * (32 - 8));
+  // A part whose starting quantity was lost gets it from its quantity first.
+  EXPECT_EQ(fileScalar(kWood, "SELECT SUM(ORIG_QTY) FROM tblParts WHERE MATERIAL = 'POPLAR 4/4'"), 0);
+  EXPECT_EQ(fileScalar(kWood, "SELECT COUNT(*) FROM tblParts WHERE ORIG_QTY IS NULL"), 0);
+  run().SetAllRemQty(1);
+  EXPECT_EQ(fileScalar(kWood, "SELECT SUM(QUANTITY) FROM tblParts"), 32 - 8);
+}
+
+TEST_F(RunScreenTest, TheUpkeepOfAnOpenShowsInTheGrid) {
+  settings().values().TrimLengthsInCutlist = true;
+  const std::string path = copyList("C:\\Cutlists\\Labels.tdb");
+  {
+    auto list = db::Connection::open(path);
+    list->execute("UPDATE tblUserLabels SET UserLabel = 'PIECE' WHERE DBName = 'PART'");
+    list->execute("UPDATE tblParts SET LENGTH = 12.34567 WHERE MATERIAL = 'CHERRY 5/4'");
+  }
+  run().DisplayForm();
+  EXPECT_EQ(cell(1, 6), "PART");
+  open(path);
+  ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  // The list's own label went into the layout and the grid shows it from this open on.
+  EXPECT_EQ(cell(1, 6), "PIECE");
+  EXPECT_EQ(run().layout().GetGridLabel(6), "PIECE");
+  auto* optimize = station->screens().get<cutlist::frmOptimize>(screen::frmOptimize);
+  EXPECT_EQ(optimize->fgOptList->TextMatrix(0, 6).toStdString(), "PIECE");
+  // Lengths rounded to thousandths; the starting quantities taken once.
+  EXPECT_EQ(cell(2, run().layout().GetLengthGridCol()), "12.346");
+  run().DBCon()->execute("UPDATE tblParts SET QUANTITY = 1");
+  test::click(&run(), "cmdCloseList");
+  open(path);
+  ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  EXPECT_EQ(fileScalar(path, "SELECT SUM(ORIG_QTY) FROM tblParts"), 32);
+}
+
+TEST_F(RunScreenTest, TheFirstPartGivesTheBarLengthAndHiddenColumnsStillHoldTheirValues) {
+  settings().setGetStockLengthFromFirstGroupingPart(true);
+  settings().setBarLengthDBName("UF_5");
+  {
+    auto list = db::Connection::open(kWood);
+    list->execute("UPDATE tblParts SET UF_5 = ' 144 ' WHERE MATERIAL = 'HARD MAPLE 4/4'");
+    list->execute("UPDATE tblParts SET UF_5 = 'long' WHERE MATERIAL = 'POPLAR 4/4'");
+  }
+  run().DisplayForm();
+  open(kWood);
+  ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  EXPECT_EQ(run().state().LastLengthEntered, "");  // CHERRY 5/4 has none
+  run().FillTheGrid3(2);
+  EXPECT_EQ(run().state().LastLengthEntered, "144");
+  EXPECT_TRUE(grid().ColHidden(14));
+  EXPECT_EQ(cell(2, 14), " 144 ");  // the stored text, in its hidden column
+  run().FillTheGrid3(3);  // not a number: the length stays
+  EXPECT_EQ(run().state().LastLengthEntered, "144");
+}
+
+TEST_F(RunScreenTest, InSingleModeAReloadKeepsTheGroupingShown) {
+  run().DisplayForm();
+  // Switched on after the run was displayed: its OPEN FILE is still on screen (the single
+  // list's own open comes with the synchronisation).
+  settings().setSingleCutlistFeature(true);
+  settings().setSingleCutlistMode(true);
+  open(kWood);
+  ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  run().FillTheGrid3(3);
+  station->screens().get<ui::Screen>(screen::frmPartGroupings)->Hide();
+  run().SetConfigHasChanged(true);
+  run().ReloadUpdatedLayout();
+  EXPECT_EQ(run().CurrentPartGroupingNum(), 3);
+  EXPECT_FALSE(shown(screen::frmPartGroupings));
+  // Closed and reopened (as the synchronisation does), it comes back there too.
+  run().cmdCloseList_Click();
+  open(kWood);
+  EXPECT_EQ(run().CurrentPartGroupingNum(), 3);
+}
+
+TEST_F(RunScreenTest, SingleListCleanupAsksItsTwoQuestions) {
+  run().DisplayForm();
+  settings().setSingleCutlistFeature(true);
+  settings().setSingleCutlistMode(true);
+  settings().setCleanup(2);
+  open(kWood);
+  ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  const auto texts = boxes.texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], "There are parts in the list that have quantities greater than 1.  This is not allowed.");
+  EXPECT_EQ(boxes.shown()[0].title.value_or(""), "ERROR");
+  EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Critical);
+  EXPECT_EQ(boxes.shown()[1].title.value_or(""), "Invalid Parameter.");
+  EXPECT_EQ(fileScalar(kWood, "SELECT COUNT(*) FROM tblParts"), 7);
+}
+
+TEST_F(RunScreenTest, ReloadAfterTheSettingsKeepsTheListOrBuildsColumnsOnly) {
+  run().DisplayForm();
+  // Without a list: the columns are rebuilt, nothing is filled.
+  auto layout = db::Connection::open(services().folders.LayoutDbPath(), db::Origin::Own);
+  layout->execute("UPDATE tblLayout SET GridLabel = 'LEN' WHERE DBName = 'LENGTH'");
+  run().ReloadUpdatedLayout();  // the settings did not change: nothing
+  EXPECT_EQ(cell(1, 4), "LENGTH");
+  run().SetConfigHasChanged(true);
+  auto* parms = station->screens().get<ui::Screen>(screen::frmParms);
+  parms->Display();
+  test::click(parms, "cmdDone");  // DONE of the cut-list settings
+  EXPECT_EQ(cell(1, 4), "LEN");
+  EXPECT_EQ(grid().Rows(), 2);
+  EXPECT_FALSE(run().ConfigHasChanged());
+
+  open(kWood);
+  ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  run().FillTheGrid3(3);
+  layout->execute("UPDATE tblLayout SET GridLabel = 'LG' WHERE DBName = 'LENGTH'");
+  run().SetConfigHasChanged(true);
+  run().ReloadUpdatedLayout();
+  EXPECT_TRUE(run().state().ListIsOpen);
+  EXPECT_EQ(cell(1, 4), "LG");
+  EXPECT_EQ(run().CurrentPartGroupingNum(), 1);  // not single mode: the first grouping
+  EXPECT_EQ(run().GetCurrentFilename(), kWood);
+  EXPECT_EQ(run().openfilename(), "WoodExampleList");
+
+  // A grid column naming no field of the list: the reload's fill fails, the red box says why
+  // and the run ends closed rather than half shown.
+  layout->execute("UPDATE tblLayout SET DBName = 'NO_SUCH_FIELD' WHERE DBName = 'UF_4'");
+  run().SetConfigHasChanged(true);
+  run().ReloadUpdatedLayout();
+  EXPECT_TRUE(redText().starts_with("Error #: 3265")) << redText();
+  EXPECT_FALSE(run().state().ListIsOpen);
+  EXPECT_EQ(run().DBCon(), nullptr);
+  EXPECT_EQ(grid().Rows(), 2);
+}
+
+TEST_F(RunScreenTest, Screenshot) {
+  station->parentForm().show();
+  run().DisplayForm();
+  open(kWood);
+  ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  station->screens().get<ui::Screen>(screen::frmPartGroupings)->Hide();
+  run().FillTheGrid3(4);
+  // The frame as start-up places it: the screen fills it less the usual margins.
+  run().placeInFrame(ui::pxToTwips(station->parentForm().width()),
+                     ui::pxToTwips(station->parentForm().height()) - 300);
+  QApplication::processEvents();
+  std::cout << test::screenshot(&station->parentForm(), "cutlist_run_wood.png") << "\n";
+}
+
+}  // namespace
+}  // namespace tsst::cutlist_run

@@ -1,0 +1,59 @@
+#include "platform/msgbox/file_dialog.h"
+
+#include <QFileDialog>
+#include <QString>
+
+#include "platform/fs/paths.h"
+
+namespace tsst {
+
+namespace {
+
+FileDialogs*& current() {
+  static FileDialogs* d = nullptr;
+  return d;
+}
+
+// "TalaStop Parts List (*.tdb)|*.tdb": the description part is Qt's filter (it carries the
+// patterns in brackets); a filter without one is used as it stands.
+QString qtFilter(const std::string& filter) {
+  const auto bar = filter.find('|');
+  if (bar == std::string::npos) return QString::fromStdString(filter);
+  QString patterns = QString::fromStdString(filter.substr(bar + 1)).replace(';', ' ');
+  return QString::fromStdString(filter.substr(0, bar)) + " [" + patterns + "] (" + patterns + ")";
+}
+
+class QtFileDialogs : public FileDialogs {
+ public:
+  std::optional<std::string> open(const FileOpenRequest& r) override {
+    const auto folder = fs::mapPathOrInvalid(r.initialFolder);
+    const QString file = QFileDialog::getOpenFileName(
+        nullptr, QString::fromStdString(r.title), QString::fromStdString(folder.string()),
+        qtFilter(r.filter));
+    if (file.isEmpty()) return std::nullopt;
+    return file.toStdString();
+  }
+};
+
+}  // namespace
+
+std::optional<std::string> OpenFileDialog(const FileOpenRequest& request) {
+  if (current()) return current()->open(request);
+  QtFileDialogs real;
+  return real.open(request);
+}
+
+void setFileDialogs(FileDialogs* dialogs) { current() = dialogs; }
+
+ScriptedFileDialogs::ScriptedFileDialogs() : previous_(current()) { setFileDialogs(this); }
+ScriptedFileDialogs::~ScriptedFileDialogs() { setFileDialogs(previous_); }
+
+std::optional<std::string> ScriptedFileDialogs::open(const FileOpenRequest& request) {
+  shown_.push_back(request);
+  if (answers_.empty()) return std::nullopt;
+  auto answer = answers_.front();
+  answers_.pop_front();
+  return answer;
+}
+
+}  // namespace tsst
