@@ -726,6 +726,8 @@ void frmMainCQ::ReloadUpdatedLayout() {
                  showFirstGrouping();
                },
                false);
+    // The grouping list the reload may have opened does not stay up.
+    if (state_.ListIsOpen) calls_.shell->HideScreen(screen::frmPartGroupings);
   });
 }
 

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "config/messages.h"
+#include "cutlist/frm_part_groupings.h"
 #include "config/runtime_folders.h"
 #include "config/screen_names.h"
 #include "cutlist/frm_optimize.h"
@@ -196,6 +197,10 @@ TEST_F(RunScreenTest, OpeningTheWoodListFillsTheGridAndTellsTheFollowers) {
   EXPECT_TRUE(run().cmdStartScanning->isEnabled());
   // Four groupings: GROUPING LIST was pressed after the fill.
   EXPECT_TRUE(shown(screen::frmPartGroupings));
+  // It lists the run's groupings: it follows the open list.
+  auto* list = station->screens().get<cutlist::frmPartGroupings>(screen::frmPartGroupings);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->fgPartGrouping->Rows(), 5);
   // The first grouping (CHERRY 5/4, one line): summary, titles, one part row.
   const auto& layout = run().layout();
   ASSERT_EQ(grid().Rows(), 3);
@@ -605,6 +610,8 @@ TEST_F(RunScreenTest, ReloadAfterTheSettingsKeepsTheListOrBuildsColumnsOnly) {
   EXPECT_TRUE(run().state().ListIsOpen);
   EXPECT_EQ(cell(1, 4), "LG");
   EXPECT_EQ(run().CurrentPartGroupingNum(), 1);  // not single mode: the first grouping
+  // The grouping list the reload opened (four groupings) is hidden again.
+  EXPECT_FALSE(shown(screen::frmPartGroupings));
   EXPECT_EQ(run().GetCurrentFilename(), kWood);
   EXPECT_EQ(run().openfilename(), "WoodExampleList");
 

@@ -351,6 +351,10 @@ void Station::UnloadAllForms() {
 
 void Station::InitPartsListProcessor() { plpAvailable_ = false; }
 
+void Station::HideScreen(const std::string& name) {
+  if (ui::Screen* screen = screens_.find(name); screen && screen->Visible()) screen->Hide();
+}
+
 void Station::DisplayScreen(const std::string& name) {
   if (ui::Screen* s = screens_.find(name)) s->Display();
 }

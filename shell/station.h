@@ -241,6 +241,7 @@ class Station : public ShellApi {
   void StopLaserRoutine() override;
   // Shows a screen by its name through its Display.
   void DisplayScreen(const std::string& name) override;
+  void HideScreen(const std::string& name) override;
   void DisplayHomeToReHome() override;
   void HideHome() override;
   bool RemoteHomeRequest() override;

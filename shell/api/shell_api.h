@@ -63,6 +63,8 @@ class ShellApi : public SubsystemApi {
   virtual void StopLaserRoutine() = 0;
   // Shows a screen of the station by its name, through its Display.
   virtual void DisplayScreen(const std::string& name) = 0;
+  // Hides a screen of the station by its name (nothing when it does not show).
+  virtual void HideScreen(const std::string& name) = 0;
   // The home screen offers OK to home again ("Press OK to Home."); hides it (a drive error
   // covers it); the remote station asks to home the stop (true when the home screen took it).
   virtual void DisplayHomeToReHome() = 0;
@@ -100,6 +102,7 @@ class ShellStandIn : public ShellApi {
   void LaserRoutineStep() override {}
   void StopLaserRoutine() override {}
   void DisplayScreen(const std::string&) override {}
+  void HideScreen(const std::string&) override {}
   void DisplayHomeToReHome() override {}
   void HideHome() override {}
   bool RemoteHomeRequest() override { return false; }

@@ -622,6 +622,10 @@ class RecordingShell : public ShellStandIn, public Noting {
   void LaserStepDue() override { TSST_FORWARD(ShellStandIn, LaserStepDue()); }
   void LaserRoutineStep() override { TSST_FORWARD(ShellStandIn, LaserRoutineStep()); }
   void StopLaserRoutine() override { TSST_FORWARD(ShellStandIn, StopLaserRoutine()); }
+  void HideScreen(const std::string& name) override {
+    note("HideScreen " + name);
+    TSST_FORWARD(ShellStandIn, HideScreen(name));
+  }
   void DisplayScreen(const std::string& name) override {
     TSST_FORWARD(ShellStandIn, DisplayScreen(name));
   }
