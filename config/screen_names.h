@@ -53,6 +53,7 @@ inline constexpr char frmPLC[] = "frmPLC";
 inline constexpr char frmParms[] = "frmParms";
 inline constexpr char frmPartGroupings[] = "frmPartGroupings";
 inline constexpr char frmPartsConfiguration[] = "frmPartsConfiguration";
+inline constexpr char frmPrintSetup[] = "frmPrintSetup";
 inline constexpr char frmProfileDiagram[] = "frmProfileDiagram";
 inline constexpr char frmPresets1[] = "frmPresets1";
 inline constexpr char frmPresets2[] = "frmPresets2";
@@ -134,6 +135,7 @@ inline constexpr const char* kAll[] = {
     frmParms,
     frmPartGroupings,
     frmPartsConfiguration,
+    frmPrintSetup,
     frmProfileDiagram,
     frmPresets1,
     frmPresets2,

@@ -10,6 +10,10 @@ class InkJetApi : public SubsystemApi {
   virtual bool InkJetStartUp() = 0;
   // FindEvo: searches the ports for the printer; the port found, or 0.
   virtual int InkJetFindEvo() = 0;
+  // The ink-jet service screen, centred on the desktop in front of its caller.
+  virtual void Display() = 0;
+  // The printer selection or its port changed on the printer setup screen.
+  virtual void OnInkJetSettingsChanged() = 0;
 };
 
 // Without the printer link: no printer answers and it holds no port.
@@ -17,6 +21,8 @@ class InkJetStandIn : public InkJetApi {
  public:
   bool InkJetStartUp() override { return false; }
   int InkJetFindEvo() override { return 0; }
+  void Display() override {}
+  void OnInkJetSettingsChanged() override {}
 };
 
 }  // namespace tsst

@@ -206,6 +206,14 @@ class RecordingInkJet : public InkJetStandIn, public Noting {
     note("frmEvolutionPrinter.FindEvo");
     return TSST_FORWARD(InkJetStandIn, InkJetFindEvo());
   }
+  void Display() override {
+    note("frmEvolutionPrinter.Display");
+    TSST_FORWARD(InkJetStandIn, Display());
+  }
+  void OnInkJetSettingsChanged() override {
+    note("OnInkJetSettingsChanged");
+    TSST_FORWARD(InkJetStandIn, OnInkJetSettingsChanged());
+  }
 };
 
 class RecordingBinLights : public BinLightsStandIn, public Noting {
