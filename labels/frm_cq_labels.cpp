@@ -444,11 +444,11 @@ bool frmCQLabels::DataHasErrors() {
 bool frmCQLabels::UpdateSettings() {
   try {
     db::Transaction transaction(*conn_);
-    db::Recordset fields = db::Recordset::query(conn_, "SELECT * from tblPrintFields Order by FieldNum");
+    db::Recordset fields = db::Recordset::openTable(conn_, "tblPrintFields", {}, {{"FieldNum", db::Direction::Asc}});
     for (int n = 0; n < kFieldBoxes; ++n)
       WriteKeyedRow(fields, "FieldNum", n, "IDNum", cmboPrintField[n]->currentData().toInt());
     fields.clearFilter();
-    db::Recordset seps = db::Recordset::query(conn_, "SELECT * from tblSeparators Order by SeparatorNum");
+    db::Recordset seps = db::Recordset::openTable(conn_, "tblSeparators", {}, {{"SeparatorNum", db::Direction::Asc}});
     for (int n = 0; n < kSeparatorBoxes; ++n) {
       const std::string t = s(txtSeparator[n]->text());
       WriteKeyedRow(seps, "SeparatorNum", n, "SeparatorString", t.empty() ? std::string(" ") : t);

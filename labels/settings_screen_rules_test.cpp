@@ -44,6 +44,7 @@ TEST(SettingsScreenRules, BoxNumbersAreReadOnceThenBoundedAndRounded) {
 }
 
 TEST(SettingsScreenRules, AKeyedRowIsUpdatedOrAdded) {
+  test::writeText(test::home() / "rows.db", "");  // an empty file is an empty database
   auto conn = db::Connection::open((test::home() / "rows.db").string(), db::Origin::Own);
   conn->execute("CREATE TABLE t (FieldName TEXT, FieldText TEXT)");
   conn->execute("INSERT INTO t VALUES ('A', '1'), ('A', '2')");
