@@ -15,6 +15,7 @@
 #include "config/services.h"
 #include "labels/label_printer.h"
 #include "labels/label_settings.h"
+#include "labels/screen_look.h"
 #include "labels/settings_screen_rules.h"
 #include "platform/db/database.h"
 #include "platform/host/host.h"
@@ -118,6 +119,20 @@ frmCQLabels::frmCQLabels(ui::MdiFrame& frame, Services& services, LabelSettings&
 
   // Before any filling: the text page and every option frame show.
   fraFields[1]->hide();
+
+  // White captions on the black screen, as on the printer setup screen; a caption longer than
+  // its button is set smaller.
+  ui::setBackColor(this, ui::vbBlack);
+  for (QWidget* w : findChildren<QWidget*>()) {
+    const bool label = qobject_cast<QLabel*>(w) != nullptr;
+    if (label || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w) || qobject_cast<QGroupBox*>(w)) {
+      if (w == Label6) continue;
+      ui::setForeColor(w, ui::vbWhite);
+      if (!label) ui::setBackColor(w, ui::vbBlack);
+    }
+    if (auto* b = qobject_cast<QPushButton*>(w)) ui::fitCaption(b);
+  }
+  EntriesReadableOnBlack(this);
 
   connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });

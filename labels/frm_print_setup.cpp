@@ -12,6 +12,7 @@
 #include "config/services.h"
 #include "devices/api/inkjet_api.h"
 #include "labels/label_printer.h"
+#include "labels/screen_look.h"
 #include "labels/settings_screen_rules.h"
 #include "platform/db/database.h"
 #include "platform/host/host.h"
@@ -115,6 +116,11 @@ frmPrintSetup::frmPrintSetup(ui::MdiFrame& frame, Services& services, LabelPrint
     ui::setForeColor(f, ui::vbWhite);
   }
   for (QLineEdit* t : {txtPrintHeadOff, txtLabelOffset}) ui::selectAllOnFocus(t);
+  // Captions longer than their control in this platform's fonts are set smaller.
+  for (QWidget* w : std::initializer_list<QWidget*>{chkPrintLabels, cmdTest, cmdInkJet, cmdPrinterType[0],
+                                                    cmdPrinterType[1], cmdPrinterType[2]})
+    ui::fitCaption(w);
+  EntriesReadableOnBlack(this);
 
   connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
