@@ -29,11 +29,8 @@ namespace {
 
 constexpr int kFieldBoxes = 14;
 constexpr int kSeparatorBoxes = 16;
-constexpr uint32_t kLightOrange = 0x80C0FF;
-constexpr uint32_t kDarkRed = 0x000040;
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
-std::string s(const QString& t) { return t.toStdString(); }
+constexpr auto q = qText;
+constexpr auto s = stdText;
 
 // What SAVE changes in memory, kept so that a failed write can put it back.
 struct KeptValues {
@@ -82,7 +79,7 @@ frmCQLabels::frmCQLabels(ui::MdiFrame& frame, Services& services, LabelSettings&
   Label6 = ui::addLabel(this, "Label6", "Cutqueue Label Setup", {150, 60, 13800, 435}, ui::Align::Centre);
   ui::setFont(Label6, "Arial", 14.25, true);
   ui::setForeColor(Label6, kLightOrange);
-  ui::setBackColor(Label6, kDarkRed);
+  ui::setBackColor(Label6, kHeadingBack);
   Frame3 = ui::addFrame(this, "Frame3", "", {150, 600, 13800, 8500});
   Frame3->setFlat(true);
 
@@ -254,10 +251,7 @@ void frmCQLabels::Display() {
 }
 
 void frmCQLabels::Form_Resize() {
-  sizeToFrame(frame().Width(), frame().Height());
-  centreOn(Width(), {Frame3});
-  ui::setWidthTw(Label6, ui::geometryTw(Frame3).width);
-  centreOn(Width(), {Label6});
+  SizeAndCentre(*this, Frame3, Label6);
 }
 
 void frmCQLabels::Initialize() {

@@ -23,12 +23,10 @@ namespace tsst {
 
 namespace {
 
-constexpr uint32_t kDarkRed = 0x000040;
 constexpr uint32_t kLightYellow = 0x80FFFF;
-constexpr uint32_t kLightOrange = 0x80C0FF;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-std::string s(const QString& t) { return t.toStdString(); }
+constexpr auto q = qText;
+constexpr auto s = stdText;
 
 // The paper lists' keys and the entry each shows without a row (or after a failed load).
 struct PaperList {
@@ -60,7 +58,7 @@ frmPrintSetup::frmPrintSetup(ui::MdiFrame& frame, Services& services, LabelPrint
   ui::setFont(this, "Arial", 14.25);
   Label6 = ui::addLabel(this, "Label6", "Printer Setup", {0, 0, 12645, 495}, ui::Align::Centre);
   ui::setForeColor(Label6, ui::vbYellow);
-  ui::setBackColor(Label6, kDarkRed);
+  ui::setBackColor(Label6, kHeadingBack);
   Label6->setFrameShape(QFrame::Box);
   Frame3 = ui::addFrame(this, "Frame3", "", {0, 600, 12645, 7080});
   Frame3->setFlat(true);
@@ -135,10 +133,7 @@ void frmPrintSetup::Form_Load() {
 }
 
 void frmPrintSetup::Form_Resize() {
-  sizeToFrame(frame().Width(), frame().Height());
-  centreOn(Width(), {Frame3});
-  ui::setWidthTw(Label6, ui::geometryTw(Frame3).width);
-  centreOn(Width(), {Label6});
+  SizeAndCentre(*this, Frame3, Label6);
 }
 
 void frmPrintSetup::Display() {

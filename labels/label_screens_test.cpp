@@ -142,20 +142,6 @@ class LabelScreensTest : public test::StationTest {
     ASSERT_TRUE(box->isEditable());
     type(box->lineEdit(), text);
   }
-  // Picks an entry of a box as an operator would; an editable box opens its list by its arrow.
-  static void pick(QComboBox* box, const QString& text) {
-    if (!box->isEditable()) return choose(box, text);
-    const int index = box->findText(text);
-    ASSERT_GE(index, 0) << text.toStdString();
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
-    QApplication::processEvents();
-    QAbstractItemView* view = box->view();
-    ASSERT_TRUE(view->isVisible());
-    view->setCurrentIndex(view->model()->index(index, 0));
-    QTest::keyClick(view, Qt::Key_Return);
-    QApplication::processEvents();
-    ASSERT_EQ(box->currentText(), text);
-  }
   static Strings entries(const QComboBox* box) {
     Strings out;
     for (int i = 0; i < box->count(); ++i) out.push_back(box->itemText(i).toStdString());
@@ -360,7 +346,7 @@ TEST_F(LabelScreensTest, OptionFramesFollowTheTypeAndATypedTypeIsStoredAsItIs) {
   EXPECT_EQ(ui::backColor(s.cmdLabelTypes[1]), ui::vbYellow);
   // The filling selected field 13: object 2's frame shows.
   EXPECT_TRUE(s.frameQR[1]->isVisible());
-  pick(s.cmboObject1, "Image");
+  choose(s.cmboObject1, "Image");
   EXPECT_TRUE(s.frameImage[0]->isVisible());
   EXPECT_FALSE(s.frameQR[1]->isVisible());
   EXPECT_TRUE(s.cmboProfileDiagramFileExtension[0]->isVisible());
@@ -372,7 +358,7 @@ TEST_F(LabelScreensTest, OptionFramesFollowTheTypeAndATypedTypeIsStoredAsItIs) {
   QTest::mouseClick(s.txtBarCode1Offsets[0], Qt::LeftButton);
   for (int i = 0; i < 2; ++i)
     for (QGroupBox* f : {s.frame39[i], s.frameQR[i], s.frameImage[i]}) EXPECT_FALSE(f->isVisible());
-  pick(s.cmboObject2, "Barcode 39");
+  choose(s.cmboObject2, "Barcode 39");
   EXPECT_TRUE(s.frame39[1]->isVisible());
   click(&s, "cmdUpdate");
   EXPECT_EQ(stored("PrinterObject1"), "barcode 39");
@@ -387,7 +373,7 @@ TEST_F(LabelScreensTest, TheFontDialogOffersOurCodeFaceAndKeepsASizeOfSix) {
   openLabels();
   frmCQLabels& s = cq();
   click(&s, "cmdLabelTypes_1");
-  pick(s.cmboObject1, "Barcode 39");
+  choose(s.cmboObject1, "Barcode 39");
   EXPECT_EQ(s.lblBarCodeFontSize[0]->text(), "Barcode Font Size: 24");
   fonts.answer(ui::FontChoice{"Courier", 6});
   click(&s, "cmdFont_0");
@@ -672,7 +658,7 @@ TEST_F(LabelScreensTest, Screenshots) {
     if (state == 1) {
       test::screenshot(&cq(), "tsst_frmCQLabels_paper_text.png");
       click(&cq(), "cmdLabelTypes_1");
-      pick(cq().cmboObject1, "Barcode 39");
+      choose(cq().cmboObject1, "Barcode 39");
       test::screenshot(&cq(), "tsst_frmCQLabels_paper_objects.png");
     } else {
       test::screenshot(&cq(), "tsst_frmCQLabels_inkjet.png");

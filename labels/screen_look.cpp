@@ -7,8 +7,17 @@
 #include <QRadioButton>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/screen.h"
 
 namespace tsst {
+
+void SizeAndCentre(ui::Screen& screen, QWidget* content, QWidget* heading) {
+  screen.sizeToFrame(screen.frame().Width(), screen.frame().Height());
+  ui::Screen::centreOn(screen.Width(), {content});
+  ui::setWidthTw(heading, ui::geometryTw(content).width);
+  ui::Screen::centreOn(screen.Width(), {heading});
+}
 
 void EntriesReadableOnBlack(QWidget* root) {
   for (QWidget* w : root->findChildren<QWidget*>()) {
