@@ -343,6 +343,9 @@ void frmCQLabels::GetSavedSetting() {
       if (n < 0 || n >= kFieldBoxes) continue;  // a row no place has
       cmboPrintField[static_cast<size_t>(n)]->setCurrentIndex(
           FindMatchNum(static_cast<int32_t>(fields.value("IDNum").toLong())));
+      // The filling's selection in an object's field box shows that object's options, also
+      // when it selects the entry the box already had.
+      if (n >= 12) ShowObjectOptions(static_cast<int>(n) - 11);
     }
     db::Recordset seps = db::Recordset::query(conn_, "SELECT * from tblSeparators Order by SeparatorNum");
     for (seps.moveFirst(); !seps.eof(); seps.moveNext()) {

@@ -205,6 +205,9 @@ TEST_F(LabelScreensTest, LabelsOpenFromTheConfigurationScreenWithTheStoredPlaces
   EXPECT_EQ(ui::backColor(s.cmdLabelTypes[0]), ui::vbYellow);
 
   choose(s.cmboPrintField[4], "MATERIAL");
+  // A separator box taken by a click is wholly selected: typing replaces its text.
+  QTest::mouseClick(s.txtSeparator[0], Qt::LeftButton);
+  QTest::keyClicks(s.txtSeparator[0], " / ");
   click(&s, "cmdUpdate");
   EXPECT_FALSE(s.Visible());
   auto fields = db::Recordset::query(open(), "SELECT FieldNum, IDNum FROM tblPrintFields ORDER BY FieldNum");
@@ -214,10 +217,10 @@ TEST_F(LabelScreensTest, LabelsOpenFromTheConfigurationScreenWithTheStoredPlaces
                            "12=0", "13=0"}));
   EXPECT_EQ(open()->scalar("SELECT count(*) FROM tblSeparators").toLong(), 16);
   EXPECT_EQ(open()->scalar("SELECT SeparatorString FROM tblSeparators WHERE SeparatorNum = 1").toText(), " ");
-  EXPECT_EQ(open()->scalar("SELECT SeparatorString FROM tblSeparators WHERE SeparatorNum = 0").toText(), " - ");
+  EXPECT_EQ(open()->scalar("SELECT SeparatorString FROM tblSeparators WHERE SeparatorNum = 0").toText(), " / ");
   // SAVE reloaded the settings: the slots hold what the file now holds.
   ASSERT_GE(labels->LabelSeparators.size(), 2u);
-  EXPECT_EQ(labels->LabelSeparators[1], " - ");
+  EXPECT_EQ(labels->LabelSeparators[1], " / ");
   EXPECT_EQ(labels->LabelFieldNames.size(), 15u);
 
   // Reopened: the empty separator shows its single blank; back on the configuration screen.
@@ -557,7 +560,11 @@ TEST_F(LabelScreensTest, OffsetsAreCheckedOnlyForTheInkJetPrinterInBothUnits) {
   labels->SetPrinterState(2);
   openPrinterSetup();
   EXPECT_EQ(ps().txtPrintHeadOff->text(), "152.4");
-  type(ps().txtLabelOffset, "0");
+  // The operator is back in the frame after the messages' window; taking the focus selects all.
+  ps().window()->activateWindow();
+  QApplication::processEvents();
+  QTest::mouseClick(ps().txtLabelOffset, Qt::LeftButton);
+  QTest::keyClicks(ps().txtLabelOffset, "0");
   click(&ps(), "cmdUpdate");
   EXPECT_FALSE(ps().Visible());
   EXPECT_EQ(stored("PrintHeadOffsetIn"), "6");
