@@ -19,6 +19,8 @@
 #include "devices/reactions/frm_remote.h"
 #include "keyboards/frm_keyboard.h"
 #include "keyboards/frm_label_designer.h"
+#include "labels/frm_cq_labels.h"
+#include "labels/frm_print_setup.h"
 #include "labels/label_printer.h"
 #include "platform/printing/qt_printer.h"
 #include "pusher/board_optimisation.h"
@@ -39,6 +41,7 @@ struct Built {
   cutlist_run::frmMainCQ* run = nullptr;
   DriveReactions* reactions = nullptr;
   frmTalArray* talArray = nullptr;
+  LabelPrinter* labels = nullptr;
 };
 
 }  // namespace
@@ -124,6 +127,13 @@ StationOptions ProductionOptions(StationHooks hooks) {
   options.screens[screen::frmUnload] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().unload; };
   options.screens[screen::frmUpdater] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().updater; };
   options.screens[screen::frmIndexMsg] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().indexMsg; };
+  // The label settings and printer setup screens edit the label settings the wiring made.
+  options.screens[screen::frmCQLabels] = [built](Station& s) -> ui::Screen* {
+    return new frmCQLabels(s.parentForm(), s.services(), *built->labels, s.notices());
+  };
+  options.screens[screen::frmPrintSetup] = [built, &apis](Station& s) -> ui::Screen* {
+    return new frmPrintSetup(s.parentForm(), s.services(), *built->labels, s.notices(), apis.inkJet);
+  };
   // The bin-light arrays' screen is also their interface: made by the wiring.
   options.screens[screen::frmTalArray] = [built](Station&) -> ui::Screen* { return built->talArray; };
 
@@ -172,6 +182,7 @@ StationOptions ProductionOptions(StationHooks hooks) {
     apis.subsystems.push_back(paper);
     apis.subsystems.push_back(labels);
     apis.printing.wire(*labels);
+    built->labels = labels.get();
 
     // The bin lights find the parts' bin-number field by its grid column in the same layout,
     // and tell the home screen's button about a port that does not open.

@@ -54,6 +54,7 @@ inline constexpr char frmParms[] = "frmParms";
 inline constexpr char frmPartGroupings[] = "frmPartGroupings";
 inline constexpr char frmPathWarning[] = "frmPathWarning";
 inline constexpr char frmPartsConfiguration[] = "frmPartsConfiguration";
+inline constexpr char frmPrintSetup[] = "frmPrintSetup";
 inline constexpr char frmProfileDiagram[] = "frmProfileDiagram";
 inline constexpr char frmPresets1[] = "frmPresets1";
 inline constexpr char frmPresets2[] = "frmPresets2";
@@ -136,6 +137,7 @@ inline constexpr const char* kAll[] = {
     frmPartGroupings,
     frmPathWarning,
     frmPartsConfiguration,
+    frmPrintSetup,
     frmProfileDiagram,
     frmPresets1,
     frmPresets2,

@@ -30,17 +30,18 @@ frmParms::frmParms(ui::MdiFrame& frame, Slot<ShellApi>& shell, Slot<CutListRunAp
   ui::setForeColor(Label1, ui::vbYellow);
   ui::setBackColor(Label1, kDarkRed);
   cmdCutlistConfigure =
-      ui::addButton(this, "cmdCutlistConfigure", "CUTLIST CONFIGURE", {4005, 1200, 3900, 900});
+      ui::addButton(this, "cmdCutlistConfigure", "CUTLIST CONFIGURE", {4005, 960, 3900, 840});
   cmdGroupingCriteria =
-      ui::addButton(this, "cmdGroupingCriteria", "GROUPING CRITERIA", {4005, 2400, 3900, 900});
-  cmdDone = ui::addButton(this, "cmdDone", "DONE", {4005, 6000, 3900, 900});
+      ui::addButton(this, "cmdGroupingCriteria", "GROUPING CRITERIA", {4005, 1920, 3900, 840});
+  cmdDone = ui::addButton(this, "cmdDone", "DONE", {4005, 6720, 3900, 840});
   cmdSecondaryOperations =
-      ui::addButton(this, "cmdSecondaryOperations", "SECONDARY OPERATIONS", {4005, 3600, 3900, 900});
+      ui::addButton(this, "cmdSecondaryOperations", "SECONDARY OPERATIONS", {4005, 2880, 3900, 840});
+  cmdLabels = ui::addButton(this, "cmdLabels", "PRINT LABELS", {4005, 3840, 3900, 840});
   // Shown only when the drive's set-up asks for it (the miter-saw option).
   cmdDoubleMiterNotchSettings =
-      ui::addButton(this, "cmdDoubleMiterNotchSettings", "MITER NOTCHES", {4005, 4800, 3900, 900});
+      ui::addButton(this, "cmdDoubleMiterNotchSettings", "MITER NOTCHES", {4005, 4800, 3900, 840});
   cmdDoubleMiterNotchSettings->hide();
-  for (QPushButton* b : {cmdCutlistConfigure, cmdGroupingCriteria, cmdSecondaryOperations,
+  for (QPushButton* b : {cmdCutlistConfigure, cmdGroupingCriteria, cmdSecondaryOperations, cmdLabels,
                          cmdDoubleMiterNotchSettings, cmdDone}) {
     ui::setBackColor(b, ui::vbYellow);
     ui::setForeColor(b, ui::vbBlack);
@@ -54,13 +55,14 @@ frmParms::frmParms(ui::MdiFrame& frame, Slot<ShellApi>& shell, Slot<CutListRunAp
           [this] { cmdDoubleMiterNotchSettings_Click(); });
   connect(cmdSecondaryOperations, &QPushButton::clicked, this,
           [this] { cmdSecondaryOperations_Click(); });
+  connect(cmdLabels, &QPushButton::clicked, this, [this] { cmdLabels_Click(); });
 }
 
 void frmParms::Display() {
   Show();
   ZOrder();
   placeInFrame(frame().Width(), frame().Height());
-  centreOn(Width(), {Label1, cmdCutlistConfigure, cmdGroupingCriteria, cmdSecondaryOperations,
+  centreOn(Width(), {Label1, cmdCutlistConfigure, cmdGroupingCriteria, cmdSecondaryOperations, cmdLabels,
                      cmdDoubleMiterNotchSettings, cmdDone});
   // The secondary operations are read with the open manual list: not changed under it.
   cmdSecondaryOperations->setEnabled(!settings_.ManualPartsListOpen());
@@ -77,6 +79,8 @@ void frmParms::cmdDoubleMiterNotchSettings_Click() {
 void frmParms::cmdSecondaryOperations_Click() {
   shell_->DisplayScreen(screen::frmSecondaryOperation);
 }
+
+void frmParms::cmdLabels_Click() { shell_->DisplayScreen(screen::frmCQLabels); }
 
 void frmParms::cmdDone_Click() {
   Hide();

@@ -5,7 +5,7 @@
 // its layout (which it does only when a settings screen marked the settings as changed).
 // MITER NOTCHES (shown only when the drive's set-up asks for it, with the miter-saw option) opens
 // the double-miter notch settings; SECONDARY OPERATIONS the secondary-operation settings, which
-// cannot be changed while a manual parts list is open.
+// cannot be changed while a manual parts list is open. PRINT LABELS opens the label settings.
 #include "config/api/subsystem_api.h"
 #include "platform/ui/screen.h"
 
@@ -32,6 +32,7 @@ class frmParms : public ui::Screen {
   void cmdDone_Click();
   void cmdDoubleMiterNotchSettings_Click();
   void cmdSecondaryOperations_Click();
+  void cmdLabels_Click();
 
   QLabel* Label1;
   QPushButton* cmdCutlistConfigure;
@@ -39,6 +40,7 @@ class frmParms : public ui::Screen {
   QPushButton* cmdDone;
   QPushButton* cmdDoubleMiterNotchSettings;
   QPushButton* cmdSecondaryOperations;
+  QPushButton* cmdLabels;
 
  private:
   Slot<ShellApi>& shell_;

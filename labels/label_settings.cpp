@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "config/services.h"
+#include "labels/settings_screen_rules.h"
 #include "platform/db/database.h"
 #include "platform/printing/printer.h"
 #include "platform/vb/vb.h"
@@ -286,30 +287,23 @@ void LabelSettings::SavePrintLabelInfo(const std::shared_ptr<db::Connection>& co
   db::Recordset rs = db::Recordset::openTable(conn, "tblPrintSettings");
   for (const std::string& name : savedKeys()) {
     const Key& key = keyNamed(name);
-    rs.setFilter({{"FieldName", db::Op::Eq, name}});
-    if (rs.eof()) {
-      rs.clearFilter();
-      rs.addNew();
-      rs.setValue("FieldName", name);
-    } else {
-      rs.moveFirst();
-    }
     const db::Value v = key.get(*this);
+    db::Value stored;
     switch (key.kind) {
       case Kind::Bool:
-        rs.setValue("FieldValueBool", v);
+        stored = v;
         break;
       case Kind::Text:
-        rs.setValue("FieldText", v.textValue());
+        stored = v.textValue();
         break;
       case Kind::Whole:
-        rs.setValue("FieldText", std::to_string(v.longValue()));
+        stored = std::to_string(v.longValue());
         break;
       case Kind::Decimal:
-        rs.setValue("FieldText", vb::CStr(v.doubleValue()));
+        stored = vb::CStr(v.doubleValue());
         break;
     }
-    rs.update();
+    WriteKeyedRow(rs, "FieldName", name, columnOf(key.kind), stored);
   }
   rs.clearFilter();
   transaction.commit();

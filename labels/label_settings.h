@@ -69,12 +69,15 @@ class LabelSettings : public PrintingStandIn {
   double NotBeingUsedGap() const override { return toDisplay(notBeingUsedGapInches_); }
   void SetNotBeingUsedGap(double v) { notBeingUsedGapInches_ = toInches(v); }
   double NotBeingUsedGapInches() const { return notBeingUsedGapInches_; }
+  void SetNotBeingUsedGapInches(double v) { notBeingUsedGapInches_ = v; }
   double InkJetHeadOffset() const override { return toDisplay(inkJetHeadOffsetInches_); }
   void SetInkJetHeadOffset(double v) { inkJetHeadOffsetInches_ = toInches(v); }
   double InkJetHeadOffsetInches() const { return inkJetHeadOffsetInches_; }
+  void SetInkJetHeadOffsetInches(double v) { inkJetHeadOffsetInches_ = v; }
   double InkJetLabelOffset() const override { return toDisplay(inkJetLabelOffsetInches_); }
   void SetInkJetLabelOffset(double v) { inkJetLabelOffsetInches_ = toInches(v); }
   double InkJetLabelOffsetInches() const { return inkJetLabelOffsetInches_; }
+  void SetInkJetLabelOffsetInches(double v) { inkJetLabelOffsetInches_ = v; }
 
   // The two label objects, index 0 and 1.
   struct LabelObject {

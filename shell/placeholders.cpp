@@ -270,10 +270,13 @@ void JoystickTestPlaceholder::EnableLoader() {
 SetupPlaceholder::SetupPlaceholder(Station& station, const QStringList& controls)
     : PlaceholderScreen(station, screen::frmSetup, controls) {
   // Until the setup screens are built, this is the operator's way to the cut-list
-  // configuration screen (and, as on every placeholder, back to the main screen).
+  // configuration screen and the printer setup (and, as on every placeholder, back to the main
+  // screen).
   auto* settings = ui::addButton(this, "cmdCutListSettings", "CUT LIST SETTINGS", {480, 480, 3600, 975});
   connect(settings, &QPushButton::clicked, this, [&station] { station.DisplayScreen(screen::frmParms); });
   if (auto* back = control<QPushButton>("cmdMainScreen")) ui::setGeometryTw(back, {4320, 480, 3600, 975});
+  auto* printer = ui::addButton(this, "cmdPrinter", "Printer Setup", {480, 1680, 3600, 975});
+  connect(printer, &QPushButton::clicked, this, [&station] { station.DisplayScreen(screen::frmPrintSetup); });
 }
 
 JoystickTestPlaceholder* SetupPlaceholder::test() const {

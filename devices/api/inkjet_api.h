@@ -19,6 +19,10 @@ class InkJetApi : public SubsystemApi {
   // A part's two ink-jet lines from its row of the parts recordset (the filter is reset).
   virtual void BuildInkJetLines(db::Recordset& parts, long autoIdNum, std::string& line1,
                                 std::string& line2) = 0;
+  // The ink-jet service screen, centred on the desktop in front of its caller.
+  virtual void Display() = 0;
+  // The printer selection or its port changed on the printer setup screen.
+  virtual void OnInkJetSettingsChanged() = 0;
 };
 
 // The printed length of a text on the ink-jet printer, in inches.
@@ -36,6 +40,8 @@ class InkJetStandIn : public InkJetApi {
   void BuildInkJetLines(db::Recordset&, long, std::string& line1, std::string& line2) override {
     line1 = " ", line2 = " ";
   }
+  void Display() override {}
+  void OnInkJetSettingsChanged() override {}
 };
 
 }  // namespace tsst

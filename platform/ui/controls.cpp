@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QColor>
+#include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +15,8 @@
 #include <QFontMetrics>
 #include <algorithm>
 #include <map>
+
+#include "platform/vb/vb.h"
 
 namespace tsst::ui {
 
@@ -207,6 +211,62 @@ QLineEdit* addTextBox(QWidget* parent, const QString& name, const QString& text,
   place(e, name, r);
   return e;
 }
+
+QComboBox* addListCombo(QWidget* parent, const QString& name, const TwRect& r) {
+  auto* c = new QComboBox(parent);
+  c->setEditable(false);
+  place(c, name, r);
+  return c;
+}
+
+QComboBox* addEditCombo(QWidget* parent, const QString& name, const TwRect& r) {
+  auto* c = new QComboBox(parent);
+  c->setEditable(true);
+  // A typed text stays the box's text; it never becomes an entry of the list.
+  c->setInsertPolicy(QComboBox::NoInsert);
+  place(c, name, r);
+  return c;
+}
+
+void setComboText(QComboBox* box, const QString& text) {
+  if (box->isEditable()) {
+    const int at = box->findText(text, Qt::MatchExactly);
+    if (at >= 0) box->setCurrentIndex(at);
+    box->setEditText(text);
+    return;
+  }
+  const int at = box->findText(text, Qt::MatchExactly);
+  if (at < 0) throw vb::Error(383, "'Text' property is read-only");
+  box->setCurrentIndex(at);
+}
+
+namespace {
+// Selects a box's text when it takes the focus; a click that gave the focus would place the
+// cursor afterwards, so its release selects again.
+class SelectAllOnFocus : public QObject {
+ public:
+  explicit SelectAllOnFocus(QLineEdit* box) : QObject(box), box_(box) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::FocusIn) {
+      box_->selectAll();
+      justFocused_ = true;
+    } else if (e->type() == QEvent::MouseButtonRelease && justFocused_) {
+      justFocused_ = false;
+      box_->selectAll();
+      return true;
+    } else if (e->type() == QEvent::FocusOut) {
+      justFocused_ = false;
+    }
+    return false;
+  }
+
+ private:
+  QLineEdit* box_;
+  bool justFocused_ = false;
+};
+}  // namespace
+
+void selectAllOnFocus(QLineEdit* box) { box->installEventFilter(new SelectAllOnFocus(box)); }
 
 QGroupBox* addFrame(QWidget* parent, const QString& name, const QString& caption, const TwRect& r) {
   auto* g = new QGroupBox(caption, parent);

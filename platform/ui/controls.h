@@ -11,6 +11,7 @@
 #include "platform/ui/twips.h"
 
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -71,6 +72,17 @@ QCheckBox* addCheck(QWidget* parent, const QString& name, const QString& caption
 QRadioButton* addOption(QWidget* parent, const QString& name, const QString& caption,
                         const TwRect& r);
 QLineEdit* addTextBox(QWidget* parent, const QString& name, const QString& text, const TwRect& r);
+// Drop-down boxes. A list-only box offers its entries and takes nothing else; an editable box
+// offers them and takes any typed text as well.
+QComboBox* addListCombo(QWidget* parent, const QString& name, const TwRect& r);
+QComboBox* addEditCombo(QWidget* parent, const QString& name, const TwRect& r);
+// Sets a box's text: an editable box takes any text; a list-only box selects the entry of that
+// text and raises vb::Error 383 ("'Text' property is read-only") for a text it lacks, keeping
+// its selection.
+void setComboText(QComboBox* box, const QString& text);
+// The whole text of a text box is selected whenever it takes the focus (by key or by click),
+// so that typing replaces it.
+void selectAllOnFocus(QLineEdit* box);
 // A frame with a caption that holds other controls.
 QGroupBox* addFrame(QWidget* parent, const QString& name, const QString& caption, const TwRect& r);
 // A filled rectangle or lamp (VB Shape).

@@ -244,6 +244,14 @@ class RecordingInkJet : public InkJetStandIn, public Noting {
   void BuildInkJetLines(db::Recordset& parts, long id, std::string& l1, std::string& l2) override {
     TSST_FORWARD(InkJetStandIn, BuildInkJetLines(parts, id, l1, l2));
   }
+  void Display() override {
+    note("frmEvolutionPrinter.Display");
+    TSST_FORWARD(InkJetStandIn, Display());
+  }
+  void OnInkJetSettingsChanged() override {
+    note("OnInkJetSettingsChanged");
+    TSST_FORWARD(InkJetStandIn, OnInkJetSettingsChanged());
+  }
 };
 
 class RecordingBinLights : public BinLightsStandIn, public Noting {

@@ -23,7 +23,11 @@ void click(QWidget* root, const QString& name) {
 void choose(QComboBox* combo, const QString& text) {
   const int index = combo->findText(text);
   ASSERT_GE(index, 0) << text.toStdString();
-  QTest::mouseClick(combo, Qt::LeftButton);
+  // An editable box opens its list by its arrow; a click on its text only places the cursor.
+  if (combo->isEditable())
+    QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 6, combo->height() / 2));
+  else
+    QTest::mouseClick(combo, Qt::LeftButton);
   QApplication::processEvents();
   QAbstractItemView* view = combo->view();
   ASSERT_TRUE(view->isVisible());

@@ -10,8 +10,8 @@ namespace tsst::test {
 
 // Clicks a control found by name as an operator would (it must be enabled).
 void click(QWidget* root, const QString& name);
-// Opens a drop-down list and chooses one of its entries as an operator would (the entry must
-// be there).
+// Opens a drop-down list (an editable one by its arrow) and chooses one of its entries as an
+// operator would (the entry must be there).
 void choose(QComboBox* combo, const QString& text);
 // Saves what a window shows, with a title strip that carries its caption, as a PNG in /tmp.
 // Returns the file's path.
