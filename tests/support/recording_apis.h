@@ -206,6 +206,27 @@ class RecordingInkJet : public InkJetStandIn, public Noting {
     note("frmEvolutionPrinter.FindEvo");
     return TSST_FORWARD(InkJetStandIn, InkJetFindEvo());
   }
+  void Display() override { TSST_FORWARD(InkJetStandIn, Display()); }
+  bool WaitingForBuildComplete() const override {
+    return next ? next->WaitingForBuildComplete() : InkJetStandIn::WaitingForBuildComplete();
+  }
+  void SetWaitingForBuildComplete(bool w) override {
+    TSST_FORWARD(InkJetStandIn, SetWaitingForBuildComplete(w));
+  }
+  void SendPurge() override {
+    note("frmEvolutionPrinter.SendPurge");
+    TSST_FORWARD(InkJetStandIn, SendPurge());
+  }
+  void FullReset() override { TSST_FORWARD(InkJetStandIn, FullReset()); }
+  void CancelPrint() override { TSST_FORWARD(InkJetStandIn, CancelPrint()); }
+  void SendMessageObject(const std::string& t, long line) override {
+    TSST_FORWARD(InkJetStandIn, SendMessageObject(t, line));
+  }
+  void SetLabelLine(long line, const std::string& t) override {
+    TSST_FORWARD(InkJetStandIn, SetLabelLine(line, t));
+  }
+  void SendLabelLineToPrt(long line) override { TSST_FORWARD(InkJetStandIn, SendLabelLineToPrt(line)); }
+  void SendPrintNow() override { TSST_FORWARD(InkJetStandIn, SendPrintNow()); }
 };
 
 class RecordingBinLights : public BinLightsStandIn, public Noting {
