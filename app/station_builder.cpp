@@ -15,6 +15,7 @@
 #include "cutlist/layout.h"
 #include "devices/reactions/frm_tal_array.h"
 #include "devices/reactions/frm_remote.h"
+#include "devices/reactions/frm_evolution_printer.h"
 #include "keyboards/frm_keyboard.h"
 #include "keyboards/frm_label_designer.h"
 #include "labels/label_printer.h"
@@ -60,6 +61,10 @@ StationOptions ProductionOptions(StationHooks hooks) {
   // The remote station's window, which carries the remote link's port.
   options.screens[screen::frmRemote] = [](Station& s) -> ui::Screen* {
     return new frmRemote(s.parentForm(), s.remote());
+  };
+  // The ink-jet printer's service screen, over its link.
+  options.screens[screen::frmEvolutionPrinter] = [](Station& s) -> ui::Screen* {
+    return new frmEvolutionPrinter(s.parentForm(), s.inkJet());
   };
   // The cut-list settings screens, their message window, and the configuration screen that
   // opens them.

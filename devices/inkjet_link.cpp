@@ -285,12 +285,16 @@ void InkJetLink::SendPrintNow() {
 
 void InkJetLink::SendPurgeFrame() { AddOutMessage(inkjet::PurgeFrame(), "c", true); }
 
-void InkJetLink::SendPurge() {
+void InkJetLink::Reported(const std::function<void()>& command) {
   try {
-    SendPurgeFrame();
+    command();
   } catch (const vb::Error& e) {
     if (calls_.redMessage) calls_.redMessage(e.report());
   }
+}
+
+void InkJetLink::SendPurge() {
+  Reported([this] { SendPurgeFrame(); });
 }
 
 void InkJetLink::CheckHeadStatus() { AddOutMessage(inkjet::HeadStatusFrame(), "R", false); }
@@ -366,6 +370,13 @@ void InkJetLink::SaveParametersToDB(long locNum) {
   } catch (const vb::Error& e) {
     if (calls_.queueMessage) calls_.queueMessage(e.report(kErrorPrefix));
   }
+}
+
+void InkJetLink::SaveAndSendParameters(const InkJetParameters& typed) {
+  params_ = typed;
+  SaveParametersToDB(1);
+  SetInterCharacter(params_.interCharacter);
+  SetEncoderDivider(params_.encoderDivider);
 }
 
 // ---- Log ----

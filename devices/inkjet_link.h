@@ -111,6 +111,9 @@ class InkJetLink : public serial::DeviceLink, public InkJetApi {
   // Sends a whole frame and waits for its reply, up to MaxTries sends; then the no-response
   // message. A port error raises.
   void SendCmd(const std::string& frame);
+  // Runs a service command; a port error is shown in the red box ("Error #: ...") and goes no
+  // further.
+  void Reported(const std::function<void()>& command);
   bool StartUpHasBeenDone() const { return startUpHasBeenDone_; }
   void SetStartUpHasBeenDone(bool done) { startUpHasBeenDone_ = done; }
   const std::string& LabelLine(long line) const;
@@ -122,6 +125,9 @@ class InkJetLink : public serial::DeviceLink, public InkJetApi {
   void GetParametersFromDB();
   // LocNum 1 is PrintLabels.mdb, the only database it writes.
   void SaveParametersToDB(long locNum);
+  // The service screen's save: the parameters kept and stored, the spacing and the divider sent
+  // at once (the image and direction go with the next cancel, the ink at the next start-up).
+  void SaveAndSendParameters(const InkJetParameters& typed);
   // Tells the service screen to show the parameters.
   std::function<void()> onDisplayParameters;
 
