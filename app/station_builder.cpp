@@ -144,7 +144,7 @@ StationOptions ProductionOptions(StationHooks hooks) {
           return layout->GetDBNameByIDNum(idNum);
         },
         [&notices](const std::string& text) { notices.ShowRedMessageWhereItIs(text); },
-        LabelPrinter::Calls{apis.cutListRun, apis.autoPusher}, *paper);
+        LabelPrinter::Calls{apis.cutListRun, apis.autoPusher, apis.inkJet}, *paper);
     apis.subsystems.push_back(paper);
     apis.subsystems.push_back(labels);
     apis.printing.wire(*labels);

@@ -11,9 +11,6 @@
 
 namespace tsst::inkjet {
 
-// The most characters of a label line the printer takes.
-inline constexpr size_t kMostLineChars = 48;
-
 // ConvertLongASciiChar: the character standing for a value 0..255 (code value + 48); a value
 // outside raises vb::Error 5.
 std::string NibbleChar(long value);

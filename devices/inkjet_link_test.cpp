@@ -327,6 +327,26 @@ TEST_F(InkJetLinkTest, ParametersReadTheirRowsWithDefaultsRoundingAndBounds) {
   EXPECT_EQ(texts[0].rfind("Ink Jet Printer - Error #: ", 0), 0u) << texts[0];
 }
 
+TEST_F(InkJetLinkTest, APartLabelGoesOutAsItsFramesAndAClosedPortHoldsNothing) {
+  ASSERT_TRUE(link().StartUp());
+  printing().GetPrintLabelInfo();  // labels on, two ink-jet lines
+  printing().SetPrinterState(2);
+  printing().SetInkJetPort(kPort);
+  sim.clearFrames();
+  printing().PrintPartLabel("DOOR 12", "oak", "", "", "", "", 5);
+  EXPECT_EQ(sim.frameBytes(), (Frames{frame("84:"), frame("P00010108000000000000"),
+                                      frame("P01010104000000000000"), frame("$ DOOR 12\r"),
+                                      frame("% oak\r"), frame("6")}));
+  EXPECT_FALSE(link().WaitingForBuildComplete());
+  // The port closed: the cancel meets it, the red box says so, and the pusher run is not held.
+  link().port().close();
+  sim.clearFrames();
+  printing().PrintPartLabel("DOOR 12", "oak", "", "", "", "", 5);
+  EXPECT_TRUE(sim.frames().empty());
+  EXPECT_EQ(redText().rfind("Error #: 8012, ", 0), 0u) << redText();
+  EXPECT_FALSE(link().WaitingForBuildComplete());
+}
+
 // The main path on a real pseudo-terminal, on the real clock: the simulator program answers the
 // start-up.
 TEST(InkJetLinkPty, StartsUpAgainstTheSimulatorProgram) {

@@ -326,6 +326,10 @@ class RecordingPrinting : public PrintingStandIn, public Noting {
   std::string FormatAsFraction(const std::string& text) override {
     return TSST_FORWARD(PrintingStandIn, FormatAsFraction(text));
   }
+  void BuildInkJetLines(db::Recordset& parts, int32_t id, std::string& l1, std::string& l2) override {
+    TSST_FORWARD(PrintingStandIn, BuildInkJetLines(parts, id, l1, l2));
+  }
+  void OnInkJetSettingsChanged() override { TSST_FORWARD(PrintingStandIn, OnInkJetSettingsChanged()); }
 };
 
 class RecordingOffsets : public OffsetsStandIn, public Noting {
