@@ -2,13 +2,15 @@
 
 #include <cstdio>
 
+#include "config/screen_names.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::inkjet {
 
 namespace {
 
-constexpr const char* kSource = "frmEvolutionPrinter";
+// Errors name the printer's screen as their source, as its operators know it.
+constexpr const char* kSource = screen::frmEvolutionPrinter;
 
 }  // namespace
 

@@ -8,13 +8,15 @@
 #include "labels/api/printing_api.h"
 #include "platform/db/database.h"
 #include "platform/host/host.h"
+#include "config/screen_names.h"
 #include "platform/vb/vb.h"
 
 namespace tsst {
 
 namespace {
 
-constexpr const char* kSource = "frmEvolutionPrinter";
+// Errors name the printer's screen as their source, as its operators know it.
+constexpr const char* kSource = screen::frmEvolutionPrinter;
 constexpr int kMostSearchPort = 16;
 
 // The five rows of tblPrintSettings, in the order they are read and written.

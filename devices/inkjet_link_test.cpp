@@ -4,6 +4,7 @@
 // on the virtual clock, and on a pseudo-terminal for the main path.
 #include "devices/inkjet_link.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -16,10 +17,12 @@
 #include "platform/db/database.h"
 #include "platform/fs/paths.h"
 #include "platform/ui/controls.h"
+#include "shell/device_connection.h"
 #include "shell/frm_home.h"
 #include "tests/support/sim_program.h"
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
+#include "tools/drive_sim/drive_simulator.h"
 #include "tools/inkjet_sim/inkjet_peer.h"
 #include "tools/sim_common/simulated_peer.h"
 
@@ -94,6 +97,22 @@ TEST_F(InkJetLinkTest, StartUpProbesThenSendsTheParametersInOrderAndLogsEachExch
   printing().SetPrinterState(1);
   EXPECT_FALSE(link().StartUp());
   EXPECT_TRUE(sim.frames().empty());
+}
+
+TEST_F(InkJetLinkTest, TheStartUpSequenceShowsTheConnectionOnTheHomeScreen) {
+  settings().setDemoMode(false);
+  settings().setDriveType("MDRIVE");
+  settings().setMDrivePort(0, 3);
+  settings().setTSPortSearch(false);
+  drivesim::DriveSimulator drive;
+  drivesim::InProcessLink driveLine(drive, 3);
+  clock.setSleepHook([](int) { QCoreApplication::processEvents(); });
+  DeviceConnection(*station).Run();
+  clock.setSleepHook({});
+  station->drive().Comm1.close();
+  EXPECT_EQ(homeCaption(), "INKJET PRINTER - CONNECTED TO COMM 5");
+  EXPECT_EQ(ui::backColor(station->home().cmdInkJet), ui::vbGreen);
+  EXPECT_EQ(sim.frameBytes(), kStartUpFrames);
 }
 
 TEST_F(InkJetLinkTest, AProbeGetsThreeTriesOfHalfASecondThenClosesThePort) {
