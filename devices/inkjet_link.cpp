@@ -62,20 +62,24 @@ InkJetLink::InkJetLink(Services& services, DevicePorts& ports, InkJetCalls calls
 
 // ---- Port, probe, start-up and search ----
 
-bool InkJetLink::EnablePrinterCom() {
+void InkJetLink::applyPortSettings() {
   serial::SerialPort& p = port();
+  if (p.portOpen()) p.close();
+  p.setDTREnable(true);
+  p.setHandshaking(0);
+  p.setInputLen(1);
+  p.setNullDiscard(false);
+  // No receive events: the link polls.
+  p.setRThreshold(0);
+  p.setRTSEnable(false);
+  p.setSettings(inkjet::kPortSettings);
+}
+
+bool InkJetLink::EnablePrinterCom() {
   try {
-    if (p.portOpen()) p.close();
-    p.setDTREnable(true);
-    p.setHandshaking(0);
-    p.setInputLen(1);
-    p.setNullDiscard(false);
-    // No receive events: the link polls.
-    p.setRThreshold(0);
-    p.setRTSEnable(false);
-    p.setCommPort(calls_.printing->InkJetPort());
-    p.setSettings(inkjet::kPortSettings);
-    p.setPortOpen(true);
+    applyPortSettings();
+    port().setCommPort(calls_.printing->InkJetPort());
+    port().setPortOpen(true);
     return true;
   } catch (const vb::Error&) {
     return false;
@@ -150,6 +154,8 @@ int InkJetLink::FindEvo() {
   if (maxTries_ == 0) Initialize();
   const std::string lead = "Searching for InkJet Printer on Port ";
   if (calls_.homeCaption) calls_.homeCaption(lead);
+  // Whatever the start-up reached, every port is tried with the printer's settings.
+  applyPortSettings();
   // Ports another device owns are never written to: a probe frame is no business of theirs.
   const std::set<int> others = ports_.PortsOfOtherDevices(Device::InkJet);
   for (int n = 1; n <= kMostSearchPort; ++n) {
@@ -279,6 +285,18 @@ void InkJetLink::SendLabelLineToPrt(long line) {
     AddOutMessage(inkjet::LabelLineFrame(line, labelLines_[static_cast<size_t>(line)]),
                   line == 2 ? "%" : "$", true);
   });
+}
+
+long InkJetLink::ConvertASciitoLong(const std::string& text) {
+  long value = 0;
+  queued([&] { value = inkjet::NibbleValue(text); });
+  return value;
+}
+
+std::string InkJetLink::ConvertLongASciiChar(long value) {
+  std::string text;
+  queued([&] { text = inkjet::NibbleChar(value); });
+  return text;
 }
 
 void InkJetLink::SendPrintNow() {

@@ -117,6 +117,15 @@ class InkJetLink : public serial::DeviceLink, public InkJetApi {
   bool StartUpHasBeenDone() const { return startUpHasBeenDone_; }
   void SetStartUpHasBeenDone(bool done) { startUpHasBeenDone_ = done; }
   const std::string& LabelLine(long line) const;
+  // The nibble converters; a failure is queued, then 0 and "" (an empty text, a value outside
+  // 0..255).
+  long ConvertASciitoLong(const std::string& text);
+  std::string ConvertLongASciiChar(long value);
+  long ConvertLowerBtyeToLong(long value) { return inkjet::LowNibble(value); }
+  long ConvertUpperBtyeToLong(long value) { return inkjet::HighNibbleValue(value); }
+  void ConvertLongToBinaryArray(long value, std::array<long, 9>& bits, long& low, long& high) {
+    inkjet::SplitByte(value, bits, low, high);
+  }
   long MaxTries() const { return maxTries_; }
 
   // ---- Parameters ----
@@ -149,6 +158,8 @@ class InkJetLink : public serial::DeviceLink, public InkJetApi {
   // Polls for a reply's EOT for ms on the host clock; pump: let events run meanwhile.
   std::optional<std::string> awaitReply(int ms, bool pump);
   void discardInput();
+  // Every port setting but the number; the port closed.
+  void applyPortSettings();
   // Sends and waits as SendCmd; the reply, or nullopt after the no-response message.
   std::optional<std::string> exchange(const std::string& frame);
   // Runs a command that queues its own run-time errors.

@@ -158,6 +158,7 @@ TEST_F(InkJetLinkTest, TheSearchSkipsOtherDevicesPortsAndFindsALaterPortWithoutS
   EXPECT_EQ(homeCaption(), "Found InkJet Printer on Port 5");
   EXPECT_EQ(printing().InkJetPort(), kPort);
   EXPECT_TRUE(link().port().portOpen());
+  EXPECT_EQ(link().port().settings(), "115200,E,7,1");
   EXPECT_FALSE(link().StartUpHasBeenDone());
   // Nothing answers anywhere: 0, every port closed.
   sim.setSilent(true);
@@ -231,6 +232,24 @@ TEST_F(InkJetLinkTest, EveryCommandSendsItsBytesWithItsValuesClamped) {
   }
   EXPECT_TRUE(queued().empty());
   EXPECT_EQ(link().LabelLine(1), std::string(48, 'B'));
+
+  // The converters: bits and nibbles of a byte, and the two that queue their failures.
+  std::array<long, 9> bits{};
+  long low = -1, high = -1;
+  link().ConvertLongToBinaryArray(0xA5, bits, low, high);
+  EXPECT_EQ(bits, (std::array<long, 9>{0, 1, 0, 1, 0, 0, 1, 0, 1}));
+  EXPECT_EQ(low, 5);
+  EXPECT_EQ(high, 10);
+  link().ConvertLongToBinaryArray(-4, bits, low, high);
+  EXPECT_EQ(bits, (std::array<long, 9>{}));
+  EXPECT_EQ(low + high, 0);
+  EXPECT_EQ(link().ConvertLowerBtyeToLong(0xA5), 5);
+  EXPECT_EQ(link().ConvertUpperBtyeToLong(0xA5), 0x50);
+  EXPECT_EQ(link().ConvertASciitoLong(":"), 10);
+  EXPECT_EQ(link().ConvertLongASciiChar(15), "?");
+  EXPECT_EQ(link().ConvertASciitoLong(""), 0);
+  EXPECT_EQ(link().ConvertLongASciiChar(256), "");
+  EXPECT_EQ(queued().size(), 2u);
 }
 
 TEST_F(InkJetLinkTest, AFrameNotAnsweredIsTriedThreeTimesThenTheRedBoxSaysSo) {
@@ -344,6 +363,10 @@ TEST_F(InkJetLinkTest, ParametersReadTheirRowsWithDefaultsRoundingAndBounds) {
   const auto texts = queued();
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].rfind("Ink Jet Printer - Error #: ", 0), 0u) << texts[0];
+  // Only database 1 is written.
+  link().SaveParametersToDB(2);
+  EXPECT_EQ(queued().size(), 2u);
+  EXPECT_FALSE(std::filesystem::exists(*fs::mapPath(services().folders.PrintLabelsDbPath())));
 }
 
 TEST_F(InkJetLinkTest, APartLabelGoesOutAsItsFramesAndAClosedPortHoldsNothing) {
