@@ -149,7 +149,7 @@ TEST_F(InkJetLinkTest, TheSearchSkipsOtherDevicesPortsAndFindsALaterPortWithoutS
   sim::InProcessLink silentLine(silent, 2), remoteLine(remote, 3);
   settings().setIOOption(4);
   settings().setRemoteSerialPort(3);
-  printing().SetInkJetPort(9);
+  printing().SetInkJetPort(0);  // no port: the start-up fails before it opens one
   ASSERT_FALSE(link().StartUp());
   EXPECT_EQ(link().FindEvo(), kPort);
   EXPECT_EQ(silent.frameBytes(), Frames(3, frame("84:")));

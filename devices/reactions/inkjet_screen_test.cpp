@@ -19,6 +19,7 @@
 #include "labels/api/printing_api.h"
 #include "platform/fs/paths.h"
 #include "platform/ui/controls.h"
+#include "shell/parent_form.h"
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/ui_test.h"
@@ -68,6 +69,10 @@ TEST_F(InkJetScreenTest, SavingBoundsTheTypedValuesStoresTheRowsAndSendsSpacingA
   apis().inkJet->Display();
   frmEvolutionPrinter& s = screen();
   ASSERT_TRUE(s.Visible());
+  // Centred on the display.
+  const ui::TwRect desk = station->parentForm().screenTw(), r = s.geometry();
+  EXPECT_NEAR(r.left, desk.left + (desk.width - r.width) / 2, 30);
+  EXPECT_NEAR(r.top, desk.top + (desk.height - r.height) / 2, 30);
   // The start-up's parameters: the defaults of missing rows.
   EXPECT_TRUE(s.chkPrintInverted->isChecked());
   EXPECT_TRUE(s.chkDirection->isChecked());
