@@ -69,12 +69,7 @@ TEST(InkJetSimProgram, LinksAPortLogsFramesAndAnswers) {
   port.setPortOpen(true);
   port.output(kEsc + "#\x01" + kEot);
   std::string got;
-  EXPECT_TRUE(host().pumpUntil(
-      [&] {
-        got += port.input();
-        return got.size() >= 4;
-      },
-      3000));
+  EXPECT_TRUE(host().pumpUntil([&] { return (got += port.input()).size() >= 4; }, 3000));
   EXPECT_EQ(got, "#00" + kEot);
   proc.write("quit\n");
   EXPECT_TRUE(proc.waitForFinished(5000));
