@@ -17,6 +17,7 @@
 #include "cutlist_run/frm_path_warning.h"
 #include "devices/reactions/frm_tal_array.h"
 #include "devices/reactions/frm_remote.h"
+#include "devices/reactions/frm_evolution_printer.h"
 #include "keyboards/frm_keyboard.h"
 #include "keyboards/frm_label_designer.h"
 #include "labels/frm_cq_labels.h"
@@ -68,6 +69,10 @@ StationOptions ProductionOptions(StationHooks hooks) {
   // The remote station's window, which carries the remote link's port.
   options.screens[screen::frmRemote] = [](Station& s) -> ui::Screen* {
     return new frmRemote(s.parentForm(), s.remote());
+  };
+  // The ink-jet printer's service screen, over its link.
+  options.screens[screen::frmEvolutionPrinter] = [](Station& s) -> ui::Screen* {
+    return new frmEvolutionPrinter(s.parentForm(), s.inkJet());
   };
   // The cut-list settings screens, their message window, and the configuration screen that
   // opens them.
@@ -178,7 +183,7 @@ StationOptions ProductionOptions(StationHooks hooks) {
           return layout->GetDBNameByIDNum(idNum);
         },
         [&notices](const std::string& text) { notices.ShowRedMessageWhereItIs(text); },
-        LabelPrinter::Calls{apis.cutListRun, apis.autoPusher}, *paper);
+        LabelPrinter::Calls{apis.cutListRun, apis.autoPusher, apis.inkJet}, *paper);
     apis.subsystems.push_back(paper);
     apis.subsystems.push_back(labels);
     apis.printing.wire(*labels);

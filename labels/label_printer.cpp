@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "config/services.h"
+#include "devices/api/inkjet_protocol.h"
+#include "labels/inkjet_text.h"
 #include "labels/fractions.h"
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
@@ -201,7 +203,48 @@ void LabelPrinter::PrintPartLabel(const std::string& line1, const std::string& l
 }
 
 void LabelPrinter::PrintInkJetLabel(const std::string& line1, const std::string& line2, double inkJetLength) {
-  services_.WriteLog("PrintInkJetLabel: " + line1 + " | " + line2 + " | " + vb::CStr(inkJetLength));
+  if (!LabelPrintingEnabled()) return;
+  auto fitted = [inkJetLength](const std::string& line) {
+    const std::string cut = line.substr(0, static_cast<size_t>(FitInkJetText(line, inkJetLength)));
+    return (" " + vb::Trim(cut)).substr(0, inkjet::kMostLineChars);
+  };
+  const std::string l1 = fitted(line1), l2 = fitted(line2);
+  const bool two = InkJetLineCount() == 2;
+  InkJetApi& ink = calls_.inkJet.get();
+  try {
+    ink.CancelPrint();
+    ink.SetWaitingForBuildComplete(true);
+    ink.SendMessageObject(l1, 1);
+    if (two) ink.SendMessageObject(l2, 2);
+    ink.SetLabelLine(1, l1);
+    if (two) ink.SetLabelLine(2, l2);
+    ink.SendLabelLineToPrt(1);
+    if (two) ink.SendLabelLineToPrt(2);
+    ink.SendPrintNow();
+  } catch (const vb::Error& e) {
+    reportError(e.report());
+  }
+  ink.SetWaitingForBuildComplete(false);
+}
+
+void LabelPrinter::BuildInkJetLines(db::Recordset& parts, int32_t autoIdNum, std::string& line1,
+                                    std::string& line2) {
+  try {
+    std::string first = "NO ID MATCH FOUND FOR PART", second = " ";
+    {
+      LabelComposer composer(parts, layout(), vb::Trim(calls_.cutListRun->OpenFileName()),
+                             LabelDateTime(host().epochMs()));
+      if (composer.Find(autoIdNum)) {
+        const LabelLines lines = composer.Lines();
+        first = lines[0];
+        second = lines[1];
+      }
+    }
+    line1 = FilterInkJetText(first);
+    line2 = FilterInkJetText(second);
+  } catch (const vb::Error& e) {
+    reportError(e.report());
+  }
 }
 
 void LabelPrinter::PrintNotBeingUsed(double gap) {

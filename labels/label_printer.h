@@ -13,6 +13,7 @@
 
 #include "config/api/subsystem_api.h"
 #include "cutlist_run/api/cutlist_run_api.h"
+#include "devices/api/inkjet_api.h"
 #include "labels/label_settings.h"
 #include "labels/label_text.h"
 #include "pusher/api/auto_pusher_api.h"
@@ -32,6 +33,7 @@ class LabelPrinter : public LabelSettings {
   struct Calls {
     Slot<CutListRunApi>& cutListRun;
     Slot<AutoPusherApi>& autoPusher;
+    Slot<InkJetApi>& inkJet;
   };
   LabelPrinter(Services& services, FieldNameLookup fieldName, ErrorReport report, Calls calls,
                printing::Printer& printer);
@@ -63,8 +65,12 @@ class LabelPrinter : public LabelSettings {
   // A picture a parts list names is found under TSST_HOME only, as a regular file; a bare name
   // is looked for in the profile-diagram folder.
   bool PictureFileExists(const std::string& path) const;
-  // Lines 1 and 2 on the ink-jet printer: until its link prints, the request is written to the
-  // event log.
+  void BuildInkJetLines(db::Recordset& parts, int32_t autoIdNum, std::string& line1,
+                        std::string& line2) override;
+  // Lines 1 and 2 on the ink-jet printer, each cut to what fits the length (in inches) and to
+  // 48 characters: the cancel, then the wait flag raised while the two message objects, the two
+  // texts and the print go out. An error is shown in the red box; the wait flag is down again
+  // however the label ends, so a failed label never holds the pusher run.
   virtual void PrintInkJetLabel(const std::string& line1, const std::string& line2, double inkJetLength);
 
  private:

@@ -80,8 +80,10 @@ void BM_BuildPusherLabelText(benchmark::State& state) {
   AutoPusherStandIn pusherImpl;
   Slot<CutListRunApi> run{runImpl};
   Slot<AutoPusherApi> pusher{pusherImpl};
+  InkJetStandIn inkJetImpl;
+  Slot<InkJetApi> inkJet{inkJetImpl};
   LabelPrinter labels(services, [](long) { return std::string(); }, [](const std::string&) {},
-                      LabelPrinter::Calls{run, pusher}, paper);
+                      LabelPrinter::Calls{run, pusher, inkJet}, paper);
   labels.LabelFieldNames = std::vector<std::string>(15, "EMPTY");
   const std::pair<size_t, const char*> slots[] = {{1, "PartName"}, {2, "Material"}, {4, "LENGTH"},
                                                   {5, "WIDTH"},    {6, "THICKNESS"}, {7, "Qty"},

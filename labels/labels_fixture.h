@@ -14,6 +14,7 @@
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
 #include "platform/printing/recording_printer.h"
+#include "platform/vb/vb.h"
 #include "pusher/api/auto_pusher_api.h"
 #include "tests/support/temp_home.h"
 
@@ -33,14 +34,34 @@ class FakeAutoPusher : public AutoPusherStandIn {
   int16_t GetStackedQty() const override { return stacked; }
 };
 
-// Notes the ink-jet requests instead of writing them to the event log.
+// Notes the ink-jet requests instead of sending them, unless a test wants them sent.
 class NotingLabelPrinter : public LabelPrinter {
  public:
   using LabelPrinter::LabelPrinter;
   std::vector<std::string> inkJet;
+  bool sendInkJet = false;
   void PrintInkJetLabel(const std::string& l1, const std::string& l2, double length) override {
+    if (sendInkJet) return LabelPrinter::PrintInkJetLabel(l1, l2, length);
     inkJet.push_back(l1 + "|" + l2 + "|" + std::to_string(length));
   }
+};
+
+// The ink-jet printer's label calls, noted; one of them may fail as a port would.
+class NotingInkJet : public InkJetStandIn {
+ public:
+  std::vector<std::string> calls;
+  std::string failAt;  // the call that raises
+  void step(const std::string& call) {
+    calls.push_back(call);
+    if (!failAt.empty() && call.rfind(failAt, 0) == 0) throw vb::Error(8012, "The port is not open", "SerialPort");
+  }
+  void CancelPrint() override { step("Cancel"); }
+  void SendMessageObject(const std::string& t, long line) override {
+    step("Object" + std::to_string(line) + ":" + t + "|" + (WaitingForBuildComplete() ? "W" : "-"));
+  }
+  void SetLabelLine(long line, const std::string& t) override { step("Line" + std::to_string(line) + ":" + t); }
+  void SendLabelLineToPrt(long line) override { step("Send" + std::to_string(line)); }
+  void SendPrintNow() override { step("Print"); }
 };
 
 class LabelsTest : public ::testing::Test {
@@ -111,10 +132,12 @@ class LabelsTest : public ::testing::Test {
   FakeAutoPusher pusherImpl;
   Slot<CutListRunApi> run{runImpl};
   Slot<AutoPusherApi> pusher{pusherImpl};
+  NotingInkJet inkJetImpl;
+  Slot<InkJetApi> inkJet{inkJetImpl};
   std::vector<std::string> red;
   NotingLabelPrinter labels{services, [](long) { return std::string(); },
                             [this](const std::string& t) { red.push_back(t); },
-                            LabelPrinter::Calls{run, pusher}, paper};
+                            LabelPrinter::Calls{run, pusher, inkJet}, paper};
   std::shared_ptr<db::Connection> partsDb;
   db::Recordset parts;
 };

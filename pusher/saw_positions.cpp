@@ -1,5 +1,7 @@
 #include "pusher/saw_positions.h"
 
+#include "labels/inkjet_text.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -104,7 +106,7 @@ void SawPositions::cutTexts(const SawPositionSource& source, bool inkJet) {
       db::Recordset none = db::Recordset::inMemory({{"AutoIDNum", db::FieldType::Long}});
       db::Recordset& parts = source.parts ? *source.parts : none;
       if (inkJet) {
-        inkJet_->BuildInkJetLines(parts, cut.IDNum, l1, l2);
+        printing_->BuildInkJetLines(parts, static_cast<int32_t>(cut.IDNum), l1, l2);
       } else {
         printing_->BuildPusherLabelText(parts, cut.IDNum, l1, l2, l3, l4, o1, o2);
       }

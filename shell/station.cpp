@@ -252,6 +252,7 @@ Station::Station(StationOptions options)
       services_, *notices_,
       RemoteCalls{plugs_.drive, plugs_.driveReports, plugs_.shell, plugs_.offsets});
   plugs_.remote.wire(*remote_);
+  buildInkJetLink();
   placeholders_ = std::make_unique<Placeholders>();
   if (options.wireApis) options.wireApis(*this);
   wireSettingsNeighbours();
@@ -327,6 +328,25 @@ void Station::buildPlcLink() {
   // A PLC that does not answer is told in the red message.
   plc_->setNotice([this](const std::string& text) { services_.ShowRedMessage(text); });
   plugs_.plc.wire(*plc_);
+}
+
+void Station::buildInkJetLink() {
+  inkJet_ = std::make_unique<InkJetLink>(
+      services_, ports_,
+      InkJetCalls{plugs_.printing, [this](const std::string& text) { notices_->QueueMessage(text); },
+                  [this](const std::string& text) { notices_->ShowRedMessage(text); },
+                  // The search's captions and the home screen brought to the front.
+                  [this](const std::string& caption) {
+                    if (auto* h = screens_.get<frmHome>(screen::frmHome))
+                      h->SetDevice(HomeDevice::InkJet, QString::fromStdString(caption));
+                  },
+                  [this] {
+                    if (auto* h = screens_.get<frmHome>(screen::frmHome)) h->ZOrder();
+                  },
+                  [this] {
+                    if (auto* s = screens_.get<ui::Screen>(screen::frmEvolutionPrinter)) s->Display();
+                  }});
+  plugs_.inkJet.wire(*inkJet_);
 }
 
 void Station::wireSettingsNeighbours() {

@@ -29,6 +29,7 @@
 #include "devices/api/inkjet_api.h"
 #include "devices/api/remote_api.h"
 #include "devices/remote_link.h"
+#include "devices/inkjet_link.h"
 #include "labels/api/printing_api.h"
 #include "platform/joystick/joystick.h"
 #include "presets/api/offsets_api.h"
@@ -183,6 +184,8 @@ class Station : public ShellApi {
   PlcLink& plc() { return *plc_; }
   // The remote operator station's link (I/O option 4).
   RemoteLink& remote() { return *remote_; }
+  // The ink-jet marking printer's link (the ink-jet slot).
+  InkJetLink& inkJet() { return *inkJet_; }
   // The links to bin-light arrays 1 and 2.
   BinLightLink& binLightLink(int array) { return array == 2 ? binLight2_ : binLight1_; }
   // Pusher mode's one set of shared values (the board being marked, cut and run).
@@ -254,6 +257,7 @@ class Station : public ShellApi {
   void buildScreens(std::map<std::string, ScreenFactory> overrides);
   void wireSettingsNeighbours();
   void buildPlcLink();
+  void buildInkJetLink();
   void publishLanguage(bool english, bool refresh = true);
 
   std::unique_ptr<StationWiring> wiring_;
@@ -274,6 +278,7 @@ class Station : public ShellApi {
   BinLightLink binLight1_{1}, binLight2_{2};
   std::unique_ptr<Notices> notices_;
   std::unique_ptr<RemoteLink> remote_;
+  std::unique_ptr<InkJetLink> inkJet_;
   std::unique_ptr<Placeholders> placeholders_;
   std::vector<ScreenEntry> table_;
   ScreenSet screens_;

@@ -1,5 +1,7 @@
 #pragma once
-// The ink-jet marking printer (frmEvolutionPrinter) as start-up and the port search reach it.
+// The ink-jet marking printer (frmEvolutionPrinter) as the rest of the station reaches it: the
+// start-up and its port search, the label frames, the wait flag the pusher run holds its next
+// stop on, the purge of the run screen and the service screen.
 #include <string>
 
 #include "config/api/subsystem_api.h"
@@ -14,34 +16,52 @@ class InkJetApi : public SubsystemApi {
   // FindEvo: searches the ports for the printer; the port found, or 0.
   virtual int InkJetFindEvo() = 0;
 
-  // The pusher run's marks. True while a message is still being built and sent.
-  virtual bool WaitingForBuildComplete() = 0;
-  // A part's two ink-jet lines from its row of the parts recordset (the filter is reset).
-  virtual void BuildInkJetLines(db::Recordset& parts, long autoIdNum, std::string& line1,
-                                std::string& line2) = 0;
-  // The ink-jet service screen, centred on the desktop in front of its caller.
+  // Shows the service screen, centred.
   virtual void Display() = 0;
-  // The printer selection or its port changed on the printer setup screen.
+  // True while a label is being sent; the pusher run holds its next stop meanwhile.
+  virtual bool WaitingForBuildComplete() const = 0;
+  virtual void SetWaitingForBuildComplete(bool waiting) = 0;
+  // The purge frame; a port error is shown in the red box ("Error #: ...") and goes no further.
+  virtual void SendPurge() = 0;
+  // Clears the wait flags, the port's buffers and the log (only while the ink-jet printer is
+  // the selected printer).
+  virtual void FullReset() = 0;
+
+  // ---- A label's frames, in the order a label is sent ----
+  // The cancel of a print (the image and direction frame). A port error raises vb::Error.
+  virtual void CancelPrint() = 0;
+  // The message-object frame of line 1 or 2 for that text.
+  virtual void SendMessageObject(const std::string& text, long line) = 0;
+  // Stages a line's text (at most 48 characters kept).
+  virtual void SetLabelLine(long line, const std::string& text) = 0;
+  // Sends a staged line's text.
+  virtual void SendLabelLineToPrt(long line) = 0;
+  virtual void SendPrintNow() = 0;
+
+  // The printer setup screen saved another printer selection or port: taken up at the next
+  // start-up, nothing now.
   virtual void OnInkJetSettingsChanged() = 0;
 };
 
-// The printed length of a text on the ink-jet printer, in inches.
-inline double InkJetTextLength(const std::string& text) {
-  if (text.find_first_not_of(' ') == std::string::npos) return 0.1;
-  return 0.1 + static_cast<double>(text.size()) * (2.0 + 15.0 / 16.0) / 26.0;
-}
-
-// Without the printer link: no printer answers and it holds no port.
+// Without the printer link: no printer answers, it holds no port and nothing is sent.
 class InkJetStandIn : public InkJetApi {
  public:
   bool InkJetStartUp() override { return false; }
   int InkJetFindEvo() override { return 0; }
-  bool WaitingForBuildComplete() override { return false; }
-  void BuildInkJetLines(db::Recordset&, long, std::string& line1, std::string& line2) override {
-    line1 = " ", line2 = " ";
-  }
   void Display() override {}
+  bool WaitingForBuildComplete() const override { return waiting_; }
+  void SetWaitingForBuildComplete(bool waiting) override { waiting_ = waiting; }
+  void SendPurge() override {}
+  void FullReset() override { waiting_ = false; }
+  void CancelPrint() override {}
+  void SendMessageObject(const std::string&, long) override {}
+  void SetLabelLine(long, const std::string&) override {}
+  void SendLabelLineToPrt(long) override {}
+  void SendPrintNow() override {}
   void OnInkJetSettingsChanged() override {}
+
+ private:
+  bool waiting_ = false;
 };
 
 }  // namespace tsst

@@ -69,6 +69,13 @@ class PrintingApi : public SubsystemApi {
   virtual double InkJetLabelOffset() const = 0;
   // A decimal inch text as a whole number and 64ths.
   virtual std::string FormatAsFraction(const std::string& text) = 0;
+
+  // ---- Ink-jet labels ----
+  // The two ink-jet lines of a part (label slots 1 to 6 with their separators and leads, reduced
+  // to what the printer takes); an error is shown in the red box and leaves the lines as they
+  // were. The parts' filter is empty again on return.
+  virtual void BuildInkJetLines(db::Recordset& parts, int32_t autoIdNum, std::string& line1,
+                                std::string& line2) = 0;
 };
 
 // Until label printing is built: no printer, nothing printed.
@@ -102,6 +109,7 @@ class PrintingStandIn : public PrintingApi {
   double InkJetHeadOffset() const override { return 0; }
   double InkJetLabelOffset() const override { return 0; }
   std::string FormatAsFraction(const std::string& text) override { return text; }
+  void BuildInkJetLines(db::Recordset&, int32_t, std::string&, std::string&) override {}
 };
 
 }  // namespace tsst

@@ -237,17 +237,30 @@ class RecordingInkJet : public InkJetStandIn, public Noting {
     note("frmEvolutionPrinter.FindEvo");
     return TSST_FORWARD(InkJetStandIn, InkJetFindEvo());
   }
-  // ---- What the pusher run uses ----
-  bool WaitingForBuildComplete() override {
-    return TSST_FORWARD(InkJetStandIn, WaitingForBuildComplete());
-  }
-  void BuildInkJetLines(db::Recordset& parts, long id, std::string& l1, std::string& l2) override {
-    TSST_FORWARD(InkJetStandIn, BuildInkJetLines(parts, id, l1, l2));
-  }
   void Display() override {
     note("frmEvolutionPrinter.Display");
     TSST_FORWARD(InkJetStandIn, Display());
   }
+  bool WaitingForBuildComplete() const override {
+    return next ? next->WaitingForBuildComplete() : InkJetStandIn::WaitingForBuildComplete();
+  }
+  void SetWaitingForBuildComplete(bool w) override {
+    TSST_FORWARD(InkJetStandIn, SetWaitingForBuildComplete(w));
+  }
+  void SendPurge() override {
+    note("frmEvolutionPrinter.SendPurge");
+    TSST_FORWARD(InkJetStandIn, SendPurge());
+  }
+  void FullReset() override { TSST_FORWARD(InkJetStandIn, FullReset()); }
+  void CancelPrint() override { TSST_FORWARD(InkJetStandIn, CancelPrint()); }
+  void SendMessageObject(const std::string& t, long line) override {
+    TSST_FORWARD(InkJetStandIn, SendMessageObject(t, line));
+  }
+  void SetLabelLine(long line, const std::string& t) override {
+    TSST_FORWARD(InkJetStandIn, SetLabelLine(line, t));
+  }
+  void SendLabelLineToPrt(long line) override { TSST_FORWARD(InkJetStandIn, SendLabelLineToPrt(line)); }
+  void SendPrintNow() override { TSST_FORWARD(InkJetStandIn, SendPrintNow()); }
   void OnInkJetSettingsChanged() override {
     note("OnInkJetSettingsChanged");
     TSST_FORWARD(InkJetStandIn, OnInkJetSettingsChanged());
@@ -350,6 +363,9 @@ class RecordingPrinting : public PrintingStandIn, public Noting {
   double InkJetLabelOffset() const override { return TSST_FORWARD(PrintingStandIn, InkJetLabelOffset()); }
   std::string FormatAsFraction(const std::string& text) override {
     return TSST_FORWARD(PrintingStandIn, FormatAsFraction(text));
+  }
+  void BuildInkJetLines(db::Recordset& parts, int32_t id, std::string& l1, std::string& l2) override {
+    TSST_FORWARD(PrintingStandIn, BuildInkJetLines(parts, id, l1, l2));
   }
 };
 

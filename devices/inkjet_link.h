@@ -1,0 +1,188 @@
+#pragma once
+// The ink-jet marking printer's link: its port at 115200,E,7,1, the send-and-wait of every
+// command (a frame sent up to three times, each try waiting a fixed time on the host clock for
+// the reply's EOT), the probe and the port search of the start-up, the five printer parameters
+// with their rows in PrintLabels.mdb, the service log and the cartridge state. Its service
+// screen (frmEvolutionPrinter) follows the log, the cartridge state and the parameters through
+// the callbacks below; the link asks for no screen.
+//
+// The printer is polled: the port raises no receive events. A command's wait lets no events run
+// (a label goes out as one uninterrupted sequence); the probe's wait does, so the start-up's
+// search keeps the screens alive.
+#include <functional>
+#include <set>
+#include <string>
+
+#include "config/api/subsystem_api.h"
+#include "devices/api/inkjet_api.h"
+#include "devices/inkjet_frames.h"
+#include "platform/serial/device_link.h"
+
+namespace tsst {
+
+class DevicePorts;
+class PrintingApi;
+class Services;
+
+// The five parameters the printer is given at every start (defaults as for missing rows).
+struct InkJetParameters {
+  bool printInverted = true;
+  bool directionRightToLeft = true;
+  long encoderDivider = 1;   // 0..7
+  long interCharacter = 5;   // 1..25
+  long inkType = 0;          // 0 ink 4500, 1 ink 4700
+  bool operator==(const InkJetParameters&) const = default;
+};
+
+// A parameter's text as a number: rounded (halves to even), moved into least..most; fallback
+// when it is not numeric.
+long InkJetNumber(const std::string& text, long least, long most, long fallback);
+
+// The out-message record; no part of the station makes one.
+struct CEvolPrtMsg {
+  std::string OutMessage;
+  std::string MessageID;
+  bool ReturnsACK = true;
+  long NumTries = 0;
+};
+
+// What the link reaches outside itself.
+struct InkJetCalls {
+  Slot<PrintingApi>& printing;
+  // Notices::QueueMessage: the run-time errors.
+  std::function<void(const std::string&)> queueMessage;
+  // The red box: the no-response message and the port errors of the purge.
+  std::function<void(const std::string&)> redMessage;
+  // The home screen's ink-jet button caption during the search, and bringing it to the front.
+  std::function<void(const std::string&)> homeCaption;
+  std::function<void()> homeToFront;
+  // Shows the service screen.
+  std::function<void()> display;
+};
+
+class InkJetLink : public serial::DeviceLink, public InkJetApi {
+ public:
+  // Each try's wait for a reply: the probe's and a command's.
+  static constexpr int kProbeTryMs = 500;
+  static constexpr int kCommandTryMs = 2000;
+  static constexpr int kPollMs = 5;
+  // The log keeps its last characters only.
+  static constexpr size_t kLogLimit = 1000;
+  static constexpr const char* kErrorPrefix = "Ink Jet Printer - Error #: ";
+
+  InkJetLink(Services& services, DevicePorts& ports, InkJetCalls calls);
+
+  // ---- InkJetApi ----
+  bool InkJetStartUp() override { return StartUp(); }
+  int InkJetFindEvo() override { return FindEvo(); }
+  void Display() override;
+  bool WaitingForBuildComplete() const override { return waitingForBuildComplete_; }
+  void SetWaitingForBuildComplete(bool waiting) override { waitingForBuildComplete_ = waiting; }
+  // The purge; a port error is shown in the red box.
+  void SendPurge() override;
+  void FullReset() override;
+  void CancelPrint() override;
+  void SendMessageObject(const std::string& text, long line) override;
+  void SetLabelLine(long line, const std::string& text) override;
+  void SendLabelLineToPrt(long line) override;
+  void SendPrintNow() override;
+  // A new selection or port is taken up by the next start-up; nothing happens now.
+  void OnInkJetSettingsChanged() override {}
+
+  // ---- The rest of the link ----
+  bool StartUp();
+  int FindEvo();
+  bool EnablePrinterCom();
+  bool CheckPrinterCom();
+  void Initialize();
+  void ClearPrtLabels();
+  void ResetOutMessages() { outMessages_.clear(); }
+  void ResetWaitingForResponse() { waitingForResponse_ = false; }
+  // Clamp the caller's value to its bounds, then send it.
+  void SetEncoderDivider(long& divider);
+  void SetInterCharacter(long& spacing);
+  void SetPrintImageAndDirection();
+  // 0 ink 4500, any other value ink 4700. A port error raises.
+  void SetInkType(long ink);
+  // The purge frame; a port error raises (SendPurge shows it).
+  void SendPurgeFrame();
+  void CheckHeadStatus();
+  void CheckPrinterConfig();
+  void GotPrinterConfig(const std::string& reply);
+  void AddOutMessage(const std::string& frame, const std::string& messageId, bool returnsAck);
+  // Sends a whole frame and waits for its reply, up to MaxTries sends; then the no-response
+  // message. A port error raises.
+  void SendCmd(const std::string& frame);
+  // Runs a service command; a port error is shown in the red box ("Error #: ...") and goes no
+  // further.
+  void Reported(const std::function<void()>& command);
+  bool StartUpHasBeenDone() const { return startUpHasBeenDone_; }
+  void SetStartUpHasBeenDone(bool done) { startUpHasBeenDone_ = done; }
+  const std::string& LabelLine(long line) const;
+  // The nibble converters; a failure is queued, then 0 and "" (an empty text, a value outside
+  // 0..255).
+  long ConvertASciitoLong(const std::string& text);
+  std::string ConvertLongASciiChar(long value);
+  long ConvertLowerBtyeToLong(long value) { return inkjet::LowNibble(value); }
+  long ConvertUpperBtyeToLong(long value) { return inkjet::HighNibbleValue(value); }
+  void ConvertLongToBinaryArray(long value, std::array<long, 9>& bits, long& low, long& high) {
+    inkjet::SplitByte(value, bits, low, high);
+  }
+  long MaxTries() const { return maxTries_; }
+
+  // ---- Parameters ----
+  const InkJetParameters& parameters() const { return params_; }
+  void setParameters(const InkJetParameters& p) { params_ = p; }
+  void GetParametersFromDB();
+  // LocNum 1 is PrintLabels.mdb, the only database it writes.
+  void SaveParametersToDB(long locNum);
+  // The service screen's save: the parameters kept and stored, the spacing and the divider sent
+  // at once (the image and direction go with the next cancel, the ink at the next start-up).
+  void SaveAndSendParameters(const InkJetParameters& typed);
+  // Tells the service screen to show the parameters.
+  std::function<void()> onDisplayParameters;
+
+  // ---- Service log and cartridge ----
+  const std::string& log() const { return log_; }
+  void ClearLog();
+  void LogSent(const std::string& frame);
+  void LogReceived(const std::string& reply);
+  void CheckText3Length();
+  std::function<void()> onLogChanged;
+  inkjet::Cartridge cartridge() const { return cartridge_; }
+  std::function<void()> onCartridgeChanged;
+
+ protected:
+  // The printer is polled; what arrives outside a wait is dropped with the next command.
+  void parseOne() override { (void)takeChar(); }
+
+ private:
+  // Polls for a reply's EOT for ms on the host clock; pump: let events run meanwhile.
+  std::optional<std::string> awaitReply(int ms, bool pump);
+  void discardInput();
+  // Every port setting but the number; the port closed.
+  void applyPortSettings();
+  // Sends and waits as SendCmd; the reply, or nullopt after the no-response message.
+  std::optional<std::string> exchange(const std::string& frame);
+  // Runs a command that queues its own run-time errors.
+  void queued(const std::function<void()>& command);
+  void setCartridge(inkjet::Cartridge c);
+  void logAppend(const std::string& text);
+
+  Services& services_;
+  DevicePorts& ports_;
+  InkJetCalls calls_;
+  InkJetParameters params_;
+  long maxTries_ = 0;
+  long numLines_ = 0;
+  std::vector<std::string> labelLines_;
+  std::vector<CEvolPrtMsg> outMessages_;
+  bool waitingForResponse_ = false;
+  bool waitingForBuildComplete_ = false;
+  bool startUpHasBeenDone_ = false;
+  inkjet::ReplyCollector reply_;
+  std::string log_;
+  inkjet::Cartridge cartridge_ = inkjet::Cartridge::Unknown;
+};
+
+}  // namespace tsst
