@@ -28,7 +28,7 @@ class Drive : public DriveStandIn {
 class InkJet : public InkJetStandIn {
  public:
   bool building = false;
-  bool WaitingForBuildComplete() override { return building; }
+  bool WaitingForBuildComplete() const override { return building; }
 };
 
 class Printer : public PrintingStandIn {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "labels/inkjet_text.h"
+
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -32,15 +34,14 @@ class Printer : public PrintingStandIn {
     const std::string n = std::to_string(id);
     l1 = "A" + n, l2 = "B" + n, l3 = "C" + n, l4 = "D" + n, o1 = "O" + n, o2 = "P" + n;
   }
-};
-
-class InkJet : public InkJetStandIn {
- public:
-  std::string text = "AB";
-  void BuildInkJetLines(db::Recordset&, long, std::string& l1, std::string& l2) override {
-    l1 = text, l2 = " ";
+  // The ink-jet lines of every part.
+  std::string inkText = "AB";
+  void BuildInkJetLines(db::Recordset&, int32_t, std::string& l1, std::string& l2) override {
+    l1 = inkText, l2 = " ";
   }
 };
+
+class InkJet : public InkJetStandIn {};
 
 class SawPositionsTest : public test::BoardModelTest {
  protected:
@@ -188,7 +189,7 @@ TEST_F(SawPositionsTest, InkJetTextPrintsAtTheStartOrAtAStopOfItsOwn) {
 
 TEST_F(SawPositionsTest, InkJetLinesAreCutToFortyEightCharacters) {
   printer.inkJet = true;
-  inkJet.text = std::string(60, 'X');
+  printer.inkText = std::string(60, 'X');
   cutsAt({{0, 100, 1}});
   ASSERT_TRUE(build(100));
   EXPECT_EQ(cuts.Cut(1).IJField1.size(), 48u);
