@@ -79,6 +79,20 @@ class CutListRunApi : public SubsystemApi {
   virtual long TotalQtyCurrentGroup() = 0;
   virtual double TotalLengthAllParts() = 0;
   virtual double TotalLengthCurrentGroup() = 0;
+  // ---- What the pusher run screen and the defect input use of the run ----
+  // The red button while the run owns it.
+  virtual void GotRedButtonPress() = 0;
+  // 0 no list open or it is empty, 1 the current grouping has no quantity left, 2 parts left.
+  virtual long OutOfPartsState() = 0;
+  // The "Auto Use Length" box: shown (pusher mode, standard edition) and ticked.
+  virtual bool AutoUseLengthShown() = 0;
+  virtual bool AutoUseLengthTicked() = 0;
+  // The next bar of the last length, LOAD OUT pressed; the grouping list; the remaining bar.
+  virtual void ReUsePreviousLength() = 0;
+  virtual void cmdListAll_Click() = 0;
+  virtual void SetRemainingLength() = 0;
+  virtual bool SyncIsDue() = 0;
+  virtual long PartGroupingCount() = 0;
 };
 
 // Without the run: no list is open, one piece is stacked, nothing else happens.
@@ -117,6 +131,15 @@ class CutListRunStandIn : public CutListRunApi {
   long TotalQtyCurrentGroup() override { return 0; }
   double TotalLengthAllParts() override { return 0; }
   double TotalLengthCurrentGroup() override { return 0; }
+  void GotRedButtonPress() override {}
+  long OutOfPartsState() override { return 0; }
+  bool AutoUseLengthShown() override { return false; }
+  bool AutoUseLengthTicked() override { return false; }
+  void ReUsePreviousLength() override {}
+  void cmdListAll_Click() override {}
+  void SetRemainingLength() override {}
+  bool SyncIsDue() override { return false; }
+  long PartGroupingCount() override { return 0; }
 };
 
 }  // namespace tsst
