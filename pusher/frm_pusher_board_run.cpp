@@ -487,11 +487,18 @@ void frmPusherBoardRun::ShowPositionSent(const std::string& text) {
 }
 
 void frmPusherBoardRun::ShowSendFailed(const std::string& text) {
-  // A stop that did not go out must not leave the run without a way on or out: the move
-  // button and CANCEL RUN come back once the step that sent it is over.
+  // A stop that did not go out must not leave the run without a way on or out: the step that
+  // sent it says so and brings the move button and CANCEL RUN back (a run that ended meanwhile,
+  // the drive gone, has its own message).
   sendFailed_ = true;
-  notices_.ShowRedMessage(text);
-  cmdCancel->setEnabled(true);
+  failedText_ = text;
+}
+
+bool frmPusherBoardRun::sendFailedInStep() {
+  const bool failed = sendFailed_ && state_.PusherBoardActive;
+  if (failed) notices_.ShowRedMessage(failedText_);
+  sendFailed_ = false;
+  return failed;
 }
 
 void frmPusherBoardRun::ShowActivatingLoader() {
@@ -522,11 +529,10 @@ void frmPusherBoardRun::DoNextAction() {
   cmdSawComplete->setEnabled(false);
   cmdCancel->setEnabled(false);
   cmdAdjustKerf->setEnabled(false);
-  if (sendFailed_ && state_.PusherBoardActive) {
+  if (sendFailedInStep()) {
     cmdSawComplete->setEnabled(true);
     cmdCancel->setEnabled(true);
   }
-  sendFailed_ = false;
 }
 
 void frmPusherBoardRun::GotRedButtonPress() {
@@ -557,16 +563,14 @@ void frmPusherBoardRun::cmdLoadOut_Click() {
   sendFailed_ = false;
   run_.moves().SendPusherSpeed(PusherSpeed::Load);
   run_.LoadOut();
-  EnableLoadOut(sendFailed_ && state_.PusherBoardActive ? 2 : 1);
-  sendFailed_ = false;
+  EnableLoadOut(sendFailedInStep() ? 2 : 1);
 }
 
 void frmPusherBoardRun::cmdLoadOutAutoRun_Click() {
   sendFailed_ = false;
   run_.moves().SendPusherSpeed(PusherSpeed::Load);
   run_.LoadOut();
-  EnableAutoRunLoadOut(sendFailed_ && state_.PusherBoardActive ? 2 : 1);
-  sendFailed_ = false;
+  EnableAutoRunLoadOut(sendFailedInStep() ? 2 : 1);
 }
 
 void frmPusherBoardRun::cmdManualOp_Click() {

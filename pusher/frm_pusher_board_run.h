@@ -168,6 +168,8 @@ class frmPusherBoardRun : public ui::Screen, public PusherRunScreen {
   void tmrAutoGO_Timer();
   void tmrWaitingForBuildComplete_Timer();
   void plcCode0107();
+  // After a step: whether a command of it was not sent while the run goes on (then shown).
+  bool sendFailedInStep();
   void showPlot();
   static bool shown(const QWidget* w);
 
@@ -182,6 +184,7 @@ class frmPusherBoardRun : public ui::Screen, public PusherRunScreen {
   bool autoRun_ = false;
   int moveCode_ = 5;       // the move button's caption, by its code
   bool sendFailed_ = false;  // a command of the step under way was not sent
+  std::string failedText_;
   // The grid's rows of each part id, top to bottom (several pieces of one part).
   std::multimap<long, int> rowsOfId_;
 };
