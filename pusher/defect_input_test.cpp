@@ -14,18 +14,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class Drive : public DriveStandIn {
- public:
-  using DriveStandIn::SendCommand;
-  bool SendCommand(long cmd, std::string& value) override {
-    sent.push_back(std::to_string(cmd) + " " + value);
-    return true;
-  }
-  double CurrentPositionCounts() const override { return counts; }
-  double counts = 0;
-  Lines sent;
-};
-
 // Every owner notes into one list, so a message reaching two of them shows.
 class Optimise : public OptimizeStandIn {
  public:
@@ -106,7 +94,7 @@ class DefectInputTest : public StationTest {
   }
 
   Lines seen, queued;
-  Drive drive;
+  SendingDrive drive;
   Optimise optimise{seen};
   CutList cutList{seen};
   RunScreen screen{seen};

@@ -150,55 +150,55 @@ frmPusherBoardRun::frmPusherBoardRun(ui::MdiFrame& frame, Services& services,
   lblCQStackParts->hide();
 
   // The manual run.
-  fraOpt[0] = frameBox(this, ui::arrayName("fraOpt", 0), "Running a Bar", {11200, 900, 3700, 4200},
+  fraOpt[0] = frameBox(this, ui::arrayName("fraOpt", 0), "Running a Bar", {11200, 900, 3700, 3400},
                           ui::vbWhite);
-  cmdSawComplete = button(fraOpt[0], "cmdSawComplete", kCaptions[0], {200, 400, 3300, 1500}, kGreen);
-  cmdLoadOut = button(fraOpt[0], "cmdLoadOut", "LOAD\r\nOUT", {200, 400, 3300, 1500}, kLightCyan);
+  cmdSawComplete = button(fraOpt[0], "cmdSawComplete", kCaptions[0], {650, 350, 2900, 1300}, kGreen);
+  cmdLoadOut = button(fraOpt[0], "cmdLoadOut", "LOAD\r\nOUT", {650, 350, 2900, 1300}, kLightCyan);
   cmdLoadOut->setEnabled(false);
-  cmdManualOp = button(fraOpt[0], "cmdManualOp", "Manual Op", {200, 2000, 3300, 900}, kGreen, 12);
+  cmdManualOp = button(fraOpt[0], "cmdManualOp", "Manual Op", {650, 1750, 2900, 700}, kGreen, 12);
   cmdManualOp->hide();
-  cmdCancel = button(fraOpt[0], "cmdCancel", "CANCEL RUN", {200, 3050, 3300, 900}, kPink, 14.25);
+  cmdCancel = button(fraOpt[0], "cmdCancel", "CANCEL RUN", {650, 2550, 2900, 700}, kPink, 14.25);
   // The red-button hint: beside the button the red button presses.
   auto hint = [](QWidget* parent, int i, const ui::TwRect& r) {
     QFrame* s = ui::addShape(parent, ui::arrayName("shpNextAction", i), r, ui::vbRed);
-    s->setStyleSheet("background: red; border-radius: 8px;");
+    s->setStyleSheet(QString("background: red; border-radius: %1px;").arg(s->width() / 2));
     return s;
   };
-  shpNextAction[0] = hint(fraOpt[0], 0, {30, 880, 160, 525});
+  shpNextAction[0] = hint(fraOpt[0], 0, {100, 740, 480, 525});
 
   // The automatic run.
-  fraOpt[3] = frameBox(this, ui::arrayName("fraOpt", 3), "Auto Run a Bar", {11200, 900, 3700, 4200},
+  fraOpt[3] = frameBox(this, ui::arrayName("fraOpt", 3), "Auto Run a Bar", {11200, 900, 3700, 3400},
                           ui::vbWhite);
-  cmdLoadOutAutoRun = button(fraOpt[3], "cmdLoadOutAutoRun", "LOAD OUT", {200, 400, 3300, 800},
+  cmdLoadOutAutoRun = button(fraOpt[3], "cmdLoadOutAutoRun", "LOAD OUT", {200, 350, 3300, 700},
                              kLightCyan);
   cmdLoadOutAutoRun->setEnabled(false);
-  cmdGoAutoRun = button(fraOpt[3], "cmdGoAutoRun", "GO", {200, 1250, 3300, 900}, kGreen, 27.75);
+  cmdGoAutoRun = button(fraOpt[3], "cmdGoAutoRun", "GO", {200, 1100, 3300, 900}, kGreen, 27.75);
   cmdGoAutoRun->hide();
-  cmdManualOpAutoRun = button(fraOpt[3], "cmdManualOpAutoRun", "Manual Op", {200, 2200, 3300, 600},
+  cmdManualOpAutoRun = button(fraOpt[3], "cmdManualOpAutoRun", "Manual Op", {200, 2050, 3300, 500},
                               kGreen, 12);
   cmdManualOpAutoRun->hide();
   cmdAutoRunPauseRun = button(fraOpt[3], "cmdAutoRunPauseRun", "PAUSE RUN",
-                              {200, 2850, 3300, 600}, kLightRed, 14.25);
+                              {200, 2600, 3300, 600}, kLightRed, 14.25);
   cmdAutoRunCancelRun = button(fraOpt[3], "cmdAutoRunCancelRun", "CANCEL RUN",
-                               {200, 2850, 3300, 600}, kPink, 14.25);
+                               {200, 2600, 3300, 600}, kPink, 14.25);
   cmdFinishStick = button(fraOpt[3], "cmdFinishStick", "FINISH STICK AND STOP",
-                          {200, 3500, 3300, 600}, kLightCyan, 10);
+                          {200, 3250, 3300, 500}, kLightCyan, 10);
   cmdFinishStick->hide();
   cmdFinishStick->setEnabled(false);
 
   // The run's end.
-  fraOpt[1] = frameBox(this, ui::arrayName("fraOpt", 1), "Run Complete", {11200, 900, 3700, 4200},
+  fraOpt[1] = frameBox(this, ui::arrayName("fraOpt", 1), "Run Complete", {11200, 900, 3700, 3400},
                           kLightYellow);
-  fraOpt[2] = frameBox(this, ui::arrayName("fraOpt", 2), "Run Cancelled", {11200, 900, 3700, 4200}, kPink);
+  fraOpt[2] = frameBox(this, ui::arrayName("fraOpt", 2), "Run Cancelled", {11200, 900, 3700, 3400}, kPink);
   for (int i = 0; i < 2; ++i) {
     QGroupBox* f = fraOpt[i + 1];
-    cmdDone[i] = ui::addButton(f, ui::arrayName("cmdDone", i), "DONE", {500, 700, 2700, 1300});
+    cmdDone[i] = ui::addButton(f, ui::arrayName("cmdDone", i), "DONE", {700, 500, 2300, 1200});
     ui::setFont(cmdDone[i], "Microsoft Sans Serif", 20.25, true);
-    shpNextAction[i + 1] = hint(f, i + 1, {120, 1090, 160, 525});
+    shpNextAction[i + 1] = hint(f, i + 1, {120, 840, 480, 525});
     // lblOutOfParts(1) lies in the complete frame, (0) in the cancelled one.
     const int o = i == 0 ? 1 : 0;
     lblOutOfParts[o] = ui::addLabel(f, ui::arrayName("lblOutOfParts", o),
-                                    "Out of Parts for Current Grouping", {200, 2400, 3300, 800},
+                                    "Out of Parts for Current Grouping", {200, 2000, 3300, 800},
                                     ui::Align::Centre);
     ui::setForeColor(lblOutOfParts[o], ui::vbBlue);
     ui::setBackColor(lblOutOfParts[o], i == 0 ? kLightYellow : kPink);
@@ -232,7 +232,7 @@ frmPusherBoardRun::frmPusherBoardRun(ui::MdiFrame& frame, Services& services,
   fgOptList->setFixedCols(0);
 
   Picture1 = new BoardPlotView(this, plot_);
-  ui::setGeometryTw(Picture1, {100, 6600, 14750, 2700});
+  ui::setGeometryTw(Picture1, {100, 6600, 14750, 2400});
   lblTotalEstimation = ui::addLabel(this, "lblTotalEstimation", "", {100, 6000, 14750, 600});
   ui::setForeColor(lblTotalEstimation, ui::vbWhite);
   lblTotalEstimation->setWordWrap(true);
@@ -419,28 +419,16 @@ void frmPusherBoardRun::SetMoveButton(bool enable, int captionCode) {
   cmdSawComplete->setEnabled(enable);
 }
 
-void frmPusherBoardRun::EnableLoadOut(int state) {
-  switch (state) {
-    case 0: setState(cmdLoadOut, false, false); break;
-    case 1: setState(cmdLoadOut, true, false); break;
-    case 2:
-      setState(cmdLoadOut, true, true);
-      cmdManualOp->hide();
-      break;
-    default: break;
-  }
+void frmPusherBoardRun::loadOutState(QPushButton* loadOut, QPushButton* manualOp, int state) {
+  if (state < 0 || state > 2) return;
+  setState(loadOut, state != 0, state == 2);
+  if (state == 2) manualOp->hide();
 }
 
+void frmPusherBoardRun::EnableLoadOut(int state) { loadOutState(cmdLoadOut, cmdManualOp, state); }
+
 void frmPusherBoardRun::EnableAutoRunLoadOut(int state) {
-  switch (state) {
-    case 0: setState(cmdLoadOutAutoRun, false, false); break;
-    case 1: setState(cmdLoadOutAutoRun, true, false); break;
-    case 2:
-      setState(cmdLoadOutAutoRun, true, true);
-      cmdManualOpAutoRun->hide();
-      break;
-    default: break;
-  }
+  loadOutState(cmdLoadOutAutoRun, cmdManualOpAutoRun, state);
 }
 
 void frmPusherBoardRun::EnableAutoRunGoButton(int state) {

@@ -168,6 +168,8 @@ class frmPusherBoardRun : public ui::Screen, public PusherRunScreen {
   void tmrAutoGO_Timer();
   void tmrWaitingForBuildComplete_Timer();
   void plcCode0107();
+  // LOAD OUT and the frame's Manual Op in button state 0, 1 or 2.
+  static void loadOutState(QPushButton* loadOut, QPushButton* manualOp, int state);
   // After a step: whether a command of it was not sent while the run goes on (then shown).
   bool sendFailedInStep();
   void showPlot();

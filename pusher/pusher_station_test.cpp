@@ -37,22 +37,12 @@ class PusherStationTest : public DriveLinkTest {
     portsLeadNowhere();
     services().units.useForTests(3466, 3466);  // inches, 3466 counts to the inch
     Settings& s = settings();
-    s.setDemoMode(false);
+    pusherMachine(s);
     s.setIOOption(1);
     s.setPLCPort("4");
     s.setPLCBaud("19200");
-    s.setHiLimit(0, 47);
-    s.setLoLimit(0, 0);
-    s.setLoadPositionOffset(2);
-    s.setDriveSpeed(0, 10);
-    s.setFirstMoveSpeed(5);
-    s.setLoadSpeed(8);
-    s.setSawKerf(0, 0);
-    s.setStartTrimIn(0.5);
     s.setClampSwitchover(12);
     s.setInBoardClampPosition(1);
-    s.setFirstFit(false);
-    s.setMaxIter(10000);
     // The simulators answer while the station pauses; the pseudo-terminal's bytes travel in
     // real time, so each pause lasts a little of it.
     clock.setSleepHook([](int ms) {
@@ -81,17 +71,8 @@ class PusherStationTest : public DriveLinkTest {
   }
   PusherRun& run() { return dynamic_cast<PusherRun&>(*recording.pusher.next); }
   PusherModeState& mode() { return station->pusherMode(); }
-  int64_t add(double length, int64_t quantity) {
-    cutList.list->execute(
-        "INSERT INTO tblParts (SEQ_NUM, MATERIAL, PART, LENGTH, QUANTITY) VALUES (?, 'OAK', ?, "
-        "?, ?)",
-        {++seq, "P" + std::to_string(seq), length, static_cast<long long>(quantity)});
-    return cutList.list->lastInsertRowid();
-  }
-  int64_t quantity(int64_t id) {
-    return cutList.list->scalar("SELECT QUANTITY FROM tblParts WHERE AutoIDNum = ?", {id})
-        .toLong();
-  }
+  int64_t add(double length, int64_t quantity) { return cutList.add(length, quantity); }
+  int64_t quantity(int64_t id) { return cutList.quantity(id); }
   void optimise(double eob, const std::vector<std::pair<double, double>>& defects) {
     cutList.group();
     mode().CurrentKnots = std::make_shared<cKnots>(services());
@@ -128,7 +109,6 @@ class PusherStationTest : public DriveLinkTest {
   CutList cutList;
   Screen screen;
   Lines queued;
-  long seq = 0;
   drivesim::DriveSimulator driveSim;
   std::unique_ptr<drivesim::PtyLink> driveLink;
   plcsim::PlcSimulator plcSim;

@@ -75,17 +75,6 @@ class InkJet : public InkJetStandIn {
   bool building = false;
 };
 
-class Drive : public DriveStandIn {
- public:
-  using DriveStandIn::SendCommand;
-  bool SendCommand(long cmd, std::string& value) override {
-    sent.push_back(std::to_string(cmd) + " " + value);
-    return answers;
-  }
-  bool answers = true;
-  Lines sent;
-};
-
 bool shown(const QWidget* w) { return !w->isHidden(); }
 std::string caption(const QWidget* w) { return ui::caption(w).toStdString(); }
 
@@ -127,7 +116,7 @@ class RunScreenTest : public StationTest {
   Batch batch;
   AutoPusher autoPusher;
   InkJet inkJet;
-  Drive drive;
+  SendingDrive drive;
 };
 
 TEST_F(RunScreenTest, DisplayOpensEitherRunModeWithTheMoveButtonWaiting) {
@@ -549,19 +538,8 @@ class PusherRunScreenStationTest : public DriveLinkTest {
     portsLeadNowhere();
     services().units.useForTests(3466, 3466);
     Settings& s = settings();
-    s.setDemoMode(false);
-    s.setIOOption(2);
+    pusherMachine(s);
     s.setDefectPort("0");
-    s.setHiLimit(0, 47);
-    s.setLoLimit(0, 0);
-    s.setLoadPositionOffset(2);
-    s.setDriveSpeed(0, 10);
-    s.setFirstMoveSpeed(5);
-    s.setLoadSpeed(8);
-    s.setSawKerf(0, 0);
-    s.setStartTrimIn(0.5);
-    s.setFirstFit(false);
-    s.setMaxIter(10000);
     s.setEnableOTFKerfAdjustment(true);
     clock.setSleepHook([](int ms) {
       QCoreApplication::processEvents();
@@ -591,17 +569,8 @@ class PusherRunScreenStationTest : public DriveLinkTest {
     return *station->screens().get<frmPusherBoardRun>(screen::frmPusherBoardRun);
   }
   PusherModeState& mode() { return station->pusherMode(); }
-  int64_t add(double length, int64_t quantity) {
-    cutList.list->execute(
-        "INSERT INTO tblParts (SEQ_NUM, MATERIAL, PART, LENGTH, QUANTITY) VALUES (?, 'OAK', ?, "
-        "?, ?)",
-        {++seq, "P" + std::to_string(seq), length, static_cast<long long>(quantity)});
-    return cutList.list->lastInsertRowid();
-  }
-  int64_t quantity(int64_t id) {
-    return cutList.list->scalar("SELECT QUANTITY FROM tblParts WHERE AutoIDNum = ?", {id})
-        .toLong();
-  }
+  int64_t add(double length, int64_t quantity) { return cutList.add(length, quantity); }
+  int64_t quantity(int64_t id) { return cutList.quantity(id); }
   // The move button offered again once the stop is reached (virtual time, real bytes).
   bool offered() {
     return clock.pumpUntil([this] { return screen().cmdSawComplete->isEnabled(); }, 60000);
@@ -615,7 +584,6 @@ class PusherRunScreenStationTest : public DriveLinkTest {
   }
 
   CutList cutList;
-  long seq = 0;
   std::shared_ptr<joystick::FakeJoysticks> pad = std::make_shared<joystick::FakeJoysticks>();
   drivesim::DriveSimulator driveSim;
   std::unique_ptr<drivesim::PtyLink> driveLink;
