@@ -212,12 +212,13 @@ StationOptions ProductionOptions(StationHooks hooks) {
     auto optimiser = std::make_shared<PusherBoardOptimiser>(
         services, s.pusherMode(), *pusherRun, apis.cutListRun,
         [&notices](const std::string& text) { notices.QueueMessage(text); });
+    optimiser->waitScreen = [&apis](bool on) { on ? apis.shell->ShowWait() : apis.shell->HideWait(); };
     apis.subsystems.push_back(optimiser);
     // The one owner of the red button and the defect marks.
     auto defects = std::make_shared<DefectInput>(
         services, s.pusherMode(), *pusherRun,
         DefectInputCalls{apis.drive, apis.optimize, apis.cutListRun},
-        [optimiser] { optimiser->OptimizePusherBoard(); },
+        [optimiser] { optimiser->OptimizePusherBoard(true); },
         [&notices](const std::string& text) { notices.QueueMessage(text); });
     apis.subsystems.push_back(defects);
     apis.defecting.wire(*defects);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/host/off_loop.h"
+
 namespace tsst {
 
 DefectInput::DefectInput(Services& services, PusherModeState& state, PusherRun& run,
@@ -102,6 +104,8 @@ void DefectInput::DeleteDefect(long index) {
 }
 
 void DefectInput::RunPusherBoard(double length) {
+  // A board is being optimised off the loop: a second one asked meanwhile is not started.
+  if (longWorkRunning()) return;
   StartDefecting(false);
   SetBeginningOfBoard(0);
   PassEndOfBoard(length);

@@ -597,8 +597,14 @@ TEST_F(PusherRunScreenStationTest, ABoardRunsFromItsLengthToDone) {
   cutList.outOfParts = 2;
   frmPusherBoardRun& s = screen();
 
-  // The cut-list screen starts a board of 36 inches: the run screen with grid and plot.
+  // The cut-list screen starts a board of 36 inches: its spans are filled off the loop with the
+  // wait screen up, then the run screen shows with grid and plot.
+  ui::Screen& wait = station->screens().at(screen::frmWait);
+  int waitShown = 0;
+  QObject::connect(&wait, &ui::Screen::shownChanged, [&](bool on) { waitShown += on; });
   ApisOf(*station).defecting->RunPusherBoard(36);
+  EXPECT_EQ(waitShown, 1);
+  EXPECT_FALSE(wait.Visible());
   ASSERT_TRUE(mode().PusherBoardActive);
   ASSERT_TRUE(s.Visible());
   EXPECT_TRUE(shown(s.fraOpt[0]));
