@@ -478,6 +478,50 @@ TEST_F(RunScreenTest, BarRunsHatchTheirPartsByTheirPlaceOnTheBoard) {
   mode() = PusherModeState{};
 }
 
+TEST_F(RunScreenTest, TheGridHasARowForEveryPieceAndMarksThemCutInOrder) {
+  frmPusherBoardRun& s = screen();
+  ASSERT_TRUE(cutList.openTemplateList(services()));
+  const int64_t a = cutList.add(10, 2);
+  const int64_t b = cutList.add(7, 1);
+  mode().PusherLayout = std::make_shared<cutlist::Layout>(cutList.layout);
+  mode().PusherPartsRecordset =
+      std::make_unique<db::Recordset>(db::Recordset::openTable(cutList.list, "tblParts"));
+  settings().setRunSource(0);
+  s.Display(false, false);
+  s.ResetPlot();
+  s.Plot_BoardLength(40);
+  for (double p : {0.0, 10.0, 17.0}) s.Plot_Parts(p, p + 7, "");
+  // A, an id without a row, B, A: three rows numbered in order, all still to cut.
+  s.ShowPartsGrid(true, {a, 999, b, a});
+  ui::Grid& g = *s.fgOptList;
+  ASSERT_EQ(g.Rows(), 4);
+  auto column = [&g](int col) {
+    Lines out;
+    for (int r = 1; r < g.Rows(); ++r) out.push_back(g.TextMatrix(r, col).toStdString());
+    return out;
+  };
+  EXPECT_EQ(column(0), (Lines{std::to_string(a), std::to_string(b), std::to_string(a)}));
+  EXPECT_EQ(column(2), (Lines{"1", "2", "3"}));
+  EXPECT_EQ(column(3), (Lines{"NO", "NO", "NO"}));
+  EXPECT_EQ(g.CellForeColor(1, 3), ui::vbRed);
+  EXPECT_EQ(g.TextMatrix(0, 2).toStdString(), "#");
+  EXPECT_EQ(g.TextMatrix(0, 3).toStdString(), "DONE");
+  EXPECT_TRUE(g.ColHidden(0));
+  EXPECT_TRUE(g.ColHidden(static_cast<int>(cutList.layout.GetQuantityGridCol() + 2)));
+  // Each piece of A in turn, then nothing more of it; each hatches its numbered part.
+  s.PartCut(a);
+  EXPECT_EQ(column(3), (Lines{"YES", "NO", "NO"}));
+  EXPECT_EQ(g.CellForeColor(1, 3), ui::vbBlue);
+  s.PartCut(a);
+  EXPECT_EQ(column(3), (Lines{"YES", "NO", "YES"}));
+  s.PartCut(a);
+  EXPECT_EQ(column(3), (Lines{"YES", "NO", "YES"}));
+  std::vector<bool> hatched;
+  for (const auto& p : s.plot().parts()) hatched.push_back(p.hatched);
+  EXPECT_EQ(hatched, (std::vector<bool>{true, false, true}));
+  mode() = PusherModeState{};
+}
+
 // ---- The board plot ----
 
 TEST(BoardPlot, PlacesPartsAndMarksPlainAndMirrored) {
