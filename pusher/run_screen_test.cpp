@@ -22,6 +22,7 @@
 #include "pusher/defect_input.h"
 #include "pusher/frm_pusher_board_run.h"
 #include "pusher/pusher_fakes.h"
+#include "pusher/pusher_sim_fixture.h"
 #include "shell/parent_form.h"
 #include "tests/support/drive_link_fixture.h"
 #include "tests/support/temp_home.h"
@@ -573,48 +574,28 @@ TEST(BoardPlot, PlacesPartsAndMarksPlainAndMirrored) {
 
 // ---- A whole board over the simulator ----
 
-class PusherRunScreenStationTest : public DriveLinkTest {
+class PusherRunScreenStationTest : public PusherSimTest<CutList> {
  protected:
   void SetUp() override {
     options.joysticks = pad;
     options.wireApis = [this](Station& s) { ApisOf(s).cutListRun.wire(cutList); };
     DriveLinkTest::SetUp();
     portsLeadNowhere();
-    services().units.useForTests(3466, 3466);
+    services().units.useForTests(3466, 3466);  // inches, 3466 counts to the inch
     Settings& s = settings();
     pusherMachine(s);
     s.setDefectPort("0");
     s.setEnableOTFKerfAdjustment(true);
-    clock.setSleepHook([](int ms) {
-      QCoreApplication::processEvents();
-      std::this_thread::sleep_for(std::chrono::microseconds(200 * std::min(ms, 5)));
-    });
-    std::filesystem::remove(home() / "ports" / "COM3");
-    driveLink = std::make_unique<drivesim::PtyLink>(driveSim);
-    std::string error;
-    ASSERT_TRUE(driveLink->open(3, &error)) << error;
-    s.setMDrivePort(0, 3);
-    ASSERT_TRUE(link().ConnectMDrive());
-    link().ProgramInstalled();
-    link().StartDriveLink();
-    clock.advance(200);
-    ASSERT_TRUE(cutList.openTemplateList(services()));
+    realTimePauses();
+    driveOnPty();
     station->parentForm().setJoystickPresentForTests(true);
     station->parentForm().tmrJoystick.setEnabled(true);
     // The drive's start-up reported its own I/O option; this board runs with the QVX option.
     s.setIOOption(2);
   }
-  void TearDown() override {
-    link().Comm1.close();
-    DriveLinkTest::TearDown();
-    driveLink.reset();
-  }
   frmPusherBoardRun& screen() {
     return *station->screens().get<frmPusherBoardRun>(screen::frmPusherBoardRun);
   }
-  PusherModeState& mode() { return station->pusherMode(); }
-  int64_t add(double length, int64_t quantity) { return cutList.add(length, quantity); }
-  int64_t quantity(int64_t id) { return cutList.quantity(id); }
   // The move button offered again once the stop is reached (virtual time, real bytes).
   bool offered() {
     return clock.pumpUntil([this] { return screen().cmdSawComplete->isEnabled(); }, 60000);
@@ -627,10 +608,7 @@ class PusherRunScreenStationTest : public DriveLinkTest {
     return out;
   }
 
-  CutList cutList;
   std::shared_ptr<joystick::FakeJoysticks> pad = std::make_shared<joystick::FakeJoysticks>();
-  drivesim::DriveSimulator driveSim;
-  std::unique_ptr<drivesim::PtyLink> driveLink;
 };
 
 TEST_F(PusherRunScreenStationTest, ABoardRunsFromItsLengthToDone) {
