@@ -714,8 +714,13 @@ TEST_F(PusherRunScreenStationTest, AnAutomaticRunAndACancelledOneAsTheyShow) {
   EXPECT_TRUE(shown(s.fraOpt[2]));
   EXPECT_EQ(s.AvailableLoadOut(), frmPusherBoardRun::LoadOutAvailable::None);
   std::cout << screenshot(&s, "tsst_frmPusherBoardRun_cancelled.png") << "\n";
-  click(&s, "cmdDone_1");
+  // The pendant is there, so the cancelled run waits for its red button: it acts as DONE.
+  pad->buttons = 2;
+  clock.advance(120);
+  pad->buttons = 0;
+  clock.advance(120);
   EXPECT_FALSE(s.Visible());
+  EXPECT_FALSE(ApisOf(*station).pusher.get().WaitingForSawCycle());
 }
 
 }  // namespace
