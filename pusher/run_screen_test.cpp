@@ -42,6 +42,9 @@ class CutList : public GroupingCutList {
   bool AutoUseLengthShown() override { return autoUseShown; }
   bool AutoUseLengthTicked() override { return autoUseTicked; }
   long PartGroupingCount() override { return groupingCount; }
+  void CountForSync(long n) override { calls.push_back("CountForSync " + std::to_string(n)); }
+  bool SyncIsDue() override { return syncDue; }
+  void CHECKFORSYNCFLAG() override { calls.push_back("CHECKFORSYNCFLAG"); }
   void ReUsePreviousLength() override { calls.push_back("ReUsePreviousLength"); }
   void cmdListAll_Click() override { calls.push_back("GroupingList"); }
   void SetOwnsRedButton(bool owns) override { ownsRed = owns; }
@@ -50,6 +53,7 @@ class CutList : public GroupingCutList {
   long outOfParts = 2;
   bool autoUseShown = true, autoUseTicked = false, ownsRed = false;
   long groupingCount = 1;
+  bool syncDue = false;
 };
 
 class Batch : public WorkOrdersStandIn {
@@ -335,8 +339,27 @@ TEST_F(RunScreenTest, DoneLeavesTheRunByTheWayItEnded) {
     EXPECT_EQ(cutList.calls, c.calls);
     EXPECT_FALSE(run().AwaitingRunDone());
   }
-  // Single cut-list mode counts the run; a board from the defecting screen gives the red
-  // button back to the cut list.
+  // Single cut-list mode counts the run; a due sync takes over from the next bar, continuing
+  // with the last length exactly when the box is ticked.
+  settings().setSingleCutlistFeature(true);
+  settings().setSingleCutlistMode(true);
+  cutList.outOfParts = 2;
+  cutList.autoUseShown = true;
+  for (bool due : {false, true}) {
+    SCOPED_TRACE(due);
+    cutList.syncDue = due;
+    cutList.autoUseTicked = true;
+    s.Display(false, false);
+    cutList.autoUseTicked = false;  // the run waits for DONE
+    s.RunComplete(false);
+    cutList.autoUseTicked = true;
+    cutList.calls.clear();
+    click(&s, "cmdDone_0");
+    EXPECT_EQ(cutList.calls, due ? (Lines{"CountForSync 1", "Sync True", "CHECKFORSYNCFLAG"})
+                                 : (Lines{"CountForSync 1", "ReUsePreviousLength"}));
+  }
+  settings().setSingleCutlistMode(false);
+  // A board from the defecting screen gives the red button back to the cut list.
   settings().setHasJoystickDefecting(true);
   cutList.outOfParts = 1;
   s.Display(false, true);
