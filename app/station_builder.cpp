@@ -25,8 +25,11 @@
 #include "labels/label_printer.h"
 #include "platform/printing/qt_printer.h"
 #include "pusher/board_optimisation.h"
+#include "pusher/defect_input.h"
+#include "pusher/frm_pusher_board_run.h"
 #include "pusher/pusher_run.h"
 #include "shell/parent_form.h"
+#include "shell/placeholders.h"
 #include "shell/shell_screens.h"
 #include "vadadevoru/reactions/alarm_screens.h"
 #include "vadadevoru/reactions/drive_reactions.h"
@@ -43,6 +46,24 @@ struct Built {
   DriveReactions* reactions = nullptr;
   frmTalArray* talArray = nullptr;
   LabelPrinter* labels = nullptr;
+  PusherRun* pusherRun = nullptr;
+};
+
+// What the auto pusher's boxes answer the run until its screen is built: its placeholder's.
+class AutoPusherBoxes : public PusherRunStandIn {
+ public:
+  explicit AutoPusherBoxes(Station& s) : s_(s) {}
+  double AutoPusherTrim() override {
+    AutoPusherPlaceholder* p = s_.placeholders().autoPusher;
+    return p ? p->Trim() : 0;
+  }
+  double AutoPusherLoadOffset() override {
+    AutoPusherPlaceholder* p = s_.placeholders().autoPusher;
+    return p ? p->LoadOffset() : 0;
+  }
+
+ private:
+  Station& s_;
 };
 
 }  // namespace
@@ -142,6 +163,17 @@ StationOptions ProductionOptions(StationHooks hooks) {
   // The bin-light arrays' screen is also their interface: made by the wiring.
   options.screens[screen::frmTalArray] = [built](Station&) -> ui::Screen* { return built->talArray; };
 
+  // The pusher run screen, which the run's sequencer shows its steps on.
+  options.screens[screen::frmPusherBoardRun] = [built, &apis](Station& s) -> ui::Screen* {
+    auto* run = new frmPusherBoardRun(
+        s.parentForm(), s.services(), s.pusherMode(), *built->pusherRun,
+        frmPusherBoardRun::Calls{apis.cutListRun, apis.workOrders, apis.autoPusher,
+                                 apis.defecting, apis.inkJet, apis.shell},
+        s.notices(), s.shellState().positionTexts(), [] { return nullptr; });
+    built->pusherRun->setScreen(run);
+    return run;
+  };
+
   options.wireApis = [built, &apis](Station& s) {
     built->optimize = new cutlist::frmOptimize(
         s.parentForm(), s.services(), cutlist::frmOptimize::Calls{apis.cutListRun, apis.offsets, apis.shell},
@@ -207,19 +239,32 @@ StationOptions ProductionOptions(StationHooks hooks) {
             [&s] { s.home().ZOrder(); }});
     apis.binLights.wire(*built->talArray);
 
-    // The pusher run's sequencer and board optimisation; what the run screen and its dialogs
-    // answer until they are built stays with the run screen's placeholder.
+    // The pusher run's sequencer and board optimisation; what its dialogs answer until they
+    // are built stays with the auto pusher's placeholder.
+    auto boxes = std::make_shared<AutoPusherBoxes>(s);
+    apis.subsystems.push_back(boxes);
     auto pusherRun = std::make_shared<PusherRun>(
         services, s.pusherMode(),
         PusherRunCalls{apis.drive, apis.printing, apis.inkJet, apis.binLights, apis.cutListRun,
                        apis.workOrders, apis.autoPusher},
-        [&s]() -> PusherRunApi* { return s.placeholders().pusherRun; },
+        [boxes]() -> PusherRunApi* { return boxes.get(); },
         [&notices](const std::string& text) { notices.QueueMessage(text); });
     apis.subsystems.push_back(pusherRun);
     apis.pusher.wire(*pusherRun);
-    apis.subsystems.push_back(std::make_shared<PusherBoardOptimiser>(
+    built->pusherRun = pusherRun.get();
+    auto optimiser = std::make_shared<PusherBoardOptimiser>(
         services, s.pusherMode(), *pusherRun, apis.cutListRun,
-        [&notices](const std::string& text) { notices.QueueMessage(text); }));
+        [&notices](const std::string& text) { notices.QueueMessage(text); });
+    optimiser->waitScreen = [&apis](bool on) { on ? apis.shell->ShowWait() : apis.shell->HideWait(); };
+    apis.subsystems.push_back(optimiser);
+    // The one owner of the red button and the defect marks.
+    auto defects = std::make_shared<DefectInput>(
+        services, s.pusherMode(), *pusherRun,
+        DefectInputCalls{apis.drive, apis.optimize, apis.cutListRun},
+        [optimiser] { optimiser->OptimizePusherBoard(true); },
+        [&notices](const std::string& text) { notices.QueueMessage(text); });
+    apis.subsystems.push_back(defects);
+    apis.defecting.wire(*defects);
   };
   return options;
 }

@@ -294,7 +294,8 @@ long frmMainCQ::StackedExtrusions() {
   return i < 0 ? 1 : i + 1;
 }
 
-bool frmMainCQ::AutoUseLength() { return chkAutoLoadOutUsingLastLength->isChecked(); }
+bool frmMainCQ::AutoUseLengthShown() { return chkAutoLoadOutUsingLastLength->isVisibleTo(this); }
+bool frmMainCQ::AutoUseLengthTicked() { return chkAutoLoadOutUsingLastLength->isChecked(); }
 
 void frmMainCQ::ResetMoveArray() { moveQueue_.clear(); }
 

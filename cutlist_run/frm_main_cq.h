@@ -88,7 +88,9 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   long OutOfPartsState() override { return cutlist_run::OutOfPartsState(state_, groupings_); }
   void ClearSelectedRow() override;
   void cmdListAll_Click() override;
-  bool AutoUseLength() override;
+  bool AutoUseLengthShown() override;
+  bool AutoUseLengthTicked() override;
+  long PartGroupingCount() override { return groupings_.PartGroupingCount(); }
 
   // ---- The run's own operations ----
   void Initialize();

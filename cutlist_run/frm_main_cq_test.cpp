@@ -152,7 +152,7 @@ TEST_F(RunScreenTest, WhatEachDisplayShowsFollowsTheSettings) {
     EXPECT_EQ(run().cmdCreate->isVisibleTo(&run()), c.manual);
     EXPECT_EQ(run().cmboStackedExtrusions->isVisibleTo(&run()), c.stacked);
     EXPECT_FALSE(run().cmdToggleClamps->isVisibleTo(&run()));
-    EXPECT_EQ(run().AutoUseLength(), c.ticked);
+    EXPECT_EQ(run().AutoUseLengthTicked(), c.ticked);
   }
   // MAIN keeps the box, gives up the run's flags and shows the main screen.
   run().chkAutoLoadOutUsingLastLength->setChecked(false);

@@ -109,3 +109,13 @@ p.rect(1, 3, 7, 5, YELLOW)
 p.rect(1, 5, 15, 14, YELLOW)
 p.rect(1, 13, 15, 14, (180, 140, 0))
 p.save("GroupItem.bmp")
+
+# The pusher run's clear span: light wood with darker grain lines along the board.
+import math
+p = Picture(200, 40, (226, 196, 140))
+for k in range(6):
+    y0 = 4 + k * 6
+    for x in range(200):
+        y = y0 + int(2 * math.sin((x + 17 * k) / 23.0))
+        p.put(x, y, (188, 150, 96))
+p.save('ClearSpan.bmp')

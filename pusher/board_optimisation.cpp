@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
+#include <vector>
 
 #include "platform/host/host.h"
+#include "platform/host/off_loop.h"
 #include "platform/vb/vb.h"
 
 namespace tsst {
@@ -25,7 +28,7 @@ PusherBoardOptimiser::PusherBoardOptimiser(Services& services, PusherModeState& 
       cutListRun_(cutListRun),
       queueMessage_(std::move(queueMessage)) {}
 
-void PusherBoardOptimiser::OptimizePusherBoard() {
+void PusherBoardOptimiser::OptimizePusherBoard(bool offLoop) {
   const Settings& s = services_.settings;
   PusherRunScreen* screen = run_.screen();
   // 1. A new board: nothing loaded, no run.
@@ -72,7 +75,7 @@ void PusherBoardOptimiser::OptimizePusherBoard() {
   }
   // 6, 7. The clear spans filled, or nothing fits.
   bool nothingFits = true;
-  FillClearSpans(nothingFits);
+  if (!FillClearSpans(nothingFits, offLoop)) return;
   if (nothingFits) {
     if (s.IOOption() == 1) {
       host().sleepMs(100);
@@ -240,43 +243,94 @@ bool PusherBoardOptimiser::openRunRows() {
   }
 }
 
-void PusherBoardOptimiser::FillClearSpans(bool& nothingFits) {
-  nothingFits = true;
-  if (subParts_.NumLengths() == 0) return;
-  const Settings& s = services_.settings;
+namespace {
+
+// One clear section to fill, and one cut chosen for a section.
+struct OpenSection {
+  int ib = 0, isec = 0;
+  double lenLeft = 0;
+};
+struct ChosenCut {
+  int ib = 0, isec = 0;
+  double cutLength = 0, partLength = 0;
+};
+struct SpanFill {
+  std::vector<ChosenCut> cuts;
+  cutlist::cSubParts parts;
+  std::string error;  // a failure's report; the cuts before it stand
+};
+
+// Pure work on copies: fills each open section in turn with the best mix of the parts left.
+SpanFill fillSections(const std::vector<OpenSection>& sections, cutlist::cSubParts parts,
+                      const cutlist::OptimiserSettings& settings) {
+  SpanFill out;
   try {
-    cutlist::OptimiserSettings settings;
-    settings.UnitsPerInch = s.UnitsPerInch();
-    settings.FirstFit = s.FirstFit();
-    settings.MaxIter = s.MaxIter();
     cutlist::cAllOpt opt(settings);
-    cBoard& board = *state_.CurrentBoard;
-    for (int ib = 1; ib <= board.NumBoards(); ++ib) {
-      for (int isec = 1; isec <= board.NumSections(ib); ++isec) {
-        if (!board.TypeA(ib, isec) || board.LenLeft(ib, isec) < subParts_.SmallestLengthLeft()) {
-          continue;
+    for (const OpenSection& sec : sections) {
+      if (sec.lenLeft < parts.SmallestLengthLeft()) continue;
+      opt.Reset();
+      opt.setClearSpan(sec.lenLeft);
+      for (int64_t i = 1; i <= parts.NumLengths(); ++i) {
+        opt.AddASize(parts.Quantity(i), parts.CutLength(i), parts.PartLength(i), i);
+      }
+      opt.FindOptimalSolution();
+      if (!opt.IsSolution()) continue;
+      for (int64_t k = 1; k <= opt.NumSizes(); ++k) {
+        if (opt.OptQuantity(k) <= 0) continue;
+        for (int64_t c = 0; c < opt.OptQuantity(k); ++c) {
+          out.cuts.push_back({sec.ib, sec.isec, opt.PartCutLength(k), opt.PartLength(k)});
         }
-        opt.Reset();
-        opt.setClearSpan(board.LenLeft(ib, isec));
-        for (int64_t i = 1; i <= subParts_.NumLengths(); ++i) {
-          opt.AddASize(subParts_.Quantity(i), subParts_.CutLength(i), subParts_.PartLength(i), i);
-        }
-        opt.FindOptimalSolution();
-        if (!opt.IsSolution()) continue;
-        for (int64_t k = 1; k <= opt.NumSizes(); ++k) {
-          if (opt.OptQuantity(k) <= 0) continue;
-          nothingFits = false;
-          for (int64_t c = 0; c < opt.OptQuantity(k); ++c) {
-            board.AddACut(ib, isec, opt.PartCutLength(k), opt.PartLength(k), "A");
-          }
-          subParts_.LengthUsed(static_cast<int64_t>(std::llround(opt.LengthIndex(k))),
-                               opt.OptQuantity(k));
-        }
+        parts.LengthUsed(static_cast<int64_t>(std::llround(opt.LengthIndex(k))),
+                         opt.OptQuantity(k));
       }
     }
   } catch (const vb::Error& e) {
-    if (queueMessage_) queueMessage_(e.report());
+    out.error = e.report();
   }
+  out.parts = std::move(parts);
+  return out;
+}
+
+}  // namespace
+
+bool PusherBoardOptimiser::FillClearSpans(bool& nothingFits, bool offLoop) {
+  nothingFits = true;
+  if (subParts_.NumLengths() == 0 || !state_.CurrentBoard) return true;
+  const Settings& s = services_.settings;
+  cutlist::OptimiserSettings settings;
+  settings.UnitsPerInch = s.UnitsPerInch();
+  settings.FirstFit = s.FirstFit();
+  settings.MaxIter = s.MaxIter();
+  const std::shared_ptr<cBoard> board = state_.CurrentBoard;
+  std::vector<OpenSection> sections;
+  for (int ib = 1; ib <= board->NumBoards(); ++ib) {
+    for (int isec = 1; isec <= board->NumSections(ib); ++isec) {
+      if (board->TypeA(ib, isec)) sections.push_back({ib, isec, board->LenLeft(ib, isec)});
+    }
+  }
+  std::optional<SpanFill> fill;
+  if (offLoop) {
+    if (waitScreen) waitScreen(true);
+    try {
+      fill = runOffLoop<SpanFill>(
+          [sections, parts = subParts_, settings] { return fillSections(sections, parts, settings); });
+    } catch (...) {
+      if (waitScreen) waitScreen(false);
+      throw;
+    }
+    if (waitScreen) waitScreen(false);
+    // Refused (another long work runs), or the board went while the work ran (the stop-all).
+    if (!fill || state_.CurrentBoard != board) return false;
+  } else {
+    fill = fillSections(sections, subParts_, settings);
+  }
+  for (const ChosenCut& c : fill->cuts) {
+    board->AddACut(c.ib, c.isec, c.cutLength, c.partLength, "A");
+  }
+  nothingFits = fill->cuts.empty();
+  subParts_ = std::move(fill->parts);
+  if (!fill->error.empty() && queueMessage_) queueMessage_(fill->error);
+  return true;
 }
 
 bool PusherBoardOptimiser::LayOutBoardCuts() {

@@ -21,8 +21,11 @@ class PusherBoardOptimiser {
                        Slot<CutListRunApi>& cutListRun,
                        std::function<void(const std::string&)> queueMessage);
 
-  // Needs CurrentKnots with its start and end set.
-  void OptimizePusherBoard();
+  // Needs CurrentKnots with its start and end set. offLoop: the clear spans are filled on a
+  // worker with the wait screen up (a board a screen starts); the rest stays on the loop.
+  void OptimizePusherBoard(bool offLoop = false);
+  // The wait screen shown (true) and hidden around the work off the loop.
+  std::function<void(bool)> waitScreen;
   // A board from the defecting screen that nothing fits goes back there (the defecting screen's
   // Display, once it is built).
   std::function<void()> showDefecting;
@@ -32,7 +35,9 @@ class PusherBoardOptimiser {
   void OpenCutQueueConnection();
   bool BuildBarPartList();
   bool BuildCutQueuePartList();
-  void FillClearSpans(bool& nothingFits);
+  // False when the spans were not filled: another long work was running, or the board was
+  // released while they were.
+  bool FillClearSpans(bool& nothingFits, bool offLoop = false);
   bool LayOutBoardCuts();
 
   // One wanted part (or stack) for giving each laid-out cut its part id.

@@ -13,6 +13,7 @@
 #include "platform/vb/vb.h"
 #include "pusher/run_screen.h"
 #include "cutlist_run/api/cutlist_run_api.h"
+#include "vadadevoru/api/drive_api.h"
 
 namespace tsst::test {
 
@@ -43,6 +44,18 @@ class GroupingCutList : public CutListRunStandIn {
   }
   // The list's groupings as it now is.
   void group() { groupings.BuildPartGroupings(list, layout, {}); }
+  // One more OAK part of that length and quantity; its AutoIDNum.
+  int64_t add(double length, int64_t quantity) {
+    list->execute(
+        "INSERT INTO tblParts (SEQ_NUM, MATERIAL, PART, LENGTH, QUANTITY) VALUES (?, 'OAK', ?, "
+        "?, ?)",
+        {++seq, "P" + std::to_string(seq), length, static_cast<long long>(quantity)});
+    return list->lastInsertRowid();
+  }
+  int64_t quantity(int64_t id) {
+    return list->scalar("SELECT QUANTITY FROM tblParts WHERE AutoIDNum = ?", {id}).toLong();
+  }
+  long seq = 0;
 
   std::shared_ptr<db::Connection> DBCon() override { return list; }
   long StackedExtrusions() override { return stacked; }
@@ -56,6 +69,36 @@ class GroupingCutList : public CutListRunStandIn {
     return true;
   }
 };
+
+// A drive that notes each command ("37 20000") and answers as told.
+class SendingDrive : public DriveStandIn {
+ public:
+  using DriveStandIn::SendCommand;
+  bool SendCommand(long cmd, std::string& value) override {
+    sent.push_back(std::to_string(cmd) + " " + value);
+    return answers;
+  }
+  double CurrentPositionCounts() const override { return counts; }
+  bool answers = true;
+  double counts = 0;
+  std::vector<std::string> sent;
+};
+
+// The machine of the pusher tests over the simulators: a travel of 0 to 47 inches, the load
+// position 2 inches past the board, the three speeds, no kerf, half an inch of start trim.
+inline void pusherMachine(Settings& s) {
+  s.setDemoMode(false);
+  s.setHiLimit(0, 47);
+  s.setLoLimit(0, 0);
+  s.setLoadPositionOffset(2);
+  s.setDriveSpeed(0, 10);
+  s.setFirstMoveSpeed(5);
+  s.setLoadSpeed(8);
+  s.setSawKerf(0, 0);
+  s.setStartTrimIn(0.5);
+  s.setFirstFit(false);
+  s.setMaxIter(10000);
+}
 
 class NotingRunScreen : public PusherRunScreen {
  public:

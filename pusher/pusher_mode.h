@@ -22,6 +22,7 @@ namespace tsst {
 struct BarPart {
   double Length = 0;
   std::string Label1, Label2, Label3, Label4;
+  int Index = 0;  // the caller's cut number
 };
 
 struct PusherModeState {
@@ -62,6 +63,13 @@ struct PusherModeState {
   bool BackUpMovePending = false;
   bool DefectingScreenActive = false;
   bool DefectingStarted = false;
+  // The defect marks: the beginning of board was set, a "KS" waits for its "KE" at this place.
+  bool BeginningOfBoardSet = false;
+  bool DefectStartPending = false;
+  double PendingDefectStart = 0;
+  // A motion-error or lock-out dialog is up: defect and red-button messages are dropped.
+  bool MotionErrorShown = false;
+  bool MotionLockOutShown = false;
   bool RunDoneAwaited = false;
   bool UsingRemainingStock = false;
   bool OmitReturnToLowLimit = false;

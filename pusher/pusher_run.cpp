@@ -380,13 +380,17 @@ void PusherRun::PlotBoardAndEstimate() {
   screen_->SetTotalEstimation(text);
 }
 
-// ---- What the placeholder keeps until the screens are built ----
+// ---- What the run screen answers, and what the dialogs' placeholder keeps until built ----
 
 void PusherRun::ConfirmCutAfterCancel() { before().ConfirmCutAfterCancel(); }
 void PusherRun::AbortPusherMode() { before().AbortPusherMode(); }
-bool PusherRun::WaitingForSawCycle() { return before().WaitingForSawCycle(); }
-void PusherRun::SawComplete() { before().SawComplete(); }
-void PusherRun::ShowActivatingLoader() { before().ShowActivatingLoader(); }
+bool PusherRun::WaitingForSawCycle() { return screen_ && screen_->WaitingForSawCycle(); }
+void PusherRun::SawComplete() {
+  if (screen_) screen_->SawComplete();
+}
+void PusherRun::ShowActivatingLoader() {
+  if (screen_) screen_->ShowActivatingLoader();
+}
 double PusherRun::AutoPusherTrim() { return before().AutoPusherTrim(); }
 double PusherRun::AutoPusherLoadOffset() { return before().AutoPusherLoadOffset(); }
 bool PusherRun::ShowPusherLockOut() { return before().ShowPusherLockOut(); }

@@ -12,6 +12,7 @@
 #include "platform/fs/paths.h"
 #include "pusher/board_optimisation.h"
 #include "pusher/pusher_fakes.h"
+#include "pusher/pusher_sim_fixture.h"
 #include "pusher/pusher_run.h"
 #include "tests/support/drive_link_fixture.h"
 #include "tools/drive_sim/drive_simulator.h"
@@ -22,11 +23,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-using CutList = GroupingCutList;
-
 using Screen = NotingRunScreen;
 
-class PusherStationTest : public DriveLinkTest {
+class PusherStationTest : public PusherSimTest<GroupingCutList> {
  protected:
   void SetUp() override {
     options.wireApis = [this](Station& s) {
@@ -37,61 +36,22 @@ class PusherStationTest : public DriveLinkTest {
     portsLeadNowhere();
     services().units.useForTests(3466, 3466);  // inches, 3466 counts to the inch
     Settings& s = settings();
-    s.setDemoMode(false);
+    pusherMachine(s);
     s.setIOOption(1);
     s.setPLCPort("4");
     s.setPLCBaud("19200");
-    s.setHiLimit(0, 47);
-    s.setLoLimit(0, 0);
-    s.setLoadPositionOffset(2);
-    s.setDriveSpeed(0, 10);
-    s.setFirstMoveSpeed(5);
-    s.setLoadSpeed(8);
-    s.setSawKerf(0, 0);
-    s.setStartTrimIn(0.5);
     s.setClampSwitchover(12);
     s.setInBoardClampPosition(1);
-    s.setFirstFit(false);
-    s.setMaxIter(10000);
-    // The simulators answer while the station pauses; the pseudo-terminal's bytes travel in
-    // real time, so each pause lasts a little of it.
-    clock.setSleepHook([](int ms) {
-      QCoreApplication::processEvents();
-      std::this_thread::sleep_for(std::chrono::microseconds(200 * std::min(ms, 5)));
-    });
+    realTimePauses();
     ASSERT_TRUE(station->plc().FindPLCPort());
-    std::filesystem::remove(home() / "ports" / "COM3");
-    driveLink = std::make_unique<drivesim::PtyLink>(driveSim);
-    std::string error;
-    ASSERT_TRUE(driveLink->open(3, &error)) << error;
-    s.setMDrivePort(0, 3);
-    ASSERT_TRUE(link().ConnectMDrive());
-    link().ProgramInstalled();
-    link().StartDriveLink();
-    clock.advance(200);
-
-    ASSERT_TRUE(cutList.openTemplateList(services()));
+    driveOnPty();
     run().setScreen(&screen);
   }
   void TearDown() override {
     run().setScreen(nullptr);
-    link().Comm1.close();
-    DriveLinkTest::TearDown();
-    driveLink.reset();
+    PusherSimTest::TearDown();
   }
   PusherRun& run() { return dynamic_cast<PusherRun&>(*recording.pusher.next); }
-  PusherModeState& mode() { return station->pusherMode(); }
-  int64_t add(double length, int64_t quantity) {
-    cutList.list->execute(
-        "INSERT INTO tblParts (SEQ_NUM, MATERIAL, PART, LENGTH, QUANTITY) VALUES (?, 'OAK', ?, "
-        "?, ?)",
-        {++seq, "P" + std::to_string(seq), length, static_cast<long long>(quantity)});
-    return cutList.list->lastInsertRowid();
-  }
-  int64_t quantity(int64_t id) {
-    return cutList.list->scalar("SELECT QUANTITY FROM tblParts WHERE AutoIDNum = ?", {id})
-        .toLong();
-  }
   void optimise(double eob, const std::vector<std::pair<double, double>>& defects) {
     cutList.group();
     mode().CurrentKnots = std::make_shared<cKnots>(services());
@@ -125,12 +85,8 @@ class PusherStationTest : public DriveLinkTest {
                  driveSim.receivedLines().end());
   }
 
-  CutList cutList;
   Screen screen;
   Lines queued;
-  long seq = 0;
-  drivesim::DriveSimulator driveSim;
-  std::unique_ptr<drivesim::PtyLink> driveLink;
   plcsim::PlcSimulator plcSim;
   plcsim::InProcessPlc plcLine{plcSim, 4};
 };

@@ -40,6 +40,15 @@ class PusherRunScreen {
   // The run grid of the cut list's parts (the ids laid out), or hidden.
   virtual void ShowPartsGrid(bool /*shown*/, const std::vector<long>& /*ids*/) {}
   virtual void RunComplete(bool /*cancelled*/) {}
+  // The red button of a manual run; DONE of a finished run (button or red button).
+  virtual void GotRedButtonPress() {}
+  virtual void UserOrRedButtonDone() {}
+  // The saw-cycled report may press the move button (its automatic part cut is ticked and a
+  // saw-done step is due); pressing it.
+  virtual bool WaitingForSawCycle() const { return false; }
+  virtual void SawComplete() {}
+  // The bundle loader was triggered.
+  virtual void ShowActivatingLoader() {}
 };
 
 }  // namespace tsst

@@ -54,9 +54,6 @@ class OwnedTimers : public QObject {
   std::vector<std::unique_ptr<Timer>> timers;
 };
 
-// A control's own Visible property (set by show and hide), whatever its screen shows.
-bool controlShown(QWidget* w) { return w && !w->isHidden(); }
-
 bool checked(QWidget* w) {
   auto* c = qobject_cast<QCheckBox*>(w);
   return c && c->isChecked();
@@ -215,21 +212,6 @@ double PusherRunPlaceholder::AutoPusherTrim() {
 double PusherRunPlaceholder::AutoPusherLoadOffset() {
   AutoPusherPlaceholder* p = station_.placeholders().autoPusher;
   return p ? p->LoadOffset() : 0;
-}
-
-bool PusherRunPlaceholder::WaitingForSawCycle() {
-  QWidget* next = control("chkNext");
-  const QString saw = ui::caption(control("cmdSawComplete"));
-  return controlShown(next) && checked(next) && !controlShown(control("cmdManualOp")) &&
-         (saw == " Saw Done \r\n Move to Next " || saw == " Saw Done ");
-}
-
-void PusherRunPlaceholder::ShowActivatingLoader() {
-  QWidget* finish = control("cmdFinishStick");
-  if (!finish) return;
-  finish->setVisible(true);
-  finish->setEnabled(false);
-  ui::setCaption(finish, "Activating Loader...");
 }
 
 // ---- frmJoystickTest ----

@@ -93,13 +93,12 @@ class AutoPusherPlaceholder : public PlaceholderScreen, public AutoPusherStandIn
   double number(const char* box) const;
 };
 
-// frmPusherBoardRun: the pusher run's readiness for a saw cycle and its loader notice.
+// frmPusherBoardRun, where the composition root registers no run screen: the auto pusher's
+// trim and load offset.
 class PusherRunPlaceholder : public PlaceholderScreen, public PusherRunStandIn {
   Q_OBJECT
  public:
   PusherRunPlaceholder(Station& station, const QStringList& controls);
-  bool WaitingForSawCycle() override;
-  void ShowActivatingLoader() override;
   double AutoPusherTrim() override;
   double AutoPusherLoadOffset() override;
 };

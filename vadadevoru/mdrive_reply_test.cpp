@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "platform/ui/controls.h"
+#include "pusher/run_screen.h"
 #include "shell/frm_wait.h"
 #include "shell/station.h"
 #include "tests/support/drive_link_fixture.h"
@@ -241,6 +242,8 @@ TEST_F(MDriveReplyTest, SawCycledGoesToTheScreenThatWaitsForIt) {
         b->setChecked(c.ticked);
       }
     if (auto* saw = s.control("cmdSawComplete")) ui::setCaption(saw, " Saw Done ");
+    // The pusher run screen publishes its move button's state rather than its caption.
+    if (auto* run = dynamic_cast<PusherRunScreen*>(&s)) run->SetMoveButton(true, 2);
     QWidget* waiting = screen("frmWorkOrder").control("lblSawCycled");
     waiting->show();
 

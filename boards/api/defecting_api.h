@@ -12,6 +12,13 @@ class DefectingApi : public SubsystemApi {
   virtual bool OpenComm() = 0;
   // A defect input (the pendant's red button sends "KE" with the display units of one inch).
   virtual void ProcessDefectInput(const std::string& message, double value) = 0;
+  // A board of that length (display units) without defects, optimised and run at once (the
+  // cut-list, batch and auto-pusher screens); the cuts of a bar program or batch part before it
+  // (index 0 starts a new list).
+  virtual void RunPusherBoard(double length) = 0;
+  virtual void AddBarPart(int index, double length, const std::string& label1,
+                          const std::string& label2, const std::string& label3,
+                          const std::string& label4) = 0;
 };
 
 // Until the board is built: no board answers and a defect input goes nowhere.
@@ -19,6 +26,9 @@ class DefectingStandIn : public DefectingApi {
  public:
   bool OpenComm() override { return false; }
   void ProcessDefectInput(const std::string&, double) override {}
+  void RunPusherBoard(double) override {}
+  void AddBarPart(int, double, const std::string&, const std::string&, const std::string&,
+                  const std::string&) override {}
 };
 
 }  // namespace tsst

@@ -93,8 +93,17 @@ class CutListRunApi : public SubsystemApi {
   virtual void cmdListAll_Click() = 0;
   // The red button while the run holds it.
   virtual void GotRedButtonPress() = 0;
-  // "Auto Use Length" is ticked: after a pusher run, go on with the last length.
-  virtual bool AutoUseLength() = 0;
+
+  // ---- What the pusher run screen and the defect input use of the run ----
+  // The "Auto Use Length" box: shown (pusher mode, standard edition) and ticked.
+  virtual bool AutoUseLengthShown() = 0;
+  virtual bool AutoUseLengthTicked() = 0;
+  // The next bar of the last length, LOAD OUT pressed; the remaining bar; a sync is due; the
+  // number of groupings.
+  virtual void ReUsePreviousLength() = 0;
+  virtual void SetRemainingLength() = 0;
+  virtual bool SyncIsDue() = 0;
+  virtual long PartGroupingCount() = 0;
 };
 
 // Without the run: no list is open, one piece is stacked, nothing else happens.
@@ -139,7 +148,12 @@ class CutListRunStandIn : public CutListRunApi {
   void ClearSelectedRow() override {}
   void cmdListAll_Click() override {}
   void GotRedButtonPress() override {}
-  bool AutoUseLength() override { return false; }
+  bool AutoUseLengthShown() override { return false; }
+  bool AutoUseLengthTicked() override { return false; }
+  void ReUsePreviousLength() override {}
+  void SetRemainingLength() override {}
+  bool SyncIsDue() override { return false; }
+  long PartGroupingCount() override { return 0; }
 };
 
 }  // namespace tsst

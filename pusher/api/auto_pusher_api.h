@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "config/api/subsystem_api.h"
 
@@ -94,6 +95,11 @@ class AutoPusherApi : public SubsystemApi {
   // (its row in the program).
   virtual double LoadPos() const = 0;
   virtual void APPartCut(long row) = 0;
+  // ---- What the pusher run screen shows and asks ----
+  // The part counter lines ("label,count") the run screen lists.
+  virtual std::vector<std::string> ShowHistory() = 0;
+  // After a run that was not cancelled: the next bar of an automatic run, or the end.
+  virtual void CheckifAutoRun() = 0;
 };
 
 // Until the auto-pusher screen is built: a new bar with nothing typed and no answer.
@@ -113,6 +119,8 @@ class AutoPusherStandIn : public AutoPusherApi {
   int16_t GetStackedQty() const override { return 1; }
   double LoadPos() const override { return 0; }
   void APPartCut(long) override {}
+  std::vector<std::string> ShowHistory() override { return {}; }
+  void CheckifAutoRun() override {}
 };
 
 }  // namespace tsst

@@ -41,6 +41,15 @@ class RecordingDefecting : public DefectingStandIn, public Noting {
     note("ProcessDefectInput:" + message + ":" + vb::CStr(value));
     TSST_FORWARD(DefectingStandIn, ProcessDefectInput(message, value));
   }
+  void RunPusherBoard(double length) override {
+    note("RunPusherBoard:" + vb::CStr(length));
+    TSST_FORWARD(DefectingStandIn, RunPusherBoard(length));
+  }
+  void AddBarPart(int index, double length, const std::string& l1, const std::string& l2,
+                  const std::string& l3, const std::string& l4) override {
+    note("AddBarPart:" + std::to_string(index) + ":" + vb::CStr(length));
+    TSST_FORWARD(DefectingStandIn, AddBarPart(index, length, l1, l2, l3, l4));
+  }
 };
 
 class RecordingOptimize : public OptimizeStandIn, public Noting {
@@ -202,6 +211,14 @@ class RecordingCutListRun : public CutListRunStandIn, public Noting {
     note("frmMainCQ.ClearSelectedRow");
     TSST_FORWARD(CutListRunStandIn, ClearSelectedRow());
   }
+  bool AutoUseLengthShown() override { return TSST_FORWARD(CutListRunStandIn, AutoUseLengthShown()); }
+  bool AutoUseLengthTicked() override {
+    return TSST_FORWARD(CutListRunStandIn, AutoUseLengthTicked());
+  }
+  void ReUsePreviousLength() override {
+    note("frmMainCQ.ReUsePreviousLength");
+    TSST_FORWARD(CutListRunStandIn, ReUsePreviousLength());
+  }
   void cmdListAll_Click() override {
     note("frmMainCQ.cmdListAll_Click");
     TSST_FORWARD(CutListRunStandIn, cmdListAll_Click());
@@ -210,7 +227,12 @@ class RecordingCutListRun : public CutListRunStandIn, public Noting {
     note("frmMainCQ.GotRedButtonPress");
     TSST_FORWARD(CutListRunStandIn, GotRedButtonPress());
   }
-  bool AutoUseLength() override { return TSST_FORWARD(CutListRunStandIn, AutoUseLength()); }
+  void SetRemainingLength() override {
+    note("frmMainCQ.SetRemainingLength");
+    TSST_FORWARD(CutListRunStandIn, SetRemainingLength());
+  }
+  bool SyncIsDue() override { return TSST_FORWARD(CutListRunStandIn, SyncIsDue()); }
+  long PartGroupingCount() override { return TSST_FORWARD(CutListRunStandIn, PartGroupingCount()); }
 };
 
 class RecordingRemote : public RemoteStandIn, public Noting {
@@ -439,6 +461,13 @@ class RecordingAutoPusher : public AutoPusherStandIn, public Noting {
     note("frmAutoPusher.APPartCut(" + std::to_string(row) + ")");
     TSST_FORWARD(AutoPusherStandIn, APPartCut(row));
   }
+  std::vector<std::string> ShowHistory() override {
+    return TSST_FORWARD(AutoPusherStandIn, ShowHistory());
+  }
+  void CheckifAutoRun() override {
+    note("frmAutoPusher.CheckifAutoRun");
+    TSST_FORWARD(AutoPusherStandIn, CheckifAutoRun());
+  }
 };
 
 class RecordingPusherRun : public PusherRunStandIn, public Noting {
@@ -528,6 +557,11 @@ class RecordingWorkOrders : public WorkOrdersStandIn, public Noting {
   void BatchPartCut() override {
     note("frmBatchScreen.BatchPartCut");
     TSST_FORWARD(WorkOrdersStandIn, BatchPartCut());
+  }
+  BatchCounts BatchInfo() override { return TSST_FORWARD(WorkOrdersStandIn, BatchInfo()); }
+  void CheckIfReachedQty() override {
+    note("frmBatchScreen.CheckIfReachedQty");
+    TSST_FORWARD(WorkOrdersStandIn, CheckIfReachedQty());
   }
 };
 

@@ -30,6 +30,15 @@ class WorkOrdersApi : public SubsystemApi {
   virtual std::string BatchEndTrimCut() = 0;
   // The batch screen: one bar's parts of a pusher run cut.
   virtual void BatchPartCut() = 0;
+  // ---- What the pusher run screen shows and asks of the batch screen ----
+  // Its counts as it shows them: pieces loaded a bar, part number, cut length, material, the
+  // quantity wanted ("0" when none) and done.
+  struct BatchCounts {
+    std::string numLoaded, partNo, cutLength, millLength, qty, completed;
+  };
+  virtual BatchCounts BatchInfo() = 0;
+  // After a batch run that was not cancelled: the quantity reached, or the next bar.
+  virtual void CheckIfReachedQty() = 0;
 };
 
 // Until the work orders are built: no work order runs; the batch trims are their design values.
@@ -47,6 +56,8 @@ class WorkOrdersStandIn : public WorkOrdersApi {
   std::string BatchTrimCut() override { return ".500"; }
   std::string BatchEndTrimCut() override { return "0"; }
   void BatchPartCut() override {}
+  BatchCounts BatchInfo() override { return {"1", "", "", "", "0", "0"}; }
+  void CheckIfReachedQty() override {}
 };
 
 }  // namespace tsst
