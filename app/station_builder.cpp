@@ -265,6 +265,7 @@ StationOptions ProductionOptions(StationHooks hooks) {
         [&notices](const std::string& text) { notices.QueueMessage(text); });
     apis.subsystems.push_back(defects);
     apis.defecting.wire(*defects);
+    pusherRun->setDefectStartReached([d = defects.get()] { d->DefectStartMoveComplete(); });
   };
   return options;
 }

@@ -134,6 +134,18 @@ bool DefectInput::AtDefectStart() const {
   return std::abs((here - s.DefectStartIn()) * s.InchesPerUnit()) <= 0.15 + 1e-9;
 }
 
+void DefectInput::DefectStartMoveComplete() {
+  if (state_.DefectingStarted || !defecting_) return;
+  if (services_.settings.DemoMode()) {
+    defecting_->EnableStartDefecting(2);
+  } else if (AtDefectStart()) {
+    defecting_->EnableStartDefecting(2);
+    defecting_->GotRedButtonPush();
+  } else {
+    defecting_->EnableStartDefecting(1);
+  }
+}
+
 void DefectInput::RestartDefecting() {
   state_.DefectingScreenActive = true;
   if (!defecting_) return;

@@ -51,6 +51,9 @@ class DefectInput : public DefectingApi {
   void PassEndOfBoard(double position);
   void DeleteDefect(long index);
   bool AtDefectStart() const;
+  // The drive reported the move complete while the defecting screen shows: its start buttons
+  // follow where the stop now is (Start Defecting pressed at once when it is at the start).
+  void DefectStartMoveComplete();
   void RestartDefecting();
   void MoveToDefectStart();
   void SetDefectMode(bool on);

@@ -260,5 +260,37 @@ TEST_F(DefectInputTest, TheStationsDefectInputIsTheOneThePendantCalls) {
   EXPECT_EQ(seen, Lines{"cut list"});
 }
 
+
+// The drive's move-complete report while the defecting screen shows: Start Defecting is pressed
+// at once at the defect start, offered only in demonstration mode, the move offered again
+// elsewhere, nothing once defecting has started.
+TEST_F(DefectInputTest, AMoveCompleteOnTheDefectingScreenSetsItsStartButtons) {
+  run().setDefectStartReached([this] { input->DefectStartMoveComplete(); });
+  settings().setDefectStartIn(20);
+  mode().DefectingScreenActive = true;
+  struct Case {
+    double inches;
+    bool demo;
+    bool started;
+    Lines seen;
+  } const cases[] = {
+      {20.1, false, false, {"start 2", "defecting"}},
+      {25, false, false, {"start 1"}},
+      {25, true, false, {"start 2"}},
+      {20, false, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inches);
+    seen.clear();
+    drive.counts = c.inches * 1000;
+    settings().setDemoMode(c.demo);
+    mode().DefectingStarted = c.started;
+    mode().PositioningMoveSent = true;
+    run().PusherMoveComplete();
+    EXPECT_EQ(seen, c.seen);
+    EXPECT_FALSE(mode().PositioningMoveSent);
+  }
+}
+
 }  // namespace
 }  // namespace tsst::test

@@ -231,7 +231,10 @@ void PusherRun::PusherMoveComplete() {
     return;
   }
   // A defect-start move belongs to the defecting control.
-  if (state_.DefectingScreenActive) return;
+  if (state_.DefectingScreenActive) {
+    if (defectStartReached_) defectStartReached_();
+    return;
+  }
   if (!state_.PusherBoardActive) return;
   const Settings& s = services_.settings;
   const double boardLength = positions_.PusherBoardLength();

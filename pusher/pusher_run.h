@@ -43,6 +43,8 @@ class PusherRun : public PusherRunApi {
 
   // The run screen (none: nothing is shown).
   void setScreen(PusherRunScreen* screen) { screen_ = screen; }
+  // What a move-complete report does while the defecting screen shows (the defect input's).
+  void setDefectStartReached(std::function<void()> f) { defectStartReached_ = std::move(f); }
   PusherRunScreen* screen() const { return screen_; }
   SawPositions& positions() { return positions_; }
   PusherMoves& moves() { return moves_; }
@@ -91,6 +93,7 @@ class PusherRun : public PusherRunApi {
   std::function<void(const std::string&)> queueMessage_;
   PusherRunStandIn none_;
   PusherRunScreen* screen_ = nullptr;
+  std::function<void()> defectStartReached_;
   SawPositions positions_;
   PusherMoves moves_;
 };

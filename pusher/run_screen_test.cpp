@@ -76,7 +76,7 @@ class AutoPusher : public AutoPusherStandIn {
 
 class InkJet : public InkJetStandIn {
  public:
-  bool WaitingForBuildComplete() override { return building; }
+  bool WaitingForBuildComplete() const override { return building; }
   bool building = false;
 };
 
