@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
+#include <optional>
 
 #include "config/messages.h"
 #include "config/screen_names.h"
@@ -88,6 +89,17 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls
   cmdSync = button(this, "cmdSync", "SYNC DATA", {12240, 5220, 2640, 615});
   cmdStartScanning = button(this, "cmdStartScanning", "Defect Board", {12240, 5940, 2640, 615});
   cmdStartScanning->setEnabled(false);
+  // The scroll buttons right of the grid; the PAGE buttons are the ones the operator sees.
+  static constexpr const char* kScrollCaptions[6] = {"PAGE", "PAGE", "TOP", "BOTTOM", "LINE", "LINE"};
+  for (int i = 0; i < 6; ++i) {
+    cmdPageUp[i] = button(this, ui::arrayName("cmdPageUp", i).toUtf8().constData(),
+                          kScrollCaptions[i], {11400, 900, 735, i < 2 ? 975.0 : 495.0});
+    cmdPageUp[i]->setVisible(i < 2);
+    cmdPageUp[i]->setFocusPolicy(Qt::NoFocus);
+    connect(cmdPageUp[i], &QPushButton::pressed, this, [this, i] { cmdPageUp_MouseDown(i); });
+    connect(cmdPageUp[i], &QPushButton::released, this, [this, i] { cmdPageUp_MouseUp(i); });
+    connect(cmdPageUp[i], &QPushButton::clicked, this, [this, i] { cmdPageUp_Click(i); });
+  }
   cmdPartCut = button(this, "cmdPartCut", " PART CUT", {12240, 6660, 2640, 840});
   cmdPartCut->setEnabled(false);
   cmdParms = button(this, "cmdParms", "SETTINGS", {120, 7620, 1800, 615});
@@ -111,6 +123,9 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls
   addTimer("Timer1", Timer1);
   addTimer("tmrAutoPLP", tmrAutoPLP);
   addTimer("tmrGrid", tmrGrid);
+  addTimer("tmrRepeat", tmrRepeat);
+  tmrRepeat.setOnTick([this] { tmrRepeat_Timer(); });
+  tmrRepeat.setEnabled(false);
   Timer1.setEnabled(false);
   tmrAutoPLP.setEnabled(false);
   tmrGrid.setEnabled(false);
@@ -120,6 +135,10 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls
   connect(cmdCloseList, &QPushButton::clicked, this, [this] { cmdCloseList_Click(); });
   connect(cmdListAll, &QPushButton::clicked, this, [this] { cmdListAll_Click(); });
   connect(cmdMain, &QPushButton::clicked, this, [this] { cmdMain_Click(); });
+  connect(cmdNextGroup, &QPushButton::clicked, this,
+          [this] { guarded([this] { DisplayNextGroup(state_.CurrentGroupingNum); }); });
+  connect(cmdPrevGroup, &QPushButton::clicked, this,
+          [this] { guarded([this] { DisplayPrevGroup(state_.CurrentGroupingNum); }); });
 }
 
 frmMainCQ::~frmMainCQ() { Timer1.setEnabled(false); }
@@ -134,7 +153,11 @@ void frmMainCQ::placeControls() {
     ui::setGeometryTw(c, r);
     ui::fitCaption(c);
   };
-  ui::setGeometryTw(fgCutList, {120, 900, right - 240, bottom - 960});
+  const double gridHeight = bottom - 960;
+  ui::setGeometryTw(fgCutList, {120, 900, right - 240 - 785, gridHeight});
+  const double scrollLeft = right - 120 - 735;
+  put(cmdPageUp[0], {scrollLeft, 900, 735, 975});
+  put(cmdPageUp[1], {scrollLeft, 900 + gridHeight - 975, 735, 975});
   put(lblFileName, {120, 480, right - 5880, 315});
   put(lblMaterialTypesNum, {right - 5640, 480, 2760, 315});
   put(lblTotalQtyAllParts, {right - 2760, 480, 5520, 315});
@@ -185,6 +208,9 @@ void frmMainCQ::guarded(const std::function<void()>& action) {
     action();
   } catch (const vb::Error& e) {
     red(e.report());
+  } catch (const std::exception& e) {
+    // Whatever else went wrong ends the action, not the program.
+    red(e.what());
   }
 }
 
@@ -588,22 +614,53 @@ void frmMainCQ::ClearGroupingSummaryRow() {
   fgCutList->setRowData(0, 0);
 }
 
-void frmMainCQ::CheckForZeroQuantStrikeThrough(int row) {
+namespace {
+// A cell as the grid shows it, digit grouping included; nothing when it is not a number.
+std::optional<double> shownNumber(const QString& cell) {
+  std::string plain = cell.toStdString();
+  plain.erase(std::remove(plain.begin(), plain.end(), ','), plain.end());
+  if (!vb::IsNumeric(plain)) return std::nullopt;
+  return vb::CDbl(plain);
+}
+}  // namespace
+
+void frmMainCQ::CheckForZeroQuantStrikeThrough(long row) {
   const int last = fgCutList->Cols() - 1;
-  if (last < 1) return;
-  bool none = false;
-  if (row == 0) {
-    const long n = state_.CurrentGroupingNum;
-    none = n >= 1 && n <= groupings_.PartGroupingCount() &&
-           groupings_.GetPartGrouping(n)->TotalQuantity() <= 0;
-  } else {
-    const long q = layout_.GetQuantityGridCol();
-    const std::string text =
-        q >= 0 && q <= last ? fgCutList->TextMatrix(row, static_cast<int>(q)).toStdString() : "";
-    none = vb::IsNumeric(text) && vb::Val(text) <= 0;
-  }
+  if (!state_.PartsRecordset || state_.PartsRecordset->recordCount() == 0) return;
+  if (row == 1 || row < 0 || row >= fgCutList->Rows() || last < 1) return;
+  const int r = static_cast<int>(row);
+  if (row != 0 && shownNumber(fgCutList->TextMatrix(r, 1)).value_or(0) != 1) return;
+  const long q = layout_.GetQuantityGridCol();
+  if (q < 0 || q > last) return;
+  // A quantity that is no number is not judged: the row stays as it is.
+  const std::optional<double> quantity = shownNumber(fgCutList->TextMatrix(r, static_cast<int>(q)));
+  if (!quantity) return;
+  const bool none = vb::CLng(*quantity) <= 0;
   // A new part row is never struck through: only a change is written.
-  if (none || fgCutList->CellFontStrikethru(row, 1)) fgCutList->setCellFontStrikethru(row, 1, row, last, none);
+  if (none || fgCutList->CellFontStrikethru(r, 1)) fgCutList->setCellFontStrikethru(r, 1, r, last, none);
+}
+
+void frmMainCQ::UpdateTotalLength(long row, long change) {
+  if (row < 2 || row >= fgCutList->Rows()) return;  // only part rows carry a quantity
+  const int r = static_cast<int>(row);
+  if (shownNumber(fgCutList->TextMatrix(r, 1)).value_or(0) != 1) return;
+  const long n = static_cast<long>(fgCutList->RowData(r));
+  if (n < 1 || n > groupings_.PartGroupingCount()) return;
+  const auto g = groupings_.GetPartGrouping(n);
+  const double len = vb::CDbl(
+      fgCutList->TextMatrix(r, static_cast<int>(layout_.GetLengthGridCol())).toStdString());
+  g->setTotalLength(g->TotalLength() + static_cast<double>(change) * len);
+  g->setTotalQuantity(g->TotalQuantity() + change);
+  const QString length = QString::fromStdString(vb::Format(g->TotalLength(), "#,##0.0"));
+  const QString quantity =
+      QString::fromStdString(vb::Format(static_cast<double>(g->TotalQuantity()), "#,##0"));
+  for (long h : {g->HeaderRow(), 0L}) {
+    if (h < 0 || h >= fgCutList->Rows()) continue;
+    fgCutList->setTextMatrix(static_cast<int>(h), static_cast<int>(layout_.GetLengthGridCol()), length);
+    fgCutList->setTextMatrix(static_cast<int>(h), static_cast<int>(layout_.GetQuantityGridCol()), quantity);
+  }
+  DisplayTotalQuantityForAllParts();
+  CheckForZeroQuantStrikeThrough(0);
 }
 
 void frmMainCQ::FillTheGrid3(long n) {
@@ -691,6 +748,84 @@ void frmMainCQ::DisplayTotalQuantityForAllParts() {
     total += groupings_.GetPartGrouping(i)->TotalQuantity();
   ui::setCaption(lblTotalQtyAllParts,
                  QString::fromStdString("Total QTY for All Parts: " + std::to_string(total)));
+}
+
+// ---- Scrolling and groupings ----
+
+void frmMainCQ::cmdPageUp_Click(int index) {
+  try {
+    ui::Grid& g = *fgCutList;
+    g.setFocus();
+    const int lastRow = g.Rows() - 1;
+    const int t = g.TopRow();
+    switch (index) {
+      case 0:  // PAGE up: the old top row ends as the lowest row in view
+        if (t < 4) {
+          g.setTopRow(1);
+          break;
+        }
+        for (int r = t - 1; r >= 1; --r) {
+          g.setTopRow(r);
+          if (!g.RowIsVisible(t)) {
+            g.setTopRow(r + 1);
+            return;
+          }
+        }
+        g.setTopRow(1);
+        break;
+      case 1: {  // PAGE down: the last row in view becomes the top row
+        int hidden = 0;
+        for (int r = t + 1; r <= lastRow && hidden == 0; ++r)
+          if (!g.RowIsVisible(r)) hidden = r;
+        if (hidden == 0 || hidden == lastRow)
+          g.setTopRow(lastRow);
+        else
+          g.setTopRow(hidden - 1);
+        break;
+      }
+      case 2:
+        g.setTopRow(1);
+        break;
+      case 3:
+        g.ShowCell(lastRow, 2);
+        break;
+      case 4:
+        g.setTopRow(t - 1);
+        break;
+      case 5:
+        g.setTopRow(t + 1);
+        break;
+      default:
+        break;
+    }
+  } catch (...) {
+    // A step that cannot be taken is simply not taken.
+  }
+}
+
+void frmMainCQ::cmdPageUp_MouseDown(int index) {
+  RepeatButtonIndex = index;
+  tmrRepeat.setInterval(300);
+  tmrRepeat.setEnabled(true);
+}
+
+void frmMainCQ::cmdPageUp_MouseUp(int) { tmrRepeat.setEnabled(false); }
+
+void frmMainCQ::tmrRepeat_Timer() {
+  cmdPageUp_Click(RepeatButtonIndex);
+  tmrRepeat.setInterval(100);
+}
+
+void frmMainCQ::DisplayNextGroup(long current) {
+  const long count = groupings_.PartGroupingCount();
+  if (count < 1) return;
+  FillTheGrid3(std::min(current + 1, count));
+}
+
+void frmMainCQ::DisplayPrevGroup(long current) {
+  const long count = groupings_.PartGroupingCount();
+  if (count < 1 || current < 2) return;
+  FillTheGrid3(std::min(current - 1, count));
 }
 
 void frmMainCQ::cmdListAll_Click() { calls_.shell->DisplayScreen(screen::frmPartGroupings); }

@@ -107,6 +107,19 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   // list again at the grouping that was shown.
   void SetAllRemQty(int multiplier);
 
+  // ---- Totals, strike-through and the grid's navigation ----
+  // A part row's quantity changed by change (negative: parts cut): the grouping's totals and
+  // its summary row follow, then the label of all parts and the summary's strike-through.
+  void UpdateTotalLength(long row, long change);
+  // Strikes the row through when its quantity cell is 0 or less, clears it otherwise.
+  void CheckForZeroQuantStrikeThrough(long row);
+  // The scroll buttons: 0 PAGE up, 1 PAGE down, 2 TOP, 3 BOTTOM, 4 LINE up, 5 LINE down.
+  void cmdPageUp_Click(int index);
+  void cmdPageUp_MouseDown(int index);
+  void cmdPageUp_MouseUp(int index);
+  void DisplayNextGroup(long current);
+  void DisplayPrevGroup(long current);
+
   // State the tests read.
   const RunState& state() const { return state_; }
   const cutlist::Layout& layout() const { return layout_; }
@@ -144,12 +157,14 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   QPushButton* cmdRedButton;
   QPushButton* cmdToggleClamps;
   QPushButton* cmdStartScanning;
+  QPushButton* cmdPageUp[6];
   QCheckBox* chkAutoLoadOutUsingLastLength;
   QGroupBox* fraStacked;
   QComboBox* cmboStackedExtrusions;
   Timer Timer1{50};
   Timer tmrAutoPLP{200};
   Timer tmrGrid{5000};
+  Timer tmrRepeat{100};
 
  private:
   // The layout database in use: the data folder's Layout.mdb unless a quick list chose its own.
@@ -160,7 +175,7 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   void tellFollowers();
   void InitializeGrid();
   void ClearGroupingSummaryRow();
-  void CheckForZeroQuantStrikeThrough(int row);
+  void tmrRepeat_Timer();
   void DisplaySelection() {}
   void DisplayProfileDiagram(long) {}
   void MakeConnection();
@@ -187,6 +202,7 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   std::vector<OpenListFollower> followers_;
   long lastOptMode_ = 0;  // OptMode when the run last laid itself out for it
   bool busy_ = false;  // an open or a fill is under way: operator actions wait
+  int RepeatButtonIndex = 0;  // the scroll button held down
 };
 
 }  // namespace tsst::cutlist_run

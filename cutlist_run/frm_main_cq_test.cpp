@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <thread>
 
@@ -624,6 +625,191 @@ TEST_F(RunScreenTest, ReloadAfterTheSettingsKeepsTheListOrBuildsColumnsOnly) {
   EXPECT_FALSE(run().state().ListIsOpen);
   EXPECT_EQ(run().DBCon(), nullptr);
   EXPECT_EQ(grid().Rows(), 2);
+}
+
+// ---- Totals, strike-through and the grid's navigation ----
+
+TEST_F(RunScreenTest, QuantityChangesKeepTotalsAndStrikeThroughInStep) {
+  run().DisplayForm();
+  open(kWood);
+  ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  const auto& layout = run().layout();
+  const long q = layout.GetQuantityGridCol(), len = layout.GetLengthGridCol();
+  run().FillTheGrid3(1);  // CHERRY 5/4: one line of 2 at 35.75
+  ASSERT_EQ(grid().Rows(), 3);
+  auto setQty = [&](long row, long quantity, long change) {
+    grid().setTextMatrix(static_cast<int>(row), static_cast<int>(q), QString::number(quantity));
+    run().UpdateTotalLength(row, change);
+    run().CheckForZeroQuantStrikeThrough(row);
+  };
+  struct Step {
+    long quantity, change;
+    const char *summaryQty, *summaryLength, *label;
+    bool struck;
+  };
+  // Both parts cut, then one put back: the row and the summary follow, the length with one
+  // decimal from the first change on.
+  for (const Step& s : {Step{0, -2, "0", "0.0", "Total QTY for All Parts: 30", true},
+                        Step{1, 1, "1", "35.8", "Total QTY for All Parts: 31", false}}) {
+    setQty(2, s.quantity, s.change);
+    EXPECT_EQ(cell(0, q), s.summaryQty);
+    EXPECT_EQ(cell(0, len), s.summaryLength);
+    EXPECT_EQ(run().lblTotalQtyAllParts->text().toStdString(), s.label);
+    EXPECT_EQ(grid().CellFontStrikethru(2, 2), s.struck) << s.quantity;
+    EXPECT_EQ(grid().CellFontStrikethru(0, 2), s.struck) << s.quantity;
+  }
+  // The summary and title rows carry no part: nothing changes.
+  for (long row : {0L, 1L}) {
+    run().UpdateTotalLength(row, -5);
+    EXPECT_EQ(run().groupings().GetPartGrouping(1)->TotalQuantity(), 1) << row;
+    EXPECT_EQ(cell(0, q), "1") << row;
+  }
+  // The check leaves the titles and rows beyond the grid alone but judges row 0 by its cell.
+  grid().setTextMatrix(1, static_cast<int>(q), "0");
+  run().CheckForZeroQuantStrikeThrough(1);
+  EXPECT_FALSE(grid().CellFontStrikethru(1, 2));
+  run().CheckForZeroQuantStrikeThrough(3);
+  run().CheckForZeroQuantStrikeThrough(99);
+  grid().setTextMatrix(0, static_cast<int>(q), "0");
+  run().CheckForZeroQuantStrikeThrough(0);
+  EXPECT_TRUE(grid().CellFontStrikethru(0, 2));
+  EXPECT_FALSE(grid().CellFontStrikethru(2, 2));
+
+  // Digit grouping under United States settings.
+  run().FillTheGrid3(2);  // HARD MAPLE 4/4: the 21.0 line first
+  auto g = run().groupings().GetPartGrouping(2);
+  g->setTotalLength(1255.5);
+  g->setTotalQuantity(1235);
+  run().UpdateTotalLength(2, -1);
+  EXPECT_EQ(cell(0, len), "1,234.5");
+  EXPECT_EQ(cell(0, q), "1,234");
+  EXPECT_FALSE(grid().CellFontStrikethru(0, 2));
+
+  // Nothing left anywhere.
+  for (long i = 1; i <= run().PartGroupingCount(); ++i)
+    run().groupings().GetPartGrouping(i)->setTotalQuantity(0);
+  run().DisplayTotalQuantityForAllParts();
+  EXPECT_EQ(run().lblTotalQtyAllParts->text().toStdString(), "Total QTY for All Parts: 0");
+}
+
+class RunScreenScrollTest : public RunScreenTest {
+ protected:
+  // A grouping of 60 lines, far more than the grid shows at once.
+  void openTall() {
+    const std::string path = copyList("C:\\Cutlists\\Tall.tdb");
+    {
+      auto list = db::Connection::open(path);
+      for (int i = 0; i < 60; ++i)
+        list->execute("INSERT INTO tblParts (SEQ_NUM, QUANTITY, MATERIAL, PART, LENGTH) VALUES (" +
+                      std::to_string(100 + i) + ", 1, 'TALL', 'P', " + std::to_string(100 - i) + ")");
+    }
+    station->parentForm().show();
+    run().DisplayForm();
+    open(path);
+    ASSERT_TRUE(run().state().ListIsOpen) << redText();
+    station->screens().get<ui::Screen>(screen::frmPartGroupings)->Hide();
+    for (long i = 1; i <= run().PartGroupingCount(); ++i)
+      if (run().groupings().GetPartGrouping(i)->SortItemValue(1) == "TALL") run().FillTheGrid3(i);
+    QApplication::processEvents();
+    ASSERT_EQ(grid().Rows(), 62);
+    ASSERT_FALSE(grid().RowIsVisible(61));
+  }
+  int top() { return grid().TopRow(); }
+  int lowestVisible() {
+    int r = top();
+    while (r + 1 < grid().Rows() && grid().RowIsVisible(r + 1)) ++r;
+    return r;
+  }
+  void press(int index) { test::click(&run(), ui::arrayName("cmdPageUp", index)); }
+};
+
+TEST_F(RunScreenScrollTest, EachScrollButtonTakesItsStep) {
+  openTall();
+  const int last = grid().Rows() - 1;
+  struct Case {
+    int startTop, index;
+    std::function<bool(int lowestBefore)> ends;
+    const char* what;
+  };
+  const std::vector<Case> cases = {
+      {3, 0, [this](int) { return top() == 2; }, "PAGE up near the top goes to the top"},
+      {2, 0, [this](int) { return top() == 2; }, "PAGE up at the top stays"},
+      {40, 0, [this](int) { return lowestVisible() == 40; }, "PAGE up: the old top ends lowest"},
+      {10, 1, [this](int lowest) { return top() == lowest; }, "PAGE down: the lowest becomes top"},
+      {2, 2, [this](int) { return top() == 2; }, "TOP"},
+      {30, 2, [this](int) { return top() == 2; }, "TOP from below"},
+      {2, 3, [this, last](int) { return grid().RowIsVisible(last); }, "BOTTOM"},
+      {2, 4, [this](int) { return top() == 2; }, "LINE up at the top"},
+      {10, 4, [this](int) { return top() == 9; }, "LINE up"},
+      {10, 5, [this](int) { return top() == 11; }, "LINE down"},
+  };
+  for (const Case& c : cases) {
+    grid().setTopRow(c.startTop);
+    QApplication::processEvents();
+    const int lowest = lowestVisible();
+    // TOP, BOTTOM and the LINE buttons are hidden on this screen; their step is the shared one.
+    if (run().cmdPageUp[c.index]->isVisible())
+      press(c.index);
+    else
+      run().cmdPageUp_Click(c.index);
+    QApplication::processEvents();
+    EXPECT_TRUE(c.ends(lowest)) << c.what << ": top " << top();
+    EXPECT_TRUE(grid().hasFocus() || grid().isAncestorOf(QApplication::focusWidget())) << c.what;
+  }
+  // PAGE down with everything below in view asks for the last row: the grid stays at the end.
+  press(3);
+  const int bottomTop = top();
+  press(1);
+  EXPECT_EQ(top(), bottomTop);
+  EXPECT_TRUE(grid().RowIsVisible(last));
+}
+
+TEST_F(RunScreenScrollTest, AHeldButtonRepeatsAndItsReleaseAddsOne) {
+  openTall();
+  // The LINE down button, shown here so that each held step counts one row.
+  QPushButton* down = run().cmdPageUp[5];
+  down->show();
+  struct Case {
+    int holdMs, steps;
+  };
+  for (const Case& c : {Case{100, 1}, Case{299, 1}, Case{300, 2}, Case{399, 2}, Case{400, 3},
+                        Case{700, 6}}) {
+    grid().setTopRow(10);
+    const int before = top();
+    QTest::mousePress(down, Qt::LeftButton);
+    clock.advance(c.holdMs);
+    QTest::mouseRelease(down, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(top() - before, c.steps) << c.holdMs;
+    EXPECT_FALSE(run().tmrRepeat.enabled());
+  }
+}
+
+TEST_F(RunScreenTest, NextAndPrevGroupMoveThroughTheGroupings) {
+  run().DisplayForm();
+  open(kWood);
+  ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  station->screens().get<ui::Screen>(screen::frmPartGroupings)->Hide();
+  struct Case {
+    long shown;
+    const char* button;
+    long ends;
+    bool refilled;
+  };
+  for (const Case& c : {Case{0, "cmdNextGroup", 1, true}, Case{0, "cmdPrevGroup", 0, false},
+                        Case{2, "cmdNextGroup", 3, true}, Case{4, "cmdNextGroup", 4, true},
+                        Case{3, "cmdPrevGroup", 2, true}, Case{1, "cmdPrevGroup", 1, false}}) {
+    run().FillTheGrid3(c.shown);
+    grid().setTextMatrix(0, 2, "mark");
+    test::click(&run(), c.button);
+    EXPECT_EQ(run().CurrentPartGroupingNum(), c.ends) << c.button << " from " << c.shown;
+    EXPECT_EQ(cell(0, 2) != "mark", c.refilled) << c.button << " from " << c.shown;
+  }
+  EXPECT_FALSE(redShown());
+  // A fill that fails is shown in the red box; the run goes on.
+  run().DBCon()->execute("DROP TABLE tblParts");
+  test::click(&run(), "cmdNextGroup");
+  EXPECT_TRUE(redShown());
 }
 
 TEST_F(RunScreenTest, Screenshot) {

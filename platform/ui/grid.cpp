@@ -917,7 +917,10 @@ void Grid::setTopRow(int row) {
     view_->scrollToTop();
     return;
   }
-  view_->scrollTo(model_->index(row - model_->fr, 0), QAbstractItemView::PositionAtTop);
+  // The view ignores a scroll to a hidden column: aim at the first one shown.
+  int c = 0;
+  while (c + 1 < model_->columnCount() && view_->isColumnHidden(c)) ++c;
+  view_->scrollTo(model_->index(row - model_->fr, c), QAbstractItemView::PositionAtTop);
 }
 
 bool Grid::RowIsVisible(int row) const {
