@@ -182,7 +182,11 @@ StationOptions ProductionOptions(StationHooks hooks) {
     built->run = new cutlist_run::frmMainCQ(
         s.parentForm(), s.services(),
         cutlist_run::frmMainCQ::Calls{apis.shell, apis.drive, apis.printing, apis.optimize,
-                                      apis.processor, [&s] { return s.PLPAvailable(); }},
+                                      apis.processor, [&s] { return s.PLPAvailable(); },
+                                      [&s]() -> cutlist::frmProfileDiagram& {
+                                        return *s.screens().get<cutlist::frmProfileDiagram>(
+                                            screen::frmProfileDiagram);
+                                      }},
         s.notices(), s.shellState().positionTexts());
     apis.cutListRun.wire(*built->run);
     // The screens that show the open list follow the run's layout and groupings.

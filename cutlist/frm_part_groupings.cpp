@@ -34,17 +34,6 @@ constexpr char kTotalQuantity[] = "Total Quantity for All Parts:";
 constexpr char kSelectRow[] = "YOU NEED TO SELECT A ROW.";
 constexpr char kSelectLeaf[] = "YOU NEED TO SELECT AN ITEM AT THE END OF THE TREE.";
 
-// A picture file as a picture; an unreadable or unknown file gives an empty one.
-QPixmap readPicture(const std::filesystem::path& file) {
-  QPixmap picture;
-  if (auto bytes = fs::readFile(file))
-    picture.loadFromData(reinterpret_cast<const uchar*>(bytes->data()),
-                         static_cast<uint>(bytes->size()));
-  return picture;
-}
-
-QPixmap programPicture(const char* name) { return readPicture(fs::programFolder() / name); }
-
 }  // namespace
 
 frmPartGroupings::frmPartGroupings(ui::MdiFrame& frame, Services& services,
@@ -103,9 +92,9 @@ frmPartGroupings::frmPartGroupings(ui::MdiFrame& frame, Services& services,
   // The tree's buttons lie over its top right corner.
   for (QPushButton* b : cmdTree) b->raise();
   // ImageList1: the node pictures.
-  TreeView1->setImage("done", QIcon(programPicture("GroupDone.bmp")));
-  TreeView1->setImage("notdone", QIcon(programPicture("GroupNotDone.bmp")));
-  TreeView1->setImage("item", QIcon(programPicture("GroupItem.bmp")));
+  TreeView1->setImage("done", QIcon(ProgramPicture("GroupDone.bmp")));
+  TreeView1->setImage("notdone", QIcon(ProgramPicture("GroupNotDone.bmp")));
+  TreeView1->setImage("item", QIcon(ProgramPicture("GroupItem.bmp")));
 
   // Form_Initialize: the proportional resizing of every control.
   resizer_ = std::make_unique<clsFormResize>();
@@ -326,18 +315,18 @@ void frmPartGroupings::DisplayProfileDiagram(long g) {
   const auto grouping = groupings_->GetPartGrouping(g);
   switch (grouping->ProfileDiagramStatus()) {
     case kProfileNoName:
-      showPicture(programPicture("NoFileName2.bmp"));
+      showPicture(ProgramPicture("NoFileName2.bmp"));
       lblProfileDiagramName->setText(kNoFileName);
       break;
     case kProfileFileMissing:
-      showPicture(programPicture("FileNotFound2.bmp"));
+      showPicture(ProgramPicture("FileNotFound2.bmp"));
       lblProfileDiagramName->setText(QString::fromStdString(grouping->ProfileDiagramFileName()));
       break;
     case kProfileFileFound: {
       // The name comes from the list: only a picture inside the picture folder is opened.
       const auto file = ProfilePictureFile(services_.settings.ProfileDiagramFolder(),
                                            grouping->ProfileDiagramFilePath());
-      showPicture(file ? readPicture(*file) : QPixmap());
+      showPicture(file ? ReadPicture(*file) : QPixmap());
       lblProfileDiagramName->setText(QString::fromStdString(grouping->ProfileDiagramFileName()));
       break;
     }

@@ -4,11 +4,22 @@
 #include <QMouseEvent>
 
 #include "config/screen_names.h"
+#include "platform/fs/paths.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::cutlist {
+
+QPixmap ReadPicture(const std::filesystem::path& file) {
+  QPixmap picture;
+  if (auto bytes = fs::readFile(file))
+    picture.loadFromData(reinterpret_cast<const uchar*>(bytes->data()),
+                         static_cast<uint>(bytes->size()));
+  return picture;
+}
+
+QPixmap ProgramPicture(const char* name) { return ReadPicture(fs::programFolder() / name); }
 
 frmProfileDiagram::frmProfileDiagram(ui::MdiFrame& frame)
     : ui::Screen(frame, screen::frmProfileDiagram, {0, 0, 9000, 8145}, Kind::TopMost) {

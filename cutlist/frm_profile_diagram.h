@@ -4,12 +4,18 @@
 // the picture and hides the screen. A window of its own (no border, no task-bar entry) kept on
 // top, laid exactly over the frame at every Display.
 #include <QPixmap>
+#include <filesystem>
 
 #include "platform/ui/screen.h"
 
 class QLabel;
 
 namespace tsst::cutlist {
+
+// A picture file's content; an empty picture when it cannot be read.
+QPixmap ReadPicture(const std::filesystem::path& file);
+// A picture delivered beside the programs ("NoFileName2.bmp").
+QPixmap ProgramPicture(const char* name);
 
 class frmProfileDiagram : public ui::Screen {
   Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +13,8 @@
 #include "config/screen_names.h"
 #include "config/services.h"
 #include "cutlist/api/optimize_api.h"
+#include "cutlist/frm_profile_diagram.h"
+#include "cutlist/profile_picture.h"
 #include "cutlist/parts_list.h"
 #include "labels/api/printing_api.h"
 #include "parts_processor/api/processor_api.h"
@@ -120,7 +123,24 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls
   cmboStackedExtrusions->setObjectName("cmboStackedExtrusions");
   ui::setGeometryTw(cmboStackedExtrusions, {120, 300, 1200, 330});
 
+  // The grouping's profile picture, right of the title line, stretched to its box.
+  imgProfileDiagram = ui::addLabel(this, "imgProfileDiagram", {}, {10560, 60, 1755, 1395});
+  imgProfileDiagram->setScaledContents(true);
+  imgProfileDiagram->installEventFilter(this);
+  lblProfileDiagramName = label(this, "lblProfileDiagramName", "", {9645, 1500, 2670, 240}, 8);
+  lblProfileDiagramName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  frameToast = ui::addFrame(this, "frameToast", "", {7620, 3660, 5295, 1575});
+  ui::setBackColor(frameToast, 0x808080);
+  frameToast->hide();
+  lblToast = ui::addLabel(frameToast, "lblToast", "", {120, 120, 5055, 1335}, ui::Align::Centre);
+  ui::setBackColor(lblToast, 0x8080FF);
+  ui::setFont(lblToast, "Arial", 15.75);
+  lblToast->setWordWrap(true);
+
   addTimer("Timer1", Timer1);
+  addTimer("tmrToast", tmrToast);
+  tmrToast.setOnTick([this] { tmrToast_Timer(); });
+  tmrToast.setEnabled(false);
   addTimer("tmrAutoPLP", tmrAutoPLP);
   addTimer("tmrGrid", tmrGrid);
   addTimer("tmrRepeat", tmrRepeat);
@@ -748,6 +768,85 @@ void frmMainCQ::DisplayTotalQuantityForAllParts() {
     total += groupings_.GetPartGrouping(i)->TotalQuantity();
   ui::setCaption(lblTotalQtyAllParts,
                  QString::fromStdString("Total QTY for All Parts: " + std::to_string(total)));
+}
+
+// ---- Profile picture and toast ----
+
+void frmMainCQ::DisplayProfileDiagram(long n) {
+  if (n == 0) {
+    const bool shown = services_.settings.ProfileDiagramDBName() != "NONE";
+    imgProfileDiagram->setVisible(shown);
+    lblProfileDiagramName->setVisible(shown);
+    lblProfileDiagramName->clear();
+    imgProfileDiagram->clear();
+    return;
+  }
+  if (n < 1 || n > groupings_.PartGroupingCount()) return;
+  const auto g = groupings_.GetPartGrouping(n);
+  // A picture that cannot be shown is reported; what was reached stays.
+  auto show = [&](const QPixmap& picture, const std::string& what) {
+    if (picture.isNull()) {
+      red("Error Displaying Profile Diagram. Error #: 481, Invalid picture: " + what +
+          ", " + screen::frmMainCQ);
+      return;
+    }
+    imgProfileDiagram->setPixmap(picture);
+  };
+  switch (g->ProfileDiagramStatus()) {
+    case cutlist::kProfileNoName:
+      show(cutlist::ProgramPicture("NoFileName2.bmp"), "NoFileName2.bmp");
+      ui::setCaption(lblProfileDiagramName, cutlist::kNoFileName);
+      break;
+    case cutlist::kProfileFileMissing:
+      show(cutlist::ProgramPicture("FileNotFound2.bmp"), "FileNotFound2.bmp");
+      ui::setCaption(lblProfileDiagramName, QString::fromStdString(g->ProfileDiagramFileName()));
+      break;
+    case cutlist::kProfileFileFound: {
+      // The name comes from the list: only a picture inside the picture folder is opened.
+      const auto file = cutlist::ProfilePictureFile(services_.settings.ProfileDiagramFolder(),
+                                                    g->ProfileDiagramFilePath());
+      if (file)
+        show(cutlist::ReadPicture(*file), g->ProfileDiagramFileName());
+      else
+        show(cutlist::ProgramPicture("FileNotFound2.bmp"), "FileNotFound2.bmp");
+      ui::setCaption(lblProfileDiagramName, QString::fromStdString(g->ProfileDiagramFileName()));
+      break;
+    }
+    default:
+      break;  // no profile column: the picture stays as it was
+  }
+}
+
+void frmMainCQ::imgProfileDiagram_Click() {
+  if (!calls_.profileDiagram) return;
+  cutlist::frmProfileDiagram& big = calls_.profileDiagram();
+  big.setPicture(imgProfileDiagram->pixmap());
+  ui::setCaption(big.Label1, lblProfileDiagramName->text());
+  big.Display();
+}
+
+bool frmMainCQ::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == imgProfileDiagram && event->type() == QEvent::MouseButtonRelease) {
+    imgProfileDiagram_Click();
+    return true;
+  }
+  return ui::Screen::eventFilter(watched, event);
+}
+
+void frmMainCQ::ShowToast(const QString& text) {
+  if (lblToast->text() == text) return;
+  ui::setCaption(lblToast, text);
+  ToastTicks = 0;
+  tmrToast.setEnabled(true);
+  frameToast->show();
+  frameToast->raise();
+}
+
+void frmMainCQ::tmrToast_Timer() {
+  if (++ToastTicks <= 300) return;
+  tmrToast.setEnabled(false);
+  lblToast->clear();
+  frameToast->hide();
 }
 
 // ---- Scrolling and groupings ----

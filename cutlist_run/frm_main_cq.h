@@ -40,6 +40,10 @@ class Services;
 class ShellApi;
 }  // namespace tsst
 
+namespace tsst::cutlist {
+class frmProfileDiagram;
+}
+
 namespace tsst::cutlist_run {
 
 // Built over several steps: what is not built yet keeps the stand-in's least behaviour.
@@ -54,6 +58,8 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
     Slot<ProcessorApi>& processor;
     // Whether the parts-list processor can convert outside lists (the start-up decides).
     std::function<bool()> plpAvailable;
+    // The enlarged profile picture screen.
+    std::function<cutlist::frmProfileDiagram&()> profileDiagram;
   };
   frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls, Notices& notices,
             const PositionTexts& positions);
@@ -120,6 +126,14 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   void DisplayNextGroup(long current);
   void DisplayPrevGroup(long current);
 
+  // ---- Profile picture and toast ----
+  // The grouping's profile picture and name; 0: the empty state.
+  void DisplayProfileDiagram(long grouping);
+  // The picture enlarged over the whole frame.
+  void imgProfileDiagram_Click();
+  // A short notice for about three seconds; the same text again changes nothing.
+  void ShowToast(const QString& text);
+
   // State the tests read.
   const RunState& state() const { return state_; }
   const cutlist::Layout& layout() const { return layout_; }
@@ -161,10 +175,15 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   QCheckBox* chkAutoLoadOutUsingLastLength;
   QGroupBox* fraStacked;
   QComboBox* cmboStackedExtrusions;
+  QLabel* imgProfileDiagram;
+  QLabel* lblProfileDiagramName;
+  QGroupBox* frameToast;
+  QLabel* lblToast;
   Timer Timer1{50};
   Timer tmrAutoPLP{200};
   Timer tmrGrid{5000};
   Timer tmrRepeat{100};
+  Timer tmrToast{10};
 
  private:
   // The layout database in use: the data folder's Layout.mdb unless a quick list chose its own.
@@ -177,7 +196,8 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   void ClearGroupingSummaryRow();
   void tmrRepeat_Timer();
   void DisplaySelection() {}
-  void DisplayProfileDiagram(long) {}
+  void tmrToast_Timer();
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void MakeConnection();
   void GetRSs();
   void SelectTheLayoutFile();
@@ -203,6 +223,7 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   long lastOptMode_ = 0;  // OptMode when the run last laid itself out for it
   bool busy_ = false;  // an open or a fill is under way: operator actions wait
   int RepeatButtonIndex = 0;  // the scroll button held down
+  int ToastTicks = 0;
 };
 
 }  // namespace tsst::cutlist_run

@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QGroupBox>
+#include <QImage>
+#include <filesystem>
 #include <atomic>
 #include <functional>
 #include <chrono>
@@ -21,6 +24,7 @@
 #include "config/runtime_folders.h"
 #include "config/screen_names.h"
 #include "cutlist/frm_optimize.h"
+#include "cutlist/frm_profile_diagram.h"
 #include "cutlist/parts_list.h"
 #include "shell/parent_form.h"
 #include "cutlist_run/frm_path_warning.h"
@@ -33,6 +37,8 @@
 
 namespace tsst::cutlist_run {
 namespace {
+
+namespace stdfs = std::filesystem;
 
 constexpr const char* kWood = "C:\\Cutlists\\WoodExampleList.tdb";
 
@@ -810,6 +816,103 @@ TEST_F(RunScreenTest, NextAndPrevGroupMoveThroughTheGroupings) {
   run().DBCon()->execute("DROP TABLE tblParts");
   test::click(&run(), "cmdNextGroup");
   EXPECT_TRUE(redShown());
+}
+
+TEST_F(RunScreenTest, TheGroupingsProfilePictureAndItsEnlargedView) {
+  const stdfs::path dir = test::home() / "C" / "ProfileDiagrams";
+  stdfs::create_directories(dir);
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  ASSERT_TRUE(picture.save(QString::fromStdString((dir / "oak.BMP").string())));
+  test::writeText(dir / "broken.BMP", "not a picture");
+  const std::string path = copyList("C:\\Cutlists\\Profiles.tdb");
+  {
+    auto list = db::Connection::open(path);
+    // By material: CHERRY no name, HARD MAPLE found, POPLAR outside the folder, RED OAK broken.
+    list->execute("UPDATE tblParts SET UF_1 = CASE MATERIAL WHEN 'HARD MAPLE 4/4' THEN 'oak' "
+                  "WHEN 'POPLAR 4/4' THEN '..' WHEN 'RED OAK 4/4' THEN 'broken' ELSE '' END");
+  }
+  settings().InitProfileDiagramSettings();
+  settings().setProfileDiagramDBName("UF_1");
+  settings().setProfileDiagramExtensionSelected("BMP");
+  station->parentForm().show();
+  run().DisplayForm();
+  open(path);
+  ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  station->screens().get<ui::Screen>(screen::frmPartGroupings)->Hide();
+  auto name = [&] { return run().lblProfileDiagramName->text().toStdString(); };
+  auto pixel = [&] { return run().imgProfileDiagram->pixmap().toImage().pixelColor(5, 5); };
+  const QColor noName = cutlist::ProgramPicture("NoFileName2.bmp").toImage().pixelColor(5, 5);
+  const QColor notFound = cutlist::ProgramPicture("FileNotFound2.bmp").toImage().pixelColor(5, 5);
+  struct Case {
+    long grouping;
+    const char* name;
+    QColor pixel;
+  };
+  for (const Case& c : {Case{1, "No File Name", noName}, Case{2, "oak", QColor(Qt::blue)},
+                        Case{3, "..", notFound}}) {
+    test::click(&run(), c.grouping == 1 ? "cmdPrevGroup" : "cmdNextGroup");
+    ASSERT_EQ(run().CurrentPartGroupingNum(), c.grouping);
+    EXPECT_TRUE(run().imgProfileDiagram->isVisible());
+    EXPECT_EQ(name(), c.name) << c.grouping;
+    EXPECT_EQ(pixel(), c.pixel) << c.grouping;
+  }
+  EXPECT_FALSE(redShown()) << redText();
+  // A picture file that holds no picture is reported; the name still changes.
+  test::click(&run(), "cmdNextGroup");
+  EXPECT_TRUE(redShown());
+  EXPECT_EQ(redText().rfind("Error Displaying Profile Diagram. Error #: 481, ", 0), 0u) << redText();
+  EXPECT_EQ(name(), "broken");
+  station->notices().redBox().Hide();
+
+  // A grouping without a profile column keeps what was shown.
+  run().FillTheGrid3(2);
+  run().groupings().GetPartGrouping(3)->setProfileDiagramStatus(0);
+  run().DisplayProfileDiagram(3);
+  EXPECT_EQ(name(), "oak");
+
+  // The picture enlarged over the frame; its click closes it.
+  auto& big = *station->screens().get<cutlist::frmProfileDiagram>(screen::frmProfileDiagram);
+  QTest::mouseClick(run().imgProfileDiagram, Qt::LeftButton);
+  ASSERT_TRUE(big.Visible());
+  EXPECT_EQ(big.Label1->text().toStdString(), "oak");
+  EXPECT_EQ(big.imgProfileDiagram->pixmap().toImage().pixelColor(5, 5), QColor(Qt::blue));
+  QTest::mouseClick(&big, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_FALSE(big.Visible());
+  EXPECT_TRUE(run().Visible());
+
+  // Closing the list: the empty state, shown only while a profile column is set.
+  for (const char* column : {"UF_1", "NONE"}) {
+    settings().setProfileDiagramDBName(column);
+    run().cmdCloseList_Click();
+    EXPECT_EQ(name(), "");
+    EXPECT_TRUE(run().imgProfileDiagram->pixmap().isNull());
+    EXPECT_EQ(run().imgProfileDiagram->isVisible(), std::string(column) != "NONE");
+    EXPECT_EQ(run().lblProfileDiagramName->isVisible(), std::string(column) != "NONE");
+  }
+}
+
+TEST_F(RunScreenTest, TheToastShowsForThreeSecondsAndTheSameTextKeepsItsCount) {
+  station->parentForm().show();
+  run().DisplayForm();
+  EXPECT_FALSE(run().frameToast->isVisible());
+  run().ShowToast("Bar loaded");
+  EXPECT_TRUE(run().frameToast->isVisible());
+  clock.advance(2000);
+  run().ShowToast("Bar loaded");  // the count goes on
+  clock.advance(1000);
+  EXPECT_TRUE(run().frameToast->isVisible());
+  clock.advance(10);
+  EXPECT_FALSE(run().frameToast->isVisible());
+  EXPECT_EQ(run().lblToast->text().toStdString(), "");
+  EXPECT_FALSE(run().tmrToast.enabled());
+  // Another text starts the count afresh.
+  run().ShowToast("One");
+  clock.advance(2000);
+  run().ShowToast("Two");
+  clock.advance(2000);
+  EXPECT_TRUE(run().frameToast->isVisible());
+  EXPECT_EQ(run().lblToast->text().toStdString(), "Two");
 }
 
 TEST_F(RunScreenTest, Screenshot) {
