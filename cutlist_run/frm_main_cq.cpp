@@ -123,7 +123,7 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls
   cmboStackedExtrusions->setObjectName("cmboStackedExtrusions");
   ui::setGeometryTw(cmboStackedExtrusions, {120, 300, 1200, 330});
 
-  // The grouping's profile picture, right of the title line, stretched to its box.
+  // The grouping's profile picture, stretched to its box (placed with the other controls).
   imgProfileDiagram = ui::addLabel(this, "imgProfileDiagram", {}, {10560, 60, 1755, 1395});
   imgProfileDiagram->setScaledContents(true);
   imgProfileDiagram->installEventFilter(this);
@@ -208,6 +208,13 @@ void frmMainCQ::placeControls() {
   put(chkAutoLoadOutUsingLastLength, {120, bottom + 780, 2400, 315});
   ui::setGeometryTw(fraStacked, {2640, bottom + 720, 1500, 735});
   put(cmdToggleClamps, {4320, bottom + 780, 2400, 615});
+  // The profile picture in the bottom right corner, its name left of it, kept to its shape.
+  const double pictureHeight = std::min(1395.0, h - bottom - 780);
+  const double pictureWidth = pictureHeight * 1755 / 1395;
+  ui::setGeometryTw(imgProfileDiagram,
+                    {w - 120 - pictureWidth, bottom + 720, pictureWidth, pictureHeight});
+  ui::setGeometryTw(lblProfileDiagramName, {w - 240 - pictureWidth - 2670,
+                                            bottom + 720 + pictureHeight - 240, 2670, 240});
 }
 
 void frmMainCQ::addOpenListFollower(OpenListFollower follower) {

@@ -864,6 +864,12 @@ TEST_F(RunScreenTest, TheGroupingsProfilePictureAndItsEnlargedView) {
   EXPECT_EQ(redText().rfind("Error Displaying Profile Diagram. Error #: 481, ", 0), 0u) << redText();
   EXPECT_EQ(name(), "broken");
   station->notices().redBox().Hide();
+  test::click(&run(), "cmdPrevGroup");
+  station->screens().get<ui::Screen>(screen::frmPartGroupings)->Hide();
+  run().placeInFrame(ui::pxToTwips(station->parentForm().width()),
+                     ui::pxToTwips(station->parentForm().height()) - 300);
+  QApplication::processEvents();
+  std::cout << test::screenshot(&station->parentForm(), "cutlist_run_profile.png") << "\n";
 
   // A grouping without a profile column keeps what was shown.
   run().FillTheGrid3(2);
