@@ -26,6 +26,7 @@
 #include "platform/printing/qt_printer.h"
 #include "pusher/board_optimisation.h"
 #include "pusher/defect_input.h"
+#include "pusher/frm_cq_auto_run_dialogs.h"
 #include "pusher/frm_cq_motion_dialogs.h"
 #include "pusher/frm_pusher_board_run.h"
 #include "pusher/pusher_run.h"
@@ -177,17 +178,28 @@ StationOptions ProductionOptions(StationHooks hooks) {
   // The pusher run's alarm dialogs.
   options.screens[screen::frmCQMotionError] = [built](Station& s) -> ui::Screen* {
     auto* d = new frmCQMotionError(s.parentForm(), *built->pusherRun);
-    built->pusherRun->motionDialogs().motionError = [d](int mode) { d->Display(mode); };
+    built->pusherRun->dialogs().motionError = [d](int mode) { d->Display(mode); };
     return d;
   };
   options.screens[screen::frmCQMotionLockOut] = [built](Station& s) -> ui::Screen* {
     auto* d = new frmCQMotionLockOut(s.parentForm(), *built->pusherRun);
-    built->pusherRun->motionDialogs().lockOut = [d](int mode) { d->Display(mode); };
+    built->pusherRun->dialogs().lockOut = [d](int mode) { d->Display(mode); };
+    return d;
+  };
+  options.screens[screen::frmCQAutoRunPaused] = [built, &apis](Station& s) -> ui::Screen* {
+    auto* d = new frmCQAutoRunPaused(s.parentForm(), s.services().settings, *built->pusherRun,
+                                     apis.drive);
+    built->pusherRun->dialogs().autoRunPaused = [d] { d->Display(); };
+    return d;
+  };
+  options.screens[screen::frmCqConfirmCutAfterCancel] = [built](Station& s) -> ui::Screen* {
+    auto* d = new frmCqConfirmCutAfterCancel(s.parentForm());
+    built->pusherRun->dialogs().confirmCut = [d] { return d->Ask(); };
     return d;
   };
   options.screens[screen::frmCQToolSafeError] = [built](Station& s) -> ui::Screen* {
     auto* d = new frmCQToolSafeError(s.parentForm(), s.services().settings);
-    built->pusherRun->motionDialogs().toolSafe = [d](int code) { d->Display(code); };
+    built->pusherRun->dialogs().toolSafe = [d](int code) { d->Display(code); };
     return d;
   };
 
@@ -284,6 +296,7 @@ StationOptions ProductionOptions(StationHooks hooks) {
     apis.defecting.wire(*defects);
     pusherRun->setDefectStartReached([d = defects.get()] { d->DefectStartMoveComplete(); });
     pusherRun->setCancelAllRuns([&s] { s.runs().CancelAllRuns(); });
+    pusherRun->setResetDefects([d = defects.get()] { d->ResetDefects(); });
   };
   return options;
 }

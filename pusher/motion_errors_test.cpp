@@ -8,12 +8,8 @@
 #include <vector>
 
 #include "config/screen_names.h"
-#include "pusher/board_optimisation.h"
-#include "shell/parent_form.h"
 #include "pusher/frm_cq_motion_dialogs.h"
-#include "pusher/pusher_fakes.h"
-#include "pusher/pusher_run.h"
-#include "pusher/pusher_sim_fixture.h"
+#include "pusher/pusher_dialog_fixture.h"
 #include "tests/support/ui_test.h"
 
 namespace tsst::test {
@@ -21,25 +17,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class MotionErrorTest : public PusherSimTest<GroupingCutList> {
+class MotionErrorTest : public PusherDialogTest<NotingRunScreen> {
  protected:
-  void SetUp() override {
-    options.wireApis = [this](Station& s) { ApisOf(s).cutListRun.wire(cutList); };
-    DriveLinkTest::SetUp();
-    portsLeadNowhere();
-    services().units.useForTests(3466, 3466);  // inches, 3466 counts to the inch
-    pusherMachine(settings());
-    realTimePauses();
-    driveOnPty();
-    run().setScreen(&runScreen);
-    cutList.autoRunActive = true;
-    station->parentForm().resize(1024, 768);  // the dialogs take the frame's client area
-  }
-  void TearDown() override {
-    run().setScreen(nullptr);
-    PusherSimTest::TearDown();
-  }
-  PusherRun& run() { return dynamic_cast<PusherRun&>(*recording.pusher.next); }
   frmCQMotionError& stallDialog() {
     return *station->screens().get<frmCQMotionError>(screen::frmCQMotionError);
   }
@@ -51,22 +30,11 @@ class MotionErrorTest : public PusherSimTest<GroupingCutList> {
   }
   // A board of two parts on the run screen, loaded, its first stop sent and under way.
   void boardUnderWay() {
-    add(10, 2);
-    cutList.group();
-    mode().CurrentKnots = std::make_shared<cKnots>(services());
-    mode().CurrentKnots->SetBB(0);
-    mode().CurrentKnots->PassEOB(36);
-    PusherBoardOptimiser optimiser(services(), mode(), run(), ApisOf(*station).cutListRun,
-                                   [](const std::string&) {});
-    optimiser.OptimizePusherBoard();
-    ASSERT_TRUE(mode().PusherBoardActive);
-    mode().PusherAutoRunMode = false;
-    run().SetPusherBoardLoaded(true);
+    loadedBoard(false);
     const std::size_t mark = driveSim.receivedLines().size();
     run().DoNextSawAction();
     ASSERT_TRUE(clock.pumpUntil([&] { return driveSim.receivedLines().size() > mark; }, 5000));
-    // The first stop's label has no printer set up here; its red box is no part of these cases.
-    station->notices().redBox().Hide();
+    hideRedBox();
   }
   // The simulator's operator command, then the link's reading of what it reported.
   void simSays(const std::string& command) {
@@ -79,8 +47,6 @@ class MotionErrorTest : public PusherSimTest<GroupingCutList> {
   }
   std::string redText() { return station->notices().redBox().Label1->text().toStdString(); }
   bool stallScreenUp() { return station->screens().at(screen::frmStall).Visible(); }
-
-  NotingRunScreen runScreen;
 };
 
 TEST_F(MotionErrorTest, AStallDuringARunOffersResendAndCancelAndClearsTheStallOnceShown) {

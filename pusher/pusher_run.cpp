@@ -385,8 +385,6 @@ void PusherRun::PlotBoardAndEstimate() {
 
 // ---- What the run screen answers, and what the auto pusher's placeholder keeps until built ----
 
-void PusherRun::ConfirmCutAfterCancel() { before().ConfirmCutAfterCancel(); }
-void PusherRun::AbortPusherMode() { before().AbortPusherMode(); }
 bool PusherRun::WaitingForSawCycle() { return screen_ && screen_->WaitingForSawCycle(); }
 void PusherRun::SawComplete() {
   if (screen_) screen_->SawComplete();

@@ -35,11 +35,13 @@ struct PusherRunCalls {
   Slot<AutoPusherApi>& autoPusher;
 };
 
-// The motion-error dialogs as the run shows them (each empty until its screen is built).
-struct MotionErrorDialogs {
+// The run's dialogs as it shows them (each empty until its screen is built).
+struct RunDialogs {
   std::function<void(int mode)> motionError;  // mode 1 run, 2 move to the defect start
   std::function<void(int mode)> lockOut;
   std::function<void(int code)> toolSafe;
+  std::function<void()> autoRunPaused;  // RUN PAUSED, modeless
+  std::function<bool()> confirmCut;     // the cut question, modal: true when sawing was done
 };
 
 class PusherRun : public PusherRunApi {
@@ -56,7 +58,9 @@ class PusherRun : public PusherRunApi {
   // The defecting screen (none until it is built) and the stop-all path.
   void setDefectingScreen(DefectingScreen* screen) { defecting_ = screen; }
   void setCancelAllRuns(std::function<void()> f) { cancelAllRuns_ = std::move(f); }
-  MotionErrorDialogs& motionDialogs() { return dialogs_; }
+  // The defect marks dropped when pusher mode is left during defecting.
+  void setResetDefects(std::function<void()> f) { resetDefects_ = std::move(f); }
+  RunDialogs& dialogs() { return dialogs_; }
   PusherRunScreen* screen() const { return screen_; }
   SawPositions& positions() { return positions_; }
   PusherMoves& moves() { return moves_; }
@@ -93,6 +97,12 @@ class PusherRun : public PusherRunApi {
   bool ShowPusherMotionError() override;
   bool PusherToolSafeError(int code) override;
 
+  // ---- The auto run ----
+  void StartAutoRun();
+  void ShowFinishBarAndStop();
+  void PauseAutoRun();
+  void ResumeAutoRun();
+
   // ---- Recovery after a motion error ----
   void ResendLastPusherMove();
   // Six inches back, kept 0.1 inch inside the high limit; its move-complete report is swallowed.
@@ -114,6 +124,8 @@ class PusherRun : public PusherRunApi {
   void clampPulse();
   // 1: a board on the run screen, 2: the move to the defect start, 0: neither (not ours).
   int motionErrorMode() const;
+  // The stop the cut question is about (0: none): a part end reached and not yet post-processed.
+  int stopAwaitingCutAnswer() const;
   PusherRunApi& before();
 
   Services& services_;
@@ -125,7 +137,8 @@ class PusherRun : public PusherRunApi {
   PusherRunScreen* screen_ = nullptr;
   DefectingScreen* defecting_ = nullptr;
   std::function<void()> cancelAllRuns_;
-  MotionErrorDialogs dialogs_;
+  std::function<void()> resetDefects_;
+  RunDialogs dialogs_;
   std::function<void()> defectStartReached_;
   SawPositions positions_;
   PusherMoves moves_;
