@@ -26,6 +26,8 @@
 #include "platform/printing/qt_printer.h"
 #include "pusher/board_optimisation.h"
 #include "pusher/defect_input.h"
+#include "pusher/frm_cq_auto_run_dialogs.h"
+#include "pusher/frm_cq_motion_dialogs.h"
 #include "pusher/frm_pusher_board_run.h"
 #include "pusher/pusher_run.h"
 #include "shell/parent_form.h"
@@ -173,6 +175,33 @@ StationOptions ProductionOptions(StationHooks hooks) {
     built->pusherRun->setScreen(run);
     return run;
   };
+  // The pusher run's alarm dialogs.
+  options.screens[screen::frmCQMotionError] = [built](Station& s) -> ui::Screen* {
+    auto* d = new frmCQMotionError(s.parentForm(), *built->pusherRun);
+    built->pusherRun->dialogs().motionError = [d](int mode) { d->Display(mode); };
+    return d;
+  };
+  options.screens[screen::frmCQMotionLockOut] = [built](Station& s) -> ui::Screen* {
+    auto* d = new frmCQMotionLockOut(s.parentForm(), *built->pusherRun);
+    built->pusherRun->dialogs().lockOut = [d](int mode) { d->Display(mode); };
+    return d;
+  };
+  options.screens[screen::frmCQAutoRunPaused] = [built, &apis](Station& s) -> ui::Screen* {
+    auto* d = new frmCQAutoRunPaused(s.parentForm(), s.services().settings, *built->pusherRun,
+                                     apis.drive);
+    built->pusherRun->dialogs().autoRunPaused = [d] { d->Display(); };
+    return d;
+  };
+  options.screens[screen::frmCqConfirmCutAfterCancel] = [built](Station& s) -> ui::Screen* {
+    auto* d = new frmCqConfirmCutAfterCancel(s.parentForm());
+    built->pusherRun->dialogs().confirmCut = [d] { return d->Ask(); };
+    return d;
+  };
+  options.screens[screen::frmCQToolSafeError] = [built](Station& s) -> ui::Screen* {
+    auto* d = new frmCQToolSafeError(s.parentForm(), s.services().settings);
+    built->pusherRun->dialogs().toolSafe = [d](int code) { d->Display(code); };
+    return d;
+  };
 
   options.wireApis = [built, &apis](Station& s) {
     built->optimize = new cutlist::frmOptimize(
@@ -270,6 +299,8 @@ StationOptions ProductionOptions(StationHooks hooks) {
     apis.subsystems.push_back(defects);
     apis.defecting.wire(*defects);
     pusherRun->setDefectStartReached([d = defects.get()] { d->DefectStartMoveComplete(); });
+    pusherRun->setCancelAllRuns([&s] { s.runs().CancelAllRuns(); });
+    pusherRun->setResetDefects([d = defects.get()] { d->ResetDefects(); });
   };
   return options;
 }

@@ -12,6 +12,7 @@ inline constexpr char frmCQAutoRunPaused[] = "frmCQAutoRunPaused";
 inline constexpr char frmCQLabels[] = "frmCQLabels";
 inline constexpr char frmCQMotionError[] = "frmCQMotionError";
 inline constexpr char frmCQMotionLockOut[] = "frmCQMotionLockOut";
+inline constexpr char frmCQToolSafeError[] = "frmCQToolSafeError";
 inline constexpr char frmCalcEntry[] = "frmCalcEntry";
 inline constexpr char frmCorrection[] = "frmCorrection";
 inline constexpr char frmCqConfirmCutAfterCancel[] = "frmCqConfirmCutAfterCancel";
@@ -95,6 +96,7 @@ inline constexpr const char* kAll[] = {
     frmCQLabels,
     frmCQMotionError,
     frmCQMotionLockOut,
+    frmCQToolSafeError,
     frmCalcEntry,
     frmCorrection,
     frmCqConfirmCutAfterCancel,

@@ -142,7 +142,7 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   cutlist::Layout& layoutForSettings() { return layout_; }
   const cutlist::PartGroupings& groupings() const { return groupings_; }
   const std::vector<std::string>& moveQueue() const { return moveQueue_; }
-  bool AutoRunActive() const { return state_.AutoRunActive; }
+  bool AutoRunActive() const override { return state_.AutoRunActive; }
   // Tests: the flags as a run left them.
   void setFlagsForTests(bool initialized, bool autoRun, bool ownsRedButton);
 

@@ -594,15 +594,24 @@ void frmPusherBoardRun::cmdAutoRunCancelRun_Click() {
 void frmPusherBoardRun::cmdGoAutoRun_Click() {
   tmrAutoGO.setEnabled(false);
   plcCode0107();
-  // The auto run's control is not built yet: GO starts the run with its least steps.
-  state_.AutoRunStarted = true;
+  run_.StartAutoRun();
+}
+
+void frmPusherBoardRun::AutoRunGoneOn() {
   cmdAutoRunCancelRun->hide();
   EnableAutoRunGoButton(1);
   EnableAutoRunPauseRunButton(2);
-  run_.DoNextSawAction();
 }
 
-void frmPusherBoardRun::cmdAutoRunPauseRun_Click() { run_.SetAutoRunPaused(true); }
+void frmPusherBoardRun::ShowFinishBarAndStop() {
+  cmdFinishStick->show();
+  cmdFinishStick->setEnabled(true);
+  ui::setCaption(cmdFinishStick, "FINISH BAR AND STOP");
+}
+
+void frmPusherBoardRun::HideRunScreen() { Hide(); }
+
+void frmPusherBoardRun::cmdAutoRunPauseRun_Click() { run_.PauseAutoRun(); }
 
 void frmPusherBoardRun::cmdFinishStick_Click() {
   cmdFinishStick->setEnabled(false);

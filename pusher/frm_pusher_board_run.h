@@ -99,6 +99,9 @@ class frmPusherBoardRun : public ui::Screen, public PusherRunScreen {
   void ShowActivatingLoader() override;
 
   void EnableAutoRunPauseRunButton(int state);
+  void AutoRunGoneOn() override;
+  void ShowFinishBarAndStop() override;
+  void HideRunScreen() override;
   void SetRedButtonDisplay();
   void DoNextAction();
   void UpdateBatchInfo();

@@ -56,6 +56,9 @@ class GroupingCutList : public CutListRunStandIn {
     return list->scalar("SELECT QUANTITY FROM tblParts WHERE AutoIDNum = ?", {id}).toLong();
   }
   long seq = 0;
+  // An automatic run screen is in charge (the pusher run then takes the drive's alarms).
+  bool autoRunActive = false;
+  bool AutoRunActive() const override { return autoRunActive; }
 
   std::shared_ptr<db::Connection> DBCon() override { return list; }
   long StackedExtrusions() override { return stacked; }

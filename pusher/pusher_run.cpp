@@ -383,10 +383,8 @@ void PusherRun::PlotBoardAndEstimate() {
   screen_->SetTotalEstimation(text);
 }
 
-// ---- What the run screen answers, and what the dialogs' placeholder keeps until built ----
+// ---- What the run screen answers, and what the auto pusher's placeholder keeps until built ----
 
-void PusherRun::ConfirmCutAfterCancel() { before().ConfirmCutAfterCancel(); }
-void PusherRun::AbortPusherMode() { before().AbortPusherMode(); }
 bool PusherRun::WaitingForSawCycle() { return screen_ && screen_->WaitingForSawCycle(); }
 void PusherRun::SawComplete() {
   if (screen_) screen_->SawComplete();
@@ -396,8 +394,5 @@ void PusherRun::ShowActivatingLoader() {
 }
 double PusherRun::AutoPusherTrim() { return before().AutoPusherTrim(); }
 double PusherRun::AutoPusherLoadOffset() { return before().AutoPusherLoadOffset(); }
-bool PusherRun::ShowPusherLockOut() { return before().ShowPusherLockOut(); }
-bool PusherRun::ShowPusherMotionError() { return before().ShowPusherMotionError(); }
-bool PusherRun::PusherToolSafeError(int code) { return before().PusherToolSafeError(code); }
 
 }  // namespace tsst

@@ -15,6 +15,7 @@
 #include "labels/api/printing_api.h"
 #include "pusher/api/auto_pusher_api.h"
 #include "pusher/api/pusher_run_api.h"
+#include "pusher/defecting_screen.h"
 #include "pusher/pusher_mode.h"
 #include "pusher/pusher_moves.h"
 #include "pusher/run_screen.h"
@@ -34,6 +35,15 @@ struct PusherRunCalls {
   Slot<AutoPusherApi>& autoPusher;
 };
 
+// The run's dialogs as it shows them (each empty until its screen is built).
+struct RunDialogs {
+  std::function<void(int mode)> motionError;  // mode 1 run, 2 move to the defect start
+  std::function<void(int mode)> lockOut;
+  std::function<void(int code)> toolSafe;
+  std::function<void()> autoRunPaused;  // RUN PAUSED, modeless
+  std::function<bool()> confirmCut;     // the cut question, modal: true when sawing was done
+};
+
 class PusherRun : public PusherRunApi {
  public:
   // placeholder: what answered before the run was built (asked at each call; may be null).
@@ -45,6 +55,12 @@ class PusherRun : public PusherRunApi {
   void setScreen(PusherRunScreen* screen) { screen_ = screen; }
   // What a move-complete report does while the defecting screen shows (the defect input's).
   void setDefectStartReached(std::function<void()> f) { defectStartReached_ = std::move(f); }
+  // The defecting screen (none until it is built) and the stop-all path.
+  void setDefectingScreen(DefectingScreen* screen) { defecting_ = screen; }
+  void setCancelAllRuns(std::function<void()> f) { cancelAllRuns_ = std::move(f); }
+  // The defect marks dropped when pusher mode is left during defecting.
+  void setResetDefects(std::function<void()> f) { resetDefects_ = std::move(f); }
+  RunDialogs& dialogs() { return dialogs_; }
   PusherRunScreen* screen() const { return screen_; }
   SawPositions& positions() { return positions_; }
   PusherMoves& moves() { return moves_; }
@@ -81,9 +97,35 @@ class PusherRun : public PusherRunApi {
   bool ShowPusherMotionError() override;
   bool PusherToolSafeError(int code) override;
 
+  // ---- The auto run ----
+  void StartAutoRun();
+  void ShowFinishBarAndStop();
+  void PauseAutoRun();
+  void ResumeAutoRun();
+
+  // ---- Recovery after a motion error ----
+  void ResendLastPusherMove();
+  // Six inches back, kept 0.1 inch inside the high limit; its move-complete report is swallowed.
+  void BackPusherUp();
+  void RestoreAfterMotionError();
+  bool IsKeptMoveValid() const { return state_.KeptMoveValid; }
+  void SetKeptMoveValid(bool f) { state_.KeptMoveValid = f; }
+  void SetPositioningMoveSent(bool f) { state_.PositioningMoveSent = f; }
+  void SetBackUpMovePending(bool f) { state_.BackUpMovePending = f; }
+  void SetMotionErrorShown(bool f) { state_.MotionErrorShown = f; }
+  void SetMotionLockOutShown(bool f) { state_.MotionLockOutShown = f; }
+  // The dialogs' buttons: the motion error's RE-SEND and cancel, the lock-out's OK.
+  void MotionErrorResend();
+  void MotionErrorCancel(int mode);
+  void MotionLockOutDone(int mode);
+
  private:
   void postProcess(int p);
   void clampPulse();
+  // 1: a board on the run screen, 2: the move to the defect start, 0: neither (not ours).
+  int motionErrorMode() const;
+  // The stop the cut question is about (0: none): a part end reached and not yet post-processed.
+  int stopAwaitingCutAnswer() const;
   PusherRunApi& before();
 
   Services& services_;
@@ -93,6 +135,10 @@ class PusherRun : public PusherRunApi {
   std::function<void(const std::string&)> queueMessage_;
   PusherRunStandIn none_;
   PusherRunScreen* screen_ = nullptr;
+  DefectingScreen* defecting_ = nullptr;
+  std::function<void()> cancelAllRuns_;
+  std::function<void()> resetDefects_;
+  RunDialogs dialogs_;
   std::function<void()> defectStartReached_;
   SawPositions positions_;
   PusherMoves moves_;

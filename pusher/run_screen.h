@@ -49,6 +49,12 @@ class PusherRunScreen {
   virtual void SawComplete() {}
   // The bundle loader was triggered.
   virtual void ShowActivatingLoader() {}
+  // GO started the auto run: its CANCEL RUN and GO hidden, PAUSE RUN offered.
+  virtual void AutoRunGoneOn() {}
+  // The bundle loader's FINISH BAR AND STOP offered.
+  virtual void ShowFinishBarAndStop() {}
+  // Pusher mode was left for homing.
+  virtual void HideRunScreen() {}
 };
 
 }  // namespace tsst

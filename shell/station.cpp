@@ -105,6 +105,7 @@ std::vector<ScreenEntry> DefaultScreenTable() {
       {screen::frmMessage, ""},          {screen::frmErrorMessageQue, ""},
       {screen::frmEntry, ""},
       {screen::frmHelp, ""},
+      {screen::frmCQToolSafeError, ""},
   };
   std::vector<ScreenEntry> table;
   for (const Row& r : kRows) {

@@ -104,6 +104,8 @@ class CutListRunApi : public SubsystemApi {
   virtual void SetRemainingLength() = 0;
   virtual bool SyncIsDue() = 0;
   virtual long PartGroupingCount() = 0;
+  // An automatic run screen is in charge: the pusher run takes the drive's motion errors.
+  virtual bool AutoRunActive() const = 0;
 };
 
 // Without the run: no list is open, one piece is stacked, nothing else happens.
@@ -154,6 +156,7 @@ class CutListRunStandIn : public CutListRunApi {
   void SetRemainingLength() override {}
   bool SyncIsDue() override { return false; }
   long PartGroupingCount() override { return 0; }
+  bool AutoRunActive() const override { return false; }
 };
 
 }  // namespace tsst
