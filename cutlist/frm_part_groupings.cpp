@@ -312,27 +312,11 @@ void frmPartGroupings::DisplayProfileDiagram(long g) {
     return;
   }
   if (!groupings_ || g < 1 || g > groupings_->PartGroupingCount()) return;
-  const auto grouping = groupings_->GetPartGrouping(g);
-  switch (grouping->ProfileDiagramStatus()) {
-    case kProfileNoName:
-      showPicture(ProgramPicture("NoFileName2.bmp"));
-      lblProfileDiagramName->setText(kNoFileName);
-      break;
-    case kProfileFileMissing:
-      showPicture(ProgramPicture("FileNotFound2.bmp"));
-      lblProfileDiagramName->setText(QString::fromStdString(grouping->ProfileDiagramFileName()));
-      break;
-    case kProfileFileFound: {
-      // The name comes from the list: only a picture inside the picture folder is opened.
-      const auto file = ProfilePictureFile(services_.settings.ProfileDiagramFolder(),
-                                           grouping->ProfileDiagramFilePath());
-      showPicture(file ? ReadPicture(*file) : QPixmap());
-      lblProfileDiagramName->setText(QString::fromStdString(grouping->ProfileDiagramFileName()));
-      break;
-    }
-    default:
-      break;
-  }
+  const auto panel = ProfilePanelFor(*groupings_->GetPartGrouping(g),
+                                     services_.settings.ProfileDiagramFolder());
+  if (!panel) return;
+  showPicture(panel->picture);  // a refused or unreadable picture: an empty box
+  lblProfileDiagramName->setText(panel->caption);
 }
 
 void frmPartGroupings::showPicture(const QPixmap& picture) {

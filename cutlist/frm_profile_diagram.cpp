@@ -4,12 +4,42 @@
 #include <QMouseEvent>
 
 #include "config/screen_names.h"
+#include "cutlist/profile_picture.h"
 #include "platform/fs/paths.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::cutlist {
+
+std::optional<ProfilePanel> ProfilePanelFor(const cTypeMaterial& grouping,
+                                            const std::string& pictureFolder) {
+  ProfilePanel p;
+  switch (grouping.ProfileDiagramStatus()) {
+    case kProfileNoName:
+      p.picture = ProgramPicture("NoFileName2.bmp");
+      p.source = "NoFileName2.bmp";
+      p.caption = kNoFileName;
+      return p;
+    case kProfileFileMissing:
+      p.picture = ProgramPicture("FileNotFound2.bmp");
+      p.source = "FileNotFound2.bmp";
+      p.caption = QString::fromStdString(grouping.ProfileDiagramFileName());
+      return p;
+    case kProfileFileFound:
+      // The name comes from the list: only a picture inside the picture folder is opened.
+      if (const auto file = ProfilePictureFile(pictureFolder, grouping.ProfileDiagramFilePath())) {
+        p.picture = ReadPicture(*file);
+        p.source = grouping.ProfileDiagramFileName();
+      } else {
+        p.refused = true;
+      }
+      p.caption = QString::fromStdString(grouping.ProfileDiagramFileName());
+      return p;
+    default:
+      return std::nullopt;
+  }
+}
 
 QPixmap ReadPicture(const std::filesystem::path& file) {
   QPixmap picture;

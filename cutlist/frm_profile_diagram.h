@@ -5,6 +5,10 @@
 // top, laid exactly over the frame at every Display.
 #include <QPixmap>
 #include <filesystem>
+#include <optional>
+#include <string>
+
+#include "cutlist/part_groupings.h"
 
 #include "platform/ui/screen.h"
 
@@ -16,6 +20,18 @@ namespace tsst::cutlist {
 QPixmap ReadPicture(const std::filesystem::path& file);
 // A picture delivered beside the programs ("NoFileName2.bmp").
 QPixmap ProgramPicture(const char* name);
+
+// What a grouping's small profile panel shows for its status: the picture (null when it cannot
+// be read), the file it came from, and the caption under it. A picture the list names outside
+// the picture folder is not opened: refused. nullopt: no profile column (the panel stays).
+struct ProfilePanel {
+  QPixmap picture;
+  std::string source;
+  QString caption;
+  bool refused = false;
+};
+std::optional<ProfilePanel> ProfilePanelFor(const cTypeMaterial& grouping,
+                                            const std::string& pictureFolder);
 
 class frmProfileDiagram : public ui::Screen {
   Q_OBJECT

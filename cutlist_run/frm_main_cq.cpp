@@ -789,39 +789,19 @@ void frmMainCQ::DisplayProfileDiagram(long n) {
     return;
   }
   if (n < 1 || n > groupings_.PartGroupingCount()) return;
-  const auto g = groupings_.GetPartGrouping(n);
-  // A picture that cannot be shown is reported; what was reached stays.
-  auto show = [&](const QPixmap& picture, const std::string& what) {
-    if (picture.isNull()) {
-      red("Error Displaying Profile Diagram. Error #: 481, Invalid picture: " + what +
-          ", " + screen::frmMainCQ);
-      return;
-    }
+  const auto panel = cutlist::ProfilePanelFor(*groupings_.GetPartGrouping(n),
+                                              services_.settings.ProfileDiagramFolder());
+  if (!panel) return;  // no profile column: the picture stays as it was
+  // A picture that cannot be shown is reported; a refused one shows as not found.
+  const QPixmap picture =
+      panel->refused ? cutlist::ProgramPicture("FileNotFound2.bmp") : panel->picture;
+  const std::string source = panel->refused ? "FileNotFound2.bmp" : panel->source;
+  if (picture.isNull())
+    red("Error Displaying Profile Diagram. Error #: 481, Invalid picture: " + source + ", " +
+        screen::frmMainCQ);
+  else
     imgProfileDiagram->setPixmap(picture);
-  };
-  switch (g->ProfileDiagramStatus()) {
-    case cutlist::kProfileNoName:
-      show(cutlist::ProgramPicture("NoFileName2.bmp"), "NoFileName2.bmp");
-      ui::setCaption(lblProfileDiagramName, cutlist::kNoFileName);
-      break;
-    case cutlist::kProfileFileMissing:
-      show(cutlist::ProgramPicture("FileNotFound2.bmp"), "FileNotFound2.bmp");
-      ui::setCaption(lblProfileDiagramName, QString::fromStdString(g->ProfileDiagramFileName()));
-      break;
-    case cutlist::kProfileFileFound: {
-      // The name comes from the list: only a picture inside the picture folder is opened.
-      const auto file = cutlist::ProfilePictureFile(services_.settings.ProfileDiagramFolder(),
-                                                    g->ProfileDiagramFilePath());
-      if (file)
-        show(cutlist::ReadPicture(*file), g->ProfileDiagramFileName());
-      else
-        show(cutlist::ProgramPicture("FileNotFound2.bmp"), "FileNotFound2.bmp");
-      ui::setCaption(lblProfileDiagramName, QString::fromStdString(g->ProfileDiagramFileName()));
-      break;
-    }
-    default:
-      break;  // no profile column: the picture stays as it was
-  }
+  ui::setCaption(lblProfileDiagramName, panel->caption);
 }
 
 void frmMainCQ::imgProfileDiagram_Click() {
