@@ -106,6 +106,7 @@ std::vector<ScreenEntry> DefaultScreenTable() {
       {screen::frmEntry, ""},
       {screen::frmHelp, ""},
       {screen::frmCQToolSafeError, ""},
+      {screen::frmCQRunTimeKerfAdjust, ""},
   };
   std::vector<ScreenEntry> table;
   for (const Row& r : kRows) {
@@ -183,7 +184,7 @@ std::vector<ScreenEntry> DefaultScreenTable() {
   entry(screen::frmSetup).controls = {
       "cmdLoader", "Frame3",  "chkMetric", "Frame4",  "lblTimer1", "lblTimer2",  "lblTimer3",
       "cmdBackSpace", "cmdMain", "cmdHelp", "Command1", "cmdEnter", "Option1", "Option2",
-      "cmdBreakIn", "cmdHome", "Frame2", "cmdSaveChanges", "cmdErrorCorrection"};
+      "cmdBreakIn", "cmdHome", "Frame2", "cmdSaveChanges", "cmdErrorCorrection", "lblKerf"};
   entry(screen::frmParms).controls = {"cmdDoubleMiterNotchSettings"};
   entry(screen::frmJoystickTest).controls = {"ProgressBar1", "Label1", "Shape1", "Shape3",
                                        "Shape4",       "Shape5", "Shape6", "cmdLoader"};
