@@ -152,6 +152,7 @@ TEST_F(AutoRunTest, TheCancelQuestionCountsASawnPartOnce) {
       {"sawing done", "cmdSawDone", false, 1},
       {"sawing not done", "cmdSawNotDone", false, 0},
       {"the run stepped on meanwhile, then sawing done", "cmdSawDone", true, 1},
+      {"the run stepped on meanwhile, then sawing not done", "cmdSawNotDone", true, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -161,7 +162,9 @@ TEST_F(AutoRunTest, TheCancelQuestionCountsASawnPartOnce) {
     settings().setIOOption(0);  // the drive reported its own
     hideRedBox();
     const long id = mode().CurrentSawBoard->Item(i).EOPIDNum;
-    const int64_t before = quantity(partId);
+    // The part of that stop: the list still holds parts of the cases before, so it need not
+    // be the one just added.
+    const int64_t before = quantity(id);
     runScreen.partsCut.clear();
     bool asked = false;
     Timer answer(100, [&] {
@@ -179,11 +182,10 @@ TEST_F(AutoRunTest, TheCancelQuestionCountsASawnPartOnce) {
     EXPECT_FALSE(mode().PusherBoardActive);
     // Marked cut once, whoever post-processed the stop.
     EXPECT_EQ(runScreen.partsCut.size(), static_cast<std::size_t>(c.counted));
-    if (!c.redButtonFirst) {
-      EXPECT_EQ(before - quantity(partId), c.counted);
-      if (c.counted) {
-        EXPECT_EQ(runScreen.partsCut.front(), id);
-      }
+    // The file counts the part once too.
+    EXPECT_EQ(before - quantity(id), c.counted);
+    if (c.counted) {
+      EXPECT_EQ(runScreen.partsCut.front(), id);
     }
     hideRedBox();
   }
@@ -247,6 +249,24 @@ TEST_F(AutoRunTest, LeavingPusherModeForHoming) {
   run().AbortPusherMode();
   EXPECT_NE(mode().CurrentKnots, marked);
   EXPECT_FALSE(mode().DefectingStarted);
+}
+
+TEST_F(AutoRunTest, TheHomeScreensOkLeavesPusherModeBeforeHoming) {
+  board(false);
+  settings().setRunSource(2);
+  hideRedBox();
+  ApisOf(*station).shell->DisplayHomeToReHome();
+  ui::Screen& home = station->screens().at(screen::frmHome);
+  ASSERT_TRUE(home.Visible());
+  click(&home, "Command1");
+  // The run ended as cancelled once (the stop-all that follows finds no board), its screen
+  // hidden, no cut question asked; the home screen gives way to homing.
+  EXPECT_FALSE(mode().PusherBoardActive);
+  EXPECT_TRUE(runScreen.hidden);
+  EXPECT_EQ(std::count(runScreen.calls.begin(), runScreen.calls.end(), "Cancelled"), 1);
+  EXPECT_FALSE(question().Visible());
+  EXPECT_EQ(settings().RunSource(), 0);
+  EXPECT_FALSE(home.Visible());
 }
 
 }  // namespace
