@@ -251,20 +251,22 @@ TEST_F(AutoRunTest, LeavingPusherModeForHoming) {
   EXPECT_FALSE(mode().DefectingStarted);
 }
 
-TEST_F(AutoRunTest, TheHomeScreensOkLeavesPusherModeBeforeHoming) {
-  board(false);
+TEST_F(AutoRunTest, TheHomeScreensOkDropsTheBoardBeingDefectedBeforeHoming) {
+  // The defecting screen is up with a mark made when the drive asks to be homed again.
   settings().setRunSource(2);
-  hideRedBox();
+  mode().DefectingScreenActive = true;
+  mode().CurrentKnots = std::make_shared<cKnots>(services());
+  mode().CurrentKnots->SetBB(0);
+  mode().CurrentKnots->AddAKnot(3, 4);
+  mode().DefectingStarted = true;
+  const auto marked = mode().CurrentKnots;
   ApisOf(*station).shell->DisplayHomeToReHome();
   ui::Screen& home = station->screens().at(screen::frmHome);
   ASSERT_TRUE(home.Visible());
+  EXPECT_EQ(mode().CurrentKnots, marked);  // showing the home screen stops runs, not defecting
   click(&home, "Command1");
-  // The run ended as cancelled once (the stop-all that follows finds no board), its screen
-  // hidden, no cut question asked; the home screen gives way to homing.
-  EXPECT_FALSE(mode().PusherBoardActive);
-  EXPECT_TRUE(runScreen.hidden);
-  EXPECT_EQ(std::count(runScreen.calls.begin(), runScreen.calls.end(), "Cancelled"), 1);
-  EXPECT_FALSE(question().Visible());
+  EXPECT_NE(mode().CurrentKnots, marked);
+  EXPECT_FALSE(mode().DefectingStarted);
   EXPECT_EQ(settings().RunSource(), 0);
   EXPECT_FALSE(home.Visible());
 }
