@@ -14,36 +14,19 @@
 #include "pusher/frm_pusher_board_run.h"
 #include "pusher/pusher_fakes.h"
 #include "pusher/pusher_run.h"
-#include "pusher/pusher_sim_fixture.h"
+#include "pusher/pusher_plc_fixture.h"
 #include "shell/parent_form.h"
 #include "tests/support/ui_test.h"
-#include "tools/plc_sim/plc_simulator.h"
 
 namespace tsst::test {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-class AutoRunPlcTest : public PusherSimTest<GroupingCutList> {
+class AutoRunPlcTest : public PusherPlcTest {
  protected:
   void SetUp() override {
-    options.wireApis = [this](Station& s) {
-      ApisOf(s).plc.wire(s.plc());
-      ApisOf(s).cutListRun.wire(cutList);
-    };
-    DriveLinkTest::SetUp();
-    portsLeadNowhere();
-    services().units.useForTests(3466, 3466);  // inches, 3466 counts to the inch
-    Settings& s = settings();
-    pusherMachine(s);
-    s.setIOOption(1);
-    s.setPLCPort("4");
-    s.setPLCBaud("19200");
-    s.setClampSwitchover(12);
-    s.setInBoardClampPosition(1);
-    realTimePauses();
-    ASSERT_TRUE(station->plc().FindPLCPort());
-    driveOnPty();
+    PusherPlcTest::SetUp();
     station->parentForm().resize(1024, 768);
   }
   frmPusherBoardRun& screen() {
@@ -57,9 +40,6 @@ class AutoRunPlcTest : public PusherSimTest<GroupingCutList> {
       if (all[i].rfind("A", 0) == 0) out.push_back(all[i]);
     return out;
   }
-
-  plcsim::PlcSimulator plcSim;
-  plcsim::InProcessPlc plcLine{plcSim, 4};
 };
 
 TEST_F(AutoRunPlcTest, GoRunsTheBoardToRunCompleteOnTheDrivesReports) {

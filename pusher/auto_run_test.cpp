@@ -43,6 +43,15 @@ class AutoRunTest : public PusherDialogTest<CutNotingScreen> {
     return n;
   }
   bool waitFor(const std::function<bool()>& f) { return clock.pumpUntil(f, 60000); }
+  // The defecting screen up with one mark made; the marks.
+  std::shared_ptr<cKnots> defecting() {
+    mode().DefectingScreenActive = true;
+    mode().CurrentKnots = std::make_shared<cKnots>(services());
+    mode().CurrentKnots->SetBB(0);
+    mode().CurrentKnots->AddAKnot(3, 4);
+    mode().DefectingStarted = true;
+    return mode().CurrentKnots;
+  }
   void pump(int ms) { clock.pumpUntil([] { return false; }, ms); }
 
   int64_t partId = 0;
@@ -240,12 +249,7 @@ TEST_F(AutoRunTest, LeavingPusherModeForHoming) {
   EXPECT_TRUE(runScreen.hidden);
   // During defecting: the defect marks are dropped.
   cutList.autoRunActive = true;
-  mode().DefectingScreenActive = true;
-  mode().CurrentKnots = std::make_shared<cKnots>(services());
-  mode().CurrentKnots->SetBB(0);
-  mode().CurrentKnots->AddAKnot(3, 4);
-  mode().DefectingStarted = true;
-  const auto marked = mode().CurrentKnots;
+  const auto marked = defecting();
   run().AbortPusherMode();
   EXPECT_NE(mode().CurrentKnots, marked);
   EXPECT_FALSE(mode().DefectingStarted);
@@ -254,12 +258,7 @@ TEST_F(AutoRunTest, LeavingPusherModeForHoming) {
 TEST_F(AutoRunTest, TheHomeScreensOkDropsTheBoardBeingDefectedBeforeHoming) {
   // The defecting screen is up with a mark made when the drive asks to be homed again.
   settings().setRunSource(2);
-  mode().DefectingScreenActive = true;
-  mode().CurrentKnots = std::make_shared<cKnots>(services());
-  mode().CurrentKnots->SetBB(0);
-  mode().CurrentKnots->AddAKnot(3, 4);
-  mode().DefectingStarted = true;
-  const auto marked = mode().CurrentKnots;
+  const auto marked = defecting();
   ApisOf(*station).shell->DisplayHomeToReHome();
   ui::Screen& home = station->screens().at(screen::frmHome);
   ASSERT_TRUE(home.Visible());
