@@ -130,6 +130,10 @@ TEST_F(KerfAdjustTest, AMeasuredPartCorrectsTheKerfAndMovesTheStopsAhead) {
   EXPECT_EQ(label(screen::frmMain, "Label5"), "0.145");
   EXPECT_EQ(label(screen::frmWorkOrder, "lblKerf"), "0.145");
   EXPECT_EQ(label(screen::frmSetup, "lblKerf"), "Saw Kerf: 0.145");
+  ui::Screen& setup = station->screens().at(screen::frmSetup);
+  ApisOf(*station).shell->DisplayScreen(screen::frmSetup);
+  EXPECT_TRUE(setup.control("lblKerf")->isVisibleTo(&setup));
+  std::cout << screenshot(&setup, "tsst_setup_kerf_english.png") << "\n";
   const cSawBoard& plan = *mode().CurrentSawBoard;
   int ends = 0;
   for (int s = 1; s <= plan.NumPositions(); ++s) {
@@ -146,6 +150,8 @@ TEST_F(KerfAdjustTest, AMeasuredPartCorrectsTheKerfAndMovesTheStopsAhead) {
   ApisOf(*station).shell->SetSpanish();
   EXPECT_EQ(label(screen::frmSetup, "lblKerf"), "Descarga: 0.145");
   EXPECT_EQ(label(screen::frmMain, "Label5"), "0.145");
+  std::cout << screenshot(&setup, "tsst_setup_kerf_spanish.png") << "\n";
+  setup.Hide();
   runScreen.Hide();
 }
 
