@@ -171,8 +171,6 @@ class RunScreenLayoutTest : public test::StationTest {
     build();
     bool manual = false;
     CheckRunTimeFolders(services().folders, manual);
-    settings().setIOOption(0);
-    settings().setProfileDiagramDBName("NONE");
     settings().setDefectPort("0");
     settings().setOptMode(0);
     frameSize(1024, 768);
