@@ -206,14 +206,16 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls
 frmMainCQ::~frmMainCQ() { Timer1.setEnabled(false); }
 
 void frmMainCQ::SizeControls() {
-  RunScreenPlaces places;
-  for (int i = 0; i < placed::kCount; ++i) places[i] = ui::geometryTw(placed_[i]);
+  RunScreenPlaces places{};
+  for (int i = 0; i < placed::kCount; ++i)
+    if (placed_[i]) places[i] = ui::geometryTw(placed_[i]);
   const Settings& s = services_.settings;
   const RunScreenLook look = RunScreenLookFor({s.OptMode(), s.HasJoystickDefecting(), s.DefectPort(),
                                                calls_.shell->PendantPresent(),
                                                calls_.printing->InkJetPrinterSelected()});
   PlaceRunScreen(places, ScaleWidth(), ScaleHeight(), look.pusher);
-  for (int i = 0; i < placed::kCount; ++i) ui::setGeometryTw(placed_[i], places[i]);
+  for (int i = 0; i < placed::kCount; ++i)
+    if (placed_[i]) ui::setGeometryTw(placed_[i], places[i]);
 
   ui::setCaption(Label3, QString::fromStdString(look.title));
   ui::setBackColor(Label3, look.titleBack);
