@@ -150,7 +150,9 @@ StationOptions ProductionOptions(StationHooks hooks) {
   // The bin-light arrays' screen is also their interface: made by the wiring.
   options.screens[screen::frmTalArray] = [built](Station&) -> ui::Screen* { return built->talArray; };
   // The auto pusher: made by the wiring, handed to the table by name.
-  options.screens[screen::frmAutoPusher] = [built](Station&) -> ui::Screen* { return built->autoPusher; };
+  options.screens[screen::frmAutoPusher] = [built](Station&) -> ui::Screen* {
+    return built->autoPusher;
+  };
 
   // The pusher run screen, which the run's sequencer shows its steps on.
   options.screens[screen::frmPusherBoardRun] = [built, &apis](Station& s) -> ui::Screen* {

@@ -130,11 +130,12 @@ class AutoPusherTest : public StationTest {
 
 TEST_F(AutoPusherTest, EnterChecksEachFieldWithItsToast) {
   frmAutoPusher& s = screen();
-  const struct {
+  struct Case {
     QLineEdit* box;
     std::string typed;
     std::string toast;
-  } cases[] = {
+  };
+  const Case cases[] = {
       {s.txtOAL, "0", "Invalid entry in the 'Overall Length' Box."},
       {s.txtOAL, "1..5", "Invalid entry in the 'Overall Length' Box."},  // two points typed
       {s.txtAddCut, "12", "Please enter a length Greater than zero in the 'Overall Length' box."},
@@ -152,11 +153,7 @@ TEST_F(AutoPusherTest, EnterChecksEachFieldWithItsToast) {
   EXPECT_EQ(s.txtLoadPos->text(), "102.000");
   EXPECT_EQ(s.PusherActiveField(), AutoPusherApi::kAddCutField);
   EXPECT_TRUE(s.cmdSave->isEnabled());
-  const struct {
-    QLineEdit* box;
-    std::string typed;
-    std::string toast;
-  } after[] = {
+  const Case after[] = {
       {s.txtLoadPos, "99", "Invalid entry in the 'Load Position' Box."},
       {s.txtQty, "0", "Invalid entry in the 'Add Cut Quantity' Box."},
       {s.txtAddCut, ".", "Invalid entry in the 'Add Cut Length' Box."},
@@ -253,6 +250,46 @@ TEST_F(AutoPusherTest, TheStrokeAndTheFitStopLoadAndSave) {
   EXPECT_FALSE(s.tmrBoardErrors.enabled());
 }
 
+TEST_F(AutoPusherTest, LoadChecksTheLengthsWithItsToastsAndNeedsACut) {
+  frmAutoPusher& s = screen();
+  settings().setLoLimit(0, 0);
+  // No cuts: nothing happens and nothing is said.
+  op.bar("10", {});
+  click(&s, "cmdGo");
+  EXPECT_EQ(toast(), "");
+  const struct {
+    const char* oal;
+    const char* load;
+    const char* toast;
+  } cases[] = {{"1", "5", "OAL is not valid. "},
+               {"10", "1", "Load Pos. is not valid."},
+               {"10", "9.99", "LOAD POSITION CANNOT BE LESS THAN THE OAL."}};
+  for (const auto& c : cases) {
+    s.txtOAL->setText(c.oal);
+    s.txtLoadPos->setText(c.load);
+    s.txtCut[0]->setText("0.5");
+    if (s.PusherCutCount() == 0) op.enter(s.txtAddCut, "0.5");
+    s.RedrawCuts();
+    click(&s, "cmdGo");
+    EXPECT_EQ(toast(), c.toast) << c.oal << " " << c.load;
+    toastGone();
+  }
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                          [](const std::string& c) { return c.rfind("RunPusherBoard", 0) == 0; }),
+            0);
+  EXPECT_NE(settings().RunSource(), 2);
+}
+
+TEST_F(AutoPusherTest, MoveToLowLimitAndMainScreen) {
+  frmAutoPusher& s = screen();
+  recordDrive();
+  click(&s, "cmdPushout");
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "MoveToLowLimit"), 1);
+  click(&s, "cmdExit");
+  EXPECT_FALSE(s.Visible());
+  EXPECT_TRUE(station->screens().at(screen::frmMain).Visible());
+}
+
 TEST_F(AutoPusherTest, TheUnusableEndIsTheLowLimitOrTheClampOffset) {
   frmAutoPusher& s = screen();
   settings().setInBoardClampPosition(5);
@@ -280,7 +317,8 @@ TEST_F(AutoPusherTest, CreateNewAndOpenAskToSaveAnUnsavedProgram) {
     boxes.answer(answer);
     click(&s, "cmdCreateNew");
     ASSERT_FALSE(boxes.shown().empty());
-    EXPECT_EQ(boxes.shown().back().text, "Current Program is not Saved.  Would you like to Save it?");
+    EXPECT_EQ(boxes.shown().back().text,
+              "Current Program is not Saved.  Would you like to Save it?");
     EXPECT_EQ(boxes.shown().back().title, std::optional<std::string>("Save?"));
     if (answer == MsgResult::Cancel) {
       EXPECT_EQ(s.PusherCutCount(), 1);
@@ -292,6 +330,14 @@ TEST_F(AutoPusherTest, CreateNewAndOpenAskToSaveAnUnsavedProgram) {
       EXPECT_EQ(s.PusherActiveField(), AutoPusherApi::kOverallLengthField);
     }
   }
+  // OPEN's prompt cancelled: no dialog.
+  op.bar("100", {"10"});
+  boxes.answer(MsgResult::Cancel);
+  click(&s, "cmdOpen");
+  EXPECT_TRUE(files.shown().empty());
+  EXPECT_EQ(s.PusherCutCount(), 1);
+  boxes.answer(MsgResult::No);
+  click(&s, "cmdCreateNew");
   // Yes saves first, then opens: the program saved is the one shown before.
   op.bar("96", {"24"});
   boxes.answer(MsgResult::Yes);

@@ -74,7 +74,8 @@ class BarStripView : public QWidget {
     if (drawing->trimEnd > 0) p.fillRect(QRectF(0, 0, width(), y(drawing->trimEnd)), red);
     p.setPen(QPen(Qt::black, 1));
     const double lineEnd = kCutLineLength / ui::twipsPerPixel();
-    for (const BarDrawing::Row& r : drawing->rows) p.drawLine(QPointF(0, y(r.cut)), QPointF(lineEnd, y(r.cut)));
+    for (const BarDrawing::Row& r : drawing->rows)
+      p.drawLine(QPointF(0, y(r.cut)), QPointF(lineEnd, y(r.cut)));
     p.fillRect(QRectF(0, y(drawing->unusableStart), width(), h - y(drawing->unusableStart)), red);
   }
 };
@@ -374,7 +375,8 @@ void frmAutoPusher::Display() {
   });
   step([this] {
     if (Picture1->picture.isNull())
-      Picture1->picture.load(q(fs::mapPathOrInvalid(services_.settings.AutoPusherBitmap()).string()));
+      Picture1->picture.load(
+          q(fs::mapPathOrInvalid(services_.settings.AutoPusherBitmap()).string()));
   });
   step([this] {
     activeField_ = kOverallLengthField;
@@ -706,7 +708,8 @@ bool frmAutoPusher::cmdSave_Click() {
   ui::setCaption(lblFileName, q(folder + cutlist_run::FileNameOf(*chosen)));
   setAppath(*chosen);
   if (!fs::writeFileAtomic(fs::mapPathOrInvalid(*chosen), WriteBarProgram(Program()))) {
-    services_.ShowRedMessage(vb::Error(75, "Path/File access error", "frmAutoPusher").report());
+    services_.ShowRedMessage(
+        vb::Error(75, "Path/File access error", screen::frmAutoPusher).report());
     return false;
   }
   cmdSave->setEnabled(false);
@@ -771,7 +774,7 @@ void frmAutoPusher::LoadHistory() {
       SaveHistory();
     }
     const std::optional<std::string> text = fs::readFile(file);
-    if (!text) throw vb::Error(53, "File not found", "frmAutoPusher");
+    if (!text) throw vb::Error(53, "File not found", screen::frmAutoPusher);
     history_.Load(text);
   } catch (const vb::Error& e) {
     services_.ShowRedMessage(e.report("AutoPusher LoadHistory-Error #: "));
@@ -783,7 +786,7 @@ void frmAutoPusher::SaveHistory() {
   const fs::stdfs::path file = fs::mapPathOrInvalid(services_.folders.PusherHistoryPath());
   // Written whole beside the file and renamed over it: a crash never leaves it empty.
   if (!fs::writeFileAtomic(file, history_.Save())) {
-    services_.ShowRedMessage(vb::Error(75, "Path/File access error", "frmAutoPusher")
+    services_.ShowRedMessage(vb::Error(75, "Path/File access error", screen::frmAutoPusher)
                                  .report("AutoPusher SaveHistory-Error #: "));
   }
 }
@@ -791,7 +794,8 @@ void frmAutoPusher::SaveHistory() {
 void frmAutoPusher::APPartCut(long row) {
   if (row < 0) return;
   if (row >= kLabelRows) {
-    services_.ShowRedMessage(vb::subscriptError("frmAutoPusher").report("APPartCut--Error #: "));
+    services_.ShowRedMessage(
+        vb::subscriptError(screen::frmAutoPusher).report("APPartCut--Error #: "));
     return;
   }
   history_.Count(HistoryName(labels_[static_cast<size_t>(row)], CutLength(static_cast<int>(row)),
