@@ -188,6 +188,7 @@ TEST_F(AutoPusherTest, AddingCutsKeepsToFortyTheQuantityAndTheStockLeft) {
   EXPECT_EQ(toast(), "The software can only hold 40 total cuts.");
   EXPECT_EQ(s.PusherCutCount(), 38);
   EXPECT_EQ(s.txtAddCut->text(), "1");  // a refusal leaves the boxes as typed
+  std::cout << screenshot(&s, "tsst_frmAutoPusher_38_cuts.png") << "\n";
   toastGone();
   s.txtAddCut->clear();
 
