@@ -26,6 +26,7 @@
 #include "platform/printing/qt_printer.h"
 #include "pusher/board_optimisation.h"
 #include "pusher/defect_input.h"
+#include "pusher/frm_auto_pusher.h"
 #include "pusher/frm_cq_auto_run_dialogs.h"
 #include "pusher/frm_cq_motion_dialogs.h"
 #include "pusher/frm_cq_run_time_kerf_adjust.h"
@@ -50,23 +51,7 @@ struct Built {
   frmTalArray* talArray = nullptr;
   LabelPrinter* labels = nullptr;
   PusherRun* pusherRun = nullptr;
-};
-
-// What the auto pusher's boxes answer the run until its screen is built: its placeholder's.
-class AutoPusherBoxes : public PusherRunStandIn {
- public:
-  explicit AutoPusherBoxes(Station& s) : s_(s) {}
-  double AutoPusherTrim() override {
-    AutoPusherPlaceholder* p = s_.placeholders().autoPusher;
-    return p ? p->Trim() : 0;
-  }
-  double AutoPusherLoadOffset() override {
-    AutoPusherPlaceholder* p = s_.placeholders().autoPusher;
-    return p ? p->LoadOffset() : 0;
-  }
-
- private:
-  Station& s_;
+  frmAutoPusher* autoPusher = nullptr;
 };
 
 }  // namespace
@@ -165,6 +150,10 @@ StationOptions ProductionOptions(StationHooks hooks) {
   };
   // The bin-light arrays' screen is also their interface: made by the wiring.
   options.screens[screen::frmTalArray] = [built](Station&) -> ui::Screen* { return built->talArray; };
+  // The auto pusher: made by the wiring, handed to the table by name.
+  options.screens[screen::frmAutoPusher] = [built](Station&) -> ui::Screen* {
+    return built->autoPusher;
+  };
 
   // The pusher run screen, which the run's sequencer shows its steps on.
   options.screens[screen::frmPusherBoardRun] = [built, &apis](Station& s) -> ui::Screen* {
@@ -279,15 +268,11 @@ StationOptions ProductionOptions(StationHooks hooks) {
             [&s] { s.home().ZOrder(); }});
     apis.binLights.wire(*built->talArray);
 
-    // The pusher run's sequencer and board optimisation; what its dialogs answer until they
-    // are built stays with the auto pusher's placeholder.
-    auto boxes = std::make_shared<AutoPusherBoxes>(s);
-    apis.subsystems.push_back(boxes);
+    // The pusher run's sequencer and board optimisation.
     auto pusherRun = std::make_shared<PusherRun>(
         services, s.pusherMode(),
         PusherRunCalls{apis.drive, apis.printing, apis.inkJet, apis.binLights, apis.cutListRun,
                        apis.workOrders, apis.autoPusher},
-        [boxes]() -> PusherRunApi* { return boxes.get(); },
         [&notices](const std::string& text) { notices.QueueMessage(text); });
     apis.subsystems.push_back(pusherRun);
     apis.pusher.wire(*pusherRun);
@@ -308,6 +293,16 @@ StationOptions ProductionOptions(StationHooks hooks) {
     pusherRun->setDefectStartReached([d = defects.get()] { d->DefectStartMoveComplete(); });
     pusherRun->setCancelAllRuns([&s] { s.runs().CancelAllRuns(); });
     pusherRun->setResetDefects([d = defects.get()] { d->ResetDefects(); });
+    // The auto pusher is also its interface (the keyboards and the run call it): made here and
+    // handed to the table under its name.
+    built->autoPusher = new frmAutoPusher(
+        s.parentForm(), services, s.pusherMode(),
+        frmAutoPusher::Calls{
+            apis.drive, apis.defecting, apis.cutListRun, apis.printing, apis.shell,
+            [&s] { s.runs().CancelAllRuns(); },
+            [&s] { return s.screens().get<frmPusherBoardRun>(screen::frmPusherBoardRun); },
+            [&s] { return s.screens().find(screen::frmKeyboard); }});
+    apis.autoPusher.wire(*built->autoPusher);
   };
   return options;
 }

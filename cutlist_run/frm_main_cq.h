@@ -154,6 +154,7 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   const cutlist::PartGroupings& groupings() const { return groupings_; }
   const std::vector<std::string>& moveQueue() const { return moveQueue_; }
   bool AutoRunActive() const override { return state_.AutoRunActive; }
+  void SetAutoRunActive(bool active) override { state_.AutoRunActive = active; }
   // Tests: the flags as a run left them.
   void setFlagsForTests(bool initialized, bool autoRun, bool ownsRedButton);
 

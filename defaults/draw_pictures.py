@@ -119,3 +119,15 @@ for k in range(6):
         y = y0 + int(2 * math.sin((x + 17 * k) / 23.0))
         p.put(x, y, (188, 150, 96))
 p.save('ClearSpan.bmp')
+
+# The auto pusher's bar strip: brushed aluminium, the bar's length running top to bottom, with
+# a lighter edge on each side.
+p = Picture(60, 400, (196, 200, 206))
+for x in range(60):
+    shade = 180 + int(30 * math.sin(x / 60.0 * math.pi))
+    for y in range(400):
+        grain = 6 if (x * 7 + y // 50) % 11 == 0 else 0
+        p.put(x, y, (shade - grain, shade - grain + 2, shade - grain + 8))
+p.rect(0, 0, 3, 400, (150, 154, 160))
+p.rect(57, 0, 60, 400, (150, 154, 160))
+p.save('Alum.bmp')

@@ -78,7 +78,7 @@ struct World {
         services, state,
         PusherRunCalls{driveSlot, printingSlot, inkJetSlot, binSlot, cutListSlot, workSlot,
                        autoPusherSlot},
-        nullptr, nullptr);
+        nullptr);
     optimiser = std::make_unique<PusherBoardOptimiser>(services, state, *run, cutListSlot,
                                                        nullptr);
   }

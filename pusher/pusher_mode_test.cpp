@@ -30,8 +30,8 @@ TEST_F(PusherModeTest, TheStationHoldsOneSetOfTheBoardsObjects) {
   EXPECT_EQ(s.pusherMode().CurrentSawBoard->Count(), 1);
 }
 
-// The pusher run is wired into its slot; what its screens answer until they are built still comes
-// from their placeholders, and the run's own values from pusher mode's state.
+// The pusher run is wired into its slot; the auto pusher's trim comes from the auto pusher's
+// screen, and the run's own values from pusher mode's state.
 TEST_F(PusherModeTest, ThePusherRunAnswersWithThePlaceholdersBehindIt) {
   Station& s = build();
   auto* trim = s.screens().find("frmAutoPusher")->control<QLineEdit>("txtTrim");

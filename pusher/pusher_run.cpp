@@ -11,20 +11,13 @@
 namespace tsst {
 
 PusherRun::PusherRun(Services& services, PusherModeState& state, PusherRunCalls calls,
-                     std::function<PusherRunApi*()> placeholder,
                      std::function<void(const std::string&)> queueMessage)
     : services_(services),
       state_(state),
       calls_(calls),
-      placeholder_(std::move(placeholder)),
       queueMessage_(std::move(queueMessage)),
       positions_(services, calls.printing, calls.inkJet, calls.binLights),
       moves_(services, state, calls.drive, calls.inkJet, calls.printing, screen_) {}
-
-PusherRunApi& PusherRun::before() {
-  PusherRunApi* p = placeholder_ ? placeholder_() : nullptr;
-  return p ? *p : none_;
-}
 
 // ---- Building the plan ----
 
@@ -383,7 +376,7 @@ void PusherRun::PlotBoardAndEstimate() {
   screen_->SetTotalEstimation(text);
 }
 
-// ---- What the run screen answers, and what the auto pusher's placeholder keeps until built ----
+// ---- What the run screen and the auto pusher answer ----
 
 bool PusherRun::WaitingForSawCycle() { return screen_ && screen_->WaitingForSawCycle(); }
 void PusherRun::SawComplete() {
@@ -392,7 +385,7 @@ void PusherRun::SawComplete() {
 void PusherRun::ShowActivatingLoader() {
   if (screen_) screen_->ShowActivatingLoader();
 }
-double PusherRun::AutoPusherTrim() { return before().AutoPusherTrim(); }
-double PusherRun::AutoPusherLoadOffset() { return before().AutoPusherLoadOffset(); }
+double PusherRun::AutoPusherTrim() { return calls_.autoPusher->GetTrim(); }
+double PusherRun::AutoPusherLoadOffset() { return calls_.autoPusher->GetLoadOffset(); }
 
 }  // namespace tsst

@@ -1,9 +1,8 @@
 #pragma once
 // The pusher run's sequencer: turns a board's positions table into its saw plan, then runs the
 // plan stop by stop (post-processing the stop just sawn, sending the next), follows the drive's
-// move-complete reports and ends the run. It is the station's pusher-run interface; what the
-// run screen, the defecting control and the motion-error dialogs do until they are built stays
-// with the placeholder it was handed.
+// move-complete reports and ends the run. It is the station's pusher-run interface; the auto
+// pusher's trim and load offset it answers from the auto pusher.
 #include <functional>
 #include <string>
 
@@ -47,9 +46,7 @@ struct RunDialogs {
 
 class PusherRun : public PusherRunApi {
  public:
-  // placeholder: what answered before the run was built (asked at each call; may be null).
   PusherRun(Services& services, PusherModeState& state, PusherRunCalls calls,
-            std::function<PusherRunApi*()> placeholder,
             std::function<void(const std::string&)> queueMessage);
 
   // The run screen (none: nothing is shown).
@@ -134,14 +131,11 @@ class PusherRun : public PusherRunApi {
   int motionErrorMode() const;
   // The stop the cut question is about (0: none): a part end reached and not yet post-processed.
   int stopAwaitingCutAnswer() const;
-  PusherRunApi& before();
 
   Services& services_;
   PusherModeState& state_;
   PusherRunCalls calls_;
-  std::function<PusherRunApi*()> placeholder_;
   std::function<void(const std::string&)> queueMessage_;
-  PusherRunStandIn none_;
   PusherRunScreen* screen_ = nullptr;
   DefectingScreen* defecting_ = nullptr;
   std::function<void()> cancelAllRuns_;

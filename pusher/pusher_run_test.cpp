@@ -124,7 +124,7 @@ class PusherRunTest : public test::BoardModelTest {
   PusherRun run{services, state,
                 PusherRunCalls{driveSlot, printing, inkJetSlot, binSlot, cutListSlot, batchSlot,
                                autoPusherSlot},
-                nullptr, [this](const std::string& t) { queued.push_back(t); }};
+                [this](const std::string& t) { queued.push_back(t); }};
 };
 
 TEST_F(PusherRunTest, ManualRunStepsThroughItsStopsAndEnds) {

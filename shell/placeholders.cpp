@@ -189,30 +189,10 @@ void WorkOrderPlaceholder::applyEntryMode(bool incremental) {
   show("shpAbsoluteMode", !incremental);
 }
 
-// ---- frmAutoPusher ----
-
-double AutoPusherPlaceholder::number(const char* box) const {
-  auto* t = qobject_cast<QLineEdit*>(control(box));
-  return t ? vb::Val(t->text().toStdString()) : 0;
-}
-
-double AutoPusherPlaceholder::Trim() const { return number("txtTrim"); }
-double AutoPusherPlaceholder::LoadOffset() const { return number("txtLoadPos") - number("txtOAL"); }
-
 // ---- frmPusherBoardRun ----
 
 PusherRunPlaceholder::PusherRunPlaceholder(Station& station, const QStringList& controls)
     : PlaceholderScreen(station, screen::frmPusherBoardRun, controls) {}
-
-double PusherRunPlaceholder::AutoPusherTrim() {
-  AutoPusherPlaceholder* p = station_.placeholders().autoPusher;
-  return p ? p->Trim() : 0;
-}
-
-double PusherRunPlaceholder::AutoPusherLoadOffset() {
-  AutoPusherPlaceholder* p = station_.placeholders().autoPusher;
-  return p ? p->LoadOffset() : 0;
-}
 
 // ---- frmJoystickTest ----
 

@@ -18,7 +18,6 @@
 #include "platform/host/host.h"
 #include "platform/ui/screen.h"
 #include "presets/api/offsets_api.h"
-#include "pusher/api/auto_pusher_api.h"
 #include "pusher/api/pusher_run_api.h"
 #include "setup/api/setup_api.h"
 #include "work_orders/api/work_orders_api.h"
@@ -80,27 +79,11 @@ class WorkOrderPlaceholder : public PlaceholderScreen, public WorkOrdersStandIn 
   bool loadPending_ = false;
 };
 
-// frmAutoPusher: the trim and load position typed on it; its Display shows it.
-class AutoPusherPlaceholder : public PlaceholderScreen, public AutoPusherStandIn {
-  Q_OBJECT
- public:
-  using PlaceholderScreen::PlaceholderScreen;
-  void Display() override { PlaceholderScreen::Display(); }
-  double Trim() const;
-  double LoadOffset() const;
-
- private:
-  double number(const char* box) const;
-};
-
-// frmPusherBoardRun, where the composition root registers no run screen: the auto pusher's
-// trim and load offset.
+// frmPusherBoardRun, where the composition root registers no run screen: no run is under way.
 class PusherRunPlaceholder : public PlaceholderScreen, public PusherRunStandIn {
   Q_OBJECT
  public:
   PusherRunPlaceholder(Station& station, const QStringList& controls);
-  double AutoPusherTrim() override;
-  double AutoPusherLoadOffset() override;
 };
 
 // frmJoystickTest: the pendant and drive input test screen.
@@ -165,7 +148,6 @@ class Placeholders {
   WorkOrderPlaceholder* workOrder = nullptr;
   BatchPlaceholder* batch = nullptr;
   PusherRunPlaceholder* pusherRun = nullptr;
-  AutoPusherPlaceholder* autoPusher = nullptr;
   SetupPlaceholder* setup = nullptr;
   JoystickTestPlaceholder* joystickTest = nullptr;
   OffsetsPlaceholder* offsets = nullptr;

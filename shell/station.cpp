@@ -176,8 +176,6 @@ std::vector<ScreenEntry> DefaultScreenTable() {
       "cmdMainScreen", "cmdNextLine", "cmdPreviousLine", "cmdMoveToPosition", "cmdOpenWorkOrder",
       "Label4",       "cmdCancel"};
   entry(screen::frmBatchScreen).controls = {"lblPos", "lblTrimCut", "lblEndTrimCut"};
-  entry(screen::frmAutoPusher).controls =
-      QStringList{"txtTrim", "txtLoadPos", "txtOAL"} + indexed("cmdLbl", 0, 41);
   entry(screen::frmPusherBoardRun).controls = {"chkNext", "cmdManualOp", "cmdSawComplete",
                                          "cmdFinishStick", "lblPos"};
   entry(screen::frmOptimize).controls = {"chkNext", "cmdPartCut", "lblPos"};
@@ -200,7 +198,6 @@ std::vector<ScreenEntry> DefaultScreenTable() {
   };
   withPlaceholder(screen::frmWorkOrder, &Placeholders::workOrder);
   withPlaceholder(screen::frmBatchScreen, &Placeholders::batch);
-  withPlaceholder(screen::frmAutoPusher, &Placeholders::autoPusher);
   withPlaceholder(screen::frmPusherBoardRun, &Placeholders::pusherRun);
   withPlaceholder(screen::frmSetup, &Placeholders::setup);
   withPlaceholder(screen::frmJoystickTest, &Placeholders::joystickTest);
@@ -269,7 +266,6 @@ Station::Station(StationOptions options)
   standIn(plugs_.pusher, placeholders_->pusherRun);
   standIn(plugs_.setup, placeholders_->setup);
   standIn(plugs_.offsets, placeholders_->offsets);
-  standIn(plugs_.autoPusher, placeholders_->autoPusher);
 }
 
 Station::~Station() {

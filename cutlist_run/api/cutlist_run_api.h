@@ -106,6 +106,8 @@ class CutListRunApi : public SubsystemApi {
   virtual long PartGroupingCount() = 0;
   // An automatic run screen is in charge: the pusher run takes the drive's motion errors.
   virtual bool AutoRunActive() const = 0;
+  // Another automatic run screen (the auto pusher's LOAD) takes charge.
+  virtual void SetAutoRunActive(bool active) = 0;
 };
 
 // Without the run: no list is open, one piece is stacked, nothing else happens.
@@ -157,6 +159,7 @@ class CutListRunStandIn : public CutListRunApi {
   bool SyncIsDue() override { return false; }
   long PartGroupingCount() override { return 0; }
   bool AutoRunActive() const override { return false; }
+  void SetAutoRunActive(bool) override {}
 };
 
 }  // namespace tsst

@@ -27,9 +27,13 @@ class QtFileDialogs : public FileDialogs {
  public:
   std::optional<std::string> open(const FileOpenRequest& r) override {
     const auto folder = fs::mapPathOrInvalid(r.initialFolder);
-    const QString file = QFileDialog::getOpenFileName(
-        nullptr, QString::fromStdString(r.title), QString::fromStdString(folder.string()),
-        qtFilter(r.filter));
+    const QString file =
+        r.save ? QFileDialog::getSaveFileName(
+                     nullptr, QString::fromStdString(r.title),
+                     QString::fromStdString((folder / r.fileName).string()), qtFilter(r.filter))
+               : QFileDialog::getOpenFileName(nullptr, QString::fromStdString(r.title),
+                                              QString::fromStdString(folder.string()),
+                                              qtFilter(r.filter));
     if (file.isEmpty()) return std::nullopt;
     return file.toStdString();
   }
@@ -41,6 +45,11 @@ std::optional<std::string> OpenFileDialog(const FileOpenRequest& request) {
   if (current()) return current()->open(request);
   QtFileDialogs real;
   return real.open(request);
+}
+
+std::optional<std::string> SaveFileDialog(FileOpenRequest request) {
+  request.save = true;
+  return OpenFileDialog(request);
 }
 
 void setFileDialogs(FileDialogs* dialogs) { current() = dialogs; }

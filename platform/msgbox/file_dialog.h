@@ -11,6 +11,10 @@ struct FileOpenRequest {
   std::string filter;         // "description|pattern;pattern"
   std::string title;
   std::string initialFolder;  // a Windows path text (or a Linux path)
+  // The save dialog (SaveFileDialog): the name it offers; it asks before an existing file is
+  // overwritten.
+  std::string fileName{};
+  bool save = false;
 };
 
 class FileDialogs {
@@ -23,6 +27,10 @@ class FileDialogs {
 // Shows the modal open dialog in the folder asked for (mapped under TSST_HOME) and returns the
 // file chosen (a Linux path), or nullopt when cancelled.
 std::optional<std::string> OpenFileDialog(const FileOpenRequest& request);
+
+// The modal save dialog: as OpenFileDialog, the request's fileName offered, the file chosen
+// need not exist.
+std::optional<std::string> SaveFileDialog(FileOpenRequest request);
 
 // Installs the dialogs in force (nullptr: the real Qt dialog). The caller keeps ownership.
 void setFileDialogs(FileDialogs* dialogs);

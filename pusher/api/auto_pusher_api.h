@@ -100,6 +100,10 @@ class AutoPusherApi : public SubsystemApi {
   virtual std::vector<std::string> ShowHistory() = 0;
   // After a run that was not cancelled: the next bar of an automatic run, or the end.
   virtual void CheckifAutoRun() = 0;
+  // ---- What the settings read while the run's source is the auto pusher ----
+  // The lead trim, and the load position less the overall length (display units).
+  virtual double GetTrim() const = 0;
+  virtual double GetLoadOffset() const = 0;
 };
 
 // Until the auto-pusher screen is built: a new bar with nothing typed and no answer.
@@ -121,6 +125,8 @@ class AutoPusherStandIn : public AutoPusherApi {
   void APPartCut(long) override {}
   std::vector<std::string> ShowHistory() override { return {}; }
   void CheckifAutoRun() override {}
+  double GetTrim() const override { return 0; }
+  double GetLoadOffset() const override { return 0; }
 };
 
 }  // namespace tsst

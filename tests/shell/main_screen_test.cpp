@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 
 #include "config/settings.h"
@@ -383,7 +384,10 @@ TEST_F(MainScreenTest, ScreenButtonsAndNavigation) {
   main().Display();
   calls.clear();
   press(ui::arrayName("cmdScreen", 1));
-  EXPECT_EQ(calls, Calls{"AutoPusher.Display"});
+  // The auto pusher's Display stops whatever ran first.
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.front(), "AutoPusher.Display");
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "EndPusherRun(True)"), calls.end());
   EXPECT_EQ(settings().RunSource(), 2);
   main().Display();
   main().ChangeScreen("NO SUCH SCREEN");

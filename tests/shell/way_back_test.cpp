@@ -83,7 +83,8 @@ TEST_F(WayBackTest, EveryScreenTheMainScreenLeadsToHasAWayBack) {
     bool esc = true;
   };
   const Case cases[] = {{"AUTO CALC SCREEN", screen::frmImages},
-                        {"AUTO PUSHER SCREEN", screen::frmAutoPusher},
+                        {"AUTO PUSHER SCREEN", screen::frmAutoPusher, "cmdExit", "Main Screen",
+                         false},
                         {"WORK ORDER SCREEN", screen::frmWorkOrder},
                         {"CUTQUEUE SCREEN", screen::frmMainCQ, "cmdMain", "MAIN", false},
                         {"BATCH SCREEN", screen::frmBatchScreen},

@@ -105,6 +105,9 @@ class RecordingCutListRun : public CutListRunStandIn, public Noting {
   bool Initialized() override { return TSST_FORWARD(CutListRunStandIn, Initialized()); }
   bool OwnsRedButton() override { return TSST_FORWARD(CutListRunStandIn, OwnsRedButton()); }
   bool AutoRunActive() const override { return next ? next->AutoRunActive() : false; }
+  void SetAutoRunActive(bool active) override {
+    TSST_FORWARD(CutListRunStandIn, SetAutoRunActive(active));
+  }
   void SetOwnsRedButton(bool owns) override {
     TSST_FORWARD(CutListRunStandIn, SetOwnsRedButton(owns));
   }
@@ -468,6 +471,10 @@ class RecordingAutoPusher : public AutoPusherStandIn, public Noting {
   void CheckifAutoRun() override {
     note("frmAutoPusher.CheckifAutoRun");
     TSST_FORWARD(AutoPusherStandIn, CheckifAutoRun());
+  }
+  double GetTrim() const override { return next ? next->GetTrim() : AutoPusherStandIn::GetTrim(); }
+  double GetLoadOffset() const override {
+    return next ? next->GetLoadOffset() : AutoPusherStandIn::GetLoadOffset();
   }
 };
 
