@@ -73,7 +73,8 @@ frmWorkOrder::frmWorkOrder(ui::MdiFrame& frame, Services& services, Runs& runs,
   setCaptionText("Work Order Screen");
   build();
   cFormResize.setFormx(this);
-  // Esc leaves for the main screen, as MAIN SCREEN does.
+  // Esc leaves for the main screen as MAIN SCREEN does, as on every screen the main screen
+  // leads to.
   setKeyActions({}, [this] {
     if (cmdMainScreen->isEnabled()) cmdMainScreen_Click();
   });
@@ -123,22 +124,26 @@ void frmWorkOrder::build() {
     Label2[k] = label(this, ui::arrayName("Label2", k),
                       k < 3 ? captions[k] : q("User " + std::to_string(k - 2) + ":"),
                       {120, y, 1800, 375}, 9.75, ui::Align::Right);
-    Text1[k] = ui::addTextBox(this, ui::arrayName("Text1", k), {}, {2000, y, 3500, 375});
-    ui::setFont(Text1[k], "Arial", 9.75, true);
+    Text1[k] = ui::addTextBox(this, ui::arrayName("Text1", k), {}, {2000, y, 3300, 375});
   }
-  Label4 = label(this, "Label4", "File Name:", {120, 6000, 1800, 375}, 9.75, ui::Align::Right);
-  txtPath = ui::addTextBox(this, "txtPath", kNoFile, {2000, 6000, 5600, 375});
+  Label4 = label(this, "Label4", "File Name:", {120, 6780, 1800, 375}, 9.75, ui::Align::Right);
+  txtPath = ui::addTextBox(this, "txtPath", kNoFile, {2000, 6780, 9730, 375});
   txtPath->setReadOnly(true);
+  for (QLineEdit* box : Text1) {
+    ui::setFont(box, "Arial", 9.75, true);
+    box->setStyleSheet("QLineEdit { color: black; background: white; }");
+  }
+  ui::setFont(txtPath, "Arial", 9.75, true);
+  txtPath->setStyleSheet("QLineEdit { color: black; background: white; }");
 
-  cmdPreviousLine = button(this, "cmdPreviousLine", "PREVIOUS LINE", {5700, 1680, 1900, 600}, kLineButton, 9);
-  cmdNextLine = button(this, "cmdNextLine", "NEXT LINE", {5700, 2360, 1900, 600}, kLineButton, 9);
-  cmdPartCut = button(this, "cmdPartCut", "PART WAS CUT", {5700, 3040, 1900, 600}, kLineButton, 9);
+  cmdPreviousLine = button(this, "cmdPreviousLine", "PREVIOUS LINE", {5450, 1680, 2200, 600}, kLineButton, 9);
+  cmdNextLine = button(this, "cmdNextLine", "NEXT LINE", {5450, 2360, 2200, 600}, kLineButton, 9);
+  cmdPartCut = button(this, "cmdPartCut", "PART WAS CUT", {5450, 3040, 2200, 600}, kLineButton, 9);
   cmdMoveToPosition =
-      button(this, "cmdMoveToPosition", "MOVE TO POSITION", {5700, 3720, 1900, 600}, kButton, 9);
+      button(this, "cmdMoveToPosition", "MOVE TO POSITION", {5450, 3720, 2200, 600}, kButton, 9);
   cmdOpenWorkOrder =
-      button(this, "cmdOpenWorkOrder", "OPEN WORKORDER", {5700, 4400, 1900, 600}, kLineButton, 9);
-  cmdNew = button(this, "cmdNew", "CREATE NEW WORKORDER FILE", {5700, 5080, 1900, 700}, kLineButton, 7.5);
-  cmdNew->setStyleSheet(cmdNew->styleSheet());
+      button(this, "cmdOpenWorkOrder", "OPEN WORKORDER", {5450, 4400, 2200, 600}, kLineButton, 9);
+  cmdNew = button(this, "cmdNew", "CREATE NEW WORKORDER FILE", {5450, 5080, 2200, 600}, kLineButton, 8);
 
   Label6 = label(this, "Label6", "Saw Kerf:", {7800, 1680, 1300, 315}, 9.75, ui::Align::Right);
   lblKerf = label(this, "lblKerf", "0", {9150, 1680, 1100, 315}, 9.75);
@@ -155,16 +160,20 @@ void frmWorkOrder::build() {
   cmdGo = button(this, "cmdGo", "GO", {9750, 3720, 1980, 600}, kButton, 12);
   cmdOffset = button(this, "cmdOffset", "Offset = None", {9750, 3720, 1980, 600}, kButton, 8.25);
   chkAuto = ui::addCheck(this, "chkAuto", "Automatically Advance after Tool Safe Switch Input",
-                         {7800, 4440, 3930, 400});
-  chkSaw = ui::addCheck(this, "chkSaw", "Cycle Saw After Move", {7800, 4880, 3930, 400});
-  chkPushPull = ui::addCheck(this, "chkPushPull", "Push / Pull Mode", {7800, 5320, 3930, 400});
+                         {5450, 5880, 6280, 360});
+  chkSaw = ui::addCheck(this, "chkSaw", "Cycle Saw After Move", {5450, 6260, 3000, 360});
+  chkPushPull = ui::addCheck(this, "chkPushPull", "Push / Pull Mode", {8730, 6260, 3000, 360});
   for (QCheckBox* c : {chkAuto, chkSaw, chkPushPull}) {
-    ui::setBackColor(c, ui::vbBlack);
-    ui::setForeColor(c, ui::vbYellow);
-    ui::setFont(c, "Arial", 8.25, true);
+    ui::setFont(c, "Arial", 9, true);
+    c->setStyleSheet(
+        "QCheckBox { color: yellow; }"
+        "QCheckBox::indicator { width: 14px; height: 14px; background: white; border: 1px solid grey; }"
+        "QCheckBox::indicator:checked { background: #00C000; }"
+        "QCheckBox::indicator:disabled { background: #808080; }");
   }
-  cmdCancel = button(this, "cmdCancel", "CANCEL", {7800, 5880, 1800, 600}, 0x0000C0, 12);
-  cmdPushout = button(this, "cmdPushout", "Move to Low Limit", {9750, 5880, 1980, 600}, kButton, 8.25);
+  cmdCancel = button(this, "cmdCancel", "CANCEL", {7800, 4440, 1800, 600}, 0x0000C0, 12);
+  cmdPushout = button(this, "cmdPushout", "Move to Low Limit", {9750, 4440, 1980, 600}, kButton, 8.25);
+  for (QPushButton* b : {cmdNew, cmdMoveToPosition, cmdOpenWorkOrder, cmdPrint}) ui::fitCaption(b);
   cmdCancel->setEnabled(false);
   for (QWidget* w : std::initializer_list<QWidget*>{chkAuto, chkSaw, chkPushPull, cmdCancel}) w->hide();
   Label3->lower();
