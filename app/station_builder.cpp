@@ -37,7 +37,9 @@
 #include "vadadevoru/reactions/drive_reactions.h"
 #include "vadadevoru/reactions/frm_plc.h"
 #include "shell/follow.h"
+#include "work_orders/frm_new_work_order.h"
 #include "work_orders/frm_work_order.h"
+#include "work_orders/frm_work_order_load_entry.h"
 #include "work_orders/work_order_state.h"
 
 namespace tsst {
@@ -168,6 +170,14 @@ StationOptions ProductionOptions(StationHooks hooks) {
   };
   // The work-order screen is also the work orders' interface: made by the wiring.
   options.screens[screen::frmWorkOrder] = [built](Station&) -> ui::Screen* { return built->workOrder; };
+  // The work-order entry screen, and the LOAD keypad over the work-order screen.
+  options.screens[screen::frmNewWorkOrder] = [&apis](Station& s) -> ui::Screen* {
+    return new work_orders::frmNewWorkOrder(s.parentForm(), s.services(), apis.shell);
+  };
+  options.screens[screen::frmWorkOrderLoadEntry] = [built](Station& s) -> ui::Screen* {
+    return new work_orders::frmWorkOrderLoadEntry(s.parentForm(), s.services(), built->workOrder->state(),
+                                                  *built->workOrder);
+  };
   // The bin-light arrays' screen is also their interface: made by the wiring.
   options.screens[screen::frmTalArray] = [built](Station&) -> ui::Screen* { return built->talArray; };
 

@@ -473,6 +473,8 @@ void frmWorkOrder::DriveOnTarget() {
 }
 
 void frmWorkOrder::EnableGo() { cmdGo->setEnabled(true); }
+void frmWorkOrder::DisableGo() { cmdGo->setEnabled(false); }
+void frmWorkOrder::ShowTrim(double trim) { ui::setCaption(lblTrim, q(vb::CStr(trim))); }
 
 // ---- Printing and the way back ----
 

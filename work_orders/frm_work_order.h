@@ -95,6 +95,11 @@ class frmWorkOrder : public ui::Screen, public WorkOrdersApi {
 
   WorkOrderList& list() { return list_; }
   WorkOrderState& state() { return state_; }
+  WorkOrderMoves& moves() { return moves_; }
+  // What the LOAD keypad's GO does here: GO waits for the drive's "ready" report; the trim of
+  // the load is shown.
+  void DisableGo();
+  void ShowTrim(double trim);
 
  protected:
   void Form_Load() override;

@@ -2,37 +2,24 @@
 // through the scripted file dialog, the moves as the drive's command set receives them, and
 // the automatic advance and RESEND against the drive simulator on a pseudo-terminal.
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <memory>
-#include <thread>
 
-#include "config/screen_names.h"
 #include "labels/label_printer.h"
 #include "platform/printing/qt_printer.h"
 #include "platform/printing/recording_printer.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/controls.h"
 #include "shell/frm_main.h"
-#include "shell/parent_form.h"
-#include "tests/support/drive_link_fixture.h"
-#include "tests/support/temp_home.h"
-#include "tools/drive_sim/drive_simulator.h"
-#include "work_orders/frm_work_order.h"
-#include "work_orders/work_order_state.h"
+#include "work_orders/work_order_station_fixture.h"
 
 namespace tsst::test {
 namespace {
 
-using work_orders::frmWorkOrder;
 using Calls = std::vector<std::string>;
-
-constexpr double S = 3466;  // drive units per inch
 
 class Offset : public OffsetsStandIn {
  public:
@@ -48,24 +35,8 @@ class Printing : public PrintingStandIn {
   bool enabled = true;
 };
 
-class WorkOrderScreenTest : public DriveLinkTest {
+class WorkOrderScreenTest : public WorkOrderStationTest {
  protected:
-  void SetUp() override {
-    DriveLinkTest::SetUp();
-    services().units.useForTests(S, S);
-    settings().setIOOption(3);
-    settings().setSawKerf(0, 0.162);
-    settings().setLoLimit(0, 0);
-    station->parentForm().resize(1024, 768);
-  }
-  void TearDown() override {
-    DriveLinkTest::TearDown();
-    simLink.reset();
-    sim.reset();
-  }
-
-  frmWorkOrder& wo() { return *station->screens().get<frmWorkOrder>(screen::frmWorkOrder); }
-  work_orders::WorkOrderState& state() { return wo().state(); }
   QString box(int k) { return wo().control<QLineEdit>(ui::arrayName("Text1", k))->text(); }
   QString caption(const char* control) { return ui::caption(wo().control(control)); }
   QCheckBox* check(const char* name) { return wo().control<QCheckBox>(name); }
@@ -82,24 +53,6 @@ class WorkOrderScreenTest : public DriveLinkTest {
     files.choose(path);
     click(&wo(), "cmdOpenWorkOrder");
   }
-  // The drive's commands as the command set received them ("code value"), noted since the
-  // last call; values to the count's thousandth.
-  Calls sent() {
-    Calls out;
-    for (const std::string& c : calls)
-      if (c.rfind("SendCommand(", 0) == 0) {
-        const auto comma = c.find(',');
-        const long code = std::stol(c.substr(12, comma - 12));
-        // Only the work order's moves (the stop-all path sends the pusher's speed).
-        if (code == 0 || code == 1 || code == 2 || code == 9 || code == 11 || code == 38)
-          out.push_back(cmd(code, vb::Val(c.substr(comma + 1))));
-      }
-    calls.clear();
-    return out;
-  }
-  static std::string cmd(long code, double value) {
-    return std::to_string(code) + " " + vb::Format(value, "####0.000");
-  }
   // What the LOAD keypad leaves: the load move sent, its trim cut due.
   void loaded(double stock, double trim) {
     state().LoadStockLength = stock;
@@ -111,54 +64,6 @@ class WorkOrderScreenTest : public DriveLinkTest {
     on ? station->SetIncrementalMode() : station->SetAbsoluteMode();
     wo().Display();
   }
-
-  // ---- The drive simulator on COM3 ----
-  void driveOnPty() {
-    drivesim::Options o;
-    o.ioOption = 3;
-    o.speed = 2e6;  // a move takes a few reports
-    o.travel = 120 * S;
-    sim = std::make_unique<drivesim::DriveSimulator>(o);
-    std::filesystem::remove(home() / "ports" / "COM3");
-    simLink = std::make_unique<drivesim::PtyLink>(*sim);
-    std::string error;
-    ASSERT_TRUE(simLink->open(3, &error)) << error;
-    clock.setSleepHook([](int ms) {
-      QCoreApplication::processEvents();
-      std::this_thread::sleep_for(std::chrono::microseconds(200 * std::min(ms, 5)));
-    });
-    settings().setMDrivePort(0, 3);
-    ASSERT_TRUE(link().ConnectMDrive());
-    link().ProgramInstalled();
-    link().StartDriveLink();
-    run(200);
-  }
-  void run(int ms) {
-    for (int t = 0; t < ms; t += 10) {
-      QCoreApplication::processEvents();
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-      clock.advance(10);
-    }
-  }
-  template <class Pred>
-  bool runUntil(Pred done, int ms = 5000) {
-    for (int t = 0; t < ms && !done(); t += 10) run(10);
-    return done();
-  }
-  // The lines the simulator received that set a target or clear a fault.
-  Calls driveLines() {
-    Calls out;
-    for (const std::string& l : sim->receivedLines())
-      for (const char* p : {"A7=", "A6=", "v1=", "W1="})
-        if (l.rfind(p, 0) == 0) out.push_back(l);
-    return out;
-  }
-  static std::string line(const char* name, double counts) {
-    return std::string(name) + "=" + vb::Format(counts, "######0");
-  }
-
-  std::unique_ptr<drivesim::DriveSimulator> sim;
-  std::unique_ptr<drivesim::PtyLink> simLink;
 };
 
 // ---- The file ----
@@ -216,8 +121,7 @@ TEST_F(WorkOrderScreenTest, FailedAndCancelledOpens) {
   open(order("Good.csv", "L,Len,Q,Colour\r\n1,24.25,2,red\r\n2,30,1,blue\r\n"));
   click(&wo(), "cmdNextLine");
   open(order("Bad.csv", "h\r\n1,1,40000\r\n"));
-  EXPECT_EQ(ui::caption(station->screens().at(screen::frmMessage).control("Label1")),
-            "Line 1 of the work order has a quantity out of range.");
+  EXPECT_EQ(redBox(), "Line 1 of the work order has a quantity out of range.");
   EXPECT_EQ(box(1), "30");
   EXPECT_EQ(caption("Label2_3"), "Colour");
   EXPECT_EQ(wo().list().WorkOrderLineCount(), 3);
@@ -286,8 +190,7 @@ TEST_F(WorkOrderScreenTest, LowLimitRefusal) {
   incremental(true);
   // Right after Display the chain starts from 1 drive unit: refused.
   click(&wo(), "cmdMoveToPosition");
-  EXPECT_EQ(ui::caption(station->screens().at(screen::frmMessage).control("Label1")),
-            "Requested Position Exceeds the Maximum Travel.");
+  EXPECT_EQ(redBox(), "Requested Position Exceeds the Maximum Travel.");
   EXPECT_NE(std::find(calls.begin(), calls.end(), "frmWorkOrder.cmdCancel_Click"), calls.end());
   EXPECT_EQ(sent(), Calls{});
   EXPECT_EQ(state().LastCommandValue, "1");
@@ -473,10 +376,7 @@ TEST_F(WorkOrderScreenTest, IncrementalRunAdvancesOnTheDrivesReports) {
 // RESEND on the stall screen repeats the last move this screen sent, once corrected; after
 // Display there is nothing to repeat.
 TEST_F(WorkOrderScreenTest, ResendAfterAStallWithACorrectionTable) {
-  writeText(home() / "C" / "Data" / "ErrorCompensation" / "InchCorrection.csv", "0,0.01\r\n200,0.01\r\n");
-  link().correction().LoadCorrectionTable();
-  ASSERT_TRUE(link().correction().CorrectionLoaded());
-  const double err = 0.01 * S;
+  const double err = loadCorrectionTable();
   driveOnPty();
   incremental(true);
   open(order("Stall.csv", "h\r\n1,10,1\r\n"));

@@ -15,6 +15,7 @@ constexpr long kMove = 0;
 constexpr long kTrimCut = 1;
 constexpr long kTrimCutWithSaw = 2;
 constexpr long kUnload = 9;
+constexpr long kLoad = 11;
 constexpr long kMoveThenSaw = 38;
 
 double FourDecimals(double target) { return vb::Val(vb::Format(target, "####.####")); }
@@ -69,6 +70,16 @@ MoveResult WorkOrderMoves::TrimCut(bool cycleSaw) {
   const MoveResult r = send(cycleSaw ? kTrimCutWithSaw : kTrimCut, target);
   if (r == MoveResult::Sent && cycleSaw) state_.ShowMachineSafeWait = true;
   return r;
+}
+
+void WorkOrderMoves::Load(double stockLength) {
+  const Settings& s = services_.settings;
+  const double perInch = s.UnitsPerInch();
+  double target = stockLength + offsets_->ActiveOffset() + s.LoadPositionOffsetInches() * perInch;
+  const double high = s.HiLimit(0) * perInch;
+  if (target > high) target = high;
+  state_.NoteSent(kLoad, vb::Format(target * services_.units.UnitsFactor(), "####.####"));
+  drive_->SendCommand(kLoad, std::string(state_.LastCommandValue));
 }
 
 void WorkOrderMoves::Unload() {

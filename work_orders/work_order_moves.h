@@ -43,6 +43,10 @@ class WorkOrderMoves {
   // GO after a LOAD: the load is no longer pending (also when refused); stock less trim,
   // four decimals, command 2 with the saw cycle (the notice due) or 1 without.
   MoveResult TrimCut(bool cycleSaw);
+  // LOAD: the stop to the bar's load position, the stock length (display units) plus the
+  // offset and the load-position offset, capped at the high limit, command 11 ("####.####").
+  // The two limits are kept in inches and are converted to the display unit first.
+  void Load(double stockLength);
   // UNLOAD: command 9 with "1".
   void Unload();
   // RESEND: the last move sent again; nothing when none is noted.

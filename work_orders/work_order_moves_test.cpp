@@ -123,6 +123,32 @@ TEST_F(MovesTest, CorrectionIsAddedOnlyByTheDrive) {
   EXPECT_EQ(drive.sent.size(), 3u);
 }
 
+TEST_F(MovesTest, LoadPositionCappedAtTheHighLimit) {
+  services.settings.setMetricUnits("0");
+  services.settings.setLoadPositionOffsetInches(5);
+  services.settings.setHiLimit(0, 120);
+  moves.Load(96);
+  expectSent(11, 101 * S);
+  EXPECT_EQ(state.LastCommandValue, "350066.");
+  EXPECT_EQ(state.ResendMove(), (SentMove{11, "350066."}));
+  offset.offset = 0.5;
+  moves.Load(0);
+  expectSent(11, 5.5 * S);
+  services.settings.setHiLimit(0, 100);
+  moves.Load(96);
+  expectSent(11, 100 * S);
+  // Millimetres: the inch settings are converted, so the stop goes to the same place.
+  offset.offset = 0;
+  services.settings.setMetricUnits("1");
+  services.units.useForTests(S / 25.4, S);
+  services.settings.setHiLimit(0, 120);
+  moves.Load(2438.4);
+  expectSent(11, 101 * S);
+  services.settings.setHiLimit(0, 48);
+  moves.Load(2438.4);
+  expectSent(11, 48 * S);
+}
+
 TEST_F(MovesTest, ResendRepeatsOnlyAMoveNoted) {
   moves.ReSend();
   EXPECT_TRUE(drive.sent.empty());

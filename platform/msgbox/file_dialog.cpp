@@ -33,6 +33,14 @@ class QtFileDialogs : public FileDialogs {
     if (file.isEmpty()) return std::nullopt;
     return file.toStdString();
   }
+  std::optional<std::string> save(const FileSaveRequest& r) override {
+    const auto folder = fs::mapPathOrInvalid(r.initialFolder);
+    const QString file = QFileDialog::getSaveFileName(
+        nullptr, QString::fromStdString(r.title), QString::fromStdString(folder.string()),
+        qtFilter(r.filter));
+    if (file.isEmpty()) return std::nullopt;
+    return file.toStdString();
+  }
 };
 
 }  // namespace
@@ -43,6 +51,12 @@ std::optional<std::string> OpenFileDialog(const FileOpenRequest& request) {
   return real.open(request);
 }
 
+std::optional<std::string> SaveFileDialog(const FileSaveRequest& request) {
+  if (current()) return current()->save(request);
+  QtFileDialogs real;
+  return real.save(request);
+}
+
 void setFileDialogs(FileDialogs* dialogs) { current() = dialogs; }
 
 ScriptedFileDialogs::ScriptedFileDialogs() : previous_(current()) { setFileDialogs(this); }
@@ -50,6 +64,15 @@ ScriptedFileDialogs::~ScriptedFileDialogs() { setFileDialogs(previous_); }
 
 std::optional<std::string> ScriptedFileDialogs::open(const FileOpenRequest& request) {
   shown_.push_back(request);
+  return next();
+}
+
+std::optional<std::string> ScriptedFileDialogs::save(const FileSaveRequest& request) {
+  saves_.push_back(request);
+  return next();
+}
+
+std::optional<std::string> ScriptedFileDialogs::next() {
   if (answers_.empty()) return std::nullopt;
   auto answer = answers_.front();
   answers_.pop_front();
