@@ -38,6 +38,11 @@
 #include "vadadevoru/reactions/alarm_screens.h"
 #include "vadadevoru/reactions/drive_reactions.h"
 #include "vadadevoru/reactions/frm_plc.h"
+#include "shell/follow.h"
+#include "work_orders/frm_new_work_order.h"
+#include "work_orders/frm_work_order.h"
+#include "work_orders/frm_work_order_load_entry.h"
+#include "work_orders/work_order_state.h"
 
 namespace tsst {
 
@@ -52,6 +57,7 @@ struct Built {
   LabelPrinter* labels = nullptr;
   PusherRun* pusherRun = nullptr;
   frmAutoPusher* autoPusher = nullptr;
+  work_orders::frmWorkOrder* workOrder = nullptr;
 };
 
 }  // namespace
@@ -148,6 +154,16 @@ StationOptions ProductionOptions(StationHooks hooks) {
   options.screens[screen::frmPrintSetup] = [built, &apis](Station& s) -> ui::Screen* {
     return new frmPrintSetup(s.parentForm(), s.services(), *built->labels, s.notices(), apis.inkJet);
   };
+  // The work-order screen is also the work orders' interface: made by the wiring.
+  options.screens[screen::frmWorkOrder] = [built](Station&) -> ui::Screen* { return built->workOrder; };
+  // The work-order entry screen, and the LOAD keypad over the work-order screen.
+  options.screens[screen::frmNewWorkOrder] = [&apis](Station& s) -> ui::Screen* {
+    return new work_orders::frmNewWorkOrder(s.parentForm(), s.services(), apis.shell);
+  };
+  options.screens[screen::frmWorkOrderLoadEntry] = [built](Station& s) -> ui::Screen* {
+    return new work_orders::frmWorkOrderLoadEntry(s.parentForm(), s.services(), built->workOrder->state(),
+                                                  *built->workOrder);
+  };
   // The bin-light arrays' screen is also their interface: made by the wiring.
   options.screens[screen::frmTalArray] = [built](Station&) -> ui::Screen* { return built->talArray; };
   // The auto pusher: made by the wiring, handed to the table by name.
@@ -230,6 +246,17 @@ StationOptions ProductionOptions(StationHooks hooks) {
         DriveReactionCalls{apis.shell, apis.drive, apis.plc, apis.remote, apis.setup, apis.pusher,
                            apis.workOrders, apis.cutListRun, apis.optimize});
     apis.driveReports.wire(*built->reactions);
+    // The work orders' shared values, and the work-order screen over them.
+    auto workOrderState = std::make_shared<work_orders::WorkOrderState>();
+    apis.subsystems.push_back(workOrderState);
+    built->workOrder = new work_orders::frmWorkOrder(
+        s.parentForm(), s.services(), s.runs(), s.drive(),
+        work_orders::frmWorkOrder::Calls{apis.shell, apis.drive, apis.offsets, apis.printing},
+        *workOrderState,
+        work_orders::frmWorkOrder::Follows{s.shellState().incremental(), s.shellState().english(),
+                                           s.shellState().positionTexts()});
+    FollowLanguage(*built->workOrder, s.shellState(), s.settings());
+    apis.workOrders.wire(*built->workOrder);
     // The label settings name their field slots from the layout. Until the cut-list run holds
     // the layout it loads, they read Layout.mdb themselves when a slot names a column.
     Services& services = s.services();

@@ -85,6 +85,7 @@ inline constexpr char frmUnload[] = "frmUnload";
 inline constexpr char frmUpdater[] = "frmUpdater";
 inline constexpr char frmWait[] = "frmWait";
 inline constexpr char frmWorkOrder[] = "frmWorkOrder";
+inline constexpr char frmWorkOrderLoadEntry[] = "frmWorkOrderLoadEntry";
 
 // The preset page k (1 to 4).
 inline std::string PresetPage(int k) { return "frmPresets" + std::to_string(k); }
@@ -170,6 +171,7 @@ inline constexpr const char* kAll[] = {
     frmUpdater,
     frmWait,
     frmWorkOrder,
+    frmWorkOrderLoadEntry,
 };
 
 }  // namespace tsst::screen

@@ -58,28 +58,7 @@ std::string OpenFileFilter(bool plpAvailable, const std::string& extension) {
   return "TalaStop Parts List (*.tdb)|*.tdb";
 }
 
-std::string FolderOfChoice(const std::string& path) {
-  const auto cut = path.find_last_of("\\/");
-  std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut);
-  // A Linux path under drive C: goes back to the Windows text the settings keep.
-  if (!folder.empty() && folder.front() == '/') {
-    std::error_code ec;
-    const auto drive = fs::stdfs::weakly_canonical(fs::homeFolder() / "C", ec);
-    const auto f = fs::stdfs::weakly_canonical(folder, ec);
-    const auto rel = f.lexically_relative(drive);
-    if (!ec && !rel.empty() && *rel.begin() != "..") {
-      std::string text = "C:\\";
-      if (rel != ".") {
-        text += rel.generic_string();
-        std::replace(text.begin(), text.end(), '/', '\\');
-        text += "\\";
-      }
-      return text;
-    }
-    return folder + "/";
-  }
-  return folder + "\\";
-}
+std::string FolderOfChoice(const std::string& path) { return fs::folderText(path); }
 
 std::string FileNameOf(const std::string& path) {
   const auto cut = path.find_last_of("\\/");

@@ -697,7 +697,7 @@ bool frmAutoPusher::cmdSave_Click() {
   if (!keyboard->Visible()) return false;
   host().pumpUntil([this] { return !keyboardResult_.isNone(); });
   if (!keyboardResult_.isText()) return false;
-  FileOpenRequest request;
+  FileSaveRequest request;
   request.initialFolder = appath();
   request.fileName = keyboardResult_.text();
   request.title = "Select a folder to save file in.";

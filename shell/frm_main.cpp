@@ -419,6 +419,8 @@ void frmMain::SetAbsoluteMode() {
   emit entryModeChanged(false);
 }
 
+void frmMain::SetIncrementValue(const std::string& text) { ui::setCaption(Label2, q(text)); }
+
 // ---- Languages ----
 
 void frmMain::SetEnglish() { station_.SetEnglish(); }

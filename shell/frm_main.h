@@ -43,6 +43,8 @@ class frmMain : public ui::Screen {
   bool IncrementalMode() const { return incremental_; }
   void SetIncrementalMode();
   void SetAbsoluteMode();
+  // The increment shown beside "Increment:" (the work-order screen leaves its length there).
+  void SetIncrementValue(const std::string& text);
   // The captions of the main screens in English or Spanish.
   void SetEnglish();
   void SetSpanish();

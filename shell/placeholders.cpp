@@ -54,11 +54,6 @@ class OwnedTimers : public QObject {
   std::vector<std::unique_ptr<Timer>> timers;
 };
 
-bool checked(QWidget* w) {
-  auto* c = qobject_cast<QCheckBox*>(w);
-  return c && c->isChecked();
-}
-
 }  // namespace
 
 PlaceholderScreen::PlaceholderScreen(Station& station, const QString& name,
@@ -125,69 +120,6 @@ std::string BatchPlaceholder::EndTrimCut() const {
   return ui::caption(control("lblEndTrimCut")).toStdString();
 }
 
-// ---- frmWorkOrder ----
-
-WorkOrderPlaceholder::WorkOrderPlaceholder(Station& station, const QStringList& controls)
-    : PlaceholderScreen(station, screen::frmWorkOrder, controls) {
-  const Observable<bool>& mode = station.shellState().incremental();
-  connect(&mode, &ObservableBase::changed, this, [this, &mode] { applyEntryMode(mode.get()); });
-}
-
-void WorkOrderPlaceholder::Cancel() {
-  // Only the controls other screens know by name; sends nothing.
-  for (const char* n : {"chkAuto", "chkSaw"})
-    if (auto* c = control<QCheckBox>(n)) c->setChecked(false);
-  for (const char* n : {"cmdOpenWorkOrder", "cmdMainScreen", "cmdPreviousLine", "cmdNextLine",
-                        "cmdMoveToPosition", "chkSaw", "cmdOffset", "cmdGo", "cmdLoad"})
-    if (QWidget* c = control(n)) c->setEnabled(true);
-  if (QWidget* c = control("cmdCancel")) c->setEnabled(false);
-  if (QWidget* c = control("lblSawCycled")) c->hide();
-}
-
-bool WorkOrderPlaceholder::AutoRun() { return checked(control("chkAuto")); }
-
-void WorkOrderPlaceholder::ShowSawCycledNotice(bool shown) {
-  if (QWidget* l = control("lblSawCycled")) l->setVisible(shown);
-}
-
-void WorkOrderPlaceholder::DriveOnTarget() {
-  if (!machineSafeWait_) return;
-  machineSafeWait_ = false;
-  ShowSawCycledNotice(true);
-}
-
-void WorkOrderPlaceholder::EnableGo() {
-  if (QWidget* go = control("cmdGo")) go->setEnabled(true);
-}
-
-// The batch screen's trims; its design values while no batch placeholder is up.
-std::string WorkOrderPlaceholder::BatchTrimCut() {
-  BatchPlaceholder* batch = station_.placeholders().batch;
-  return batch ? batch->TrimCut() : WorkOrdersStandIn::BatchTrimCut();
-}
-
-std::string WorkOrderPlaceholder::BatchEndTrimCut() {
-  BatchPlaceholder* batch = station_.placeholders().batch;
-  return batch ? batch->EndTrimCut() : WorkOrdersStandIn::BatchEndTrimCut();
-}
-
-void WorkOrderPlaceholder::applyEntryMode(bool incremental) {
-  auto show = [this](const char* c, bool visible) {
-    if (QWidget* w = control(c)) w->setVisible(visible);
-  };
-  for (const char* c : {"cmdLoad", "cmdGo"}) show(c, incremental);
-  for (const char* c : {"cmdUnload", "cmdOffset", "Image1"}) show(c, !incremental);
-  for (const char* c : {"chkAuto", "chkSaw"}) {
-    auto* box = control<QAbstractButton>(c);
-    if (!box) continue;
-    // Leaving incremental mode unticks the automatic run and the saw.
-    if (!incremental) box->setChecked(false);
-    box->setEnabled(incremental);
-  }
-  for (const char* c : {"Label6", "Label8", "lblKerf", "lblTrim", "shpIncrementalMode"})
-    show(c, incremental);
-  show("shpAbsoluteMode", !incremental);
-}
 
 // ---- frmPusherBoardRun ----
 

@@ -10,7 +10,7 @@
 //
 // Where callers need more than "nothing" until a subsystem is built, its placeholder is also its
 // stand-in: it keeps the least behaviour the rest of the station relies on, on its own controls
-// (the zero offset, the work order's idle buttons, the pusher run's
+// (the zero offset, the pusher run's
 // readiness for a saw cycle, the pendant test lamps, the loader buttons, the break-in routine).
 // Building the subsystem replaces the stand-in in its slot and the placeholder in the table.
 #include <QStringList>
@@ -20,7 +20,6 @@
 #include "presets/api/offsets_api.h"
 #include "pusher/api/pusher_run_api.h"
 #include "setup/api/setup_api.h"
-#include "work_orders/api/work_orders_api.h"
 
 namespace tsst {
 
@@ -51,32 +50,6 @@ class BatchPlaceholder : public PlaceholderScreen {
   using PlaceholderScreen::PlaceholderScreen;
   std::string TrimCut() const;
   std::string EndTrimCut() const;
-};
-
-// frmWorkOrder: the work order's idle buttons, its Auto box, the machine-safe notice, and the
-// controls that follow the entry mode.
-class WorkOrderPlaceholder : public PlaceholderScreen, public WorkOrdersStandIn {
-  Q_OBJECT
- public:
-  WorkOrderPlaceholder(Station& station, const QStringList& controls);
-  void Cancel() override;
-  bool AutoRun() override;
-  bool LoadPending() override { return loadPending_; }
-  void ShowSawCycledNotice(bool shown) override;
-  void DriveOnTarget() override;
-  void EnableGo() override;
-  std::string BatchTrimCut() override;
-  std::string BatchEndTrimCut() override;
-  // A move the work order sent ends with a saw cycle: the notice shows at the next on-target.
-  void setMachineSafeWait(bool on) { machineSafeWait_ = on; }
-  bool MachineSafeWait() const { return machineSafeWait_; }
-  // Tests: a work order being loaded.
-  void setLoadPending(bool on) { loadPending_ = on; }
-
- private:
-  void applyEntryMode(bool incremental);
-  bool machineSafeWait_ = false;
-  bool loadPending_ = false;
 };
 
 // frmPusherBoardRun, where the composition root registers no run screen: no run is under way.
@@ -145,7 +118,6 @@ class OffsetsPlaceholder : public PlaceholderScreen, public OffsetsStandIn {
 // The placeholders that are stand-ins, as the station finds them once the screens are built.
 class Placeholders {
  public:
-  WorkOrderPlaceholder* workOrder = nullptr;
   BatchPlaceholder* batch = nullptr;
   PusherRunPlaceholder* pusherRun = nullptr;
   SetupPlaceholder* setup = nullptr;

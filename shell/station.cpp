@@ -107,6 +107,7 @@ std::vector<ScreenEntry> DefaultScreenTable() {
       {screen::frmHelp, ""},
       {screen::frmCQToolSafeError, ""},
       {screen::frmCQRunTimeKerfAdjust, ""},
+      {screen::frmWorkOrderLoadEntry, ""},
   };
   std::vector<ScreenEntry> table;
   for (const Row& r : kRows) {
@@ -163,18 +164,11 @@ std::vector<ScreenEntry> DefaultScreenTable() {
   entry(screen::frmPusherBoardRun).run = Run::PusherRun;
 
   // Placeholders: the controls the station's tests use of them, and the run screens' lamps.
-  for (const char* n : {screen::frmWorkOrder, screen::frmPresets1, screen::frmPresets2, screen::frmPresets3,
+  for (const char* n : {screen::frmPresets1, screen::frmPresets2, screen::frmPresets3,
                         screen::frmPresets4, screen::frmScale, screen::frmImages})
     entry(n).lamp = true;
   entry(screen::frmImages).controls =
       QStringList{"lblLamp", "Shape1", "Shape2", "lblPos", "Timer1"} + indexed("Image1", 0, 11);
-  entry(screen::frmWorkOrder).controls = {
-      "lblSawCycled", "chkAuto",      "chkSaw",        "chkPushPull",       "cmdGo",
-      "lblLamp",      "Shape1",       "cmdLoad",       "cmdUnload",         "cmdOffset",
-      "Image1",       "Label6",       "Label8",        "lblKerf",           "lblTrim",
-      "shpAbsoluteMode", "shpIncrementalMode", "lblPosition", "Label3",     "Frame1",
-      "cmdMainScreen", "cmdNextLine", "cmdPreviousLine", "cmdMoveToPosition", "cmdOpenWorkOrder",
-      "Label4",       "cmdCancel"};
   entry(screen::frmBatchScreen).controls = {"lblPos", "lblTrimCut", "lblEndTrimCut"};
   entry(screen::frmPusherBoardRun).controls = {"chkNext", "cmdManualOp", "cmdSawComplete",
                                          "cmdFinishStick", "lblPos"};
@@ -196,7 +190,6 @@ std::vector<ScreenEntry> DefaultScreenTable() {
     ScreenEntry& e = entry(name);
     e.make = placeholder(name, member, e.controls);
   };
-  withPlaceholder(screen::frmWorkOrder, &Placeholders::workOrder);
   withPlaceholder(screen::frmBatchScreen, &Placeholders::batch);
   withPlaceholder(screen::frmPusherBoardRun, &Placeholders::pusherRun);
   withPlaceholder(screen::frmSetup, &Placeholders::setup);
@@ -262,7 +255,6 @@ Station::Station(StationOptions options)
   auto standIn = [](auto& slot, auto* placeholder) {
     if (placeholder && !slot.wired()) slot.wire(*placeholder);
   };
-  standIn(plugs_.workOrders, placeholders_->workOrder);
   standIn(plugs_.pusher, placeholders_->pusherRun);
   standIn(plugs_.setup, placeholders_->setup);
   standIn(plugs_.offsets, placeholders_->offsets);
@@ -463,6 +455,8 @@ void Station::ShowCutQueueScreen() {
   plugs_.cutListRun->DisplayForm();
   plugs_.cutListRun->OpenSingleCutlistFileIfClosed();
 }
+
+void Station::SetIncrementValue(const std::string& text) { main().SetIncrementValue(text); }
 
 frmWait& Station::wait() { return *screens_.get<frmWait>(screen::frmWait); }
 frmMain& Station::main() { return *screens_.get<frmMain>(screen::frmMain); }

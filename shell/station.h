@@ -252,6 +252,7 @@ class Station : public ShellApi {
   void DriveLost() override;
   EntryAnswer Entry(const EntryRequest& request) override;
   void ShowCutQueueScreen() override;
+  void SetIncrementValue(const std::string& text) override;
 
  private:
   void buildScreens(std::map<std::string, ScreenFactory> overrides);

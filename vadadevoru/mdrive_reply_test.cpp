@@ -9,6 +9,8 @@
 #include "shell/station.h"
 #include "tests/support/drive_link_fixture.h"
 #include "vadadevoru/reactions/alarm_screens.h"
+#include "work_orders/frm_work_order.h"
+#include "work_orders/work_order_state.h"
 
 namespace tsst::test {
 
@@ -231,7 +233,8 @@ TEST_F(MDriveReplyTest, SawCycledGoesToTheScreenThatWaitsForIt) {
   ApisOf(*station).optimize.wire(optimize);
   for (const auto& c : cases) {
     settings().setIOOption(c.ioOption);
-    station->placeholders().workOrder->setLoadPending(c.loadPending);
+    station->screens().get<work_orders::frmWorkOrder>("frmWorkOrder")->state().WorkOrderLoadPending =
+        c.loadPending;
     for (const char* n : {"frmWorkOrder", "frmPusherBoardRun", "frmOptimize"}) screen(n).Hide();
     ui::Screen& s = screen(c.visible);
     s.Show();

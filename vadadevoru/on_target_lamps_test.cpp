@@ -1,6 +1,8 @@
 #include "platform/ui/controls.h"
 #include "shell/station.h"
 #include "tests/support/drive_link_fixture.h"
+#include "work_orders/frm_work_order.h"
+#include "work_orders/work_order_state.h"
 
 namespace tsst::test {
 namespace {
@@ -74,10 +76,12 @@ TEST_F(OnTargetLampsTest, GridMachineSafePromptAndFormulaPictures) {
 
   // The work order's prompt comes once after a move that ends with a saw cycle.
   QWidget* waiting = screen("frmWorkOrder").control("lblSawCycled");
-  station->placeholders().workOrder->setMachineSafeWait(true);
+  work_orders::WorkOrderState& state =
+      station->screens().get<work_orders::frmWorkOrder>("frmWorkOrder")->state();
+  state.ShowMachineSafeWait = true;
   report("O1");
   EXPECT_FALSE(waiting->isHidden());
-  EXPECT_FALSE(station->placeholders().workOrder->MachineSafeWait());
+  EXPECT_FALSE(state.ShowMachineSafeWait);
   waiting->hide();
   report("O1");
   EXPECT_TRUE(waiting->isHidden());

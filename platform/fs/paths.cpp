@@ -305,4 +305,27 @@ std::optional<std::string> readFile(const stdfs::path& file) {
   return ss.str();
 }
 
+std::string folderText(const std::string& path) {
+  const auto cut = path.find_last_of("\\/");
+  std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut);
+  // A Linux path under drive C: goes back to the Windows text the settings keep.
+  if (!folder.empty() && folder.front() == '/') {
+    std::error_code ec;
+    const auto drive = stdfs::weakly_canonical(homeFolder() / "C", ec);
+    const auto f = stdfs::weakly_canonical(folder, ec);
+    const auto rel = f.lexically_relative(drive);
+    if (!ec && !rel.empty() && *rel.begin() != "..") {
+      std::string text = "C:\\";
+      if (rel != ".") {
+        text += rel.generic_string();
+        std::replace(text.begin(), text.end(), '/', '\\');
+        text += "\\";
+      }
+      return text;
+    }
+    return folder + "/";
+  }
+  return folder + "\\";
+}
+
 }  // namespace tsst::fs

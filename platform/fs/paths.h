@@ -78,4 +78,8 @@ void clearFaultsForTests();
 // Every read of this file fails (empty: none); it replaces any earlier unreadable file.
 void setUnreadableForTests(const stdfs::path& file);
 
+// The folder of a chosen file with its closing separator, in the form stored settings keep:
+// a Linux path under drive C: goes back to its Windows text ("C:\\Cutlists\\").
+std::string folderText(const std::string& path);
+
 }  // namespace tsst::fs

@@ -27,13 +27,17 @@ class QtFileDialogs : public FileDialogs {
  public:
   std::optional<std::string> open(const FileOpenRequest& r) override {
     const auto folder = fs::mapPathOrInvalid(r.initialFolder);
-    const QString file =
-        r.save ? QFileDialog::getSaveFileName(
-                     nullptr, QString::fromStdString(r.title),
-                     QString::fromStdString((folder / r.fileName).string()), qtFilter(r.filter))
-               : QFileDialog::getOpenFileName(nullptr, QString::fromStdString(r.title),
-                                              QString::fromStdString(folder.string()),
-                                              qtFilter(r.filter));
+    const QString file = QFileDialog::getOpenFileName(
+        nullptr, QString::fromStdString(r.title), QString::fromStdString(folder.string()),
+        qtFilter(r.filter));
+    if (file.isEmpty()) return std::nullopt;
+    return file.toStdString();
+  }
+  std::optional<std::string> save(const FileSaveRequest& r) override {
+    const auto folder = fs::mapPathOrInvalid(r.initialFolder);
+    const QString file = QFileDialog::getSaveFileName(
+        nullptr, QString::fromStdString(r.title),
+        QString::fromStdString((folder / r.fileName).string()), qtFilter(r.filter));
     if (file.isEmpty()) return std::nullopt;
     return file.toStdString();
   }
@@ -47,9 +51,10 @@ std::optional<std::string> OpenFileDialog(const FileOpenRequest& request) {
   return real.open(request);
 }
 
-std::optional<std::string> SaveFileDialog(FileOpenRequest request) {
-  request.save = true;
-  return OpenFileDialog(request);
+std::optional<std::string> SaveFileDialog(const FileSaveRequest& request) {
+  if (current()) return current()->save(request);
+  QtFileDialogs real;
+  return real.save(request);
 }
 
 void setFileDialogs(FileDialogs* dialogs) { current() = dialogs; }
@@ -59,6 +64,15 @@ ScriptedFileDialogs::~ScriptedFileDialogs() { setFileDialogs(previous_); }
 
 std::optional<std::string> ScriptedFileDialogs::open(const FileOpenRequest& request) {
   shown_.push_back(request);
+  return next();
+}
+
+std::optional<std::string> ScriptedFileDialogs::save(const FileSaveRequest& request) {
+  saves_.push_back(request);
+  return next();
+}
+
+std::optional<std::string> ScriptedFileDialogs::next() {
   if (answers_.empty()) return std::nullopt;
   auto answer = answers_.front();
   answers_.pop_front();

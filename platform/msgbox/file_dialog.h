@@ -11,10 +11,14 @@ struct FileOpenRequest {
   std::string filter;         // "description|pattern;pattern"
   std::string title;
   std::string initialFolder;  // a Windows path text (or a Linux path)
-  // The save dialog (SaveFileDialog): the name it offers; it asks before an existing file is
-  // overwritten.
-  std::string fileName{};
-  bool save = false;
+};
+
+// The save dialog asks before an existing file is replaced.
+struct FileSaveRequest {
+  std::string filter;
+  std::string title;
+  std::string initialFolder;
+  std::string fileName{};  // the name offered, if any
 };
 
 class FileDialogs {
@@ -22,33 +26,37 @@ class FileDialogs {
   virtual ~FileDialogs() = default;
   // The chosen file's path; nullopt when the operator cancelled.
   virtual std::optional<std::string> open(const FileOpenRequest& request) = 0;
+  virtual std::optional<std::string> save(const FileSaveRequest& request) = 0;
 };
 
 // Shows the modal open dialog in the folder asked for (mapped under TSST_HOME) and returns the
 // file chosen (a Linux path), or nullopt when cancelled.
 std::optional<std::string> OpenFileDialog(const FileOpenRequest& request);
 
-// The modal save dialog: as OpenFileDialog, the request's fileName offered, the file chosen
-// need not exist.
-std::optional<std::string> SaveFileDialog(FileOpenRequest request);
+// The modal save dialog, the same way; the path as chosen (no extension added).
+std::optional<std::string> SaveFileDialog(const FileSaveRequest& request);
 
 // Installs the dialogs in force (nullptr: the real Qt dialog). The caller keeps ownership.
 void setFileDialogs(FileDialogs* dialogs);
 
-// Test dialogs: every request is recorded; each is answered from a queue (a path, or nullopt
-// for a cancel), and when the queue is empty the dialog is cancelled.
+// Test dialogs: every request is recorded; each open or save is answered from one queue (a path,
+// or nullopt for a cancel), and when the queue is empty the dialog is cancelled.
 class ScriptedFileDialogs : public FileDialogs {
  public:
   ScriptedFileDialogs();
   ~ScriptedFileDialogs() override;
   std::optional<std::string> open(const FileOpenRequest& request) override;
+  std::optional<std::string> save(const FileSaveRequest& request) override;
   void choose(const std::string& path) { answers_.push_back(path); }
   void cancel() { answers_.push_back(std::nullopt); }
   const std::vector<FileOpenRequest>& shown() const { return shown_; }
+  const std::vector<FileSaveRequest>& saves() const { return saves_; }
 
  private:
+  std::optional<std::string> next();
   std::deque<std::optional<std::string>> answers_;
   std::vector<FileOpenRequest> shown_;
+  std::vector<FileSaveRequest> saves_;
   FileDialogs* previous_;
 };
 

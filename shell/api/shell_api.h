@@ -78,6 +78,8 @@ class ShellApi : public SubsystemApi {
   virtual EntryAnswer Entry(const EntryRequest& request) = 0;
   // The shared way back to the automatic cut-list run screen.
   virtual void ShowCutQueueScreen() = 0;
+  // The main screen's increment value (shown beside "Increment:" in incremental mode).
+  virtual void SetIncrementValue(const std::string& text) = 0;
 };
 
 // Before the station has put itself in its slot: nothing shows, and the entry dialog answers
@@ -110,6 +112,7 @@ class ShellStandIn : public ShellApi {
   void DriveLost() override {}
   EntryAnswer Entry(const EntryRequest&) override { return {}; }
   void ShowCutQueueScreen() override {}
+  void SetIncrementValue(const std::string&) override {}
 };
 
 }  // namespace tsst

@@ -704,6 +704,10 @@ class RecordingShell : public ShellStandIn, public Noting {
     return TSST_FORWARD(ShellStandIn, Entry(request));
   }
   void ShowCutQueueScreen() override { TSST_FORWARD(ShellStandIn, ShowCutQueueScreen()); }
+  void SetIncrementValue(const std::string& text) override {
+    note("frmMain.Label2 = " + text);
+    TSST_FORWARD(ShellStandIn, SetIncrementValue(text));
+  }
 };
 
 // The drive link's listener: the start-up, fault and MicroLynx reports and the echoed

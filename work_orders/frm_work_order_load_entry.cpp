@@ -1,0 +1,133 @@
+#include "work_orders/frm_work_order_load_entry.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "config/screen_names.h"
+#include "config/services.h"
+#include "platform/host/host.h"
+#include "platform/registry/registry.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/keypad.h"
+#include "platform/vb/vb.h"
+#include "work_orders/frm_work_order.h"
+#include "work_orders/keypad_keys.h"
+#include "work_orders/work_order_state.h"
+
+namespace tsst::work_orders {
+
+namespace {
+
+constexpr uint32_t kGreen = 0x00FF00;
+
+std::string s(const QString& t) { return t.toStdString(); }
+
+}  // namespace
+
+frmWorkOrderLoadEntry::frmWorkOrderLoadEntry(ui::MdiFrame& frame, Services& services,
+                                             WorkOrderState& state, frmWorkOrder& workOrder)
+    : ui::Screen(frame, screen::frmWorkOrderLoadEntry, {1, 1, 11910, 7770}),
+      services_(services),
+      state_(state),
+      workOrder_(workOrder) {
+  ui::setBackColor(this, ui::vbBlack);
+  build();
+}
+
+void frmWorkOrderLoadEntry::build() {
+  Frame1 = ui::addFrame(this, "Frame1", "", {1380, 60, 9405, 7665});
+  ui::setBackColor(Frame1, ui::vbBlack);
+  const char* headings[] = {"Stock Length:", "Trim Cut:"};
+  for (int i = 0; i < 2; ++i) {
+    QLabel* l = ui::addLabel(Frame1, i == 0 ? "Label1" : "Label2", headings[i], {180, 480 + 900.0 * i, 2715, 465},
+                             ui::Align::Right);
+    ui::setFont(l, "Arial", 18);
+    ui::setForeColor(l, kGreen);
+  }
+  txtStockLen = ui::addTextBox(Frame1, "txtStockLen", {}, {2940, 270, 3855, 945});
+  txtTrim = ui::addTextBox(Frame1, "txtTrim", {}, {2940, 1260, 3855, 945});
+  for (QLineEdit* e : {txtStockLen, txtTrim}) {
+    ui::setFont(e, "Arial", 36);
+    e->setAlignment(Qt::AlignCenter);
+    e->setStyleSheet("QLineEdit { color: #00FF00; background: black; border: 1px solid #00FF00; }");
+    e->installEventFilter(this);
+  }
+  const KeypadKeys keys = AddKeypadKeys(Frame1, 2940, 2310, 1215, 855, 105, "Backspace");
+  keypad::WireDigitsAndBackSpace(*this, keys.backSpace, [this](const keypad::Change& c) { key(c); });
+  // A second point is not refused: GO reads the number up to it.
+  connect(keys.decimal, &QPushButton::clicked, this, [this] { key([](std::string& t) { t += '.'; }); });
+  QPushButton* cmdCancel = ui::addButton(Frame1, "cmdCancel", "Cancel", {1410, 6360, 3285, 1215});
+  QPushButton* cmdGo = ui::addButton(Frame1, "cmdGo", "GO", {4980, 6360, 3285, 1215});
+  for (QPushButton* b : {cmdCancel, cmdGo}) {
+    ui::setFont(b, "Arial", 15.75, true);
+    ui::setBackColor(b, ui::vbYellow);
+    b->setFocusPolicy(Qt::NoFocus);
+  }
+  connect(cmdGo, &QPushButton::clicked, this, [this] { cmdGo_Click(); });
+  connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+}
+
+void frmWorkOrderLoadEntry::Form_Load() {
+  setTop(1);
+  setLeft(1);
+}
+
+void frmWorkOrderLoadEntry::Display() {
+  Show();
+  ZOrder();
+  host().pumpEvents();
+  const ui::MdiFrame& f = frame();
+  sizeToFrame(f.Width(), f.Height());
+  const std::string& app = services_.folders.RegistryAppName();
+  txtStockLen->setText(QString::fromStdString(GetSetting(app, "Settings", "StockLen", "96")));
+  txtTrim->setText(QString::fromStdString(GetSetting(app, "Settings", "Trim", "1")));
+  ui::setLeftTw(Frame1, (f.Width() - ui::geometryTw(Frame1).width) / 2);
+  activeBox_ = 0;
+  txtStockLen->setFocus();
+  txtStockLen->selectAll();
+}
+
+void frmWorkOrderLoadEntry::key(const std::function<void(std::string&)>& change) {
+  keypad::EditAtEnd(activeBox_ == 0 ? txtStockLen : txtTrim, change);
+}
+
+bool frmWorkOrderLoadEntry::eventFilter(QObject* watched, QEvent* event) {
+  auto* e = qobject_cast<QLineEdit*>(watched);
+  if (e && (e == txtStockLen || e == txtTrim)) {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)
+      activeBox_ = e == txtStockLen ? 0 : 1;
+    // A touch on a box clears it for a new value.
+    if (event->type() == QEvent::MouseButtonRelease) {
+      activeBox_ = e == txtStockLen ? 0 : 1;
+      e->clear();
+    }
+  }
+  return ui::Screen::eventFilter(watched, event);
+}
+
+void frmWorkOrderLoadEntry::cmdGo_Click() {
+  const std::string& app = services_.folders.RegistryAppName();
+  const std::string stock = s(txtStockLen->text());
+  const std::string trim = s(txtTrim->text());
+  state_.WorkOrderComplete = false;
+  workOrder_.DisableGo();
+  workOrder_.moves().Load(vb::Val(stock));
+  state_.LoadStockLength = vb::Val(stock);
+  SaveSetting(app, "Settings", "StockLen", stock);
+  Hide();
+  SaveSetting(app, "Settings", "Trim", trim);
+  state_.LoadTrimLength = vb::Val(trim);
+  workOrder_.ShowTrim(state_.LoadTrimLength);
+  state_.WorkOrderLoadPending = true;
+}
+
+void frmWorkOrderLoadEntry::cmdCancel_Click() {
+  Hide();
+  state_.WorkOrderLoadPending = false;
+}
+
+}  // namespace tsst::work_orders
