@@ -4,9 +4,17 @@
 #include "cutlist_run/part_cut.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -21,6 +29,7 @@
 #include "platform/fs/paths.h"
 #include "presets/api/offsets_api.h"
 #include "tests/support/station_test.h"
+#include "tests/support/temp_home.h"
 #include "tests/support/ui_test.h"
 #include "tests/support/vb_error.h"
 
@@ -458,6 +467,103 @@ TEST_F(PartCutTest, TheOptimiseScreensMovesAndCutsReachTheRunScreen) {
   EXPECT_EQ(gridQuantity(3), 3);
   EXPECT_EQ(fileQuantity(id(3)), 3);
   EXPECT_EQ(run().syncCount(), 1);
+}
+
+// ---- A run killed while it cuts ----
+
+constexpr const char* kChildSwitch = "TSST_PART_CUT_CHILD";
+
+// The child: the run screen cutting one part after another until it is killed, reporting each
+// cut after its PART CUT returned.
+TEST_F(PartCutTest, ChildCutsUntilKilled) {
+  if (!getenv(kChildSwitch)) GTEST_SKIP() << "the child of AKilledRunKeepsEveryCutItReported";
+  printing.enabled = false;
+  fileScalar("UPDATE tblParts SET QUANTITY = 1000000 WHERE LENGTH = 30.25");
+  openRedOak();
+  touch(3);
+  std::printf("HOME %s\nFILE %s\nID %ld\n", test::home().c_str(),
+              fs::mapPathOrInvalid(kWood).c_str(), id(3));
+  std::fflush(stdout);
+  for (;;) {
+    partCut();
+    if (redShown()) {
+      std::printf("ERROR %s\n", redText().c_str());
+      std::fflush(stdout);
+      return;
+    }
+    std::printf("CUT %ld\n", gridQuantity(3));
+    std::fflush(stdout);
+  }
+}
+
+TEST(PartCutCrash, AKilledRunKeepsEveryCutItReported) {
+  if (getenv(kChildSwitch)) GTEST_SKIP();
+  std::random_device seed;
+  std::mt19937 random(seed());
+  std::uniform_int_distribution<int> pause(5, 300);
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    QProcess child;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(kChildSwitch, "1");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=PartCutTest.ChildCutsUntilKilled"});
+    ASSERT_TRUE(child.waitForStarted(5000));
+    std::string out, home, file;
+    long id = 0, lastLeft = -1;
+    auto parse = [&] {
+      out += child.readAllStandardOutput().toStdString();
+      size_t start = 0, end;
+      while ((end = out.find('\n', start)) != std::string::npos) {
+        const std::string line = out.substr(start, end - start);
+        start = end + 1;
+        if (line.rfind("HOME ", 0) == 0) home = line.substr(5);
+        if (line.rfind("FILE ", 0) == 0) file = line.substr(5);
+        if (line.rfind("ID ", 0) == 0) id = std::stol(line.substr(3));
+        if (line.rfind("CUT ", 0) == 0) lastLeft = std::stol(line.substr(4));
+        ASSERT_EQ(line.rfind("ERROR", 0), std::string::npos) << line;
+      }
+      out.erase(0, start);
+    };
+    // The first cut is reported; then the child is killed at a random moment.
+    for (int i = 0; i < 300 && lastLeft < 0; ++i) {
+      child.waitForReadyRead(100);
+      parse();
+    }
+    ASSERT_GE(lastLeft, 0) << "the child never cut";
+    const int wait = pause(random);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < wait) {
+      child.waitForReadyRead(5);
+      parse();
+    }
+    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+    child.waitForFinished(5000);
+    parse();
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok");
+    sqlite3_finalize(st);
+    sqlite3_prepare_v2(db, "SELECT QUANTITY FROM tblParts WHERE AutoIDNum = ?", -1, &st, nullptr);
+    sqlite3_bind_int64(st, 1, id);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    const long inFile = static_cast<long>(sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    // Every cut reported is in the file, and at most the one in flight more.
+    EXPECT_TRUE(inFile == lastLeft || inFile == lastLeft - 1)
+        << "reported " << lastLeft << ", file " << inFile << " after " << wait << " ms";
+    EXPECT_LT(lastLeft, 1000000);
+    std::error_code ec;
+    std::filesystem::remove_all(home, ec);
+  }
 }
 
 }  // namespace
