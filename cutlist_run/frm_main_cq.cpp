@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -160,6 +161,8 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls
   txtOnScreenLabel = new QTextEdit(this);
   txtOnScreenLabel->setObjectName("txtOnScreenLabel");
   txtOnScreenLabel->setReadOnly(true);
+  ui::setBackColor(txtOnScreenLabel, ui::vbWhite);
+  ui::setForeColor(txtOnScreenLabel, ui::vbBlack);
   ui::setGeometryTw(txtOnScreenLabel, {120, 7620, 7000, 1000});
   cmdQtyWarning = button(this, "cmdQtyWarning", "", {3000, 3000, 6000, 1500});
   ui::setBackColor(cmdQtyWarning, ui::vbRed);
@@ -239,6 +242,20 @@ void frmMainCQ::placeControls() {
                     {w - 120 - pictureWidth, bottom + 720, pictureWidth, pictureHeight});
   ui::setGeometryTw(lblProfileDiagramName, {w - 240 - pictureWidth - 2670,
                                             bottom + 720 + pictureHeight - 240, 2670, 240});
+  placePartCutControls(w, h);
+}
+
+void frmMainCQ::placePartCutControls(double w, double h) {
+  // The selected part's label below the grid, between "# Stacked" and the picture's name; the
+  // stacked warning over the middle of the grid.
+  const double right = w - 2880, bottom = h - 1500;
+  const double pictureWidth = std::min(1395.0, h - bottom - 780) * 1755 / 1395;
+  const double left = 4320, end = w - 240 - pictureWidth - 2670 - 120;
+  ui::setGeometryTw(txtOnScreenLabel, {left, bottom + 720, std::max(end - left, 2400.0),
+                                       std::min(1395.0, h - bottom - 780)});
+  const double gridWidth = right - 240 - 785;
+  ui::setGeometryTw(cmdQtyWarning, {120 + gridWidth / 2 - 3000, 900 + (bottom - 960) / 2 - 750,
+                                    6000, 1500});
 }
 
 void frmMainCQ::addOpenListFollower(OpenListFollower follower) {
@@ -1173,7 +1190,19 @@ void frmMainCQ::MainCQPartCut() {
     writeQuantity(row, cut.left);
     CountForSync(pieces);
     if (stacked && cut.extra > 0) {
-      ui::setCaption(cmdQtyWarning, QString::fromStdString(StackedWarningText(cut.extra)));
+      // The words as they stand, broken into lines that fit the button.
+      const QFontMetrics metrics(cmdQtyWarning->font());
+      const int width = cmdQtyWarning->width() - 24;
+      QString shown, line;
+      for (const QString& word : QString::fromStdString(StackedWarningText(cut.extra)).split(' ')) {
+        if (!line.isEmpty() && metrics.horizontalAdvance(line + ' ' + word) > width) {
+          shown += line + '\n';
+          line = word;
+        } else {
+          line = line.isEmpty() && shown.isEmpty() ? word : line + ' ' + word;
+        }
+      }
+      ui::setCaption(cmdQtyWarning, shown + line);
       cmdQtyWarning->show();
       cmdQtyWarning->raise();
     }

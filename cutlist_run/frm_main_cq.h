@@ -229,6 +229,7 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   // The layout database in use: the data folder's Layout.mdb unless a quick list chose its own.
   std::string layoutDbPath() const;
   void placeControls();
+  void placePartCutControls(double width, double height);
   cutlist::CutListSettings cutListSettings() const;
   cutlist::ProfileDiagramSettings profileSettings() const;
   void tellFollowers();

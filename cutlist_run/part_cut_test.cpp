@@ -241,9 +241,9 @@ TEST_F(PartCutTest, PartCutCountsTheFileFirstThenGridTotalsAndSync) {
     EXPECT_EQ(struck(c.row), c.left == 0);
     EXPECT_EQ(run().cmdQtyWarning->isVisibleTo(&run()), c.warning != nullptr);
     if (c.warning) {
-      EXPECT_NE(run().cmdQtyWarning->text().toStdString().find("You now have " + std::string(c.warning) +
-                                                               " extra part(s)."),
-                std::string::npos);
+      EXPECT_EQ(run().cmdQtyWarning->text().replace('\n', ' ').toStdString(),
+                StackedWarningText(std::stol(c.warning)));
+      test::screenshot(&run(), "tsst-run-stacked-warning.png");
     }
     EXPECT_EQ(run().state().SelectedRow, c.selectedAfter);
     EXPECT_TRUE(grid().IsSelected(c.selectedAfter));
