@@ -1151,7 +1151,25 @@ void frmMainCQ::writeQuantity(long row, long quantity) {
   if (!state_.ListIsOpen || !state_.CutListConnection || !state_.PartsRecordset ||
       state_.PartsRecordset->recordCount() == 0 || !isPartRow(row))
     return;
-  cutlist::WriteRemainingQuantity(*state_.CutListConnection, layout_, rowId(row), quantity);
+  // Through the run's own rows, so that the labels read the count as it is now: one write by
+  // the part's key, which raises when the part is no longer in the file.
+  db::Recordset& parts = *state_.PartsRecordset;
+  const long id = rowId(row);
+  try {
+    parts.setFilter({{"AutoIDNum", db::Op::Eq, id}});
+    if (parts.eof())
+      throw vb::Error(db::kErrRowNotFound,
+                      "The part " + std::to_string(id) + " is no longer in the list.", db::kErrSource);
+    parts.moveFirst();
+    parts.setStored(layout_.GetQuantityDBName(), static_cast<long long>(quantity));
+    parts.update();
+    parts.clearFilter();
+  } catch (...) {
+    // Nothing of a failed write stays pending on the rows.
+    parts.cancelUpdate();
+    parts.clearFilter();
+    throw;
+  }
 }
 
 void frmMainCQ::setRowQuantity(long row, long quantity) {

@@ -31,6 +31,7 @@
 #include "platform/fs/paths.h"
 #include "platform/host/off_loop.h"
 #include "platform/registry/registry.h"
+#include "tests/support/run_screen.h"
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/ui_test.h"
@@ -49,13 +50,8 @@ class RunScreenTest : public test::StationTest {
     build();
     bool manual = false;
     CheckRunTimeFolders(services().folders, manual);
-    settings().setIOOption(0);
-    settings().setCQOrderBy("Length");
-    settings().setCQOrderType("desc");
-    settings().setCQOrderBy2("NONE");
-    settings().setCQOrderType2("desc");
+    test::UseRunListSettings(settings());
     settings().setCleanup(800);
-    settings().setProfileDiagramDBName("NONE");
   }
 
   frmMainCQ& run() { return *station->screens().get<frmMainCQ>(screen::frmMainCQ); }

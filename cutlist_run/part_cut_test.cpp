@@ -17,7 +17,6 @@
 #include <QProcess>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 
@@ -28,6 +27,7 @@
 #include "labels/api/printing_api.h"
 #include "platform/fs/paths.h"
 #include "presets/api/offsets_api.h"
+#include "tests/support/run_screen.h"
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/ui_test.h"
@@ -89,11 +89,6 @@ struct NotingPrinting : PrintingStandIn {
   }
 };
 
-struct FixedOffset : OffsetsStandIn {
-  double offset = 0;
-  double ActiveOffset() override { return offset; }
-};
-
 class PartCutTest : public test::StationTest {
  protected:
   void SetUp() override {
@@ -105,12 +100,7 @@ class PartCutTest : public test::StationTest {
     build();
     bool manual = false;
     CheckRunTimeFolders(services().folders, manual);
-    settings().setIOOption(0);
-    settings().setCQOrderBy("Length");
-    settings().setCQOrderType("desc");
-    settings().setCQOrderBy2("NONE");
-    settings().setCQOrderType2("desc");
-    settings().setProfileDiagramDBName("NONE");
+    test::UseRunListSettings(settings());
     settings().setSecondaryOperationDBName("UF_3");
     settings().setSecondaryOperationEnable(true);
     printing.quantityInFile = [this](long id) { return fileQuantity(id); };
@@ -140,11 +130,7 @@ class PartCutTest : public test::StationTest {
   std::string redText() { return station->notices().redBox().Label1->text().toStdString(); }
   bool redShown() { return station->notices().redBox().Visible(); }
   // The operator touches a row.
-  void touch(int row) {
-    grid().ShowCell(row, 2);
-    const QRect r = grid().cellRect(row, static_cast<int>(lengthCol()));
-    QTest::mouseClick(grid().view()->viewport(), Qt::LeftButton, {}, r.center());
-  }
+  void touch(int row) { test::touchRow(grid(), row, lengthCol()); }
   void partCut() { test::click(&run(), "cmdPartCut"); }
   void stack(int pieces) { run().cmboStackedExtrusions->setCurrentIndex(pieces - 1); }
 
@@ -172,7 +158,7 @@ class PartCutTest : public test::StationTest {
 
   static constexpr const char* kWood = "C:\\Cutlists\\WoodExampleList.tdb";
   NotingPrinting printing;
-  FixedOffset offset;
+  test::FixedOffset offset;
 };
 
 TEST_F(PartCutTest, TouchingAPartSelectsItOnceAndQueuesItsMoveInSawStopModeOnly) {
@@ -380,7 +366,8 @@ TEST_F(PartCutTest, AFailedWriteLeavesTheScreenAsTheFileIs) {
     station->notices().redBox().Hide();
     test::click(&run(), button);
     EXPECT_TRUE(redShown());
-    EXPECT_NE(redText().find("is no longer in the list"), std::string::npos) << redText();
+    EXPECT_EQ(redText().rfind("Error #: " + std::to_string(db::kErrRowNotFound) + ", ", 0), 0u)
+        << redText();
     EXPECT_EQ(cell(3, qtyCol()), row);
     EXPECT_EQ(groupingTotal(), total);
   }

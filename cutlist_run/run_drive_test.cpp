@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QTableView>
 #include <QTest>
 
 #include "config/runtime_folders.h"
 #include "config/screen_names.h"
 #include "cutlist_run/frm_main_cq.h"
-#include "presets/api/offsets_api.h"
+#include "tests/support/run_screen.h"
 #include "tests/support/drive_link_fixture.h"
 #include "tests/support/ui_test.h"
 #include "tools/drive_sim/drive_simulator.h"
@@ -18,11 +17,6 @@
 
 namespace tsst::cutlist_run {
 namespace {
-
-struct FixedOffset : OffsetsStandIn {
-  double offset = 0;
-  double ActiveOffset() override { return offset; }
-};
 
 class RunDriveTest : public test::DriveLinkTest {
  protected:
@@ -32,11 +26,7 @@ class RunDriveTest : public test::DriveLinkTest {
     CheckRunTimeFolders(services().folders, manual);
     services().units.useForTests(3466, 3466);
     settings().setDemoMode(false);
-    settings().setIOOption(0);
-    settings().setCQOrderBy("Length");
-    settings().setCQOrderType("desc");
-    settings().setCQOrderBy2("NONE");
-    settings().setProfileDiagramDBName("NONE");
+    test::UseRunListSettings(settings());
     ApisOf(*station).offsets.wire(offset);
     link_ = std::make_unique<drivesim::InProcessLink>(sim, 9);
     port().setCommPort(9);
@@ -59,11 +49,7 @@ class RunDriveTest : public test::DriveLinkTest {
   }
   frmMainCQ& run() { return *station->screens().get<frmMainCQ>(screen::frmMainCQ); }
   ui::Grid& grid() { return *run().fgCutList; }
-  void touch(int row) {
-    grid().ShowCell(row, 2);
-    const QRect r = grid().cellRect(row, static_cast<int>(run().layout().GetLengthGridCol()));
-    QTest::mouseClick(grid().view()->viewport(), Qt::LeftButton, {}, r.center());
-  }
+  void touch(int row) { test::touchRow(grid(), row, run().layout().GetLengthGridCol()); }
   // The target lines the drive received, with the virtual time of each.
   std::vector<std::pair<int64_t, std::string>> targets() {
     std::vector<std::pair<int64_t, std::string>> out;
@@ -88,7 +74,7 @@ class RunDriveTest : public test::DriveLinkTest {
 
   drivesim::DriveSimulator sim;
   std::unique_ptr<drivesim::InProcessLink> link_;
-  FixedOffset offset;
+  test::FixedOffset offset;
 };
 
 TEST_F(RunDriveTest, TouchedRowsReachTheDrivePacedAndTheGridWaitsForTheStop) {
@@ -118,6 +104,7 @@ TEST_F(RunDriveTest, TouchedRowsReachTheDrivePacedAndTheGridWaitsForTheStop) {
 
   // A cut that leaves parts queues the same row again, which the queue drops; after the stall
   // screen's OK the same move goes out again.
+  test::click(&run(), "cmdQuantityUp");  // 3 left
   test::click(&run(), "cmdPartCut");
   pass(1000);
   EXPECT_EQ(targets().size(), 4u);
@@ -126,9 +113,10 @@ TEST_F(RunDriveTest, TouchedRowsReachTheDrivePacedAndTheGridWaitsForTheStop) {
   test::click(&stall, "Command1");
   EXPECT_TRUE(run().moveQueue().empty());
   EXPECT_EQ(run().queue().LastMoveSent(), "");
-  // The stall cancelled the runs: the run screen is shown again and its part cut queues again.
-  run().DisplayForm();
+  // Without the reset the same row touched again would be dropped.
+  ASSERT_TRUE(run().Visible());
   touch(2);
+  EXPECT_EQ(run().state().SelectedRow, 2);
   pass(1000);
   EXPECT_EQ(targets().size(), 5u);
   EXPECT_EQ(targets().back().second, "v1=120444");

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableView>
 #include <QTest>
 #include <filesystem>
 
@@ -19,6 +18,7 @@
 #include "shell/frm_main.h"
 #include "shell/frm_wait.h"
 #include "shell/parent_form.h"
+#include "tests/support/run_screen.h"
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/ui_test.h"
@@ -68,11 +68,7 @@ class RunRoadTest : public test::StationTest {
   frmMainCQ& run() { return *station->screens().get<frmMainCQ>(screen::frmMainCQ); }
   ui::Grid& grid() { return *run().fgCutList; }
   std::string cell(int r, long c) { return grid().TextMatrix(r, static_cast<int>(c)).toStdString(); }
-  void touch(int row) {
-    grid().ShowCell(row, 2);
-    const QRect r = grid().cellRect(row, static_cast<int>(run().layout().GetLengthGridCol()));
-    QTest::mouseClick(grid().view()->viewport(), Qt::LeftButton, {}, r.center());
-  }
+  void touch(int row) { test::touchRow(grid(), row, run().layout().GetLengthGridCol()); }
   size_t targetCount() {
     size_t n = 0;
     for (const auto& l : sim->receivedLines()) n += l.rfind("v1=", 0) == 0;
