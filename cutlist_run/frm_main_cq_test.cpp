@@ -74,16 +74,7 @@ class RunScreenTest : public test::StationTest {
     return to;
   }
   int64_t fileScalar(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(fs::mapPathOrInvalid(path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
-              SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-    int64_t v = -999;
-    if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return v;
+    return test::FileScalar(path, sql);
   }
   int calledTimes(const std::string& call) {
     return static_cast<int>(std::count(calls.begin(), calls.end(), call));

@@ -135,19 +135,7 @@ class PartCutTest : public test::StationTest {
   void stack(int pieces) { run().cmboStackedExtrusions->setCurrentIndex(pieces - 1); }
 
   // The list's file as another program sees it.
-  int64_t fileScalar(const std::string& sql) {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(fs::mapPathOrInvalid(kWood).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr),
-              SQLITE_OK);
-    sqlite3_busy_timeout(db, 2000);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-    int64_t v = -999;
-    if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return v;
-  }
+  int64_t fileScalar(const std::string& sql) { return test::FileScalar(kWood, sql); }
   long fileQuantity(long autoId) {
     return static_cast<long>(
         fileScalar("SELECT QUANTITY FROM tblParts WHERE AutoIDNum = " + std::to_string(autoId)));

@@ -88,18 +88,8 @@ class RunRoadTest : public test::StationTest {
 };
 
 // The list's file as another program reads it while the station holds it open.
-long quantityInFile(const std::string& file, long id) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return -1;
-  sqlite3_busy_timeout(db, 2000);
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "SELECT QUANTITY FROM tblParts WHERE AutoIDNum = ?", -1, &st, nullptr);
-  sqlite3_bind_int64(st, 1, id);
-  long q = -1;
-  if (sqlite3_step(st) == SQLITE_ROW) q = static_cast<long>(sqlite3_column_int64(st, 0));
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-  return q;
+int64_t quantityInFile(const std::string& file, long id) {
+  return test::FileScalar(file, "SELECT QUANTITY FROM tblParts WHERE AutoIDNum = " + std::to_string(id));
 }
 
 TEST_F(RunRoadTest, AHomedStationCutsARowOfTheWoodListUntilItIsUsedUp) {
@@ -139,7 +129,7 @@ TEST_F(RunRoadTest, AHomedStationCutsARowOfTheWoodListUntilItIsUsedUp) {
   const long qtyCol = run().layout().GetQuantityGridCol();
   const long id = std::stol(cell(2, 0));
   const long quantity = std::stol(cell(2, qtyCol));
-  const std::string file = fs::mapPathOrInvalid("C:\\Cutlists\\WoodExampleList.tdb").string();
+  const std::string file = "C:\\Cutlists\\WoodExampleList.tdb";
   ASSERT_GT(quantity, 1);
   touch(2);
   const bool sent = passUntil([&] { return targetCount() == 1; }, 1000);

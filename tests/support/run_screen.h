@@ -3,8 +3,13 @@
 // delivered wood list, a touch on a grid row, an active offset of the test's choosing.
 #include <QTableView>
 #include <QTest>
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
 
 #include "config/settings.h"
+#include "platform/fs/paths.h"
 #include "platform/ui/grid.h"
 #include "presets/api/offsets_api.h"
 
@@ -25,6 +30,23 @@ inline void touchRow(ui::Grid& grid, int row, long col) {
   grid.ShowCell(row, 2);
   const QRect r = grid.cellRect(row, static_cast<int>(col));
   QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+// The first value of a statement on a list's file (a path as the station names it), run through
+// a connection of its own as another program would; -999 when there is none.
+inline int64_t FileScalar(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  int64_t v = -999;
+  if (sqlite3_open_v2(fs::mapPathOrInvalid(path).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_busy_timeout(db, 2000);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+    if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return v;
 }
 
 struct FixedOffset : OffsetsStandIn {
