@@ -227,6 +227,10 @@ StationOptions ProductionOptions(StationHooks hooks) {
                                       [&s]() -> cutlist::frmProfileDiagram& {
                                         return *s.screens().get<cutlist::frmProfileDiagram>(
                                             screen::frmProfileDiagram);
+                                      },
+                                      apis.offsets,
+                                      [optimize = built->optimize]() -> QTextEdit* {
+                                        return optimize->txtOnScreenLabel;
                                       }},
         s.notices(), s.shellState().positionTexts());
     apis.cutListRun.wire(*built->run);

@@ -1,7 +1,9 @@
 // The run screen's OPEN FILE of a 10,000-line list whose first grouping has 2,000 lines, as the
 // operator meets it: the dialog answered, the upkeep (ORIG_QTY added and filled), the groupings,
 // the sorted rows and the fill of the 2,000-line grouping into the grid; beside it, bare SQLite
-// running the same statements and reading the same rows (BM_OpenBare).
+// running the same statements and reading the same rows (BM_OpenBare). Then, on the open list,
+// one PART CUT of a row of that grouping and one UpdateQuantity of the whole grouping, beside
+// bare SQLite doing the same keyed write and the same read (BM_PartCutBare, BM_UpdateQuantityBare).
 //   cutlist_run_benchmark [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -65,20 +67,27 @@ std::string freshCopy() {
   return "C:\\Cutlists\\open.tdb";
 }
 
+// The run screen of a new station, displayed, with the list sorted by descending length.
+frmMainCQ& runScreen(tsst::Station& station) {
+  bool manual = false;
+  tsst::CheckRunTimeFolders(station.services().folders, manual);
+  auto& s = station.settings();
+  s.setCQOrderBy("Length");
+  s.setCQOrderType("desc");
+  s.setCQOrderBy2("NONE");
+  s.setProfileDiagramDBName("NONE");
+  s.setOptMode(0);
+  frmMainCQ& run = *station.screens().get<frmMainCQ>(tsst::screen::frmMainCQ);
+  run.DisplayForm();
+  return run;
+}
+
 void BM_OpenOnTheRunScreen(benchmark::State& state) {
   model();
   tsst::ScriptedMessageBoxes boxes;
   tsst::ScriptedFileDialogs files;
   auto station = tsst::BuildStation({});
-  bool manual = false;
-  tsst::CheckRunTimeFolders(station->services().folders, manual);
-  auto& s = station->settings();
-  s.setCQOrderBy("Length");
-  s.setCQOrderType("desc");
-  s.setCQOrderBy2("NONE");
-  s.setProfileDiagramDBName("NONE");
-  frmMainCQ& run = *station->screens().get<frmMainCQ>(tsst::screen::frmMainCQ);
-  run.DisplayForm();
+  frmMainCQ& run = runScreen(*station);
   for (auto _ : state) {
     state.PauseTiming();
     files.choose(freshCopy());
@@ -127,6 +136,88 @@ void BM_OpenBare(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenBare)->Unit(benchmark::kMillisecond);
+
+// The run screen with the model list open at its 2,000-line grouping, every line with plenty
+// left, and its first part row selected.
+struct OpenRun {
+  tsst::ScriptedMessageBoxes boxes;
+  tsst::ScriptedFileDialogs files;
+  std::unique_ptr<tsst::Station> station;
+  frmMainCQ* run = nullptr;
+  OpenRun() {
+    model();
+    station = tsst::BuildStation({});
+    run = &runScreen(*station);
+    const std::string path = freshCopy();
+    {
+      auto conn = tsst::db::Connection::open(
+          (tsst::fs::homeFolder() / "C" / "Cutlists" / "open.tdb").string());
+      conn->execute("UPDATE tblParts SET QUANTITY = 1000000");
+    }
+    files.choose(path);
+    run->cmdOpen_Click();
+    run->FillTheGrid3(1);
+    run->fgCutList->setRow(2);
+    run->fgCutList->setIsSelected(2, true);
+  }
+  bool whole() const { return run->state().ListIsOpen && run->fgCutList->Rows() == kGrouping + 2; }
+};
+
+void BM_PartCutOnTheRunScreen(benchmark::State& state) {
+  OpenRun open;
+  if (!open.whole()) state.SkipWithError("the list did not open whole");
+  for (auto _ : state) open.run->MainCQPartCut();
+}
+BENCHMARK(BM_PartCutOnTheRunScreen)->Unit(benchmark::kMicrosecond);
+
+void BM_UpdateQuantityOnTheRunScreen(benchmark::State& state) {
+  OpenRun open;
+  if (!open.whole()) state.SkipWithError("the list did not open whole");
+  for (auto _ : state) open.run->UpdateQuantity();
+}
+BENCHMARK(BM_UpdateQuantityOnTheRunScreen)->Unit(benchmark::kMillisecond);
+
+sqlite3* bareList() {
+  freshCopy();
+  sqlite3* db = nullptr;
+  sqlite3_open((tsst::fs::homeFolder() / "C" / "Cutlists" / "open.tdb").c_str(), &db);
+  return db;
+}
+
+void BM_PartCutBare(benchmark::State& state) {
+  model();
+  sqlite3* db = bareList();
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "UPDATE tblParts SET QUANTITY = ? WHERE AutoIDNum = ?", -1, &st, nullptr);
+  int64_t q = 1000000;
+  for (auto _ : state) {
+    sqlite3_bind_int64(st, 1, --q);
+    sqlite3_bind_int64(st, 2, 1);
+    sqlite3_step(st);
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+BENCHMARK(BM_PartCutBare)->Unit(benchmark::kMicrosecond);
+
+void BM_UpdateQuantityBare(benchmark::State& state) {
+  model();
+  sqlite3* db = bareList();
+  for (auto _ : state) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT AutoIDNum, QUANTITY, LENGTH FROM tblParts WHERE MATERIAL = ?", -1,
+                       &st, nullptr);
+    sqlite3_bind_text(st, 1, "AAA PROFILE", -1, SQLITE_STATIC);
+    double sum = 0;
+    while (sqlite3_step(st) == SQLITE_ROW)
+      sum += static_cast<double>(sqlite3_column_int64(st, 1)) * sqlite3_column_double(st, 2);
+    benchmark::DoNotOptimize(sum);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+}
+BENCHMARK(BM_UpdateQuantityBare)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,12 +3,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 #include "config/messages.h"
 #include "config/screen_names.h"
@@ -16,9 +18,12 @@
 #include "cutlist/api/optimize_api.h"
 #include "cutlist/frm_profile_diagram.h"
 #include "cutlist/profile_picture.h"
+#include "cutlist/optimise_rules.h"
 #include "cutlist/parts_list.h"
+#include "cutlist_run/part_cut.h"
 #include "labels/api/printing_api.h"
 #include "parts_processor/api/processor_api.h"
+#include "presets/api/offsets_api.h"
 #include "platform/host/off_loop.h"
 #include "platform/msgbox/file_dialog.h"
 #include "platform/msgbox/msgbox.h"
@@ -59,7 +64,8 @@ QLabel* label(QWidget* parent, const char* name, const char* caption, const ui::
 frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls,
                      Notices& notices, const PositionTexts& positions)
     : ui::Screen(frame, screen::frmMainCQ, {1, 1, kRunScreenDesignWidth, kRunScreenDesignHeight}),
-      services_(services), calls_(calls), notices_(notices) {
+      services_(services), calls_(calls), notices_(notices),
+      queue_(Timer1, Timer2, calls.drive, services, [this](const std::string& t) { red(t); }) {
   setCaptionText("Ardent Tooling: Automatic CutList");
   ui::setBackColor(this, kNavy);
 
@@ -157,6 +163,7 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls
   ui::setFont(cmdUnload, "Arial", 14.25, true);
   txtOnScreenLabel = new QTextEdit(Frame1);
   txtOnScreenLabel->setObjectName("txtOnScreenLabel");
+  txtOnScreenLabel->setReadOnly(true);
   ui::setBackColor(txtOnScreenLabel, ui::vbWhite);
   ui::setForeColor(txtOnScreenLabel, ui::vbBlack);
   for (QPushButton* b : {cmdPartCut, cmdStartScanning}) {
@@ -192,6 +199,16 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls
   Timer1.setEnabled(false);
   tmrAutoPLP.setEnabled(false);
   tmrGrid.setEnabled(false);
+
+  // ---- Part cut: the queue's pause, the grid's lock, the selection and the quantity buttons ----
+  addTimer("Timer2", Timer2);
+  Timer2.setEnabled(false);
+  tmrGrid.setOnTick([this] { EnableGrid(); });
+  fgCutList->RowColChange = [this] { guarded([this] { CheckForRowChange(); }); };
+  connect(cmdPartCut, &QPushButton::clicked, this, [this] { cmdPartCut_Click(); });
+  connect(cmdQuantityDown, &QPushButton::clicked, this, [this] { cmdQuantityDown_Click(); });
+  connect(cmdQuantityUp, &QPushButton::clicked, this, [this] { cmdQuantityUp_Click(); });
+  connect(cmdQtyWarning, &QPushButton::clicked, this, [this] { cmdQtyWarning_Click(); });
 
   connect(cmdOpen, &QPushButton::clicked, this, [this] { cmdOpen_Click(); });
   connect(cmdCloseList, &QPushButton::clicked, this, [this] { cmdCloseList_Click(); });
@@ -313,9 +330,8 @@ void frmMainCQ::DisplayForm() {
     calls_.optimize->Initialize();
     state_.AutoRunActive = false;
     state_.OwnsRedButton = false;
-    ResetMoveArray();
     groupings_.ResetPartGroupings();
-    Timer1.setEnabled(true);  // the move queue's timer runs for the rest of the program
+    queue_.Start();  // the move queue's timer runs for the rest of the program
     state_.Initialized = true;
     cmboStackedExtrusions->clear();
     for (int i = 1; i <= 20; ++i) cmboStackedExtrusions->addItem(QString::number(i));
@@ -377,11 +393,18 @@ long frmMainCQ::StackedExtrusions() {
 bool frmMainCQ::AutoUseLengthShown() { return chkAutoLoadOutUsingLastLength->isVisibleTo(this); }
 bool frmMainCQ::AutoUseLengthTicked() { return chkAutoLoadOutUsingLastLength->isChecked(); }
 
-void frmMainCQ::ResetMoveArray() { moveQueue_.clear(); }
+void frmMainCQ::ResetMoveArray() { queue_.ResetMoveArray(); }
 
 void frmMainCQ::ClearSelectedRow() {
-  state_.SelectedRow = 0;
+  state_.SelectedSecOpText.clear();
+  state_.SelectedPartLength = 0;
+  ui::setCaption(cmdPartCut, kPartCutCaption);
   state_.LastCheckedRow = 0;
+  state_.SelectedRow = 0;
+  const int current = fgCutList->Row();
+  if (current > 1) fgCutList->setIsSelected(current, false);
+  // No current cell stands for the headings row: no selection.
+  fgCutList->clearCurrent();
   DisplaySelection();
 }
 
@@ -989,6 +1012,354 @@ bool frmMainCQ::PartGroupingSelection(long grouping, std::string& sql,
   sql = g->SelectionSQL();
   params = g->SelectionParams();
   return true;
+}
+
+// ---- Move queue ----
+
+void frmMainCQ::SendMove(double length) {
+  queue_.AddMove(cutlist::MoveText(calls_.offsets->ActiveOffset(), length));
+}
+
+void frmMainCQ::SendNewMove(long row) {
+  if (services_.settings.OptMode() != 0) return;  // pusher mode: the pusher run moves the stop
+  if (!state_.ListIsOpen) return;
+  if (row < 2 || row > fgCutList->Rows() - 1) return;
+  if (!isPartRow(row)) return;
+  SendMove(vb::CDbl(fgCutList->TextMatrix(static_cast<int>(row),
+                                          static_cast<int>(layout_.GetLengthGridCol()))
+                        .toStdString()));
+}
+
+// ---- Row selection ----
+
+void frmMainCQ::EnableGrid() {
+  tmrGrid.setEnabled(false);
+  fgCutList->setEnabled(true);
+}
+
+void frmMainCQ::TemporaryDisableGrid() {
+  // The grid takes no touch while the stop moves; the timer frees it should "O1" never come.
+  fgCutList->setEnabled(false);
+  tmrGrid.setEnabled(true);
+}
+
+void frmMainCQ::CheckForRowChange() {
+  // No current cell is the headings row.
+  const long r = std::max(fgCutList->Row(), 1);
+  if (r == state_.LastCheckedRow) return;
+  state_.LastCheckedRow = r == 1 ? 0 : r;
+  DoTheRowHasChanged();
+}
+
+void frmMainCQ::DoTheRowHasChanged() {
+  state_.SelectedSecOpText.clear();
+  state_.SelectedPartLength = 0;
+  ui::setCaption(cmdPartCut, kPartCutCaption);
+  state_.SelectedRow = state_.LastCheckedRow;
+  const long row = state_.SelectedRow;
+  if (state_.ListIsOpen && row > 1) {
+    const Settings& s = services_.settings;
+    const long secCol = layout_.GetSecondaryOpGridCol();
+    if (s.SecondaryOperationEnable() && s.SecondaryOperationDBName() != "NONE" && secCol > 1 &&
+        secCol < fgCutList->Cols()) {
+      const std::string text =
+          fgCutList->TextMatrix(static_cast<int>(row), static_cast<int>(secCol)).toStdString();
+      if (IsValidSecOp(text)) {
+        state_.SelectedSecOpText = text;
+        state_.SelectedPartLength = vb::CDbl(
+            fgCutList->TextMatrix(static_cast<int>(row), static_cast<int>(layout_.GetLengthGridCol()))
+                .toStdString());
+        ui::setCaption(cmdPartCut, kPartCutSecondaryCaption);
+      }
+    }
+    if (rowQuantity(row) <= 0) {
+      if (MsgBox(ZeroQuantityQuestion(s.OptMode()), MsgButtons::OKCancel, "") != MsgResult::OK) {
+        ClearSelectedRow();
+        DisplaySelection();
+        return;
+      }
+      DisplaySelection();
+      cmdQuantityUp_Click();
+    }
+    SendNewMove(row);
+  }
+  DisplaySelection();
+}
+
+void frmMainCQ::DisplaySelection() {
+  try {
+    cmdPartCut->setEnabled(false);
+    if (!state_.ListIsOpen) state_.SelectedRow = 0;
+    const long row = state_.SelectedRow;
+    if (row > 0 && !isPartRow(row)) {
+      OnScreenLabel(-1, 0);
+    } else if (row > 0) {
+      OnScreenLabel(rowId(row), 0);
+      fgCutList->ShowCell(static_cast<int>(row), 2);
+      CheckForZeroQuantStrikeThrough(row);
+      // In pusher mode the pusher run counts the parts.
+      cmdPartCut->setEnabled(rowQuantity(row) > 0 && services_.settings.OptMode() == 0);
+    } else {
+      OnScreenLabel(-1, 0);
+    }
+  } catch (const vb::Error& e) {
+    cmdPartCut->setEnabled(false);
+    red(e.report());
+  }
+}
+
+void frmMainCQ::QuantZeroMove() {
+  const long row = state_.SelectedRow;
+  if (row <= 0 || !state_.ListIsOpen || !state_.PartsRecordset ||
+      state_.PartsRecordset->recordCount() == 0 || !isPartRow(row))
+    return;
+  const long g = fgCutList->RowData(static_cast<int>(row));
+  if (g < 1 || g > groupings_.PartGroupingCount()) return;
+  const long last = std::min<long>(groupings_.GetPartGrouping(g)->LastRow(), fgCutList->Rows() - 1);
+  const long next = NextRowWithQuantity(row, last, [this](long r) { return rowQuantity(r); });
+  if (next == 0) {
+    if (groupings_.PartGroupingCount() > 1) cmdListAll_Click();
+    return;
+  }
+  fgCutList->setIsSelected(static_cast<int>(row), false);
+  fgCutList->setRow(static_cast<int>(next));  // the row change selects it
+  fgCutList->setIsSelected(static_cast<int>(next), true);
+  CheckForRowChange();
+}
+
+// ---- Part cut and quantities ----
+
+long frmMainCQ::rowId(long row) const {
+  return vb::CLng(fgCutList->TextMatrix(static_cast<int>(row), 0).toStdString());
+}
+
+bool frmMainCQ::isPartRow(long row) const {
+  if (row < 0 || row >= fgCutList->Rows()) return false;
+  return shownNumber(fgCutList->TextMatrix(static_cast<int>(row), 1)).value_or(0) == 1;
+}
+
+long frmMainCQ::rowQuantity(long row) const {
+  const QString text = fgCutList->TextMatrix(static_cast<int>(row),
+                                             static_cast<int>(layout_.GetQuantityGridCol()));
+  const std::optional<double> q = shownNumber(text);
+  if (!q) throw vb::Error(13, "Type mismatch", screen::frmMainCQ);
+  return vb::CLng(*q);
+}
+
+bool frmMainCQ::partRowSelected(long row) const {
+  return row > 0 && row < fgCutList->Rows() && fgCutList->IsSelected(static_cast<int>(row)) &&
+         isPartRow(row);
+}
+
+void frmMainCQ::writeQuantity(long row, long quantity) {
+  if (!state_.ListIsOpen || !state_.CutListConnection || !state_.PartsRecordset ||
+      state_.PartsRecordset->recordCount() == 0 || !isPartRow(row))
+    return;
+  // Through the run's own rows, so that the labels read the count as it is now: one write by
+  // the part's key, which raises when the part is no longer in the file.
+  db::Recordset& parts = *state_.PartsRecordset;
+  const long id = rowId(row);
+  try {
+    parts.setFilter({{"AutoIDNum", db::Op::Eq, id}});
+    if (parts.eof())
+      throw vb::Error(db::kErrRowNotFound,
+                      "The part " + std::to_string(id) + " is no longer in the list.", db::kErrSource);
+    parts.moveFirst();
+    parts.setStored(layout_.GetQuantityDBName(), static_cast<long long>(quantity));
+    parts.update();
+    parts.clearFilter();
+  } catch (...) {
+    // Nothing of a failed write stays pending on the rows.
+    parts.cancelUpdate();
+    parts.clearFilter();
+    throw;
+  }
+}
+
+void frmMainCQ::setRowQuantity(long row, long quantity) {
+  fgCutList->setTextMatrix(static_cast<int>(row), static_cast<int>(layout_.GetQuantityGridCol()),
+                           QString::number(quantity));
+}
+
+void frmMainCQ::UpdateDataBase(long row) {
+  if (!isPartRow(row)) return;
+  writeQuantity(row, rowQuantity(row));
+}
+
+void frmMainCQ::cmdPartCut_Click() {
+  if (!state_.SelectedSecOpText.empty()) {
+    // The optimise screen steps through the part's secondary operations and calls the part cut
+    // when it is done.
+    calls_.optimize->DisplaySecondaryOperationsForSinglePart(state_.SelectedSecOpText,
+                                                             state_.SelectedPartLength);
+    return;
+  }
+  MainCQPartCut();
+}
+
+void frmMainCQ::MainCQPartCut() {
+  guarded([this] {
+    const long row = state_.SelectedRow;
+    if (!partRowSelected(row)) return;
+    PrintTheLabel(rowId(row));
+    const long quantity = rowQuantity(row);
+    const Settings& s = services_.settings;
+    const bool stacked = s.StackedExtrusionsFeature();
+    const long pieces =
+        stacked ? StackedPieces(cmboStackedExtrusions->currentText().trimmed().toStdString()) : 1;
+    const PartCutCount cut = CountPartCut(quantity, pieces);
+    // The file first: a failed write leaves the screen as the file is.
+    writeQuantity(row, cut.left);
+    CountForSync(pieces);
+    if (stacked && cut.extra > 0) {
+      // The words as they stand, broken into lines that fit the button.
+      const QFontMetrics metrics(cmdQtyWarning->font());
+      const int width = cmdQtyWarning->width() - 24;
+      QString shown, line;
+      for (const QString& word : QString::fromStdString(StackedWarningText(cut.extra)).split(' ')) {
+        if (!line.isEmpty() && metrics.horizontalAdvance(line + ' ' + word) > width) {
+          shown += line + '\n';
+          line = word;
+        } else {
+          line = line.isEmpty() && shown.isEmpty() ? word : line + ' ' + word;
+        }
+      }
+      ui::setCaption(cmdQtyWarning, shown + line);
+      cmdQtyWarning->show();
+      cmdQtyWarning->raise();
+    }
+    UpdateTotalLength(row, cut.change);
+    setRowQuantity(row, cut.left);
+    CheckForZeroQuantStrikeThrough(row);
+    if (s.SingleCutlistMode() && SyncIsDue()) {
+      SetSyncAutoContinue(false);
+      CHECKFORSYNCFLAG();
+      return;
+    }
+    if (cut.left > 0)
+      DoTheRowHasChanged();
+    else
+      QuantZeroMove();
+    DisplaySelection();
+  });
+}
+
+void frmMainCQ::PrintTheLabel(long autoIdNum) {
+  if (!calls_.printing->LabelPrintingEnabled() || !state_.ListIsOpen || !state_.PartsRecordset)
+    return;
+  db::Recordset& parts = *state_.PartsRecordset;
+  try {
+    if (parts.recordCount() > 0 && autoIdNum > 0)
+      calls_.printing->PrintCutQueueLabel(parts, static_cast<int32_t>(autoIdNum),
+                                          state_.OpenListBaseName);
+    parts.clearFilter();
+  } catch (const vb::Error& e) {
+    // The part cut goes on without its label.
+    parts.clearFilter();
+    red(e.report("PrintTheLabel Error #: "));
+  }
+}
+
+void frmMainCQ::OnScreenLabel(long autoIdNum, long formNumber) {
+  QTextEdit* optimizeBox = calls_.optimizeLabelBox ? calls_.optimizeLabelBox() : nullptr;
+  QTextEdit* box = formNumber == 0 ? txtOnScreenLabel : optimizeBox;
+  try {
+    if (box) box->clear();
+    if (autoIdNum < 0) {
+      if (optimizeBox) optimizeBox->clear();
+      return;
+    }
+    if (box && state_.ListIsOpen && state_.PartsRecordset &&
+        state_.PartsRecordset->recordCount() > 0) {
+      calls_.printing->ShowOnScreenLabel(*state_.PartsRecordset, static_cast<int32_t>(autoIdNum),
+                                         *box, state_.OpenListBaseName);
+      state_.PartsRecordset->clearFilter();
+    }
+  } catch (const vb::Error& e) {
+    if (state_.PartsRecordset) state_.PartsRecordset->clearFilter();
+    red(e.report());
+  }
+}
+
+void frmMainCQ::stepQuantity(long change) {
+  guarded([&] {
+    const long row = state_.SelectedRow;
+    if (!partRowSelected(row)) return;
+    const long quantity = rowQuantity(row);
+    const std::optional<long> next = StepQuantity(quantity, change);
+    if (!next) return;  // never below 0
+    writeQuantity(row, *next);
+    UpdateTotalLength(row, *next - quantity);
+    setRowQuantity(row, *next);
+    CheckForZeroQuantStrikeThrough(row);
+    DisplaySelection();
+  });
+}
+
+void frmMainCQ::cmdQuantityDown_Click() { stepQuantity(-1); }
+void frmMainCQ::cmdQuantityUp_Click() { stepQuantity(+1); }
+void frmMainCQ::cmdQtyWarning_Click() { cmdQtyWarning->hide(); }
+
+void frmMainCQ::UpdateQuantity() {
+  const Settings& s = services_.settings;
+  if (s.RunSource() != 0 || !state_.ListIsOpen || !state_.CutListConnection ||
+      !state_.PartsRecordset || state_.PartsRecordset->recordCount() == 0)
+    return;
+  const long n = state_.CurrentGroupingNum;
+  // The quantities of the grouping shown as the file holds them now, found by id.
+  std::unordered_map<int64_t, long> quantities;
+  if (n >= 1 && n <= groupings_.PartGroupingCount()) {
+    const auto g = groupings_.GetPartGrouping(n);
+    db::Connection& list = *state_.CutListConnection;
+    const std::string table = list.table("tblParts");
+    const std::string key = list.column(table, "AutoIDNum");
+    const std::string qty = list.column(table, layout_.GetQuantityDBName());
+    db::Recordset rs = db::Recordset::query(
+        state_.CutListConnection,
+        "SELECT " + db::quoteIdentifier(key) + " AS k, " + db::quoteIdentifier(qty) +
+            " AS q FROM " + db::quoteIdentifier(table) + " WHERE (" + g->SelectionSQL() + ")",
+        g->SelectionParams());
+    for (; !rs.eof(); rs.moveNext()) {
+      const db::Value& k = rs.value("k");
+      if (!k.isNull()) quantities[k.toLong()] = static_cast<long>(rs.value("q").toLong());
+    }
+  }
+  GetRSs();  // the labels read the list as it is now
+  int64_t quantitySum = 0;
+  double lengthSum = 0;
+  const int lengthCol = static_cast<int>(layout_.GetLengthGridCol());
+  for (int r = 2; r < fgCutList->Rows(); ++r) {
+    if (!isPartRow(r)) continue;
+    const auto found = quantities.find(rowId(r));
+    if (found == quantities.end()) continue;
+    setRowQuantity(r, found->second);
+    quantitySum += found->second;
+    lengthSum += static_cast<double>(found->second) *
+                 vb::CDbl(fgCutList->TextMatrix(r, lengthCol).toStdString());
+    CheckForZeroQuantStrikeThrough(r);
+  }
+  if (n >= 1 && n <= groupings_.PartGroupingCount()) {
+    const auto g = groupings_.GetPartGrouping(n);
+    g->setTotalLength(lengthSum);
+    g->setTotalQuantity(quantitySum);
+    fgCutList->setTextMatrix(0, lengthCol, QString::fromStdString(vb::Format(lengthSum, "#,##0.0")));
+    fgCutList->setTextMatrix(0, static_cast<int>(layout_.GetQuantityGridCol()),
+                             QString::fromStdString(vb::Format(static_cast<double>(quantitySum), "#,##0")));
+  }
+  const long saved = state_.SavedSelectedRow;
+  if (s.AutoMoveNext()) {
+    if (calls_.optimize->ArePartsLeft() && saved > 0 && saved < fgCutList->Rows() &&
+        isPartRow(saved) && rowQuantity(saved) > 0)
+      SendNewMove(saved);
+    DisplaySelection();
+    DisplayTotalQuantityForAllParts();
+    CheckForZeroQuantStrikeThrough(saved);
+  } else {
+    ClearSelectedRow();
+    DisplaySelection();
+    DisplayTotalQuantityForAllParts();
+    CheckForZeroQuantStrikeThrough(0);
+  }
 }
 
 }  // namespace tsst::cutlist_run

@@ -20,6 +20,7 @@
 #include "cutlist/layout.h"
 #include "cutlist/part_groupings.h"
 #include "cutlist_run/api/cutlist_run_api.h"
+#include "cutlist_run/move_queue.h"
 #include "cutlist_run/run_rules.h"
 #include "cutlist_run/run_screen_layout.h"
 #include "platform/host/host.h"
@@ -37,6 +38,7 @@ class QTextEdit;
 namespace tsst {
 class DriveApi;
 class Notices;
+class OffsetsApi;
 class OptimizeApi;
 class PrintingApi;
 class ProcessorApi;
@@ -64,6 +66,10 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
     std::function<bool()> plpAvailable;
     // The enlarged profile picture screen.
     std::function<cutlist::frmProfileDiagram&()> profileDiagram;
+    // The active offset every queued move adds.
+    Slot<OffsetsApi>& offsets;
+    // The optimise screen's on-screen label box (form 1 of OnScreenLabel); null: none.
+    std::function<QTextEdit*()> optimizeLabelBox;
   };
   frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls, Notices& notices,
             const PositionTexts& positions);
@@ -85,7 +91,7 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   bool PartGroupingSelection(long grouping, std::string& sql,
                              std::vector<db::Value>& params) override;
   long StackedExtrusions() override;
-  void AddMove(const std::string& move) override { moveQueue_.push_back(move); }
+  void AddMove(const std::string& move) override { queue_.AddMove(move); }
   void ShowRunScreen() override { Display(); }
   void ResetMoveArray() override;
   void SetConfigHasChanged(bool changed) override { state_.ConfigHasChanged = changed; }
@@ -145,6 +151,33 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   // Fits the grid's columns to what they show.
   void ReSizeGrid();
 
+  // ---- Move queue, row selection and part cut ----
+  void SendMove(double length);
+  // Queues the move to a part row's length (saw-stop mode, a list open, a part row).
+  void SendNewMove(long row);
+  void EnableGrid() override;
+  void TemporaryDisableGrid() override;
+  void CheckForRowChange();
+  void DoTheRowHasChanged();
+  void DisplaySelection();
+  void QuantZeroMove();
+  void cmdPartCut_Click();
+  void MainCQPartCut() override;
+  void PrintTheLabel(long autoIdNum) override;
+  void OnScreenLabel(long autoIdNum, long formNumber) override;
+  // Writes the row's grid quantity to its tblParts record; raises when the record is gone.
+  void UpdateDataBase(long row);
+  void UpdateQuantity() override;
+  void cmdQuantityDown_Click();
+  void cmdQuantityUp_Click();
+  void cmdQtyWarning_Click();
+  // Until synchronisation is built: parts are counted, and a sync is never due.
+  void CountForSync(long count) override { SyncCount += count; }
+  bool SyncIsDue() override { return false; }
+  void SetSyncAutoContinue(bool flag) override { SyncAutoContinue = flag; }
+  void CHECKFORSYNCFLAG() override {}
+  long syncCount() const { return SyncCount; }
+
   // State the tests read.
   const RunState& state() const { return state_; }
   const cutlist::Layout& layout() const { return layout_; }
@@ -152,7 +185,8 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   // save a new column.
   cutlist::Layout& layoutForSettings() { return layout_; }
   const cutlist::PartGroupings& groupings() const { return groupings_; }
-  const std::vector<std::string>& moveQueue() const { return moveQueue_; }
+  const std::deque<std::string>& moveQueue() const { return queue_.items(); }
+  const MoveQueue& queue() const { return queue_; }
   bool AutoRunActive() const override { return state_.AutoRunActive; }
   void SetAutoRunActive(bool active) override { state_.AutoRunActive = active; }
   // Tests: the flags as a run left them.
@@ -206,6 +240,7 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   Timer tmrGrid{5000};
   Timer tmrRepeat{100};
   Timer tmrToast{10};
+  Timer Timer2{400};
 
  private:
   // The layout database in use: the data folder's Layout.mdb unless a quick list chose its own.
@@ -216,7 +251,6 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   void InitializeGrid();
   void ClearGroupingSummaryRow();
   void tmrRepeat_Timer();
-  void DisplaySelection() {}
   void tmrToast_Timer();
   void Form_Resize() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -232,6 +266,15 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   void red(const std::string& text);
   // Runs an operator's action whose errors the run reports itself.
   void guarded(const std::function<void()>& action);
+  // Part cut helpers: a part row's id, kind and quantity as the grid holds them; whether the row
+  // is selected as a part; the new quantity written to tblParts before the grid shows it.
+  long rowId(long row) const;
+  bool isPartRow(long row) const;
+  long rowQuantity(long row) const;
+  bool partRowSelected(long row) const;
+  void writeQuantity(long row, long quantity);
+  void setRowQuantity(long row, long quantity);
+  void stepQuantity(long change);
 
   Services& services_;
   Calls calls_;
@@ -240,13 +283,15 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   cutlist::Layout layout_;
   cutlist::PartGroupings groupings_;
   std::string layoutDbPath_;  // "": Layout.mdb of the data folder
-  std::vector<std::string> moveQueue_;
   std::vector<OpenListFollower> followers_;
   long lastOptMode_ = 0;  // OptMode when the run last laid itself out for it
   bool busy_ = false;  // an open or a fill is under way: operator actions wait
   int RepeatButtonIndex = 0;  // the scroll button held down
   int ToastTicks = 0;
   std::array<QWidget*, placed::kCount> placed_{};  // the controls the layout moves
+  MoveQueue queue_;
+  long SyncCount = 0;
+  bool SyncAutoContinue = true;
 };
 
 }  // namespace tsst::cutlist_run

@@ -31,6 +31,7 @@
 #include "platform/fs/paths.h"
 #include "platform/host/off_loop.h"
 #include "platform/registry/registry.h"
+#include "tests/support/run_screen.h"
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/ui_test.h"
@@ -49,13 +50,8 @@ class RunScreenTest : public test::StationTest {
     build();
     bool manual = false;
     CheckRunTimeFolders(services().folders, manual);
-    settings().setIOOption(0);
-    settings().setCQOrderBy("Length");
-    settings().setCQOrderType("desc");
-    settings().setCQOrderBy2("NONE");
-    settings().setCQOrderType2("desc");
+    test::UseRunListSettings(settings());
     settings().setCleanup(800);
-    settings().setProfileDiagramDBName("NONE");
   }
 
   frmMainCQ& run() { return *station->screens().get<frmMainCQ>(screen::frmMainCQ); }
@@ -78,16 +74,7 @@ class RunScreenTest : public test::StationTest {
     return to;
   }
   int64_t fileScalar(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(fs::mapPathOrInvalid(path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
-              SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-    int64_t v = -999;
-    if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return v;
+    return test::FileScalar(path, sql);
   }
   int calledTimes(const std::string& call) {
     return static_cast<int>(std::count(calls.begin(), calls.end(), call));

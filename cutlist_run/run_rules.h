@@ -24,6 +24,9 @@ struct RunState {
   std::string LastGroupingFilter;
   long SelectedRow = 0;
   long LastCheckedRow = 0;
+  std::string SelectedSecOpText;  // the selected part's valid secondary operation, else ""
+  double SelectedPartLength = 0;  // its length, with SelectedSecOpText
+  long SavedSelectedRow = 0;      // the row selected when a bar length last started the optimiser
   std::string LastLengthEntered;
   bool ConfigHasChanged = false;
   int ConversionStep = 0;

@@ -833,6 +833,11 @@ void Grid::setRow(int row) {
   reportCurrent();
 }
 
+void Grid::clearCurrent() {
+  view_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  reportCurrent();
+}
+
 void Grid::setCol(int col) {
   checkCol(col);
   if (col < model_->fc || model_->rowCount() == 0) throw badIndex();

@@ -88,6 +88,8 @@ class Grid : public QWidget {
   void setRow(int row);
   int Col() const;
   void setCol(int col);
+  // No cell is current any more (Row() and Col() are -1); RowColChange runs when one was.
+  void clearCurrent();
 
   // The selection flag of a data row (False for a fixed row).
   bool IsSelected(int row) const;
