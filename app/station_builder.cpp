@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "boards/frm_scanner_screens.h"
 #include "config/messages.h"
 #include "config/screen_names.h"
 #include "cutlist/frm_location_settings.h"
@@ -26,6 +27,7 @@
 #include "platform/printing/qt_printer.h"
 #include "pusher/board_optimisation.h"
 #include "pusher/defect_input.h"
+#include "pusher/frm_defecting.h"
 #include "pusher/frm_cq_auto_run_dialogs.h"
 #include "pusher/frm_cq_motion_dialogs.h"
 #include "pusher/frm_pusher_board_run.h"
@@ -49,6 +51,9 @@ struct Built {
   frmTalArray* talArray = nullptr;
   LabelPrinter* labels = nullptr;
   PusherRun* pusherRun = nullptr;
+  DefectInput* defects = nullptr;
+  PusherBoardOptimiser* optimiser = nullptr;
+  frmDefecting* defecting = nullptr;
 };
 
 // What the auto pusher's boxes answer the run until its screen is built: its placeholder's.
@@ -171,7 +176,8 @@ StationOptions ProductionOptions(StationHooks hooks) {
         s.parentForm(), s.services(), s.pusherMode(), *built->pusherRun,
         frmPusherBoardRun::Calls{apis.cutListRun, apis.workOrders, apis.autoPusher,
                                  apis.defecting, apis.inkJet, apis.shell},
-        s.notices(), s.shellState().positionTexts(), [] { return nullptr; });
+        s.notices(), s.shellState().positionTexts(),
+        [built]() -> DefectingScreen* { return built->defecting; });
     built->pusherRun->setScreen(run);
     return run;
   };
@@ -200,6 +206,32 @@ StationOptions ProductionOptions(StationHooks hooks) {
   options.screens[screen::frmCQToolSafeError] = [built](Station& s) -> ui::Screen* {
     auto* d = new frmCQToolSafeError(s.parentForm(), s.services().settings);
     built->pusherRun->dialogs().toolSafe = [d](int code) { d->Display(code); };
+    return d;
+  };
+
+  // The bar-code scanner's calibration and its test.
+  options.screens[screen::frmScannerSetup] = [](Station& s) -> ui::Screen* {
+    return new frmScannerSetup(s.parentForm(), s.services());
+  };
+  options.screens[screen::frmScannerTest] = [](Station& s) -> ui::Screen* {
+    return new frmScannerTest(s.parentForm(), s.services());
+  };
+  // The defecting screen: the defect input's, the run's and the optimisation's way back to it,
+  // the defect list's echo, and a follower of the open list for its parts summary.
+  options.screens[screen::frmDefecting] = [built, &apis](Station& s) -> ui::Screen* {
+    auto* d = new frmDefecting(s.parentForm(), s.services(), s.pusherMode(), *built->defects,
+                               *built->pusherRun,
+                               frmDefecting::Calls{apis.drive, apis.cutListRun, apis.defecting},
+                               [o = built->optimiser] { o->OptimizePusherBoard(true); });
+    built->defecting = d;
+    built->defects->setDefectingScreen(d);
+    built->defects->setDefectEcho(d);
+    built->pusherRun->setDefectingScreen(d);
+    built->optimiser->showDefecting = [d] { d->Display(); };
+    built->run->addOpenListFollower(
+        [d](const cutlist::Layout* layout, const cutlist::PartGroupings* groupings) {
+          d->setOpenList(layout, groupings);
+        });
     return d;
   };
 
@@ -301,6 +333,9 @@ StationOptions ProductionOptions(StationHooks hooks) {
     pusherRun->setDefectStartReached([d = defects.get()] { d->DefectStartMoveComplete(); });
     pusherRun->setCancelAllRuns([&s] { s.runs().CancelAllRuns(); });
     pusherRun->setResetDefects([d = defects.get()] { d->ResetDefects(); });
+    defects->setDefectBoard(&s.defectBoard());
+    built->defects = defects.get();
+    built->optimiser = optimiser.get();
   };
   return options;
 }

@@ -16,6 +16,7 @@ inline constexpr char frmCQToolSafeError[] = "frmCQToolSafeError";
 inline constexpr char frmCalcEntry[] = "frmCalcEntry";
 inline constexpr char frmCorrection[] = "frmCorrection";
 inline constexpr char frmCqConfirmCutAfterCancel[] = "frmCqConfirmCutAfterCancel";
+inline constexpr char frmDefecting[] = "frmDefecting";
 inline constexpr char frmDefectingBR[] = "frmDefectingBR";
 inline constexpr char frmDiagnostics[] = "frmDiagnostics";
 inline constexpr char frmDoubleMiterNotchSettings[] = "frmDoubleMiterNotchSettings";
@@ -100,6 +101,7 @@ inline constexpr const char* kAll[] = {
     frmCalcEntry,
     frmCorrection,
     frmCqConfirmCutAfterCancel,
+    frmDefecting,
     frmDefectingBR,
     frmDiagnostics,
     frmDoubleMiterNotchSettings,

@@ -352,6 +352,27 @@ bool frmMainCQ::AutoUseLengthTicked() { return chkAutoLoadOutUsingLastLength->is
 
 void frmMainCQ::ResetMoveArray() { moveQueue_.clear(); }
 
+void frmMainCQ::GetShortAndLong(double& shortLength, double& longLength) {
+  shortLength = 0;
+  longLength = 0;
+  if (!DBCon() || fgCutList->Rows() <= 2) return;
+  const long lengthCol = layout_.GetLengthGridCol();
+  const long quantityCol = layout_.GetQuantityGridCol();
+  if (lengthCol < 0 || quantityCol < 0 || lengthCol >= fgCutList->Cols() ||
+      quantityCol >= fgCutList->Cols())
+    return;
+  // No row with parts left keeps the shortest at its start value.
+  shortLength = 10000000000.0;
+  for (int r = 2; r < fgCutList->Rows(); ++r) {
+    const double length = vb::Val(fgCutList->TextMatrix(r, static_cast<int>(lengthCol)).toStdString());
+    const double quantity =
+        vb::Val(fgCutList->TextMatrix(r, static_cast<int>(quantityCol)).toStdString());
+    if (quantity <= 0 || length <= 0) continue;
+    shortLength = std::min(shortLength, length);
+    longLength = std::max(longLength, length);
+  }
+}
+
 void frmMainCQ::ClearSelectedRow() {
   state_.SelectedRow = 0;
   state_.LastCheckedRow = 0;

@@ -97,6 +97,7 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   bool AutoUseLengthShown() override;
   bool AutoUseLengthTicked() override;
   long PartGroupingCount() override { return groupings_.PartGroupingCount(); }
+  void GetShortAndLong(double& shortLength, double& longLength) override;
 
   // ---- The run's own operations ----
   void Initialize();

@@ -106,6 +106,9 @@ class CutListRunApi : public SubsystemApi {
   virtual long PartGroupingCount() = 0;
   // An automatic run screen is in charge: the pusher run takes the drive's motion errors.
   virtual bool AutoRunActive() const = 0;
+  // The shortest and longest part length left in the shown grouping (the defecting screen's
+  // summary); 0 and 0 when no list is open or it has no rows.
+  virtual void GetShortAndLong(double& shortLength, double& longLength) = 0;
 };
 
 // Without the run: no list is open, one piece is stacked, nothing else happens.
@@ -157,6 +160,10 @@ class CutListRunStandIn : public CutListRunApi {
   bool SyncIsDue() override { return false; }
   long PartGroupingCount() override { return 0; }
   bool AutoRunActive() const override { return false; }
+  void GetShortAndLong(double& shortLength, double& longLength) override {
+    shortLength = 0;
+    longLength = 0;
+  }
 };
 
 }  // namespace tsst

@@ -105,6 +105,9 @@ class RecordingCutListRun : public CutListRunStandIn, public Noting {
   bool Initialized() override { return TSST_FORWARD(CutListRunStandIn, Initialized()); }
   bool OwnsRedButton() override { return TSST_FORWARD(CutListRunStandIn, OwnsRedButton()); }
   bool AutoRunActive() const override { return next ? next->AutoRunActive() : false; }
+  void GetShortAndLong(double& shortLength, double& longLength) override {
+    TSST_FORWARD(CutListRunStandIn, GetShortAndLong(shortLength, longLength));
+  }
   void SetOwnsRedButton(bool owns) override {
     TSST_FORWARD(CutListRunStandIn, SetOwnsRedButton(owns));
   }
