@@ -47,6 +47,7 @@ QLabel* title(QWidget* parent, const char* caption) {
   ui::setForeColor(l, kYellow);
   ui::setFont(l, "Arial", 14.25, true);
   l->setFrameShape(QFrame::Box);
+  ui::fitCaption(l);
   return l;
 }
 
@@ -73,7 +74,7 @@ QPlainTextEdit* multiLine(QWidget* parent, const char* name, const ui::TwRect& r
   ui::setGeometryTw(t, r);
   ui::setBackColor(t, ui::vbBlack);
   ui::setForeColor(t, ui::vbWhite);
-  ui::setFont(t, "Microsoft Sans Serif", 9.75, true);
+  ui::setFont(t, "Microsoft Sans Serif", 8.25, true);
   t->setReadOnly(true);
   return t;
 }
@@ -111,9 +112,11 @@ frmScannerSetup::frmScannerSetup(ui::MdiFrame& frame, Services& services)
                                  ui::Align::Centre);
     lblBarCode[i]->setFrameShape(QFrame::Box);
     ui::setBackColor(lblBarCode[i], ui::vbWhite);
+    ui::setForeColor(lblBarCode[i], ui::vbBlack);
     ui::setFont(lblBarCode[i], "Microsoft Sans Serif", 14.25, true);
     txtDist[i] = ui::addTextBox(Frame2, ui::arrayName("txtDist", i), "", distances[i]);
     ui::setFont(txtDist[i], "Microsoft Sans Serif", 14.25, true);
+    ui::setForeColor(txtDist[i], ui::vbBlack);
     connect(Option1[i], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
   }
   Frame3 = frameBox(this, "Frame3", "Instructions:", {360, 4620, 11235, 2115});
@@ -211,8 +214,10 @@ void frmScannerSetup::keypad(const std::function<void(QString&)>& edit) {
 }
 
 void frmScannerSetup::ProcessScanner() {
-  if (vb::IsNumeric(scanBuffer_))
+  if (vb::IsNumeric(scanBuffer_)) {
     ui::setCaption(lblBarCode[point_], QString::fromStdString(scanBuffer_));
+    ui::fitCaption(lblBarCode[point_]);
+  }
   scanBuffer_.clear();
   focusHolder();
 }
@@ -255,6 +260,7 @@ frmScannerTest::frmScannerTest(ui::MdiFrame& frame, Services& services)
     l->setFrameShape(QFrame::Box);
     ui::setBackColor(l, ui::vbWhite);
     ui::setFont(l, "Microsoft Sans Serif", 15.75, true);
+    ui::setForeColor(l, ui::vbBlack);
     return l;
   };
   lblScaleFactor = caption("lblScaleFactor", "BARCODE SCANNER SLOPE", 660);
@@ -290,6 +296,7 @@ void frmScannerTest::Display() {
   ui::setCaption(lblScaleFactorValue[0], QString::fromStdString(scanner::LineValueText(s.ScannerSlope())));
   ui::setCaption(lblScaleFactorValue[1],
                  QString::fromStdString(scanner::LineValueText(s.ScannerIntercept())));
+  for (QLabel* l : lblScaleFactorValue) ui::fitCaption(l);
   scanBuffer_.clear();
   activateWindow();
   Text1->setFocus();
@@ -308,6 +315,7 @@ void frmScannerTest::ProcessScanner() {
   } else {
     ui::setCaption(lblComputedDistanceValue, "");
   }
+  for (QLabel* l : {lblScannerInputValue, lblComputedDistanceValue}) ui::fitCaption(l);
   scanBuffer_.clear();
   Text1->clear();
 }

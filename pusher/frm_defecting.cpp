@@ -6,13 +6,14 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QTableView>
 
 #include "config/screen_names.h"
 #include "config/services.h"
 #include "cutlist/grid_fit.h"
-#include "platform/fs/paths.h"
 #include "platform/ui/frame.h"
 #include "platform/vb/vb.h"
+#include "pusher/plot_view.h"
 
 namespace tsst {
 
@@ -79,6 +80,19 @@ bool isNumber(const QString& text) {
 
 QString rounded(double v) { return QString::fromStdString(defecting::RoundedText(v)); }
 
+// The grid's border taken from its frame: the view inside follows a new size only once its
+// layout has run, so its viewport would tell the size before the last fit.
+class FramedGridFit : public cutlist::GridFit {
+ public:
+  explicit FramedGridFit(ui::Grid& grid) : GridFit(grid), grid_(grid) {}
+  double clientWidth() const override { return grid_.Width() - border(); }
+  double clientHeight() const override { return grid_.Height() - border(); }
+
+ private:
+  double border() const { return 2 * grid_.view()->frameWidth() * ui::twipsPerPixel(); }
+  ui::Grid& grid_;
+};
+
 }  // namespace
 
 // ---- The plot's picture box ----
@@ -88,7 +102,7 @@ class DefectPlotView : public QWidget {
   DefectPlotView(QWidget* parent, const defecting::DefectPlot& plot) : QWidget(parent), plot_(plot) {
     setObjectName("Picture1");
     setAttribute(Qt::WA_OpaquePaintEvent);
-    band_.load(QString::fromStdString((fs::programFolder() / "ClearSpan.bmp").string()));
+    band_ = clearSpanPicture();
   }
 
  protected:
@@ -96,9 +110,7 @@ class DefectPlotView : public QWidget {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     const double t = ui::twipsPerPixel();
-    auto px = [t](const PlotRect& r) {
-      return QRectF(r.left / t, r.top / t, r.width / t, r.height / t);
-    };
+    const auto px = &plotPixels;
     const PlotRect& band = plot_.band();
     if (band_.isNull()) {
       p.fillRect(px(band), QColor(226, 196, 140));
@@ -163,9 +175,6 @@ frmDefecting::frmDefecting(ui::MdiFrame& frame, Services& services, PusherModeSt
   cmdStartDefecting = button(fraEnable, "cmdStartDefecting", "Start Defecting",
                              {1050, 855, 2205, 1305}, kGreen);
   cmdStartDefecting->hide();
-  for (QPushButton* b : {cmdMoveToDefectStart, cmdStartDefecting}) {
-    b->setStyleSheet(b->styleSheet());
-  }
   shpNextAction = ui::addShape(fraEnable, "shpNextAction", {330, 1005, 480, 525}, ui::vbRed);
   shpNextAction->setStyleSheet(
       QString("background: red; border-radius: %1px;").arg(shpNextAction->width() / 2));
@@ -252,7 +261,7 @@ double frmDefecting::currentPosition() const {
 
 void frmDefecting::fit(ui::Grid& grid, double maxWidth, double maxHeight) {
   if (grid.Cols() > 0) grid.AutoSize(0, grid.Cols() - 1);
-  cutlist::GridFit f(grid);
+  FramedGridFit f(grid);
   FitGridToContents(f, maxWidth, maxHeight);
 }
 
@@ -292,6 +301,8 @@ void frmDefecting::ResetToStart() {
 void frmDefecting::SizeControls() {
   ui::setCaption(cmdEOB, "END OF BOARD\r\nWAIT");
   ui::setCaption(cmdEOBGo, "END OF BOARD\r\nOPTIMIZE");
+  for (QPushButton* b : {cmdEOB, cmdEOBGo, cmdMoveToDefectStart, cmdStartDefecting})
+    ui::fitCaption(b);
   const double w = Width();
   const double h = Height();
   auto place = [](QWidget* c, std::optional<double> left, std::optional<double> top,
@@ -322,6 +333,8 @@ void frmDefecting::SizeControls() {
   Screen::centreOn(enNow.width, {cmdCutQueue});
   place(fraCancel, defNow.left, defNow.top + defNow.height + 150, defNow.width);
   Screen::centreOn(defNow.width, {cmdCancel});
+  // On a short frame CANCEL reaches into the plot; it stays where it can be pressed.
+  fraCancel->raise();
   const ui::TwRect move = ui::geometryTw(cmdMoveToDefectStart);
   place(cmdStartDefecting, move.left, move.top);
   Plot_Defects();
@@ -553,7 +566,7 @@ void frmDefecting::FillGrid() {
   g.setTextMatrix(1, cols - 2, rounded(shortest));
   g.setTextMatrix(1, cols - 1, rounded(longest));
   if (cols > 1) g.AutoSize(1, cols - 1);
-  cutlist::GridFit f(g);
+  FramedGridFit f(g);
   FitGridToContents(f, summaryMaxRight_ - ui::geometryTw(&g).left, 2500);
 }
 

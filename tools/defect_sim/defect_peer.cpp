@@ -6,28 +6,6 @@
 
 namespace tsst::defectsim {
 
-namespace {
-
-// The console's escapes: "\r" for CR, "\n" for LF.
-std::string unescape(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const std::string two = text.substr(i, 2);
-    if (two == "\\r") {
-      out += '\r';
-    } else if (two == "\\n") {
-      out += '\n';
-    } else {
-      out += text[i];
-      continue;
-    }
-    ++i;
-  }
-  return out;
-}
-
-}  // namespace
-
 void DefectBoardPeer::receive(const std::string& bytes) {
   for (char c : bytes) {
     received_ += c;
@@ -89,7 +67,7 @@ bool DefectBoardPeer::command(const std::string& line, std::string* reply) {
   } else if (word == "junk") {
     sendLine(rest);
   } else if (word == "raw") {
-    sendRaw(unescape(rest));
+    sendRaw(sim::unescapeConsole(rest));
   } else if (word == "noise") {
     if (!onOff(noise_)) return false;
   } else if (word == "mute") {
