@@ -247,6 +247,9 @@ StationOptions ProductionOptions(StationHooks hooks) {
                                       [&s]() -> cutlist::frmProfileDiagram& {
                                         return *s.screens().get<cutlist::frmProfileDiagram>(
                                             screen::frmProfileDiagram);
+                                      },
+                                      [built] {
+                                        if (built->defecting) built->defecting->Display();
                                       }},
         s.notices(), s.shellState().positionTexts());
     apis.cutListRun.wire(*built->run);

@@ -154,6 +154,7 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls
   connect(cmdOpen, &QPushButton::clicked, this, [this] { cmdOpen_Click(); });
   connect(cmdCloseList, &QPushButton::clicked, this, [this] { cmdCloseList_Click(); });
   connect(cmdListAll, &QPushButton::clicked, this, [this] { cmdListAll_Click(); });
+  connect(cmdStartScanning, &QPushButton::clicked, this, [this] { cmdStartScanning_Click(); });
   connect(cmdMain, &QPushButton::clicked, this, [this] { cmdMain_Click(); });
   connect(cmdNextGroup, &QPushButton::clicked, this,
           [this] { guarded([this] { DisplayNextGroup(state_.CurrentGroupingNum); }); });
@@ -371,6 +372,17 @@ void frmMainCQ::GetShortAndLong(double& shortLength, double& longLength) {
     shortLength = std::min(shortLength, length);
     longLength = std::max(longLength, length);
   }
+}
+
+void frmMainCQ::cmdStartScanning_Click() {
+  const long g = state_.CurrentGroupingNum;
+  const bool partsLeft = g >= 1 && g <= groupings_.PartGroupingCount() &&
+                         groupings_.GetPartGrouping(g)->TotalQuantity() >= 1;
+  if (!partsLeft) {
+    notices_.QueueMessage("THERE ARE NO PARTS LEFT FOR THE CURRENT PART GROUPING.");
+    return;
+  }
+  if (calls_.displayDefecting) calls_.displayDefecting();
 }
 
 void frmMainCQ::ClearSelectedRow() {

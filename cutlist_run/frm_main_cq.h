@@ -60,6 +60,8 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
     std::function<bool()> plpAvailable;
     // The enlarged profile picture screen.
     std::function<cutlist::frmProfileDiagram&()> profileDiagram;
+    // "Defect Board": the defecting screen for a board of the current grouping.
+    std::function<void()> displayDefecting;
   };
   frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls, Notices& notices,
             const PositionTexts& positions);
@@ -98,6 +100,8 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   bool AutoUseLengthTicked() override;
   long PartGroupingCount() override { return groupings_.PartGroupingCount(); }
   void GetShortAndLong(double& shortLength, double& longLength) override;
+  // "Defect Board": the defecting screen while the current grouping has parts left.
+  void cmdStartScanning_Click();
 
   // ---- The run's own operations ----
   void Initialize();
