@@ -45,8 +45,9 @@ QLabel* title(QWidget* parent, const char* caption) {
   QLabel* l = ui::addLabel(parent, "Label3", caption, {60, 60, 11835, 375}, ui::Align::Centre);
   ui::setBackColor(l, kDarkRed);
   ui::setForeColor(l, kYellow);
-  ui::setFont(l, "Arial", 14.25, true);
+  ui::setFont(l, "Arial", 14.25);
   l->setFrameShape(QFrame::Box);
+  l->setAlignment(Qt::AlignCenter);
   ui::fitCaption(l);
   return l;
 }
@@ -261,6 +262,8 @@ frmScannerTest::frmScannerTest(ui::MdiFrame& frame, Services& services)
     ui::setBackColor(l, ui::vbWhite);
     ui::setFont(l, "Microsoft Sans Serif", 15.75, true);
     ui::setForeColor(l, ui::vbBlack);
+    l->setAlignment(Qt::AlignCenter);
+    l->setContentsMargins(0, 0, 0, 0);
     return l;
   };
   lblScaleFactor = caption("lblScaleFactor", "BARCODE SCANNER SLOPE", 660);
