@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "boards/frm_scanner_screens.h"
 #include "config/messages.h"
 #include "config/screen_names.h"
 #include "cutlist/frm_location_settings.h"
@@ -27,6 +28,7 @@
 #include "pusher/board_optimisation.h"
 #include "pusher/defect_input.h"
 #include "pusher/frm_auto_pusher.h"
+#include "pusher/frm_defecting.h"
 #include "pusher/frm_cq_auto_run_dialogs.h"
 #include "pusher/frm_cq_motion_dialogs.h"
 #include "pusher/frm_cq_run_time_kerf_adjust.h"
@@ -58,6 +60,9 @@ struct Built {
   PusherRun* pusherRun = nullptr;
   frmAutoPusher* autoPusher = nullptr;
   work_orders::frmWorkOrder* workOrder = nullptr;
+  DefectInput* defects = nullptr;
+  PusherBoardOptimiser* optimiser = nullptr;
+  frmDefecting* defecting = nullptr;
 };
 
 }  // namespace
@@ -177,7 +182,8 @@ StationOptions ProductionOptions(StationHooks hooks) {
         s.parentForm(), s.services(), s.pusherMode(), *built->pusherRun,
         frmPusherBoardRun::Calls{apis.cutListRun, apis.workOrders, apis.autoPusher,
                                  apis.defecting, apis.inkJet, apis.shell},
-        s.notices(), s.shellState().positionTexts(), [] { return nullptr; });
+        s.notices(), s.shellState().positionTexts(),
+        [built]() -> DefectingScreen* { return built->defecting; });
     built->pusherRun->setScreen(run);
     return run;
   };
@@ -215,6 +221,32 @@ StationOptions ProductionOptions(StationHooks hooks) {
     return d;
   };
 
+  // The bar-code scanner's calibration and its test.
+  options.screens[screen::frmScannerSetup] = [](Station& s) -> ui::Screen* {
+    return new frmScannerSetup(s.parentForm(), s.services());
+  };
+  options.screens[screen::frmScannerTest] = [](Station& s) -> ui::Screen* {
+    return new frmScannerTest(s.parentForm(), s.services());
+  };
+  // The defecting screen: the defect input's, the run's and the optimisation's way back to it,
+  // the defect list's echo, and a follower of the open list for its parts summary.
+  options.screens[screen::frmDefecting] = [built, &apis](Station& s) -> ui::Screen* {
+    auto* d = new frmDefecting(s.parentForm(), s.services(), s.pusherMode(), *built->defects,
+                               *built->pusherRun,
+                               frmDefecting::Calls{apis.drive, apis.cutListRun, apis.defecting},
+                               [o = built->optimiser] { o->OptimizePusherBoard(true); });
+    built->defecting = d;
+    built->defects->setDefectingScreen(d);
+    built->defects->setDefectEcho(d);
+    built->pusherRun->setDefectingScreen(d);
+    built->optimiser->showDefecting = [d] { d->Display(); };
+    built->run->addOpenListFollower(
+        [d](const cutlist::Layout* layout, const cutlist::PartGroupings* groupings) {
+          d->setOpenList(layout, groupings);
+        });
+    return d;
+  };
+
   options.wireApis = [built, &apis](Station& s) {
     built->optimize = new cutlist::frmOptimize(
         s.parentForm(), s.services(), cutlist::frmOptimize::Calls{apis.cutListRun, apis.offsets, apis.shell},
@@ -231,6 +263,9 @@ StationOptions ProductionOptions(StationHooks hooks) {
                                       apis.offsets,
                                       [optimize = built->optimize]() -> QTextEdit* {
                                         return optimize->txtOnScreenLabel;
+                                      },
+                                      [built] {
+                                        if (built->defecting) built->defecting->Display();
                                       }},
         s.notices(), s.shellState().positionTexts());
     apis.cutListRun.wire(*built->run);
@@ -334,6 +369,9 @@ StationOptions ProductionOptions(StationHooks hooks) {
             [&s] { return s.screens().get<frmPusherBoardRun>(screen::frmPusherBoardRun); },
             [&s] { return s.screens().find(screen::frmKeyboard); }});
     apis.autoPusher.wire(*built->autoPusher);
+    defects->setDefectBoard(&s.defectBoard());
+    built->defects = defects.get();
+    built->optimiser = optimiser.get();
   };
   return options;
 }

@@ -1,12 +1,14 @@
 #pragma once
-// The defect-marking button board as the defect input resets it ("R"). Its link implements it;
-// until it is built nothing is sent.
+// The defect-marking button board as the defect input reaches it: the start-up opens its port
+// and Start Defecting resets it ("R"). Its link implements it; until one is set nothing is sent
+// and the port stays closed.
 namespace tsst {
 
 class DefectBoard {
  public:
   virtual ~DefectBoard() = default;
   virtual void ResetBoard() {}
+  virtual bool OpenComm() { return false; }
 };
 
 }  // namespace tsst

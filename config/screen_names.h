@@ -17,6 +17,7 @@ inline constexpr char frmCQRunTimeKerfAdjust[] = "frmCQRunTimeKerfAdjust";
 inline constexpr char frmCalcEntry[] = "frmCalcEntry";
 inline constexpr char frmCorrection[] = "frmCorrection";
 inline constexpr char frmCqConfirmCutAfterCancel[] = "frmCqConfirmCutAfterCancel";
+inline constexpr char frmDefecting[] = "frmDefecting";
 inline constexpr char frmDefectingBR[] = "frmDefectingBR";
 inline constexpr char frmDiagnostics[] = "frmDiagnostics";
 inline constexpr char frmDoubleMiterNotchSettings[] = "frmDoubleMiterNotchSettings";
@@ -103,6 +104,7 @@ inline constexpr const char* kAll[] = {
     frmCalcEntry,
     frmCorrection,
     frmCqConfirmCutAfterCancel,
+    frmDefecting,
     frmDefectingBR,
     frmDiagnostics,
     frmDoubleMiterNotchSettings,

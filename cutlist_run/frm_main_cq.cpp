@@ -213,6 +213,7 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls
   connect(cmdOpen, &QPushButton::clicked, this, [this] { cmdOpen_Click(); });
   connect(cmdCloseList, &QPushButton::clicked, this, [this] { cmdCloseList_Click(); });
   connect(cmdListAll, &QPushButton::clicked, this, [this] { cmdListAll_Click(); });
+  connect(cmdStartScanning, &QPushButton::clicked, this, [this] { cmdStartScanning_Click(); });
   connect(cmdMain, &QPushButton::clicked, this, [this] { cmdMain_Click(); });
   connect(cmdNextGroup, &QPushButton::clicked, this,
           [this] { guarded([this] { DisplayNextGroup(state_.CurrentGroupingNum); }); });
@@ -394,6 +395,38 @@ bool frmMainCQ::AutoUseLengthShown() { return chkAutoLoadOutUsingLastLength->isV
 bool frmMainCQ::AutoUseLengthTicked() { return chkAutoLoadOutUsingLastLength->isChecked(); }
 
 void frmMainCQ::ResetMoveArray() { queue_.ResetMoveArray(); }
+
+void frmMainCQ::GetShortAndLong(double& shortLength, double& longLength) {
+  shortLength = 0;
+  longLength = 0;
+  if (!DBCon() || fgCutList->Rows() <= 2) return;
+  const long lengthCol = layout_.GetLengthGridCol();
+  const long quantityCol = layout_.GetQuantityGridCol();
+  if (lengthCol < 0 || quantityCol < 0 || lengthCol >= fgCutList->Cols() ||
+      quantityCol >= fgCutList->Cols())
+    return;
+  // No row with parts left keeps the shortest at its start value.
+  shortLength = 10000000000.0;
+  for (int r = 2; r < fgCutList->Rows(); ++r) {
+    const double length = vb::Val(fgCutList->TextMatrix(r, static_cast<int>(lengthCol)).toStdString());
+    const double quantity =
+        vb::Val(fgCutList->TextMatrix(r, static_cast<int>(quantityCol)).toStdString());
+    if (quantity <= 0 || length <= 0) continue;
+    shortLength = std::min(shortLength, length);
+    longLength = std::max(longLength, length);
+  }
+}
+
+void frmMainCQ::cmdStartScanning_Click() {
+  const long g = state_.CurrentGroupingNum;
+  const bool partsLeft = g >= 1 && g <= groupings_.PartGroupingCount() &&
+                         groupings_.GetPartGrouping(g)->TotalQuantity() >= 1;
+  if (!partsLeft) {
+    notices_.QueueMessage("THERE ARE NO PARTS LEFT FOR THE CURRENT PART GROUPING.");
+    return;
+  }
+  if (calls_.displayDefecting) calls_.displayDefecting();
+}
 
 void frmMainCQ::ClearSelectedRow() {
   state_.SelectedSecOpText.clear();

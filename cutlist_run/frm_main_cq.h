@@ -70,6 +70,8 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
     Slot<OffsetsApi>& offsets;
     // The optimise screen's on-screen label box (form 1 of OnScreenLabel); null: none.
     std::function<QTextEdit*()> optimizeLabelBox;
+    // "Defect Board": the defecting screen for a board of the current grouping.
+    std::function<void()> displayDefecting;
   };
   frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls, Notices& notices,
             const PositionTexts& positions);
@@ -107,6 +109,9 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   bool AutoUseLengthShown() override;
   bool AutoUseLengthTicked() override;
   long PartGroupingCount() override { return groupings_.PartGroupingCount(); }
+  void GetShortAndLong(double& shortLength, double& longLength) override;
+  // "Defect Board": the defecting screen while the current grouping has parts left.
+  void cmdStartScanning_Click();
 
   // ---- The run's own operations ----
   void Initialize();

@@ -922,5 +922,41 @@ TEST_F(RunScreenTest, Screenshot) {
   std::cout << test::screenshot(&station->parentForm(), "cutlist_run_wood.png") << "\n";
 }
 
+// "Defect Board" opens the defecting screen with the grouping's summary: its defining fields,
+// and the shortest and longest part left; with no grouping left to cut it only queues its text.
+TEST_F(RunScreenTest, DefectBoardOpensTheDefectingScreenWhilePartsAreLeft) {
+  run().DisplayForm();
+  open("c:\\cutlists\\WoodExampleList.TDB");
+  ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  test::click(&run(), "cmdStartScanning");
+  ASSERT_TRUE(shown(screen::frmDefecting));
+  auto* summary =
+      station->screens().at(screen::frmDefecting).findChild<ui::Grid*>("fgPartsSummary");
+  ASSERT_NE(summary, nullptr);
+  const int cols = summary->Cols();
+  EXPECT_EQ(summary->TextMatrix(0, cols - 2).toStdString(), "SHORT");
+  double shortest = 0, longest = 0;
+  run().GetShortAndLong(shortest, longest);
+  EXPECT_GT(longest, 0);
+  EXPECT_LE(shortest, longest);
+  EXPECT_EQ(summary->TextMatrix(1, cols - 2).toStdString(), vb::CStr(vb::Round(shortest, 3)));
+  EXPECT_EQ(summary->TextMatrix(1, cols - 1).toStdString(), vb::CStr(vb::Round(longest, 3)));
+  const auto& layout = run().layout();
+  const auto grouping = run().groupings().GetPartGrouping(run().CurrentPartGroupingNum());
+  ASSERT_GT(layout.GetNumSortItems(), 0);
+  for (long i = 1; i <= layout.GetNumSortItems(); ++i) {
+    const int c = static_cast<int>(layout.GetSortItemGridCol(i));
+    EXPECT_EQ(summary->TextMatrix(1, c).toStdString(), grouping->SortItemValue(i)) << i;
+    EXPECT_FALSE(summary->ColHidden(c)) << i;
+  }
+  EXPECT_FALSE(summary->ColHidden(static_cast<int>(layout.GetQuantityGridCol())));
+
+  // Every quantity set to 0: nothing is left to cut.
+  run().SetAllRemQty(0);
+  test::click(&run(), "cmdStartScanning");
+  EXPECT_EQ(station->notices().queueWindow().Label1->text().toStdString(),
+            "THERE ARE NO PARTS LEFT FOR THE CURRENT PART GROUPING.");
+}
+
 }  // namespace
 }  // namespace tsst::cutlist_run

@@ -70,7 +70,8 @@ void DefectInput::ProcessDefectInput(const std::string& message, double position
 }
 
 void DefectInput::StartDefecting(bool optimize) {
-  state_.CurrentKnots = std::make_shared<cKnots>(services_);
+  // The list echoes its marks only while DefectOptimize is set (from the defecting screen).
+  state_.CurrentKnots = std::make_shared<cKnots>(services_, echo_);
   state_.DefectingStarted = true;
   state_.DefectStartPending = false;
   state_.BeginningOfBoardSet = false;

@@ -35,10 +35,12 @@ class DefectInput : public DefectingApi {
   // The defecting screen and the defect board (none: nothing answers).
   void setDefectingScreen(DefectingScreen* screen) { defecting_ = screen; }
   void setDefectBoard(DefectBoard* board) { board_ = board; }
+  // Where a list started from the defecting screen echoes its marks (none: nowhere).
+  void setDefectEcho(DefectEcho* echo) { echo_ = echo; }
 
   // ---- DefectingApi ----
-  // The board's port stays closed until its link is built.
-  bool OpenComm() override { return false; }
+  // The start-up opens the board's port through here (closed while no board is set).
+  bool OpenComm() override { return board_ && board_->OpenComm(); }
   void ProcessDefectInput(const std::string& message, double position) override;
   void RunPusherBoard(double length) override;
   void AddBarPart(int index, double length, const std::string& label1, const std::string& label2,
@@ -68,6 +70,7 @@ class DefectInput : public DefectingApi {
   std::function<void(const std::string&)> queueMessage_;
   DefectingScreen* defecting_ = nullptr;
   DefectBoard* board_ = nullptr;
+  DefectEcho* echo_ = nullptr;
 };
 
 }  // namespace tsst

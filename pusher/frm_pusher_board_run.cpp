@@ -16,6 +16,7 @@
 #include "platform/fs/paths.h"
 #include "platform/ui/frame.h"
 #include "platform/vb/vb.h"
+#include "pusher/plot_view.h"
 
 namespace tsst {
 
@@ -66,17 +67,14 @@ class BoardPlotView : public QWidget {
   BoardPlotView(QWidget* parent, const BoardPlot& plot) : QWidget(parent), plot_(plot) {
     setObjectName("Picture1");
     setAttribute(Qt::WA_OpaquePaintEvent);
-    clear_.load(QString::fromStdString((fs::programFolder() / "ClearSpan.bmp").string()));
+    clear_ = clearSpanPicture();
   }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    const double t = ui::twipsPerPixel();
-    auto px = [t](const PlotRect& r) {
-      return QRectF(r.left / t, r.top / t, r.width / t, r.height / t);
-    };
+    const auto px = &plotPixels;
     const PlotRect& band = plot_.band();
     if (plot_.scale() > 0) p.fillRect(px(band), ui::vbColor(ui::vbRed));
     // Clear material over the red band: waste and defects stay red.

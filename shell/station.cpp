@@ -97,6 +97,7 @@ std::vector<ScreenEntry> DefaultScreenTable() {
       {screen::frmPartGroupings, "HR"},  {screen::frmSync, "LH"},
       {screen::frmExit, "LH"},           {screen::frmTalArray, "LHR"},
       {screen::frmCorrection, "LHR"},
+      {screen::frmDefecting, "LH"},
       // Left alone by start-up until called for.
       {screen::frmTabletMode, ""},       {screen::frmSawCycle, ""},
       {screen::frmMainLoadEntry, ""},    {screen::frmOptions, ""},
@@ -178,8 +179,9 @@ std::vector<ScreenEntry> DefaultScreenTable() {
       "cmdBackSpace", "cmdMain", "cmdHelp", "Command1", "cmdEnter", "Option1", "Option2",
       "cmdBreakIn", "cmdHome", "Frame2", "cmdSaveChanges", "cmdErrorCorrection", "lblKerf"};
   entry(screen::frmParms).controls = {"cmdDoubleMiterNotchSettings"};
-  entry(screen::frmJoystickTest).controls = {"ProgressBar1", "Label1", "Shape1", "Shape3",
-                                       "Shape4",       "Shape5", "Shape6", "cmdLoader"};
+  entry(screen::frmJoystickTest).controls = {"ProgressBar1", "Label1", "Shape1", "Shape2",
+                                             "Shape3",       "Shape4", "Shape5", "Shape6",
+                                             "cmdLoader"};
   entry(screen::frmScale).controls = {"lblLamp", "Shape1", "lblPos"};
   entry(screen::frmIndexMsg).controls = {"Label1", "Command1", "cmdCancel"};
   entry(screen::frmJog).controls = {"lblPos"};
@@ -245,6 +247,8 @@ Station::Station(StationOptions options)
       RemoteCalls{plugs_.drive, plugs_.driveReports, plugs_.shell, plugs_.offsets});
   plugs_.remote.wire(*remote_);
   buildInkJetLink();
+  defectBoard_ = std::make_unique<DefectBoardLink>(
+      services_, DefectBoardCalls{plugs_.defecting, plugs_.setup});
   placeholders_ = std::make_unique<Placeholders>();
   if (options.wireApis) options.wireApis(*this);
   wireSettingsNeighbours();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "boards/api/defecting_api.h"
+#include "boards/defect_board_link.h"
 #include "config/device_ports.h"
 #include "config/messages.h"
 #include "config/observable.h"
@@ -186,6 +187,8 @@ class Station : public ShellApi {
   RemoteLink& remote() { return *remote_; }
   // The ink-jet marking printer's link (the ink-jet slot).
   InkJetLink& inkJet() { return *inkJet_; }
+  // The defect-marking button board's link (its marks go to the defecting slot).
+  DefectBoardLink& defectBoard() { return *defectBoard_; }
   // The links to bin-light arrays 1 and 2.
   BinLightLink& binLightLink(int array) { return array == 2 ? binLight2_ : binLight1_; }
   // Pusher mode's one set of shared values (the board being marked, cut and run).
@@ -280,6 +283,7 @@ class Station : public ShellApi {
   std::unique_ptr<Notices> notices_;
   std::unique_ptr<RemoteLink> remote_;
   std::unique_ptr<InkJetLink> inkJet_;
+  std::unique_ptr<DefectBoardLink> defectBoard_;
   std::unique_ptr<Placeholders> placeholders_;
   std::vector<ScreenEntry> table_;
   ScreenSet screens_;

@@ -108,6 +108,9 @@ class CutListRunApi : public SubsystemApi {
   virtual bool AutoRunActive() const = 0;
   // Another automatic run screen (the auto pusher's LOAD) takes charge.
   virtual void SetAutoRunActive(bool active) = 0;
+  // The shortest and longest part length left in the shown grouping (the defecting screen's
+  // summary); 0 and 0 when no list is open or it has no rows.
+  virtual void GetShortAndLong(double& shortLength, double& longLength) = 0;
 };
 
 // Without the run: no list is open, one piece is stacked, nothing else happens.
@@ -160,6 +163,10 @@ class CutListRunStandIn : public CutListRunApi {
   long PartGroupingCount() override { return 0; }
   bool AutoRunActive() const override { return false; }
   void SetAutoRunActive(bool) override {}
+  void GetShortAndLong(double& shortLength, double& longLength) override {
+    shortLength = 0;
+    longLength = 0;
+  }
 };
 
 }  // namespace tsst

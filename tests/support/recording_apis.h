@@ -108,6 +108,9 @@ class RecordingCutListRun : public CutListRunStandIn, public Noting {
   void SetAutoRunActive(bool active) override {
     TSST_FORWARD(CutListRunStandIn, SetAutoRunActive(active));
   }
+  void GetShortAndLong(double& shortLength, double& longLength) override {
+    TSST_FORWARD(CutListRunStandIn, GetShortAndLong(shortLength, longLength));
+  }
   void SetOwnsRedButton(bool owns) override {
     TSST_FORWARD(CutListRunStandIn, SetOwnsRedButton(owns));
   }

@@ -2,27 +2,6 @@
 
 namespace tsst::remotesim {
 
-namespace {
-
-// The console's escapes: "^D" for EOT, "\r" for CR, "\n" for LF.
-std::string unescape(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const std::string two = text.substr(i, 2);
-    if (two == "^D") out += '\x04';
-    else if (two == "\\r") out += '\r';
-    else if (two == "\\n") out += '\n';
-    else {
-      out += text[i];
-      continue;
-    }
-    ++i;
-  }
-  return out;
-}
-
-}  // namespace
-
 void RemoteSimulator::receive(const std::string& bytes) {
   for (char c : bytes) {
     if (c == '\n' && !buffer_.empty() && buffer_.back() == '\r') {
@@ -47,9 +26,9 @@ bool RemoteSimulator::command(const std::string& line, std::string* reply) {
   const std::string word = line.substr(0, space);
   const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
   if (word == "send") {
-    sendLine(unescape(rest));
+    sendLine(sim::unescapeConsole(rest));
   } else if (word == "raw") {
-    sendRaw(unescape(rest));
+    sendRaw(sim::unescapeConsole(rest));
   } else if (line == "id") {
     sendLine("\x04" "1");
   } else if (line == "lines") {

@@ -7,6 +7,25 @@
 
 namespace tsst::sim {
 
+std::string unescapeConsole(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const std::string two = text.substr(i, 2);
+    if (two == "^D") {
+      out += '\x04';
+    } else if (two == "\\r") {
+      out += '\r';
+    } else if (two == "\\n") {
+      out += '\n';
+    } else {
+      out += text[i];
+      continue;
+    }
+    ++i;
+  }
+  return out;
+}
+
 SimulatedPeer::SimulatedPeer() : delayed_(std::make_unique<QObject>()) {}
 
 SimulatedPeer::~SimulatedPeer() = default;

@@ -56,6 +56,9 @@ class SimulatedPeer {
   std::unique_ptr<QObject> delayed_;  // owns the answers still on their way
 };
 
+// The consoles' escapes in a typed text: "^D" for EOT, "\r" for CR and "\n" for LF.
+std::string unescapeConsole(const std::string& text);
+
 // Attaches a peer to port number n of this process: the station's port n then reaches it
 // without a device file. What the port writes also stays in line() for a test to take.
 class InProcessLink {

@@ -1,0 +1,425 @@
+// The defecting screen driven as an operator would, offscreen: its states and start buttons,
+// the marks inserted in start order, renumbered and deleted, the board plot (to the high limit,
+// to the board's end, mirrored, and a board of no length), the demonstration buttons, CANCEL and
+// CutQueue, nothing fitting the board; and a whole board over the drive's and the defect
+// board's simulators on pseudo-terminals, from Move To Defect Start to DONE.
+#include "pusher/frm_defecting.h"
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <cmath>
+#include <iostream>
+
+#include "app/station_apis.h"
+#include "config/screen_names.h"
+#include "platform/ui/controls.h"
+#include "pusher/frm_pusher_board_run.h"
+#include "pusher/pusher_fakes.h"
+#include "pusher/pusher_sim_fixture.h"
+#include "tests/support/station_test.h"
+#include "tests/support/ui_test.h"
+#include "tools/defect_sim/defect_peer.h"
+
+namespace tsst::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+bool shown(const QWidget* w) { return !w->isHidden(); }
+
+// The cut-list run as the defecting screen and the run's end ask it.
+class CutList : public GroupingCutList {
+ public:
+  long OutOfPartsState() override { return outOfParts; }
+  void SetOwnsRedButton(bool owns) override { ownsRed = owns; }
+  bool OwnsRedButton() override { return ownsRed; }
+  void GetShortAndLong(double& s, double& l) override {
+    s = shortest;
+    l = longest;
+  }
+  long outOfParts = 2;
+  bool ownsRed = true;
+  double shortest = 7, longest = 10;
+};
+
+// The grid's data rows, each as its visible cells joined by "|".
+Lines rows(const ui::Grid& g, int lastCol = 3) {
+  Lines out;
+  for (int r = 1; r < g.Rows(); ++r) {
+    std::string row;
+    for (int c = 0; c <= lastCol; ++c)
+      row += (c ? "|" : "") + g.TextMatrix(r, c).toStdString();
+    out.push_back(row);
+  }
+  return out;
+}
+
+void touchRow(ui::Grid& g, int row) {
+  QTest::mouseClick(g.view()->viewport(), Qt::LeftButton, {}, g.cellRect(row, 1).center());
+}
+
+class DefectingScreenTest : public StationTest {
+ protected:
+  void SetUp() override {
+    StationTest::SetUp();
+    build();
+    apis().cutListRun.wire(cutList);
+    apis().drive.wire(drive);
+    services().units.useForTests(1000, 1000);  // inches, 1000 counts to the inch
+    Settings& s = settings();
+    s.setDemoMode(true);
+    s.setHiLimit(0, 100);
+    s.setLoLimit(0, 0);
+    s.setDefectStartIn(12);
+  }
+  frmDefecting& screen() { return *station->screens().get<frmDefecting>(screen::frmDefecting); }
+  PusherModeState& mode() { return station->pusherMode(); }
+  Lines b6() const {
+    Lines out;
+    for (const auto& c : drive.sent)
+      if (c.rfind("23 B6", 0) == 0) out.push_back(c.substr(3, 4));
+    return out;
+  }
+
+  CutList cutList;
+  SendingDrive drive;
+};
+
+// Display opens state 0 with the start button where the stop is; Start Defecting, the end of
+// the board and CANCEL walk the frames and buttons through the states, the drive told "B6=1"
+// and "B6=0".
+TEST_F(DefectingScreenTest, TheStatesOfferTheirFramesAndButtons) {
+  settings().setDemoMode(false);
+  frmDefecting& s = screen();
+  struct Start {
+    double counts;
+    bool positioning;
+    bool moveShown, moveEnabled, startShown;
+  };
+  // Away from the start, a move under way, within 0.15 inch of the start.
+  const Start starts[] = {{5000, false, true, true, false},
+                          {5000, true, true, false, false},
+                          {12150, false, false, false, true}};
+  for (const Start& c : starts) {
+    drive.counts = c.counts;
+    mode().PositioningMoveSent = c.positioning;
+    s.Display();
+    EXPECT_EQ(shown(s.cmdMoveToDefectStart), c.moveShown) << c.counts;
+    EXPECT_EQ(s.cmdMoveToDefectStart->isEnabled(), c.moveEnabled) << c.counts;
+    EXPECT_EQ(shown(s.cmdStartDefecting), c.startShown) << c.counts;
+  }
+  EXPECT_FALSE(cutList.ownsRed);
+  EXPECT_TRUE(s.Visible());
+  EXPECT_EQ(s.DefectState(), 0);
+  EXPECT_TRUE(shown(s.fraEnable));
+  EXPECT_FALSE(shown(s.fraDefecting));
+  EXPECT_TRUE(shown(s.fraCutQueue));
+  EXPECT_FALSE(shown(s.fraCancel));
+  EXPECT_FALSE(shown(s.cmdDeleteKnot));
+  EXPECT_FALSE(shown(s.cmdDefectPoints));  // demonstration buttons only in that mode
+
+  click(&s, "cmdStartDefecting");
+  EXPECT_EQ(s.DefectState(), 2);
+  EXPECT_EQ(b6(), Lines{"B6=1"});
+  EXPECT_FALSE(shown(s.fraEnable));
+  EXPECT_TRUE(shown(s.fraDefecting));
+  EXPECT_TRUE(shown(s.cmdEOB) && s.cmdEOB->isEnabled());
+  EXPECT_TRUE(shown(s.cmdEOBGo));
+  EXPECT_FALSE(shown(s.cmdOptimize));
+  EXPECT_TRUE(shown(s.cmdDeleteKnot) && s.cmdDeleteKnot->isEnabled());
+  EXPECT_TRUE(shown(s.fraCancel));
+  EXPECT_FALSE(shown(s.fraCutQueue));
+  EXPECT_FALSE(shown(s.cmdAtBB));
+  EXPECT_EQ(ui::caption(s.cmdEOB).toStdString(), "END OF BOARD\r\nWAIT");
+  EXPECT_EQ(s.fgBB[0]->TextMatrix(1, 0).toStdString(), "0.000");
+  EXPECT_EQ(s.fgBB[0]->TextMatrix(1, 1).toStdString(), "12.15");
+
+  drive.counts = 60125;
+  click(&s, "cmdEOB");
+  EXPECT_EQ(s.DefectState(), 3);
+  EXPECT_EQ(b6(), (Lines{"B6=1", "B6=0"}));
+  EXPECT_FALSE(shown(s.cmdEOB));
+  EXPECT_FALSE(shown(s.cmdEOBGo));
+  EXPECT_TRUE(shown(s.cmdOptimize) && s.cmdOptimize->isEnabled());
+  EXPECT_EQ(s.fgBB[1]->TextMatrix(1, 0).toStdString(), "47.975");
+  EXPECT_TRUE(s.fgBB[1]->ColHidden(1));
+
+  // Another state value changes nothing; CANCEL starts over without moving the stop.
+  s.EnableFromDefectState(7);
+  EXPECT_TRUE(shown(s.cmdOptimize));
+  const size_t sent = drive.sent.size();
+  click(&s, "cmdCancel");
+  EXPECT_EQ(b6(), (Lines{"B6=1", "B6=0", "B6=0"}));
+  EXPECT_EQ(drive.sent.size(), sent + 1);
+  EXPECT_EQ(s.DefectState(), 0);
+  EXPECT_TRUE(shown(s.fraCutQueue));
+  EXPECT_FALSE(shown(s.cmdOptimize));
+  EXPECT_EQ(s.fgBB[1]->TextMatrix(1, 0).toStdString(), "");
+  EXPECT_FALSE(mode().DefectingStarted);
+
+  // CutQueue hands the red button back and leaves the marks alone.
+  click(&s, "cmdCutQueue");
+  EXPECT_FALSE(s.Visible());
+  EXPECT_TRUE(cutList.ownsRed);
+}
+
+// The start buttons' table.
+TEST_F(DefectingScreenTest, EnableStartDefectingTable) {
+  frmDefecting& s = screen();
+  s.Display();
+  struct Case {
+    int value;
+    bool moveShown, moveEnabled, startShown, startEnabled;
+  };
+  const Case cases[] = {{0, true, false, false, false},
+                        {1, true, true, false, false},
+                        {2, false, false, true, true},
+                        {3, false, false, false, false},
+                        {-1, false, false, false, false}};
+  for (const Case& c : cases) {
+    s.EnableStartDefecting(c.value);
+    EXPECT_EQ(shown(s.cmdMoveToDefectStart), c.moveShown) << c.value;
+    EXPECT_EQ(s.cmdMoveToDefectStart->isEnabled(), c.moveEnabled) << c.value;
+    EXPECT_EQ(shown(s.cmdStartDefecting), c.startShown) << c.value;
+    EXPECT_EQ(s.cmdStartDefecting->isEnabled(), c.startEnabled) << c.value;
+  }
+  // The red button before Start Defecting presses whichever is offered, nothing while neither.
+  s.EnableStartDefecting(0);
+  s.GotRedButtonPush();
+  EXPECT_EQ(s.DefectState(), 0);
+  EXPECT_TRUE(drive.sent.empty());
+  s.EnableStartDefecting(1);
+  s.GotRedButtonPush();
+  ASSERT_EQ(drive.sent.size(), 1u);  // the move to the defect start
+  EXPECT_FALSE(s.cmdMoveToDefectStart->isEnabled());
+  EXPECT_TRUE(mode().PositioningMoveSent);
+  s.EnableStartDefecting(2);
+  s.GotRedButtonPush();
+  EXPECT_EQ(s.DefectState(), 2);
+}
+
+// In demonstration mode: Got RM offers Start Defecting, the Red Button presses it (BB 10), the
+// Defect Points pairs go in start order, a touched row is deleted and the rest renumbered, the
+// end of the board (140) gives 130 and the plot ends in "BE".
+TEST_F(DefectingScreenTest, MarksGoInStartOrderAndDeleteRenumbers) {
+  frmDefecting& s = screen();
+  s.Display();
+  EXPECT_TRUE(shown(s.cmdDefectPoints));
+  click(&s, "cmdGotRM");
+  EXPECT_TRUE(shown(s.cmdStartDefecting));
+  click(&s, "cmdRedButton");
+  ASSERT_EQ(s.DefectState(), 2);
+  EXPECT_EQ(s.fgBB[0]->TextMatrix(1, 1).toStdString(), "10");
+  for (int i = 0; i < 3; ++i) click(&s, "cmdDefectPoints");
+  EXPECT_EQ(rows(*s.fgKnots, 5), (Lines{"1|20|25|5|30|35", "2|60|65|5|70|75", "3|80|85|5|90|95"}));
+  // Before the end: scaled to the high limit's travel from BB (100 - 10).
+  const defecting::DefectPlot& plot = s.plot();
+  EXPECT_EQ(plot.rightCaption(), "HL");
+  EXPECT_NEAR(plot.PlotScale(), plot.band().width / 90, 1e-9);
+  ASSERT_EQ(plot.knots().size(), 3u);
+  EXPECT_NEAR(plot.knots()[1].box.left, plot.PlotLeft() + 60 * plot.PlotScale(), 1e-9);
+  EXPECT_NEAR(plot.knots()[1].box.width, 5 * plot.PlotScale(), 1e-9);
+  EXPECT_EQ(plot.knots()[1].label, 2);
+  EXPECT_NEAR(plot.knots()[1].number.top + plot.knots()[1].number.height, plot.band().top, 1e-9);
+
+  touchRow(*s.fgKnots, 2);
+  click(&s, "cmdDeleteKnot");
+  EXPECT_EQ(rows(*s.fgKnots), (Lines{"1|20|25|5", "2|80|85|5"}));
+  ASSERT_EQ(mode().CurrentKnots->BoardKnots().size(), 2u);
+  EXPECT_EQ(mode().CurrentKnots->BoardKnots()[1].KS, 80);
+  EXPECT_EQ(s.plot().knots().size(), 2u);
+  // Nothing selected: Delete Defect does nothing.
+  for (int r = 1; r < s.fgKnots->Rows(); ++r) s.fgKnots->setIsSelected(r, false);
+  click(&s, "cmdDeleteKnot");
+  EXPECT_EQ(s.fgKnots->Rows(), 3);
+
+  click(&s, "cmdEOB");
+  EXPECT_EQ(s.fgBB[1]->TextMatrix(1, 0).toStdString(), "130");
+  EXPECT_EQ(plot.rightCaption(), "BE");
+  EXPECT_EQ(plot.leftCaption(), "BS");
+  EXPECT_NEAR(plot.PlotScale(), plot.band().width / 130, 1e-9);
+  // Pairs 4 and 5 still go in after the end; from the sixth press on nothing is sent.
+  click(&s, "cmdDefectPoints");
+  click(&s, "cmdDefectPoints");
+  click(&s, "cmdDefectPoints");
+  EXPECT_EQ(rows(*s.fgKnots), (Lines{"1|5|7|2", "2|20|25|5", "3|80|85|5", "4|100|105|5"}));
+  EXPECT_EQ(s.TestDefectStep(), 7);
+  std::cout << screenshot(&s, "tsst_frmDefecting_demo.png") << "\n";
+}
+
+// Rounding to three decimals, ties to even, shortest text.
+TEST(DefectingRules, GridNumbersAreRoundedTiesToEvenAndShort) {
+  const std::pair<double, const char*> cases[] = {
+      {60, "60"}, {12.5, "12.5"}, {7.125, "7.125"}, {0.0005, "0"}, {0.0015, "0.002"},
+      {2.0625, "2.062"}, {-1.25, "-1.25"}, {1.23456, "1.235"}};
+  for (const auto& [v, text] : cases) EXPECT_EQ(defecting::RoundedText(v), text) << v;
+}
+
+// Mirrored, a defect is drawn from the right; a board whose beginning is at the high limit has
+// no length yet, and its defects are not drawn (never a division by zero).
+TEST_F(DefectingScreenTest, MirroredAndZeroLengthPlots) {
+  settings().setDemoMode(false);
+  settings().setInvertDirection(0, true);
+  frmDefecting& s = screen();
+  drive.counts = 12000;
+  s.Display();
+  click(&s, "cmdStartDefecting");
+  ApisOf(*station).defecting->ProcessDefectInput("KS", 20);
+  ApisOf(*station).defecting->ProcessDefectInput("KE", 30);
+  const defecting::DefectPlot& plot = s.plot();
+  EXPECT_EQ(plot.leftCaption(), "HL");
+  EXPECT_EQ(plot.rightCaption(), "BS");
+  ASSERT_EQ(plot.knots().size(), 1u);
+  EXPECT_NEAR(plot.knots()[0].box.left, plot.PlotRight() - 30 * plot.PlotScale(), 1e-9);
+  EXPECT_NEAR(plot.knots()[0].box.right(), plot.PlotRight() - 20 * plot.PlotScale(), 1e-9);
+
+  settings().setInvertDirection(0, false);
+  drive.counts = 100000;  // at the high limit
+  click(&s, "cmdCancel");
+  click(&s, "cmdMoveToDefectStart");
+  s.EnableStartDefecting(2);
+  click(&s, "cmdStartDefecting");
+  ApisOf(*station).defecting->ProcessDefectInput("KS", 1);
+  ApisOf(*station).defecting->ProcessDefectInput("KE", 2);
+  EXPECT_EQ(rows(*s.fgKnots), Lines{"1|1|2|1"});
+  EXPECT_EQ(s.plot().PlotScale(), 0);
+  EXPECT_TRUE(s.plot().knots().empty());
+  std::cout << screenshot(&s, "tsst_frmDefecting_zero_length.png") << "\n";
+}
+
+// A board nothing fits goes back to the start of the screen with its message.
+TEST_F(DefectingScreenTest, NothingFitsStartsTheBoardOver) {
+  ASSERT_TRUE(cutList.openTemplateList(services()));
+  cutList.add(500, 1);
+  cutList.group();
+  frmDefecting& s = screen();
+  s.Display();
+  click(&s, "cmdGotRM");
+  click(&s, "cmdStartDefecting");
+  click(&s, "cmdDefectPoints");
+  ASSERT_EQ(s.fgKnots->Rows(), 2);
+  click(&s, "cmdEOBGo");
+  EXPECT_EQ(s.DefectState(), 0);
+  EXPECT_EQ(s.fgKnots->Rows(), 1);
+  EXPECT_TRUE(s.Visible());
+  EXPECT_TRUE(shown(s.fraEnable));
+  EXPECT_FALSE(mode().PusherBoardActive);
+}
+
+// ---- A whole board over the simulators ----
+
+class DefectingStationTest : public PusherSimTest<CutList> {
+ protected:
+  static constexpr int kBoardPort = 7;
+  void SetUp() override {
+    options.wireApis = [this](Station& s) { ApisOf(s).cutListRun.wire(cutList); };
+    DriveLinkTest::SetUp();
+    portsLeadNowhere();
+    services().units.useForTests(3466, 3466);  // inches, 3466 counts to the inch
+    Settings& s = settings();
+    pusherMachine(s);
+    s.setDriveScale(0, 3466);
+    s.setDefectStartIn(5);
+    s.setHasJoystickDefecting(true);
+    s.setDefectPort(std::to_string(kBoardPort));
+    realTimePauses();
+    driveOnPty();
+    boardLink = std::make_unique<defectsim::PtyLink>(board, 9600);
+    ASSERT_TRUE(boardLink->open(kBoardPort));
+    ASSERT_TRUE(station->defectBoard().OpenComm());
+    // The drive's start-up reported its own I/O option; this board runs by hand.
+    s.setIOOption(2);
+  }
+  void TearDown() override {
+    station->defectBoard().port().close();
+    boardLink.reset();
+    PusherSimTest::TearDown();
+  }
+  frmDefecting& defecting() {
+    return *station->screens().get<frmDefecting>(screen::frmDefecting);
+  }
+  frmPusherBoardRun& run() {
+    return *station->screens().get<frmPusherBoardRun>(screen::frmPusherBoardRun);
+  }
+  bool until(const std::function<bool()>& done) { return clock.pumpUntil(done, 60000); }
+  Lines b6() const {
+    Lines out;
+    for (const auto& l : driveSim.receivedLines())
+      if (l.rfind("B6", 0) == 0) out.push_back(l);
+    return out;
+  }
+  // Inches from the beginning of the board as the board counts them.
+  static std::string count(double inches) { return std::to_string(std::lround(inches * 21671)); }
+
+  defectsim::DefectBoardPeer board;
+  std::unique_ptr<defectsim::PtyLink> boardLink;
+};
+
+TEST_F(DefectingStationTest, ABoardIsMarkedOptimisedRunAndTheNextOneOffered) {
+  add(10, 2);
+  add(7, 1);
+  cutList.group();
+  frmDefecting& d = defecting();
+  d.Display();
+  ASSERT_TRUE(shown(d.cmdMoveToDefectStart));
+  ASSERT_TRUE(d.cmdMoveToDefectStart->isEnabled());
+
+  // The move to the defect start; its report at the start presses Start Defecting.
+  click(&d, "cmdMoveToDefectStart");
+  ASSERT_TRUE(until([&] { return d.DefectState() == 2; }));
+  ASSERT_TRUE(until([&] { return !b6().empty(); }));
+  EXPECT_EQ(b6(), Lines{"B6=1"});
+  ASSERT_TRUE(until([&] { return board.resets() == 1; }));
+  EXPECT_EQ(d.fgBB[0]->TextMatrix(1, 1).toStdString(), "5");
+
+  // The board's marks, with noise, split lines and junk, the later defect first.
+  board.setNoise(true);
+  board.setSplit(3);
+  board.sendMark("KS", count(20));
+  board.command("junk KS12x");
+  board.sendMark("KE", count(22));
+  board.setNoise(false);
+  board.sendMark("KS", count(8));
+  board.sendRaw("\r");
+  board.sendMark("KE", count(9));
+  ASSERT_TRUE(until([&] { return d.fgKnots->Rows() == 3; }));
+  EXPECT_EQ(rows(*d.fgKnots, 5), (Lines{"1|8|9|1|13|14", "2|20|22|2|25|27"}));
+  ASSERT_EQ(d.plot().knots().size(), 2u);
+  EXPECT_LT(d.plot().knots()[0].box.left, d.plot().knots()[1].box.left);
+  std::cout << screenshot(&d, "tsst_frmDefecting_marked.png") << "\n";
+
+  // The stop pushed the board through; the end of the board there, optimised at once.
+  driveSim.command("pos " + std::to_string(41 * 3466));
+  ASSERT_TRUE(until([&] { return ApisOf(*station).drive->CurrentPositionCounts() == 41 * 3466; }));
+  click(&d, "cmdEOBGo");
+  EXPECT_EQ(b6(), (Lines{"B6=1", "B6=0"}));
+  EXPECT_EQ(d.fgBB[1]->TextMatrix(1, 0).toStdString(), "36");
+  ASSERT_TRUE(mode().PusherBoardActive);
+  frmPusherBoardRun& r = run();
+  ASSERT_TRUE(r.Visible());
+  EXPECT_TRUE(r.FromDefectBoard());
+  EXPECT_EQ(r.plot().parts().size(), 3u);
+
+  // The board lies at the stop already: the run goes to its end by the move button.
+  EXPECT_FALSE(r.cmdLoadOut->isEnabled());
+  for (int i = 0; i < 12 && mode().PusherBoardActive; ++i) {
+    ASSERT_TRUE(until([&] { return r.cmdSawComplete->isEnabled() || !mode().PusherBoardActive; }));
+    if (!mode().PusherBoardActive) break;
+    click(&r, "cmdSawComplete");
+  }
+  ASSERT_FALSE(mode().PusherBoardActive);
+
+  // DONE: parts are left, so the defecting screen is back for the next board.
+  click(&r, "cmdDone_0");
+  EXPECT_FALSE(r.Visible());
+  EXPECT_TRUE(d.Visible());
+  EXPECT_EQ(d.DefectState(), 0);
+  EXPECT_EQ(d.fgKnots->Rows(), 1);
+  EXPECT_FALSE(cutList.ownsRed);
+}
+
+}  // namespace
+}  // namespace tsst::test
