@@ -445,7 +445,10 @@ void frmDefecting::ClearDefectGrid() {
   fgKnots->setFixedRows(1);
   const char* headers[] = {"#", "Defect Start", "Defect End", "Length", "Defect Start - Absolute",
                            "Defect End - Absolute"};
-  for (int c = 0; c < 6; ++c) fgKnots->setTextMatrix(0, c, headers[c]);
+  for (int c = 0; c < 6; ++c) {
+    fgKnots->setTextMatrix(0, c, headers[c]);
+    fgKnots->setColAlignment(c, ui::Grid::Align::RightCenter);
+  }
   fgKnots->setColHidden(4, true);
   fgKnots->setColHidden(5, true);
   fit(*fgKnots, ui::geometryTw(fraEnable).left - ui::geometryTw(fgKnots).left - 500,
@@ -464,6 +467,7 @@ void frmDefecting::ClearDefectGrid() {
     }
     fit(g, kGridMax, kGridMax);
   }
+  fgBB[1]->setColAlignment(0, ui::Grid::Align::RightCenter);
   fgBB[1]->setColHidden(1, true);
   fit(*fgBB[1], kGridMax, kGridMax);
 }

@@ -215,6 +215,9 @@ TEST_F(DefectingScreenTest, MarksGoInStartOrderAndDeleteRenumbers) {
   EXPECT_EQ(s.fgBB[0]->TextMatrix(1, 1).toStdString(), "10");
   for (int i = 0; i < 3; ++i) click(&s, "cmdDefectPoints");
   EXPECT_EQ(rows(*s.fgKnots, 5), (Lines{"1|20|25|5|30|35", "2|60|65|5|70|75", "3|80|85|5|90|95"}));
+  for (int c = 0; c < 6; ++c)
+    EXPECT_EQ(s.fgKnots->ColAlignment(c), ui::Grid::Align::RightCenter) << c;
+  EXPECT_EQ(s.fgBB[1]->ColAlignment(0), ui::Grid::Align::RightCenter);
   // Before the end: scaled to the high limit's travel from BB (100 - 10).
   const defecting::DefectPlot& plot = s.plot();
   EXPECT_EQ(plot.rightCaption(), "HL");

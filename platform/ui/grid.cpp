@@ -59,6 +59,7 @@ class GridModel : public QAbstractTableModel {
     bool check = false;
     QStringList combo;
     QString comboText;
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
   };
 
   int rows() const { return static_cast<int>(cells_.size()); }
@@ -94,6 +95,8 @@ class GridModel : public QAbstractTableModel {
         return check ? QVariant() : QVariant(cell.text);
       case Qt::EditRole:
         return cell.text;
+      case Qt::TextAlignmentRole:
+        return QVariant::fromValue(column(c).align);
       case Qt::CheckStateRole:
         if (!check) return {};
         return cell.text == "True" ? Qt::Checked : Qt::Unchecked;
@@ -117,6 +120,12 @@ class GridModel : public QAbstractTableModel {
   }
 
   QVariant headerData(int section, Qt::Orientation o, int role) const override {
+    if (role == Qt::TextAlignmentRole) {
+      if (o == Qt::Horizontal && section + fc < cols())
+        return QVariant::fromValue(column(section + fc).align);
+      if (o == Qt::Vertical && fc > 0 && cols() > 0) return QVariant::fromValue(column(0).align);
+      return {};
+    }
     if (role != Qt::DisplayRole) return {};
     if (o == Qt::Horizontal)
       return fr > 0 && rows() >= fr && section + fc < cols() ? at(fr - 1, section + fc).text
@@ -795,6 +804,23 @@ void Grid::setColCheckBox(int col, bool on) {
     for (int r = model_->fr; r < model_->rows(); ++r)
       model_->at(r, col).text = boolText(truthOf(model_->at(r, col).text));
   if (model_->rows() > model_->fr) model_->changed(model_->fr, col, model_->rows() - 1, col);
+}
+
+Grid::Align Grid::ColAlignment(int col) const {
+  checkCol(col);
+  const Qt::Alignment a = model_->column(col).align;
+  if (a & Qt::AlignRight) return Align::RightCenter;
+  if (a & Qt::AlignHCenter) return Align::CenterCenter;
+  return Align::LeftCenter;
+}
+
+void Grid::setColAlignment(int col, Align align) {
+  checkCol(col);
+  const Qt::Alignment h = align == Align::RightCenter    ? Qt::AlignRight
+                          : align == Align::CenterCenter ? Qt::AlignHCenter
+                                                         : Qt::AlignLeft;
+  model_->column(col).align = h | Qt::AlignVCenter;
+  if (model_->rows() > 0) model_->changed(0, col, model_->rows() - 1, col);
 }
 
 bool Grid::Checked(int row, int col) const { return truthOf(TextMatrix(row, col)); }

@@ -115,6 +115,11 @@ class Grid : public QWidget {
   bool Checked(int row, int col) const;
   void setChecked(int row, int col, bool on);
 
+  // How a column's texts (its heading too) sit in their cells; all are vertically centred.
+  enum class Align { LeftCenter, CenterCenter, RightCenter };
+  Align ColAlignment(int col) const;
+  void setColAlignment(int col, Align align);
+
   // A drop-down list for the column's cells: its entries separated by "|" ("1|2|3"); the
   // operator can only choose an entry. Empty: plain text editing.
   QString ColComboList(int col) const;

@@ -476,6 +476,25 @@ TEST_F(GridTest, ColoursAndStrikeThroughOverRanges) {
   EXPECT_TRUE(grid_->CellFontStrikethru(4, 3));
 }
 
+TEST_F(GridTest, AColumnsAlignmentHoldsForItsCellsAndHeading) {
+  fill(3, 3);
+  QAbstractItemModel* m = grid_->view()->model();
+  const auto align = [](const QVariant& v) { return v.value<Qt::Alignment>(); };
+  EXPECT_EQ(grid_->ColAlignment(2), ui::Grid::Align::LeftCenter);
+  EXPECT_EQ(align(m->index(0, 1).data(Qt::TextAlignmentRole)), Qt::AlignLeft | Qt::AlignVCenter);
+  grid_->setColAlignment(2, ui::Grid::Align::RightCenter);
+  grid_->setColAlignment(0, ui::Grid::Align::CenterCenter);
+  EXPECT_EQ(grid_->ColAlignment(2), ui::Grid::Align::RightCenter);
+  EXPECT_EQ(align(m->index(1, 1).data(Qt::TextAlignmentRole)), Qt::AlignRight | Qt::AlignVCenter);
+  EXPECT_EQ(align(m->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole)),
+            Qt::AlignRight | Qt::AlignVCenter);
+  EXPECT_EQ(align(m->index(1, 0).data(Qt::TextAlignmentRole)), Qt::AlignLeft | Qt::AlignVCenter);
+  // The fixed column is the row headings.
+  EXPECT_EQ(align(m->headerData(0, Qt::Vertical, Qt::TextAlignmentRole)),
+            Qt::AlignHCenter | Qt::AlignVCenter);
+  EXPECT_THROW(grid_->setColAlignment(3, ui::Grid::Align::RightCenter), std::exception);
+}
+
 TEST_F(GridTest, WidthsHiddenColumnsAndFittingToContents) {
   fill(4, 5);
   grid_->setColWidth(4, 3000);
