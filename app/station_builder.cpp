@@ -28,6 +28,7 @@
 #include "pusher/defect_input.h"
 #include "pusher/frm_cq_auto_run_dialogs.h"
 #include "pusher/frm_cq_motion_dialogs.h"
+#include "pusher/frm_cq_run_time_kerf_adjust.h"
 #include "pusher/frm_pusher_board_run.h"
 #include "pusher/pusher_run.h"
 #include "shell/parent_form.h"
@@ -206,6 +207,12 @@ StationOptions ProductionOptions(StationHooks hooks) {
   options.screens[screen::frmCQToolSafeError] = [built](Station& s) -> ui::Screen* {
     auto* d = new frmCQToolSafeError(s.parentForm(), s.services().settings);
     built->pusherRun->dialogs().toolSafe = [d](int code) { d->Display(code); };
+    return d;
+  };
+  options.screens[screen::frmCQRunTimeKerfAdjust] = [built, &apis](Station& s) -> ui::Screen* {
+    auto* d = new frmCQRunTimeKerfAdjust(s.parentForm(), s.services(), *built->pusherRun,
+                                         s.notices(), apis.shell);
+    built->pusherRun->dialogs().kerfAdjust = [d](int from) { d->Display(from); };
     return d;
   };
 

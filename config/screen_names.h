@@ -13,6 +13,7 @@ inline constexpr char frmCQLabels[] = "frmCQLabels";
 inline constexpr char frmCQMotionError[] = "frmCQMotionError";
 inline constexpr char frmCQMotionLockOut[] = "frmCQMotionLockOut";
 inline constexpr char frmCQToolSafeError[] = "frmCQToolSafeError";
+inline constexpr char frmCQRunTimeKerfAdjust[] = "frmCQRunTimeKerfAdjust";
 inline constexpr char frmCalcEntry[] = "frmCalcEntry";
 inline constexpr char frmCorrection[] = "frmCorrection";
 inline constexpr char frmCqConfirmCutAfterCancel[] = "frmCqConfirmCutAfterCancel";
@@ -98,6 +99,7 @@ inline constexpr const char* kAll[] = {
     frmCQMotionError,
     frmCQMotionLockOut,
     frmCQToolSafeError,
+    frmCQRunTimeKerfAdjust,
     frmCalcEntry,
     frmCorrection,
     frmCqConfirmCutAfterCancel,

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextEdit>
 #include <algorithm>
 #include <optional>
 
@@ -57,12 +58,11 @@ QLabel* label(QWidget* parent, const char* name, const char* caption, const ui::
 
 frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls,
                      Notices& notices, const PositionTexts& positions)
-    : ui::Screen(frame, screen::frmMainCQ, {1, 1, 15000, 10200}),
+    : ui::Screen(frame, screen::frmMainCQ, {1, 1, kRunScreenDesignWidth, kRunScreenDesignHeight}),
       services_(services), calls_(calls), notices_(notices) {
   setCaptionText("Ardent Tooling: Automatic CutList");
   ui::setBackColor(this, kNavy);
 
-  lblHeading = label(this, "lblHeading", "CutQueue Screen", {120, 60, 3600, 375}, 14.25, true);
   lblPos = label(this, "lblPos", "Current Pos: 888.888", {3840, 60, 3600, 375}, 14.25, true);
   FollowPositionTexts(*this, positions);
   lblSingleCutlistMode =
@@ -137,6 +137,49 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls
   ui::setFont(lblToast, "Arial", 15.75);
   lblToast->setWordWrap(true);
 
+  // The title band with the mode's look, the red button's circle and the mode's buttons; the
+  // black bottom band with UNLOAD, the on-screen label and PART CUT (the defect board button in
+  // its place); the quantity warning over the middle. Every control then goes to its designed
+  // place (run_screen_layout.cpp).
+  Label3 = label(this, "Label3", "CutQueue\r\nSaw Stop", {}, 12, true);
+  Label3->lower();  // the band lies under the controls on it
+  Shape1 = ui::addShape(this, "Shape1", {}, ui::vbRed);
+  Shape1->setStyleSheet("background: red; border: 1px solid black; border-radius: 7px;");
+  cdmToggleMode = button(this, "cdmToggleMode", "Toggle Mode", {});
+  cmdOffset = button(this, "cmdOffset", "OFFSET = NONE", {});
+  Image1 = ui::addLabel(this, "Image1", {}, {});
+  Image1->setScaledContents(true);
+  cmdPurgePrinter = button(this, "cmdPurgePrinter", "PURGE PRINTER", {});
+  Frame1 = ui::addFrame(this, "Frame1", "", {});
+  ui::setBackColor(Frame1, ui::vbBlack);
+  Frame1->setFlat(true);
+  cmdUnload = button(Frame1, "cmdUnload", "UNLOAD", {});
+  ui::setFont(cmdUnload, "Arial", 14.25, true);
+  txtOnScreenLabel = new QTextEdit(Frame1);
+  txtOnScreenLabel->setObjectName("txtOnScreenLabel");
+  ui::setBackColor(txtOnScreenLabel, ui::vbWhite);
+  ui::setForeColor(txtOnScreenLabel, ui::vbBlack);
+  for (QPushButton* b : {cmdPartCut, cmdStartScanning}) {
+    b->setParent(Frame1);
+    ui::setFont(b, "Arial", 14.25, true);
+    b->show();
+  }
+  cmdQtyWarning = button(this, "cmdQtyWarning", "", {});
+  ui::setBackColor(cmdQtyWarning, 0x0080FF);  // orange
+  ui::setFont(cmdQtyWarning, "Arial", 18, true);
+  cmdQtyWarning->hide();
+  ui::setFont(lblFileName, "Arial", 8);
+  for (const DesignedPlace& d : DesignedPlaces()) {
+    QWidget* parent = *d.parent ? control(d.parent) : this;
+    QWidget* c = parent ? parent->findChild<QWidget*>(d.name) : nullptr;
+    if (!c) continue;
+    ui::setGeometryTw(c, d.place);
+    if (qobject_cast<QPushButton*>(c)) ui::fitCaption(c);
+  }
+  for (int i = 0; i < placed::kCount; ++i)
+    placed_[i] = findChild<QWidget*>(PlacedName(static_cast<placed::Control>(i)));
+  cmdQtyWarning->raise();
+
   addTimer("Timer1", Timer1);
   addTimer("tmrToast", tmrToast);
   tmrToast.setOnTick([this] { tmrToast_Timer(); });
@@ -150,7 +193,6 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls
   tmrAutoPLP.setEnabled(false);
   tmrGrid.setEnabled(false);
 
-  connect(this, &ui::Screen::resized, this, [this] { placeControls(); });
   connect(cmdOpen, &QPushButton::clicked, this, [this] { cmdOpen_Click(); });
   connect(cmdCloseList, &QPushButton::clicked, this, [this] { cmdCloseList_Click(); });
   connect(cmdListAll, &QPushButton::clicked, this, [this] { cmdListAll_Click(); });
@@ -163,58 +205,42 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls
 
 frmMainCQ::~frmMainCQ() { Timer1.setEnabled(false); }
 
-void frmMainCQ::placeControls() {
-  // Until the run's own layout rules are built: the buttons keep to the right edge and the
-  // bottom, and the grid takes the rest, so that every control stays in view.
-  const double w = std::max(Width(), 9000.0), h = std::max(Height(), 6000.0);
-  const double right = w - 2880, bottom = h - 1500;
-  const double step = std::min(690.0, (bottom - 900) / 9), tall = step - 75;
-  auto put = [](QWidget* c, const ui::TwRect& r) {
-    ui::setGeometryTw(c, r);
-    ui::fitCaption(c);
-  };
-  const double gridHeight = bottom - 960;
-  ui::setGeometryTw(fgCutList, {120, 900, right - 240 - 785, gridHeight});
-  const double scrollLeft = right - 120 - 735;
-  put(cmdPageUp[0], {scrollLeft, 900, 735, 975});
-  put(cmdPageUp[1], {scrollLeft, 900 + gridHeight - 975, 735, 975});
-  put(lblFileName, {120, 480, right - 5880, 315});
-  put(lblMaterialTypesNum, {right - 5640, 480, 2760, 315});
-  put(lblTotalQtyAllParts, {right - 2760, 480, 5520, 315});
-  double y = 900;
-  for (QPushButton* b : {cmdOpen, cmdCloseList, cmdListAll}) {
-    put(b, {right, y, 2640, tall});
-    y += step;
-  }
-  put(cmdPrevGroup, {right, y, 1290, tall});
-  put(cmdNextGroup, {right + 1350, y, 1290, tall});
-  y += step;
-  put(cmdQty, {right, y, 2640, tall});
-  y += step;
-  put(cmdQuantityUp, {right, y, 1290, tall});
-  put(cmdQuantityDown, {right + 1350, y, 1290, tall});
-  y += step;
-  for (QPushButton* b : {cmdSync, cmdStartScanning}) {
-    put(b, {right, y, 2640, tall});
-    y += step;
-  }
-  put(cmdPartCut, {right, y, 2640, bottom - y - 60});
-  double x = 120;
-  for (QPushButton* b : {cmdParms, cmdCreate, cmdManualPLPParts, cmdEditManualParts, cmdRedButton}) {
-    put(b, {x, bottom + 60, 2280, 615});
-    x += 2400;
-  }
-  put(cmdMain, {right, bottom + 60, 2640, 615});
-  put(chkAutoLoadOutUsingLastLength, {120, bottom + 780, 2400, 315});
-  ui::setGeometryTw(fraStacked, {2640, bottom + 720, 1500, 735});
-  put(cmdToggleClamps, {4320, bottom + 780, 2400, 615});
-  // The profile picture in the bottom right corner, its name left of it, kept to its shape.
-  const double pictureHeight = std::min(1395.0, h - bottom - 780);
-  const double pictureWidth = pictureHeight * 1755 / 1395;
-  ui::setGeometryTw(imgProfileDiagram,
-                    {w - 120 - pictureWidth, bottom + 720, pictureWidth, pictureHeight});
-  ui::setGeometryTw(lblProfileDiagramName, {w - 240 - pictureWidth - 2670,
-                                            bottom + 720 + pictureHeight - 240, 2670, 240});
+void frmMainCQ::SizeControls() {
+  RunScreenPlaces places{};
+  for (int i = 0; i < placed::kCount; ++i)
+    if (placed_[i]) places[i] = ui::geometryTw(placed_[i]);
+  const Settings& s = services_.settings;
+  const RunScreenLook look = RunScreenLookFor({s.OptMode(), s.HasJoystickDefecting(), s.DefectPort(),
+                                               calls_.shell->PendantPresent(),
+                                               calls_.printing->InkJetPrinterSelected()});
+  PlaceRunScreen(places, ScaleWidth(), ScaleHeight(), look.pusher);
+  for (int i = 0; i < placed::kCount; ++i)
+    if (placed_[i]) ui::setGeometryTw(placed_[i], places[i]);
+
+  ui::setCaption(Label3, QString::fromStdString(look.title));
+  ui::setBackColor(Label3, look.titleBack);
+  ui::setForeColor(Label3, look.titleFore);
+  ui::setForeColor(lblPos, look.titleFore);
+  ui::setCaption(cdmToggleMode, QString::fromStdString(look.toggleCaption));
+  ui::fitCaption(cdmToggleMode);
+  cmdUnload->setVisible(look.unloadShown);
+  cmdOffset->setVisible(look.offsetShown);
+  Image1->setVisible(look.offsetShown);
+  if (!look.autoUseLengthShown) chkAutoLoadOutUsingLastLength->setChecked(false);
+  chkAutoLoadOutUsingLastLength->setVisible(look.autoUseLengthShown);
+  cmdPartCut->setVisible(look.partCutShown);
+  cmdStartScanning->setVisible(look.defectBoardShown);
+  Shape1->setVisible(look.redButtonCircleShown);
+  cmdPurgePrinter->setVisible(look.purgePrinterShown);
+}
+
+void frmMainCQ::ReSizeGrid() {
+  if (fgCutList->Cols() > 2) fgCutList->AutoSize(2, fgCutList->Cols() - 1);
+}
+
+void frmMainCQ::Form_Resize() {
+  SizeControls();
+  ReSizeGrid();
 }
 
 void frmMainCQ::addOpenListFollower(OpenListFollower follower) {
@@ -304,6 +330,7 @@ void frmMainCQ::DisplayForm() {
   cmboStackedExtrusions->setVisible(s.StackedExtrusionsFeature());
   const ui::MdiFrame& f = frame();
   placeInFrame(f.PlacedWidth(), f.PlacedHeight());
+  SizeControls();
   ClearSelectedRow();
 
   cmdRedButton->setVisible(s.DemoMode());
@@ -362,7 +389,7 @@ void frmMainCQ::CheckOptModeChanged() {
   const long mode = services_.settings.OptMode();
   if (mode == lastOptMode_) return;
   lastOptMode_ = mode;
-  placeControls();
+  SizeControls();
 }
 
 void frmMainCQ::CheckBoardDefectEnable() {
@@ -917,6 +944,7 @@ void frmMainCQ::DisplayPrevGroup(long current) {
 void frmMainCQ::cmdListAll_Click() { calls_.shell->DisplayScreen(screen::frmPartGroupings); }
 
 void frmMainCQ::ReloadUpdatedLayout() {
+  SizeControls();
   if (busy_ || !state_.ConfigHasChanged) return;
   guarded([&] {
     state_.ConfigHasChanged = false;

@@ -8,6 +8,7 @@
 // list (the optimise screen, the groupings screen) follow them through the open-list followers
 // the composition root adds, told on every open, reload and close.
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,15 +21,18 @@
 #include "cutlist/part_groupings.h"
 #include "cutlist_run/api/cutlist_run_api.h"
 #include "cutlist_run/run_rules.h"
+#include "cutlist_run/run_screen_layout.h"
 #include "platform/host/host.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/screen.h"
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QTextEdit;
 
 namespace tsst {
 class DriveApi;
@@ -134,6 +138,13 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   // A short notice for about three seconds; the same text again changes nothing.
   void ShowToast(const QString& text);
 
+  // ---- Layout ----
+  // Places the controls for the screen's size and gives it the look of the run's mode and of
+  // the devices present (run_screen_layout.h).
+  void SizeControls();
+  // Fits the grid's columns to what they show.
+  void ReSizeGrid();
+
   // State the tests read.
   const RunState& state() const { return state_; }
   const cutlist::Layout& layout() const { return layout_; }
@@ -146,7 +157,6 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   // Tests: the flags as a run left them.
   void setFlagsForTests(bool initialized, bool autoRun, bool ownsRedButton);
 
-  QLabel* lblHeading;
   QLabel* lblPos;
   QLabel* lblFileName;
   QLabel* lblMaterialTypesNum;
@@ -179,6 +189,17 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   QLabel* lblProfileDiagramName;
   QGroupBox* frameToast;
   QLabel* lblToast;
+  // The title band, the bottom band and the buttons of one mode.
+  QLabel* Label3;
+  QFrame* Shape1;  // the hardware red button's circle
+  QPushButton* cdmToggleMode;
+  QPushButton* cmdOffset;
+  QLabel* Image1;  // the active offset's picture
+  QPushButton* cmdPurgePrinter;
+  QGroupBox* Frame1;
+  QPushButton* cmdUnload;
+  QTextEdit* txtOnScreenLabel;
+  QPushButton* cmdQtyWarning;
   Timer Timer1{50};
   Timer tmrAutoPLP{200};
   Timer tmrGrid{5000};
@@ -188,7 +209,6 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
  private:
   // The layout database in use: the data folder's Layout.mdb unless a quick list chose its own.
   std::string layoutDbPath() const;
-  void placeControls();
   cutlist::CutListSettings cutListSettings() const;
   cutlist::ProfileDiagramSettings profileSettings() const;
   void tellFollowers();
@@ -197,6 +217,7 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   void tmrRepeat_Timer();
   void DisplaySelection() {}
   void tmrToast_Timer();
+  void Form_Resize() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void MakeConnection();
   void GetRSs();
@@ -224,6 +245,7 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   bool busy_ = false;  // an open or a fill is under way: operator actions wait
   int RepeatButtonIndex = 0;  // the scroll button held down
   int ToastTicks = 0;
+  std::array<QWidget*, placed::kCount> placed_{};  // the controls the layout moves
 };
 
 }  // namespace tsst::cutlist_run

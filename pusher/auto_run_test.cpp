@@ -43,6 +43,15 @@ class AutoRunTest : public PusherDialogTest<CutNotingScreen> {
     return n;
   }
   bool waitFor(const std::function<bool()>& f) { return clock.pumpUntil(f, 60000); }
+  // The defecting screen up with one mark made; the marks.
+  std::shared_ptr<cKnots> defecting() {
+    mode().DefectingScreenActive = true;
+    mode().CurrentKnots = std::make_shared<cKnots>(services());
+    mode().CurrentKnots->SetBB(0);
+    mode().CurrentKnots->AddAKnot(3, 4);
+    mode().DefectingStarted = true;
+    return mode().CurrentKnots;
+  }
   void pump(int ms) { clock.pumpUntil([] { return false; }, ms); }
 
   int64_t partId = 0;
@@ -152,6 +161,7 @@ TEST_F(AutoRunTest, TheCancelQuestionCountsASawnPartOnce) {
       {"sawing done", "cmdSawDone", false, 1},
       {"sawing not done", "cmdSawNotDone", false, 0},
       {"the run stepped on meanwhile, then sawing done", "cmdSawDone", true, 1},
+      {"the run stepped on meanwhile, then sawing not done", "cmdSawNotDone", true, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -161,7 +171,9 @@ TEST_F(AutoRunTest, TheCancelQuestionCountsASawnPartOnce) {
     settings().setIOOption(0);  // the drive reported its own
     hideRedBox();
     const long id = mode().CurrentSawBoard->Item(i).EOPIDNum;
-    const int64_t before = quantity(partId);
+    // The part of that stop: the list still holds parts of the cases before, so it need not
+    // be the one just added.
+    const int64_t before = quantity(id);
     runScreen.partsCut.clear();
     bool asked = false;
     Timer answer(100, [&] {
@@ -179,11 +191,10 @@ TEST_F(AutoRunTest, TheCancelQuestionCountsASawnPartOnce) {
     EXPECT_FALSE(mode().PusherBoardActive);
     // Marked cut once, whoever post-processed the stop.
     EXPECT_EQ(runScreen.partsCut.size(), static_cast<std::size_t>(c.counted));
-    if (!c.redButtonFirst) {
-      EXPECT_EQ(before - quantity(partId), c.counted);
-      if (c.counted) {
-        EXPECT_EQ(runScreen.partsCut.front(), id);
-      }
+    // The file counts the part once too.
+    EXPECT_EQ(before - quantity(id), c.counted);
+    if (c.counted) {
+      EXPECT_EQ(runScreen.partsCut.front(), id);
     }
     hideRedBox();
   }
@@ -238,15 +249,25 @@ TEST_F(AutoRunTest, LeavingPusherModeForHoming) {
   EXPECT_TRUE(runScreen.hidden);
   // During defecting: the defect marks are dropped.
   cutList.autoRunActive = true;
-  mode().DefectingScreenActive = true;
-  mode().CurrentKnots = std::make_shared<cKnots>(services());
-  mode().CurrentKnots->SetBB(0);
-  mode().CurrentKnots->AddAKnot(3, 4);
-  mode().DefectingStarted = true;
-  const auto marked = mode().CurrentKnots;
+  const auto marked = defecting();
   run().AbortPusherMode();
   EXPECT_NE(mode().CurrentKnots, marked);
   EXPECT_FALSE(mode().DefectingStarted);
+}
+
+TEST_F(AutoRunTest, TheHomeScreensOkDropsTheBoardBeingDefectedBeforeHoming) {
+  // The defecting screen is up with a mark made when the drive asks to be homed again.
+  settings().setRunSource(2);
+  const auto marked = defecting();
+  ApisOf(*station).shell->DisplayHomeToReHome();
+  ui::Screen& home = station->screens().at(screen::frmHome);
+  ASSERT_TRUE(home.Visible());
+  EXPECT_EQ(mode().CurrentKnots, marked);  // showing the home screen stops runs, not defecting
+  click(&home, "Command1");
+  EXPECT_NE(mode().CurrentKnots, marked);
+  EXPECT_FALSE(mode().DefectingStarted);
+  EXPECT_EQ(settings().RunSource(), 0);
+  EXPECT_FALSE(home.Visible());
 }
 
 }  // namespace

@@ -68,6 +68,11 @@ frmCQAutoRunPaused::frmCQAutoRunPaused(ui::MdiFrame& frame, const Settings& sett
     run_.SetAutoRunPaused(false);
     Hide();
   });
+  // The kerf screen opens in front; this dialog stays up behind it as it was.
+  connect(cmdKerfAdjust, &QPushButton::clicked, this, [this] {
+    Timer1.setEnabled(false);
+    run_.ShowRunTimeKerfAdjust(1);
+  });
   connect(cmdGotRM, &QPushButton::clicked, this, [this] {
     Timer1.setEnabled(false);
     run_.PusherMoveComplete();
@@ -78,8 +83,7 @@ frmCQAutoRunPaused::~frmCQAutoRunPaused() { Timer1.setEnabled(false); }
 
 void frmCQAutoRunPaused::Display() {
   cmdGotRM->hide();
-  // The kerf screen of a paused run is not part of this station yet: its button stays hidden.
-  cmdKerfAdjust->hide();
+  cmdKerfAdjust->setVisible(settings_.EnableOTFKerfAdjustment());
   PlaceRunDialog(*this, lblTitleBar, {cmdResumeRun, cmdCancelRun, cmdKerfAdjust});
   ui::setLeftTw(Label1, 0);
   ui::setTopTw(Label1, ui::geometryTw(lblTitleBar).height + 20);

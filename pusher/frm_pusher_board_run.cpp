@@ -621,8 +621,9 @@ void frmPusherBoardRun::cmdFinishStick_Click() {
 void frmPusherBoardRun::cmdAdjustKerf_Click() {
   if (services_.settings.IOOption() == 2 && chkNext->isChecked()) {
     notices_.QueueMessage("To use this feature you must first uncheck the Automatic Part Cut.");
+    return;
   }
-  // The run-time kerf adjustment is not built yet: nothing opens.
+  run_.ShowRunTimeKerfAdjust(0);
 }
 
 void frmPusherBoardRun::cmdQVX_SawCycle_Click() {

@@ -42,6 +42,7 @@ struct RunDialogs {
   std::function<void(int code)> toolSafe;
   std::function<void()> autoRunPaused;  // RUN PAUSED, modeless
   std::function<bool()> confirmCut;     // the cut question, modal: true when sawing was done
+  std::function<void(int openedFrom)> kerfAdjust;  // 0 from the run screen, 1 from RUN PAUSED
 };
 
 class PusherRun : public PusherRunApi {
@@ -118,6 +119,13 @@ class PusherRun : public PusherRunApi {
   void MotionErrorResend();
   void MotionErrorCancel(int mode);
   void MotionLockOutDone(int mode);
+
+  // ---- The run-time kerf adjustment (display units) ----
+  bool CurrentStopIsEndOfPart() const;
+  std::string CurrentPartLength() const;
+  void AdjustRunKerf(double oldKerf, double newKerf, int& removedParts);
+  // The kerf screen, from the run screen (0) or the RUN PAUSED dialog (1).
+  void ShowRunTimeKerfAdjust(int openedFrom);
 
  private:
   void postProcess(int p);

@@ -12,6 +12,7 @@
 #include "platform/fs/paths.h"
 #include "pusher/board_optimisation.h"
 #include "pusher/pusher_fakes.h"
+#include "pusher/pusher_plc_fixture.h"
 #include "pusher/pusher_sim_fixture.h"
 #include "pusher/pusher_run.h"
 #include "tests/support/drive_link_fixture.h"
@@ -25,26 +26,10 @@ using Lines = std::vector<std::string>;
 
 using Screen = NotingRunScreen;
 
-class PusherStationTest : public PusherSimTest<GroupingCutList> {
+class PusherStationTest : public PusherPlcTest {
  protected:
   void SetUp() override {
-    options.wireApis = [this](Station& s) {
-      ApisOf(s).plc.wire(s.plc());
-      ApisOf(s).cutListRun.wire(cutList);
-    };
-    DriveLinkTest::SetUp();
-    portsLeadNowhere();
-    services().units.useForTests(3466, 3466);  // inches, 3466 counts to the inch
-    Settings& s = settings();
-    pusherMachine(s);
-    s.setIOOption(1);
-    s.setPLCPort("4");
-    s.setPLCBaud("19200");
-    s.setClampSwitchover(12);
-    s.setInBoardClampPosition(1);
-    realTimePauses();
-    ASSERT_TRUE(station->plc().FindPLCPort());
-    driveOnPty();
+    PusherPlcTest::SetUp();
     run().setScreen(&screen);
   }
   void TearDown() override {
@@ -87,8 +72,6 @@ class PusherStationTest : public PusherSimTest<GroupingCutList> {
 
   Screen screen;
   Lines queued;
-  plcsim::PlcSimulator plcSim;
-  plcsim::InProcessPlc plcLine{plcSim, 4};
 };
 
 TEST_F(PusherStationTest, AMarkedBoardRunsToItsEndOverTheSimulators) {

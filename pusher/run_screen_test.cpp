@@ -438,6 +438,7 @@ TEST_F(RunScreenTest, TheSawCycledReportPressesTheMoveButtonOnlyWhenASawDoneIsDu
   click(&s, "cmdAdjustKerf");
   EXPECT_EQ(station->notices().queueWindow().Label1->text().toStdString(),
             "To use this feature you must first uncheck the Automatic Part Cut.");
+  EXPECT_FALSE(station->screens().at(screen::frmCQRunTimeKerfAdjust).Visible());
   mode() = PusherModeState{};
 }
 

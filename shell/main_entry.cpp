@@ -205,6 +205,7 @@ std::vector<LabelText> PositionLabelTexts(const PositionInputs& in) {
       {screen::frmPresets2, "lblPos", false, "Current Pos: ", "Possition Actual: ", true},
       {screen::frmPresets3, "lblPos", false, "Current Pos: ", "Possition Actual: ", true},
       {screen::frmPresets4, "lblPos", false, "Current Pos: ", "Possition Actual: ", true},
+      {screen::frmSetup, "lblKerf", true, "Saw Kerf: ", "Descarga: ", false},
   };
   const double uf = in.unitsFactor;
   const double position = in.currentCounts / uf;

@@ -163,7 +163,8 @@ TEST(MainEntry, PositionLabels) {
   EXPECT_EQ(find(v, "frmJog", "lblPos"), "Current Pos: 36.000");
   EXPECT_EQ(find(v, "frmMain", "Label5"), "0.162");
   EXPECT_EQ(find(v, "frmWorkOrder", "lblKerf"), "0.162");
-  EXPECT_EQ(v.size(), 15u);
+  EXPECT_EQ(find(v, "frmSetup", "lblKerf"), "Saw Kerf: 0.162");
+  EXPECT_EQ(v.size(), 16u);
   in.incremental = true;
   EXPECT_EQ(find(PositionLabelTexts(in), "frmMain", "lblPosition"), "36.000");
 
@@ -186,6 +187,7 @@ TEST(MainEntry, PositionLabels) {
   for (const char* s : {"frmMainCQ", "frmPusherBoardRun", "frmOptimize", "frmBatchScreen"})
     EXPECT_EQ(find(v, s, "lblPos"), "<unwritten>") << s;
   EXPECT_EQ(find(v, "frmWorkOrder", "lblKerf"), "<unwritten>");
+  EXPECT_EQ(find(v, "frmSetup", "lblKerf"), "Descarga: 0.162");
 }
 
 TEST(MainEntry, LanguageCaptionsAreCompleteInBothLanguages) {

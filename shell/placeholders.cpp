@@ -190,6 +190,13 @@ SetupPlaceholder::SetupPlaceholder(Station& station, const QStringList& controls
   if (auto* back = control<QPushButton>("cmdMainScreen")) ui::setGeometryTw(back, {4320, 480, 3600, 975});
   auto* printer = ui::addButton(this, "cmdPrinter", "Printer Setup", {480, 1680, 3600, 975});
   connect(printer, &QPushButton::clicked, this, [&station] { station.DisplayScreen(screen::frmPrintSetup); });
+  // The saw kerf as the position texts publish it.
+  if (auto* kerf = control<QLabel>("lblKerf")) {
+    ui::setGeometryTw(kerf, {480, 2880, 3600, 495});
+    ui::setFont(kerf, "Arial", 12, true);
+    ui::setForeColor(kerf, ui::vbWhite);
+    kerf->show();
+  }
 }
 
 JoystickTestPlaceholder* SetupPlaceholder::test() const {

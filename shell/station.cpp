@@ -107,6 +107,7 @@ std::vector<ScreenEntry> DefaultScreenTable() {
       {screen::frmHelp, ""},
       {screen::frmCQToolSafeError, ""},
       {screen::frmWorkOrderLoadEntry, ""},
+      {screen::frmCQRunTimeKerfAdjust, ""},
   };
   std::vector<ScreenEntry> table;
   for (const Row& r : kRows) {
@@ -177,7 +178,7 @@ std::vector<ScreenEntry> DefaultScreenTable() {
   entry(screen::frmSetup).controls = {
       "cmdLoader", "Frame3",  "chkMetric", "Frame4",  "lblTimer1", "lblTimer2",  "lblTimer3",
       "cmdBackSpace", "cmdMain", "cmdHelp", "Command1", "cmdEnter", "Option1", "Option2",
-      "cmdBreakIn", "cmdHome", "Frame2", "cmdSaveChanges", "cmdErrorCorrection"};
+      "cmdBreakIn", "cmdHome", "Frame2", "cmdSaveChanges", "cmdErrorCorrection", "lblKerf"};
   entry(screen::frmParms).controls = {"cmdDoubleMiterNotchSettings"};
   entry(screen::frmJoystickTest).controls = {"ProgressBar1", "Label1", "Shape1", "Shape3",
                                        "Shape4",       "Shape5", "Shape6", "cmdLoader"};
