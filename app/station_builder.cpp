@@ -38,6 +38,8 @@
 #include "vadadevoru/reactions/drive_reactions.h"
 #include "vadadevoru/reactions/frm_plc.h"
 #include "shell/follow.h"
+#include "presets/frm_new_offsets.h"
+#include "presets/frm_offsets_entry.h"
 #include "work_orders/frm_work_order.h"
 #include "work_orders/work_order_state.h"
 
@@ -54,6 +56,7 @@ struct Built {
   LabelPrinter* labels = nullptr;
   PusherRun* pusherRun = nullptr;
   work_orders::frmWorkOrder* workOrder = nullptr;
+  presets::frmNewOffsets* offsets = nullptr;
 };
 
 // What the auto pusher's boxes answer the run until its screen is built: its placeholder's.
@@ -171,6 +174,14 @@ StationOptions ProductionOptions(StationHooks hooks) {
   options.screens[screen::frmWorkOrder] = [built](Station&) -> ui::Screen* { return built->workOrder; };
   // The bin-light arrays' screen is also their interface: made by the wiring.
   options.screens[screen::frmTalArray] = [built](Station&) -> ui::Screen* { return built->talArray; };
+  // The offsets screen is also the offsets' interface: made by the wiring; its editor is made
+  // with the table and handed to it.
+  options.screens[screen::frmNewOffsets] = [built](Station&) -> ui::Screen* { return built->offsets; };
+  options.screens[screen::frmOffsetsEntry] = [built](Station& s) -> ui::Screen* {
+    auto* editor = new presets::frmOffsetsEntry(s.parentForm(), *built->offsets);
+    built->offsets->setEditor(editor);
+    return editor;
+  };
 
   // The pusher run screen, which the run's sequencer shows its steps on.
   options.screens[screen::frmPusherBoardRun] = [built, &apis](Station& s) -> ui::Screen* {
@@ -217,6 +228,12 @@ StationOptions ProductionOptions(StationHooks hooks) {
   };
 
   options.wireApis = [built, &apis](Station& s) {
+    // The offsets first: the screens with an Offset button follow its choice as they are made.
+    auto presetsState = std::make_shared<presets::PresetsState>();
+    apis.subsystems.push_back(presetsState);
+    built->offsets = new presets::frmNewOffsets(s.parentForm(), s.services(),
+                                                presets::frmNewOffsets::Calls{apis.shell}, *presetsState);
+    apis.offsets.wire(*built->offsets);
     built->optimize = new cutlist::frmOptimize(
         s.parentForm(), s.services(), cutlist::frmOptimize::Calls{apis.cutListRun, apis.offsets, apis.shell},
         s.notices(), s.shellState().positionTexts());
@@ -228,7 +245,8 @@ StationOptions ProductionOptions(StationHooks hooks) {
                                       [&s]() -> cutlist::frmProfileDiagram& {
                                         return *s.screens().get<cutlist::frmProfileDiagram>(
                                             screen::frmProfileDiagram);
-                                      }},
+                                      },
+                                      apis.offsets},
         s.notices(), s.shellState().positionTexts());
     apis.cutListRun.wire(*built->run);
     // The screens that show the open list follow the run's layout and groupings.

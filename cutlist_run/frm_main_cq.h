@@ -37,6 +37,7 @@ class QTextEdit;
 namespace tsst {
 class DriveApi;
 class Notices;
+class OffsetsApi;
 class OptimizeApi;
 class PrintingApi;
 class ProcessorApi;
@@ -64,6 +65,8 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
     std::function<bool()> plpAvailable;
     // The enlarged profile picture screen.
     std::function<cutlist::frmProfileDiagram&()> profileDiagram;
+    // The offsets screen, which the Offset button opens and whose choice it shows.
+    Slot<OffsetsApi>& offsets;
   };
   frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls, Notices& notices,
             const PositionTexts& positions);

@@ -22,6 +22,10 @@
 
 class QWidget;
 
+namespace tsst::presets {
+class frmNewOffsets;
+}
+
 namespace tsst::test {
 
 class StationTest : public ::testing::Test {
@@ -38,6 +42,8 @@ class StationTest : public ::testing::Test {
   Services& services() { return station->services(); }
   StationApis& apis() { return ApisOf(*station); }
   Placeholders& placeholders() { return station->placeholders(); }
+  // The offsets screen (also the offsets' interface).
+  presets::frmNewOffsets& offsetsScreen();
   // The drive's report handling as the composition root wired it, and its start-up state.
   DriveReactions& reactions() { return dynamic_cast<DriveReactions&>(apis().driveReports.get()); }
   DriveStartUpState& startUp() { return reactions().startUpForTests(); }
