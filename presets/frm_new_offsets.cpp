@@ -13,34 +13,19 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "presets/frm_offsets_entry.h"
+#include "presets/preset_look.h"
 #include "shell/api/shell_api.h"
 
 namespace tsst::presets {
 namespace {
-constexpr uint32_t kBand = 0x000040;   // a dark red band
-constexpr uint32_t kButton = 0x00C000;  // green
+using look::button;
+using look::kBand;
+using look::label;
 constexpr uint32_t kRed = 0x0000FF;     // RGB 255, 0, 0 as a VB colour
 // Preset numbers are 16-bit: the last page whose twelve numbers fit.
 constexpr int kLastPage = (32767 - kPresetsPerPage) / kPresetsPerPage;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const ui::TwRect& r) {
-  QPushButton* b = ui::addButton(parent, name, caption, r);
-  ui::setBackColor(b, kButton);
-  ui::setFont(b, "Arial", 12, true);
-  b->setFocusPolicy(Qt::StrongFocus);
-  return b;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& caption, const ui::TwRect& r,
-              double pt, ui::Align align = ui::Align::Left) {
-  QLabel* l = ui::addLabel(parent, name, caption, r, align);
-  ui::setBackColor(l, ui::vbBlack);
-  ui::setForeColor(l, ui::vbYellow);
-  ui::setFont(l, "Arial", pt, true);
-  return l;
-}
 
 // A flat button that shows only its picture (or its text, for the page name).
 QPushButton* flat(QWidget* parent, const QString& name, const QString& caption, const ui::TwRect& r) {

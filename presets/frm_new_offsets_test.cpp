@@ -335,5 +335,39 @@ TEST_F(OffsetsScreenTest, DefineRefusedAndPagingDuringALoad) {
   EXPECT_TRUE(offs().cmdPageUp->isEnabled());
 }
 
+// The keys append at the end whatever the caret, take no focus and Backspace takes the last
+// character; a label with a line break is not saved, and the editor says so.
+TEST_F(OffsetsScreenTest, EditorKeysAndALabelThatCannotBeStored) {
+  set("Offset1", "12.5");
+  set("Label1", "Glass");
+  offs().Display();
+  click(&offs(), "cmdDefine");
+  click(&offs(), "Image1_0");
+  EXPECT_EQ(editor().txtOffset->text(), "12.5");
+  EXPECT_EQ(editor().Text1->text(), "Glass");
+  for (QPushButton* key : editor().findChildren<QPushButton*>()) {
+    if (key->objectName().startsWith("Command") && key->objectName() != "Command9") {
+      EXPECT_EQ(key->focusPolicy(), Qt::NoFocus) << key->objectName().toStdString();
+    }
+  }
+  press("Command26");  // Backspace in the offset box
+  EXPECT_EQ(editor().txtOffset->text(), "12.");
+  press("Command12");  // TAB to the label box
+  editor().Text1->setCursorPosition(2);
+  press("Command45");  // 7
+  EXPECT_EQ(editor().Text1->text(), "Glass7");
+  EXPECT_EQ(editor().Text1->cursorPosition(), 6);
+  // A line break (pasted, say) would add keys to Offsets.ini: nothing is written.
+  editor().Text1->setText("Glass\nOffset2=9");
+  press("cmdSave");
+  EXPECT_TRUE(editor().Visible());
+  ASSERT_EQ(boxes.texts().size(), 1u);
+  EXPECT_EQ(boxes.texts()[0], "The text cannot be saved: it holds a line break.");
+  EXPECT_EQ(ReadIni("Offsets", "Label1", ini()), "Glass");
+  EXPECT_EQ(ReadIni("Offsets", "Offset2", ini()), "");
+  press("cmdCancel");
+  EXPECT_EQ(offs().state().DefineMode, 0);
+}
+
 }  // namespace
 }  // namespace tsst::test

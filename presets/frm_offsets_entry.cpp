@@ -18,11 +18,13 @@
 #include "platform/ui/frame.h"
 #include "platform/ui/picture.h"
 #include "presets/frm_new_offsets.h"
+#include "presets/preset_look.h"
 
 namespace tsst::presets {
 namespace {
-constexpr uint32_t kBand = 0x000040;
-constexpr uint32_t kButton = 0x00C000;
+using look::button;
+using look::kBand;
+using look::label;
 constexpr uint32_t kKeyFace = 0x00FFFF;  // yellow
 constexpr double kKeyHeight = 585;
 constexpr double kGap = 105;
@@ -35,21 +37,6 @@ bool holdsLineBreak(const std::string& text) {
   return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
 }
 
-QLabel* label(QWidget* parent, const QString& name, const QString& caption, const ui::TwRect& r,
-              double pt) {
-  QLabel* l = ui::addLabel(parent, name, caption, r);
-  ui::setBackColor(l, ui::vbBlack);
-  ui::setForeColor(l, ui::vbYellow);
-  ui::setFont(l, "Arial", pt, true);
-  return l;
-}
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const ui::TwRect& r) {
-  QPushButton* b = ui::addButton(parent, name, caption, r);
-  ui::setBackColor(b, kButton);
-  ui::setFont(b, "Arial", 12, true);
-  return b;
-}
 }  // namespace
 
 frmOffsetsEntry::frmOffsetsEntry(ui::MdiFrame& frame, frmNewOffsets& offsets)

@@ -13,6 +13,7 @@
 #include "platform/host/host.h"
 #include "platform/msgbox/file_dialog.h"
 #include "platform/msgbox/msgbox.h"
+#include "presets/frm_new_offsets.h"
 #include "shell/placeholders.h"
 #include "shell/station.h"
 #include "tests/support/recording_apis.h"
@@ -21,10 +22,6 @@
 #include "vadadevoru/reactions/drive_reactions.h"
 
 class QWidget;
-
-namespace tsst::presets {
-class frmNewOffsets;
-}
 
 namespace tsst::test {
 
