@@ -42,6 +42,8 @@
 #include "vadadevoru/reactions/frm_plc.h"
 #include "shell/follow.h"
 #include "work_orders/frm_new_work_order.h"
+#include "presets/frm_new_offsets.h"
+#include "presets/frm_offsets_entry.h"
 #include "work_orders/frm_work_order.h"
 #include "work_orders/frm_work_order_load_entry.h"
 #include "work_orders/work_order_state.h"
@@ -63,6 +65,7 @@ struct Built {
   DefectInput* defects = nullptr;
   PusherBoardOptimiser* optimiser = nullptr;
   frmDefecting* defecting = nullptr;
+  presets::frmNewOffsets* offsets = nullptr;
 };
 
 }  // namespace
@@ -175,6 +178,14 @@ StationOptions ProductionOptions(StationHooks hooks) {
   options.screens[screen::frmAutoPusher] = [built](Station&) -> ui::Screen* {
     return built->autoPusher;
   };
+  // The offsets screen is also the offsets' interface: made by the wiring; its editor is made
+  // with the table and handed to it.
+  options.screens[screen::frmNewOffsets] = [built](Station&) -> ui::Screen* { return built->offsets; };
+  options.screens[screen::frmOffsetsEntry] = [built](Station& s) -> ui::Screen* {
+    auto* editor = new presets::frmOffsetsEntry(s.parentForm(), *built->offsets);
+    built->offsets->setEditor(editor);
+    return editor;
+  };
 
   // The pusher run screen, which the run's sequencer shows its steps on.
   options.screens[screen::frmPusherBoardRun] = [built, &apis](Station& s) -> ui::Screen* {
@@ -248,6 +259,12 @@ StationOptions ProductionOptions(StationHooks hooks) {
   };
 
   options.wireApis = [built, &apis](Station& s) {
+    // The offsets first: the screens with an Offset button follow its choice as they are made.
+    auto presetsState = std::make_shared<presets::PresetsState>();
+    apis.subsystems.push_back(presetsState);
+    built->offsets = new presets::frmNewOffsets(s.parentForm(), s.services(),
+                                                presets::frmNewOffsets::Calls{apis.shell}, *presetsState);
+    apis.offsets.wire(*built->offsets);
     built->optimize = new cutlist::frmOptimize(
         s.parentForm(), s.services(), cutlist::frmOptimize::Calls{apis.cutListRun, apis.offsets, apis.shell},
         s.notices(), s.shellState().positionTexts());

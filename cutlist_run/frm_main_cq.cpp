@@ -12,6 +12,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "config/ui/follow_offset.h"
 #include "config/messages.h"
 #include "config/screen_names.h"
 #include "config/services.h"
@@ -155,6 +156,8 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls
   cmdOffset = button(this, "cmdOffset", "OFFSET = NONE", {});
   Image1 = ui::addLabel(this, "Image1", {}, {});
   Image1->setScaledContents(true);
+  connect(cmdOffset, &QPushButton::clicked, this, [this] { calls_.offsets->Display(); });
+  FollowOffsetChoice(calls_.offsets, cmdOffset, Image1);
   cmdPurgePrinter = button(this, "cmdPurgePrinter", "PURGE PRINTER", {});
   Frame1 = ui::addFrame(this, "Frame1", "", {});
   ui::setBackColor(Frame1, ui::vbBlack);

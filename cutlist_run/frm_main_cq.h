@@ -66,7 +66,8 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
     std::function<bool()> plpAvailable;
     // The enlarged profile picture screen.
     std::function<cutlist::frmProfileDiagram&()> profileDiagram;
-    // The active offset every queued move adds.
+    // The offsets screen: the active offset every queued move adds; the Offset button opens it
+    // and shows its choice.
     Slot<OffsetsApi>& offsets;
     // The optimise screen's on-screen label box (form 1 of OnScreenLabel); null: none.
     std::function<QTextEdit*()> optimizeLabelBox;

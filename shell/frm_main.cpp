@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "config/ui/follow_offset.h"
 #include "config/screen_names.h"
 #include "config/settings.h"
 #include "platform/vb/vb.h"
@@ -60,6 +61,7 @@ frmMain::frmMain(Station& station)
   addTimer("Timer1", Timer1);
   connect(&station_.drive(), &DriveLink::onTargetChanged, this, [this](bool on) { showOnTarget(on); });
   FollowPositionTexts(*this, station_.shellState().positionTexts());
+  FollowOffsetChoice(station_.plugs().offsets, cmdOffset, control<QLabel>("Image1"));
   FollowLanguage(*this, station_.shellState(), station_.settings());
   // The lamp says what the drive reported last, in the new language; nothing else decides
   // from it.

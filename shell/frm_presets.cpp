@@ -13,6 +13,7 @@
 #include "shell/frm_main.h"
 #include "shell/parent_form.h"
 #include "shell/preset_rules.h"
+#include "config/ui/follow_offset.h"
 #include "config/screen_names.h"
 #include "shell/follow.h"
 #include "shell/station.h"
@@ -51,6 +52,7 @@ frmPresets::frmPresets(Station& station, int page)
   connect(&station_.drive(), &DriveLink::onTargetChanged, this, [this](bool on) { showOnTarget(on); });
   FollowPositionTexts(*this, station_.shellState().positionTexts());
   FollowLanguage(*this, station_.shellState(), station_.settings());
+  FollowOffsetChoice(station_.plugs().offsets, cmdOffset, Image1);
 }
 
 void frmPresets::build() {

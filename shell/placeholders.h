@@ -17,7 +17,6 @@
 
 #include "platform/host/host.h"
 #include "platform/ui/screen.h"
-#include "presets/api/offsets_api.h"
 #include "pusher/api/pusher_run_api.h"
 #include "setup/api/setup_api.h"
 
@@ -100,21 +99,6 @@ class SetupPlaceholder : public PlaceholderScreen, public SetupStandIn {
   bool toLowLimit_ = false;
 };
 
-// frmNewOffsets: no offset is selected until the offsets are built.
-class OffsetsPlaceholder : public PlaceholderScreen, public OffsetsStandIn {
-  Q_OBJECT
- public:
-  using PlaceholderScreen::PlaceholderScreen;
-  double ActiveOffset() override { return activeOffset_; }
-  void ResetOffsetToZero() override { activeOffset_ = 0; }
-  void Display() override { PlaceholderScreen::Display(); }
-  // Tests: an offset as the offsets screen would select it.
-  void setActiveOffsetForTests(double offset) { activeOffset_ = offset; }
-
- private:
-  double activeOffset_ = 0;
-};
-
 // The placeholders that are stand-ins, as the station finds them once the screens are built.
 class Placeholders {
  public:
@@ -122,7 +106,6 @@ class Placeholders {
   PusherRunPlaceholder* pusherRun = nullptr;
   SetupPlaceholder* setup = nullptr;
   JoystickTestPlaceholder* joystickTest = nullptr;
-  OffsetsPlaceholder* offsets = nullptr;
 };
 
 }  // namespace tsst

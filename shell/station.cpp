@@ -196,7 +196,6 @@ std::vector<ScreenEntry> DefaultScreenTable() {
   withPlaceholder(screen::frmPusherBoardRun, &Placeholders::pusherRun);
   withPlaceholder(screen::frmSetup, &Placeholders::setup);
   withPlaceholder(screen::frmJoystickTest, &Placeholders::joystickTest);
-  withPlaceholder(screen::frmNewOffsets, &Placeholders::offsets);
   return table;
 }
 
@@ -261,7 +260,6 @@ Station::Station(StationOptions options)
   };
   standIn(plugs_.pusher, placeholders_->pusherRun);
   standIn(plugs_.setup, placeholders_->setup);
-  standIn(plugs_.offsets, placeholders_->offsets);
 }
 
 Station::~Station() {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "config/ui/follow_offset.h"
 #include "config/runs.h"
 #include "config/screen_names.h"
 #include "config/services.h"
@@ -84,6 +85,7 @@ frmWorkOrder::frmWorkOrder(ui::MdiFrame& frame, Services& services, Runs& runs,
   applyLook(incremental.get());
   connect(&link, &DriveLink::onTargetChanged, this, [this](bool on) { showOnTarget(on); });
   FollowPositionTexts(*this, follows.positions);
+  FollowOffsetChoice(calls.offsets, cmdOffset, Image1);
 }
 
 frmWorkOrder::~frmWorkOrder() = default;

@@ -151,7 +151,7 @@ TEST_F(MainScreenTest, EachEntryFormMovesTheStop) {
   };
   for (const Case& c : cases) {
     setCounts(100000);
-    station->placeholders().offsets->setActiveOffsetForTests(c.offset);
+    offsetsScreen().setActiveOffsetForTests(c.offset);
     type(c.keys);
     EXPECT_EQ(entry().toStdString(), c.keys);
     press("cmdEnter");
@@ -168,7 +168,7 @@ TEST_F(MainScreenTest, EachEntryFormMovesTheStop) {
   EXPECT_EQ(entry(), "");
 
   // Typing on the keyboard and Return work as ENTER.
-  station->placeholders().offsets->setActiveOffsetForTests(0);
+  offsetsScreen().setActiveOffsetForTests(0);
   auto* box = main().control<QLineEdit>("txtTarget");
   QTest::keyClicks(box, "24");
   QTest::keyClick(box, Qt::Key_Return);
@@ -309,7 +309,7 @@ TEST_F(MainScreenTest, ServiceButtons) {
 
 TEST_F(MainScreenTest, PrintDimensionPrintsThePositionWithoutTheOffset) {
   setCounts(124848);
-  station->placeholders().offsets->setActiveOffsetForTests(0.25);
+  offsetsScreen().setActiveOffsetForTests(0.25);
   ASSERT_TRUE(main().control("cmdPrint")->isEnabled());
   press("cmdPrint");
   EXPECT_EQ(printed, (Calls{"FontSize=14", "Print:", "Print:", "Print:   36.000", "EndDoc"}));
@@ -429,7 +429,7 @@ TEST_F(MainScreenTest, LanguagesSetEveryCaptionAndTheLampFromTheDrive) {
 
 TEST_F(MainScreenTest, PositionLabelsFollowThePositionReport) {
   settings().setSawKerf(0, 0.162);
-  station->placeholders().offsets->setActiveOffsetForTests(0.25);
+  offsetsScreen().setActiveOffsetForTests(0.25);
   feed("PA124848\r");
   EXPECT_EQ(text("frmMain", "lblPosition"), "35.750");
   EXPECT_EQ(text("frmMain", "Label5"), "0.162");
@@ -445,7 +445,7 @@ TEST_F(MainScreenTest, PositionLabelsFollowThePositionReport) {
   for (const char* p : {"frmPresets1", "frmPresets2", "frmPresets3", "frmPresets4"})
     EXPECT_EQ(text(p, "lblPos"), "Current Pos: 35.750") << p;
 
-  station->placeholders().offsets->setActiveOffsetForTests(0);
+  offsetsScreen().setActiveOffsetForTests(0);
   feed("PA124848\r");
   EXPECT_EQ(text("frmMain", "lblPosition"), "36.000");
   EXPECT_EQ(text("frmScale", "lblPos"), "Current Pos: 36.000");
@@ -457,7 +457,7 @@ TEST_F(MainScreenTest, PositionLabelsFollowThePositionReport) {
   EXPECT_EQ(text("frmMain", "Label5"), "4.115");
   EXPECT_EQ(text("frmMainCQ", "lblPos"), "Current Pos: 914.400");
   EXPECT_FALSE(main().control("cmdFraction", 0)->isVisible());
-  station->placeholders().offsets->setActiveOffsetForTests(10);
+  offsetsScreen().setActiveOffsetForTests(10);
   feed("PA124848\r");
   EXPECT_EQ(text("frmMain", "lblPosition"), "904.400");
   EXPECT_EQ(text("frmMainCQ", "lblPos"), "Current Pos: 914.400");

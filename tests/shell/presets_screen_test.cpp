@@ -168,7 +168,7 @@ TEST_F(PresetsTest, APresetSetThroughTheDialogIsSavedReloadedAndMovesTheStop) {
   EXPECT_EQ(button(1, 3), "Saw, left\n(12.5)");
   click(&page(1), ui::arrayName("Command1", 3));
   EXPECT_EQ(sent(), "v1=43350\r");  // 12.5 in x 3468 counts
-  station->placeholders().offsets->setActiveOffsetForTests(0.5);
+  offsetsScreen().setActiveOffsetForTests(0.5);
   click(&page(1), ui::arrayName("Command1", 3));
   EXPECT_EQ(sent(), "v1=45084\r");  // 13 in
 }
@@ -315,7 +315,7 @@ TEST_F(PresetsTest, ServiceButtonsPositionLampAndPrint) {
   EXPECT_TRUE(station->screens().at("frmNewOffsets").Visible());
 
   link().stateForTests().CurrentPositionCounts = 43350;
-  station->placeholders().offsets->setActiveOffsetForTests(0.5);
+  offsetsScreen().setActiveOffsetForTests(0.5);
   station->RefreshPositionDisplays();
   EXPECT_EQ(caption(&page(1), "lblPos"), "Current Pos: 12.000");  // less the offset
   click(&page(1), "cmdPrint");
@@ -529,7 +529,7 @@ TEST_F(LoadDialogTest, TypedTextsTouchedFieldsAndCancel) {
   keys(&d, "0.5");
   click(&d, "cmdBackSpace");
   keys(&d, "5");
-  station->placeholders().offsets->setActiveOffsetForTests(1);
+  offsetsScreen().setActiveOffsetForTests(1);
   click(&d, "cmdGo");
   EXPECT_EQ(sent(), "v1=45084\r");  // (12.5 + 1 - 0.5) x 3468
   EXPECT_EQ(registry("StockLen"), "12.5.3");
@@ -619,7 +619,7 @@ TEST_F(ExitDialogTest, LimitButtonsFollowTheHomeSideMoveFirstAndLeave) {
     settings().setLoLimit(0, 2);
     settings().setHiLimit(0, 100);
     settings().setInvertDirection(0, c.invert);
-    station->placeholders().offsets->setActiveOffsetForTests(5);  // no offset enters a limit move
+    offsetsScreen().setActiveOffsetForTests(5);  // no offset enters a limit move
     exitDialog().Display();
     EXPECT_EQ(caption(&exitDialog(), "cmdMoveExit_0"), c.left);
     EXPECT_EQ(caption(&exitDialog(), "cmdMoveExit_1"), c.right);

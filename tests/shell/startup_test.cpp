@@ -93,7 +93,7 @@ TEST_F(StartUpTest, EmptyHomeComesUpInDemonstrationModeShowingTheMainScreen) {
   watch.station = &s;
   setMessageBoxes(&watch);
   s.version = {7, 16, 8};
-  station->placeholders().offsets->setActiveOffsetForTests(1.5);
+  offsetsScreen().setActiveOffsetForTests(1.5);
   startUp().RestartAfterDriveStart = true;
   s.Start();
   clock.advance(100);
@@ -110,7 +110,7 @@ TEST_F(StartUpTest, EmptyHomeComesUpInDemonstrationModeShowingTheMainScreen) {
   EXPECT_FALSE(s.wait().Visible());
   EXPECT_TRUE(station->parentForm().StartUpComplete());
   EXPECT_FALSE(startUp().RestartAfterDriveStart);
-  EXPECT_EQ(station->placeholders().offsets->ActiveOffset(), 0);
+  EXPECT_EQ(offsetsScreen().ActiveOffset(), 0);
   EXPECT_TRUE(station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ)->AutoRunActive());  // no home OK follows in demonstration mode
   EXPECT_TRUE(station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ)->OwnsRedButton());
   EXPECT_TRUE(fs::folderExists("C:\\Batch Parts"));

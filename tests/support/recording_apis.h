@@ -410,6 +410,9 @@ class RecordingOffsets : public OffsetsStandIn, public Noting {
     note("frmNewOffsets.Display");
     TSST_FORWARD(OffsetsStandIn, Display());
   }
+  void FollowChoice(std::function<void(const OffsetChoice&)> follower) override {
+    TSST_FORWARD(OffsetsStandIn, FollowChoice(std::move(follower)));
+  }
 };
 
 class RecordingAutoPusher : public AutoPusherStandIn, public Noting {

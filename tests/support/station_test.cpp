@@ -1,7 +1,9 @@
 #include "tests/support/station_test.h"
 
 #include "config/settings.h"
+#include "config/screen_names.h"
 #include "platform/fs/paths.h"
+#include "presets/frm_new_offsets.h"
 #include "tests/support/temp_home.h"
 
 namespace tsst::test {
@@ -9,6 +11,10 @@ namespace tsst::test {
 void StationTest::SetUp() { hooks.endProgram = [this] { ++endProgramCalls; }; }
 
 void StationTest::TearDown() { station.reset(); }
+
+presets::frmNewOffsets& StationTest::offsetsScreen() {
+  return *station->screens().get<presets::frmNewOffsets>(screen::frmNewOffsets);
+}
 
 Station& StationTest::build() {
   StationOptions o = ProductionOptions(hooks);

@@ -13,6 +13,7 @@
 #include "platform/host/host.h"
 #include "platform/msgbox/file_dialog.h"
 #include "platform/msgbox/msgbox.h"
+#include "presets/frm_new_offsets.h"
 #include "shell/placeholders.h"
 #include "shell/station.h"
 #include "tests/support/recording_apis.h"
@@ -38,6 +39,8 @@ class StationTest : public ::testing::Test {
   Services& services() { return station->services(); }
   StationApis& apis() { return ApisOf(*station); }
   Placeholders& placeholders() { return station->placeholders(); }
+  // The offsets screen (also the offsets' interface).
+  presets::frmNewOffsets& offsetsScreen();
   // The drive's report handling as the composition root wired it, and its start-up state.
   DriveReactions& reactions() { return dynamic_cast<DriveReactions&>(apis().driveReports.get()); }
   DriveStartUpState& startUp() { return reactions().startUpForTests(); }
