@@ -209,6 +209,7 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls
   connect(cmdQuantityDown, &QPushButton::clicked, this, [this] { cmdQuantityDown_Click(); });
   connect(cmdQuantityUp, &QPushButton::clicked, this, [this] { cmdQuantityUp_Click(); });
   connect(cmdQtyWarning, &QPushButton::clicked, this, [this] { cmdQtyWarning_Click(); });
+  connect(cmdQty, &QPushButton::clicked, this, [this] { cmdQty_Click(); });
 
   connect(cmdOpen, &QPushButton::clicked, this, [this] { cmdOpen_Click(); });
   connect(cmdCloseList, &QPushButton::clicked, this, [this] { cmdCloseList_Click(); });
@@ -660,7 +661,12 @@ void frmMainCQ::SetAllRemQty(int multiplier) {
   if (busy_ || !state_.CutListConnection) return;
   const std::string path = state_.OpenListPath;
   const long grouping = state_.CurrentGroupingNum;
-  cutlist::SetAllRemQty(*state_.CutListConnection, multiplier);
+  bool written = false;
+  guarded([&] {
+    cutlist::SetAllRemQty(*state_.CutListConnection, multiplier);
+    written = true;
+  });
+  if (!written) return;  // said why; the list stays as it was
   const std::string name = state_.OpenListBaseName;
   closeState();
   state_.OpenListPath = path;
@@ -1321,12 +1327,30 @@ void frmMainCQ::stepQuantity(long change) {
     const long quantity = rowQuantity(row);
     const std::optional<long> next = StepQuantity(quantity, change);
     if (!next) return;  // never below 0
-    writeQuantity(row, *next);
-    UpdateTotalLength(row, *next - quantity);
-    setRowQuantity(row, *next);
-    CheckForZeroQuantStrikeThrough(row);
-    DisplaySelection();
+    changeRowQuantity(row, quantity, *next);
   });
+}
+
+void frmMainCQ::changeRowQuantity(long row, long quantity, long next) {
+  writeQuantity(row, next);
+  UpdateTotalLength(row, next - quantity);
+  setRowQuantity(row, next);
+  CheckForZeroQuantStrikeThrough(row);
+  DisplaySelection();
+}
+
+void frmMainCQ::SetLineQty(int quantity) {
+  guarded([&] {
+    const long row = state_.SelectedRow;
+    if (!partRowSelected(row)) return;
+    changeRowQuantity(row, rowQuantity(row), quantity);
+  });
+}
+
+void frmMainCQ::cmdQty_Click() {
+  if (!state_.ListIsOpen || !state_.PartsRecordset || state_.PartsRecordset->recordCount() == 0)
+    return;
+  if (quantityDialog_) quantityDialog_(state_.SelectedRow);
 }
 
 void frmMainCQ::cmdQuantityDown_Click() { stepQuantity(-1); }

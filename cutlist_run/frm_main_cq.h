@@ -176,6 +176,14 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   void cmdQuantityDown_Click();
   void cmdQuantityUp_Click();
   void cmdQtyWarning_Click();
+  // EDIT QTY: the quantity dialog for the open list, told the selected row.
+  void cmdQty_Click();
+  void setQuantityDialog(std::function<void(long selectedRow)> display) {
+    quantityDialog_ = std::move(display);
+  }
+  // The selected part row's quantity set to quantity: the file first, then the cell, the
+  // totals and the strike-through. Not counted for the sync; no move.
+  void SetLineQty(int quantity);
   // Until synchronisation is built: parts are counted, and a sync is never due.
   void CountForSync(long count) override { SyncCount += count; }
   bool SyncIsDue() override { return false; }
@@ -280,6 +288,8 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   void writeQuantity(long row, long quantity);
   void setRowQuantity(long row, long quantity);
   void stepQuantity(long change);
+  // The selected part row from its quantity to next, the file first.
+  void changeRowQuantity(long row, long quantity, long next);
 
   Services& services_;
   Calls calls_;
@@ -297,6 +307,7 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   MoveQueue queue_;
   long SyncCount = 0;
   bool SyncAutoContinue = true;
+  std::function<void(long)> quantityDialog_;
 };
 
 }  // namespace tsst::cutlist_run
