@@ -187,23 +187,24 @@ TEST_F(EditQuantityTest, EachApplyShowsOnScreenAndInTheFile) {
   touch(2);
   const long total = groupingTotal();
   const size_t queued = run().moveQueue().size();
-  test::click(&run(), "cmdQty");
-  press("Option1_2");
-  type("0");
-  press("cmdApply");
-  EXPECT_EQ(gridQuantity(2), 0);
-  EXPECT_TRUE(grid().CellFontStrikethru(2, 2));
-  EXPECT_EQ(fileScalar("SELECT QUANTITY FROM tblParts WHERE AutoIDNum = " + std::to_string(id(2))), 0);
-  EXPECT_EQ(groupingTotal(), total - 2);
-  EXPECT_EQ(run().state().SelectedRow, 2);
-  test::click(&run(), "cmdQty");
-  press("Option1_2");
-  type("12");
-  press("cmdApply");
-  EXPECT_EQ(gridQuantity(2), 12);
-  EXPECT_FALSE(grid().CellFontStrikethru(2, 2));
-  EXPECT_EQ(fileScalar("SELECT QUANTITY FROM tblParts WHERE AutoIDNum = " + std::to_string(id(2))), 12);
-  EXPECT_EQ(groupingTotal(), total + 10);
+  struct Line {
+    const char* keys;
+    long quantity;
+    bool struck;
+  } lines[] = {{"0", 0, true}, {"12", 12, false}};
+  for (const Line& l : lines) {
+    SCOPED_TRACE(l.keys);
+    test::click(&run(), "cmdQty");
+    press("Option1_2");
+    type(l.keys);
+    press("cmdApply");
+    EXPECT_EQ(gridQuantity(2), l.quantity);
+    EXPECT_EQ(grid().CellFontStrikethru(2, 2), l.struck);
+    EXPECT_EQ(fileScalar("SELECT QUANTITY FROM tblParts WHERE AutoIDNum = " + std::to_string(id(2))),
+              l.quantity);
+    EXPECT_EQ(groupingTotal(), total - 2 + l.quantity);
+    EXPECT_EQ(run().state().SelectedRow, 2);
+  }
   EXPECT_EQ(run().syncCount(), 0);
   EXPECT_EQ(run().moveQueue().size(), queued);
 }

@@ -26,8 +26,8 @@ frmEditQuantity::frmEditQuantity(ui::MdiFrame& frame, frmMainCQ& run)
                            "Change Quantity for selected line only."};
   for (int i = 0; i < 3; ++i) {
     Option1[i] = ui::addOption(this, ui::arrayName("Option1", i), options[i],
-                               {240, 600.0 + i * 1080, 5400, 840});
-    ui::setFont(Option1[i], "Arial", 12, true);
+                               {240, 600.0 + i * 1080, 5520, 840});
+    ui::setFont(Option1[i], "Arial", 9, true);
     ui::setForeColor(Option1[i], ui::vbWhite);
     ui::setBackColor(Option1[i], kDarkGreen);
     connect(Option1[i], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
@@ -42,6 +42,8 @@ frmEditQuantity::frmEditQuantity(ui::MdiFrame& frame, frmMainCQ& run)
   txtEdit = ui::addTextBox(this, "txtEdit", "1", {2760, 4020, 2400, 600});
   ui::setFont(txtEdit, "Arial", 18, true);
   txtEdit->setAlignment(Qt::AlignCenter);
+  ui::setBackColor(txtEdit, ui::vbWhite);
+  ui::setForeColor(txtEdit, ui::vbBlack);
   // Typed on the keypad only, so that the replace-on-first-key rule holds for every key.
   txtEdit->setReadOnly(true);
   lblEdit->hide();

@@ -47,7 +47,7 @@ frmManualPartEntry::frmManualPartEntry(ui::MdiFrame& frame, Services& services, 
     lblTitles[i] = ui::addLabel(this, ui::arrayName("lblTitles", i), titles[i], {240, top, 1560, 480});
     fields[i] = ui::addLabel(this, fieldNames[i], "", {1860, top, width - 1620, 480});
     for (QLabel* l : {lblTitles[i], fields[i]}) {
-      ui::setFont(l, "Arial", 14, true);
+      ui::setFont(l, "Arial", l == fields[i] ? 14 : 11, true);
       ui::setBackColor(l, kFieldColour);
       l->installEventFilter(this);
     }
@@ -63,18 +63,21 @@ frmManualPartEntry::frmManualPartEntry(ui::MdiFrame& frame, Services& services, 
   ui::setFont(Label3, "Arial", 18, true);
   ui::setForeColor(Label3, kYellow);
   ui::setBackColor(Label3, kFieldColour);
-  lblErr = ui::addLabel(this, "lblErr", "", {180, 3840, 6600, 360});
+  lblErr = ui::addLabel(this, "lblErr", "", {180, 3720, 1560, 540});
   ui::setForeColor(lblErr, 0x8080FF);
 
   VSFlexGrid1 = ui::addGrid(this, "VSFlexGrid1", {7020, 1620, 6960, 2640});
+  // Its own light cells, not the screen's black.
+  ui::setBackColor(VSFlexGrid1, ui::vbWhite);
+  ui::setForeColor(VSFlexGrid1, ui::vbBlack);
   cmdCancel = ui::addButton(this, "cmdCancel", "CANCEL", {12000, 120, 1980, 600});
   cmdSave = ui::addButton(this, "cmdSave", "SAVE && OPEN FILE", {12000, 840, 1980, 600});
-  cmdAddParts = ui::addButton(this, "cmdAddParts", "ADD THE PARTS -->", {1860, 3180, 5040, 600});
+  cmdAddParts = ui::addButton(this, "cmdAddParts", "ADD THE PARTS -->", {1860, 3720, 5040, 540});
   cmdDeleteLine = ui::addButton(this, "cmdDeleteLine", "DELETE SELECTED LINE LINE", {12000, 4380, 1980, 600});
   cmdDeleteLine->hide();
   for (QPushButton* b : {cmdCancel, cmdSave, cmdAddParts, cmdDeleteLine}) {
     ui::setBackColor(b, kLightYellow);
-    ui::setFont(b, "Arial", 10, true);
+    ui::setFont(b, "Arial", b == cmdSave ? 8 : 10, true);
   }
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 

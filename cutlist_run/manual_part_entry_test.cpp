@@ -159,6 +159,7 @@ TEST_F(ManualPartEntryTest, NewOpensTheTemplateAndAPathItsListNeitherWritten) {
   EXPECT_EQ(grid().Rows(), 1000);
   EXPECT_NE(cell(1, 2), "");
   EXPECT_NE(cell(1, 5), "");
+  std::cout << test::screenshot(&station->parentForm(), "manual_part_entry_list.png") << "\n";
   EXPECT_EQ(cell(1, 0), std::to_string(test::FileScalar(wood, "SELECT AutoIDNum FROM tblParts LIMIT 1")));
   // Keys, SAVE and ADD used: neither file changed by a byte.
   test::click(&editor(), "Command39");
