@@ -155,8 +155,10 @@ StationOptions ProductionOptions(StationHooks hooks) {
     return d;
   };
   // The quick manual parts editor: CANCEL goes back to the run screen.
-  options.screens[screen::frmManualPartEntry] = [&apis](Station& s) -> ui::Screen* {
-    return new cutlist_run::frmManualPartEntry(s.parentForm(), s.services(), s.notices(), apis.shell);
+  options.screens[screen::frmManualPartEntry] = [&apis, built](Station& s) -> ui::Screen* {
+    auto* e = new cutlist_run::frmManualPartEntry(s.parentForm(), s.services(), s.notices(), apis.shell);
+    built->run->setManualPartsEditor([e](const std::string& file) { e->Display(file); });
+    return e;
   };
   // The drive's report handling builds its alarm screens; the table takes them by name.
   options.screens[screen::frmError] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().error; };

@@ -210,6 +210,8 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls
   connect(cmdQuantityUp, &QPushButton::clicked, this, [this] { cmdQuantityUp_Click(); });
   connect(cmdQtyWarning, &QPushButton::clicked, this, [this] { cmdQtyWarning_Click(); });
   connect(cmdQty, &QPushButton::clicked, this, [this] { cmdQty_Click(); });
+  connect(cmdCreate, &QPushButton::clicked, this, [this] { cmdCreate_Click(); });
+  connect(cmdEditManualParts, &QPushButton::clicked, this, [this] { cmdEditManualParts_Click(); });
 
   connect(cmdOpen, &QPushButton::clicked, this, [this] { cmdOpen_Click(); });
   connect(cmdCloseList, &QPushButton::clicked, this, [this] { cmdCloseList_Click(); });
@@ -1345,6 +1347,20 @@ void frmMainCQ::SetLineQty(int quantity) {
     if (!partRowSelected(row)) return;
     changeRowQuantity(row, rowQuantity(row), quantity);
   });
+}
+
+void frmMainCQ::cmdCreate_Click() {
+  if (!manualPartsEditor_) return;
+  Hide();
+  manualPartsEditor_("NEW");
+}
+
+void frmMainCQ::cmdEditManualParts_Click() {
+  if (!manualPartsEditor_ || busy_) return;
+  const std::string path = state_.OpenListPath;
+  cmdCloseList_Click();
+  Hide();
+  manualPartsEditor_(path);
 }
 
 void frmMainCQ::cmdQty_Click() {

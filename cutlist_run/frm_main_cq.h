@@ -184,6 +184,13 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   // The selected part row's quantity set to quantity: the file first, then the cell, the
   // totals and the strike-through. Not counted for the sync; no move.
   void SetLineQty(int quantity);
+  // CREATE MANUAL PARTS and EDIT MANUAL PARTS: the quick manual parts editor, on "NEW" or on the
+  // open quick list (closed first).
+  void cmdCreate_Click();
+  void cmdEditManualParts_Click();
+  void setManualPartsEditor(std::function<void(const std::string& file)> display) {
+    manualPartsEditor_ = std::move(display);
+  }
   // Until synchronisation is built: parts are counted, and a sync is never due.
   void CountForSync(long count) override { SyncCount += count; }
   bool SyncIsDue() override { return false; }
@@ -308,6 +315,7 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   long SyncCount = 0;
   bool SyncAutoContinue = true;
   std::function<void(long)> quantityDialog_;
+  std::function<void(const std::string&)> manualPartsEditor_;
 };
 
 }  // namespace tsst::cutlist_run

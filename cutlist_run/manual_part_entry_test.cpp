@@ -170,6 +170,18 @@ TEST_F(ManualPartEntryTest, NewOpensTheTemplateAndAPathItsListNeitherWritten) {
   EXPECT_EQ(bytesOf(templatePath()), templ);
 }
 
+TEST_F(ManualPartEntryTest, CreateManualPartsOpensTheEditorAndCancelComesBack) {
+  run().DisplayForm();
+  ASSERT_FALSE(run().cmdCreate->isHidden());
+  test::click(&run(), "cmdCreate");
+  EXPECT_TRUE(editor().Visible());
+  EXPECT_FALSE(run().Visible());
+  EXPECT_EQ(text(editor().Label3), "Create Manual Parts List");
+  press("cmdCancel");
+  EXPECT_FALSE(editor().Visible());
+  EXPECT_TRUE(run().Visible());
+}
+
 TEST_F(ManualPartEntryTest, ALongListGrowsTheGridAndMissingColumnsShowEmpty) {
   const std::string path = "C:\\Cutlists\\Long.mdb";
   sqlite3* db = nullptr;
