@@ -171,6 +171,7 @@ TEST_F(ManualPartEntryTest, NewOpensTheTemplateAndAPathItsListNeitherWritten) {
 }
 
 TEST_F(ManualPartEntryTest, CreateManualPartsOpensTheEditorAndCancelComesBack) {
+  test::UseRunListSettings(settings());
   run().DisplayForm();
   ASSERT_FALSE(run().cmdCreate->isHidden());
   test::click(&run(), "cmdCreate");
@@ -180,6 +181,19 @@ TEST_F(ManualPartEntryTest, CreateManualPartsOpensTheEditorAndCancelComesBack) {
   press("cmdCancel");
   EXPECT_FALSE(editor().Visible());
   EXPECT_TRUE(run().Visible());
+
+  // A quick list open on the run: EDIT MANUAL PARTS closes it and edits it.
+  const std::string quick = copyWood("C:\\Cutlists\\Quick.tdb");
+  test::FileScalar(quick, "UPDATE tblParts SET MATERIAL = 'DO_NOT_CHANGE_THIS'");
+  files.choose(quick);
+  test::click(&run(), "cmdOpen");
+  ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  ASSERT_FALSE(run().cmdEditManualParts->isHidden());
+  test::click(&run(), "cmdEditManualParts");
+  EXPECT_FALSE(run().state().ListIsOpen);
+  EXPECT_TRUE(editor().Visible());
+  EXPECT_EQ(text(editor().Label3), "Edit Manual Parts List");
+  EXPECT_EQ(text(editor().lblFileName), quick);
 }
 
 TEST_F(ManualPartEntryTest, ALongListGrowsTheGridAndMissingColumnsShowEmpty) {
