@@ -244,5 +244,21 @@ TEST_F(EditQuantityTest, CancelEscAndTooLargeAnEntryChangeNothing) {
   }
 }
 
+TEST_F(EditQuantityTest, ALineWriteThatFailsIsShownAndLeavesTheScreenAsTheFileIs) {
+  openRedOak();
+  touch(3);
+  const long total = groupingTotal();
+  const std::string shown = cell(3, run().layout().GetQuantityGridCol());
+  // Another program took the part out of the list meanwhile.
+  fileScalar("DELETE FROM tblParts WHERE AutoIDNum = " + std::to_string(id(3)));
+  test::click(&run(), "cmdQty");
+  press("Option1_2");
+  type("9");
+  press("cmdApply");
+  EXPECT_TRUE(station->notices().redBox().Visible());
+  EXPECT_EQ(cell(3, run().layout().GetQuantityGridCol()), shown);
+  EXPECT_EQ(groupingTotal(), total);
+}
+
 }  // namespace
 }  // namespace tsst::cutlist_run
