@@ -16,6 +16,8 @@
 #include "cutlist/layout.h"
 #include "cutlist_run/frm_main_cq.h"
 #include "cutlist_run/frm_path_warning.h"
+#include "cutlist_run/frm_edit_quantity.h"
+#include "cutlist_run/frm_manual_part_entry.h"
 #include "devices/reactions/frm_tal_array.h"
 #include "devices/reactions/frm_remote.h"
 #include "devices/reactions/frm_evolution_printer.h"
@@ -145,6 +147,21 @@ StationOptions ProductionOptions(StationHooks hooks) {
   options.screens[screen::frmMainCQ] = [built](Station&) -> ui::Screen* { return built->run; };
   options.screens[screen::frmPathWarning] = [](Station& s) -> ui::Screen* {
     return new cutlist_run::frmPathWarning(s.parentForm());
+  };
+  // EDIT QTY's dialog works on the run it is shown from.
+  options.screens[screen::frmEditQuantity] = [built](Station& s) -> ui::Screen* {
+    auto* d = new cutlist_run::frmEditQuantity(s.parentForm(), *built->run);
+    built->run->setQuantityDialog([d](long selectedRow) {
+      d->setMessage(cutlist_run::kEditQuantityPrompt);
+      d->Display(selectedRow);
+    });
+    return d;
+  };
+  // The quick manual parts editor: CANCEL goes back to the run screen.
+  options.screens[screen::frmManualPartEntry] = [&apis, built](Station& s) -> ui::Screen* {
+    auto* e = new cutlist_run::frmManualPartEntry(s.parentForm(), s.services(), s.notices(), apis.shell);
+    built->run->setManualPartsEditor([e](const std::string& file) { e->Display(file); });
+    return e;
   };
   // The drive's report handling builds its alarm screens; the table takes them by name.
   options.screens[screen::frmError] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().error; };

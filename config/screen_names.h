@@ -23,6 +23,7 @@ inline constexpr char frmDiagnostics[] = "frmDiagnostics";
 inline constexpr char frmDoubleMiterNotchSettings[] = "frmDoubleMiterNotchSettings";
 inline constexpr char frmEStop[] = "frmEStop";
 inline constexpr char frmEditQuantity[] = "frmEditQuantity";
+inline constexpr char frmManualPartEntry[] = "frmManualPartEntry";
 inline constexpr char frmEntry[] = "frmEntry";
 inline constexpr char frmError[] = "frmError";
 inline constexpr char frmErrorMessageQue[] = "frmErrorMessageQue";
@@ -110,6 +111,7 @@ inline constexpr const char* kAll[] = {
     frmDoubleMiterNotchSettings,
     frmEStop,
     frmEditQuantity,
+    frmManualPartEntry,
     frmEntry,
     frmError,
     frmErrorMessageQue,

@@ -212,6 +212,9 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls
   connect(cmdQuantityDown, &QPushButton::clicked, this, [this] { cmdQuantityDown_Click(); });
   connect(cmdQuantityUp, &QPushButton::clicked, this, [this] { cmdQuantityUp_Click(); });
   connect(cmdQtyWarning, &QPushButton::clicked, this, [this] { cmdQtyWarning_Click(); });
+  connect(cmdQty, &QPushButton::clicked, this, [this] { cmdQty_Click(); });
+  connect(cmdCreate, &QPushButton::clicked, this, [this] { cmdCreate_Click(); });
+  connect(cmdEditManualParts, &QPushButton::clicked, this, [this] { cmdEditManualParts_Click(); });
 
   connect(cmdOpen, &QPushButton::clicked, this, [this] { cmdOpen_Click(); });
   connect(cmdCloseList, &QPushButton::clicked, this, [this] { cmdCloseList_Click(); });
@@ -663,7 +666,12 @@ void frmMainCQ::SetAllRemQty(int multiplier) {
   if (busy_ || !state_.CutListConnection) return;
   const std::string path = state_.OpenListPath;
   const long grouping = state_.CurrentGroupingNum;
-  cutlist::SetAllRemQty(*state_.CutListConnection, multiplier);
+  bool written = false;
+  guarded([&] {
+    cutlist::SetAllRemQty(*state_.CutListConnection, multiplier);
+    written = true;
+  });
+  if (!written) return;  // said why; the list stays as it was
   const std::string name = state_.OpenListBaseName;
   closeState();
   state_.OpenListPath = path;
@@ -1324,12 +1332,44 @@ void frmMainCQ::stepQuantity(long change) {
     const long quantity = rowQuantity(row);
     const std::optional<long> next = StepQuantity(quantity, change);
     if (!next) return;  // never below 0
-    writeQuantity(row, *next);
-    UpdateTotalLength(row, *next - quantity);
-    setRowQuantity(row, *next);
-    CheckForZeroQuantStrikeThrough(row);
-    DisplaySelection();
+    changeRowQuantity(row, quantity, *next);
   });
+}
+
+void frmMainCQ::changeRowQuantity(long row, long quantity, long next) {
+  writeQuantity(row, next);
+  UpdateTotalLength(row, next - quantity);
+  setRowQuantity(row, next);
+  CheckForZeroQuantStrikeThrough(row);
+  DisplaySelection();
+}
+
+void frmMainCQ::SetLineQty(int quantity) {
+  guarded([&] {
+    const long row = state_.SelectedRow;
+    if (!partRowSelected(row)) return;
+    changeRowQuantity(row, rowQuantity(row), quantity);
+  });
+}
+
+void frmMainCQ::cmdCreate_Click() {
+  if (!manualPartsEditor_) return;
+  Hide();
+  manualPartsEditor_("NEW");
+}
+
+void frmMainCQ::cmdEditManualParts_Click() {
+  if (!manualPartsEditor_ || busy_) return;
+  const std::string path = state_.OpenListPath;
+  cmdCloseList_Click();
+  Hide();
+  manualPartsEditor_(path);
+}
+
+void frmMainCQ::cmdQty_Click() {
+  if (!state_.ListIsOpen || !state_.PartsRecordset || state_.PartsRecordset->recordCount() == 0)
+    return;
+  if (quantityDialog_) quantityDialog_(state_.SelectedRow);
 }
 
 void frmMainCQ::cmdQuantityDown_Click() { stepQuantity(-1); }

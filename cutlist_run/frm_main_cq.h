@@ -177,6 +177,21 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   void cmdQuantityDown_Click();
   void cmdQuantityUp_Click();
   void cmdQtyWarning_Click();
+  // EDIT QTY: the quantity dialog for the open list, told the selected row.
+  void cmdQty_Click();
+  void setQuantityDialog(std::function<void(long selectedRow)> display) {
+    quantityDialog_ = std::move(display);
+  }
+  // The selected part row's quantity set to quantity: the file first, then the cell, the
+  // totals and the strike-through. Not counted for the sync; no move.
+  void SetLineQty(int quantity);
+  // CREATE MANUAL PARTS and EDIT MANUAL PARTS: the quick manual parts editor, on "NEW" or on the
+  // open quick list (closed first).
+  void cmdCreate_Click();
+  void cmdEditManualParts_Click();
+  void setManualPartsEditor(std::function<void(const std::string& file)> display) {
+    manualPartsEditor_ = std::move(display);
+  }
   // Until synchronisation is built: parts are counted, and a sync is never due.
   void CountForSync(long count) override { SyncCount += count; }
   bool SyncIsDue() override { return false; }
@@ -281,6 +296,8 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   void writeQuantity(long row, long quantity);
   void setRowQuantity(long row, long quantity);
   void stepQuantity(long change);
+  // The selected part row from its quantity to next, the file first.
+  void changeRowQuantity(long row, long quantity, long next);
 
   Services& services_;
   Calls calls_;
@@ -298,6 +315,8 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   MoveQueue queue_;
   long SyncCount = 0;
   bool SyncAutoContinue = true;
+  std::function<void(long)> quantityDialog_;
+  std::function<void(const std::string&)> manualPartsEditor_;
 };
 
 }  // namespace tsst::cutlist_run

@@ -108,6 +108,7 @@ std::vector<ScreenEntry> DefaultScreenTable() {
       {screen::frmHelp, ""},
       {screen::frmCQToolSafeError, ""},
       {screen::frmCQRunTimeKerfAdjust, ""},
+      {screen::frmManualPartEntry, ""},
       {screen::frmWorkOrderLoadEntry, ""},
   };
   std::vector<ScreenEntry> table;
