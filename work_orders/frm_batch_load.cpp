@@ -30,7 +30,7 @@ frmBatchLoad::frmBatchLoad(ui::MdiFrame& frame, Services& services, WorkOrderSta
   Frame1 = ui::addFrame(this, "Frame1", "", {1380, 60, 9405, 7665});
   ui::setBackColor(Frame1, ui::vbBlack);
   QLabel* l = ui::addLabel(Frame1, "Label1", "Material Length:", {180, 480, 2715, 465}, ui::Align::Right);
-  ui::setFont(l, "Arial", 18);
+  ui::setFont(l, "Arial", 12);
   ui::setForeColor(l, ui::vbGreen);
   txtStockLen = ui::addTextBox(Frame1, "txtStockLen", "8888", {2940, 270, 3855, 945});
   ui::setFont(txtStockLen, "Arial", 36);

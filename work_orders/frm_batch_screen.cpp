@@ -153,7 +153,8 @@ void frmBatchScreen::build() {
                                      {4860, 6240, 3300, 1200}, kLightGreen, 12);
   cmdUseLast = button(this, "cmdUseLast", "USE LENGTH && LOAD (XX.XXX)", {8280, 6240, 3510, 1200},
                       kLightGreen, 12);
-  for (QPushButton* b : {cmdNewLength, cmdUseLast}) b->setStyleSheet(b->styleSheet() + "text-align: center;");
+  // Long captions shrink to their button rather than lose their ends.
+  for (QPushButton* b : findChildren<QPushButton*>()) ui::fitCaption(b);
   Label3->lower();
 
   Timer1.setOnTick([this] { Timer1.setEnabled(false); Timer2.setEnabled(true); });
@@ -255,6 +256,22 @@ void frmBatchScreen::Display() {
   Show();
   ZOrder();
   host().pumpEvents();
+  try {
+    displayValues();
+  } catch (const std::exception&) {
+    // What goes wrong here is chiefly a missing folder; the operator is sent back either way.
+    folderMissing();
+  }
+}
+
+void frmBatchScreen::folderMissing() {
+  MsgBox("Please create a folder named 'Batch Parts' on the C: Drive.", MsgButtons::OK, std::nullopt,
+         MsgIcon::Critical);
+  Hide();
+  calls_.shell->DisplayScreen(screen::frmMain);
+}
+
+void frmBatchScreen::displayValues() {
   sizeToFrame(frame().Width(), frame().Height());
   const std::string a = app();
   const double perInch = services_.settings.UnitsPerInch();
@@ -269,13 +286,8 @@ void frmBatchScreen::Display() {
   v.endTrimCut = vb::Format(endTrim, pattern);
   show(v);
   cmdUseLast->setText(q("USE LENGTH && LOAD (" + lengthText(state_.LoadStockLength * perInch)));
-  if (!files_.FolderExists()) {
-    MsgBox("Please create a folder named 'Batch Parts' on the C: Drive.", MsgButtons::OK, std::nullopt,
-           MsgIcon::Critical);
-    Hide();
-    calls_.shell->DisplayScreen(screen::frmMain);
-    return;
-  }
+  ui::fitCaption(cmdUseLast);
+  if (!files_.FolderExists()) return folderMissing();
   readList();
   PrintingApi& printer = *calls_.printing;
   cmdPrint->setEnabled(printer.CurrentPrinterState() == 1 && printer.LabelPrintingEnabled());
@@ -427,6 +439,7 @@ void frmBatchScreen::UseStockLength(double inches) {
   SaveSetting(app(), "Settings", "StockLen", vb::CStr(inches));
   cmdUseLast->setText(
       q("USE LAST STOCK LENGTH (" + lengthText(inches * services_.settings.UnitsPerInch())));
+  ui::fitCaption(cmdUseLast);
 }
 
 void frmBatchScreen::cmdPrint_Click() {

@@ -77,6 +77,8 @@ class frmBatchScreen : public ui::Screen {
 
  private:
   void build();
+  void displayValues();
+  void folderMissing();
   void show(const BatchValues& v);
   void readList();
   bool passwordPasses(const std::string& prompt);

@@ -222,6 +222,7 @@ TEST_F(BatchScreenTest, RunsChainUntilTheQuantityIsMet) {
   click(&bs(), "cmdUseLast");
   EXPECT_EQ(noted("AddBarPart"), (Texts{"AddBarPart:0:10", "AddBarPart:1:10"}));
   EXPECT_EQ(noted("RunPusherBoard"), Texts{"RunPusherBoard:96"});
+  EXPECT_EQ(noted("frmPusherBoardRun.PressLoadOut").size(), 1u);
   EXPECT_EQ(settings().RunSource(), 1);
   EXPECT_EQ(stored("AutoUseLast"), "1");
   // The pusher run counts one cut of every stacked piece and shows the counts.

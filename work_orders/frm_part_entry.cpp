@@ -49,6 +49,7 @@ void frmPartEntry::build() {
     QLineEdit* box = boxes_[static_cast<size_t>(i)];
     ui::setFont(box, "Arial", 14.25, true);
     box->setAlignment(Qt::AlignCenter);
+    box->setStyleSheet("QLineEdit { color: black; background: white; }");
     box->installEventFilter(this);
   }
   lblErr = ui::addLabel(this, "lblErr", "", {9420, 960, 2415, 1575});
@@ -120,6 +121,7 @@ void frmPartEntry::build() {
   }
   QPushButton* cmdSave = key("cmdSave", "Save", 10470, tops[3], 1095, kPaleYellow);
   QPushButton* cmdCancel = key("cmdCancel", "Cancel", 10470, tops[4], 1095, kPaleYellow);
+  for (QPushButton* b : findChildren<QPushButton*>()) ui::fitCaption(b);
   connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { Hide(); });
 }
