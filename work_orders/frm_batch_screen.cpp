@@ -91,7 +91,7 @@ void frmBatchScreen::build() {
   Label3->setFrameShape(QFrame::Box);
   lblPos = label(this, "lblPos", "Current Pos: 888.888", {120, 90, 3000, 375}, 12, ui::vbWhite,
                  ui::Align::Left);
-  cmdPrint = button(this, "cmdPrint", "Print Dimension", {7800, 600, 1785, 480}, ui::vbYellow, 8.25);
+  cmdPrint = button(this, "cmdPrint", "Print Dimension", {8280, 600, 1410, 480}, ui::vbYellow, 8.25);
   QPushButton* cmdMainScreen =
       button(this, "cmdMainScreen", "Exit to Main Screen", {9750, 600, 2040, 480}, ui::vbYellow, 8.25);
 
