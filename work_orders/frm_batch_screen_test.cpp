@@ -253,6 +253,17 @@ TEST_F(BatchScreenTest, RunsChainUntilTheQuantityIsMet) {
   calls.clear();
   click(&bs(), "cmdUseLast");
   EXPECT_EQ(noted("AddBarPart").size(), 14u);
+  // The pusher run's end: a cancelled run starts no next board, a finished one does 100 ms on.
+  calls.clear();
+  apis().pusher->EndPusherRun(true);
+  clock.advance(500);
+  EXPECT_TRUE(noted("AddBarPart").empty());
+  click(&bs(), "cmdUseLast");
+  calls.clear();
+  apis().pusher->EndPusherRun(false);
+  EXPECT_TRUE(noted("AddBarPart").empty());
+  clock.advance(100);
+  EXPECT_EQ(noted("AddBarPart").size(), 14u);
   part("A.txt", "[DETAILS]\r\nCutLength=300\r\n");
   pick(0);
   calls.clear();

@@ -1,7 +1,5 @@
 #include "work_orders/frm_work_order.h"
 
-#include "work_orders/frm_batch_screen.h"
-
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -25,6 +23,7 @@
 #include "shell/api/shell_api.h"
 #include "vadadevoru/api/drive_api.h"
 #include "vadadevoru/drive_link.h"
+#include "work_orders/frm_batch_screen.h"
 #include "work_orders/work_order_state.h"
 
 namespace tsst::work_orders {
