@@ -43,7 +43,10 @@
 #include "vadadevoru/reactions/drive_reactions.h"
 #include "vadadevoru/reactions/frm_plc.h"
 #include "shell/follow.h"
+#include "work_orders/frm_batch_load.h"
+#include "work_orders/frm_batch_screen.h"
 #include "work_orders/frm_new_work_order.h"
+#include "work_orders/frm_part_entry.h"
 #include "presets/frm_new_offsets.h"
 #include "presets/frm_offsets_entry.h"
 #include "work_orders/frm_work_order.h"
@@ -64,6 +67,7 @@ struct Built {
   PusherRun* pusherRun = nullptr;
   frmAutoPusher* autoPusher = nullptr;
   work_orders::frmWorkOrder* workOrder = nullptr;
+  work_orders::frmBatchScreen* batch = nullptr;
   DefectInput* defects = nullptr;
   PusherBoardOptimiser* optimiser = nullptr;
   frmDefecting* defecting = nullptr;
@@ -188,6 +192,16 @@ StationOptions ProductionOptions(StationHooks hooks) {
   options.screens[screen::frmWorkOrderLoadEntry] = [built](Station& s) -> ui::Screen* {
     return new work_orders::frmWorkOrderLoadEntry(s.parentForm(), s.services(), built->workOrder->state(),
                                                   *built->workOrder);
+  };
+  // The batch screen answers the work orders' batch side: made by the wiring; its keypad and
+  // part entry screen are made on first use.
+  options.screens[screen::frmBatchScreen] = [built](Station&) -> ui::Screen* { return built->batch; };
+  options.screens[screen::frmBatchLoad] = [built](Station& s) -> ui::Screen* {
+    return new work_orders::frmBatchLoad(s.parentForm(), s.services(), built->workOrder->state(),
+                                         *built->batch);
+  };
+  options.screens[screen::frmPartEntry] = [built](Station& s) -> ui::Screen* {
+    return new work_orders::frmPartEntry(s.parentForm(), *built->batch);
   };
   // The bin-light arrays' screen is also their interface: made by the wiring.
   options.screens[screen::frmTalArray] = [built](Station&) -> ui::Screen* { return built->talArray; };
@@ -330,6 +344,16 @@ StationOptions ProductionOptions(StationHooks hooks) {
                                            s.shellState().positionTexts()});
     FollowLanguage(*built->workOrder, s.shellState(), s.settings());
     apis.workOrders.wire(*built->workOrder);
+    built->batch = new work_orders::frmBatchScreen(
+        s.parentForm(), s.services(), s.runs(), s.notices(),
+        work_orders::frmBatchScreen::Calls{apis.shell, apis.drive, apis.printing, apis.defecting,
+                                           apis.cutListRun, apis.pusher},
+        *workOrderState, [&s] { return s.parentForm().BatchPartsFolder(); },
+        s.shellState().positionTexts());
+    built->batch->setPartEntry([&s] {
+      return s.screens().get<work_orders::frmPartEntry>(screen::frmPartEntry);
+    });
+    built->workOrder->setBatchScreen(built->batch);
     // The label settings name their field slots from the layout. Until the cut-list run holds
     // the layout it loads, they read Layout.mdb themselves when a slot names a column.
     Services& services = s.services();

@@ -8,6 +8,8 @@ namespace tsst::screen {
 
 inline constexpr char frmAutoPusher[] = "frmAutoPusher";
 inline constexpr char frmBatchScreen[] = "frmBatchScreen";
+inline constexpr char frmBatchLoad[] = "frmBatchLoad";
+inline constexpr char frmPartEntry[] = "frmPartEntry";
 inline constexpr char frmCQAutoRunPaused[] = "frmCQAutoRunPaused";
 inline constexpr char frmCQLabels[] = "frmCQLabels";
 inline constexpr char frmCQMotionError[] = "frmCQMotionError";
@@ -96,6 +98,8 @@ inline std::string PresetPage(int k) { return "frmPresets" + std::to_string(k); 
 inline constexpr const char* kAll[] = {
     frmAutoPusher,
     frmBatchScreen,
+    frmBatchLoad,
+    frmPartEntry,
     frmCQAutoRunPaused,
     frmCQLabels,
     frmCQMotionError,

@@ -66,7 +66,7 @@ class frmPusherBoardRun : public ui::Screen, public PusherRunScreen {
   enum class LoadOutAvailable { None, Manual, Auto };
   LoadOutAvailable AvailableLoadOut() const;
   // Presses the available LOAD OUT; false when none is.
-  bool PressLoadOut();
+  bool PressLoadOut() override;
 
   // ---- PusherRunScreen ----
   using ui::Screen::Display;
@@ -104,7 +104,7 @@ class frmPusherBoardRun : public ui::Screen, public PusherRunScreen {
   void HideRunScreen() override;
   void SetRedButtonDisplay();
   void DoNextAction();
-  void UpdateBatchInfo();
+  void UpdateBatchInfo() override;
   void UpdateAPInfo();
   void SizeControls();
   void InitializeGrid();

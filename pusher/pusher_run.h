@@ -94,6 +94,10 @@ class PusherRun : public PusherRunApi {
   bool ShowPusherLockOut() override;
   bool ShowPusherMotionError() override;
   bool PusherToolSafeError(int code) override;
+  bool PressLoadOut() override { return screen_ && screen_->PressLoadOut(); }
+  void UpdateBatchInfo() override {
+    if (screen_) screen_->UpdateBatchInfo();
+  }
 
   // ---- The auto run ----
   void StartAutoRun();

@@ -24,6 +24,9 @@ class PusherRunScreen {
   virtual void ShowManualOp(bool /*autoRun*/, const std::string& /*caption*/) {}
   // The bundle loader's load position is beyond the high limit: the automatic GO stops.
   virtual void StopAutoGo() {}
+  // The batch screen's ways in: its available LOAD OUT, and the batch counts shown again.
+  virtual bool PressLoadOut() { return false; }
+  virtual void UpdateBatchInfo() {}
   // The plot.
   virtual void ResetPlot() {}
   virtual void Plot_BoardLength(double) {}

@@ -111,15 +111,6 @@ void PlaceholderScreen::showOnTarget(bool on) {
   }
 }
 
-// ---- frmBatchScreen ----
-
-std::string BatchPlaceholder::TrimCut() const {
-  return ui::caption(control("lblTrimCut")).toStdString();
-}
-std::string BatchPlaceholder::EndTrimCut() const {
-  return ui::caption(control("lblEndTrimCut")).toStdString();
-}
-
 
 // ---- frmPusherBoardRun ----
 

@@ -42,15 +42,6 @@ class PlaceholderScreen : public ui::Screen {
   Station& station_;
 };
 
-// frmBatchScreen: its trim captions.
-class BatchPlaceholder : public PlaceholderScreen {
-  Q_OBJECT
- public:
-  using PlaceholderScreen::PlaceholderScreen;
-  std::string TrimCut() const;
-  std::string EndTrimCut() const;
-};
-
 // frmPusherBoardRun, where the composition root registers no run screen: no run is under way.
 class PusherRunPlaceholder : public PlaceholderScreen, public PusherRunStandIn {
   Q_OBJECT
@@ -102,7 +93,6 @@ class SetupPlaceholder : public PlaceholderScreen, public SetupStandIn {
 // The placeholders that are stand-ins, as the station finds them once the screens are built.
 class Placeholders {
  public:
-  BatchPlaceholder* batch = nullptr;
   PusherRunPlaceholder* pusherRun = nullptr;
   SetupPlaceholder* setup = nullptr;
   JoystickTestPlaceholder* joystickTest = nullptr;

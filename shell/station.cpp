@@ -110,6 +110,8 @@ std::vector<ScreenEntry> DefaultScreenTable() {
       {screen::frmCQRunTimeKerfAdjust, ""},
       {screen::frmManualPartEntry, ""},
       {screen::frmWorkOrderLoadEntry, ""},
+      {screen::frmBatchLoad, ""},
+      {screen::frmPartEntry, ""},
   };
   std::vector<ScreenEntry> table;
   for (const Row& r : kRows) {
@@ -171,7 +173,6 @@ std::vector<ScreenEntry> DefaultScreenTable() {
     entry(n).lamp = true;
   entry(screen::frmImages).controls =
       QStringList{"lblLamp", "Shape1", "Shape2", "lblPos", "Timer1"} + indexed("Image1", 0, 11);
-  entry(screen::frmBatchScreen).controls = {"lblPos", "lblTrimCut", "lblEndTrimCut"};
   entry(screen::frmPusherBoardRun).controls = {"chkNext", "cmdManualOp", "cmdSawComplete",
                                          "cmdFinishStick", "lblPos"};
   entry(screen::frmOptimize).controls = {"chkNext", "cmdPartCut", "lblPos"};
@@ -193,7 +194,6 @@ std::vector<ScreenEntry> DefaultScreenTable() {
     ScreenEntry& e = entry(name);
     e.make = placeholder(name, member, e.controls);
   };
-  withPlaceholder(screen::frmBatchScreen, &Placeholders::batch);
   withPlaceholder(screen::frmPusherBoardRun, &Placeholders::pusherRun);
   withPlaceholder(screen::frmSetup, &Placeholders::setup);
   withPlaceholder(screen::frmJoystickTest, &Placeholders::joystickTest);

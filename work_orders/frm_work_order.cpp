@@ -24,6 +24,7 @@
 #include "shell/api/shell_api.h"
 #include "vadadevoru/api/drive_api.h"
 #include "vadadevoru/drive_link.h"
+#include "work_orders/frm_batch_screen.h"
 #include "work_orders/work_order_state.h"
 
 namespace tsst::work_orders {
@@ -497,6 +498,22 @@ void frmWorkOrder::cmdMainScreen_Click() {
   if (!Text1[1]->text().isEmpty()) calls_.shell->SetIncrementValue(s(Text1[1]->text()));
   Hide();
   calls_.shell->DisplayScreen(screen::frmMain);
+}
+
+// ---- The batch side ----
+
+std::string frmWorkOrder::BatchTrimCut() { return batch_ ? batch_->Values().trimCut : ".500"; }
+std::string frmWorkOrder::BatchEndTrimCut() { return batch_ ? batch_->Values().endTrimCut : "0"; }
+void frmWorkOrder::BatchPartCut() {
+  if (batch_) batch_->BatchPartCut();
+}
+WorkOrdersApi::BatchCounts frmWorkOrder::BatchInfo() {
+  if (!batch_) return {"1", "", "", "", "0", "0"};
+  const BatchValues& v = batch_->Values();
+  return {v.numLoaded, v.part.partNo, v.part.cutLength, v.part.millLength, v.qty, v.completed};
+}
+void frmWorkOrder::CheckIfReachedQty() {
+  if (batch_) batch_->CheckIfReachedQty();
 }
 
 }  // namespace tsst::work_orders

@@ -39,6 +39,8 @@ class ShellApi;
 
 namespace tsst::work_orders {
 
+class frmBatchScreen;
+
 class frmWorkOrder : public ui::Screen, public WorkOrdersApi {
   Q_OBJECT
  public:
@@ -73,11 +75,13 @@ class frmWorkOrder : public ui::Screen, public WorkOrdersApi {
   void ReSend() override { moves_.ReSend(); }
   void EnableGo() override;
   // The batch screen's until it is built: its design values.
-  std::string BatchTrimCut() override { return ".500"; }
-  std::string BatchEndTrimCut() override { return "0"; }
-  void BatchPartCut() override {}
-  BatchCounts BatchInfo() override { return {"1", "", "", "", "0", "0"}; }
-  void CheckIfReachedQty() override {}
+  // The batch side, answered by the batch screen.
+  void setBatchScreen(frmBatchScreen* batch) { batch_ = batch; }
+  std::string BatchTrimCut() override;
+  std::string BatchEndTrimCut() override;
+  void BatchPartCut() override;
+  BatchCounts BatchInfo() override;
+  void CheckIfReachedQty() override;
 
   // The buttons.
   void cmdOpenWorkOrder_Click();
@@ -120,6 +124,7 @@ class frmWorkOrder : public ui::Screen, public WorkOrdersApi {
   Services& services_;
   Runs& runs_;
   Calls calls_;
+  frmBatchScreen* batch_ = nullptr;
   WorkOrderState& state_;
   const Observable<bool>& english_;
   WorkOrderList list_;

@@ -35,6 +35,10 @@ class PusherRunApi : public SubsystemApi {
   virtual bool ShowPusherLockOut() = 0;
   virtual bool ShowPusherMotionError() = 0;
   virtual bool PusherToolSafeError(int code) = 0;
+  // The batch screen: presses the run screen's available LOAD OUT (false when none is), and
+  // has it show the batch counts again.
+  virtual bool PressLoadOut() = 0;
+  virtual void UpdateBatchInfo() = 0;
 };
 
 // Until the pusher run is built: no run is under way, so none waits or takes a fault.
@@ -55,6 +59,8 @@ class PusherRunStandIn : public PusherRunApi {
   bool ShowPusherLockOut() override { return false; }
   bool ShowPusherMotionError() override { return false; }
   bool PusherToolSafeError(int) override { return false; }
+  bool PressLoadOut() override { return false; }
+  void UpdateBatchInfo() override {}
 };
 
 }  // namespace tsst

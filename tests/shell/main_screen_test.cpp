@@ -365,6 +365,9 @@ TEST_F(MainScreenTest, ScreenButtonsAndNavigation) {
     const char* log;
   };
   station->CurrentPresetPage = 3;
+  // The batch screen reads its lengths in the display unit and lists the batch parts folder.
+  services().units.useForTests(1, 1);
+  std::filesystem::create_directories(home() / "C" / "Batch Parts");
   const Case cases[] = {
       {0, "frmImages", true, 0, "Activating AutoCalcScreen"},
       {2, "frmWorkOrder", false, 0, "Activating WorkOrder Screen"},

@@ -33,6 +33,9 @@ class WayBackTest : public StationTest {
                              printLabels.string()));
     ASSERT_TRUE(fs::copyFile((fs::programFolder() / "LayoutDefaults.mdb").string(),
                              station->services().folders.LayoutDbPath()));
+    // The batch screen reads its lengths in the display unit and lists the batch parts folder.
+    station->services().units.useForTests(1, 1);
+    std::filesystem::create_directories(*fs::mapPath("C:\\Batch Parts"));
     ParentForm& f = station->parentForm();
     f.resize(1024, 768);
     f.show();
@@ -87,7 +90,8 @@ TEST_F(WayBackTest, EveryScreenTheMainScreenLeadsToHasAWayBack) {
                          false},
                         {"WORK ORDER SCREEN", screen::frmWorkOrder},
                         {"CUTQUEUE SCREEN", screen::frmMainCQ, "cmdMain", "MAIN", false},
-                        {"BATCH SCREEN", screen::frmBatchScreen},
+                        {"BATCH SCREEN", screen::frmBatchScreen, "cmdMainScreen",
+                         "Exit to Main Screen"},
                         {"SETUP SCREEN", screen::frmSetup}};
   for (bool byEsc : {false, true}) {
     for (const Case& c : cases) {

@@ -534,6 +534,11 @@ class RecordingPusherRun : public PusherRunStandIn, public Noting {
     note("PusherToolSafeError(" + std::to_string(code) + ")");
     return TSST_FORWARD(PusherRunStandIn, PusherToolSafeError(code));
   }
+  bool PressLoadOut() override {
+    note("frmPusherBoardRun.PressLoadOut");
+    return TSST_FORWARD(PusherRunStandIn, PressLoadOut());
+  }
+  void UpdateBatchInfo() override { TSST_FORWARD(PusherRunStandIn, UpdateBatchInfo()); }
 };
 
 class RecordingWorkOrders : public WorkOrdersStandIn, public Noting {
