@@ -107,6 +107,7 @@ void frmImages::build() {
   cmdPrint = button(this, "cmdPrint", "Print Dimension", {9720, 5580, 2055, 540});
   cmdPushout = button(this, "cmdPushout", "Move to Low Limit", {9720, 6180, 2055, 540});
   cmdUnload = button(this, "cmdUnload", "UNLOAD", {9720, 6780, 2055, 540});
+  for (QPushButton* b : {cmdPrint, cmdPushout}) ui::setFont(b, "Arial", 9, true);
   Shape1 = ui::addShape(this, "Shape1", {9720, 7440, 420, 420}, kRed);
   lblLamp = label(this, "lblLamp", "OFF Target", {10200, 7440, 1575, 420}, 9.75);
   ProgressBar1 = new QProgressBar(this);

@@ -164,25 +164,6 @@ TEST_F(AutoCalcScreenTest, PagesDefineModeAndFreedPictures) {
   preset(0, "X", "X");
   preset(12, "Y", "Second page");
   images().Display();
-  // The timer frees the pictures 4 s after a touch; an on-target report at once.
-  click(&images(), "Image1_0");
-  EXPECT_FALSE(picturesEnabled());
-  EXPECT_TRUE(images().Timer1.enabled());
-  clock.advance(3990);
-  EXPECT_FALSE(picturesEnabled());
-  clock.advance(20);
-  EXPECT_TRUE(picturesEnabled());
-  EXPECT_FALSE(images().Timer1.enabled());
-  images().Shape2->hide();
-  click(&images(), "Image1_0");
-  report("O0");
-  EXPECT_FALSE(picturesEnabled());
-  EXPECT_EQ(images().lblLamp->text(), "OFF Target");
-  report("O1");
-  EXPECT_TRUE(picturesEnabled());
-  EXPECT_FALSE(images().Timer1.enabled());
-  EXPECT_EQ(images().lblLamp->text(), "ON Target");
-
   click(&images(), "cmdPageDown");
   EXPECT_EQ(images().AutoCalcPage(), 0);
   click(&images(), "cmdPageUp");
@@ -211,6 +192,25 @@ TEST_F(AutoCalcScreenTest, PagesDefineModeAndFreedPictures) {
   set("AutoCalcSettings", "AllowEdit", "no");
   click(&images(), "cmdDefine");
   EXPECT_EQ(images().state().DefineMode, 0);
+
+  // The timer frees the pictures 4 s after a touch; an on-target report at once.
+  click(&images(), "Image1_0");
+  EXPECT_FALSE(picturesEnabled());
+  EXPECT_TRUE(images().Timer1.enabled());
+  clock.advance(3990);
+  EXPECT_FALSE(picturesEnabled());
+  clock.advance(20);
+  EXPECT_TRUE(picturesEnabled());
+  EXPECT_FALSE(images().Timer1.enabled());
+  images().Shape2->hide();
+  click(&images(), "Image1_0");
+  report("O0");
+  EXPECT_FALSE(picturesEnabled());
+  EXPECT_EQ(images().lblLamp->text(), "OFF Target");
+  report("O1");
+  EXPECT_TRUE(picturesEnabled());
+  EXPECT_FALSE(images().Timer1.enabled());
+  EXPECT_EQ(images().lblLamp->text(), "ON Target");
 
   // Leaving and coming back keeps the page.
   click(&images(), "cmdMain");
