@@ -39,6 +39,7 @@
 #include "shell/parent_form.h"
 #include "shell/placeholders.h"
 #include "shell/shell_screens.h"
+#include "vadadevoru/drive_link.h"
 #include "vadadevoru/reactions/alarm_screens.h"
 #include "vadadevoru/reactions/drive_reactions.h"
 #include "vadadevoru/reactions/frm_plc.h"
@@ -47,6 +48,7 @@
 #include "work_orders/frm_batch_screen.h"
 #include "work_orders/frm_new_work_order.h"
 #include "work_orders/frm_part_entry.h"
+#include "presets/frm_images.h"
 #include "presets/frm_new_offsets.h"
 #include "presets/frm_offsets_entry.h"
 #include "work_orders/frm_work_order.h"
@@ -72,6 +74,7 @@ struct Built {
   PusherBoardOptimiser* optimiser = nullptr;
   frmDefecting* defecting = nullptr;
   presets::frmNewOffsets* offsets = nullptr;
+  presets::PresetsState* presetsState = nullptr;
 };
 
 }  // namespace
@@ -217,6 +220,18 @@ StationOptions ProductionOptions(StationHooks hooks) {
     built->offsets->setEditor(editor);
     return editor;
   };
+  // The Auto Calc screen follows the drive's on-target reports, handed over with the lamp's text.
+  options.screens[screen::frmImages] = [built, &apis](Station& s) -> ui::Screen* {
+    auto* images = new presets::frmImages(
+        s.parentForm(), s.services(),
+        presets::frmImages::Calls{apis.shell, apis.drive, apis.offsets, apis.printing,
+                                  [&s] { s.runs().CancelAllRuns(); }},
+        s.notices(), s.shellState().positionTexts(), *built->presetsState);
+    QObject::connect(&s.drive(), &DriveLink::onTargetChanged, images, [images, &s](bool on) {
+      images->FollowOnTarget(on, OnTargetLampCaption(on, s.shellState().english().get(), false));
+    });
+    return images;
+  };
 
   // The pusher run screen, which the run's sequencer shows its steps on.
   options.screens[screen::frmPusherBoardRun] = [built, &apis](Station& s) -> ui::Screen* {
@@ -293,6 +308,7 @@ StationOptions ProductionOptions(StationHooks hooks) {
     // The offsets first: the screens with an Offset button follow its choice as they are made.
     auto presetsState = std::make_shared<presets::PresetsState>();
     apis.subsystems.push_back(presetsState);
+    built->presetsState = presetsState.get();
     built->offsets = new presets::frmNewOffsets(s.parentForm(), s.services(),
                                                 presets::frmNewOffsets::Calls{apis.shell}, *presetsState);
     apis.offsets.wire(*built->offsets);

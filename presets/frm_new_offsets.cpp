@@ -19,6 +19,8 @@
 namespace tsst::presets {
 namespace {
 using look::button;
+using look::flat;
+using look::WaitCursor;
 using look::kBand;
 using look::label;
 constexpr uint32_t kRed = 0x0000FF;     // RGB 255, 0, 0 as a VB colour
@@ -27,20 +29,6 @@ constexpr int kLastPage = (32767 - kPresetsPerPage) / kPresetsPerPage;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-// A flat button that shows only its picture (or its text, for the page name).
-QPushButton* flat(QWidget* parent, const QString& name, const QString& caption, const ui::TwRect& r) {
-  QPushButton* b = ui::addButton(parent, name, caption, r);
-  b->setFlat(true);
-  b->setFocusPolicy(Qt::NoFocus);
-  b->setStyleSheet("QPushButton { border: none; background: black; color: yellow; }");
-  return b;
-}
-
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 }  // namespace
 
 frmNewOffsets::frmNewOffsets(ui::MdiFrame& frame, Services& services, const Calls& calls,

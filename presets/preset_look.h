@@ -1,6 +1,7 @@
 #pragma once
 // The look the preset screens and their editors share: yellow bold captions on black, green
 // buttons.
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -27,5 +28,22 @@ inline QPushButton* button(QWidget* parent, const QString& name, const QString& 
   ui::setFont(b, "Arial", 12, true);
   return b;
 }
+
+// A flat button that shows only its picture (or its text, for the page name).
+inline QPushButton* flat(QWidget* parent, const QString& name, const QString& caption,
+                         const ui::TwRect& r) {
+  QPushButton* b = ui::addButton(parent, name, caption, r);
+  b->setFlat(true);
+  b->setFocusPolicy(Qt::NoFocus);
+  b->setStyleSheet("QPushButton { border: none; background: black; color: yellow; }");
+  return b;
+}
+
+// The hourglass while a page loads.
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
 
 }  // namespace tsst::presets::look

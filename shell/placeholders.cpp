@@ -105,10 +105,6 @@ void PlaceholderScreen::showOnTarget(bool on) {
   if (QWidget* lamp = control("lblLamp"))
     ui::setCaption(lamp, OnTargetLampCaption(on, english, name() == screen::frmMain));
   if (QWidget* shape = control("Shape1")) ui::setBackColor(shape, on ? kGreen : kRed);
-  if (on && name() == screen::frmImages && Visible()) {
-    if (Timer* t = timer("Timer1")) t->setEnabled(false);
-    for (QWidget* picture : ui::controlArray(this, "Image1")) picture->setEnabled(true);
-  }
 }
 
 

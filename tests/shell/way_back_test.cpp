@@ -85,7 +85,7 @@ TEST_F(WayBackTest, EveryScreenTheMainScreenLeadsToHasAWayBack) {
     const char* caption = "MAIN SCREEN";
     bool esc = true;
   };
-  const Case cases[] = {{"AUTO CALC SCREEN", screen::frmImages},
+  const Case cases[] = {{"AUTO CALC SCREEN", screen::frmImages, "cmdMain", "MAIN", false},
                         {"AUTO PUSHER SCREEN", screen::frmAutoPusher, "cmdExit", "Main Screen",
                          false},
                         {"WORK ORDER SCREEN", screen::frmWorkOrder},
