@@ -76,9 +76,7 @@ class EditQuantityTest : public test::StationTest {
   void SetUp() override {
     StationTest::SetUp();
     build();
-    bool manual = false;
-    CheckRunTimeFolders(services().folders, manual);
-    test::UseRunListSettings(settings());
+    test::PrepareRunList(services().folders, settings());
   }
   // The run shown with the wood list open at RED OAK 4/4: rows 2 to 4 are 34.5 (2 left),
   // 30.25 (4) and 11.5 (4).

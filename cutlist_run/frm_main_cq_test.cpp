@@ -48,9 +48,7 @@ class RunScreenTest : public test::StationTest {
   void SetUp() override {
     StationTest::SetUp();
     build();
-    bool manual = false;
-    CheckRunTimeFolders(services().folders, manual);
-    test::UseRunListSettings(settings());
+    test::PrepareRunList(services().folders, settings());
     settings().setCleanup(800);
   }
 

@@ -98,9 +98,7 @@ class PartCutTest : public test::StationTest {
       ApisOf(s).offsets.wire(offset);
     };
     build();
-    bool manual = false;
-    CheckRunTimeFolders(services().folders, manual);
-    test::UseRunListSettings(settings());
+    test::PrepareRunList(services().folders, settings());
     settings().setSecondaryOperationDBName("UF_3");
     settings().setSecondaryOperationEnable(true);
     printing.quantityInFile = [this](long id) { return fileQuantity(id); };

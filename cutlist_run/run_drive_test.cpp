@@ -22,11 +22,9 @@ class RunDriveTest : public test::DriveLinkTest {
  protected:
   void SetUp() override {
     DriveLinkTest::SetUp();
-    bool manual = false;
-    CheckRunTimeFolders(services().folders, manual);
+    test::PrepareRunList(services().folders, settings());
     services().units.useForTests(3466, 3466);
     settings().setDemoMode(false);
-    test::UseRunListSettings(settings());
     ApisOf(*station).offsets.wire(offset);
     link_ = std::make_unique<drivesim::InProcessLink>(sim, 9);
     port().setCommPort(9);

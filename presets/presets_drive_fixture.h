@@ -10,27 +10,20 @@
 #include <thread>
 
 #include "shell/parent_form.h"
-#include "tests/support/drive_link_fixture.h"
+#include "tests/support/drive_pty_fixture.h"
 #include "tests/support/temp_home.h"
 #include "tools/drive_sim/drive_simulator.h"
 
 namespace tsst::test {
 
-class PresetsDriveTest : public DriveLinkTest {
+class PresetsDriveTest : public DrivePtyTest {
  protected:
-  static constexpr double S = 3466;  // drive units per inch
-
   void SetUp() override {
-    DriveLinkTest::SetUp();
+    DrivePtyTest::SetUp();
     services().units.useForTests(S, S);
     settings().setLoLimit(0, 0);
     station->parentForm().resize(1024, 768);
     station->parentForm().show();
-  }
-  void TearDown() override {
-    DriveLinkTest::TearDown();
-    simLink.reset();
-    sim.reset();
   }
 
   // A picture file of the given size (a camera photo is large).
@@ -43,32 +36,6 @@ class PresetsDriveTest : public DriveLinkTest {
     return file.string();
   }
 
-  void driveOnPty() {
-    drivesim::Options o;
-    o.speed = 2e6;
-    o.travel = 120 * S;
-    sim = std::make_unique<drivesim::DriveSimulator>(o);
-    std::filesystem::remove(home() / "ports" / "COM3");
-    simLink = std::make_unique<drivesim::PtyLink>(*sim);
-    std::string error;
-    ASSERT_TRUE(simLink->open(3, &error)) << error;
-    clock.setSleepHook([](int ms) {
-      QCoreApplication::processEvents();
-      std::this_thread::sleep_for(std::chrono::microseconds(200 * std::min(ms, 5)));
-    });
-    settings().setMDrivePort(0, 3);
-    ASSERT_TRUE(link().ConnectMDrive());
-    link().ProgramInstalled();
-    link().StartDriveLink();
-    run(200);
-  }
-  void run(int ms) {
-    for (int t = 0; t < ms; t += 10) {
-      QCoreApplication::processEvents();
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-      clock.advance(10);
-    }
-  }
   // The target of the first move line ("A7=n" or "v1=n") the simulator received after the
   // first `before` lines.
   std::string targetAfter(size_t before) {
@@ -81,8 +48,6 @@ class PresetsDriveTest : public DriveLinkTest {
     return "none";
   }
 
-  std::unique_ptr<drivesim::DriveSimulator> sim;
-  std::unique_ptr<drivesim::PtyLink> simLink;
 };
 
 }  // namespace tsst::test

@@ -46,15 +46,9 @@ frmBatchLoad::frmBatchLoad(ui::MdiFrame& frame, Services& services, WorkOrderSta
   connect(keys.backSpace, &QPushButton::clicked, this, [this] {
     keypad::EditAtEnd(txtStockLen, [this](std::string& t) { keys_.BackSpace(t); });
   });
-  QPushButton* cmdCancel = ui::addButton(Frame1, "cmdCancel", "Cancel", {1410, 6360, 3285, 1215});
-  QPushButton* cmdGo = ui::addButton(Frame1, "cmdGo", "GO", {4980, 6360, 3285, 1215});
-  for (QPushButton* b : {cmdCancel, cmdGo}) {
-    ui::setFont(b, "Arial", 15.75, true);
-    ui::setBackColor(b, ui::vbYellow);
-    b->setFocusPolicy(Qt::NoFocus);
-  }
-  connect(cmdGo, &QPushButton::clicked, this, [this] { cmdGo_Click(); });
-  connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+  const CancelAndGo buttons = AddCancelAndGo(Frame1);
+  connect(buttons.go, &QPushButton::clicked, this, [this] { cmdGo_Click(); });
+  connect(buttons.cancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 }
 
 void frmBatchLoad::Form_Load() {

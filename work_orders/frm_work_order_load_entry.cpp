@@ -60,15 +60,9 @@ void frmWorkOrderLoadEntry::build() {
   keypad::WireDigitsAndBackSpace(*this, keys.backSpace, [this](const keypad::Change& c) { key(c); });
   // A second point is not refused: GO reads the number up to it.
   connect(keys.decimal, &QPushButton::clicked, this, [this] { key([](std::string& t) { t += '.'; }); });
-  QPushButton* cmdCancel = ui::addButton(Frame1, "cmdCancel", "Cancel", {1410, 6360, 3285, 1215});
-  QPushButton* cmdGo = ui::addButton(Frame1, "cmdGo", "GO", {4980, 6360, 3285, 1215});
-  for (QPushButton* b : {cmdCancel, cmdGo}) {
-    ui::setFont(b, "Arial", 15.75, true);
-    ui::setBackColor(b, ui::vbYellow);
-    b->setFocusPolicy(Qt::NoFocus);
-  }
-  connect(cmdGo, &QPushButton::clicked, this, [this] { cmdGo_Click(); });
-  connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+  const CancelAndGo buttons = AddCancelAndGo(Frame1);
+  connect(buttons.go, &QPushButton::clicked, this, [this] { cmdGo_Click(); });
+  connect(buttons.cancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 }
 
 void frmWorkOrderLoadEntry::Form_Load() {

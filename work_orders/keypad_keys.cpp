@@ -35,4 +35,9 @@ KeypadKeys AddKeypadKeys(QWidget* parent, double left, double top, double width,
   return keys;
 }
 
+CancelAndGo AddCancelAndGo(QWidget* parent) {
+  return {key(parent, "cmdCancel", "Cancel", {1410, 6360, 3285, 1215}, 15.75),
+          key(parent, "cmdGo", "GO", {4980, 6360, 3285, 1215}, 15.75)};
+}
+
 }  // namespace tsst::work_orders

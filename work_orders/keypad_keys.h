@@ -18,4 +18,11 @@ struct KeypadKeys {
 KeypadKeys AddKeypadKeys(QWidget* parent, double left, double top, double width, double height,
                          double gap, const QString& backSpaceCaption);
 
+// The LOAD keypads' Cancel and GO under the keys: large yellow buttons that never take the focus.
+struct CancelAndGo {
+  QPushButton* cancel = nullptr;
+  QPushButton* go = nullptr;
+};
+CancelAndGo AddCancelAndGo(QWidget* parent);
+
 }  // namespace tsst::work_orders

@@ -14,7 +14,7 @@
 #include "config/screen_names.h"
 #include "platform/ui/controls.h"
 #include "shell/parent_form.h"
-#include "tests/support/drive_link_fixture.h"
+#include "tests/support/drive_pty_fixture.h"
 #include "tests/support/temp_home.h"
 #include "tools/drive_sim/drive_simulator.h"
 #include "work_orders/frm_work_order.h"
@@ -22,23 +22,16 @@
 
 namespace tsst::test {
 
-class WorkOrderStationTest : public DriveLinkTest {
+class WorkOrderStationTest : public DrivePtyTest {
  protected:
   using Texts = std::vector<std::string>;
-  static constexpr double S = 3466;  // drive units per inch
-
   void SetUp() override {
-    DriveLinkTest::SetUp();
+    DrivePtyTest::SetUp();
     services().units.useForTests(S, S);
     settings().setIOOption(3);
     settings().setSawKerf(0, 0.162);
     settings().setLoLimit(0, 0);
     station->parentForm().resize(1024, 768);
-  }
-  void TearDown() override {
-    DriveLinkTest::TearDown();
-    simLink.reset();
-    sim.reset();
   }
 
   work_orders::frmWorkOrder& wo() {
@@ -71,31 +64,7 @@ class WorkOrderStationTest : public DriveLinkTest {
   void driveOnPty() {
     drivesim::Options o;
     o.ioOption = 3;
-    o.speed = 2e6;  // a move takes a few reports
-    o.travel = 120 * S;
-    sim = std::make_unique<drivesim::DriveSimulator>(o);
-    std::filesystem::remove(home() / "ports" / "COM3");
-    simLink = std::make_unique<drivesim::PtyLink>(*sim);
-    std::string error;
-    ASSERT_TRUE(simLink->open(3, &error)) << error;
-    // The simulator answers while the station pauses.
-    clock.setSleepHook([](int ms) {
-      QCoreApplication::processEvents();
-      std::this_thread::sleep_for(std::chrono::microseconds(200 * std::min(ms, 5)));
-    });
-    settings().setMDrivePort(0, 3);
-    ASSERT_TRUE(link().ConnectMDrive());
-    link().ProgramInstalled();
-    link().StartDriveLink();
-    run(200);
-  }
-  // The virtual clock in small steps, so that the pseudo-terminal's bytes arrive.
-  void run(int ms) {
-    for (int t = 0; t < ms; t += 10) {
-      QCoreApplication::processEvents();
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-      clock.advance(10);
-    }
+    DrivePtyTest::driveOnPty(o);
   }
   template <class Pred>
   bool runUntil(Pred done, int ms = 5000) {
@@ -121,8 +90,6 @@ class WorkOrderStationTest : public DriveLinkTest {
     return 0.01 * S;
   }
 
-  std::unique_ptr<drivesim::DriveSimulator> sim;
-  std::unique_ptr<drivesim::PtyLink> simLink;
 };
 
 }  // namespace tsst::test

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "config/runtime_folders.h"
 #include "config/settings.h"
 #include "platform/fs/paths.h"
 #include "platform/ui/grid.h"
@@ -23,6 +24,14 @@ inline void UseRunListSettings(Settings& s) {
   s.setCQOrderBy2("NONE");
   s.setCQOrderType2("desc");
   s.setProfileDiagramDBName("NONE");
+}
+
+// The data folder with its delivered databases (quick manual parts off), and the run's settings
+// for the wood list.
+inline void PrepareRunList(DataFolders& folders, Settings& s) {
+  bool manual = false;
+  CheckRunTimeFolders(folders, manual);
+  UseRunListSettings(s);
 }
 
 // The operator touches a row of the grid, on its cell of column col.
