@@ -61,6 +61,7 @@ QLabel* framedValue(QWidget* parent, const char* frameName, const char* caption,
   ui::setBackColor(f, ui::vbBlack);
   ui::setForeColor(f, ui::vbYellow);
   ui::setFont(f, "Arial", 9, true);
+  ui::fitCaption(f);  // the longest title shrinks to its frame
   return label(parent, name, value, {r.left + 120, r.top + 240, r.width - 240, r.height - 300}, 14.25,
                ui::vbWhite);
 }
@@ -107,8 +108,9 @@ void frmBatchScreen::build() {
   WorkFilesListBox->viewport()->installEventFilter(this);
   cmdPageUp = button(this, "cmdPageUp", "LINE UP", {3540, 1320, 1200, 900}, ui::vbYellow);
   cmdPageDown = button(this, "cmdPageDown", "LINE DOWN", {3540, 2340, 1200, 900}, ui::vbYellow);
+  // The caption wraps on the narrow button, as it would on the design's.
   QPushButton* cmdPushout =
-      button(this, "cmdPushout", "Move to Low Limit", {3540, 5040, 1200, 900}, ui::vbYellow, 8.25);
+      button(this, "cmdPushout", "Move to\nLow Limit", {3540, 5040, 1200, 900}, ui::vbYellow, 8.25);
 
   lblPartNo = framedValue(this, "fraPartNo", "Part Number (Filename)", "lblPartNo", "", {4860, 600, 3300, 900});
   lblCutLength = framedValue(this, "fraCutLength", "Cut Length", "lblCutLength", "", {4860, 1620, 3300, 900});
