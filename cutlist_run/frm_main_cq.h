@@ -120,7 +120,7 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   void CheckOptModeChanged();
   void CheckBoardDefectEnable();
   void cmdOpen_Click();
-  void cmdCloseList_Click();
+  void cmdCloseList_Click() override;
   void cmdMain_Click();
   // Opens the list named by OpenListPath. False when it did not open (the run is then closed,
   // or, when other long work refused it, left as it was); the reason is shown.

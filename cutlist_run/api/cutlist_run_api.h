@@ -89,6 +89,10 @@ class CutListRunApi : public SubsystemApi {
   virtual long OutOfPartsState() = 0;
   // Clears the selected part.
   virtual void ClearSelectedRow() = 0;
+  // CLOSE FILE, as the processor presses it for a list it is about to change.
+  virtual void cmdCloseList_Click() = 0;
+  // Opens a parts-list database the processor has just written ("" opens nothing).
+  virtual void AutoOpenFile(const std::string& path) = 0;
   // GROUPING LIST: shows the groupings screen at the run's current grouping.
   virtual void cmdListAll_Click() = 0;
   // The red button while the run holds it.
@@ -153,6 +157,8 @@ class CutListRunStandIn : public CutListRunApi {
   std::string openfilename() override { return {}; }
   long OutOfPartsState() override { return 0; }
   void ClearSelectedRow() override {}
+  void cmdCloseList_Click() override {}
+  void AutoOpenFile(const std::string&) override {}
   void cmdListAll_Click() override {}
   void GotRedButtonPress() override {}
   bool AutoUseLengthShown() override { return false; }

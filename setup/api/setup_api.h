@@ -40,6 +40,9 @@ class SetupApi : public SubsystemApi {
   virtual bool BreakInRunning() = 0;
   virtual void BreakInNextLeg() = 0;
   virtual void CancelBreakIn() = 0;
+  // frmParms' OPEN PLP: the processor's menu (or its import screen while it is unavailable);
+  // true when the menu opened.
+  virtual bool cmdPLP_Click() = 0;
 };
 
 // Until the setup screens are built: nothing shows and no routine runs.
@@ -60,6 +63,7 @@ class SetupStandIn : public SetupApi {
   bool BreakInRunning() override { return false; }
   void BreakInNextLeg() override {}
   void CancelBreakIn() override {}
+  bool cmdPLP_Click() override { return false; }
 };
 
 }  // namespace tsst

@@ -218,6 +218,14 @@ class RecordingCutListRun : public CutListRunStandIn, public Noting {
     note("frmMainCQ.ClearSelectedRow");
     TSST_FORWARD(CutListRunStandIn, ClearSelectedRow());
   }
+  void cmdCloseList_Click() override {
+    note("frmMainCQ.cmdCloseList_Click");
+    TSST_FORWARD(CutListRunStandIn, cmdCloseList_Click());
+  }
+  void AutoOpenFile(const std::string& path) override {
+    note("frmMainCQ.AutoOpenFile " + path);
+    TSST_FORWARD(CutListRunStandIn, AutoOpenFile(path));
+  }
   bool AutoUseLengthShown() override { return TSST_FORWARD(CutListRunStandIn, AutoUseLengthShown()); }
   bool AutoUseLengthTicked() override {
     return TSST_FORWARD(CutListRunStandIn, AutoUseLengthTicked());
@@ -632,6 +640,60 @@ class RecordingSetup : public SetupStandIn, public Noting {
   bool BreakInRunning() override { return TSST_FORWARD(SetupStandIn, BreakInRunning()); }
   void BreakInNextLeg() override { TSST_FORWARD(SetupStandIn, BreakInNextLeg()); }
   void CancelBreakIn() override { TSST_FORWARD(SetupStandIn, CancelBreakIn()); }
+  bool cmdPLP_Click() override {
+    note("frmParms.cmdPLP_Click");
+    return TSST_FORWARD(SetupStandIn, cmdPLP_Click());
+  }
+};
+
+// The parts-list processor: each call noted; the answers are the test's to set.
+class RecordingProcessor : public ProcessorStandIn, public Noting {
+ public:
+  ProcessorApi* next = nullptr;
+  std::string FileExtensionSetting() override {
+    return TSST_FORWARD(ProcessorStandIn, FileExtensionSetting());
+  }
+  void InitPartsListProcessor() override {
+    note("InitPartsListProcessor");
+    TSST_FORWARD(ProcessorStandIn, InitPartsListProcessor());
+  }
+  bool PLPAvailable() override { return TSST_FORWARD(ProcessorStandIn, PLPAvailable()); }
+  void PrepareProcessor(const std::string& hint) override {
+    note("PrepareProcessor " + hint);
+    TSST_FORWARD(ProcessorStandIn, PrepareProcessor(hint));
+  }
+  void DisplayMenu() override {
+    note("frmPLPMain.Display");
+    TSST_FORWARD(ProcessorStandIn, DisplayMenu());
+  }
+  void DisplayImportFilesPath() override {
+    note("frmPLPImportFilesPath.Display");
+    TSST_FORWARD(ProcessorStandIn, DisplayImportFilesPath());
+  }
+  void cmdManualPartsList_Click() override {
+    note("frmPLPMain.cmdManualPartsList_Click");
+    TSST_FORWARD(ProcessorStandIn, cmdManualPartsList_Click());
+  }
+  void CloseProcessor() override {
+    note("CloseProcessor");
+    TSST_FORWARD(ProcessorStandIn, CloseProcessor());
+  }
+  bool AutoProcessPartsFile() override {
+    note("frmPLPMain.AutoProcessPartsFile");
+    return TSST_FORWARD(ProcessorStandIn, AutoProcessPartsFile());
+  }
+  bool AUTOOpenPartsFile(const std::string& path, const std::string& fileName) override {
+    note("AUTOOpenPartsFile " + path + " " + fileName);
+    return TSST_FORWARD(ProcessorStandIn, AUTOOpenPartsFile(path, fileName));
+  }
+  bool AUTOCreateTOPartsFile(const std::string& targetPath) override {
+    note("AUTOCreateTOPartsFile " + targetPath);
+    return TSST_FORWARD(ProcessorStandIn, AUTOCreateTOPartsFile(targetPath));
+  }
+  void AutoShutdown() override {
+    note("AutoShutdown");
+    TSST_FORWARD(ProcessorStandIn, AutoShutdown());
+  }
 };
 
 // The drive's command set: "SendCommand(cmd,value)" and the downloads by name.
