@@ -34,7 +34,9 @@ constexpr double kKeyHeight = 585;
 constexpr double kPitch = 720;
 constexpr double kRowTop[] = {3450, 4170, 4890, 5610, 6330};
 constexpr double kSideLeft = 10350;
-constexpr double kSideWidth = 1095;
+constexpr double kBackspaceWidth = 1095;
+// The editor's own buttons below Backspace, as wide as the screen leaves them.
+constexpr double kSideWidth = 1455;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s(const QString& t) { return t.toStdString(); }
@@ -91,7 +93,6 @@ void frmCalcEntry::build() {
     ui::setBackColor(b, kLightYellow);
     ui::setFont(b, "Arial", b == Command9 ? 8.25 : 12, true);
   }
-  ui::fitCaption(Command9);
   connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
   connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
@@ -156,7 +157,7 @@ void frmCalcEntry::buildKeys() {
       }
     }
   }
-  QPushButton* backspace = addKey("Command26", "Backspace", kSideLeft, kRowTop[0], kSideWidth, kLightYellow);
+  QPushButton* backspace = addKey("Command26", "Backspace", kSideLeft, kRowTop[0], kBackspaceWidth, kLightYellow);
   ui::setFontSize(backspace, 9.75);
   connect(backspace, &QPushButton::clicked, this, [this] { apply(keys_.Backspace()); });
   connect(addKey("Command12", "TAB", 720, kRowTop[1], 705, kYellow), &QPushButton::clicked, this,
@@ -233,6 +234,8 @@ void frmCalcEntry::Display() {
   ZOrder();
   host().pumpEvents();
   placeInFrame(frame().Width(), frame().Height());
+  // The longest captions kept whole at the size the screen now has.
+  for (QWidget* w : {static_cast<QWidget*>(Command9), static_cast<QWidget*>(key("Command26"))}) ui::fitCaption(w);
   frmImages* images = images_ ? images_() : nullptr;
   if (!images) return;
   const int k = PresetKey();

@@ -214,6 +214,7 @@ TEST_F(CalcEntryTest, EditorInBothLanguages) {
   press("cmdCancel");
   EXPECT_TRUE(images().Visible());
   EXPECT_EQ(images().state().DefineMode, 0);
+  test::screenshot(&station->parentForm(), "auto_calc_screen_spanish.png");
 }
 
 }  // namespace
