@@ -2,6 +2,7 @@
 // the label box, the formula letters in capitals, and typed or pasted text into the formula box.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,29 @@ TEST(FormulaKeyboard, PastedTextIsFilteredLikeTypedKeys) {
     EXPECT_TRUE(f.text == c.text) << "case " << n;
     EXPECT_EQ(f.caret, c.newCaret) << "case " << n;
     ++n;
+  }
+}
+
+// Random insertions anywhere in random texts: the text around stays as it was, and what was
+// inserted comes in filtered, the caret after it.
+TEST(FormulaKeyboard, RandomInsertionsKeepTheTextAround) {
+  std::mt19937 random(51);
+  const std::u16string alphabet = u"0123456789()*+,-./<=>ADFINXYZadfinxyz qQ;\n\"é";
+  auto text = [&](size_t most) {
+    std::u16string t(random() % (most + 1), u' ');
+    for (char16_t& c : t) c = alphabet[random() % alphabet.size()];
+    return t;
+  };
+  for (int n = 0; n < 5000; ++n) {
+    const std::u16string before = text(12), inserted = text(6);
+    const size_t at = random() % (before.size() + 1);
+    std::u16string filtered;
+    for (char16_t c : inserted)
+      if (FormulaKeyFilter(c) != 0) filtered.push_back(static_cast<char16_t>(FormulaKeyFilter(c)));
+    const std::u16string after = before.substr(0, at) + inserted + before.substr(at);
+    const FilteredEdit f = FilterFormulaInsertion(before, after, static_cast<int>(at + inserted.size()));
+    ASSERT_TRUE(f.text == before.substr(0, at) + filtered + before.substr(at)) << n;
+    ASSERT_EQ(f.caret, static_cast<int>(at + filtered.size())) << n;
   }
 }
 
