@@ -49,6 +49,7 @@
 #include "work_orders/frm_new_work_order.h"
 #include "work_orders/frm_part_entry.h"
 #include "presets/frm_images.h"
+#include "presets/frm_calc_entry.h"
 #include "presets/frm_new_offsets.h"
 #include "presets/frm_offsets_entry.h"
 #include "work_orders/frm_work_order.h"
@@ -230,7 +231,17 @@ StationOptions ProductionOptions(StationHooks hooks) {
     QObject::connect(&s.drive(), &DriveLink::onTargetChanged, images, [images, &s](bool on) {
       images->FollowOnTarget(on, OnTargetLampCaption(on, s.shellState().english().get(), false));
     });
+    images->setEditor([&s] {
+      if (auto* editor = s.screens().get<presets::frmCalcEntry>(screen::frmCalcEntry)) editor->Display();
+    });
     return images;
+  };
+  // The formula editor, opened by the Auto Calc screen in define mode; made before it in the
+  // table, it finds it by name.
+  options.screens[screen::frmCalcEntry] = [](Station& s) -> ui::Screen* {
+    return new presets::frmCalcEntry(s.parentForm(), s.services(), [&s] {
+      return s.screens().get<presets::frmImages>(screen::frmImages);
+    });
   };
 
   // The pusher run screen, which the run's sequencer shows its steps on.

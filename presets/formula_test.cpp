@@ -82,6 +82,12 @@ TEST(Formula, RandomTextsNeverCrash) {
     for (char& c : text) c = alphabet[random() % alphabet.size()];
     const double v = EvaluateExpression(text);
     EXPECT_FALSE(std::isnan(v)) << text;
+    // The screen's and Save's ways in take the same texts.
+    const std::optional<std::string> substituted = SubstituteVariables(text, 25.125, 0, 1e300);
+    if (substituted) {
+      EXPECT_FALSE(std::isnan(EvaluateExpression(*substituted))) << text;
+    }
+    FormulaParses(text);
   }
   // Deep nesting of every recursive form stays within the cap.
   for (const char* unit : {"(", "-", "IIF(1,1,"}) {

@@ -59,6 +59,7 @@ class frmImages : public ui::Screen {
 
   int AutoCalcPage() const { return page_; }
   PresetsState& state() { return state_; }
+  const PresetsState& state() const { return state_; }
   AutoCalcIni ini() const;
 
   QLabel* Label3;
