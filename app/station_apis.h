@@ -71,7 +71,8 @@ struct StationApis final : StationWiring {
 
   ShellPlugs plugs() override {
     return {shell,  drive,      plc,        driveReports, remote,  inkJet, binLights, defecting,
-            pusher, autoPusher, workOrders, cutListRun,   offsets, setup,  printing};
+            pusher, autoPusher, workOrders, cutListRun,   offsets, setup,  printing,
+            processor};
   }
 };
 

@@ -26,6 +26,7 @@
 #include "labels/frm_cq_labels.h"
 #include "labels/frm_print_setup.h"
 #include "labels/label_printer.h"
+#include "parts_processor/core/parts_processor.h"
 #include "platform/printing/qt_printer.h"
 #include "pusher/board_optimisation.h"
 #include "pusher/defect_input.h"
@@ -344,6 +345,16 @@ StationOptions ProductionOptions(StationHooks hooks) {
                                       }},
         s.notices(), s.shellState().positionTexts());
     apis.cutListRun.wire(*built->run);
+    // The parts-list processor: start-up restores its databases and decides whether it can be
+    // used; handing a saved list to the run screen presses the configuration screen's DONE.
+    plp::ProcessorHooks processorHooks;
+    processorHooks.parmsDone = [&s] {
+      if (auto* parms = s.screens().get<cutlist::frmParms>(screen::frmParms)) parms->cmdDone_Click();
+    };
+    auto processor = std::make_shared<plp::PartsProcessor>(s.services().folders, apis.cutListRun,
+                                                           std::move(processorHooks));
+    apis.subsystems.push_back(processor);
+    apis.processor.wire(*processor);
     // The screens that show the open list follow the run's layout and groupings.
     built->run->addOpenListFollower(
         [optimize = built->optimize](const cutlist::Layout* layout,

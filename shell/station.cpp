@@ -362,7 +362,7 @@ void Station::UnloadAllForms() {
   frame_->closeFrom(ui::vbFormCode);
 }
 
-void Station::InitPartsListProcessor() { plpAvailable_ = false; }
+void Station::InitPartsListProcessor() { plugs_.processor->InitPartsListProcessor(); }
 
 void Station::HideScreen(const std::string& name) {
   if (ui::Screen* screen = screens_.find(name); screen && screen->Visible()) screen->Hide();

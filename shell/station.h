@@ -32,6 +32,7 @@
 #include "devices/remote_link.h"
 #include "devices/inkjet_link.h"
 #include "labels/api/printing_api.h"
+#include "parts_processor/api/processor_api.h"
 #include "platform/joystick/joystick.h"
 #include "presets/api/offsets_api.h"
 #include "pusher/api/auto_pusher_api.h"
@@ -113,6 +114,7 @@ struct ShellPlugs {
   Slot<OffsetsApi>& offsets;
   Slot<SetupApi>& setup;
   Slot<PrintingApi>& printing;
+  Slot<ProcessorApi>& processor;
 };
 
 // The owner of the slots, given by the composition root: the station keeps it until everything
@@ -205,8 +207,8 @@ class Station : public ShellApi {
   StationHooks& hooks() { return hooks_; }
   joystick::JoystickService& joysticks() { return *joysticks_; }
   ProgramVersion version = buildVersion();
-  // The parts-list processor answered at start-up (until it is built it never does).
-  bool PLPAvailable() const { return plpAvailable_; }
+  // The parts-list processor can be used (the processor decides, at start-up and on OPEN PLP).
+  bool PLPAvailable() const { return plugs_.processor->PLPAvailable(); }
 
   frmWait& wait();
   frmMain& main();
@@ -222,7 +224,8 @@ class Station : public ShellApi {
   // Saves Config.ini when the cut-list screen was initialised, then closes every screen and
   // the frame (a close by the program).
   void UnloadAllForms();
-  // The parts-list processor's start: until it is built it reports itself unavailable.
+  // The parts-list processor's start (it restores its databases and decides whether it can be
+  // used); its failures are its own and never end the start-up.
   void InitPartsListProcessor();
   // A start-up run puts the captions back in English.
   void ResetLanguage() { publishLanguage(true, false); }
@@ -273,7 +276,6 @@ class Station : public ShellApi {
   StationHooks hooks_;
   PresetTables presets_;
   PusherModeState pusherMode_;
-  bool plpAvailable_ = false;
   std::shared_ptr<joystick::JoystickService> joysticks_;
   std::unique_ptr<ParentForm> frame_;
   std::unique_ptr<DriveLink> drive_;

@@ -349,6 +349,8 @@ std::filesystem::path existingFile(const std::string& path) {
   std::filesystem::path real = tsst::fs::resolveNoCase(*mapped);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(real, ec)) throw dbError(kErrEngine, missing);
+  if (tsst::fs::readRefusedForTests(real))
+    throw dbError(kErrEngine, "The file '" + path + "' cannot be read: Permission denied.");
   return real;
 }
 

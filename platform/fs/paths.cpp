@@ -162,6 +162,8 @@ void setUnreadableForTests(const stdfs::path& file) {
   if (!file.empty()) failForTests(Op::Read, file);
 }
 
+bool readRefusedForTests(const stdfs::path& file) { return refused(Op::Read, file); }
+
 bool fileExists(const std::string& path) {
   auto p = resolved(path);
   std::error_code ec;

@@ -77,6 +77,9 @@ void failForTests(Op op, const stdfs::path& file);
 void clearFaultsForTests();
 // Every read of this file fails (empty: none); it replaces any earlier unreadable file.
 void setUnreadableForTests(const stdfs::path& file);
+// True when a test made reads of this file fail (for readers that do not go through readFile,
+// such as the database layer's open).
+bool readRefusedForTests(const stdfs::path& file);
 
 // The folder of a chosen file with its closing separator, in the form stored settings keep:
 // a Linux path under drive C: goes back to its Windows text ("C:\\Cutlists\\").

@@ -1,0 +1,161 @@
+#include "parts_processor/core/processor_tools.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/fs/paths.h"
+#include "platform/msgbox/msgbox.h"
+#include "platform/ui/grid.h"
+#include "platform/vb/vb.h"
+
+namespace tsst::plp {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string trimBlanks(const std::string& text) {
+  size_t b = 0, e = text.size();
+  while (b < e && isBlank(text[b])) ++b;
+  while (e > b && isBlank(text[e - 1])) --e;
+  return text.substr(b, e - b);
+}
+
+// A bound as the messages show it: its shortest decimal form (0, 0.5, 12).
+std::string boundText(double bound) { return vb::CStr(bound); }
+
+bool checkBound(const std::string& fieldName, double value, double bound, const std::string& shown,
+                bool orEqual, std::string& message) {
+  if (orEqual ? value >= bound : value > bound) return true;
+  message = fieldName + (orEqual ? " must be >= " : " must be > ") + shown;
+  return false;
+}
+
+}  // namespace
+
+std::optional<double> EntryNumber(const std::string& text) {
+  const std::string t = trimBlanks(text);
+  size_t i = 0;
+  bool negative = false;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+  size_t digits = 0, points = 0;
+  for (size_t k = i; k < t.size(); ++k) {
+    if (t[k] >= '0' && t[k] <= '9')
+      ++digits;
+    else if (t[k] == '.')
+      ++points;
+    else
+      return std::nullopt;
+  }
+  if (digits == 0 || points > 1) return std::nullopt;
+  double v = 0;
+  const char* first = t.data() + i;
+  const char* last = t.data() + t.size();
+  auto [end, ec] = std::from_chars(first, last, v, std::chars_format::fixed);
+  if (ec != std::errc() || end != last || !std::isfinite(v)) return std::nullopt;
+  return negative ? -v : v;
+}
+
+bool ValidateDoubleEntry(const std::string& fieldName, const std::string& text, double& value,
+                         double bound, bool orEqual, std::string& message) {
+  if (trimBlanks(text).empty()) {
+    message = "Value required for " + fieldName + ".";
+    return false;
+  }
+  const auto number = EntryNumber(text);
+  if (!number) {
+    message = "Value entered for " + fieldName + " can not be evaluated as a number.";
+    return false;
+  }
+  value = *number;
+  return checkBound(fieldName, value, bound, boundText(bound), orEqual, message);
+}
+
+bool ValidateLongEntry(const std::string& fieldName, const std::string& text, long& value,
+                       long bound, bool orEqual, std::string& message) {
+  if (trimBlanks(text).empty()) {
+    message = "Value required for " + fieldName + ".";
+    return false;
+  }
+  const auto number = EntryNumber(text);
+  if (!number) {
+    message = "Value entered for " + fieldName + " can not be evaluated as a number.";
+    return false;
+  }
+  // Halves go to the even neighbour (the default rounding mode).
+  const double rounded = std::nearbyint(*number);
+  if (rounded < -2147483648.0 || rounded > 2147483647.0) {
+    message = "Value entered for " + fieldName + " is too large for a whole number.";
+    return false;
+  }
+  value = static_cast<long>(rounded);
+  return checkBound(fieldName, static_cast<double>(value), static_cast<double>(bound),
+                    std::to_string(bound), orEqual, message);
+}
+
+std::string FolderOfPath(const std::string& path) {
+  const auto slash = path.rfind('\\');
+  return slash == std::string::npos ? path : path.substr(0, slash);
+}
+
+namespace {
+
+// The file a path text names on disk, resolved as far as it exists; nullopt when the path is
+// refused (another drive, a relative path).
+std::optional<std::filesystem::path> onDisk(const std::string& path) {
+  auto mapped = fs::mapPath(path);
+  if (!mapped) return std::nullopt;
+  std::error_code ec;
+  auto resolved = fs::resolveNoCase(*mapped);
+  auto canonical = std::filesystem::weakly_canonical(resolved, ec);
+  return ec ? resolved.lexically_normal() : canonical;
+}
+
+bool sameFile(const std::string& chosen, const std::string& own) {
+  if (vb::UCase(vb::Trim(chosen)) == vb::UCase(vb::Trim(own))) return true;
+  const auto a = onDisk(vb::Trim(chosen));
+  const auto b = onDisk(own);
+  if (!a || !b) return false;
+  std::error_code ec;
+  if (std::filesystem::exists(*a, ec) && std::filesystem::exists(*b, ec)) {
+    const bool same = std::filesystem::equivalent(*a, *b, ec);
+    if (!ec) return same;
+  }
+  return *a == *b;
+}
+
+}  // namespace
+
+bool IsProcessorDatabase(const std::string& dataFolder, const std::string& prefix,
+                         const std::string& path) {
+  try {
+    for (const char* name : {"TOPartsFileTemplate.mdb", "PLPDef.mdb", "ManualPartsTemplate.mdb"}) {
+      if (sameFile(path, dataFolder + "\\" + name)) return true;
+    }
+    return !prefix.empty() && sameFile(path, dataFolder + "\\" + prefix + "PLPDef.mdb");
+  } catch (const vb::Error& e) {
+    MsgBox(e.report("Error: "));
+  } catch (const std::exception& e) {
+    MsgBox(vb::Error(5, e.what()).report("Error: "));
+  }
+  // A file that cannot be judged counts as one of the processor's own.
+  return true;
+}
+
+void AutoSizeGrid(ui::Grid& grid, double maxWidth, double maxHeight) {
+  float needW = 0;
+  for (int c = 0; c < grid.Cols(); ++c) {
+    if (!grid.ColHidden(c)) needW += static_cast<float>(grid.ColWidth(c));
+  }
+  needW += static_cast<float>(grid.Width() - grid.ClientWidth()) + 10.0f;
+  grid.setWidth(maxWidth > needW ? needW : maxWidth);
+
+  float needH = 0;
+  for (int r = 0; r < grid.Rows(); ++r) needH += static_cast<float>(grid.RowHeight(r));
+  needH += static_cast<float>(grid.Height() - grid.ClientHeight());
+  if (maxHeight > needH) grid.setHeight(needH);
+}
+
+}  // namespace tsst::plp

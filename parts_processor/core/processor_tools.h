@@ -1,0 +1,46 @@
+#pragma once
+// The parts-list processor's tools, used by its own screens and by the parts-list editing
+// screens: the entry checks over one number test, the folder of a path, the refusal of the
+// processor's own databases and the fitting of a grid to its contents.
+#include <optional>
+#include <string>
+
+namespace tsst::ui {
+class Grid;
+}
+
+namespace tsst::plp {
+
+// The one number test of every processor entry and setting: blanks around allowed, an optional
+// sign, digits with at most one "." as the decimal point (in every locale), at least one digit.
+// No grouping, exponent, hexadecimal or currency. nullopt when the text is not such a number.
+std::optional<double> EntryNumber(const std::string& text);
+
+// Entry checks. value is written once the text is a number, even when the bound refuses it;
+// message is written only when the result is false. The long check rounds halves to the even
+// neighbour and refuses a number outside the range of a whole number.
+bool ValidateDoubleEntry(const std::string& fieldName, const std::string& text, double& value,
+                         double bound, bool orEqual, std::string& message);
+bool ValidateLongEntry(const std::string& fieldName, const std::string& text, long& value,
+                       long bound, bool orEqual, std::string& message);
+
+// The text before the last "\" of path (path itself when it holds none).
+std::string FolderOfPath(const std::string& path);
+
+// What a caller shows when it refuses a file because it is one of the processor's own.
+inline constexpr const char* kProcessorDatabaseRefusal =
+    "The file selected is a file used by this software. You can not use this file.";
+
+// True when path names one of the processor's own databases in dataFolder (a Windows path
+// text): TOPartsFileTemplate.mdb, PLPDef.mdb, ManualPartsTemplate.mdb, or prefix & "PLPDef.mdb"
+// when a prefix is in force. Compared as text (trimmed, any letter case) and, where both
+// exist, as the same file on disk, so another spelling, "..", a link or a hard link to one of
+// them is refused too.
+bool IsProcessorDatabase(const std::string& dataFolder, const std::string& prefix,
+                         const std::string& path);
+
+// Narrows the grid to the width its shown columns need (no wider than maxWidth) and lowers it
+// to the height its rows need when that is below maxHeight (twips).
+void AutoSizeGrid(ui::Grid& grid, double maxWidth, double maxHeight);
+
+}  // namespace tsst::plp
