@@ -135,14 +135,15 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls
   cmdPartCut = button(this, "cmdPartCut", " PART CUT", {12240, 6660, 2640, 840});
   cmdPartCut->setEnabled(false);
   cmdParms = button(this, "cmdParms", "SETTINGS", {120, 7620, 1800, 615});
-  cmdCreate = button(this, "cmdCreate", "CREATE MANUAL PARTS", {2040, 7620, 2400, 615});
-  cmdManualPLPParts = button(this, "cmdManualPLPParts", "CREATE MANUAL PARTS", {4560, 7620, 2400, 615});
+  cmdCreate = button(this, "cmdCreate", "CREATE\nMANUAL PARTS", {2040, 7620, 2400, 615});
+  cmdManualPLPParts = button(this, "cmdManualPLPParts", "CREATE\nMANUAL PARTS", {4560, 7620, 2400, 615});
   cmdEditManualParts = button(this, "cmdEditManualParts", "EDIT MANUAL PARTS", {7080, 7620, 2400, 615});
   cmdEditManualParts->hide();
   cmdRedButton = button(this, "cmdRedButton", "Red Button", {9600, 7620, 1500, 615});
   cmdToggleClamps = button(this, "cmdToggleClamps", "Disable Front Clamps", {9600, 8340, 2400, 615});
   cmdToggleClamps->hide();
-  cmdNewEnterLength = button(this, "cmdNewEnterLength", "ENTER NEW LENGTH && LOAD", {});
+  // The long captions on two lines, so that they keep a size the operator reads at a glance.
+  cmdNewEnterLength = button(this, "cmdNewEnterLength", "ENTER NEW LENGTH\n&& LOAD", {});
   cmdNewUseLength = button(this, "cmdNewUseLength", "USE LENGTH && LOAD (XX.XXX)", {});
   cmdPushout = button(this, "cmdPushout", "Move to Low Limit", {});
   cmdMain = button(this, "cmdMain", "MAIN", {12240, 7620, 2640, 615});
@@ -1505,6 +1506,7 @@ void frmMainCQ::SetUseLength() {
   QString caption = QString::fromStdString(UseLengthCaption(services_.settings.LastLengthEntered()));
   caption.replace("\r\n", "\n");
   ui::setCaption(cmdNewUseLength, caption);
+  ui::fitCaption(cmdNewUseLength);
 }
 
 void frmMainCQ::cmdEnterLength_Click() {

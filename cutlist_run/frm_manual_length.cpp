@@ -63,7 +63,6 @@ frmManualLength::frmManualLength(ui::MdiFrame& frame)
   connect(cmdBackSpace, &QPushButton::clicked, this, [this] { cmdBackSpace_Click(); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
   connect(cmdEnter, &QPushButton::clicked, this, [this] { cmdEnter_Click(); });
-  connect(txtLength, &QLineEdit::returnPressed, this, [this] { cmdEnter_Click(); });
   hide();
 }
 
