@@ -411,6 +411,8 @@ void frmMainCQ::DisplayForm() {
     w->setVisible(!single);
   cmdSync->setVisible(single);
   lblSingleCutlistMode->setVisible(single);
+  // The keyboard comes to the screen, so that a scan is read from the start.
+  if (fgCutList->isEnabled()) fgCutList->setFocus();
 }
 
 void frmMainCQ::Initialize() {

@@ -225,7 +225,9 @@ TEST_F(LengthTest, TheLengthButtonsWaitForAListWithPartsAndANumber) {
   EXPECT_FALSE(keypad().Visible());
   EXPECT_EQ(queued(), kNoPartsLeft);
   test::click(&run(), "cmdNewUseLength");
-  EXPECT_EQ(station->notices().MessageQueue().size() + 1, 2u);
+  // Queued behind the first, which is still up.
+  ASSERT_FALSE(station->notices().MessageQueue().empty());
+  EXPECT_EQ(station->notices().MessageQueue().back(), kNoPartsLeft);
   EXPECT_EQ(run().state().SelectedRow, 0);
 }
 
