@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -117,6 +118,25 @@ TEST_F(LengthDriveTest, ATypedAndAScannedLengthMoveTheStopToTheFirstPartThatFits
   waitForStop(counts(11.5));
   EXPECT_EQ(sim->position(), counts(11.5));
   EXPECT_EQ(settings().LastLengthEntered(), "33");
+}
+
+// UNLOAD and Move to Low Limit as the drive receives them.
+TEST_F(LengthDriveTest, UnloadAndMoveToLowLimitReachTheDrive) {
+  settings().setUnloadDistance(3);
+  settings().setLoLimit(0, 2);
+  openRedOak();
+  size_t before = sim->receivedLines().size();
+  test::click(&screen(), "cmdUnload");
+  run(200);
+  const auto& lines = sim->receivedLines();
+  EXPECT_NE(std::find(lines.begin() + static_cast<long>(before), lines.end(),
+                      "A5=" + std::to_string(static_cast<long>(counts(3)))),
+            lines.end());
+  before = sim->receivedLines().size();
+  test::click(&screen(), "cmdPushout");
+  EXPECT_EQ(targetAfter(before), std::to_string(static_cast<long>(counts(2))));
+  waitForStop(counts(2));
+  EXPECT_EQ(sim->position(), counts(2));
 }
 
 TEST_F(LengthDriveTest, ScreenshotOfTheNoFitNotice) {
