@@ -18,6 +18,8 @@
 #include "cutlist_run/frm_path_warning.h"
 #include "cutlist_run/frm_edit_quantity.h"
 #include "cutlist_run/frm_manual_part_entry.h"
+#include "cutlist_run/frm_manual_length.h"
+#include "cutlist_run/frm_no_fit.h"
 #include "devices/reactions/frm_tal_array.h"
 #include "devices/reactions/frm_remote.h"
 #include "devices/reactions/frm_evolution_printer.h"
@@ -171,6 +173,19 @@ StationOptions ProductionOptions(StationHooks hooks) {
     auto* e = new cutlist_run::frmManualPartEntry(s.parentForm(), s.services(), s.notices(), apis.shell);
     built->run->setManualPartsEditor([e](const std::string& file) { e->Display(file); });
     return e;
+  };
+  // ENTER NEW LENGTH & LOAD's keypad, and the notice of a bar no parts fit.
+  options.screens[screen::frmManualLength] = [built](Station& s) -> ui::Screen* {
+    auto* k = new cutlist_run::frmManualLength(s.parentForm());
+    built->run->setLengthKeypad(
+        [k](const QString& caption, const std::string& text) { return k->Ask(caption, text); });
+    return k;
+  };
+  options.screens[screen::frmNoFit] = [built](Station& s) -> ui::Screen* {
+    auto* n = new cutlist_run::frmNoFit(s.parentForm());
+    n->setAfterOk([run = built->run] { run->NoFitClosed(); });
+    built->run->setNoFitNotice([n](const std::string& message) { n->ShowMessage(message); });
+    return n;
   };
   // The drive's report handling builds its alarm screens; the table takes them by name.
   options.screens[screen::frmError] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().error; };
@@ -342,7 +357,8 @@ StationOptions ProductionOptions(StationHooks hooks) {
                                       },
                                       [built] {
                                         if (built->defecting) built->defecting->Display();
-                                      }},
+                                      },
+                                      apis.defecting, apis.setup, apis.inkJet, apis.pusher},
         s.notices(), s.shellState().positionTexts());
     apis.cutListRun.wire(*built->run);
     // The parts-list processor: start-up restores its databases and decides whether it can be

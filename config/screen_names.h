@@ -90,6 +90,8 @@ inline constexpr char frmUpdater[] = "frmUpdater";
 inline constexpr char frmWait[] = "frmWait";
 inline constexpr char frmWorkOrder[] = "frmWorkOrder";
 inline constexpr char frmWorkOrderLoadEntry[] = "frmWorkOrderLoadEntry";
+inline constexpr char frmManualLength[] = "frmManualLength";
+inline constexpr char frmNoFit[] = "frmNoFit";
 
 // The preset page k (1 to 4).
 inline std::string PresetPage(int k) { return "frmPresets" + std::to_string(k); }
@@ -180,6 +182,8 @@ inline constexpr const char* kAll[] = {
     frmWait,
     frmWorkOrder,
     frmWorkOrderLoadEntry,
+    frmManualLength,
+    frmNoFit,
 };
 
 }  // namespace tsst::screen

@@ -1,8 +1,12 @@
 #include "cutlist_run/frm_main_cq.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,6 +16,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "boards/api/defecting_api.h"
 #include "config/ui/follow_offset.h"
 #include "config/messages.h"
 #include "config/screen_names.h"
@@ -21,10 +26,13 @@
 #include "cutlist/profile_picture.h"
 #include "cutlist/optimise_rules.h"
 #include "cutlist/parts_list.h"
+#include "cutlist_run/length_entry.h"
 #include "cutlist_run/part_cut.h"
+#include "devices/api/inkjet_api.h"
 #include "labels/api/printing_api.h"
 #include "parts_processor/api/processor_api.h"
 #include "presets/api/offsets_api.h"
+#include "platform/host/host.h"
 #include "platform/host/off_loop.h"
 #include "platform/msgbox/file_dialog.h"
 #include "platform/msgbox/msgbox.h"
@@ -32,6 +40,8 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "platform/vb/vb.h"
+#include "pusher/api/pusher_run_api.h"
+#include "setup/api/setup_api.h"
 #include "shell/api/shell_api.h"
 #include "vadadevoru/api/drive_api.h"
 
@@ -39,10 +49,22 @@ namespace tsst::cutlist_run {
 
 namespace {
 
+// A cell as the grid shows it, digit grouping included; nothing when it is not a number.
+std::optional<double> shownNumber(const QString& cell) {
+  std::string plain = cell.toStdString();
+  plain.erase(std::remove(plain.begin(), plain.end(), ','), plain.end());
+  if (!vb::IsNumeric(plain)) return std::nullopt;
+  return vb::CDbl(plain);
+}
+
 constexpr uint32_t kLightYellow = 0x80FFFF;  // red 255, green 255, blue 128
 constexpr uint32_t kNavy = 0x800000;
 constexpr const char* kRefusedWhileBusy =
     "The list was not opened: other work is still running. Please try again.";
+constexpr const char* kNoPartsLeft = "No Parts Left for Current Part Grouping.";
+constexpr const char* kLastLengthNotANumber =
+    "Last Length entered can not be evaluated as a number. Please use ENTER LENGTH.";
+constexpr const char* kNoPieceFound = "NO PIECE FOUND <= CLEAR SPAN";
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption, const ui::TwRect& r) {
   QPushButton* b = ui::addButton(parent, name, caption, r);
@@ -113,13 +135,17 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls
   cmdPartCut = button(this, "cmdPartCut", " PART CUT", {12240, 6660, 2640, 840});
   cmdPartCut->setEnabled(false);
   cmdParms = button(this, "cmdParms", "SETTINGS", {120, 7620, 1800, 615});
-  cmdCreate = button(this, "cmdCreate", "CREATE MANUAL PARTS", {2040, 7620, 2400, 615});
-  cmdManualPLPParts = button(this, "cmdManualPLPParts", "CREATE MANUAL PARTS", {4560, 7620, 2400, 615});
+  cmdCreate = button(this, "cmdCreate", "CREATE\nMANUAL PARTS", {2040, 7620, 2400, 615});
+  cmdManualPLPParts = button(this, "cmdManualPLPParts", "CREATE\nMANUAL PARTS", {4560, 7620, 2400, 615});
   cmdEditManualParts = button(this, "cmdEditManualParts", "EDIT MANUAL PARTS", {7080, 7620, 2400, 615});
   cmdEditManualParts->hide();
   cmdRedButton = button(this, "cmdRedButton", "Red Button", {9600, 7620, 1500, 615});
   cmdToggleClamps = button(this, "cmdToggleClamps", "Disable Front Clamps", {9600, 8340, 2400, 615});
   cmdToggleClamps->hide();
+  // The long captions on two lines, so that they keep a size the operator reads at a glance.
+  cmdNewEnterLength = button(this, "cmdNewEnterLength", "ENTER NEW LENGTH\n&& LOAD", {});
+  cmdNewUseLength = button(this, "cmdNewUseLength", "USE LENGTH && LOAD (XX.XXX)", {});
+  cmdPushout = button(this, "cmdPushout", "Move to Low Limit", {});
   cmdMain = button(this, "cmdMain", "MAIN", {12240, 7620, 2640, 615});
   chkAutoLoadOutUsingLastLength =
       ui::addCheck(this, "chkAutoLoadOutUsingLastLength", "Auto Use Length", {120, 8400, 2400, 315});
@@ -221,6 +247,19 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls
   connect(cmdListAll, &QPushButton::clicked, this, [this] { cmdListAll_Click(); });
   connect(cmdStartScanning, &QPushButton::clicked, this, [this] { cmdStartScanning_Click(); });
   connect(cmdMain, &QPushButton::clicked, this, [this] { cmdMain_Click(); });
+
+  // ---- Bar length and the operator's buttons ----
+  connect(cmdNewEnterLength, &QPushButton::clicked, this, [this] { cmdNewEnterLength_Click(); });
+  connect(cmdNewUseLength, &QPushButton::clicked, this, [this] { cmdUseLength_Click(); });
+  connect(cdmToggleMode, &QPushButton::clicked, this, [this] { cdmToggleMode_Click(); });
+  connect(cmdParms, &QPushButton::clicked, this, [this] { cmdParms_Click(); });
+  connect(cmdPushout, &QPushButton::clicked, this, [this] { cmdPushout_Click(); });
+  connect(cmdUnload, &QPushButton::clicked, this, [this] { cmdUnload_Click(); });
+  connect(cmdRedButton, &QPushButton::clicked, this, [this] { cmdRedButton_Click(); });
+  connect(cmdPurgePrinter, &QPushButton::clicked, this, [this] { cmdPurgePrinter_Click(); });
+  connect(cmdManualPLPParts, &QPushButton::clicked, this, [this] { cmdManualPLPParts_Click(); });
+  // The screen's key preview: every key typed into it is seen first (and not consumed).
+  qApp->installEventFilter(this);
   connect(cmdNextGroup, &QPushButton::clicked, this,
           [this] { guarded([this] { DisplayNextGroup(state_.CurrentGroupingNum); }); });
   connect(cmdPrevGroup, &QPushButton::clicked, this,
@@ -355,6 +394,7 @@ void frmMainCQ::DisplayForm() {
   placeInFrame(f.PlacedWidth(), f.PlacedHeight());
   SizeControls();
   ClearSelectedRow();
+  SetUseLength();
 
   cmdRedButton->setVisible(s.DemoMode());
   cmdToggleClamps->hide();
@@ -371,6 +411,8 @@ void frmMainCQ::DisplayForm() {
     w->setVisible(!single);
   cmdSync->setVisible(single);
   lblSingleCutlistMode->setVisible(single);
+  // The keyboard comes to the screen, so that a scan is read from the start.
+  if (fgCutList->isEnabled()) fgCutList->setFocus();
 }
 
 void frmMainCQ::Initialize() {
@@ -405,21 +447,24 @@ void frmMainCQ::ResetMoveArray() { queue_.ResetMoveArray(); }
 void frmMainCQ::GetShortAndLong(double& shortLength, double& longLength) {
   shortLength = 0;
   longLength = 0;
-  if (!DBCon() || fgCutList->Rows() <= 2) return;
+  if (!listWithRows()) return;
+  // No row with parts left keeps the shortest at its start value.
+  shortLength = 10000000000.0;
   const long lengthCol = layout_.GetLengthGridCol();
   const long quantityCol = layout_.GetQuantityGridCol();
   if (lengthCol < 0 || quantityCol < 0 || lengthCol >= fgCutList->Cols() ||
       quantityCol >= fgCutList->Cols())
     return;
-  // No row with parts left keeps the shortest at its start value.
-  shortLength = 10000000000.0;
   for (int r = 2; r < fgCutList->Rows(); ++r) {
-    const double length = vb::Val(fgCutList->TextMatrix(r, static_cast<int>(lengthCol)).toStdString());
-    const double quantity =
-        vb::Val(fgCutList->TextMatrix(r, static_cast<int>(quantityCol)).toStdString());
-    if (quantity <= 0 || length <= 0) continue;
-    shortLength = std::min(shortLength, length);
-    longLength = std::max(longLength, length);
+    // Counted: a quantity that is a number and, as a whole number, above 0, and a length that
+    // is a number above 0.
+    const std::optional<double> quantity =
+        shownNumber(fgCutList->TextMatrix(r, static_cast<int>(quantityCol)));
+    const std::optional<double> length =
+        shownNumber(fgCutList->TextMatrix(r, static_cast<int>(lengthCol)));
+    if (!quantity || std::nearbyint(*quantity) <= 0 || !length || *length <= 0) continue;
+    shortLength = std::min(shortLength, *length);
+    longLength = std::max(longLength, *length);
   }
 }
 
@@ -735,15 +780,6 @@ void frmMainCQ::ClearGroupingSummaryRow() {
   fgCutList->setRowData(0, 0);
 }
 
-namespace {
-// A cell as the grid shows it, digit grouping included; nothing when it is not a number.
-std::optional<double> shownNumber(const QString& cell) {
-  std::string plain = cell.toStdString();
-  plain.erase(std::remove(plain.begin(), plain.end(), ','), plain.end());
-  if (!vb::IsNumeric(plain)) return std::nullopt;
-  return vb::CDbl(plain);
-}
-}  // namespace
 
 void frmMainCQ::CheckForZeroQuantStrikeThrough(long row) {
   const int last = fgCutList->Cols() - 1;
@@ -838,7 +874,8 @@ void frmMainCQ::FillTheGrid3(long n) {
         std::string t = bar;
         t.erase(0, t.find_first_not_of(' '));
         t.erase(t.find_last_not_of(' ') + 1);
-        state_.LastLengthEntered = t;
+        services_.settings.setLastLengthEntered(t);
+        SetUseLength();
       }
     }
     DisplayProfileDiagram(n);
@@ -910,6 +947,22 @@ bool frmMainCQ::eventFilter(QObject* watched, QEvent* event) {
   if (watched == imgProfileDiagram && event->type() == QEvent::MouseButtonRelease) {
     imgProfileDiagram_Click();
     return true;
+  }
+  if (event->type() == QEvent::KeyPress && Visible()) {
+    // The key preview sees a key once, where it is first delivered inside the screen: at the
+    // control with the focus, or at the screen itself when the focus lies elsewhere. The key
+    // goes on to the control.
+    auto* w = qobject_cast<QWidget*>(watched);
+    QWidget* focus = QApplication::focusWidget();
+    const bool focusInside = focus && (focus == this || isAncestorOf(focus));
+    const bool first = focusInside ? w == focus : w == this;
+    if (first) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        Form_KeyPress('\r');
+      else if (key->text().size() == 1)
+        Form_KeyPress(key->text().at(0).toLatin1());
+    }
   }
   return ui::Screen::eventFilter(watched, event);
 }
@@ -1436,6 +1489,207 @@ void frmMainCQ::UpdateQuantity() {
     DisplayTotalQuantityForAllParts();
     CheckForZeroQuantStrikeThrough(0);
   }
+}
+
+
+// ---- Bar length: the keypad, the scanner and the reuse ----
+
+bool frmMainCQ::listWithRows() const {
+  return state_.PartsRecordset && state_.PartsRecordset->recordCount() > 0 && state_.ListIsOpen;
+}
+
+int64_t frmMainCQ::groupingQuantityLeft() const {
+  const long n = state_.CurrentGroupingNum;
+  if (n < 1 || n > groupings_.PartGroupingCount()) return 0;
+  return groupings_.GetPartGrouping(n)->TotalQuantity();
+}
+
+void frmMainCQ::SetUseLength() {
+  QString caption = QString::fromStdString(UseLengthCaption(services_.settings.LastLengthEntered()));
+  caption.replace("\r\n", "\n");
+  ui::setCaption(cmdNewUseLength, caption);
+  ui::fitCaption(cmdNewUseLength);
+}
+
+void frmMainCQ::cmdEnterLength_Click() {
+  if (!listWithRows()) return;
+  if (groupingQuantityLeft() < 1) {
+    notices_.QueueMessage(kNoPartsLeft);
+    return;
+  }
+  if (!lengthKeypad_) return;
+  const double result =
+      lengthKeypad_("Enter the Length of the Bar.", services_.settings.LastLengthEntered());
+  // Cancelled, negative or zero: the last length stays as it was.
+  if (result == kEntryCancelled || result == kEntryZero || result == 0) return;
+  state_.EnteredLengthText = vb::CStr(result);
+  services_.settings.setLastLengthEntered(vb::Trim(state_.EnteredLengthText));
+  SetUseLength();
+  ReUsePreviousLength();
+}
+
+void frmMainCQ::ProcessManualEntry() {
+  guarded([this] {
+    const double bar = vb::Val(state_.EnteredLengthText);
+    services_.settings.setLastLengthEntered(vb::Trim(state_.EnteredLengthText));
+    SetUseLength();
+    state_.EnteredLengthText.clear();
+    if (!state_.PartsRecordset || state_.PartsRecordset->recordCount() == 0) return;
+    fitBar(bar);
+  });
+}
+
+void frmMainCQ::fitBar(double bar) {
+  if (services_.settings.OptOnScan()) {
+    OptimizeApi& optimize = *calls_.optimize;
+    optimize.setClearSpan(bar);
+    optimize.setMaterialNum(state_.CurrentGroupingNum);
+    state_.SavedSelectedRow = state_.SelectedRow;
+    bool solution = false;
+    std::string message;
+    optimize.StartOptimizer(solution, message);
+    if (!solution && noFitNotice_) noFitNotice_(message);
+    return;
+  }
+  long first = 0, last = -1;
+  const long n = state_.CurrentGroupingNum;
+  if (n >= 1 && n <= groupings_.PartGroupingCount()) {
+    const auto g = groupings_.GetPartGrouping(n);
+    first = std::max<long>(g->FirstRow(), 2);
+    last = std::min<long>(g->LastRow(), fgCutList->Rows() - 1);
+  }
+  const auto cellOf = [this](long col) {
+    return [this, col](long r) -> std::optional<double> {
+      if (col < 0 || col >= fgCutList->Cols() || !isPartRow(r)) return std::nullopt;
+      return shownNumber(fgCutList->TextMatrix(static_cast<int>(r), static_cast<int>(col)));
+    };
+  };
+  const long row = FirstFittingRow(first, last, bar, cellOf(layout_.GetQuantityGridCol()),
+                                   cellOf(layout_.GetLengthGridCol()));
+  if (row == 0) {
+    red(kNoPieceFound);
+    return;
+  }
+  if (state_.SelectedRow > 1 && state_.SelectedRow < fgCutList->Rows())
+    fgCutList->setIsSelected(static_cast<int>(state_.SelectedRow), false);
+  fgCutList->setRow(static_cast<int>(row));  // the row change selects it and queues its move
+  fgCutList->setIsSelected(static_cast<int>(row), true);
+  CheckForRowChange();
+}
+
+bool frmMainCQ::textFieldHasFocus() const {
+  QWidget* focus = QApplication::focusWidget();
+  if (auto* e = qobject_cast<QLineEdit*>(focus)) return !e->isReadOnly();
+  if (auto* e = qobject_cast<QTextEdit*>(focus)) return !e->isReadOnly();
+  if (auto* e = qobject_cast<QPlainTextEdit*>(focus)) return !e->isReadOnly();
+  if (auto* c = qobject_cast<QComboBox*>(focus)) return c->isEditable();
+  return false;
+}
+
+void frmMainCQ::Form_KeyPress(char key) {
+  // What is typed into a text field is the field's: it never joins a reading.
+  if (textFieldHasFocus()) return;
+  if (ScannerKey(key, state_.EnteredLengthText)) ProcessScanner();
+}
+
+void frmMainCQ::ProcessScanner() {
+  guarded([this] {
+    // Nothing gathered, or a number no reading can be: dropped, and the run goes on.
+    const std::optional<int32_t> reading = ScannerReading(state_.EnteredLengthText);
+    state_.EnteredLengthText.clear();
+    if (!reading) return;
+    const double bar = services_.settings.ScannerDistance(*reading);
+    if (!state_.PartsRecordset || state_.PartsRecordset->recordCount() == 0) return;
+    fitBar(bar);
+  });
+}
+
+void frmMainCQ::ReUsePreviousLength() {
+  if (!listWithRows()) return;
+  if (groupingQuantityLeft() < 1) {
+    notices_.QueueMessage(kNoPartsLeft);
+    return;
+  }
+  const std::string last = services_.settings.LastLengthEntered();
+  if (!vb::IsNumeric(last)) {
+    notices_.QueueMessage(kLastLengthNotANumber);
+    return;
+  }
+  state_.EnteredLengthText = vb::Trim(last);
+  if (services_.settings.OptMode() == 0) {
+    ProcessManualEntry();
+    return;
+  }
+  PackSawBoardLength(state_.EnteredLengthText);
+  // The new bar's LOAD OUT, each asked afresh: the automatic run's first, then the bar's.
+  PusherRunApi& pusher = *calls_.pusher;
+  if (pusher.AvailableLoadOut() == LoadOutButton::AutoRun) pusher.PressLoadOut();
+  if (pusher.AvailableLoadOut() == LoadOutButton::RunningBar) pusher.PressLoadOut();
+}
+
+void frmMainCQ::PackSawBoardLength(const std::string& length) {
+  const double bar = vb::Val(length);
+  services_.settings.setLastLengthEntered(vb::Trim(length));
+  SetUseLength();
+  state_.EnteredLengthText.clear();
+  calls_.defecting->RunPusherBoard(bar);
+}
+
+void frmMainCQ::cmdUseLength_Click() {
+  SaveSetting(services_.folders.RegistryAppName(), "Settings", "CQAutoUseLast",
+              chkAutoLoadOutUsingLastLength->isChecked() ? "1" : "0");
+  ReUsePreviousLength();
+}
+
+void frmMainCQ::NoFitClosed() {
+  if (Visible() && fgCutList->isEnabled()) fgCutList->setFocus();
+}
+
+// ---- The operator's buttons ----
+
+void frmMainCQ::cdmToggleMode_Click() {
+  ResetMoveArray();
+  Settings& s = services_.settings;
+  s.setOptMode(s.OptMode() == 0 ? 1 : 0);
+  CheckOptModeChanged();
+  ClearSelectedRow();
+  fraStacked->hide();
+  cmboStackedExtrusions->hide();
+  if (s.StackedExtrusionsFeature()) {
+    fraStacked->show();
+    cmboStackedExtrusions->show();
+  }
+}
+
+void frmMainCQ::cmdParms_Click() {
+  SaveSetting(services_.folders.RegistryAppName(), "Settings", "CQAutoUseLast",
+              chkAutoLoadOutUsingLastLength->isChecked() ? "1" : "0");
+  state_.ConfigHasChanged = false;
+  lastOptMode_ = services_.settings.OptMode();
+  state_.OwnsRedButton = false;
+  calls_.shell->DisplayScreen(screen::frmParms);
+}
+
+void frmMainCQ::cmdPushout_Click() { calls_.drive->MoveToLowLimit(); }
+
+void frmMainCQ::cmdUnload_Click() {
+  calls_.drive->SendCommand(9, "1");
+  calls_.drive->SendCommand(24, "1");
+}
+
+void frmMainCQ::cmdRedButton_Click() { calls_.defecting->ProcessDefectInput("KE", 5); }
+
+void frmMainCQ::cmdPurgePrinter_Click() {
+  if (calls_.printing->InkJetPrinterSelected()) calls_.inkJet->SendPurge();
+}
+
+void frmMainCQ::cmdManualPLPParts_Click() {
+  cmdParms_Click();
+  host().sleepMs(100);
+  // The processor's password may refuse the operator: its manual parts entry stays shut then.
+  const bool granted = calls_.setup->cmdPLP_Click();
+  host().sleepMs(100);
+  if (granted) calls_.processor->cmdManualPartsList_Click();
 }
 
 }  // namespace tsst::cutlist_run

@@ -36,13 +36,17 @@ class QPushButton;
 class QTextEdit;
 
 namespace tsst {
+class DefectingApi;
 class DriveApi;
+class InkJetApi;
 class Notices;
 class OffsetsApi;
 class OptimizeApi;
 class PrintingApi;
 class ProcessorApi;
+class PusherRunApi;
 class Services;
+class SetupApi;
 class ShellApi;
 }  // namespace tsst
 
@@ -73,6 +77,14 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
     std::function<QTextEdit*()> optimizeLabelBox;
     // "Defect Board": the defecting screen for a board of the current grouping.
     std::function<void()> displayDefecting;
+    // A pusher bar of a length, and the demonstration's red button.
+    Slot<DefectingApi>& defecting;
+    // The settings screen's OPEN PLP (CREATE MANUAL PARTS through the processor).
+    Slot<SetupApi>& setup;
+    // PURGE PRINTER.
+    Slot<InkJetApi>& inkJet;
+    // The pusher run screen's LOAD OUT buttons, pressed when a reused length makes a bar.
+    Slot<PusherRunApi>& pusher;
   };
   frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls, Notices& notices,
             const PositionTexts& positions);
@@ -113,6 +125,48 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   void GetShortAndLong(double& shortLength, double& longLength) override;
   // "Defect Board": the defecting screen while the current grouping has parts left.
   void cmdStartScanning_Click();
+
+  // ---- Bar length: the keypad, the scanner and the reuse of the last length ----
+  void cmdNewEnterLength_Click() { cmdEnterLength_Click(); }
+  // The bar length asked on the keypad, pre-filled with the last one, then used as the last.
+  void cmdEnterLength_Click();
+  // EnteredLengthText as a bar length: it becomes the last length; then the optimiser (when
+  // optimising on a scan) or the first part row of the grouping that fits is selected.
+  void ProcessManualEntry();
+  // A key typed while the screen or one of its controls has the focus (not consumed): digits
+  // gather a scanner reading, a carriage return processes it.
+  void Form_KeyPress(char key);
+  // The gathered digits as a scanner reading: its bar length, processed as ProcessManualEntry
+  // does, the last length left alone.
+  void ProcessScanner();
+  void ReUsePreviousLength() override;
+  // A pusher bar of the length: it becomes the last length, and the board is made and run.
+  void PackSawBoardLength(const std::string& length);
+  // USE LENGTH & LOAD shows the last length.
+  void SetUseLength();
+  void GotRedButtonPress() override { ReUsePreviousLength(); }
+  void cmdUseLength_Click();
+  // The keypad (modal: the answer as EntryResult) and the no-fit notice, set by the
+  // composition root.
+  void setLengthKeypad(std::function<double(const QString& caption, const std::string& text)> ask) {
+    lengthKeypad_ = std::move(ask);
+  }
+  void setNoFitNotice(std::function<void(const std::string& message)> show) {
+    noFitNotice_ = std::move(show);
+  }
+  // OK of the no-fit notice: the grid takes the keys again.
+  void NoFitClosed();
+
+  // ---- The operator's buttons ----
+  void cdmToggleMode_Click();
+  void cmdParms_Click();
+  void cmdPushout_Click();
+  void cmdUnload_Click();
+  void cmdRedButton_Click();
+  void cmdPurgePrinter_Click();
+  // CREATE MANUAL PARTS through the processor: the settings, OPEN PLP, and the processor's
+  // manual parts entry only when OPEN PLP let the operator in.
+  void cmdManualPLPParts_Click();
 
   // ---- The run's own operations ----
   void Initialize();
@@ -237,6 +291,9 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   QPushButton* cmdRedButton;
   QPushButton* cmdToggleClamps;
   QPushButton* cmdStartScanning;
+  QPushButton* cmdNewEnterLength;
+  QPushButton* cmdNewUseLength;
+  QPushButton* cmdPushout;
   QPushButton* cmdPageUp[6];
   QCheckBox* chkAutoLoadOutUsingLastLength;
   QGroupBox* fraStacked;
@@ -264,6 +321,15 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   Timer Timer2{400};
 
  private:
+  // A list is open with rows: what the length buttons and the reuse need first.
+  bool listWithRows() const;
+  // The current grouping's quantity left (0 without one).
+  int64_t groupingQuantityLeft() const;
+  // A bar length for the current grouping: the optimiser or the first row that fits.
+  void fitBar(double bar);
+  // The text field with the focus takes its own keys.
+  bool textFieldHasFocus() const;
+
   // The layout database in use: the data folder's Layout.mdb unless a quick list chose its own.
   std::string layoutDbPath() const;
   cutlist::CutListSettings cutListSettings() const;
@@ -317,6 +383,8 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   bool SyncAutoContinue = true;
   std::function<void(long)> quantityDialog_;
   std::function<void(const std::string&)> manualPartsEditor_;
+  std::function<double(const QString&, const std::string&)> lengthKeypad_;
+  std::function<void(const std::string&)> noFitNotice_;
 };
 
 }  // namespace tsst::cutlist_run

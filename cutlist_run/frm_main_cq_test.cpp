@@ -530,16 +530,18 @@ TEST_F(RunScreenTest, TheFirstPartGivesTheBarLengthAndHiddenColumnsStillHoldThei
     list->execute("UPDATE tblParts SET UF_5 = ' 144 ' WHERE MATERIAL = 'HARD MAPLE 4/4'");
     list->execute("UPDATE tblParts SET UF_5 = 'long' WHERE MATERIAL = 'POPLAR 4/4'");
   }
+  settings().setLastLengthEntered("38");
   run().DisplayForm();
   open(kWood);
   ASSERT_TRUE(run().state().ListIsOpen) << redText();
-  EXPECT_EQ(run().state().LastLengthEntered, "");  // CHERRY 5/4 has none
+  EXPECT_EQ(settings().LastLengthEntered(), "38");  // CHERRY 5/4 has none
   run().FillTheGrid3(2);
-  EXPECT_EQ(run().state().LastLengthEntered, "144");
+  EXPECT_EQ(settings().LastLengthEntered(), "144");
+  EXPECT_EQ(run().cmdNewUseLength->text().toStdString(), "USE LENGTH && LOAD\n144");
   EXPECT_TRUE(grid().ColHidden(14));
   EXPECT_EQ(cell(2, 14), " 144 ");  // the stored text, in its hidden column
   run().FillTheGrid3(3);  // not a number: the length stays
-  EXPECT_EQ(run().state().LastLengthEntered, "144");
+  EXPECT_EQ(settings().LastLengthEntered(), "144");
 }
 
 TEST_F(RunScreenTest, InSingleModeAReloadKeepsTheGroupingShown) {

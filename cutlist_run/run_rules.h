@@ -27,7 +27,9 @@ struct RunState {
   std::string SelectedSecOpText;  // the selected part's valid secondary operation, else ""
   double SelectedPartLength = 0;  // its length, with SelectedSecOpText
   long SavedSelectedRow = 0;      // the row selected when a bar length last started the optimiser
-  std::string LastLengthEntered;
+  // The bar length on its way to processing: the scanner's digits gathered so far, or a whole
+  // length from the keypad or the reuse (the last length itself is the setting's).
+  std::string EnteredLengthText;
   bool ConfigHasChanged = false;
   int ConversionStep = 0;
   std::string ConversionSourcePath, ConversionSourceTitle, ConversionTargetPath;

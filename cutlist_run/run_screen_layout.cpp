@@ -50,14 +50,21 @@ const std::vector<DesignedPlace>& DesignedPlaces() {
       {"cmdQuantityDown", "", {9960, 900, 1020, 495}},
       // Single cut-list mode hides the three quantity buttons: its label takes their place.
       {"lblSingleCutlistMode", "", {7680, 960, 3300, 375}},
-      {"cmdCreate", "", {120, 1455, 2100, 495}},
-      {"cmdManualPLPParts", "", {2280, 1455, 2100, 495}},
-      {"cmdEditManualParts", "", {4440, 1455, 2100, 495}},
-      {"cmdOffset", "", {6600, 1455, 2160, 495}},
-      {"cmdToggleClamps", "", {6600, 1455, 2160, 495}},  // never shown
-      {"Image1", "", {8880, 1455, 1020, 1035}},
-      {"fraStacked", "", {9960, 1455, 1740, 735}},
-      {"cmboStackedExtrusions", "fraStacked", {120, 300, 1500, 330}},
+      // The bar length buttons and the move to the low limit under the list buttons, the
+      // offset with its picture and the stacked count beside them, then the processor's manual
+      // parts; the quick one below it, EDIT in the grouping buttons' place (a quick list hides
+      // them).
+      {"cmdNewEnterLength", "", {120, 1455, 2100, 585}},
+      {"cmdNewUseLength", "", {2280, 1455, 2100, 585}},
+      {"cmdPushout", "", {4440, 1455, 1680, 585}},
+      {"cmdOffset", "", {6180, 1455, 2160, 495}},
+      {"cmdToggleClamps", "", {6180, 1455, 2160, 495}},  // never shown
+      {"Image1", "", {8400, 1455, 1020, 1035}},
+      {"fraStacked", "", {9480, 1455, 1020, 735}},
+      {"cmboStackedExtrusions", "fraStacked", {120, 300, 780, 330}},
+      {"cmdManualPLPParts", "", {10560, 1455, 1480, 585}},
+      {"cmdCreate", "", {10560, 2100, 1480, 495}},
+      {"cmdEditManualParts", "", {3000, 900, 4620, 495}},
       {"lblMaterialTypesNum", "", {120, 2100, 2820, 315}},
       {"lblTotalQtyAllParts", "", {3000, 2100, 3180, 315}},
       {"chkAutoLoadOutUsingLastLength", "", {6240, 2100, 2520, 315}},

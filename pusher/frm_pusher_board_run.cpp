@@ -537,6 +537,14 @@ frmPusherBoardRun::LoadOutAvailable frmPusherBoardRun::AvailableLoadOut() const 
   return LoadOutAvailable::None;
 }
 
+LoadOutButton frmPusherBoardRun::LoadOutOffered() const {
+  switch (AvailableLoadOut()) {
+    case LoadOutAvailable::Auto: return LoadOutButton::AutoRun;
+    case LoadOutAvailable::Manual: return LoadOutButton::RunningBar;
+    default: return LoadOutButton::None;
+  }
+}
+
 bool frmPusherBoardRun::PressLoadOut() {
   switch (AvailableLoadOut()) {
     case LoadOutAvailable::Auto: cmdLoadOutAutoRun_Click(); return true;

@@ -67,6 +67,7 @@ class frmPusherBoardRun : public ui::Screen, public PusherRunScreen {
   LoadOutAvailable AvailableLoadOut() const;
   // Presses the available LOAD OUT; false when none is.
   bool PressLoadOut() override;
+  LoadOutButton LoadOutOffered() const override;
 
   // ---- PusherRunScreen ----
   using ui::Screen::Display;

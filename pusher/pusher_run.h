@@ -95,6 +95,9 @@ class PusherRun : public PusherRunApi {
   bool ShowPusherMotionError() override;
   bool PusherToolSafeError(int code) override;
   bool PressLoadOut() override { return screen_ && screen_->PressLoadOut(); }
+  LoadOutButton AvailableLoadOut() override {
+    return screen_ ? screen_->LoadOutOffered() : LoadOutButton::None;
+  }
   void UpdateBatchInfo() override {
     if (screen_) screen_->UpdateBatchInfo();
   }

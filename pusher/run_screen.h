@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "pusher/api/pusher_run_api.h"
+
 namespace tsst {
 
 class PusherRunScreen {
@@ -26,6 +28,8 @@ class PusherRunScreen {
   virtual void StopAutoGo() {}
   // The batch screen's ways in: its available LOAD OUT, and the batch counts shown again.
   virtual bool PressLoadOut() { return false; }
+  // The LOAD OUT PressLoadOut would press.
+  virtual LoadOutButton LoadOutOffered() const { return LoadOutButton::None; }
   virtual void UpdateBatchInfo() {}
   // The plot.
   virtual void ResetPlot() {}

@@ -112,6 +112,8 @@ std::vector<ScreenEntry> DefaultScreenTable() {
       {screen::frmWorkOrderLoadEntry, ""},
       {screen::frmBatchLoad, ""},
       {screen::frmPartEntry, ""},
+      {screen::frmManualLength, ""},
+      {screen::frmNoFit, ""},
   };
   std::vector<ScreenEntry> table;
   for (const Row& r : kRows) {

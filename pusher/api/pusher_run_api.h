@@ -8,6 +8,10 @@
 
 namespace tsst {
 
+// The LOAD OUT button of the pusher run screen that may be pressed now: none, the one of
+// "Running a Bar" or the one of "Auto Run a Bar".
+enum class LoadOutButton { None, RunningBar, AutoRun };
+
 class PusherRunApi : public SubsystemApi {
  public:
   // The stop-all steps: hold the auto run, ask whether the last cut was made, end the run.
@@ -39,6 +43,9 @@ class PusherRunApi : public SubsystemApi {
   // has it show the batch counts again.
   virtual bool PressLoadOut() = 0;
   virtual void UpdateBatchInfo() = 0;
+  // The LOAD OUT that PressLoadOut would press now (its frame shown and the button enabled),
+  // "Auto Run a Bar" before "Running a Bar".
+  virtual LoadOutButton AvailableLoadOut() = 0;
 };
 
 // Until the pusher run is built: no run is under way, so none waits or takes a fault.
@@ -61,6 +68,7 @@ class PusherRunStandIn : public PusherRunApi {
   bool PusherToolSafeError(int) override { return false; }
   bool PressLoadOut() override { return false; }
   void UpdateBatchInfo() override {}
+  LoadOutButton AvailableLoadOut() override { return LoadOutButton::None; }
 };
 
 }  // namespace tsst

@@ -546,6 +546,9 @@ class RecordingPusherRun : public PusherRunStandIn, public Noting {
     note("frmPusherBoardRun.PressLoadOut");
     return TSST_FORWARD(PusherRunStandIn, PressLoadOut());
   }
+  LoadOutButton AvailableLoadOut() override {
+    return TSST_FORWARD(PusherRunStandIn, AvailableLoadOut());
+  }
   void UpdateBatchInfo() override { TSST_FORWARD(PusherRunStandIn, UpdateBatchInfo()); }
 };
 
