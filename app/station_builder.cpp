@@ -18,6 +18,9 @@
 #include "cutlist_run/frm_path_warning.h"
 #include "cutlist_run/frm_edit_quantity.h"
 #include "cutlist_run/frm_manual_part_entry.h"
+#include "cutlist_run/frm_conversion_progress.h"
+#include "cutlist_run/frm_sync.h"
+#include "cutlist_run/frm_sync_settings.h"
 #include "devices/reactions/frm_tal_array.h"
 #include "devices/reactions/frm_remote.h"
 #include "devices/reactions/frm_evolution_printer.h"
@@ -76,6 +79,12 @@ struct Built {
   presets::frmNewOffsets* offsets = nullptr;
   presets::PresetsState* presetsState = nullptr;
 };
+
+// A screen of the table shows (a sync is not started under the screens that hold the run).
+bool shows(Station& s, const char* name) {
+  auto* w = s.screens().get<ui::Screen>(name);
+  return w && w->Visible();
+}
 
 }  // namespace
 
@@ -169,6 +178,24 @@ StationOptions ProductionOptions(StationHooks hooks) {
     auto* e = new cutlist_run::frmManualPartEntry(s.parentForm(), s.services(), s.notices(), apis.shell);
     built->run->setManualPartsEditor([e](const std::string& file) { e->Display(file); });
     return e;
+  };
+  // The conversion's progress window, the sync's progress screen and its settings, each over
+  // the run.
+  options.screens[screen::frmConversionProgress] = [built](Station& s) -> ui::Screen* {
+    auto* w = new cutlist_run::frmConversionProgress(s.parentForm());
+    built->run->setConversionProgress([w](int value) { w->ShowProgress(value); },
+                                      [w] { w->Hide(); });
+    return w;
+  };
+  options.screens[screen::frmSync] = [built, &apis](Station& s) -> ui::Screen* {
+    auto* w = new cutlist_run::frmSync(s.parentForm(), built->run->sync(),
+                                       [&apis] { apis.shell->DisplayScreen(screen::frmSyncSettings); });
+    built->run->sync().setScreen(w);
+    return w;
+  };
+  options.screens[screen::frmSyncSettings] = [built](Station& s) -> ui::Screen* {
+    return new cutlist_run::frmSyncSettings(s.parentForm(), s.services(), *built->run,
+                                            [&s] { s.parentForm().SetFeaturesForCurrentBuild(); });
   };
   // The drive's report handling builds its alarm screens; the table takes them by name.
   options.screens[screen::frmError] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().error; };
@@ -330,6 +357,13 @@ StationOptions ProductionOptions(StationHooks hooks) {
                                       },
                                       [built] {
                                         if (built->defecting) built->defecting->Display();
+                                      },
+                                      [&s] { return shows(s, screen::frmPartGroupings); },
+                                      [&s] {
+                                        return s.runs().active(Run::PusherRun) ||
+                                               s.runs().active(Run::Optimize) ||
+                                               shows(s, screen::frmParms) ||
+                                               shows(s, screen::frmPartGroupings);
                                       }},
         s.notices(), s.shellState().positionTexts());
     apis.cutListRun.wire(*built->run);
