@@ -499,9 +499,11 @@ void frmMainCQ::cmdOpen_Click() {
   }
   SaveSetting(app, "Settings", "LastPath", FolderOfChoice(path));
   const std::string pathBefore = state_.OpenListPath, nameBefore = state_.OpenListBaseName;
+  state_.OpenListBaseName = StripExtension(FileNameOf(path));
   if (!IsPartsListDatabase(path)) {
-    // An outside list: the conversion takes it from here; the list open meanwhile keeps its
-    // name until the converted one opens.
+    // An outside list: the conversion takes it from here. A conversion that fails gives the
+    // list still open its own name back.
+    conversionNameBefore_ = nameBefore;
     state_.ConversionSourcePath = path;
     state_.ConversionSourceTitle = FileNameOf(path);
     state_.ConversionTargetPath = ConversionTarget(path);
@@ -515,7 +517,6 @@ void frmMainCQ::cmdOpen_Click() {
     tmrAutoPLP.setEnabled(true);
     return;
   }
-  state_.OpenListBaseName = StripExtension(FileNameOf(path));
   state_.OpenListPath = path;
   if (!ContinueToOpenFile() && state_.CutListConnection) {
     // Refused while other work ran: the list shown stays, under its own names.
@@ -701,11 +702,11 @@ void frmMainCQ::tmrAutoPLP_Timer() {
         if (ok) processor.CloseProcessor();
         break;
       case 4: {
-        const std::string pathBefore = state_.OpenListPath, nameBefore = state_.OpenListBaseName;
+        const std::string pathBefore = state_.OpenListPath;
         state_.OpenListPath = state_.ConversionTargetPath;
         if (!ContinueToOpenFile() && state_.CutListConnection) {
           state_.OpenListPath = pathBefore;
-          state_.OpenListBaseName = nameBefore;
+          state_.OpenListBaseName = conversionNameBefore_;
         }
         break;
       }
@@ -719,6 +720,7 @@ void frmMainCQ::tmrAutoPLP_Timer() {
     return;
   }
   // The end, after the open or a failed step.
+  if (step < 4 && state_.CutListConnection) state_.OpenListBaseName = conversionNameBefore_;
   conversionRunning_ = false;
   cmdOpen->setEnabled(true);
   AutoPLPFailed();

@@ -348,6 +348,7 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   MoveQueue queue_;
   modSync sync_;
   bool conversionRunning_ = false;
+  std::string conversionNameBefore_;  // the open list's name when the conversion began
   // The target's time before the conversion wrote it; none: no file stood there.
   std::optional<std::filesystem::file_time_type> conversionTargetBefore_;
   std::function<void(int)> showConversionProgress_;

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <filesystem>
 #include <fstream>
 
@@ -55,8 +54,6 @@ TEST_F(ProcessTest, StartsThatCannotHappenSayWhy) {
 }
 
 TEST_F(ProcessTest, AProgramRunsInItsFolderWithoutArgumentsAndItsEndIsSignalled) {
-  int argc = 0;
-  QCoreApplication app(argc, nullptr);
   const std::string prog =
       write("sync", "#!/bin/sh\necho \"$#\" > args.txt\npwd > where.txt\nexit 3\n", kRun);
   StartFailure f = StartFailure::Other;
