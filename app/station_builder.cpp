@@ -20,6 +20,9 @@
 #include "cutlist_run/frm_manual_part_entry.h"
 #include "cutlist_run/frm_manual_length.h"
 #include "cutlist_run/frm_no_fit.h"
+#include "cutlist_run/frm_conversion_progress.h"
+#include "cutlist_run/frm_sync.h"
+#include "cutlist_run/frm_sync_settings.h"
 #include "devices/reactions/frm_tal_array.h"
 #include "devices/reactions/frm_remote.h"
 #include "devices/reactions/frm_evolution_printer.h"
@@ -80,6 +83,12 @@ struct Built {
   presets::frmNewOffsets* offsets = nullptr;
   presets::PresetsState* presetsState = nullptr;
 };
+
+// A screen of the table shows (a sync is not started under the screens that hold the run).
+bool shows(Station& s, const char* name) {
+  auto* w = s.screens().get<ui::Screen>(name);
+  return w && w->Visible();
+}
 
 }  // namespace
 
@@ -186,6 +195,24 @@ StationOptions ProductionOptions(StationHooks hooks) {
     n->setAfterOk([run = built->run] { run->NoFitClosed(); });
     built->run->setNoFitNotice([n](const std::string& message) { n->ShowMessage(message); });
     return n;
+  };
+  // The conversion's progress window, the sync's progress screen and its settings, each over
+  // the run.
+  options.screens[screen::frmConversionProgress] = [built](Station& s) -> ui::Screen* {
+    auto* w = new cutlist_run::frmConversionProgress(s.parentForm());
+    built->run->setConversionProgress([w](int value) { w->ShowProgress(value); },
+                                      [w] { w->Hide(); });
+    return w;
+  };
+  options.screens[screen::frmSync] = [built, &apis](Station& s) -> ui::Screen* {
+    auto* w = new cutlist_run::frmSync(s.parentForm(), built->run->sync(),
+                                       [&apis] { apis.shell->DisplayScreen(screen::frmSyncSettings); });
+    built->run->sync().setScreen(w);
+    return w;
+  };
+  options.screens[screen::frmSyncSettings] = [built](Station& s) -> ui::Screen* {
+    return new cutlist_run::frmSyncSettings(s.parentForm(), s.services(), *built->run,
+                                            [&s] { s.parentForm().SetFeaturesForCurrentBuild(); });
   };
   // The drive's report handling builds its alarm screens; the table takes them by name.
   options.screens[screen::frmError] = [built](Station&) -> ui::Screen* { return built->reactions->alarms().error; };
@@ -358,7 +385,14 @@ StationOptions ProductionOptions(StationHooks hooks) {
                                       [built] {
                                         if (built->defecting) built->defecting->Display();
                                       },
-                                      apis.defecting, apis.setup, apis.inkJet, apis.pusher},
+                                      apis.defecting, apis.setup, apis.inkJet, apis.pusher,
+                                      [&s] { return shows(s, screen::frmPartGroupings); },
+                                      [&s] {
+                                        return s.runs().active(Run::PusherRun) ||
+                                               s.runs().active(Run::Optimize) ||
+                                               shows(s, screen::frmParms) ||
+                                               shows(s, screen::frmPartGroupings);
+                                      }},
         s.notices(), s.shellState().positionTexts());
     apis.cutListRun.wire(*built->run);
     // The parts-list processor: start-up restores its databases and decides whether it can be

@@ -17,6 +17,7 @@ inline constexpr char frmCQMotionLockOut[] = "frmCQMotionLockOut";
 inline constexpr char frmCQToolSafeError[] = "frmCQToolSafeError";
 inline constexpr char frmCQRunTimeKerfAdjust[] = "frmCQRunTimeKerfAdjust";
 inline constexpr char frmCalcEntry[] = "frmCalcEntry";
+inline constexpr char frmConversionProgress[] = "frmConversionProgress";
 inline constexpr char frmCorrection[] = "frmCorrection";
 inline constexpr char frmCqConfirmCutAfterCancel[] = "frmCqConfirmCutAfterCancel";
 inline constexpr char frmDefecting[] = "frmDefecting";
@@ -109,6 +110,7 @@ inline constexpr const char* kAll[] = {
     frmCQToolSafeError,
     frmCQRunTimeKerfAdjust,
     frmCalcEntry,
+    frmConversionProgress,
     frmCorrection,
     frmCqConfirmCutAfterCancel,
     frmDefecting,

@@ -289,8 +289,8 @@ class Settings {
   TSST_SETTING(int16_t, NumParts)
   TSST_SETTING(int16_t, Cleanup)
   TSST_SETTING(std::string, SyncEXEPath)
-  TSST_SETTING_GET(std::string, ErrorLogFile)
-  TSST_SETTING_GET(std::string, TSPartsDB)
+  TSST_SETTING(std::string, ErrorLogFile)
+  TSST_SETTING(std::string, TSPartsDB)
   // The stored setting when the single cut-list feature is on, else False; the setter always
   // stores.
   bool SingleCutlistMode() const { return SingleCutlistFeature_ && v_.SingleCutlistMode; }

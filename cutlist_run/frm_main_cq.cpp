@@ -33,6 +33,7 @@
 #include "parts_processor/api/processor_api.h"
 #include "presets/api/offsets_api.h"
 #include "platform/host/host.h"
+#include "platform/fs/paths.h"
 #include "platform/host/off_loop.h"
 #include "platform/msgbox/file_dialog.h"
 #include "platform/msgbox/msgbox.h"
@@ -88,7 +89,10 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls
                      Notices& notices, const PositionTexts& positions)
     : ui::Screen(frame, screen::frmMainCQ, {1, 1, kRunScreenDesignWidth, kRunScreenDesignHeight}),
       services_(services), calls_(calls), notices_(notices),
-      queue_(Timer1, Timer2, calls.drive, services, [this](const std::string& t) { red(t); }) {
+      queue_(Timer1, Timer2, calls.drive, services, [this](const std::string& t) { red(t); }),
+      sync_(services.settings, SyncRun{[this] { cmdCloseList_Click(); },
+                                       [this] { return OpenSingleCutlistFile(); },
+                                       [this] { ReUsePreviousLength(); }}) {
   setCaptionText("Ardent Tooling: Automatic CutList");
   ui::setBackColor(this, kNavy);
 
@@ -227,7 +231,9 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls
   tmrRepeat.setEnabled(false);
   Timer1.setEnabled(false);
   tmrAutoPLP.setEnabled(false);
+  tmrAutoPLP.setOnTick([this] { tmrAutoPLP_Timer(); });
   tmrGrid.setEnabled(false);
+  connect(cmdSync, &QPushButton::clicked, this, [this] { guarded([this] { cmdSync_Click(); }); });
 
   // ---- Part cut: the queue's pause, the grid's lock, the selection and the quantity buttons ----
   addTimer("Timer2", Timer2);
@@ -518,7 +524,8 @@ void frmMainCQ::cmdMain_Click() {
 // ---- Opening and closing ----
 
 void frmMainCQ::cmdOpen_Click() {
-  if (busy_) return;
+  // A conversion lets events run between and in its steps: a second one would mix with it.
+  if (busy_ || conversionRunning_) return;
   Settings& s = services_.settings;
   const std::string app = services_.folders.RegistryAppName();
   const bool force = s.ForceCutlistsFolder();
@@ -539,11 +546,19 @@ void frmMainCQ::cmdOpen_Click() {
   const std::string pathBefore = state_.OpenListPath, nameBefore = state_.OpenListBaseName;
   state_.OpenListBaseName = StripExtension(FileNameOf(path));
   if (!IsPartsListDatabase(path)) {
-    // An outside list: the conversion takes it from here.
+    // An outside list: the conversion takes it from here. A conversion that fails gives the
+    // list still open its own name back.
+    conversionNameBefore_ = nameBefore;
     state_.ConversionSourcePath = path;
     state_.ConversionSourceTitle = FileNameOf(path);
     state_.ConversionTargetPath = ConversionTarget(path);
     state_.ConversionStep = 0;
+    conversionTargetBefore_.reset();
+    std::error_code ec;
+    const fs::stdfs::path target = fs::mapPathOrInvalid(state_.ConversionTargetPath);
+    if (fs::stdfs::exists(target, ec)) conversionTargetBefore_ = fs::stdfs::last_write_time(target, ec);
+    conversionRunning_ = true;
+    cmdOpen->setEnabled(false);
     tmrAutoPLP.setEnabled(true);
     return;
   }
@@ -705,6 +720,117 @@ void frmMainCQ::closeState() {
 void frmMainCQ::cmdCloseList_Click() {
   if (busy_) return;
   closeState();
+}
+
+// ---- Automatic conversion and the single list ----
+
+void frmMainCQ::tmrAutoPLP_Timer() {
+  tmrAutoPLP.setEnabled(false);
+  const int step = state_.ConversionStep;
+  if (showConversionProgress_) showConversionProgress_(step + 1);
+  ProcessorApi& processor = *calls_.processor;
+  bool ok = false;
+  guarded([&] {
+    switch (step) {
+      case 0:
+        ok = processor.AutoProcessPartsFile();
+        break;
+      case 1:
+        ok = processor.AUTOOpenPartsFile(state_.ConversionSourcePath, state_.ConversionSourceTitle);
+        break;
+      case 2:
+        ok = processor.AUTOCreateTOPartsFile(state_.ConversionTargetPath);
+        break;
+      case 3:
+        processor.AutoShutdown();
+        ok = IsAutoConvertASuccess(state_.ConversionSourcePath, state_.ConversionTargetPath);
+        if (ok) processor.CloseProcessor();
+        break;
+      case 4: {
+        const std::string pathBefore = state_.OpenListPath;
+        state_.OpenListPath = state_.ConversionTargetPath;
+        if (!ContinueToOpenFile() && state_.CutListConnection) {
+          state_.OpenListPath = pathBefore;
+          state_.OpenListBaseName = conversionNameBefore_;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  });
+  if (step < 4 && ok) {
+    state_.ConversionStep = step + 1;
+    tmrAutoPLP.setEnabled(true);
+    return;
+  }
+  // The end, after the open or a failed step.
+  if (step < 4 && state_.CutListConnection) state_.OpenListBaseName = conversionNameBefore_;
+  conversionRunning_ = false;
+  cmdOpen->setEnabled(true);
+  AutoPLPFailed();
+}
+
+void frmMainCQ::AutoPLPFailed() {
+  if (hideConversionProgress_) hideConversionProgress_();
+}
+
+bool frmMainCQ::IsAutoConvertASuccess(const std::string& source, const std::string& target) {
+  const fs::stdfs::path converted = fs::mapPathOrInvalid(target);
+  std::error_code ec;
+  if (!fs::stdfs::is_regular_file(converted, ec)) return false;
+  // A database left there from before is not this conversion's.
+  if (conversionTargetBefore_ && fs::stdfs::last_write_time(converted, ec) == *conversionTargetBefore_)
+    return false;
+  if (!fs::deleteFile(source))
+    red("The list was converted, but " + source + " could not be deleted.");
+  return true;
+}
+
+void frmMainCQ::AutoOpenFile(const std::string& path) {
+  if (path.empty()) return;
+  const std::string pathBefore = state_.OpenListPath, nameBefore = state_.OpenListBaseName;
+  state_.OpenListPath = path;
+  guarded([&] {
+    if (!ContinueToOpenFile() && state_.CutListConnection) {
+      state_.OpenListPath = pathBefore;
+      state_.OpenListBaseName = nameBefore;
+    }
+  });
+}
+
+bool frmMainCQ::OpenSingleCutlistFile() {
+  state_.OpenListPath = services_.settings.TSPartsDB();
+  return ContinueToOpenFile();
+}
+
+void frmMainCQ::OpenSingleCutlistFileIfClosed() {
+  if (!services_.settings.SingleCutlistMode()) return;
+  if (state_.ListIsOpen) return;
+  if (!Visible()) return;
+  if ((calls_.syncHeldByScreens && calls_.syncHeldByScreens()) || sync_.screenShown()) return;
+  if (!state_.Initialized) return;  // no move queue yet
+  guarded([this] { cmdSync_Click(); });
+}
+
+void frmMainCQ::CHECKFORSYNCFLAG() {
+  if (!services_.settings.SingleCutlistMode()) return;
+  if (!Visible()) return;
+  if ((calls_.syncHeldByScreens && calls_.syncHeldByScreens()) || sync_.screenShown()) return;
+  if (!state_.Initialized) return;
+  if (!sync_.SyncIsDue() || sync_.SyncIsRunning()) return;
+  ResetMoveArray();
+  sync_.StartSync();
+}
+
+void frmMainCQ::cmdSync_Click() {
+  if (calls_.groupingsShown && calls_.groupingsShown()) {
+    MsgBox("frmPartGroupings.Visible = True", MsgButtons::OK);
+    return;
+  }
+  sync_.SetSyncDue(true);
+  sync_.SetSyncAutoContinue(false);
+  CHECKFORSYNCFLAG();
 }
 
 void frmMainCQ::SetAllRemQty(int multiplier) {

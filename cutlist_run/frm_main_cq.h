@@ -9,6 +9,8 @@
 // the composition root adds, told on every open, reload and close.
 #include <QString>
 #include <array>
+#include <filesystem>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +25,7 @@
 #include "cutlist_run/move_queue.h"
 #include "cutlist_run/run_rules.h"
 #include "cutlist_run/run_screen_layout.h"
+#include "cutlist_run/sync.h"
 #include "platform/host/host.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/screen.h"
@@ -85,6 +88,11 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
     Slot<InkJetApi>& inkJet;
     // The pusher run screen's LOAD OUT buttons, pressed when a reused length makes a bar.
     Slot<PusherRunApi>& pusher;
+    // The part groupings screen shows.
+    std::function<bool()> groupingsShown = {};
+    // A screen shows that a sync must not be started under: the pusher run, the optimise
+    // screen, the cut-list settings, the part groupings.
+    std::function<bool()> syncHeldByScreens = {};
   };
   frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls, Notices& notices,
             const PositionTexts& positions);
@@ -246,12 +254,37 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   void setManualPartsEditor(std::function<void(const std::string& file)> display) {
     manualPartsEditor_ = std::move(display);
   }
-  // Until synchronisation is built: parts are counted, and a sync is never due.
-  void CountForSync(long count) override { SyncCount += count; }
-  bool SyncIsDue() override { return false; }
-  void SetSyncAutoContinue(bool flag) override { SyncAutoContinue = flag; }
-  void CHECKFORSYNCFLAG() override {}
-  long syncCount() const { return SyncCount; }
+  // ---- Synchronisation of the single cut list (sync.h) ----
+  void CountForSync(long count) override { sync_.CountForSync(count); }
+  bool SyncIsDue() override { return sync_.SyncIsDue(); }
+  void SetSyncAutoContinue(bool flag) override { sync_.SetSyncAutoContinue(flag); }
+  // Starts a due sync when single cut-list mode is on, this screen shows with no screen over it
+  // that holds the run, and none runs; the move queue is emptied first.
+  void CHECKFORSYNCFLAG() override;
+  // SYNC DATA: a sync now.
+  void cmdSync_Click();
+  long syncCount() const { return sync_.syncCount(); }
+  modSync& sync() { return sync_; }
+
+  // ---- Automatic conversion and the single list ----
+  // Opens a parts-list database the processor wrote ("" opens nothing).
+  void AutoOpenFile(const std::string& path) override;
+  // Opens the single cut list (TSPartsDB); false when it did not open (the open said why).
+  bool OpenSingleCutlistFile();
+  // In single cut-list mode with no list open, on arrival here: SYNC DATA.
+  void OpenSingleCutlistFileIfClosed() override;
+  // One conversion step a tick (0 to 4).
+  void tmrAutoPLP_Timer();
+  void AutoPLPFailed();
+  // A list converted by this conversion stands at target: the source is deleted (a source that
+  // cannot be deleted is reported) and true.
+  bool IsAutoConvertASuccess(const std::string& source, const std::string& target);
+  bool conversionRunning() const { return conversionRunning_; }
+  // The conversion's progress window: shown at a value (1 to 5), hidden.
+  void setConversionProgress(std::function<void(int)> show, std::function<void()> hide) {
+    showConversionProgress_ = std::move(show);
+    hideConversionProgress_ = std::move(hide);
+  }
 
   // State the tests read.
   const RunState& state() const { return state_; }
@@ -379,8 +412,13 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   int ToastTicks = 0;
   std::array<QWidget*, placed::kCount> placed_{};  // the controls the layout moves
   MoveQueue queue_;
-  long SyncCount = 0;
-  bool SyncAutoContinue = true;
+  modSync sync_;
+  bool conversionRunning_ = false;
+  std::string conversionNameBefore_;  // the open list's name when the conversion began
+  // The target's time before the conversion wrote it; none: no file stood there.
+  std::optional<std::filesystem::file_time_type> conversionTargetBefore_;
+  std::function<void(int)> showConversionProgress_;
+  std::function<void()> hideConversionProgress_;
   std::function<void(long)> quantityDialog_;
   std::function<void(const std::string&)> manualPartsEditor_;
   std::function<double(const QString&, const std::string&)> lengthKeypad_;
