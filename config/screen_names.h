@@ -56,6 +56,9 @@ inline constexpr char frmOffsetsEntry[] = "frmOffsetsEntry";
 inline constexpr char frmOptimize[] = "frmOptimize";
 inline constexpr char frmOptions[] = "frmOptions";
 inline constexpr char frmPLC[] = "frmPLC";
+inline constexpr char frmPLPErrorLog[] = "frmPLPErrorLog";
+inline constexpr char frmPLPImportFilesPath[] = "frmPLPImportFilesPath";
+inline constexpr char frmPLPPartsCriteriaDelete[] = "frmPLPPartsCriteriaDelete";
 inline constexpr char frmParms[] = "frmParms";
 inline constexpr char frmPartGroupings[] = "frmPartGroupings";
 inline constexpr char frmPathWarning[] = "frmPathWarning";
@@ -146,6 +149,9 @@ inline constexpr const char* kAll[] = {
     frmOptimize,
     frmOptions,
     frmPLC,
+    frmPLPErrorLog,
+    frmPLPImportFilesPath,
+    frmPLPPartsCriteriaDelete,
     frmParms,
     frmPartGroupings,
     frmPathWarning,
