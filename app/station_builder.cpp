@@ -26,6 +26,9 @@
 #include "labels/frm_cq_labels.h"
 #include "labels/frm_print_setup.h"
 #include "labels/label_printer.h"
+#include "parts_processor/core/frm_plp_error_log.h"
+#include "parts_processor/menu/frm_plp_import_files_path.h"
+#include "parts_processor/menu/frm_plp_parts_criteria_delete.h"
 #include "platform/printing/qt_printer.h"
 #include "pusher/board_optimisation.h"
 #include "pusher/defect_input.h"
@@ -101,6 +104,22 @@ StationOptions ProductionOptions(StationHooks hooks) {
   // The remote station's window, which carries the remote link's port.
   options.screens[screen::frmRemote] = [](Station& s) -> ui::Screen* {
     return new frmRemote(s.parentForm(), s.remote());
+  };
+  // The parts-list processor's windows: its error window and the removal of parts, materials
+  // and processes (PLPDef.mdb in the data folder).
+  options.screens[screen::frmPLPErrorLog] = [](Station& s) -> ui::Screen* {
+    return new parts_processor::frmPLPErrorLog(s.parentForm());
+  };
+  options.screens[screen::frmPLPPartsCriteriaDelete] = [](Station& s) -> ui::Screen* {
+    return new parts_processor::frmPLPPartsCriteriaDelete(
+        s.parentForm(),
+        parts_processor::frmPLPPartsCriteriaDelete::Calls{
+            [&s] { return s.services().folders.DataFolder() + "\\PLPDef.mdb"; }, {}, {}});
+  };
+  options.screens[screen::frmPLPImportFilesPath] = [](Station& s) -> ui::Screen* {
+    return new parts_processor::frmPLPImportFilesPath(
+        s.parentForm(), parts_processor::frmPLPImportFilesPath::Calls{
+                            [&s] { return s.services().folders.DataFolder(); }, {}});
   };
   // The ink-jet printer's service screen, over its link.
   options.screens[screen::frmEvolutionPrinter] = [](Station& s) -> ui::Screen* {
