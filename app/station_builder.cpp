@@ -28,6 +28,8 @@
 #include "labels/label_printer.h"
 #include "parts_processor/core/frm_plp_error_log.h"
 #include "parts_processor/menu/frm_plp_import_files_path.h"
+#include "parts_processor/menu/frm_plp_main.h"
+#include "parts_processor/menu/processor_menu.h"
 #include "parts_processor/menu/frm_plp_parts_criteria_delete.h"
 #include "platform/printing/qt_printer.h"
 #include "pusher/board_optimisation.h"
@@ -114,7 +116,19 @@ StationOptions ProductionOptions(StationHooks hooks) {
     return new parts_processor::frmPLPPartsCriteriaDelete(
         s.parentForm(),
         parts_processor::frmPLPPartsCriteriaDelete::Calls{
-            [&s] { return s.services().folders.DataFolder() + "\\PLPDef.mdb"; }, {}, {}});
+            [&s] { return s.services().folders.DataFolder() + "\\PLPDef.mdb"; },
+            [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Show(); },
+            [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Hide(); }});
+  };
+  // The processor's menu: the screens of the processor not built yet open nothing.
+  options.screens[screen::frmPLPMain] = [&apis](Station& s) -> ui::Screen* {
+    parts_processor::frmPLPMain::Calls calls;
+    calls.closeProcessor = [&apis] { apis.processor->CloseProcessor(); };
+    calls.showErrorLog = [&s] { s.screens().get<ui::Screen>(screen::frmPLPErrorLog)->Display(); };
+    calls.openRemoval = [&s] {
+      s.screens().get<ui::Screen>(screen::frmPLPPartsCriteriaDelete)->Display();
+    };
+    return new parts_processor::frmPLPMain(s.parentForm(), std::move(calls));
   };
   options.screens[screen::frmPLPImportFilesPath] = [](Station& s) -> ui::Screen* {
     return new parts_processor::frmPLPImportFilesPath(
@@ -465,6 +479,20 @@ StationOptions ProductionOptions(StationHooks hooks) {
     defects->setDefectBoard(&s.defectBoard());
     built->defects = defects.get();
     built->optimiser = optimiser.get();
+    // The processor's menu and import screen answer their members of the processor; the rest
+    // is the processor's core.
+    auto processorMenu = std::make_shared<parts_processor::ProcessorMenu>(
+        apis.standIns.processor,
+        parts_processor::ProcessorMenu::Screens{
+            [&s]() -> parts_processor::frmPLPMain& {
+              return *s.screens().get<parts_processor::frmPLPMain>(screen::frmPLPMain);
+            },
+            [&s]() -> parts_processor::frmPLPImportFilesPath& {
+              return *s.screens().get<parts_processor::frmPLPImportFilesPath>(
+                  screen::frmPLPImportFilesPath);
+            }});
+    apis.subsystems.push_back(processorMenu);
+    apis.processor.wire(*processorMenu);
   };
   return options;
 }

@@ -59,6 +59,7 @@ inline constexpr char frmPLC[] = "frmPLC";
 inline constexpr char frmPLPErrorLog[] = "frmPLPErrorLog";
 inline constexpr char frmPLPImportFilesPath[] = "frmPLPImportFilesPath";
 inline constexpr char frmPLPPartsCriteriaDelete[] = "frmPLPPartsCriteriaDelete";
+inline constexpr char frmPLPMain[] = "frmPLPMain";
 inline constexpr char frmParms[] = "frmParms";
 inline constexpr char frmPartGroupings[] = "frmPartGroupings";
 inline constexpr char frmPathWarning[] = "frmPathWarning";
@@ -152,6 +153,7 @@ inline constexpr const char* kAll[] = {
     frmPLPErrorLog,
     frmPLPImportFilesPath,
     frmPLPPartsCriteriaDelete,
+    frmPLPMain,
     frmParms,
     frmPartGroupings,
     frmPathWarning,
