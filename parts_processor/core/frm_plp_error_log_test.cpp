@@ -5,7 +5,9 @@
 
 #include "config/screen_names.h"
 #include "parts_processor/core/frm_plp_error_log.h"
+#include "shell/parent_form.h"
 #include "tests/support/station_test.h"
+#include "tests/support/temp_home.h"
 
 namespace tsst::test {
 namespace {

@@ -80,8 +80,10 @@ frmPLPImportFilesPath::frmPLPImportFilesPath(ui::MdiFrame& frame, Calls calls)
     connect(cmdImport[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { cmdImport_Click(i); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
   connect(Drive1, &QComboBox::activated, this, [this] { Drive1_Change(); });
+  // The list is filled afresh for the new folder once the double click has been handled.
   connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-    setPath(item->data(Qt::UserRole).toString());
+    const QString path = item->data(Qt::UserRole).toString();
+    QMetaObject::invokeMethod(this, [this, path] { setPath(path); }, Qt::QueuedConnection);
   });
 }
 

@@ -2,6 +2,7 @@
 // three rows, the question before a file is replaced, "Import all 3", the files refused before
 // anything is copied (an Access-era file, an SQLite file without the tables, the data folder
 // itself, a failed copy), and Done's two outcomes.
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -14,7 +15,9 @@
 #include "platform/fs/paths.h"
 #include "platform/ui/controls.h"
 #include "tests/support/plpdef_fixture.h"
+#include "shell/parent_form.h"
 #include "tests/support/station_test.h"
+#include "tests/support/temp_home.h"
 
 namespace tsst::test {
 namespace {
@@ -32,6 +35,7 @@ class ImportTest : public StationTest {
   void SetUp() override {
     StationTest::SetUp();
     build();
+    services().folders.useForTests("C:\\VadadevoruRunTimeFiles\\TSST", false);
     data_ = *fs::mapPath(services().folders.DataFolder());
     chosen_ = home() / "C" / "Backup" / "Processor";
     stdfs::create_directories(data_);
@@ -58,14 +62,18 @@ class ImportTest : public StationTest {
     return i == 0 ? c->scalar("SELECT SettingValue FROM tblSettings WHERE SettingName = 'Mark'").toText()
                   : c->scalar("SELECT DBName FROM tblUserLabels").toText();
   }
-  // The operator walks the folder list down to the chosen folder by double clicks.
+  // The operator walks the folder list down to the chosen folder.
   void chooseFolder() {
     for (const char* name : {"Backup", "Processor"}) {
       QListWidget* dir = screen().Dir1;
-      auto found = dir->findItems(name, Qt::MatchEndsWith);
-      ASSERT_EQ(found.size(), 1) << name;
-      const QRect r = dir->visualItemRect(found[0]);
-      QTest::mouseDClick(dir->viewport(), Qt::LeftButton, {}, r.center());
+      QListWidgetItem* found = nullptr;
+      for (int k = 0; k < dir->count(); ++k)
+        if (dir->item(k)->text().trimmed() == name) found = dir->item(k);
+      ASSERT_NE(found, nullptr) << name;
+      // The operator moves to the folder's line and opens it with Enter.
+      dir->setCurrentItem(found);
+      QTest::keyClick(dir, Qt::Key_Return);
+      QApplication::processEvents();
     }
     ASSERT_EQ(screen().lblNewPath->text(), "C:\\Backup\\Processor");
   }
@@ -91,12 +99,12 @@ TEST_F(ImportTest, RowsShowBothFoldersAndImportAllCopiesAFreshSet) {
     EXPECT_FALSE(screen().cmdImport[static_cast<size_t>(i)]->isEnabled());
   }
   EXPECT_EQ(colours(), (std::vector<uint32_t>{kRed, kRed, kRed}));
-  EXPECT_FALSE(screen().cmdImport[3]->isVisible());
+  EXPECT_FALSE(screen().cmdImport[3]->isVisibleTo(&screen()));
 
   chooseFolder();
   EXPECT_EQ(colours(), (std::vector<uint32_t>{kGreen, kGreen, kGreen}));
   EXPECT_EQ(screen().lblFound[3]->text(), "Is present in selected folder");
-  ASSERT_TRUE(screen().cmdImport[3]->isVisible());
+  ASSERT_TRUE(screen().cmdImport[3]->isVisibleTo(&screen()));
   screenshot(&station->parentForm(), "plp_import.png");
   click(&screen(), "cmdImport_3");
   EXPECT_TRUE(boxes.shown().empty());
@@ -106,7 +114,7 @@ TEST_F(ImportTest, RowsShowBothFoldersAndImportAllCopiesAFreshSet) {
     EXPECT_EQ(ui::foreColor(screen().lblFound[static_cast<size_t>(i)]), kGreen);
   }
   EXPECT_EQ(colours(), (std::vector<uint32_t>{kYellow, kYellow, kYellow}));
-  EXPECT_FALSE(screen().cmdImport[3]->isVisible());
+  EXPECT_FALSE(screen().cmdImport[3]->isVisibleTo(&screen()));
 
   // Done with all three present: the restart message and the program's end.
   click(&screen(), "cmdCancel");
@@ -122,7 +130,7 @@ TEST_F(ImportTest, ReplacingAFileIsAskedAndDoneWithFilesMissingJustCloses) {
   screen().Display();
   chooseFolder();
   EXPECT_EQ(colours(), (std::vector<uint32_t>{kYellow, kGreen, kRed}));
-  EXPECT_FALSE(screen().cmdImport[3]->isVisible());
+  EXPECT_FALSE(screen().cmdImport[3]->isVisibleTo(&screen()));
 
   boxes.answer(MsgResult::Cancel);
   click(&screen(), "cmdImport_0");
@@ -178,6 +186,7 @@ TEST_F(ImportTest, FilesThatAreNotItsDatabasesAndTheDataFolderItselfAreRefused) 
 
   // The data folder chosen as the source: refused, the file left whole.
   good(data_, 0, "kept");
+  screen().ShowDataFolderStatus();
   screen().setPath(QString::fromStdString(services().folders.DataFolder()));
   EXPECT_EQ(ui::backColor(screen().cmdImport[0]), kYellow);
   boxes.answer(MsgResult::OK);

@@ -11,7 +11,9 @@
 #include "platform/fs/paths.h"
 #include "platform/ui/controls.h"
 #include "tests/support/plpdef_fixture.h"
+#include "shell/parent_form.h"
 #include "tests/support/station_test.h"
+#include "tests/support/temp_home.h"
 
 namespace tsst::test {
 namespace {
@@ -24,6 +26,7 @@ class MenuTest : public StationTest {
   void SetUp() override {
     StationTest::SetUp();
     build();
+    services().folders.useForTests("C:\\VadadevoruRunTimeFiles\\TSST", false);
     // The processor's calls noted in front of what the station wired.
     processor.setRecorder([this](const std::string& c) { calls.push_back(c); });
     processor.next = &apis().processor.get();

@@ -10,7 +10,9 @@
 #include "platform/fs/paths.h"
 #include "platform/ui/bound_grid.h"
 #include "tests/support/plpdef_fixture.h"
+#include "shell/parent_form.h"
 #include "tests/support/station_test.h"
+#include "tests/support/temp_home.h"
 
 namespace tsst::test {
 namespace {
@@ -23,6 +25,7 @@ class RemovalTest : public StationTest {
   void SetUp() override {
     StationTest::SetUp();
     build();
+    services().folders.useForTests("C:\\VadadevoruRunTimeFiles\\TSST", false);
     path_ = services().folders.DataFolder() + "\\PLPDef.mdb";
   }
   frmPLPPartsCriteriaDelete& removal() {
@@ -32,7 +35,7 @@ class RemovalTest : public StationTest {
   // A table's names as another connection reads them from the file, in key order.
   Names stored(const char* table, const char* column) {
     auto rs = db::Recordset::query(db::Connection::open(path_),
-                                   std::string("SELECT ") + column + " FROM " + table + " ORDER BY 1");
+                                   std::string("SELECT ") + column + " FROM " + table + " ORDER BY rowid");
     Names out;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) out.push_back(rs.value(0).toText());
     return out;
