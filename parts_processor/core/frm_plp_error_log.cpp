@@ -20,6 +20,7 @@ frmPLPErrorLog::frmPLPErrorLog(ui::MdiFrame& frame)
   txtErrors = new QPlainTextEdit(this);
   txtErrors->setObjectName("txtErrors");
   txtErrors->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  txtErrors->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   txtErrors->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   // The report is what the checks wrote; the operator reads it.
   txtErrors->setReadOnly(true);

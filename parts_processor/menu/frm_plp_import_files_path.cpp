@@ -19,7 +19,7 @@
 namespace tsst::parts_processor {
 
 namespace {
-constexpr double kFrameWidth = 11400, kFrameHeight = 8400;
+constexpr double kFrameWidth = 12000, kFrameHeight = 8400;
 
 // The folder above a path text ("C:\A\B" -> "C:\A", "C:\A" -> "C:\"); the root stays.
 QString parentOf(const QString& path) {
@@ -55,8 +55,8 @@ frmPLPImportFilesPath::frmPLPImportFilesPath(ui::MdiFrame& frame, Calls calls)
   Drive1 = ui::addListCombo(Frame1, "Drive1", {2460, 900, 3000, 420});
   Dir1 = new QListWidget(Frame1);
   Dir1->setObjectName("Dir1");
-  ui::setGeometryTw(Dir1, {600, 1440, 10200, 2520});
-  lblNewPath = ui::addLabel(Frame1, "lblNewPath", "", {600, 4080, 10200, 420});
+  ui::setGeometryTw(Dir1, {600, 1440, 10800, 2520});
+  lblNewPath = ui::addLabel(Frame1, "lblNewPath", "", {600, 4080, 10800, 420});
   lblNewPath->setAlignment(Qt::AlignCenter);
   lblNewPath->setFrameStyle(QFrame::Box | QFrame::Plain);
 
@@ -66,11 +66,13 @@ frmPLPImportFilesPath::frmPLPImportFilesPath(ui::MdiFrame& frame, Calls calls)
     lblFound[k] = ui::addLabel(Frame1, ui::arrayName("lblFound", i), "", {0, top, 2640, 420});
     lblFound[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label3[k] = ui::addLabel(Frame1, ui::arrayName("Label3", i), ProcessorFiles()[k].label,
-                             {2760, top, 3360, 420});
-    lblFound[k + 3] = ui::addLabel(Frame1, ui::arrayName("lblFound", i + 3), "", {6180, top, 3540, 420});
-    cmdImport[k] = ui::addButton(Frame1, ui::arrayName("cmdImport", i), "Import", {9840, top - 60, 1440, 500});
+                             {2760, top, 3900, 420});
+    lblFound[k + 3] = ui::addLabel(Frame1, ui::arrayName("lblFound", i + 3), "", {6720, top, 3480, 420});
+    Label3[k]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lblFound[k + 3]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    cmdImport[k] = ui::addButton(Frame1, ui::arrayName("cmdImport", i), "Import", {10320, top - 60, 1440, 500});
   }
-  cmdImport[3] = ui::addButton(Frame1, ui::arrayName("cmdImport", 3), "Import all 3", {9240, 6540, 2040, 500});
+  cmdImport[3] = ui::addButton(Frame1, ui::arrayName("cmdImport", 3), "Import all 3", {9720, 6540, 2040, 500});
   cmdCancel = ui::addButton(Frame1, "cmdCancel", "Done", {(kFrameWidth - 1800) / 2, 7500, 1800, 600});
   for (QPushButton* b : cmdImport) ui::setForeColor(b, ui::vbBlack);
   ui::setForeColor(cmdCancel, ui::vbBlack);

@@ -105,7 +105,7 @@ TEST_F(ImportTest, RowsShowBothFoldersAndImportAllCopiesAFreshSet) {
   EXPECT_EQ(colours(), (std::vector<uint32_t>{kGreen, kGreen, kGreen}));
   EXPECT_EQ(screen().lblFound[3]->text(), "Is present in selected folder");
   ASSERT_TRUE(screen().cmdImport[3]->isVisibleTo(&screen()));
-  screenshot(&station->parentForm(), "plp_import.png");
+  screenshot(&screen(), "plp_import.png");
   click(&screen(), "cmdImport_3");
   EXPECT_TRUE(boxes.shown().empty());
   for (int i = 0; i < 3; ++i) EXPECT_EQ(markOf(i), "chosen");
