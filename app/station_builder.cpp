@@ -32,6 +32,11 @@
 #include "labels/frm_print_setup.h"
 #include "labels/label_printer.h"
 #include "parts_processor/core/parts_processor.h"
+#include "parts_processor/core/frm_plp_error_log.h"
+#include "parts_processor/menu/frm_plp_import_files_path.h"
+#include "parts_processor/menu/frm_plp_main.h"
+#include "parts_processor/menu/processor_menu.h"
+#include "parts_processor/menu/frm_plp_parts_criteria_delete.h"
 #include "platform/printing/qt_printer.h"
 #include "pusher/board_optimisation.h"
 #include "pusher/defect_input.h"
@@ -82,6 +87,7 @@ struct Built {
   frmDefecting* defecting = nullptr;
   presets::frmNewOffsets* offsets = nullptr;
   presets::PresetsState* presetsState = nullptr;
+  parts_processor::PartsProcessor* processor = nullptr;
 };
 
 // A screen of the table shows (a sync is not started under the screens that hold the run).
@@ -114,6 +120,34 @@ StationOptions ProductionOptions(StationHooks hooks) {
   // The remote station's window, which carries the remote link's port.
   options.screens[screen::frmRemote] = [](Station& s) -> ui::Screen* {
     return new frmRemote(s.parentForm(), s.remote());
+  };
+  // The parts-list processor's windows: its error window and the removal of parts, materials
+  // and processes (PLPDef.mdb in the data folder).
+  options.screens[screen::frmPLPErrorLog] = [](Station& s) -> ui::Screen* {
+    return new parts_processor::frmPLPErrorLog(s.parentForm());
+  };
+  options.screens[screen::frmPLPPartsCriteriaDelete] = [](Station& s) -> ui::Screen* {
+    return new parts_processor::frmPLPPartsCriteriaDelete(
+        s.parentForm(),
+        parts_processor::frmPLPPartsCriteriaDelete::Calls{
+            [&s] { return s.services().folders.DataFolder() + "\\PLPDef.mdb"; },
+            [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Show(); },
+            [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Hide(); }});
+  };
+  // The processor's menu: the screens of the processor not built yet open nothing.
+  options.screens[screen::frmPLPMain] = [&apis](Station& s) -> ui::Screen* {
+    parts_processor::frmPLPMain::Calls calls;
+    calls.closeProcessor = [&apis] { apis.processor->CloseProcessor(); };
+    calls.showErrorLog = [&s] { s.screens().get<ui::Screen>(screen::frmPLPErrorLog)->Display(); };
+    calls.openRemoval = [&s] {
+      s.screens().get<ui::Screen>(screen::frmPLPPartsCriteriaDelete)->Display();
+    };
+    return new parts_processor::frmPLPMain(s.parentForm(), std::move(calls));
+  };
+  options.screens[screen::frmPLPImportFilesPath] = [](Station& s) -> ui::Screen* {
+    return new parts_processor::frmPLPImportFilesPath(
+        s.parentForm(), parts_processor::frmPLPImportFilesPath::Calls{
+                            [&s] { return s.services().folders.DataFolder(); }, {}});
   };
   // The ink-jet printer's service screen, over its link.
   options.screens[screen::frmEvolutionPrinter] = [](Station& s) -> ui::Screen* {
@@ -397,14 +431,15 @@ StationOptions ProductionOptions(StationHooks hooks) {
     apis.cutListRun.wire(*built->run);
     // The parts-list processor: start-up restores its databases and decides whether it can be
     // used; handing a saved list to the run screen presses the configuration screen's DONE.
-    plp::ProcessorHooks processorHooks;
+    parts_processor::ProcessorHooks processorHooks;
     processorHooks.parmsDone = [&s] {
       if (auto* parms = s.screens().get<cutlist::frmParms>(screen::frmParms)) parms->cmdDone_Click();
     };
-    auto processor = std::make_shared<plp::PartsProcessor>(s.services().folders, apis.cutListRun,
+    auto processor = std::make_shared<parts_processor::PartsProcessor>(s.services().folders, apis.cutListRun,
                                                            std::move(processorHooks));
     apis.subsystems.push_back(processor);
     apis.processor.wire(*processor);
+    built->processor = processor.get();
     // The screens that show the open list follow the run's layout and groupings.
     built->run->addOpenListFollower(
         [optimize = built->optimize](const cutlist::Layout* layout,
@@ -518,6 +553,20 @@ StationOptions ProductionOptions(StationHooks hooks) {
     defects->setDefectBoard(&s.defectBoard());
     built->defects = defects.get();
     built->optimiser = optimiser.get();
+    // The processor's menu and import screen answer their members of the processor; the rest
+    // is the processor's core.
+    auto processorMenu = std::make_shared<parts_processor::ProcessorMenu>(
+        *built->processor,
+        parts_processor::ProcessorMenu::Screens{
+            [&s]() -> parts_processor::frmPLPMain& {
+              return *s.screens().get<parts_processor::frmPLPMain>(screen::frmPLPMain);
+            },
+            [&s]() -> parts_processor::frmPLPImportFilesPath& {
+              return *s.screens().get<parts_processor::frmPLPImportFilesPath>(
+                  screen::frmPLPImportFilesPath);
+            }});
+    apis.subsystems.push_back(processorMenu);
+    apis.processor.wire(*processorMenu);
   };
   return options;
 }

@@ -57,6 +57,10 @@ inline constexpr char frmOffsetsEntry[] = "frmOffsetsEntry";
 inline constexpr char frmOptimize[] = "frmOptimize";
 inline constexpr char frmOptions[] = "frmOptions";
 inline constexpr char frmPLC[] = "frmPLC";
+inline constexpr char frmPLPErrorLog[] = "frmPLPErrorLog";
+inline constexpr char frmPLPImportFilesPath[] = "frmPLPImportFilesPath";
+inline constexpr char frmPLPPartsCriteriaDelete[] = "frmPLPPartsCriteriaDelete";
+inline constexpr char frmPLPMain[] = "frmPLPMain";
 inline constexpr char frmParms[] = "frmParms";
 inline constexpr char frmPartGroupings[] = "frmPartGroupings";
 inline constexpr char frmPathWarning[] = "frmPathWarning";
@@ -150,6 +154,10 @@ inline constexpr const char* kAll[] = {
     frmOptimize,
     frmOptions,
     frmPLC,
+    frmPLPErrorLog,
+    frmPLPImportFilesPath,
+    frmPLPPartsCriteriaDelete,
+    frmPLPMain,
     frmParms,
     frmPartGroupings,
     frmPathWarning,

@@ -10,7 +10,7 @@
 #include "platform/msgbox/msgbox.h"
 #include "platform/vb/vb.h"
 
-namespace tsst::plp {
+namespace tsst::parts_processor {
 
 PartsProcessor::PartsProcessor(const DataFolders& folders, Slot<CutListRunApi>& run,
                                ProcessorHooks hooks)
@@ -161,7 +161,7 @@ bool PartsProcessor::IsFileOpenInRunScreen(const std::string& path) {
 void PartsProcessor::CloseFileInRunScreen() { run_->cmdCloseList_Click(); }
 
 bool PartsProcessor::IsProcessorDatabase(const std::string& path) const {
-  return plp::IsProcessorDatabase(DataFolder(), prefix_, path);
+  return parts_processor::IsProcessorDatabase(DataFolder(), prefix_, path);
 }
 
-}  // namespace tsst::plp
+}  // namespace tsst::parts_processor

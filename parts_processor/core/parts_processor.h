@@ -18,7 +18,7 @@ class CutListRunApi;
 class DataFolders;
 }  // namespace tsst
 
-namespace tsst::plp {
+namespace tsst::parts_processor {
 
 // The processor's files in the data folder and their defaults beside the program.
 inline constexpr const char* kPLPDef = "PLPDef.mdb";
@@ -105,4 +105,4 @@ class PartsProcessor : public ProcessorStandIn {
   std::string saveAndOpenPath_;
 };
 
-}  // namespace tsst::plp
+}  // namespace tsst::parts_processor

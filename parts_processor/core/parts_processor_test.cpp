@@ -13,7 +13,7 @@
 #include "tests/support/recording_apis.h"
 #include "tests/support/temp_home.h"
 
-namespace tsst::plp {
+namespace tsst::parts_processor {
 namespace {
 
 namespace stdfs = std::filesystem;
@@ -251,4 +251,4 @@ TEST_F(ProcessorTest, TheProcessorsOwnFilesUnderThePrefixInForce) {
 }
 
 }  // namespace
-}  // namespace tsst::plp
+}  // namespace tsst::parts_processor

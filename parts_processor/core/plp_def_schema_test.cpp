@@ -11,7 +11,7 @@
 #include "platform/vb/vb.h"
 #include "tests/support/temp_home.h"
 
-namespace tsst::plp {
+namespace tsst::parts_processor {
 namespace {
 
 using db::Connection;
@@ -191,4 +191,4 @@ TEST(PlpDefSchema, TheConversionTemplateLabelsEveryNamedField) {
 }
 
 }  // namespace
-}  // namespace tsst::plp
+}  // namespace tsst::parts_processor

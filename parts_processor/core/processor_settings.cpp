@@ -8,7 +8,7 @@
 #include "platform/msgbox/msgbox.h"
 #include "platform/vb/vb.h"
 
-namespace tsst::plp {
+namespace tsst::parts_processor {
 
 namespace {
 
@@ -191,4 +191,4 @@ std::string PartsFileDialogFilter(const std::string& extension) {
   return "Parts Files (*." + t + ")|*." + t + "|All Files (*.*)|*.*";
 }
 
-}  // namespace tsst::plp
+}  // namespace tsst::parts_processor

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-namespace tsst::plp {
+namespace tsst::parts_processor {
 
 class ProcessorSettings {
  public:
@@ -82,4 +82,4 @@ class ProcessorSettings {
 // The filter of a file dialog that opens outside parts lists of that extension.
 std::string PartsFileDialogFilter(const std::string& extension);
 
-}  // namespace tsst::plp
+}  // namespace tsst::parts_processor

@@ -10,7 +10,7 @@
 #include "platform/msgbox/msgbox.h"
 #include "tests/support/temp_home.h"
 
-namespace tsst::plp {
+namespace tsst::parts_processor {
 namespace {
 
 class SettingsTest : public ::testing::Test {
@@ -228,4 +228,4 @@ TEST_F(SettingsTest, MachineFlagsAndTheDialogFilter) {
 }
 
 }  // namespace
-}  // namespace tsst::plp
+}  // namespace tsst::parts_processor

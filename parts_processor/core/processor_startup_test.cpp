@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "parts_processor/core/parts_processor.h"
+#include "parts_processor/menu/processor_menu.h"
 #include "platform/db/database.h"
 #include "platform/fs/paths.h"
 #include "shell/parent_form.h"
@@ -54,7 +55,10 @@ TEST_F(ProcessorStartUpTest, TheFirstStartRestoresTheDatabasesAndMakesTheProcess
   EXPECT_TRUE(station->PLPAvailable());
   EXPECT_TRUE(errorBoxes().empty());
   EXPECT_TRUE(station->parentForm().StartUpComplete());
-  auto* processor = dynamic_cast<plp::PartsProcessor*>(&apis().processor.get());
+  // The slot holds the menu, which hands the rest to the core.
+  auto* menu = dynamic_cast<parts_processor::ProcessorMenu*>(&apis().processor.get());
+  ASSERT_NE(menu, nullptr);
+  auto* processor = dynamic_cast<parts_processor::PartsProcessor*>(&menu->core());
   ASSERT_NE(processor, nullptr);
   EXPECT_EQ(processor->settings().MachineTypeSetting(), 0);
 

@@ -10,7 +10,7 @@
 #include "platform/ui/grid.h"
 #include "platform/vb/vb.h"
 
-namespace tsst::plp {
+namespace tsst::parts_processor {
 
 namespace {
 
@@ -158,4 +158,4 @@ void AutoSizeGrid(ui::Grid& grid, double maxWidth, double maxHeight) {
   if (maxHeight > needH) grid.setHeight(needH);
 }
 
-}  // namespace tsst::plp
+}  // namespace tsst::parts_processor

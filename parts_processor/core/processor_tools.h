@@ -9,7 +9,7 @@ namespace tsst::ui {
 class Grid;
 }
 
-namespace tsst::plp {
+namespace tsst::parts_processor {
 
 // The one number test of every processor entry and setting: blanks around allowed, an optional
 // sign, digits with at most one "." as the decimal point (in every locale), at least one digit.
@@ -43,4 +43,4 @@ bool IsProcessorDatabase(const std::string& dataFolder, const std::string& prefi
 // to the height its rows need when that is below maxHeight (twips).
 void AutoSizeGrid(ui::Grid& grid, double maxWidth, double maxHeight);
 
-}  // namespace tsst::plp
+}  // namespace tsst::parts_processor

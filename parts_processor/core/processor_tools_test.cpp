@@ -9,7 +9,7 @@
 #include "platform/ui/grid.h"
 #include "tests/support/temp_home.h"
 
-namespace tsst::plp {
+namespace tsst::parts_processor {
 namespace {
 
 TEST(ProcessorTools, TheOneNumberTest) {
@@ -148,4 +148,4 @@ TEST(ProcessorTools, AutoSizeGridNarrowsAndLowersWithinItsLimits) {
 }
 
 }  // namespace
-}  // namespace tsst::plp
+}  // namespace tsst::parts_processor

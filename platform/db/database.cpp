@@ -418,6 +418,27 @@ std::shared_ptr<Connection> Connection::open(const std::string& path, Origin ori
   return c;
 }
 
+std::shared_ptr<Connection> Connection::openReadOnly(const std::string& path, Origin origin) {
+  const std::filesystem::path real = existingFile(path);
+  std::shared_ptr<Connection> c(new Connection());
+  c->path_ = path;
+  int rc = sqlite3_open_v2(uriOf(real).append("?mode=ro").c_str(), &c->db_,
+                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string msg = c->db_ ? sqlite3_errmsg(c->db_) : "cannot open";
+    c->close();
+    throw dbError(kErrEngine, "Could not find file '" + path + "'. " + msg);
+  }
+  configure(c->db_, origin);
+  try {
+    c->scalar("SELECT count(*) FROM sqlite_master");
+  } catch (const vb::Error& e) {
+    c->close();
+    throw dbError(kErrEngine, "The file '" + path + "' is not a database: " + e.description());
+  }
+  return c;
+}
+
 void Connection::keepRollbackJournal() {
   // A rollback journal keeps the closed file complete on its own, so a copy of it is whole.
   // A read-only file, or one another program holds in write-ahead-log mode, keeps what it has.
@@ -854,6 +875,32 @@ void Recordset::moveNext() {
 void Recordset::moveLast() {
   if (mode_ != Mode::None) update();
   pos_ = view_.empty() ? 0 : view_.size() - 1;
+}
+
+void Recordset::moveTo(int position) {
+  if (mode_ != Mode::None) update();
+  if (position < 0 || static_cast<size_t>(position) > view_.size()) {
+    throw dbError(kErrNoCurrentRecord,
+                  "Either BOF or EOF is True, or the current record has been deleted. Requested "
+                  "operation requires a current record.");
+  }
+  pos_ = static_cast<size_t>(position);
+}
+
+const Value& Recordset::valueAt(int position, int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= fields_.size()) {
+    throw dbError(kErrItemNotFound,
+                  "Item cannot be found in the collection corresponding to the requested name "
+                  "or ordinal.");
+  }
+  if (position < 0 || static_cast<size_t>(position) >= view_.size()) {
+    throw dbError(kErrNoCurrentRecord,
+                  "Either BOF or EOF is True, or the current record has been deleted. Requested "
+                  "operation requires a current record.");
+  }
+  if (mode_ == Mode::Edit && static_cast<size_t>(position) == pos_)
+    return shown(index, buffer_[static_cast<size_t>(index)]);
+  return shown(index, rows_[view_[static_cast<size_t>(position)]].values[static_cast<size_t>(index)]);
 }
 
 int Recordset::fieldIndex(std::string_view name) const {

@@ -115,6 +115,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // its journal mode until its caller keeps it (keepRollbackJournal), so that a list refused
   // after the opening is left as it was.
   static std::shared_ptr<Connection> open(const std::string& path, Origin origin = Origin::Outside);
+  // Opens an existing database file for reading only, with the same checks as open: nothing the
+  // connection does can write the file or its journal (a write is an engine error). How a file is
+  // judged before it is copied or kept: a file that is not a database fails here untouched.
+  static std::shared_ptr<Connection> openReadOnly(const std::string& path,
+                                                  Origin origin = Origin::Outside);
   // A copy in memory of the database as it is now, the rows of its -wal file included, read
   // without a write to the database or its -wal and -shm files (save for a log that has no -shm,
   // which can only be read by rebuilding it). Writes go to the copy only.
@@ -256,6 +261,13 @@ class Recordset {
   void moveFirst();
   void moveNext();
   void moveLast();
+  // The current row's place among the rows shown, from 0 (recordCount() at EOF), and a move to
+  // any of them (recordCount() for EOF; further is error 3021).
+  int absolutePosition() const { return static_cast<int>(pos_); }
+  void moveTo(int position);
+  // A shown row's value as value() gives it, read without moving to the row (how a grid reads
+  // the rows it paints). Error 3021 outside the rows, 3265 for an unknown field.
+  const Value& valueAt(int position, int index) const;
 
   const std::vector<Field>& fields() const { return fields_; }
   int fieldIndex(std::string_view name) const;  // -1 when missing

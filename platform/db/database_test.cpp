@@ -63,6 +63,54 @@ TEST(Connection, OpensOnlyExistingDatabases) {
   EXPECT_EQ(errorNumber([] { Connection::open("D:\\list.tdb"); }), kErrEngine);
 }
 
+TEST(Connection, AReadOnlyOpenNeverWritesTheFile) {
+  const stdfs::path file = makeDb("judged.tdb", kParts);
+  const auto before = stdfs::last_write_time(file);
+  const auto size = stdfs::file_size(file);
+  {
+    auto c = Connection::openReadOnly("C:\\Cutlists\\JUDGED.tdb");
+    EXPECT_TRUE(c->findTable("TBLPARTS"));
+    EXPECT_EQ(c->scalar("SELECT count(*) FROM tblParts").toLong(), 4);
+    EXPECT_EQ(errorNumber([&] { c->execute("DELETE FROM tblParts"); }), kErrEngine);
+    auto rs = Recordset::openTable(c, "tblParts");
+    rs.moveFirst();
+    rs.setValue("NOTE", "changed");
+    EXPECT_EQ(errorNumber([&] { rs.update(); }), kErrEngine);
+  }
+  EXPECT_EQ(stdfs::file_size(file), size);
+  EXPECT_EQ(stdfs::last_write_time(file), before);
+  EXPECT_FALSE(stdfs::exists(file.string() + "-journal"));
+  // Text is no database, and a missing file is not made.
+  test::writeText(test::home() / "C" / "Cutlists" / "text.mdb", "Standard Jet DB, not SQLite");
+  EXPECT_EQ(errorNumber([] { Connection::openReadOnly("C:\\Cutlists\\text.mdb"); }), kErrEngine);
+  EXPECT_EQ(errorNumber([] { Connection::openReadOnly("C:\\Cutlists\\none.mdb"); }), kErrEngine);
+  EXPECT_FALSE(stdfs::exists(test::home() / "C" / "Cutlists" / "none.mdb"));
+}
+
+TEST(Recordset, RowsAreReadAndReachedByTheirPlace) {
+  makeDb("list.tdb", kParts);
+  auto rs = Recordset::openTable(Connection::open("C:\\Cutlists\\list.tdb"), "tblParts", {},
+                                 {{"SEQ_NUM", Direction::Desc}});
+  const int seq = rs.fieldIndex("SEQ_NUM");
+  EXPECT_EQ(rs.valueAt(0, seq).toLong(), 4);
+  EXPECT_EQ(rs.valueAt(3, seq).toLong(), 1);
+  EXPECT_EQ(rs.absolutePosition(), 0);  // reading moved nothing
+  EXPECT_EQ(errorNumber([&] { rs.valueAt(4, seq); }), kErrNoCurrentRecord);
+  EXPECT_EQ(errorNumber([&] { rs.valueAt(0, 99); }), kErrItemNotFound);
+  rs.moveTo(2);
+  EXPECT_EQ(rs.value("SEQ_NUM").toLong(), 2);
+  // A pending edit shows at its row, and a move writes it first.
+  rs.setValue("NOTE", "edited");
+  EXPECT_EQ(rs.valueAt(2, rs.fieldIndex("NOTE")).toText(), "edited");
+  rs.moveTo(4);
+  EXPECT_TRUE(rs.eof());
+  EXPECT_EQ(errorNumber([&] { rs.moveTo(5); }), kErrNoCurrentRecord);
+  EXPECT_EQ(rs.valueAt(2, rs.fieldIndex("NOTE")).toText(), "edited");
+  auto again = Recordset::query(Connection::open("C:\\Cutlists\\list.tdb"),
+                                "SELECT NOTE FROM tblParts WHERE SEQ_NUM = 2");
+  EXPECT_EQ(again.text("NOTE"), "edited");
+}
+
 TEST(Connection, StatementsSchemaAndTransactions) {
   makeDb("list.tdb", kParts);
   auto c = Connection::open("C:\\Cutlists\\list.tdb");

@@ -16,6 +16,9 @@ Screen::Screen(MdiFrame& frame, const QString& name, const TwRect& design, Kind 
   if (kind == Kind::TopMost) {
     setParent(&frame, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                           Qt::CustomizeWindowHint);
+  } else if (kind == Kind::TopLevel) {
+    setParent(&frame, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowSystemMenuHint | Qt::CustomizeWindowHint);
   }
   setAutoFillBackground(true);
   setGeometryTw(this, design);
@@ -77,7 +80,7 @@ void Screen::Hide() {
 void Screen::ZOrder() {
   frontAt_ = frame_.noteFront();
   raise();
-  if (kind_ == Kind::TopMost) activateWindow();
+  if (kind_ != Kind::Child) activateWindow();
 }
 
 void Screen::sizeChanged(const TwRect& before) {

@@ -1,6 +1,8 @@
 #pragma once
 // A screen of the station. A child screen is a borderless child widget of the frame's client
-// area; a top-most screen (dialogs that must stay in front) is a separate window kept on top.
+// area; a top-most screen (dialogs that must stay in front) is a separate window kept on top; a
+// top-level screen is a window of its own with a caption and close box, above the frame but not
+// kept above other programs' windows (the parts-list processor's windows).
 // Screens are created once with their controls at their design place and size, "loaded" by
 // Load() (which runs Form_Load once), then shown, hidden and brought to the front as long as
 // the program runs; hiding keeps their state.
@@ -25,7 +27,7 @@ class MdiFrame;
 class Screen : public QWidget {
   Q_OBJECT
  public:
-  enum class Kind { Child, TopMost };
+  enum class Kind { Child, TopMost, TopLevel };
 
   // name: the screen's name (its objectName); design: its design place and size in twips.
   Screen(MdiFrame& frame, const QString& name, const TwRect& design, Kind kind = Kind::Child);
@@ -52,7 +54,7 @@ class Screen : public QWidget {
   }
 
   // Place and size in twips (within the frame's client area, or on the desktop for a top-most
-  // screen). Setting them runs Form_Resize when the size changes, shown or not.
+  // or top-level screen). Setting them runs Form_Resize when the size changes, shown or not.
   TwRect geometry() const { return geometryTw(this); }
   double Left() const { return geometry().left; }
   double Top() const { return geometry().top; }

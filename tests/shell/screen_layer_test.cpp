@@ -63,5 +63,21 @@ TEST(ScreenLayer, TopMostDialogIsAWindowOfItsOwnCentredOnTheDesktop) {
   EXPECT_EQ(frame.findScreen("frmDialog"), &dialog);
 }
 
+TEST(ScreenLayer, TopLevelScreenIsAPlainWindowAboveTheFrame) {
+  MdiFrame frame;
+  Screen menu(frame, "frmMenu", {0, 0, 6000, 3000}, Screen::Kind::TopLevel);
+  EXPECT_TRUE(menu.isWindow());
+  EXPECT_EQ(menu.parentWidget(), &frame);  // above the frame, not inside its client area
+  EXPECT_FALSE(menu.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(menu.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_EQ(frame.findScreen("frmMenu"), &menu);
+  menu.Show();
+  menu.centreOnDesktop();
+  const TwRect desk = frame.screenTw();
+  EXPECT_DOUBLE_EQ(menu.Top(), (desk.height - 3000) / 2);
+  menu.close();
+  EXPECT_FALSE(menu.Visible());
+}
+
 }  // namespace
 }  // namespace tsst::ui

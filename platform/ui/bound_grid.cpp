@@ -1,0 +1,351 @@
+#include "platform/ui/bound_grid.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <map>
+
+#include "platform/db/database.h"
+#include "platform/msgbox/msgbox.h"
+#include "platform/vb/vb.h"
+
+namespace tsst::ui {
+
+namespace {
+vb::Error badIndex() { return vb::Error(381, "Invalid property array index"); }
+}  // namespace
+
+class BoundGridModel : public QAbstractTableModel {
+ public:
+  explicit BoundGridModel(BoundGrid* grid) : grid_(grid) {}
+
+  db::Recordset* rs = nullptr;
+  bool editable = false;
+  std::map<int, QString> headings;  // renamed headings by field
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() || !rs ? 0 : rs->recordCount();
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() || !rs ? 0 : static_cast<int>(rs->fields().size());
+  }
+
+  bool isYesNo(int field) const {
+    return rs->fields()[static_cast<size_t>(field)].type == db::FieldType::Bool;
+  }
+
+  QString text(int row, int field) const {
+    return QString::fromStdString(rs->valueAt(row, field).toText());
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!rs || !index.isValid()) return {};
+    try {
+      if (isYesNo(index.column())) {
+        if (role == Qt::CheckStateRole) {
+          const db::Value& v = rs->valueAt(index.row(), index.column());
+          return !v.isNull() && v.toBool() ? Qt::Checked : Qt::Unchecked;
+        }
+        return {};
+      }
+      if (role == Qt::DisplayRole || role == Qt::EditRole) return text(index.row(), index.column());
+    } catch (const vb::Error&) {
+      // A row taken away under the view between its count and its paint shows empty.
+    }
+    return {};
+  }
+
+  QVariant headerData(int section, Qt::Orientation o, int role) const override {
+    if (role != Qt::DisplayRole) return {};
+    if (o == Qt::Vertical) return QString();
+    return heading(section);
+  }
+
+  QString heading(int field) const {
+    auto it = headings.find(field);
+    if (it != headings.end()) return it->second;
+    if (!rs || field < 0 || field >= columnCount()) return {};
+    return QString::fromStdString(rs->fields()[static_cast<size_t>(field)].name);
+  }
+
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (editable && index.isValid()) {
+      f |= isYesNo(index.column()) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+    }
+    return f;
+  }
+
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (!rs || !index.isValid()) return false;
+    const int row = index.row() + 1, col = index.column() + 1;
+    if (grid_->BeforeEdit) {
+      bool cancel = false;
+      grid_->BeforeEdit(row, col, cancel);
+      if (cancel) return false;
+    }
+    try {
+      if (role == Qt::CheckStateRole && isYesNo(index.column())) {
+        write(index.row(), index.column(), db::Value(value.toInt() == Qt::Checked));
+      } else if (role == Qt::EditRole) {
+        writeText(index.row(), index.column(), value.toString());
+      } else {
+        return false;
+      }
+    } catch (const vb::Error& e) {
+      grid_->editRefused(e);
+      emit dataChanged(index, index);
+      return false;
+    }
+    emit dataChanged(index, index);
+    if (grid_->AfterEdit) grid_->AfterEdit(row, col);
+    return true;
+  }
+
+  // One row written through the recordset; a refusal leaves the row as the file holds it.
+  void write(int row, int field, const db::Value& v) {
+    rs->moveTo(row);
+    try {
+      rs->setValue(rs->fields()[static_cast<size_t>(field)].name, v);
+      rs->update();
+    } catch (...) {
+      rs->cancelUpdate();
+      throw;
+    }
+  }
+
+  void writeText(int row, int field, const QString& text) {
+    const auto& f = rs->fields()[static_cast<size_t>(field)];
+    // An emptied number cell holds nothing rather than a text that is no number.
+    if (f.type != db::FieldType::Text && text.trimmed().isEmpty()) {
+      write(row, field, db::Value());
+    } else {
+      write(row, field, db::Value(text.toStdString()));
+    }
+  }
+
+  void reset(db::Recordset* r) {
+    beginResetModel();
+    rs = r;
+    endResetModel();
+  }
+  void refresh() {
+    beginResetModel();
+    endResetModel();
+  }
+  void removeRow(int row) {
+    rs->moveTo(row);
+    rs->remove();
+    beginRemoveRows({}, row, row);
+    endRemoveRows();
+  }
+  void headingChanged(int field) { emit headerDataChanged(Qt::Horizontal, field, field); }
+
+ private:
+  BoundGrid* grid_;
+};
+
+BoundGrid::BoundGrid(QWidget* parent)
+    : QWidget(parent), model_(std::make_unique<BoundGridModel>(this)) {
+  view_ = new QTableView(this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(view_);
+  view_->setModel(model_.get());
+  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view_->setWordWrap(false);
+  // Every row the same height, fixed: the view then lays out no row it does not paint.
+  QHeaderView* rowsHeader = view_->verticalHeader();
+  rowsHeader->setSectionResizeMode(QHeaderView::Fixed);
+  rowsHeader->setDefaultSectionSize(view_->fontMetrics().height() + 6);
+  rowsHeader->setMinimumWidth(twipsToPx(250));
+  for (QHeaderView* h : {view_->horizontalHeader(), rowsHeader}) {
+    h->setSectionsClickable(false);
+    h->setHighlightSections(false);
+  }
+  view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+}
+
+BoundGrid::~BoundGrid() {
+  delete view_;  // before the model it shows
+  view_ = nullptr;
+}
+
+QTableView* BoundGrid::view() const { return view_; }
+
+void BoundGrid::setDataSource(db::Recordset* rs) {
+  model_->headings.clear();
+  model_->reset(rs);
+  for (int c = 0; c < model_->columnCount(); ++c) view_->setColumnHidden(c, false);
+  view_->clearSelection();
+}
+
+db::Recordset* BoundGrid::DataSource() const { return model_->rs; }
+
+int BoundGrid::Rows() const { return model_->rowCount() + 1; }
+int BoundGrid::Cols() const { return model_->columnCount() + 1; }
+
+void BoundGrid::checkRow(int row) const {
+  if (row < 0 || row >= Rows()) throw badIndex();
+}
+void BoundGrid::checkCol(int col) const {
+  if (col < 0 || col >= Cols()) throw badIndex();
+}
+
+QString BoundGrid::TextMatrix(int row, int col) const {
+  checkRow(row);
+  checkCol(col);
+  if (col == 0) return {};
+  if (row == 0) return model_->heading(col - 1);
+  return model_->text(row - 1, col - 1);
+}
+
+void BoundGrid::setTextMatrix(int row, int col, const QString& text) {
+  checkRow(row);
+  checkCol(col);
+  if (col == 0) return;
+  if (row == 0) {
+    model_->headings[col - 1] = text;
+    model_->headingChanged(col - 1);
+    return;
+  }
+  model_->writeText(row - 1, col - 1, text);
+  const QModelIndex i = model_->index(row - 1, col - 1);
+  emit model_->dataChanged(i, i);
+}
+
+bool BoundGrid::Editable() const { return model_->editable; }
+
+void BoundGrid::setEditable(bool on) {
+  model_->editable = on;
+  view_->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                  QAbstractItemView::AnyKeyPressed
+                            : QAbstractItemView::NoEditTriggers);
+}
+
+bool BoundGrid::ColHidden(int col) const {
+  checkCol(col);
+  return col > 0 && view_->isColumnHidden(col - 1);
+}
+
+void BoundGrid::setColHidden(int col, bool hidden) {
+  checkCol(col);
+  if (col > 0) view_->setColumnHidden(col - 1, hidden);
+}
+
+double BoundGrid::ColWidth(int col) const {
+  checkCol(col);
+  if (col == 0) return pxToTwips(view_->verticalHeader()->width());
+  return pxToTwips(view_->horizontalHeader()->sectionSize(col - 1));
+}
+
+void BoundGrid::setColWidth(int col, double twips) {
+  checkCol(col);
+  const int px = std::max(0, twipsToPx(twips));
+  if (col == 0) {
+    view_->verticalHeader()->setFixedWidth(px);
+  } else {
+    view_->horizontalHeader()->resizeSection(col - 1, px);
+  }
+}
+
+void BoundGrid::AutoSize(int col1, int col2) {
+  checkCol(col1);
+  checkCol(col2);
+  for (int c = std::max(1, std::min(col1, col2)); c <= std::max(col1, col2); ++c)
+    if (!view_->isColumnHidden(c - 1)) view_->resizeColumnToContents(c - 1);
+}
+
+int BoundGrid::Row() const {
+  const QModelIndex i = view_->currentIndex();
+  return i.isValid() ? i.row() + 1 : -1;
+}
+
+void BoundGrid::setRow(int row) {
+  checkRow(row);
+  if (row == 0) return;
+  const QModelIndex cur = view_->currentIndex();
+  view_->selectionModel()->setCurrentIndex(model_->index(row - 1, cur.isValid() ? cur.column() : 0),
+                                           QItemSelectionModel::NoUpdate);
+}
+
+bool BoundGrid::IsSelected(int row) const {
+  checkRow(row);
+  return row > 0 && view_->selectionModel()->isRowSelected(row - 1, {});
+}
+
+void BoundGrid::setIsSelected(int row, bool selected) {
+  checkRow(row);
+  if (row == 0 || model_->columnCount() == 0) return;
+  view_->selectionModel()->select(
+      model_->index(row - 1, 0),
+      (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+          QItemSelectionModel::Rows);
+}
+
+namespace {
+std::vector<int> selectedOf(const QTableView* view) {
+  std::vector<int> rows;
+  for (const QModelIndex& i : view->selectionModel()->selectedRows()) rows.push_back(i.row() + 1);
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+}  // namespace
+
+int BoundGrid::SelectedRows() const { return static_cast<int>(selectedOf(view_).size()); }
+
+int BoundGrid::SelectedRow(int index) const {
+  const std::vector<int> rows = selectedOf(view_);
+  if (index < 0 || static_cast<size_t>(index) >= rows.size()) throw badIndex();
+  return rows[static_cast<size_t>(index)];
+}
+
+void BoundGrid::RemoveItem(int row) {
+  checkRow(row);
+  if (row == 0) throw badIndex();
+  model_->removeRow(row - 1);
+}
+
+void BoundGrid::Refresh() {
+  // Selection and hidden columns are the view's and stay; rows gone take their selection along.
+  const std::vector<int> selected = selectedOf(view_);
+  std::vector<std::pair<bool, int>> columns;
+  for (int c = 0; c < model_->columnCount(); ++c)
+    columns.emplace_back(view_->isColumnHidden(c), view_->horizontalHeader()->sectionSize(c));
+  model_->refresh();
+  for (int c = 0; c < model_->columnCount() && c < static_cast<int>(columns.size()); ++c) {
+    view_->horizontalHeader()->resizeSection(c, columns[static_cast<size_t>(c)].second);
+    view_->setColumnHidden(c, columns[static_cast<size_t>(c)].first);
+  }
+  for (int r : selected)
+    if (r < Rows()) setIsSelected(r, true);
+}
+
+void BoundGrid::editRefused(const vb::Error& e) {
+  if (EditFailed) {
+    EditFailed(e);
+  } else {
+    MsgBox(e.report("Error: "), MsgButtons::OK);
+  }
+}
+
+QRect BoundGrid::cellRect(int row, int col) const {
+  checkRow(row);
+  checkCol(col);
+  if (row == 0 || col == 0) return {};
+  return view_->visualRect(model_->index(row - 1, col - 1));
+}
+
+BoundGrid* addBoundGrid(QWidget* parent, const QString& name, const TwRect& r) {
+  auto* g = new BoundGrid(parent);
+  g->setObjectName(name);
+  setGeometryTw(g, r);
+  return g;
+}
+
+}  // namespace tsst::ui
