@@ -720,7 +720,19 @@ double Grid::RowHeight(int row) const {
     const QHeaderView* h = view_->horizontalHeader();
     return pxToTwips(std::clamp(h->sizeHint().height(), h->minimumHeight(), h->maximumHeight()));
   }
+  if (view_->isRowHidden(row - model_->fr)) return 0;
   return pxToTwips(view_->verticalHeader()->sectionSize(row - model_->fr));
+}
+
+bool Grid::RowHidden(int row) const {
+  checkRow(row);
+  return row >= model_->fr && view_->isRowHidden(row - model_->fr);
+}
+
+void Grid::setRowHidden(int row, bool hidden) {
+  checkRow(row);
+  if (row < model_->fr) return;
+  view_->setRowHidden(row - model_->fr, hidden);
 }
 
 void Grid::AutoSize(int col1, int col2) {
