@@ -1016,12 +1016,25 @@ double Grid::Height() const { return geometryTw(this).height; }
 void Grid::setWidth(double twips) { setWidthTw(this, twips); }
 void Grid::setHeight(double twips) { setHeightTw(this, twips); }
 
+void Grid::layOutNow() const {
+  // A grid not shown yet has not laid out its view (Qt defers that to the first show): do it
+  // now, so that the sizes inside read true while a screen is still being set up.
+  if (layout()) layout()->activate();
+  if (view_->testAttribute(Qt::WA_PendingResizeEvent)) {
+    QResizeEvent e(view_->size(), QSize());
+    QCoreApplication::sendEvent(view_, &e);
+    view_->setAttribute(Qt::WA_PendingResizeEvent, false);
+  }
+}
+
 double Grid::ClientWidth() const {
+  layOutNow();
   const QMargins m = view_->margins();
   return pxToTwips(view_->viewport()->width() + m.left() + m.right());
 }
 
 double Grid::ClientHeight() const {
+  layOutNow();
   const QMargins m = view_->margins();
   return pxToTwips(view_->viewport()->height() + m.top() + m.bottom());
 }

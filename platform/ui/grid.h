@@ -181,6 +181,7 @@ class Grid : public QWidget {
   void reportCurrent();
   void applyColumns();
   void operatorToggle(int row, int col);
+  void layOutNow() const;
   bool askBeforeEdit(int row, int col);
 
   std::unique_ptr<GridModel> model_;

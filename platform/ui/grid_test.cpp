@@ -602,6 +602,16 @@ TEST_F(GridTest, HiddenRowsTakeNoRoomAndKeepTheirTexts) {
   EXPECT_EQ(errorNumber([&] { (void)grid_->RowHidden(-1); }), 381);
 }
 
+TEST(GridNotShown, InsideSizeIsLaidOutBeforeTheFirstShow) {
+  Grid grid;
+  grid.setWidth(3000);
+  grid.setHeight(3000);
+  // Borders and scroll bars only, not the whole grid, lie between the outer and inner size.
+  EXPECT_LT(grid.Width() - grid.ClientWidth(), 400);
+  EXPECT_LT(grid.Height() - grid.ClientHeight(), 400);
+  EXPECT_GT(grid.ClientHeight(), 2500);
+}
+
 TEST_F(GridTest, SortingCarriesEachRowWhole) {
   fill(7, 4);
   grid_->setColCheckBox(3, true);
