@@ -1019,11 +1019,14 @@ void Grid::setHeight(double twips) { setHeightTw(this, twips); }
 void Grid::layOutNow() const {
   // A grid not shown yet has not laid out its view (Qt defers that to the first show): do it
   // now, so that the sizes inside read true while a screen is still being set up.
-  if (layout()) layout()->activate();
-  if (view_->testAttribute(Qt::WA_PendingResizeEvent)) {
-    QResizeEvent e(view_->size(), QSize());
-    QCoreApplication::sendEvent(view_, &e);
-    view_->setAttribute(Qt::WA_PendingResizeEvent, false);
+  // The grid's own resize lays its view out; the view's lays out its viewport.
+  auto* self = const_cast<Grid*>(this);
+  for (QWidget* w : {static_cast<QWidget*>(self), static_cast<QWidget*>(view_)}) {
+    if (w == view_ && layout()) layout()->activate();
+    if (!w->testAttribute(Qt::WA_PendingResizeEvent)) continue;
+    w->setAttribute(Qt::WA_PendingResizeEvent, false);
+    QResizeEvent e(w->size(), QSize());
+    QCoreApplication::sendEvent(w, &e);
   }
 }
 
