@@ -136,6 +136,29 @@ TEST_F(EntryPanelTest, DialogSetUpStopsAtAMissingRowButNotAtThickness) {
   EXPECT_EQ(boxes_.texts()[0].rfind("Error: 3021, ", 0), 0u) << boxes_.texts()[0];
 }
 
+TEST_F(EntryPanelTest, DialogMappingOutlivesTheReleasedConnection) {
+  KnownNames names([] { return path(); });
+  names.Connect();
+  PartEntryPanel p(EntryVariant::AddPartsDialog, settings_);
+  p.GetMappingRS(names.SettingsConnection());
+  names.Release();
+  p.SetUpForCriteria();
+  p.InitializeUserFieldGrid();
+  p.SetUserFieldsToShow();
+  EXPECT_TRUE(boxes_.texts().empty());
+  EXPECT_EQ(ui::caption(p.Label2[2]), "LENGTH");
+  EXPECT_EQ(p.fgUserFieldEntries->TextMatrix(20, 1), "USER FIELD 20");
+
+  // Without a connection (PLPDef missing) the reading reports, and so does each later step.
+  PartEntryPanel q(EntryVariant::AddPartsDialog, settings_);
+  q.GetMappingRS(names.SettingsConnection());
+  q.SetUpForCriteria();
+  q.InitializeUserFieldGrid();
+  const auto texts = boxes_.texts();
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[0].rfind("Error: 3704, ", 0), 0u) << texts[0];
+}
+
 TEST_F(EntryPanelTest, CheckDataShowsOnlyTheFirstFailureUnderEachScreensNames) {
   auto d = dialog();
   auto m = manual();

@@ -42,6 +42,9 @@ class KnownNames {
   void Release();
 
   bool isConnected() const;
+  // The screen's connection to PLPDef.mdb (null while not connected), for the other readings
+  // the screen makes while it is open (the field mapping).
+  const std::shared_ptr<db::Connection>& SettingsConnection() const { return conn_; }
   // The names read, nullopt while that list is not open.
   const std::optional<std::vector<std::string>>& PartNames() const { return parts_; }
   const std::optional<std::vector<std::string>>& MaterialNames() const { return materials_; }
