@@ -155,7 +155,8 @@ void AutoSizeGrid(ui::Grid& grid, double maxWidth, double maxHeight) {
   float needH = 0;
   for (int r = 0; r < grid.Rows(); ++r) needH += static_cast<float>(grid.RowHeight(r));
   needH += static_cast<float>(grid.Height() - grid.ClientHeight());
-  if (maxHeight > needH) grid.setHeight(needH);
+  // Rows that need more than the largest height get that height and scroll.
+  grid.setHeight(maxHeight > needH ? needH : maxHeight);
 }
 
 }  // namespace tsst::parts_processor

@@ -39,8 +39,8 @@ inline constexpr const char* kProcessorDatabaseRefusal =
 bool IsProcessorDatabase(const std::string& dataFolder, const std::string& prefix,
                          const std::string& path);
 
-// Narrows the grid to the width its shown columns need (no wider than maxWidth) and lowers it
-// to the height its rows need when that is below maxHeight (twips).
+// Sizes the grid to the width its shown columns need and the height its shown rows need, each
+// no more than its maximum (twips); rows needing more take maxHeight and scroll.
 void AutoSizeGrid(ui::Grid& grid, double maxWidth, double maxHeight);
 
 }  // namespace tsst::parts_processor

@@ -138,13 +138,12 @@ TEST(ProcessorTools, AutoSizeGridNarrowsAndLowersWithinItsLimits) {
   EXPECT_NEAR(grid.Height(), needH, 15);
 
   // Columns that need more than maxWidth: the width becomes maxWidth. Rows that need more
-  // than maxHeight: the height stays as it was.
+  // than maxHeight: the grid takes maxHeight, also from a lower height, and its rows scroll.
   grid.setHeight(600);
-  const double before = grid.Height();
   grid.setRows(40);
   AutoSizeGrid(grid, 2000, 3000);
   EXPECT_NEAR(grid.Width(), 2000, 15);
-  EXPECT_NEAR(grid.Height(), before, 1);
+  EXPECT_NEAR(grid.Height(), 3000, 15);
 }
 
 }  // namespace

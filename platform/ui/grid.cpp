@@ -720,7 +720,19 @@ double Grid::RowHeight(int row) const {
     const QHeaderView* h = view_->horizontalHeader();
     return pxToTwips(std::clamp(h->sizeHint().height(), h->minimumHeight(), h->maximumHeight()));
   }
+  if (view_->isRowHidden(row - model_->fr)) return 0;
   return pxToTwips(view_->verticalHeader()->sectionSize(row - model_->fr));
+}
+
+bool Grid::RowHidden(int row) const {
+  checkRow(row);
+  return row >= model_->fr && view_->isRowHidden(row - model_->fr);
+}
+
+void Grid::setRowHidden(int row, bool hidden) {
+  checkRow(row);
+  if (row < model_->fr) return;
+  view_->setRowHidden(row - model_->fr, hidden);
 }
 
 void Grid::AutoSize(int col1, int col2) {
@@ -1004,12 +1016,28 @@ double Grid::Height() const { return geometryTw(this).height; }
 void Grid::setWidth(double twips) { setWidthTw(this, twips); }
 void Grid::setHeight(double twips) { setHeightTw(this, twips); }
 
+void Grid::layOutNow() const {
+  // A grid not shown yet has not laid out its view (Qt defers that to the first show): do it
+  // now, so that the sizes inside read true while a screen is still being set up.
+  // The grid's own resize lays its view out; the view's lays out its viewport.
+  auto* self = const_cast<Grid*>(this);
+  for (QWidget* w : {static_cast<QWidget*>(self), static_cast<QWidget*>(view_)}) {
+    if (w == view_ && layout()) layout()->activate();
+    if (!w->testAttribute(Qt::WA_PendingResizeEvent)) continue;
+    w->setAttribute(Qt::WA_PendingResizeEvent, false);
+    QResizeEvent e(w->size(), QSize());
+    QCoreApplication::sendEvent(w, &e);
+  }
+}
+
 double Grid::ClientWidth() const {
+  layOutNow();
   const QMargins m = view_->margins();
   return pxToTwips(view_->viewport()->width() + m.left() + m.right());
 }
 
 double Grid::ClientHeight() const {
+  layOutNow();
   const QMargins m = view_->margins();
   return pxToTwips(view_->viewport()->height() + m.top() + m.bottom());
 }

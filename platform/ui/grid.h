@@ -77,7 +77,12 @@ class Grid : public QWidget {
   void setColHidden(int col, bool hidden);
   double ColWidth(int col) const;
   void setColWidth(int col, double twips);
+  // The height of a row; 0 while the row is hidden.
   double RowHeight(int row) const;
+  // A hidden data row takes no room and is not shown; its cells keep their texts. A fixed row
+  // is never hidden (setting it is ignored).
+  bool RowHidden(int row) const;
+  void setRowHidden(int row, bool hidden);
   // Fits the widths of columns col1 to col2 to their texts (heading included); hidden columns
   // keep their width.
   void AutoSize(int col1, int col2);
@@ -176,6 +181,7 @@ class Grid : public QWidget {
   void reportCurrent();
   void applyColumns();
   void operatorToggle(int row, int col);
+  void layOutNow() const;
   bool askBeforeEdit(int row, int col);
 
   std::unique_ptr<GridModel> model_;

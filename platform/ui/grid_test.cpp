@@ -582,6 +582,36 @@ TEST_F(GridTest, GeometryForSizingToContents) {
   EXPECT_GT(grid_->view()->horizontalScrollBar()->maximum(), 0);
 }
 
+TEST_F(GridTest, HiddenRowsTakeNoRoomAndKeepTheirTexts) {
+  fill(6, 3);
+  const double shownHeight = grid_->RowHeight(2);
+  const QString text = grid_->TextMatrix(2, 1);
+  EXPECT_GT(shownHeight, 0);
+  grid_->setRowHidden(2, true);
+  grid_->setRowHidden(0, true);  // a fixed row stays
+  EXPECT_TRUE(grid_->RowHidden(2));
+  EXPECT_FALSE(grid_->RowHidden(0));
+  EXPECT_FALSE(grid_->RowHidden(3));
+  EXPECT_EQ(grid_->RowHeight(2), 0);
+  EXPECT_GT(grid_->RowHeight(0), 0);
+  EXPECT_EQ(grid_->TextMatrix(2, 1), text);
+  grid_->setRowHidden(2, false);
+  EXPECT_FALSE(grid_->RowHidden(2));
+  EXPECT_EQ(grid_->RowHeight(2), shownHeight);
+  EXPECT_EQ(errorNumber([&] { grid_->setRowHidden(6, true); }), 381);
+  EXPECT_EQ(errorNumber([&] { (void)grid_->RowHidden(-1); }), 381);
+}
+
+TEST(GridNotShown, InsideSizeIsLaidOutBeforeTheFirstShow) {
+  Grid grid;
+  grid.setWidth(3000);
+  grid.setHeight(3000);
+  // Borders and scroll bars only, not the whole grid, lie between the outer and inner size.
+  EXPECT_LT(grid.Width() - grid.ClientWidth(), 400);
+  EXPECT_LT(grid.Height() - grid.ClientHeight(), 400);
+  EXPECT_GT(grid.ClientHeight(), 2500);
+}
+
 TEST_F(GridTest, SortingCarriesEachRowWhole) {
   fill(7, 4);
   grid_->setColCheckBox(3, true);
