@@ -1,6 +1,7 @@
 #include "setup/frm_encoders.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,8 @@
 #include "platform/msgbox/msgbox.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
+#include "setup/setup_look.h"
+#include "platform/ui/twips.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::setup {
@@ -26,6 +29,12 @@ void look(QWidget* w, double size) {
   ui::setFont(w, "Arial", size, true);
   ui::setForeColor(w, kWhite);
   ui::setBackColor(w, kBlack);
+}
+
+// An option button whose round indicator shows on the black screen.
+void optionLook(QRadioButton* o) {
+  look(o, 14.25);
+  o->setStyleSheet(o->styleSheet() + kOptionIndicatorStyle);
 }
 }  // namespace
 
@@ -46,8 +55,9 @@ EncoderScreen::EncoderScreen(ui::MdiFrame& frame, const QString& name, const QSt
   Frame3 = ui::addFrame(this, "Frame3", "I/O Option", {480, 3360, 5295, 1335});
   cboIOOption = ui::addListCombo(Frame3, "cboIOOption", {240, 480, 2400, 555});
   for (int i = 0; i <= kHighestIOOption; ++i) cboIOOption->addItem(QString::number(i));
-  for (QWidget* w : std::initializer_list<QWidget*>{Frame1, optInches, optMillimeters, Frame2, Frame3})
-    look(w, 14.25);
+  for (QWidget* w : std::initializer_list<QWidget*>{Frame1, Frame2, Frame3}) look(w, 14.25);
+  optionLook(optInches);
+  optionLook(optMillimeters);
   ui::setFont(cboIOOption, "Arial", 14.25, true);
   cmdSave = ui::addButton(this, "cmdSave", "SAVE", {480, 5160, 5295, 1215});
   cmdCancel = ui::addButton(this, "cmdCancel", "CANCEL", {6120, 5160, 5295, 1215});
@@ -72,6 +82,11 @@ void EncoderScreen::Display() {
   cboIOOption->setEnabled(!calls_.reports->DriveReportedIOOption());
   showOwn(shown_);
   placeInFrame(frame().Width(), frame().Height());
+  // Two columns centred on the screen.
+  const double left = std::max(120.0, (Width() - 10935) / 2);
+  centreOn(Width(), {Label1});
+  for (QWidget* w : std::initializer_list<QWidget*>{Frame1, Frame3, cmdSave}) ui::setLeftTw(w, left);
+  for (QWidget* w : std::initializer_list<QWidget*>{Frame2, cmdCancel}) ui::setLeftTw(w, left + 5640);
   Show();
   ZOrder();
 }
@@ -109,6 +124,8 @@ frmMDEncoder::frmMDEncoder(ui::MdiFrame& frame, Services& services, Calls calls)
   look(lblScale, 12);
   txtScale = ui::addTextBox(Frame2, "txtScale", "", {240, 1020, 4695, 615});
   ui::setFont(txtScale, "Arial", 14.25, true);
+  ui::setBackColor(txtScale, kWhite);
+  ui::setForeColor(txtScale, kBlack);
   ui::selectAllOnFocus(txtScale);
 }
 
@@ -141,8 +158,8 @@ frmMLEncoder::frmMLEncoder(ui::MdiFrame& frame, Services& services, Calls calls)
   ui::setCaption(Frame2, "Drive Type");
   optMDrive = ui::addOption(Frame2, "optMDrive", "MDrive", {240, 480, 4695, 615});
   optMicroLynx = ui::addOption(Frame2, "optMicroLynx", "MicroLynx", {240, 1140, 4695, 615});
-  look(optMDrive, 14.25);
-  look(optMicroLynx, 14.25);
+  optionLook(optMDrive);
+  optionLook(optMicroLynx);
 }
 
 frmMLEncoder::~frmMLEncoder() = default;

@@ -10,6 +10,7 @@
 #include "platform/msgbox/msgbox.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
+#include "setup/setup_look.h"
 
 namespace tsst::setup {
 
@@ -35,6 +36,7 @@ frmInit::frmInit(ui::MdiFrame& frame, Services& services, Calls calls)
     ui::setFont(o, "Arial", 18, true);
     ui::setForeColor(o, kWhite);
     ui::setBackColor(o, kBlack);
+    o->setStyleSheet(o->styleSheet() + kOptionIndicatorStyle);
   }
   cmdErase = ui::addButton(this, "cmdErase", "Erase the M-Drive Program", {3480, 3720, 4935, 975});
   ui::setFont(cmdErase, "Arial", 14.25, true);

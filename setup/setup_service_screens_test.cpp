@@ -193,6 +193,9 @@ TEST_F(SetupServiceTest, MDriveSetupSavesAndReHomes) {
   pick(md, "optMillimeters");
   EXPECT_EQ(settings().MetricUnits(), "1");
   EXPECT_NEAR(services().units.UnitsFactor(), 3466 / 25.4, 1e-9);
+  // The positions shown follow the unit at once.
+  auto& scale = screenOf<setup::frmScale>(screen::frmScale);
+  EXPECT_EQ(ui::caption(scale.lblPos), "Current Pos: 254.000");
 
   md.txtScale->setText("abc");
   click(&md, "cmdSave");
