@@ -122,7 +122,10 @@ frmMDEncoder::frmMDEncoder(ui::MdiFrame& frame, Services& services, Calls calls)
   ui::setCaption(Frame2, "Encoder");
   lblScale = ui::addLabel(Frame2, "lblScale", "Counts per Inch", {240, 480, 4695, 495});
   look(lblScale, 12);
-  txtScale = ui::addTextBox(Frame2, "txtScale", "", {240, 1020, 4695, 615});
+  txtScale = ui::addTextBox(Frame2, "txtScale", "", {240, 1020, 2895, 615});
+  cmdScaleKeypad = ui::addButton(Frame2, "cmdScaleKeypad", "KEYPAD", {3375, 1020, 1560, 615});
+  ui::setFont(cmdScaleKeypad, "Arial", 12, true);
+  connect(cmdScaleKeypad, &QPushButton::clicked, this, [this] { cmdScaleKeypad_Click(); });
   ui::setFont(txtScale, "Arial", 14.25, true);
   ui::setBackColor(txtScale, kWhite);
   ui::setForeColor(txtScale, kBlack);
@@ -130,6 +133,14 @@ frmMDEncoder::frmMDEncoder(ui::MdiFrame& frame, Services& services, Calls calls)
 }
 
 frmMDEncoder::~frmMDEncoder() = default;
+
+void frmMDEncoder::cmdScaleKeypad_Click() {
+  EntryRequest request;
+  request.prompt = "Enter the encoder counts per inch";
+  const EntryAnswer answer = calls_.shell->Entry(request);
+  // Cancelled, zero or negative: the scale stays as it was.
+  if (answer.result > 0) txtScale->setText(QString::fromStdString(vb::CStr(answer.result)));
+}
 
 void frmMDEncoder::showOwn(const EncoderSetup& v) {
   txtScale->setText(QString::fromStdString(vb::CStr(v.scale)));

@@ -78,8 +78,12 @@ class frmMDEncoder : public EncoderScreen {
   bool MDriveSetupSaved() const { return setupSaved_; }
   void ClearMDriveSetupSaved() { setupSaved_ = false; }
 
+  // The scale: typed on a keyboard, or through the station's keypad (KEYPAD).
+  void cmdScaleKeypad_Click();
+
   QLabel* lblScale;
   QLineEdit* txtScale;
+  QPushButton* cmdScaleKeypad;
 
  protected:
   void showOwn(const EncoderSetup& values) override;

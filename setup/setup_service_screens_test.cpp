@@ -17,6 +17,7 @@
 #include "setup/frm_encoders.h"
 #include "setup/frm_init.h"
 #include "setup/frm_service.h"
+#include "shell/frm_entry.h"
 #include "shell/frm_home.h"
 #include "shell/frm_main.h"
 #include "shell/parent_form.h"
@@ -62,6 +63,20 @@ class SetupServiceTest : public DrivePtyTest {
     return ReadIni(section, key, services().folders.ConfigIniPath());
   }
   Timer& restart() { return station->parentForm().tmrRestart; }
+  // The operator's answer in the entry dialog: digits then ENTER, or CANCEL for "".
+  void answerEntry(const std::string& digits) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [this, digits] {
+          auto* e = station->screens().get<frmEntry>(screen::frmEntry);
+          if (!e || !e->Visible()) return ADD_FAILURE() << "no entry dialog";
+          EXPECT_EQ(ui::caption(e->control("Label2")), "Enter the encoder counts per inch");
+          if (digits.empty()) return click(e, "cmdCancel");
+          for (char c : digits) click(e, ui::arrayName("cmdNumber", c - '0'));
+          click(e, "cmdEnter");
+        },
+        Qt::QueuedConnection);
+  }
   // An option button pressed on its round indicator, as an operator's finger finds it.
   void pick(ui::Screen& s, const char* name) {
     auto* o = s.findChild<QRadioButton*>(name);
@@ -203,7 +218,13 @@ TEST_F(SetupServiceTest, MDriveSetupSavesAndReHomes) {
   EXPECT_NE(boxes.texts().back().find("greater than 0"), std::string::npos);
   EXPECT_FALSE(apis().setup->MDriveSetupSaved());
 
-  md.txtScale->setText("4000");
+  // The keypad: a cancel keeps what is there, a number replaces it.
+  answerEntry("");
+  click(&md, "cmdScaleKeypad");
+  EXPECT_EQ(md.txtScale->text(), "abc");
+  answerEntry("4000");
+  click(&md, "cmdScaleKeypad");
+  EXPECT_EQ(md.txtScale->text(), "4000");
   click(&md, "cmdSave");
   EXPECT_FALSE(md.Visible());
   EXPECT_EQ(config("MDRIVE1", "Scale"), "4000");
