@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "app/setup_forwarding.h"
+
 #include "boards/frm_scanner_screens.h"
 #include "config/messages.h"
 #include "config/screen_names.h"
@@ -50,6 +52,9 @@
 #include "shell/parent_form.h"
 #include "shell/placeholders.h"
 #include "shell/shell_screens.h"
+#include "setup/frm_encoders.h"
+#include "setup/frm_init.h"
+#include "setup/frm_service.h"
 #include "vadadevoru/drive_link.h"
 #include "vadadevoru/reactions/alarm_screens.h"
 #include "vadadevoru/reactions/drive_reactions.h"
@@ -392,6 +397,35 @@ StationOptions ProductionOptions(StationHooks hooks) {
     return d;
   };
 
+  // The machine set-up and service screens: the drive type, the two drive set-up screens, the
+  // calibration screen (following the drive's on-target reports with its lamp's text), the jog
+  // screen and the MicroLynx test screen.
+  options.screens[screen::frmInit] = [&apis](Station& s) -> ui::Screen* {
+    return new setup::frmInit(s.parentForm(), s.services(),
+                              setup::frmInit::Calls{apis.shell, apis.drive, apis.driveReports, [&s] {
+                                return s.drive().tmrCommRead.enabled();
+                              }});
+  };
+  options.screens[screen::frmMDEncoder] = [&apis](Station& s) -> ui::Screen* {
+    return new setup::frmMDEncoder(s.parentForm(), s.services(), {apis.shell, apis.driveReports});
+  };
+  options.screens[screen::frmMLEncoder] = [&apis](Station& s) -> ui::Screen* {
+    return new setup::frmMLEncoder(s.parentForm(), s.services(), {apis.shell, apis.driveReports});
+  };
+  options.screens[screen::frmScale] = [&apis](Station& s) -> ui::Screen* {
+    auto* scale = new setup::frmScale(s.parentForm(), apis.shell, s.shellState().positionTexts());
+    QObject::connect(&s.drive(), &DriveLink::onTargetChanged, scale, [scale, &s](bool on) {
+      scale->FollowOnTarget(on, OnTargetLampCaption(on, s.shellState().english().get(), false));
+    });
+    return scale;
+  };
+  options.screens[screen::frmJog] = [&apis](Station& s) -> ui::Screen* {
+    return new setup::frmJog(s.parentForm(), apis.drive, s.shellState().positionTexts());
+  };
+  options.screens[screen::frmDiagnostics] = [](Station& s) -> ui::Screen* {
+    return new setup::frmDiagnostics(s.parentForm());
+  };
+
   options.wireApis = [built, &apis](Station& s) {
     // The offsets first: the screens with an Offset button follow its choice as they are made.
     auto presetsState = std::make_shared<presets::PresetsState>();
@@ -456,6 +490,10 @@ StationOptions ProductionOptions(StationHooks hooks) {
         DriveReactionCalls{apis.shell, apis.drive, apis.plc, apis.remote, apis.setup, apis.pusher,
                            apis.workOrders, apis.cutListRun, apis.optimize});
     apis.driveReports.wire(*built->reactions);
+    // Until the setup subsystem answers its slot, the drive set-up screens answer their part.
+    auto setupForwarding = std::make_shared<SetupWithEncoderScreens>(s);
+    apis.subsystems.push_back(setupForwarding);
+    apis.setup.wire(*setupForwarding);
     // The work orders' shared values, and the work-order screen over them.
     auto workOrderState = std::make_shared<work_orders::WorkOrderState>();
     apis.subsystems.push_back(workOrderState);

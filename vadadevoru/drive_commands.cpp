@@ -9,6 +9,7 @@
 #include "platform/host/host.h"
 #include "platform/vb/vb.h"
 #include "setup/api/setup_api.h"
+#include "vadadevoru/api/drive_protocol.h"
 #include "vadadevoru/api/plc_api.h"
 #include "vadadevoru/correction.h"
 #include "vadadevoru/drive_commands.h"
@@ -248,6 +249,8 @@ std::optional<std::string> mdriveLine(DriveLink& link, PlcApi& plc, long cmd, st
       return line("PR \"<OU\", I4 ");
     case 58:
       return line("O4=" + value);
+    case 59:
+      return line(kEraseDriveProgramLine);
     case 99:
       return link.state().LastDriveLine;
     default:

@@ -88,6 +88,19 @@ void DriveSimulator::handleLine(const std::string& raw) {
     report(lastError_);
     return;
   }
+  if (!options_.microLynx && startMode_ == StartMode::Factory && bannerShown_) {
+    // Once it printed its banner, the factory firmware keeps every line it is sent as the new
+    // program.
+    program_.push_back(line);
+    return;
+  }
+  if (!options_.microLynx && line == kEraseDriveProgramLine) {
+    // The program is gone: the next Ctrl-C finds the factory firmware.
+    startMode_ = StartMode::Factory;
+    bannerShown_ = false;
+    program_.clear();
+    return;
+  }
   const auto eq = line.find('=');
   if (eq != std::string::npos) {
     handleAssignment(vb::Trim(line.substr(0, eq)), vb::Trim(line.substr(eq + 1)));
@@ -127,9 +140,15 @@ void DriveSimulator::startSequence() {
     report(startMode_ == StartMode::NeedsSetup ? "X9" : "T5");
     return;
   }
+  // A program sent to the factory firmware runs from this start on.
+  if (startMode_ == StartMode::Factory && !program_.empty()) {
+    startMode_ = StartMode::Normal;
+    bannerShown_ = false;
+  }
   switch (startMode_) {
     case StartMode::Factory:
       report(banner_);
+      bannerShown_ = true;
       return;
     case StartMode::Incompatible:
       report("T6");
@@ -294,6 +313,9 @@ bool DriveSimulator::command(const std::string& text, std::string* reply) {
   } else if (word == "in") {
     std::istringstream vals(rest);
     vals >> in1_ >> in3_;
+  } else if (word == "program") {
+    answer = startMode_ == StartMode::Factory ? "none (factory firmware)"
+                                              : std::to_string(program_.size()) + " lines installed";
   } else if (word == "status") {
     answer = "position " + number(position_, options_.microLynx) + (moving_ ? " moving" : " idle") +
              (lockedOut_ ? " locked-out" : "") + (loopTest_ ? " loop-test" : "");
@@ -302,7 +324,7 @@ bool DriveSimulator::command(const std::string& text, std::string* reply) {
         "stall | range | lockout [on|off] | error N | banner [text] | setup | incompatible | "
         "loop on|off | sc | say TEXT | start | mode normal|setup|incompatible|factory | "
         "speed N | pos N | io N | version N | flags X | in A B | unload | toolsafe N | limits | "
-        "coupler N | temp on|off | switches | sawoff | status | quit";
+        "coupler N | temp on|off | switches | sawoff | program | status | quit";
   } else {
     return false;
   }

@@ -14,6 +14,10 @@
 //                                 LO while motion is locked out)
 //   home (V0=1 / VAR12=1)      -> WS, PA... down to 0, C1<coupler count>, WH
 //   PRINT ERRA                 -> the number of the last drive error
+//   CP (erase the program)     -> no answer; the next Ctrl-C prints the factory banner. Once it
+//                                 printed that, the factory firmware keeps every line sent (but
+//                                 a PRINT) as the installed program, which starts normally at the
+//                                 next Ctrl-C
 // MicroLynx set-up values: "limits" -> SA, DA, FA, EA, CA, BA, GA, CT, TM, UT, HL, LL, KA; its
 // alarms: "temp on|off" -> OT / TO, "switches" -> SE, "sawoff" -> NS (and stall, range, error N
 // as for the MDrive).
@@ -76,6 +80,9 @@ class DriveSimulator : public sim::SimulatedPeer {
   double position() const { return position_; }
   bool moving() const { return moving_; }
   const Options& options() const { return options_; }
+  // The drive program the factory firmware was sent since its erase (empty: none sent).
+  const std::vector<std::string>& installedProgram() const { return program_; }
+  bool hasProgram() const { return startMode_ != StartMode::Factory; }
 
   // The factory banner sent in StartMode::Factory (and by "banner"): it carries the drive
   // maker's notice the station looks for.
@@ -96,6 +103,8 @@ class DriveSimulator : public sim::SimulatedPeer {
   std::vector<int64_t> receivedAt_;
   StartMode startMode_ = StartMode::Normal;
   std::string banner_;
+  std::vector<std::string> program_;
+  bool bannerShown_ = false;
   bool loopTest_ = false, lockedOut_ = false, stalled_ = false;
   double position_ = 0, target_ = 0;
   bool moving_ = false, homing_ = false, cycleSaw_ = false;

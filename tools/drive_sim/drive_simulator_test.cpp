@@ -62,6 +62,28 @@ TEST(DriveSimulator, StartSequenceAfterCtrlCInEveryMode) {
   }
 }
 
+// The erase line leaves the factory firmware: its banner at the next Ctrl-C, the lines sent
+// after it (a probe aside) kept as the new program, which starts normally at the Ctrl-C after.
+TEST(DriveSimulator, EraseLeavesTheFactoryFirmwareUntilAProgramIsSent) {
+  Bench b;
+  b.sim.receive(std::string(kEraseDriveProgramLine) + "\r\x03");
+  EXPECT_EQ(b.take(), Lines{DriveSimulator::defaultBanner()});
+  EXPECT_FALSE(b.sim.hasProgram());
+  b.sim.receive("pr \"HI\"\r\x03");
+  EXPECT_EQ(b.take(), (Lines{"HI", DriveSimulator::defaultBanner()}));
+  b.sim.receive("'program\rVA A1\r\x03");
+  EXPECT_EQ(b.sim.installedProgram(), (Lines{"'program", "VA A1"}));
+  EXPECT_EQ(b.take(), (Lines{"IO1", "FL=CPO", "RV38", "ES", "T5"}));
+  EXPECT_TRUE(b.sim.hasProgram());
+  // The MicroLynx has no drive program to erase.
+  Options o;
+  o.microLynx = true;
+  o.version = 4.5;
+  Bench ml(o);
+  ml.sim.receive(std::string(kEraseDriveProgramLine) + "\r\x03");
+  EXPECT_EQ(ml.take(), (Lines{"RV4.5", "ES", "T5"}));
+}
+
 TEST(DriveSimulator, AnswersTheProbeAndEchoesInLoopTest) {
   Bench b;
   b.sim.receive("pr \"HI\"\r");

@@ -2,6 +2,8 @@
 // What the rest of the station asks of the drive's report handling: the stall screen (the red
 // message box hides its RESEND; the remote station presses its OK), the E-stop screen (the
 // pendant), and the start-up state the home screen and start-up change.
+#include <string>
+
 #include "config/api/subsystem_api.h"
 
 namespace tsst {
@@ -24,6 +26,13 @@ class DriveReportsApi : public SubsystemApi {
   // The operator asked to home the stop: the drive's next start-up report offers homing again
   // and a set-up request is forgotten.
   virtual void HomingStarted() = 0;
+  // The drive's set-up screen opened: the set-up is needed and no homing is asked for until
+  // the stop is homed again.
+  virtual void DriveSetupStarted() = 0;
+  // The drive program reported its I/O option ("IO") since the program began.
+  virtual bool DriveReportedIOOption() = 0;
+  // The drive program's option letters, as the drive-type screen replaces them.
+  virtual void SetDriveProgramFlags(const std::string& flags) = 0;
 };
 
 // Before the report handling is wired: no alarm screen shows.
@@ -37,6 +46,9 @@ class DriveReportsStandIn : public DriveReportsApi {
   bool EStopShowing() override { return false; }
   void NewStartUp() override {}
   void HomingStarted() override {}
+  void DriveSetupStarted() override {}
+  bool DriveReportedIOOption() override { return false; }
+  void SetDriveProgramFlags(const std::string&) override {}
 };
 
 }  // namespace tsst

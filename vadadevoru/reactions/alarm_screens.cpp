@@ -6,12 +6,19 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "config/config_store.h"
 #include "config/messages.h"
 #include "config/runs.h"
 #include "config/screen_names.h"
 #include "config/services.h"
 #include "cutlist_run/api/cutlist_run_api.h"
 #include "devices/api/remote_api.h"
+#include "platform/fs/paths.h"
+#include "platform/host/host.h"
+#include "platform/msgbox/file_dialog.h"
+#include "platform/msgbox/msgbox.h"
+#include "platform/serial/serial_port.h"
+#include "platform/vb/vb.h"
 #include "setup/api/setup_api.h"
 #include "shell/api/shell_api.h"
 #include "vadadevoru/api/drive_api.h"
@@ -403,19 +410,101 @@ void frmUnload::Command1_Click() {
 
 // ---- frmUpdater ----
 
-frmUpdater::frmUpdater(ui::MdiFrame& frame) : ui::Screen(frame, screen::frmUpdater, kDesign) {
+frmUpdater::frmUpdater(ui::MdiFrame& frame, Services& services, DriveLink& link,
+                       Slot<ShellApi>& shell)
+    : ui::Screen(frame, screen::frmUpdater, kDesign), services_(services), link_(link),
+      shell_(shell) {
   ui::setBackColor(this, kBlack);
   Label1 = label(this, "Label1", "M-Drive Program Installer", {0, 360, 9015, 735}, kYellow,
                  kBlack, "Arial", 24);
+  Label2 = label(this, "Label2", "The drive has no program. Press INSTALL to send one.",
+                 {0, 1440, 9015, 1335}, kWhite, kBlack, "Arial", 15.75);
+  Label2->setWordWrap(true);
+  cmdInstall = button(this, "cmdInstall", "INSTALL", {0, 3240, 3615, 1215}, "Arial", 24);
+  connect(cmdInstall, &QPushButton::clicked, this, [this] { cmdInstall_Click(); });
 }
 
 frmUpdater::~frmUpdater() = default;
 
 void frmUpdater::Display() {
   placeInFrame(frame().Width(), frame().Height());
-  centreOn(Width(), {Label1});
+  ui::setCaption(Label1, "M-Drive Program Installer");
+  centreOn(Width(), {Label1, Label2, cmdInstall});
+  cmdInstall->setEnabled(true);
   Show();
   ZOrder();
+}
+
+void frmUpdater::cmdInstall_Click() {
+  const std::string last = services_.settings.MDriveFilename();
+  FileOpenRequest request{"M-Drive Program (*.mxt)|*.mxt", "Select the M-Drive Program to install.",
+                          last.empty() ? services_.folders.DataFolder() : last};
+  std::optional<std::string> chosen = OpenFileDialog(request);
+  if (!chosen || chosen->empty()) return;
+  Install(*chosen);
+}
+
+bool frmUpdater::sendProgram(const std::string& text) {
+  serial::SerialPort port;
+  port.setCommPort(services_.settings.MDrivePort(0));
+  port.setSettings("9600,n,8,1");
+  std::string error;
+  if (!port.open(&error)) {
+    MsgBox("The drive's port COM" + std::to_string(services_.settings.MDrivePort(0)) +
+           " could not be opened: " + error);
+    return false;
+  }
+  // One line at a time, each ended by CR, the next only once the last has left.
+  std::string line;
+  auto sendLine = [&]() -> bool {
+    const std::string trimmed = vb::Trim(line);
+    line.clear();
+    if (trimmed.empty()) return true;
+    port.output(trimmed + "\r");
+    for (int waited = 0; port.outBufferCount() > 0; ++waited) {
+      if (waited >= kOutputWaitLimitMs) return false;
+      host().sleepMs(1);
+    }
+    host().sleepMs(20);
+    return true;
+  };
+  bool whole = true;
+  for (char c : text) {
+    if (c == '\r' || c == '\n') {
+      if (!(whole = sendLine())) break;
+    } else {
+      line += c;
+    }
+  }
+  if (whole) whole = sendLine();
+  if (!whole) {
+    port.close();
+    MsgBox("The drive stopped taking the program. Nothing was installed.");
+    return false;
+  }
+  ui::setCaption(Label1, "** INSTALL COMPLETE!  **");
+  port.close();
+  return true;
+}
+
+bool frmUpdater::Install(const std::string& file) {
+  const std::optional<std::string> text = fs::readFile(fs::mapPathOrInvalid(file));
+  if (!text) {
+    MsgBox("The drive program " + file + " could not be read.");
+    return false;
+  }
+  cmdInstall->setEnabled(false);
+  if (!sendProgram(*text)) {
+    cmdInstall->setEnabled(true);
+    return false;
+  }
+  services_.settings.setMDriveFilename(file);
+  SaveConfig(services_);
+  host().sleepMs(5000);
+  Hide();
+  link_.ProgramInstalled();
+  shell_->ArmRestart();
+  return true;
 }
 
 // ---- frmIndexMsg ----

@@ -183,15 +183,31 @@ class frmUnload : public ui::Screen {
   Slot<DriveApi>& drive_;
 };
 
-// The drive-program installer, as far as the drive link needs it: the screen the factory
-// banner opens. Installing a program belongs to the installer's own subsystem.
+// The drive-program installer: the screen the factory banner opens. INSTALL asks for the
+// drive program (".mxt"), opens the drive's port on its own (the link closed it) and sends the
+// program line by line. On success it remembers the file (Config.ini MDriveFilename), shows
+// "** INSTALL COMPLETE!  **", closes its port, waits 5000 ms, hides, tells the link that a
+// program was installed (its next start sends "v5=1") and runs start-up again. A file that
+// cannot be read or a port that does not open is told and nothing else happens.
 class frmUpdater : public ui::Screen {
   Q_OBJECT
  public:
-  explicit frmUpdater(ui::MdiFrame& frame);
+  frmUpdater(ui::MdiFrame& frame, Services& services, DriveLink& link, Slot<ShellApi>& shell);
   ~frmUpdater() override;
   void Display() override;
+  // INSTALL: the file chosen in the open dialog is installed.
+  void cmdInstall_Click();
+  // Sends the program file to the drive; true when it was sent whole.
+  bool Install(const std::string& file);
   QLabel* Label1;
+  QLabel* Label2;
+  QPushButton* cmdInstall;
+
+ private:
+  bool sendProgram(const std::string& text);
+  Services& services_;
+  DriveLink& link_;
+  Slot<ShellApi>& shell_;
 };
 
 // The coupler-index warning: the caller puts the text into Label1. OK starts the

@@ -40,7 +40,7 @@ DriveReactions::DriveReactions(ui::MdiFrame& frame, Services& services, DriveLin
   a.dead = new frmMDDead(frame);
   a.eStop = new frmEStop(frame, runs, c.plc, c.drive, c.shell, notices);
   a.unload = new frmUnload(frame, c.drive);
-  a.updater = new frmUpdater(frame);
+  a.updater = new frmUpdater(frame, services, link, c.shell);
   a.indexMsg = new frmIndexMsg(frame);
   reports_ = std::make_unique<DriveReports>(context_);
   microLynx_ = std::make_unique<MicroLynxReports>(context_);
@@ -218,6 +218,17 @@ void DriveReactions::NewStartUp() { context_.startUp.RestartAfterDriveStart = fa
 void DriveReactions::HomingStarted() {
   context_.startUp.HomeRequested = true;
   context_.startUp.DriveSetupNeeded = false;
+}
+
+void DriveReactions::DriveSetupStarted() {
+  context_.startUp.DriveSetupNeeded = true;
+  context_.startUp.HomeRequested = false;
+}
+
+bool DriveReactions::DriveReportedIOOption() { return context_.startUp.DriveReportedIOOption; }
+
+void DriveReactions::SetDriveProgramFlags(const std::string& flags) {
+  context_.startUp.DriveProgramFlags = flags;
 }
 
 }  // namespace tsst

@@ -148,6 +148,9 @@ class DriveReactions : public QObject, public DriveEvents, public DriveReportsAp
   bool EStopShowing() override;
   void NewStartUp() override;
   void HomingStarted() override;
+  void DriveSetupStarted() override;
+  bool DriveReportedIOOption() override;
+  void SetDriveProgramFlags(const std::string& flags) override;
 
  private:
   bool microLynx() const;

@@ -410,8 +410,12 @@ TEST_F(DriveReportsTest, SetUpRequestOpensTheSetUpScreenUnlessTheDriveTypeScreen
     EXPECT_EQ(screen("frmMDEncoder").Visible(), !initShown);
     EXPECT_EQ(has("frmMDEncoder.Display"), !initShown);
   }
-  // Until the set-up screen is built, what shows offers the way on, as the MicroLynx's does.
-  EXPECT_TRUE(screen("frmMDEncoder").control("cmdMainScreen")->isVisibleTo(&screen("frmMDEncoder")));
+  // The set-up screen offers the way on: SAVE, or CANCEL back to homing.
+  for (const char* button : {"cmdSave", "cmdCancel"}) {
+    QWidget* w = screen("frmMDEncoder").control(button);
+    ASSERT_NE(w, nullptr) << button;
+    EXPECT_TRUE(w->isVisibleTo(&screen("frmMDEncoder"))) << button;
+  }
 }
 
 TEST_F(DriveReportsTest, SetUpValuesAreStoredInInchesAndSaved) {
