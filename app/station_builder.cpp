@@ -1,5 +1,6 @@
 #include "app/station_builder.h"
 
+#include <QLabel>
 #include <memory>
 
 #include "boards/frm_scanner_screens.h"
@@ -27,6 +28,7 @@
 #include "labels/frm_print_setup.h"
 #include "labels/label_printer.h"
 #include "platform/printing/qt_printer.h"
+#include "platform/ui/controls.h"
 #include "pusher/board_optimisation.h"
 #include "pusher/defect_input.h"
 #include "pusher/frm_auto_pusher.h"
@@ -44,6 +46,9 @@
 #include "vadadevoru/reactions/drive_reactions.h"
 #include "vadadevoru/reactions/frm_plc.h"
 #include "shell/follow.h"
+#include "setup/frm_joystick_test.h"
+#include "setup/frm_options.h"
+#include "setup/frm_setup.h"
 #include "work_orders/frm_batch_load.h"
 #include "work_orders/frm_batch_screen.h"
 #include "work_orders/frm_new_work_order.h"
@@ -75,6 +80,7 @@ struct Built {
   frmDefecting* defecting = nullptr;
   presets::frmNewOffsets* offsets = nullptr;
   presets::PresetsState* presetsState = nullptr;
+  setup::frmSetup* setup = nullptr;
 };
 
 }  // namespace
@@ -125,7 +131,37 @@ StationOptions ProductionOptions(StationHooks hooks) {
                                               messages(s));
   };
   options.screens[screen::frmParms] = [&apis](Station& s) -> ui::Screen* {
-    return new cutlist::frmParms(s.parentForm(), apis.shell, apis.cutListRun, s.settings());
+    return new cutlist::frmParms(
+        s.parentForm(), s.services(),
+        cutlist::frmParms::Calls{apis.shell, apis.cutListRun, apis.setup, apis.processor, apis.binLights},
+        s.notices());
+  };
+  // The setup screen is also the setup's interface: made by the wiring, handed to the table by
+  // name. The software options and the controls test go back to it.
+  options.screens[screen::frmSetup] = [built](Station&) -> ui::Screen* { return built->setup; };
+  options.screens[screen::frmOptions] = [](Station& s) -> ui::Screen* {
+    return new setup::frmOptions(
+        s.parentForm(), s.services().folders,
+        setup::frmOptions::Calls{
+            [&s] { return s.parentForm().ScreenOptions(); },
+            [&s](const std::string& options) { s.parentForm().ApplyScreenOptions(options); },
+            [&s](const QPixmap& picture, const QString& title) {
+              auto* diagram = s.screens().get<cutlist::frmProfileDiagram>(screen::frmProfileDiagram);
+              diagram->setPicture(picture);
+              ui::setCaption(diagram->Label1, title);
+              diagram->Display();
+            },
+            [&s] { s.DisplayScreen(screen::frmSetup); }});
+  };
+  options.screens[screen::frmJoystickTest] = [built](Station& s) -> ui::Screen* {
+    auto* test = new setup::frmJoystickTest(
+        s.parentForm(),
+        setup::frmJoystickTest::Calls{
+            [built] { return built->reactions->startUp().DriveProgramFlags; },
+            [&s] { return s.settings().BundleLoaderEdition(); },
+            [&s] { s.DisplayScreen(screen::frmSetup); }});
+    built->setup->setJoystickTest(test);
+    return test;
   };
   // The part groupings, the profile picture they show large, and the notch and secondary
   // operation settings the configuration screen opens.
@@ -349,6 +385,20 @@ StationOptions ProductionOptions(StationHooks hooks) {
         DriveReactionCalls{apis.shell, apis.drive, apis.plc, apis.remote, apis.setup, apis.pusher,
                            apis.workOrders, apis.cutListRun, apis.optimize});
     apis.driveReports.wire(*built->reactions);
+    // The setup screen reads the drive's start-up state and answers its set-up request.
+    built->setup = new setup::frmSetup(
+        s.parentForm(), s.services(),
+        setup::frmSetup::Calls{apis.shell, apis.drive, apis.processor, apis.driveReports,
+                               [&s] { s.runs().CancelAllRuns(); },
+                               [&s] { return s.drive().correction().CorrectionLoaded(); },
+                               [&s] {
+                                 if (auto* parms = s.screens().get<cutlist::frmParms>(screen::frmParms))
+                                   parms->ShowMiterNotchButton();
+                               }},
+        built->reactions->startUp(), s.notices(),
+        setup::frmSetup::Follows{s.shellState().positionTexts(), s.shellState().english()});
+    FollowLanguage(*built->setup, s.shellState(), s.settings());
+    apis.setup.wire(*built->setup);
     // The work orders' shared values, and the work-order screen over them.
     auto workOrderState = std::make_shared<work_orders::WorkOrderState>();
     apis.subsystems.push_back(workOrderState);

@@ -24,6 +24,9 @@ class DriveReportsApi : public SubsystemApi {
   // The operator asked to home the stop: the drive's next start-up report offers homing again
   // and a set-up request is forgotten.
   virtual void HomingStarted() = 0;
+  // The setup screen stored and downloaded every setting (SAVE ALL): a set-up request is
+  // answered.
+  virtual void DriveSetupDone() = 0;
 };
 
 // Before the report handling is wired: no alarm screen shows.
@@ -37,6 +40,7 @@ class DriveReportsStandIn : public DriveReportsApi {
   bool EStopShowing() override { return false; }
   void NewStartUp() override {}
   void HomingStarted() override {}
+  void DriveSetupDone() override {}
 };
 
 }  // namespace tsst

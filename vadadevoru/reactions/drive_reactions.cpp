@@ -220,4 +220,6 @@ void DriveReactions::HomingStarted() {
   context_.startUp.DriveSetupNeeded = false;
 }
 
+void DriveReactions::DriveSetupDone() { context_.startUp.DriveSetupNeeded = false; }
+
 }  // namespace tsst

@@ -148,6 +148,7 @@ class DriveReactions : public QObject, public DriveEvents, public DriveReportsAp
   bool EStopShowing() override;
   void NewStartUp() override;
   void HomingStarted() override;
+  void DriveSetupDone() override;
 
  private:
   bool microLynx() const;
