@@ -571,6 +571,7 @@ TEST_F(SettingsInStation, ConfigurationScreenOpensBothAndDoneReloads) {
                            (dir / "Layout.mdb").string()));
   station->services().folders.useForTests("C:\\VadadevoruRunTimeFiles\\tsst", false);
   // The operator's way in: the run screen's SETTINGS.
+  s.settings().setMaxIter(10000);
   s.DisplayScreen("frmParms");
   ui::Screen& hub = s.screens().at("frmParms");
   ASSERT_TRUE(hub.Visible());
@@ -587,7 +588,8 @@ TEST_F(SettingsInStation, ConfigurationScreenOpensBothAndDoneReloads) {
   calls.clear();
   click(&hub, "cmdDone");
   EXPECT_FALSE(hub.Visible());
-  EXPECT_EQ(calls, (Strings{"frmMainCQ.ReloadUpdatedLayout"}));
+  EXPECT_EQ(calls, (Strings{"frmMainCQ.ResetMoveArray", "frmMainCQ.ReloadUpdatedLayout",
+                            "frmMainCQ.ClearSelectedRow", "frmMainCQ.Show"}));
 }
 
 }  // namespace

@@ -211,8 +211,6 @@ frmSetup::frmSetup(ui::MdiFrame& frame, Services& services, Calls calls, const D
 
 void frmSetup::Display() {
   const Settings& s = services_.settings;
-  // The units factors first: the fields show lengths in the display unit.
-  refreshPositions();
   const bool ml = isMicroLynx(s);
   const int io = s.IOOption();
   for (const SetupField& f : SetupFields()) {
