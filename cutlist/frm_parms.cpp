@@ -87,6 +87,8 @@ frmParms::frmParms(ui::MdiFrame& frame, Services& services, Calls calls, Notices
   ui::setFont(lblMaxIter, "Arial", 12, true);
   txtMaxIter = ui::addTextBox(this, "txtMaxIter", {}, {8190, 1440, 3600, 495});
   ui::setFont(txtMaxIter, "Arial", 12, true);
+  ui::setBackColor(txtMaxIter, ui::vbWhite);
+  ui::setForeColor(txtMaxIter, ui::vbBlack);
   ui::selectAllOnFocus(txtMaxIter);
 
   connect(cmdCutlistConfigure, &QPushButton::clicked, this, [this] { cmdCutlistConfigure_Click(); });
@@ -116,6 +118,7 @@ void frmParms::Display() {
   // The secondary operations are read with the open manual list: not changed under it.
   cmdSecondaryOperations->setEnabled(!settings.ManualPartsListOpen());
   ui::setCaption(cmdPLP, calls_.processor->PLPAvailable() ? kPlpAvailableCaption : kPlpImportCaption);
+  ui::fitCaption(cmdPLP);
   cmdPLP->setVisible(!settings.SingleCutlistMode());
   cmdTalArray->setVisible(settings.TalArrayFeature());
   txtMaxIter->setText(QString::number(settings.MaxIter()));

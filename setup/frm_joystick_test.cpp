@@ -41,16 +41,18 @@ frmJoystickTest::frmJoystickTest(ui::MdiFrame& frame, Calls calls)
     ui::setForeColor(caption, ui::vbWhite);
     ui::setFont(caption, "Arial", 12, true);
   }
-  Label1 = ui::addLabel(this, "Label1", "Analog Position = ", {1800, 5400, 6000, 375});
+  Label1 = ui::addLabel(this, "Label1", "Analog Position = ", {1800, 5160, 6000, 375});
   ui::setForeColor(Label1, ui::vbWhite);
   ui::setFont(Label1, "Arial", 12, true);
   ProgressBar1 = new QProgressBar(this);
   ProgressBar1->setObjectName("ProgressBar1");
   ProgressBar1->setRange(0, 1023);
   ProgressBar1->setTextVisible(false);
-  ui::setGeometryTw(ProgressBar1, {1800, 5880, 6000, 420});
+  ui::setGeometryTw(ProgressBar1, {1800, 5640, 6000, 420});
+  ProgressBar1->setStyleSheet(
+      "QProgressBar { background: white; border: 1px solid grey; } QProgressBar::chunk { background: #00C000; }");
   cmdLoader = ui::addButton(this, "cmdLoader", "Trigger Loader", {8400, 900, 2400, 840});
-  cmdDone = ui::addButton(this, "cmdDone", "Done", {8400, 6600, 2400, 840});
+  cmdDone = ui::addButton(this, "cmdDone", "Done", {8400, 5640, 2400, 840});
   for (QPushButton* b : {cmdLoader, cmdDone}) {
     ui::setFont(b, "Arial", 12, true);
     ui::setBackColor(b, ui::vbYellow);

@@ -31,6 +31,7 @@ constexpr const char* kOptionMeanings[kScreenOptionCount] = {
 frmOptions::frmOptions(ui::MdiFrame& frame, const DataFolders& folders, Calls calls)
     : ui::Screen(frame, screen::frmOptions, {1, 1, 11910, 7770}), folders_(folders), calls_(std::move(calls)) {
   setCaptionText("Software Options");
+
   ui::setBackColor(this, ui::vbBlack);
   auto* title = ui::addLabel(this, "Label1", "SOFTWARE OPTIONS", {60, 60, 11790, 495}, ui::Align::Centre);
   ui::setFont(title, "Arial", 15.75, true);
@@ -42,6 +43,10 @@ frmOptions::frmOptions(ui::MdiFrame& frame, const DataFolders& folders, Calls ca
     auto* c = ui::addCheck(this, ui::arrayName("chkOption", i), kOptionCaptions[i], {3000, 1440.0 + i * 600, 4800, 495});
     ui::setFont(c, "Arial", 14.25, true);
     ui::setForeColor(c, ui::vbWhite);
+    c->setStyleSheet(c->styleSheet() + "QCheckBox { color: white; }"
+                     "QCheckBox::indicator { width: 18px; height: 18px; background: white;"
+                     " border: 1px solid grey; }"
+                     "QCheckBox::indicator:checked { background: #00C000; }");
     chkOption.push_back(c);
   }
   cmdHelp = ui::addButton(this, "cmdHelp", "?", {8400, 1440, 840, 840});

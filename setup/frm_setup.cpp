@@ -33,12 +33,23 @@ namespace {
 constexpr uint32_t kDarkBlue = 0x800000;
 constexpr uint32_t kActiveField = 0x80FFFF;  // light yellow
 constexpr uint32_t kGreen = 0x80FF80;
+// Tick boxes and option buttons readable on the black screen.
+constexpr const char* kIndicators =
+    "QCheckBox, QRadioButton { color: white; }"
+    "QCheckBox::indicator, QRadioButton::indicator { width: 14px; height: 14px; background: white;"
+    " border: 1px solid grey; }"
+    "QRadioButton::indicator { border-radius: 7px; }"
+    "QCheckBox::indicator:checked, QRadioButton::indicator:checked { background: #00C000; }";
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
 bool isMicroLynx(const Settings& s) { return s.DriveType() == "MicroLynx"; }
 
-// The display-unit pause SAVE ALL leaves the drive before start-up runs again.
+// The error correction button's captions, on two lines.
+constexpr const char* kCorrection = "Using Error\nCompensation";
+constexpr const char* kNoCorrection = "Not Using Error\nCompensation";
+
+// The pause SAVE ALL leaves the drive before start-up runs again.
 constexpr int kSaveAllPauseMs = 2000;
 
 }  // namespace
@@ -55,64 +66,70 @@ frmSetup::frmSetup(ui::MdiFrame& frame, Services& services, Calls calls, const D
   ui::setBackColor(this, ui::vbBlack);
 
   // System Parameters: the drive's settings, then the home side.
-  Frame3 = ui::addFrame(this, "Frame3", "System Parameters", {120, 120, 5400, 5640});
-  Frame4 = ui::addFrame(this, "Frame4", "User Parameters", {5640, 120, 3480, 3360});
+  Frame3 = ui::addFrame(this, "Frame3", "System Parameters", {120, 60, 5400, 5100});
+  Frame4 = ui::addFrame(this, "Frame4", "User Parameters", {5640, 60, 3480, 3060});
   int drive = 0, user = 0;
   for (const SetupField& f : SetupFields()) {
     const QString box = f.box;
-    const QString label = "lbl" + box.mid(3);
+    // lblKerf is the kerf as the station publishes it; the field's caption is lblSawKerf.
+    const QString label = box == "txtKerf" ? QString("lblSawKerf") : "lbl" + box.mid(3);
     QLabel* l;
     QLineEdit* t;
     if (f.group == FieldGroup::Drive) {
-      const double y = 360.0 + drive++ * 420;
+      const double y = 330.0 + drive++ * 390;
       l = ui::addLabel(Frame3, label, f.english, {120, y, 3000, 375});
       t = ui::addTextBox(Frame3, box, {}, {3240, y, 1920, 375});
     } else {
       // The kerf's row, then its published label and the unit, then the timers.
-      const double y = user == 0 ? 360.0 : 1620.0 + (user - 1) * 420;
+      const double y = user == 0 ? 330.0 : 1500.0 + (user - 1) * 420;
       ++user;
-      l = ui::addLabel(Frame4, label, f.english, {120, y, 1980, 375});
-      t = ui::addTextBox(Frame4, box, {}, {2160, y, 1200, 375});
+      l = ui::addLabel(Frame4, label, f.english, {120, y, 2280, 375});
+      t = ui::addTextBox(Frame4, box, {}, {2460, y, 900, 375});
     }
     ui::setForeColor(l, ui::vbWhite);
     ui::setFont(l, "Arial", 9.75, true);
     ui::setFont(t, "Arial", 9.75, true);
+    ui::setBackColor(t, ui::vbWhite);
+    ui::setForeColor(t, ui::vbBlack);
     t->installEventFilter(this);
     boxes_[f.box] = t;
     labels_[f.box] = l;
   }
-  auto* home = ui::addLabel(Frame3, "lblHomeSide", "Home Side:", {120, 5040, 1500, 375});
+  auto* home = ui::addLabel(Frame3, "lblHomeSide", "Home Side:", {120, 4680, 1500, 375});
   ui::setForeColor(home, ui::vbWhite);
   ui::setFont(home, "Arial", 9.75, true);
-  Option1 = ui::addOption(Frame3, "Option1", "Left", {1740, 5040, 1500, 375});
-  Option2 = ui::addOption(Frame3, "Option2", "Right", {3360, 5040, 1500, 375});
+  Option1 = ui::addOption(Frame3, "Option1", "Left", {1740, 4680, 1500, 375});
+  Option2 = ui::addOption(Frame3, "Option2", "Right", {3360, 4680, 1500, 375});
 
   // User Parameters: the kerf (its row above), its label as the station publishes it, the unit.
-  lblKerf = ui::addLabel(Frame4, "lblKerf", {}, {120, 780, 3240, 375});
-  chkMetric = ui::addCheck(Frame4, "chkMetric", "Metric", {120, 1200, 1800, 375});
+  lblKerf = ui::addLabel(Frame4, "lblKerf", {}, {120, 720, 3240, 375});
+  chkMetric = ui::addCheck(Frame4, "chkMetric", "Metric", {120, 1080, 1800, 375});
   for (QWidget* w : std::initializer_list<QWidget*>{lblKerf, chkMetric, Option1, Option2}) {
     ui::setForeColor(w, ui::vbWhite);
     ui::setFont(w, "Arial", 9.75, true);
   }
+  for (QWidget* w : std::initializer_list<QWidget*>{chkMetric, Option1, Option2})
+    w->setStyleSheet(w->styleSheet() + kIndicators);
   for (QGroupBox* g : {Frame3, Frame4}) {
     ui::setForeColor(g, ui::vbYellow);
     ui::setFont(g, "Arial", 9.75, true);
   }
 
   // The defect-marking board's port: NONE, Com1 to Com5.
-  fraDefect = ui::addFrame(this, "fraDefect", "Defect Board Port", {5640, 3600, 3480, 1260});
+  fraDefect = ui::addFrame(this, "fraDefect", "Defect Board Port", {5640, 3240, 3480, 1200});
   ui::setForeColor(fraDefect, ui::vbYellow);
   ui::setFont(fraDefect, "Arial", 9.75, true);
   for (int i = 0; i <= 5; ++i) {
     auto* o = ui::addOption(fraDefect, ui::arrayName("optDefect", i), i == 0 ? "NONE" : "Com" + QString::number(i),
-                            {120.0 + (i % 3) * 1100, 300.0 + (i / 3) * 420, 1050, 375});
+                            {120.0 + (i % 3) * 1100, 300.0 + (i / 3) * 400, 1050, 375});
     ui::setForeColor(o, ui::vbWhite);
     ui::setFont(o, "Arial", 9.75, true);
+    o->setStyleSheet(o->styleSheet() + kIndicators);
     optDefect.push_back(o);
     connect(o, &QRadioButton::clicked, this, [this, i] { optDefect_Click(i); });
   }
   // Setup access levels are not built: the password frame stays hidden.
-  Frame2 = ui::addFrame(this, "Frame2", "Password", {5640, 4980, 3480, 780});
+  Frame2 = ui::addFrame(this, "Frame2", "Password", {5640, 4500, 3480, 600});
   Frame2->hide();
 
   // The keypad.
@@ -121,14 +138,14 @@ frmSetup::frmSetup(ui::MdiFrame& frame, Services& services, Calls calls, const D
     for (int c = 0; c < 3; ++c) {
       const QString k = keys[r][c];
       const QString name = k == "." ? "cmdPoint" : k == "-" ? "cmdMinus" : ui::arrayName("cmdNumber", k.toInt());
-      auto* b = ui::addButton(this, name, k, {9300.0 + c * 840, 120.0 + r * 680, 780, 620});
+      auto* b = ui::addButton(this, name, k, {9240.0 + c * 780, 120.0 + r * 640, 720, 580});
       ui::setFont(b, "Arial", 14.25, true);
     }
-  cmdBackSpace = ui::addButton(this, "cmdBackSpace", "BackSpace", {9300, 2880, 2460, 620});
-  cmdEnter = ui::addButton(this, "cmdEnter", "ENTER", {9300, 3600, 2460, 620});
-  imgFlag = ui::addButton(this, "imgFlag", "Español", {9300, 4320, 1200, 720});
-  cmdMain = ui::addButton(this, "cmdMain", "Return To Main", {10560, 4320, 1200, 720});
-  lblIOOption = ui::addLabel(this, "lblIOOption", {}, {9300, 5160, 2460, 375});
+  cmdBackSpace = ui::addButton(this, "cmdBackSpace", "BackSpace", {9240, 2700, 2280, 580});
+  cmdEnter = ui::addButton(this, "cmdEnter", "ENTER", {9240, 3360, 2280, 580});
+  imgFlag = ui::addButton(this, "imgFlag", "Español", {9240, 4020, 1080, 660});
+  cmdMain = ui::addButton(this, "cmdMain", "Return To Main", {9240, 6120, 2280, 700});
+  lblIOOption = ui::addLabel(this, "lblIOOption", {}, {9240, 4800, 2280, 375});
   ui::setForeColor(lblIOOption, ui::vbWhite);
   ui::setFont(lblIOOption, "Arial", 9, true);
   keypad::WireDigitsAndBackSpace(*this, cmdBackSpace, [this](const keypad::Change& change) {
@@ -143,7 +160,7 @@ frmSetup::frmSetup(ui::MdiFrame& frame, Services& services, Calls calls, const D
 
   // The service buttons, two rows.
   auto row = [this](int r, int i, const char* name, const char* caption) {
-    auto* b = ui::addButton(this, name, caption, {120.0 + i * 1660, 5880.0 + r * 900, 1600, 780});
+    auto* b = ui::addButton(this, name, caption, {120.0 + i * 1520, 5340.0 + r * 780, 1460, 700});
     ui::setFont(b, "Arial", 9.75, true);
     ui::setBackColor(b, kGreen);
     return b;
@@ -154,15 +171,15 @@ frmSetup::frmSetup(ui::MdiFrame& frame, Services& services, Calls calls, const D
   cmdBreakIn = row(0, 3, "cmdBreakIn", "Break-In");
   cmdHome = row(0, 4, "cmdHome", "Home");
   cmdLoader = row(0, 5, "cmdLoader", "Trigger Loader");
-  cmdErrorCorrection = row(0, 6, "cmdErrorCorrection", "Not Using Error Compensation");
-  cmdEncoder = row(1, 0, "cmdEncoder", "Drive Set-Up");
-  cmdScale = row(1, 1, "cmdScale", "Calibration");
-  cmdJoystickTest = row(1, 2, "cmdJoystickTest", "Controls Test");
-  cmdOptions = row(1, 3, "cmdOptions", "Software Options");
-  cmdPrinter = row(1, 4, "cmdPrinter", "Printer Setup");
-  cmdHelp = row(1, 5, "cmdHelp", "Help");
-  Command1 = row(1, 6, "Command1", "PC Software Manual");
-  for (QPushButton* b : {cmdMain, imgFlag, cmdBackSpace, cmdEnter}) {
+  cmdErrorCorrection = row(1, 0, "cmdErrorCorrection", kNoCorrection);
+  cmdEncoder = row(1, 1, "cmdEncoder", "Drive Set-Up");
+  cmdScale = row(1, 2, "cmdScale", "Calibration");
+  cmdJoystickTest = row(1, 3, "cmdJoystickTest", "Controls Test");
+  cmdOptions = row(1, 4, "cmdOptions", "Software Options");
+  cmdPrinter = row(1, 5, "cmdPrinter", "Printer Setup");
+  cmdHelp = ui::addButton(this, "cmdHelp", "Help", {10440, 4020, 1080, 660});
+  Command1 = ui::addButton(this, "Command1", "PC Software Manual", {9240, 5340, 2280, 700});
+  for (QPushButton* b : {cmdMain, imgFlag, cmdHelp, Command1, cmdBackSpace, cmdEnter}) {
     ui::setFont(b, "Arial", 9.75, true);
     ui::setBackColor(b, ui::vbYellow);
   }
@@ -225,9 +242,8 @@ void frmSetup::Display() {
   if (port >= 0 && port <= 5) optDefect[static_cast<size_t>(port)]->setChecked(true);
   // The error correction applies to the MDrive's targets only.
   cmdErrorCorrection->setVisible(!ml);
-  ui::setCaption(cmdErrorCorrection, calls_.correctionLoaded && calls_.correctionLoaded()
-                                         ? "Using Error Compensation"
-                                         : "Not Using Error Compensation");
+  ui::setCaption(cmdErrorCorrection,
+                 calls_.correctionLoaded && calls_.correctionLoaded() ? kCorrection : kNoCorrection);
   ui::fitCaption(cmdErrorCorrection);
   // ShowIOOption: the I/O option and the drive program's option letters.
   ui::setCaption(lblIOOption, q(IOOptionCaption(io, startUp_.DriveProgramFlags, english_.get())));

@@ -288,7 +288,7 @@ TEST_F(SetupScreensTest, UserSettingsTakeEffectAtEnter) {
 TEST_F(SetupScreensTest, ServiceButtonsReachTheirScreens) {
   ui::RecordingDocumentLauncher documents;
   setup().Display();
-  EXPECT_EQ(caption(setup(), "cmdErrorCorrection"), "Not Using Error Compensation");
+  EXPECT_EQ(caption(setup(), "cmdErrorCorrection"), "Not Using Error\nCompensation");
   click(&setup(), "Command1");
   ASSERT_EQ(documents.opened.size(), 1u);
   EXPECT_EQ(documents.opened[0], fs::programFolder() / setup::kSoftwareManual);
