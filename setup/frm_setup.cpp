@@ -408,7 +408,10 @@ void frmSetup::Option_Click(bool right) {
   Settings& s = services_.settings;
   // A drive asking for its set-up, or the side already stored (the drive's report selected the
   // button): no question, no command.
-  if (startUp_.DriveSetupNeeded || s.InvertDirection(0) == right) return;
+  if (startUp_.DriveSetupNeeded || s.InvertDirection(0) == right) {
+    (s.InvertDirection(0) ? Option2 : Option1)->setChecked(true);
+    return;
+  }
   s.setInvertDirection(0, right);
   SaveConfig(services_);
   calls_.shell->DisplayHomeToReHome();

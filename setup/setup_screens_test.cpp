@@ -126,6 +126,21 @@ TEST_F(SetupScreensTest, ReachedFromTheMainScreenOrTheCutListSettingsAndBack) {
   QTest::keyClick(&setup(), Qt::Key_Escape);
   EXPECT_FALSE(setup().Visible());
   EXPECT_TRUE(parms.Visible());
+
+  // The bar-code reader's screens open over the configuration; the bin-light settings only
+  // with their feature.
+  click(&parms, "cmdScannerSetup");
+  EXPECT_TRUE(screen(screen::frmScannerSetup).Visible());
+  screen(screen::frmScannerSetup).Hide();
+  click(&parms, "cmdScannerTest");
+  EXPECT_TRUE(screen(screen::frmScannerTest).Visible());
+  screen(screen::frmScannerTest).Hide();
+  EXPECT_FALSE(parms.control("cmdTalArray")->isVisibleTo(&parms));
+  settings().setTalArrayFeature(true);
+  parms.Display();
+  calls.clear();
+  click(&parms, "cmdTalArray");
+  EXPECT_EQ(calls, Texts{"frmTalArray.Display"});
 }
 
 // Typed drive settings are held until Save Changes, which stores them, downloads both sets of
@@ -229,6 +244,7 @@ TEST_F(SetupScreensTest, HomeSideChangesOnlyWhenItShould) {
   startUp().DriveSetupNeeded = true;
   click(&setup(), "Option2");
   EXPECT_FALSE(settings().InvertDirection(0));
+  EXPECT_TRUE(setup().Option1->isChecked()) << "the stored side stays shown";
   EXPECT_FALSE(station->home().Visible());
   startUp().DriveSetupNeeded = false;
   setup().Option1->setChecked(true);
