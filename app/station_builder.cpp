@@ -1,5 +1,6 @@
 #include "app/station_builder.h"
 
+#include <QLabel>
 #include <memory>
 
 #include "app/setup_forwarding.h"
@@ -40,6 +41,7 @@
 #include "parts_processor/menu/processor_menu.h"
 #include "parts_processor/menu/frm_plp_parts_criteria_delete.h"
 #include "platform/printing/qt_printer.h"
+#include "platform/ui/controls.h"
 #include "pusher/board_optimisation.h"
 #include "pusher/defect_input.h"
 #include "pusher/frm_auto_pusher.h"
@@ -60,6 +62,9 @@
 #include "vadadevoru/reactions/drive_reactions.h"
 #include "vadadevoru/reactions/frm_plc.h"
 #include "shell/follow.h"
+#include "setup/frm_joystick_test.h"
+#include "setup/frm_options.h"
+#include "setup/frm_setup.h"
 #include "work_orders/frm_batch_load.h"
 #include "work_orders/frm_batch_screen.h"
 #include "work_orders/frm_new_work_order.h"
@@ -93,6 +98,7 @@ struct Built {
   presets::frmNewOffsets* offsets = nullptr;
   presets::PresetsState* presetsState = nullptr;
   parts_processor::PartsProcessor* processor = nullptr;
+  setup::frmSetup* setup = nullptr;
 };
 
 // A screen of the table shows (a sync is not started under the screens that hold the run).
@@ -177,7 +183,37 @@ StationOptions ProductionOptions(StationHooks hooks) {
                                               messages(s));
   };
   options.screens[screen::frmParms] = [&apis](Station& s) -> ui::Screen* {
-    return new cutlist::frmParms(s.parentForm(), apis.shell, apis.cutListRun, s.settings());
+    return new cutlist::frmParms(
+        s.parentForm(), s.services(),
+        cutlist::frmParms::Calls{apis.shell, apis.cutListRun, apis.setup, apis.processor, apis.binLights},
+        s.notices());
+  };
+  // The setup screen is also the setup's interface: made by the wiring, handed to the table by
+  // name. The software options and the controls test go back to it.
+  options.screens[screen::frmSetup] = [built](Station&) -> ui::Screen* { return built->setup; };
+  options.screens[screen::frmOptions] = [](Station& s) -> ui::Screen* {
+    return new setup::frmOptions(
+        s.parentForm(), s.services().folders,
+        setup::frmOptions::Calls{
+            [&s] { return s.parentForm().ScreenOptions(); },
+            [&s](const std::string& options) { s.parentForm().ApplyScreenOptions(options); },
+            [&s](const QPixmap& picture, const QString& title) {
+              auto* diagram = s.screens().get<cutlist::frmProfileDiagram>(screen::frmProfileDiagram);
+              diagram->setPicture(picture);
+              ui::setCaption(diagram->Label1, title);
+              diagram->Display();
+            },
+            [&s] { s.DisplayScreen(screen::frmSetup); }});
+  };
+  options.screens[screen::frmJoystickTest] = [built](Station& s) -> ui::Screen* {
+    auto* test = new setup::frmJoystickTest(
+        s.parentForm(),
+        setup::frmJoystickTest::Calls{
+            [built] { return built->reactions->startUp().DriveProgramFlags; },
+            [&s] { return s.settings().BundleLoaderEdition(); },
+            [&s] { s.DisplayScreen(screen::frmSetup); }});
+    built->setup->setJoystickTest(test);
+    return test;
   };
   // The part groupings, the profile picture they show large, and the notch and secondary
   // operation settings the configuration screen opens.
@@ -490,10 +526,24 @@ StationOptions ProductionOptions(StationHooks hooks) {
         DriveReactionCalls{apis.shell, apis.drive, apis.plc, apis.remote, apis.setup, apis.pusher,
                            apis.workOrders, apis.cutListRun, apis.optimize});
     apis.driveReports.wire(*built->reactions);
-    // Until the setup subsystem answers its slot, the drive set-up screens answer their part.
-    auto setupForwarding = std::make_shared<SetupWithEncoderScreens>(s);
-    apis.subsystems.push_back(setupForwarding);
-    apis.setup.wire(*setupForwarding);
+    // The setup screen reads the drive's start-up state and answers its set-up request.
+    built->setup = new setup::frmSetup(
+        s.parentForm(), s.services(),
+        setup::frmSetup::Calls{apis.shell, apis.drive, apis.processor, apis.driveReports,
+                               [&s] { s.runs().CancelAllRuns(); },
+                               [&s] { return s.drive().correction().CorrectionLoaded(); },
+                               [&s] {
+                                 if (auto* parms = s.screens().get<cutlist::frmParms>(screen::frmParms))
+                                   parms->ShowMiterNotchButton();
+                               }},
+        built->reactions->startUp(), s.notices(),
+        setup::frmSetup::Follows{s.shellState().positionTexts(), s.shellState().english()});
+    FollowLanguage(*built->setup, s.shellState(), s.settings());
+    // The drive set-up screens answer their part of the setup interface through it.
+    auto encoderScreens = std::make_shared<EncoderScreensSetup>(s);
+    apis.subsystems.push_back(encoderScreens);
+    built->setup->setEncoderScreens(encoderScreens.get());
+    apis.setup.wire(*built->setup);
     // The work orders' shared values, and the work-order screen over them.
     auto workOrderState = std::make_shared<work_orders::WorkOrderState>();
     apis.subsystems.push_back(workOrderState);

@@ -162,11 +162,10 @@ TEST_F(DefectBoardLinkTest, ABurstIsReadWholeInOrder) {
 // With the controls test open a mark only lights its lamp: green for a start, grey for an end.
 TEST_F(DefectBoardLinkTest, TheControlsTestShowsTheButtonsOnItsLamp) {
   openWithNotingInput();
-  JoystickTestPlaceholder* test = placeholders().joystickTest;
-  ASSERT_NE(test, nullptr);
-  QWidget* lamp = test->control("Shape2");
+  setup::frmJoystickTest& testScreen = test::JoystickTestScreen(*station);
+  QWidget* lamp = testScreen.control("Shape2");
   ASSERT_NE(lamp, nullptr);
-  test->testMode = true;
+  testScreen.Display();
   sim.sendMark("KS", "100");
   for (int i = 0; i < 200 && ui::backColor(lamp) != 0x00FF00; ++i) settle();
   EXPECT_EQ(ui::backColor(lamp), 0x00FF00u);

@@ -6,15 +6,28 @@
 // MITER NOTCHES (shown only when the drive's set-up asks for it, with the miter-saw option) opens
 // the double-miter notch settings; SECONDARY OPERATIONS the secondary-operation settings, which
 // cannot be changed while a manual parts list is open. PRINT LABELS opens the label settings.
+// OPEN PLP opens the parts-list processor (through the setup's way in, which asks its password),
+// or its import screen while it is unavailable; it is hidden in single cut-list mode. MACHINE
+// SETUP opens the setup screen, which comes back here; the bar-code reader's calibration and
+// test and (with the bin-light feature) the bin-light arrays' settings open over this screen.
+// DONE checks the maximum iterations, saves the settings and hands the run screen back its
+// refreshed layout, an empty move queue, no selection and the red button.
+#include <string>
+
 #include "config/api/subsystem_api.h"
 #include "platform/ui/screen.h"
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace tsst {
+class BinLightsApi;
 class CutListRunApi;
-class Settings;
+class Notices;
+class ProcessorApi;
+class Services;
+class SetupApi;
 class ShellApi;
 }  // namespace tsst
 
@@ -23,8 +36,14 @@ namespace tsst::cutlist {
 class frmParms : public ui::Screen {
   Q_OBJECT
  public:
-  frmParms(ui::MdiFrame& frame, Slot<ShellApi>& shell, Slot<CutListRunApi>& run,
-           const Settings& settings);
+  struct Calls {
+    Slot<ShellApi>& shell;
+    Slot<CutListRunApi>& run;
+    Slot<SetupApi>& setup;
+    Slot<ProcessorApi>& processor;
+    Slot<BinLightsApi>& binLights;
+  };
+  frmParms(ui::MdiFrame& frame, Services& services, Calls calls, Notices& notices);
   void Display() override;
 
   void cmdCutlistConfigure_Click();
@@ -33,6 +52,14 @@ class frmParms : public ui::Screen {
   void cmdDoubleMiterNotchSettings_Click();
   void cmdSecondaryOperations_Click();
   void cmdLabels_Click();
+  // OPEN PLP: true when the processor's menu opened.
+  bool cmdPLP_Click();
+  void cmdSetup_Click();
+  void cmdScannerSetup_Click();
+  void cmdScannerTest_Click();
+  void cmdTalArray_Click();
+  // The miter-saw option's MITER NOTCHES button shows.
+  void ShowMiterNotchButton();
 
   QLabel* Label1;
   QPushButton* cmdCutlistConfigure;
@@ -41,11 +68,28 @@ class frmParms : public ui::Screen {
   QPushButton* cmdDoubleMiterNotchSettings;
   QPushButton* cmdSecondaryOperations;
   QPushButton* cmdLabels;
+  QPushButton* cmdPLP;
+  QPushButton* cmdSetup;
+  QPushButton* cmdScannerSetup;
+  QPushButton* cmdScannerTest;
+  QPushButton* cmdTalArray;
+  QLabel* lblMaxIter;
+  QLineEdit* txtMaxIter;
 
  private:
-  Slot<ShellApi>& shell_;
-  Slot<CutListRunApi>& run_;
-  const Settings& settings_;
+  Services& services_;
+  Calls calls_;
+  Notices& notices_;
 };
+
+// The maximum iterations as typed on the configuration screen: the value, or the message when
+// it is refused (not a whole number of at least 1000), and whether the warning is due.
+struct MaxIterCheck {
+  long value = 0;
+  std::string refused;
+  bool warn = false;
+};
+MaxIterCheck CheckMaxIterations(const std::string& typed);
+inline constexpr const char* kMaxIterWarning = "WOULD RECOMMEND MAXIMUM ITERATIONS BE LESS THAN 50000.";
 
 }  // namespace tsst::cutlist

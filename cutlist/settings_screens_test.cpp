@@ -570,10 +570,9 @@ TEST_F(SettingsInStation, ConfigurationScreenOpensBothAndDoneReloads) {
   ASSERT_TRUE(fs::copyFile((fs::programFolder() / "LayoutDefaults.mdb").string(),
                            (dir / "Layout.mdb").string()));
   station->services().folders.useForTests("C:\\VadadevoruRunTimeFiles\\tsst", false);
-  // The operator's way in: the setup screen's cut-list settings.
-  s.DisplayScreen("frmSetup");
-  test::screenshot(&s.screens().at("frmSetup"), "tsst_frmSetup_placeholder.png");
-  click(&s.screens().at("frmSetup"), "cmdCutListSettings");
+  // The operator's way in: the run screen's SETTINGS.
+  s.settings().setMaxIter(10000);
+  s.DisplayScreen("frmParms");
   ui::Screen& hub = s.screens().at("frmParms");
   ASSERT_TRUE(hub.Visible());
   EXPECT_NE(hub.control("cmdDoubleMiterNotchSettings"), nullptr);
@@ -589,7 +588,8 @@ TEST_F(SettingsInStation, ConfigurationScreenOpensBothAndDoneReloads) {
   calls.clear();
   click(&hub, "cmdDone");
   EXPECT_FALSE(hub.Visible());
-  EXPECT_EQ(calls, (Strings{"frmMainCQ.ReloadUpdatedLayout"}));
+  EXPECT_EQ(calls, (Strings{"frmMainCQ.ResetMoveArray", "frmMainCQ.ReloadUpdatedLayout",
+                            "frmMainCQ.ClearSelectedRow", "frmMainCQ.Show"}));
 }
 
 }  // namespace

@@ -588,6 +588,7 @@ TEST_F(RunScreenTest, ReloadAfterTheSettingsKeepsTheListOrBuildsColumnsOnly) {
   run().ReloadUpdatedLayout();  // the settings did not change: nothing
   EXPECT_EQ(cell(1, 4), "LENGTH");
   run().SetConfigHasChanged(true);
+  settings().setMaxIter(10000);  // DONE checks it
   auto* parms = station->screens().get<ui::Screen>(screen::frmParms);
   parms->Display();
   test::click(parms, "cmdDone");  // DONE of the cut-list settings

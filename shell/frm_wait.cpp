@@ -51,6 +51,12 @@ void frmWait::Form_Resize() {
   ZOrder();
 }
 
+void frmWait::DisplayWithCancel(const std::string& text) {
+  cmdCancel->show();
+  ui::setCaption(Label1, QString::fromStdString(text));
+  Display();
+}
+
 void frmWait::cmdCancel_Click() {
   Label1->setText("Please Wait....");
   cmdCancel->hide();

@@ -20,6 +20,8 @@ class frmWait : public ui::Screen {
 
   // Shows the screen in front of the others, sized to the frame, its texts centred.
   void Display();
+  // Shows CANCEL and the routine's text in place of "Please Wait....", then displays.
+  void DisplayWithCancel(const std::string& text);
   // CANCEL: ends the running service routine and hides the screen.
   void cmdCancel_Click();
   // The status line under "Please Wait....".

@@ -222,6 +222,11 @@ void ParentForm::HideAllForms() {
     if (e.hide) station_.screens().at(e.name).Hide();
 }
 
+void ParentForm::ApplyScreenOptions(const std::string& options) {
+  if (station_.settings().BrightclipEdition() || station_.settings().BundleLoaderEdition()) return;
+  screenOptions_ = options;
+}
+
 void ParentForm::LoadWindowPlacement() {
   const DataFolders& folders = station_.services().folders;
   screenOptions_ = setting(folders, "Option3", defaultScreenOptions_);

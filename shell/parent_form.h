@@ -50,6 +50,9 @@ class ParentForm : public ui::MdiFrame {
   bool JoystickPresent() const { return joystickPresent_; }
   // The enabled screens ("1" and six "1"/"0" flags) as the placement load read them.
   const std::string& ScreenOptions() const { return screenOptions_; }
+  // The software options screen chose the enabled screens (already stored as "Option3"): they
+  // take effect at once, except in the editions whose screens are fixed.
+  void ApplyScreenOptions(const std::string& options);
   // The folder of the batch part files.
   const std::string& BatchPartsFolder() const { return batchPartsFolder_; }
   // Tests: the frame as a start-up left it.

@@ -41,6 +41,12 @@ class Pendant {
   bool LaserRoutineActive() const { return laserActive_; }
   void setLaserRoutineActive(bool on) { laserActive_ = on; }
   void StopLaserRoutine() { laserActive_ = false; }
+  // The routine from its start: step 0, running, and its first step.
+  void StartLaserRoutine() {
+    laserStep_ = 0;
+    laserActive_ = true;
+    LaserRoutineStep();
+  }
   int LaserStep() const { return laserStep_; }
 
  private:

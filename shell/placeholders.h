@@ -10,15 +10,13 @@
 //
 // Where callers need more than "nothing" until a subsystem is built, its placeholder is also its
 // stand-in: it keeps the least behaviour the rest of the station relies on, on its own controls
-// (the zero offset, the pusher run's
-// readiness for a saw cycle, the pendant test lamps, the loader buttons, the break-in routine).
+// (the pusher run's readiness for a saw cycle).
 // Building the subsystem replaces the stand-in in its slot and the placeholder in the table.
 #include <QStringList>
 
 #include "platform/host/host.h"
 #include "platform/ui/screen.h"
 #include "pusher/api/pusher_run_api.h"
-#include "setup/api/setup_api.h"
 
 namespace tsst {
 
@@ -49,53 +47,10 @@ class PusherRunPlaceholder : public PlaceholderScreen, public PusherRunStandIn {
   PusherRunPlaceholder(Station& station, const QStringList& controls);
 };
 
-// frmJoystickTest: the pendant and drive input test screen.
-class JoystickTestPlaceholder : public PlaceholderScreen {
-  Q_OBJECT
- public:
-  using PlaceholderScreen::PlaceholderScreen;
-  void ShowAnalog(double value);
-  void ShowInputs(double a, double b);
-  void SetLamp(int shape, bool lit);
-  void EnableLoader();
-  // The screen is open as the pendant test: the pendant's buttons only light its lamps.
-  bool testMode = false;
-};
-
-// frmSetup: until the setup screens are built, the operator's way to the cut-list settings and
-// back to the main screen; the loader button, the break-in routine and the set-up screens.
-class SetupPlaceholder : public PlaceholderScreen, public SetupStandIn {
-  Q_OBJECT
- public:
-  SetupPlaceholder(Station& station, const QStringList& controls);
-  void ShowAnalog(double value) override;
-  void ShowInputs(double a, double b) override;
-  bool PendantTestMode() override;
-  void SetPendantTestLamp(int shape, bool lit) override;
-  void EnableLoaderButtons() override;
-  void DisplayMDEncoder() override;
-  void DisplayMLEncoder() override;
-  // Shows the cut-list configuration's MITER NOTCHES button.
-  void ShowDoubleMiterNotchSettings() override;
-  bool BreakInRunning() override { return breakIn_; }
-  void BreakInNextLeg() override;
-  void CancelBreakIn() override;
-  // Tests: the break-in routine as a setup screen would start it.
-  void setBreakInForTests(bool running, bool toLowLimit);
-  bool BreakInToLowLimit() const { return toLowLimit_; }
-
- private:
-  JoystickTestPlaceholder* test() const;
-  bool breakIn_ = false;
-  bool toLowLimit_ = false;
-};
-
 // The placeholders that are stand-ins, as the station finds them once the screens are built.
 class Placeholders {
  public:
   PusherRunPlaceholder* pusherRun = nullptr;
-  SetupPlaceholder* setup = nullptr;
-  JoystickTestPlaceholder* joystickTest = nullptr;
 };
 
 }  // namespace tsst

@@ -197,8 +197,6 @@ std::vector<ScreenEntry> DefaultScreenTable() {
     e.make = placeholder(name, member, e.controls);
   };
   withPlaceholder(screen::frmPusherBoardRun, &Placeholders::pusherRun);
-  withPlaceholder(screen::frmSetup, &Placeholders::setup);
-  withPlaceholder(screen::frmJoystickTest, &Placeholders::joystickTest);
   return table;
 }
 
@@ -262,7 +260,6 @@ Station::Station(StationOptions options)
     if (placeholder && !slot.wired()) slot.wire(*placeholder);
   };
   standIn(plugs_.pusher, placeholders_->pusherRun);
-  standIn(plugs_.setup, placeholders_->setup);
 }
 
 Station::~Station() {
@@ -425,6 +422,9 @@ bool Station::LaserRoutineActive() { return frame_->pendant().LaserRoutineActive
 void Station::LaserStepDue() { frame_->tmrLaser.setEnabled(true); }
 void Station::LaserRoutineStep() { frame_->pendant().LaserRoutineStep(); }
 void Station::StopLaserRoutine() { frame_->pendant().StopLaserRoutine(); }
+void Station::StartLaserRoutine() { frame_->pendant().StartLaserRoutine(); }
+
+void Station::ShowWaitWithCancel(const std::string& text) { wait().DisplayWithCancel(text); }
 
 void Station::DisplayHomeToReHome() { home().DisplayToReHome(); }
 void Station::HideHome() { home().Hide(); }

@@ -259,6 +259,8 @@ class Station : public ShellApi {
   EntryAnswer Entry(const EntryRequest& request) override;
   void ShowCutQueueScreen() override;
   void SetIncrementValue(const std::string& text) override;
+  void ShowWaitWithCancel(const std::string& text) override;
+  void StartLaserRoutine() override;
 
  private:
   void buildScreens(std::map<std::string, ScreenFactory> overrides);

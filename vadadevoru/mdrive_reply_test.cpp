@@ -279,12 +279,12 @@ TEST_F(MDriveReplyTest, SawCycledGoesToTheScreenThatWaitsForIt) {
 TEST_F(MDriveReplyTest, BreakInSendsTheStopFromLimitToLimit) {
   settings().setHiLimit(0, 48);
   settings().setLoLimit(0, 2);
-  station->placeholders().setup->setBreakInForTests(true, false);
+  test::SetupScreen(*station).setBreakInForTests(true, false);
   feed("RM\r");
   feed("RM\r");
   feed("RM\r");
   EXPECT_EQ(line->takeReceived(), "A6=166368\rA6=6932\rA6=166368\r");
-  EXPECT_TRUE(station->placeholders().setup->BreakInToLowLimit());
+  EXPECT_TRUE(test::SetupScreen(*station).BreakInToLowLimit());
   EXPECT_EQ(calls, Calls{});
 }
 

@@ -130,9 +130,9 @@ TEST_F(MicroLynxTest, PositionWaitAndMoveComplete) {
   attachLine();
   settings().setLoLimit(0, 1);
   settings().setHiLimit(0, 40);
-  station->placeholders().setup->setBreakInForTests(true, true);
+  test::SetupScreen(*station).setBreakInForTests(true, true);
   drive("RM\rRM\r");
-  EXPECT_TRUE(station->placeholders().setup->BreakInToLowLimit());
+  EXPECT_TRUE(test::SetupScreen(*station).BreakInToLowLimit());
   EXPECT_EQ(line->takeReceived(), "ROM1=1\rROM1=40\r");
 }
 

@@ -80,6 +80,11 @@ class ShellApi : public SubsystemApi {
   virtual void ShowCutQueueScreen() = 0;
   // The main screen's increment value (shown beside "Increment:" in incremental mode).
   virtual void SetIncrementValue(const std::string& text) = 0;
+  // The wait screen with its CANCEL and the routine's text in place of "Please Wait....", in
+  // front (the setup screen's laser and break-in routines, which CANCEL ends).
+  virtual void ShowWaitWithCancel(const std::string& text) = 0;
+  // The setup screen's laser routine from its first step: step 0, running, the first step sent.
+  virtual void StartLaserRoutine() = 0;
 };
 
 // Before the station has put itself in its slot: nothing shows, and the entry dialog answers
@@ -113,6 +118,8 @@ class ShellStandIn : public ShellApi {
   EntryAnswer Entry(const EntryRequest&) override { return {}; }
   void ShowCutQueueScreen() override {}
   void SetIncrementValue(const std::string&) override {}
+  void ShowWaitWithCancel(const std::string&) override {}
+  void StartLaserRoutine() override {}
 };
 
 }  // namespace tsst

@@ -144,7 +144,7 @@ TEST_F(PendantTest, OnlyBothButtonsTogetherWhileOnTargetAct) {
   saw().Command2_Click();
   press(0);
   // With the controls test screen open the buttons only light its lamps.
-  station->placeholders().joystickTest->testMode = true;
+  test::JoystickTestScreen(*station).Display();
   calls.clear();
   press(5);
   EXPECT_FALSE(saw().Visible());

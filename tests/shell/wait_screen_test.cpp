@@ -51,15 +51,15 @@ TEST_F(WaitScreenTest, CancelEndsTheLaserRoutineOrStopsAndReversesTheBreakIn) {
   } const cases[] = {{true, false}, {false, false}, {false, true}};
   for (const auto& c : cases) {
     station->parentForm().pendant().setLaserRoutineActive(c.laser);
-    station->placeholders().setup->setBreakInForTests(!c.laser, c.toLowLimit);
+    test::SetupScreen(*station).setBreakInForTests(!c.laser, c.toLowLimit);
     frmWait& wait = station->wait();
     wait.Label1->setText(c.laser ? "Running Laser Routine." : "Running Break-In.");
     wait.cmdCancel->show();
     wait.Display();
     click(&wait, "cmdCancel");
     EXPECT_FALSE(station->parentForm().pendant().LaserRoutineActive());
-    EXPECT_FALSE(station->placeholders().setup->BreakInRunning());
-    EXPECT_EQ(station->placeholders().setup->BreakInToLowLimit(), c.laser ? c.toLowLimit : !c.toLowLimit);
+    EXPECT_FALSE(test::SetupScreen(*station).BreakInRunning());
+    EXPECT_EQ(test::SetupScreen(*station).BreakInToLowLimit(), c.laser ? c.toLowLimit : !c.toLowLimit);
     EXPECT_EQ(wait.Label1->text(), "Please Wait....");
     EXPECT_FALSE(wait.cmdCancel->isVisibleTo(&wait));
     EXPECT_FALSE(wait.Visible());

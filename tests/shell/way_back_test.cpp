@@ -92,7 +92,7 @@ TEST_F(WayBackTest, EveryScreenTheMainScreenLeadsToHasAWayBack) {
                         {"CUTQUEUE SCREEN", screen::frmMainCQ, "cmdMain", "MAIN", false},
                         {"BATCH SCREEN", screen::frmBatchScreen, "cmdMainScreen",
                          "Exit to Main Screen"},
-                        {"SETUP SCREEN", screen::frmSetup}};
+                        {"SETUP SCREEN", screen::frmSetup, "cmdMain", "Return To Main"}};
   for (bool byEsc : {false, true}) {
     for (const Case& c : cases) {
       if (byEsc && !c.esc) continue;
@@ -138,9 +138,9 @@ TEST_F(WayBackTest, ADoublePressThatChangesTheScreenPressesNothingUnderneath) {
   doublePress(page.Command2, main().control<QPushButton>("cmdSetup", 1));
   EXPECT_TRUE(main().Visible());
   EXPECT_FALSE(screen(screen::frmSetup).Visible());
-  // The setup screen's MAIN SCREEN, and the main screen's key 7 underneath.
+  // The setup screen's Return To Main, and the main screen's key 7 underneath.
   main().control<QPushButton>("cmdSetup", 1)->click();
-  doublePress(screen(screen::frmSetup).control<QPushButton>("cmdMainScreen"),
+  doublePress(screen(screen::frmSetup).control<QPushButton>("cmdMain"),
               main().control<QPushButton>("cmdNumber", 7));
   EXPECT_TRUE(main().Visible());
   EXPECT_EQ(main().control<QLineEdit>("txtTarget")->text(), "");

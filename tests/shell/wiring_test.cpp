@@ -101,7 +101,12 @@ TEST_F(WiringTest, ASubsystemWiredAfterTheScreensIsTheOneTheyCall) {
       {"work orders", [&] { a.workOrders.wire(workOrders); },
        [&] { station->main().Display(); }, "frmWorkOrder.cmdCancel_Click"},
       {"cut-list run", [&] { a.cutListRun.wire(cutListRun); },
-       [&] { click(&screen(screen::frmParms), "cmdDone"); }, "frmMainCQ.ReloadUpdatedLayout"},
+       [&] {
+         settings().setMaxIter(10000);
+         screen(screen::frmParms).Display();
+         click(&screen(screen::frmParms), "cmdDone");
+       },
+       "frmMainCQ.ReloadUpdatedLayout"},
       {"optimise screen", [&] { a.optimize.wire(optimize); },
        [&] {
          settings().setIOOption(2);

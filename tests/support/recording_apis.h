@@ -784,6 +784,14 @@ class RecordingShell : public ShellStandIn, public Noting {
     note("frmMain.Label2 = " + text);
     TSST_FORWARD(ShellStandIn, SetIncrementValue(text));
   }
+  void ShowWaitWithCancel(const std::string& text) override {
+    note("frmWait.Display with CANCEL: " + text);
+    TSST_FORWARD(ShellStandIn, ShowWaitWithCancel(text));
+  }
+  void StartLaserRoutine() override {
+    note("StartLaserRoutine");
+    TSST_FORWARD(ShellStandIn, StartLaserRoutine());
+  }
 };
 
 // The drive link's listener: the start-up, fault and MicroLynx reports and the echoed

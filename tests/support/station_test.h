@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "app/station_builder.h"
+#include "config/screen_names.h"
 #include "platform/host/host.h"
 #include "platform/msgbox/file_dialog.h"
 #include "platform/msgbox/msgbox.h"
 #include "presets/frm_new_offsets.h"
 #include "shell/placeholders.h"
+#include "setup/frm_joystick_test.h"
+#include "setup/frm_setup.h"
 #include "shell/station.h"
 #include "tests/support/recording_apis.h"
 #include "tests/support/recording_plc.h"
@@ -24,6 +27,14 @@
 class QWidget;
 
 namespace tsst::test {
+
+// The setup screen (also the setup's interface) and the controls test screen of a station.
+inline setup::frmSetup& SetupScreen(Station& station) {
+  return *station.screens().get<setup::frmSetup>(screen::frmSetup);
+}
+inline setup::frmJoystickTest& JoystickTestScreen(Station& station) {
+  return *station.screens().get<setup::frmJoystickTest>(screen::frmJoystickTest);
+}
 
 class StationTest : public ::testing::Test {
  protected:

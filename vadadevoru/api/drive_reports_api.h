@@ -33,6 +33,9 @@ class DriveReportsApi : public SubsystemApi {
   virtual bool DriveReportedIOOption() = 0;
   // The drive program's option letters, as the drive-type screen replaces them.
   virtual void SetDriveProgramFlags(const std::string& flags) = 0;
+  // The setup screen stored and downloaded every setting (SAVE ALL): a set-up request is
+  // answered.
+  virtual void DriveSetupDone() = 0;
 };
 
 // Before the report handling is wired: no alarm screen shows.
@@ -49,6 +52,7 @@ class DriveReportsStandIn : public DriveReportsApi {
   void DriveSetupStarted() override {}
   bool DriveReportedIOOption() override { return false; }
   void SetDriveProgramFlags(const std::string&) override {}
+  void DriveSetupDone() override {}
 };
 
 }  // namespace tsst

@@ -231,4 +231,6 @@ void DriveReactions::SetDriveProgramFlags(const std::string& flags) {
   context_.startUp.DriveProgramFlags = flags;
 }
 
+void DriveReactions::DriveSetupDone() { context_.startUp.DriveSetupNeeded = false; }
+
 }  // namespace tsst

@@ -151,6 +151,7 @@ class DriveReactions : public QObject, public DriveEvents, public DriveReportsAp
   void DriveSetupStarted() override;
   bool DriveReportedIOOption() override;
   void SetDriveProgramFlags(const std::string& flags) override;
+  void DriveSetupDone() override;
 
  private:
   bool microLynx() const;

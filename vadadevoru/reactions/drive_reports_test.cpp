@@ -601,14 +601,14 @@ TEST_F(DriveReportsTest, StallScreenOKClearsTheFaultAndStopsTheRuns) {
   EXPECT_EQ(calls.back(), "frmRemote.SendStatus(0)");
 
   // During the break-in routine OK clears the fault and the laser flag, and the routine goes on.
-  station->placeholders().setup->setBreakInForTests(true, station->placeholders().setup->BreakInToLowLimit());
+  test::SetupScreen(*station).setBreakInForTests(true, test::SetupScreen(*station).BreakInToLowLimit());
   station->parentForm().pendant().setLaserRoutineActive(true);
   simSays("stall");
   calls.clear();
   ApisOf(*station).driveReports->StallOK();  // as the remote station presses it
   EXPECT_FALSE(stall.Visible());
   EXPECT_FALSE(station->parentForm().pendant().LaserRoutineActive());
-  EXPECT_TRUE(station->placeholders().setup->BreakInRunning());
+  EXPECT_TRUE(test::SetupScreen(*station).BreakInRunning());
   EXPECT_FALSE(has("EndPusherRun(True)"));
   EXPECT_EQ(calls, Calls{"frmRemote.SendStatus(0)"});
 }
