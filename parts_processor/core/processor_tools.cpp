@@ -58,32 +58,34 @@ std::optional<double> EntryNumber(const std::string& text) {
   return negative ? -v : v;
 }
 
-bool ValidateDoubleEntry(const std::string& fieldName, const std::string& text, double& value,
-                         double bound, bool orEqual, std::string& message) {
+namespace {
+
+// The entry as a number, or the message saying why it is none (empty, or not a number).
+std::optional<double> RequiredNumber(const std::string& fieldName, const std::string& text,
+                                     std::string& message) {
   if (trimBlanks(text).empty()) {
     message = "Value required for " + fieldName + ".";
-    return false;
+    return std::nullopt;
   }
   const auto number = EntryNumber(text);
-  if (!number) {
-    message = "Value entered for " + fieldName + " can not be evaluated as a number.";
-    return false;
-  }
+  if (!number) message = "Value entered for " + fieldName + " can not be evaluated as a number.";
+  return number;
+}
+
+}  // namespace
+
+bool ValidateDoubleEntry(const std::string& fieldName, const std::string& text, double& value,
+                         double bound, bool orEqual, std::string& message) {
+  const auto number = RequiredNumber(fieldName, text, message);
+  if (!number) return false;
   value = *number;
   return checkBound(fieldName, value, bound, boundText(bound), orEqual, message);
 }
 
 bool ValidateLongEntry(const std::string& fieldName, const std::string& text, long& value,
                        long bound, bool orEqual, std::string& message) {
-  if (trimBlanks(text).empty()) {
-    message = "Value required for " + fieldName + ".";
-    return false;
-  }
-  const auto number = EntryNumber(text);
-  if (!number) {
-    message = "Value entered for " + fieldName + " can not be evaluated as a number.";
-    return false;
-  }
+  const auto number = RequiredNumber(fieldName, text, message);
+  if (!number) return false;
   // Halves go to the even neighbour (the default rounding mode).
   const double rounded = std::nearbyint(*number);
   if (rounded < -2147483648.0 || rounded > 2147483647.0) {

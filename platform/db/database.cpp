@@ -393,13 +393,12 @@ std::filesystem::path besideFile(const std::filesystem::path& file, const char* 
 
 }  // namespace
 
-std::shared_ptr<Connection> Connection::open(const std::string& path, Origin origin) {
-  const std::filesystem::path real = existingFile(path);
+std::shared_ptr<Connection> Connection::openExisting(const std::string& path,
+                                                     const std::string& name, int flags,
+                                                     Origin origin) {
   std::shared_ptr<Connection> c(new Connection());
   c->path_ = path;
-  // READWRITE without CREATE: opening never makes a file.
-  int rc = sqlite3_open_v2(real.c_str(), &c->db_, SQLITE_OPEN_READWRITE,
-                           nullptr);
+  int rc = sqlite3_open_v2(name.c_str(), &c->db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     std::string msg = c->db_ ? sqlite3_errmsg(c->db_) : "cannot open";
     c->close();
@@ -412,6 +411,12 @@ std::shared_ptr<Connection> Connection::open(const std::string& path, Origin ori
     c->close();
     throw dbError(kErrEngine, "The file '" + path + "' is not a database: " + e.description());
   }
+  return c;
+}
+
+std::shared_ptr<Connection> Connection::open(const std::string& path, Origin origin) {
+  // READWRITE without CREATE: opening never makes a file.
+  auto c = openExisting(path, existingFile(path).string(), SQLITE_OPEN_READWRITE, origin);
   // A list from outside may yet be refused, and must then be left as it was: its caller
   // switches the journal once it keeps the file (keepRollbackJournal).
   if (origin == Origin::Own) c->keepRollbackJournal();
@@ -419,24 +424,8 @@ std::shared_ptr<Connection> Connection::open(const std::string& path, Origin ori
 }
 
 std::shared_ptr<Connection> Connection::openReadOnly(const std::string& path, Origin origin) {
-  const std::filesystem::path real = existingFile(path);
-  std::shared_ptr<Connection> c(new Connection());
-  c->path_ = path;
-  int rc = sqlite3_open_v2(uriOf(real).append("?mode=ro").c_str(), &c->db_,
-                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-  if (rc != SQLITE_OK) {
-    std::string msg = c->db_ ? sqlite3_errmsg(c->db_) : "cannot open";
-    c->close();
-    throw dbError(kErrEngine, "Could not find file '" + path + "'. " + msg);
-  }
-  configure(c->db_, origin);
-  try {
-    c->scalar("SELECT count(*) FROM sqlite_master");
-  } catch (const vb::Error& e) {
-    c->close();
-    throw dbError(kErrEngine, "The file '" + path + "' is not a database: " + e.description());
-  }
-  return c;
+  return openExisting(path, uriOf(existingFile(path)).append("?mode=ro"),
+                      SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, origin);
 }
 
 void Connection::keepRollbackJournal() {
@@ -467,21 +456,10 @@ std::shared_ptr<Connection> Connection::openCopy(const std::string& path, Origin
   const auto logSize = std::filesystem::file_size(besideFile(real, "-wal"), ec);
   const bool log = !ec && logSize > 0;
   const std::string uri = uriOf(real) + (log ? "?mode=ro&readonly_shm=1" : "?immutable=1");
-  std::shared_ptr<Connection> source(new Connection());
-  source->path_ = path;
-  bool untouched =
-      sqlite3_open_v2(uri.c_str(), &source->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
-      SQLITE_OK;
-  if (untouched) {
-    configure(source->db_, origin);
-    try {
-      source->scalar("SELECT count(*) FROM sqlite_master");
-    } catch (const vb::Error&) {
-      untouched = false;
-    }
-  }
-  if (!untouched) {
-    source->close();
+  std::shared_ptr<Connection> source;
+  try {
+    source = openExisting(path, uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, origin);
+  } catch (const vb::Error&) {
     source = open(path, origin);
   }
   sqlite3_int64 size = 0;

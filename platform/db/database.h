@@ -171,6 +171,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
  private:
   Connection() = default;
+  // Opens an existing file with the engine's flags (the name given as a path or a URI) and
+  // checks that it is a database.
+  static std::shared_ptr<Connection> openExisting(const std::string& path, const std::string& name,
+                                                  int flags, Origin origin);
   [[noreturn]] void fail(const std::string& what) const;
   sqlite3* db_ = nullptr;
   std::string path_;
