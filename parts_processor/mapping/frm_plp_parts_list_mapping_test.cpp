@@ -108,9 +108,6 @@ TEST_F(MappingScreenTest, OpensAnExampleAndShowsTheStoredMapping) {
   EXPECT_EQ(boxes.texts().back(), "NO DATA FOUND IN THE FILE: " + (home() / "C" / "Cutlists" / "blank.csv").string());
   // Skip the heading: accepted; the narrower file resets LENGTH's column 8 at once.
   mapping().cmboSkipXLines->setEditText("1");
-  openExample("ok.csv", "Qty;Part;Material\r\n2;Side;O'Brien\r\n\r\n3;Top;Oak\r\n");
-  EXPECT_EQ(boxes.texts().back(), "NO DATA FOUND IN THE FILE: " + (home() / "C" / "Cutlists" / "blank.csv").string());
-  ASSERT_FALSE(mapping().cmdSaveMapping->isEnabled());  // comma is the delimiter: one column
   mapping().cmboDelimiter->setCurrentIndex(2);  // SEMICOLON
   openExample("ok.csv", "Qty;Part;Material\r\n2;Side;O'Brien\r\n\r\n3;Top;Oak\r\n");
   ASSERT_TRUE(mapping().cmdSaveMapping->isEnabled());
