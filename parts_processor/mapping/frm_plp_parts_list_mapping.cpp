@@ -36,6 +36,25 @@ QString joined(const std::vector<std::string>& list) {
 }
 }  // namespace
 
+void ShowParsedFile(ui::Grid& g, const ParsedPartsFile& parsed) {
+  // One pass with the view's updates held: a long list is shown in one paint.
+  g.setUpdatesEnabled(false);
+  g.setRows(0);
+  g.setCols(parsed.width + 1);
+  g.setRows(static_cast<int>(parsed.rows.size()) + 2);
+  for (int c = 1; c <= parsed.width; ++c) g.setTextMatrix(0, c, "Col. " + QString::number(c));
+  for (size_t i = 0; i < parsed.rows.size(); ++i) {
+    const int r = static_cast<int>(i) + 2;
+    g.setTextMatrix(r, 0, "Row " + QString::number(parsed.skipped + 1 + static_cast<long>(i)));
+    const auto& cells = parsed.rows[i];
+    for (size_t c = 0; c < cells.size(); ++c) g.setTextMatrix(r, static_cast<int>(c) + 1, q(cells[c]));
+  }
+  g.setCellBackColor(1, 0, 1, parsed.width, kYellow);
+  g.setTextMatrix(1, 0, "MAPPING ROW >:");
+  g.AutoSize(0, parsed.width);
+  g.setUpdatesEnabled(true);
+}
+
 frmPLPPartsListMapping::frmPLPPartsListMapping(ui::MdiFrame& frame, Calls calls)
     : ui::Screen(frame, "frmPLPPartsListMapping", {0, 0, 17000, 10800}, Kind::TopLevel),
       calls_(std::move(calls)) {
@@ -59,6 +78,10 @@ frmPLPPartsListMapping::frmPLPPartsListMapping(ui::MdiFrame& frame, Calls calls)
   Label5 = label("Label5", "Skip first", {2880, 1140, 1000, 300});
   cmboSkipXLines = ui::addEditCombo(this, "cmboSkipXLines", {3960, 1080, 855, 420});
   Label6 = label("Label6", "lines", {4920, 1140, 600, 300});
+  for (QLabel* l : {Label5, Label6}) {
+    l->setWordWrap(false);
+    l->adjustSize();  // sized to its text
+  }
   auto button = [&](const char* name, const char* caption, ui::TwRect r) {
     QPushButton* b = ui::addButton(this, name, caption, r);
     ui::setBackColor(b, kButtonColour);
@@ -309,26 +332,9 @@ bool frmPLPPartsListMapping::ParseTheCommaDelimitedPartsFile(const std::string& 
       log.Display();
       return false;
     }
-    // One pass with the view's updates held: a long list is shown in one paint.
-    fgMapping->setUpdatesEnabled(false);
-    fgMapping->setRows(0);
-    fgMapping->setCols(parsed.width + 1);
-    fgMapping->setRows(static_cast<int>(parsed.rows.size()) + 2);
-    for (int c = 1; c <= parsed.width; ++c) fgMapping->setTextMatrix(0, c, "Col. " + QString::number(c));
-    for (size_t i = 0; i < parsed.rows.size(); ++i) {
-      const int r = static_cast<int>(i) + 2;
-      fgMapping->setTextMatrix(r, 0, "Row " + QString::number(parsed.skipped + 1 + static_cast<long>(i)));
-      const auto& cells = parsed.rows[i];
-      for (size_t c = 0; c < cells.size(); ++c)
-        fgMapping->setTextMatrix(r, static_cast<int>(c) + 1, q(cells[c]));
-    }
-    fgMapping->setCellBackColor(1, 0, 1, parsed.width, kYellow);
-    fgMapping->setTextMatrix(1, 0, "MAPPING ROW >:");
-    fgMapping->AutoSize(0, parsed.width);
-    fgMapping->setUpdatesEnabled(true);
+    ShowParsedFile(*fgMapping, parsed);
     return true;
   } catch (const std::exception& e) {
-    fgMapping->setUpdatesEnabled(true);
     showError(e);
     return false;
   }

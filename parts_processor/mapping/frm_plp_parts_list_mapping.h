@@ -33,6 +33,10 @@ namespace tsst::parts_processor {
 class ProcessorSettings;
 class frmPLPErrorLog;
 
+// Shows a parsed example on the mapping grid: titles, the yellow mapping row (left empty), the
+// cells, widths fitted.
+void ShowParsedFile(ui::Grid& grid, const ParsedPartsFile& parsed);
+
 class frmPLPPartsListMapping : public ui::Screen {
   Q_OBJECT
  public:
