@@ -36,6 +36,9 @@
 #include "labels/label_printer.h"
 #include "parts_processor/core/parts_processor.h"
 #include "parts_processor/core/frm_plp_error_log.h"
+#include "parts_processor/mapping/frm_plp_load_default_mapping.h"
+#include "parts_processor/mapping/frm_plp_parts_list_mapping.h"
+#include "parts_processor/mapping/mapping_rules.h"
 #include "parts_processor/menu/frm_plp_import_files_path.h"
 #include "parts_processor/menu/frm_plp_main.h"
 #include "parts_processor/menu/processor_menu.h"
@@ -146,14 +149,52 @@ StationOptions ProductionOptions(StationHooks hooks) {
             [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Hide(); }});
   };
   // The processor's menu: the screens of the processor not built yet open nothing.
-  options.screens[screen::frmPLPMain] = [&apis](Station& s) -> ui::Screen* {
+  options.screens[screen::frmPLPMain] = [&apis, built](Station& s) -> ui::Screen* {
     parts_processor::frmPLPMain::Calls calls;
     calls.closeProcessor = [&apis] { apis.processor->CloseProcessor(); };
     calls.showErrorLog = [&s] { s.screens().get<ui::Screen>(screen::frmPLPErrorLog)->Display(); };
+    calls.openMapping = [&s] {
+      s.screens().get<ui::Screen>(screen::frmPLPPartsListMapping)->Display();
+    };
+    // The stored mapping's check before a conversion, its findings in the error window.
+    calls.mappingHasErrors = [&s, built] {
+      auto* log = s.screens().get<parts_processor::frmPLPErrorLog>(screen::frmPLPErrorLog);
+      log->ClearLog();
+      std::string report;
+      const bool errors = parts_processor::StoredMappingHasErrors(built->processor->PLPDefPath(), report);
+      log->AddInfo(QString::fromStdString(report), true);
+      return errors;
+    };
     calls.openRemoval = [&s] {
       s.screens().get<ui::Screen>(screen::frmPLPPartsCriteriaDelete)->Display();
     };
     return new parts_processor::frmPLPMain(s.parentForm(), std::move(calls));
+  };
+  // The column mapping screen and its window of default mappings.
+  options.screens[screen::frmPLPPartsListMapping] = [built](Station& s) -> ui::Screen* {
+    parts_processor::frmPLPPartsListMapping::Calls calls;
+    calls.plpDefPath = [built] { return built->processor->PLPDefPath(); };
+    calls.dataFolder = [built] { return built->processor->DataFolder(); };
+    calls.prefix = [built] { return built->processor->PLPDefPrefix(); };
+    calls.settings = [built]() -> parts_processor::ProcessorSettings& { return built->processor->settings(); };
+    calls.errorLog = [&s]() -> parts_processor::frmPLPErrorLog& {
+      return *s.screens().get<parts_processor::frmPLPErrorLog>(screen::frmPLPErrorLog);
+    };
+    calls.showMenu = [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Show(); };
+    calls.openDefaultMappings = [&s] {
+      s.screens().get<ui::Screen>(screen::frmPLPLoadDefaultMapping)->Display();
+    };
+    return new parts_processor::frmPLPPartsListMapping(s.parentForm(), std::move(calls));
+  };
+  options.screens[screen::frmPLPLoadDefaultMapping] = [built](Station& s) -> ui::Screen* {
+    auto mapping = [&s] {
+      return s.screens().get<parts_processor::frmPLPPartsListMapping>(screen::frmPLPPartsListMapping);
+    };
+    return new parts_processor::frmPLPLoadDefaultMapping(
+        s.parentForm(), parts_processor::frmPLPLoadDefaultMapping::Calls{
+                            [built] { return built->processor->PLPDefPath(); },
+                            [mapping](const std::string& e) { mapping()->setFileExtension(e); },
+                            [mapping](const std::string& t) { mapping()->LoadADefaultMapping(t); }});
   };
   options.screens[screen::frmPLPImportFilesPath] = [](Station& s) -> ui::Screen* {
     return new parts_processor::frmPLPImportFilesPath(

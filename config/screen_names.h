@@ -61,6 +61,8 @@ inline constexpr char frmPLPErrorLog[] = "frmPLPErrorLog";
 inline constexpr char frmPLPImportFilesPath[] = "frmPLPImportFilesPath";
 inline constexpr char frmPLPPartsCriteriaDelete[] = "frmPLPPartsCriteriaDelete";
 inline constexpr char frmPLPMain[] = "frmPLPMain";
+inline constexpr char frmPLPPartsListMapping[] = "frmPLPPartsListMapping";
+inline constexpr char frmPLPLoadDefaultMapping[] = "frmPLPLoadDefaultMapping";
 inline constexpr char frmParms[] = "frmParms";
 inline constexpr char frmPartGroupings[] = "frmPartGroupings";
 inline constexpr char frmPathWarning[] = "frmPathWarning";
@@ -158,6 +160,8 @@ inline constexpr const char* kAll[] = {
     frmPLPImportFilesPath,
     frmPLPPartsCriteriaDelete,
     frmPLPMain,
+    frmPLPPartsListMapping,
+    frmPLPLoadDefaultMapping,
     frmParms,
     frmPartGroupings,
     frmPathWarning,
