@@ -37,6 +37,7 @@
 #include "parts_processor/menu/frm_plp_main.h"
 #include "parts_processor/menu/processor_menu.h"
 #include "parts_processor/menu/frm_plp_parts_criteria_delete.h"
+#include "parts_processor/editing/frm_plp_manual_parts_entry.h"
 #include "platform/printing/qt_printer.h"
 #include "pusher/board_optimisation.h"
 #include "pusher/defect_input.h"
@@ -142,7 +143,19 @@ StationOptions ProductionOptions(StationHooks hooks) {
     calls.openRemoval = [&s] {
       s.screens().get<ui::Screen>(screen::frmPLPPartsCriteriaDelete)->Display();
     };
+    calls.openManualEntry = [&s] {
+      s.screens().get<ui::Screen>(screen::frmPLPManualPartsEntry)->Display();
+    };
     return new parts_processor::frmPLPMain(s.parentForm(), std::move(calls));
+  };
+  // The manual creation of a parts-list database, over the processor's scratch template.
+  options.screens[screen::frmPLPManualPartsEntry] = [built, &apis](Station& s) -> ui::Screen* {
+    return new parts_processor::frmPLPManualPartsEntry(
+        s.parentForm(), *built->processor,
+        parts_processor::frmPLPManualPartsEntry::Calls{
+            [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Show(); },
+            [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Hide(); },
+            [&apis] { return apis.cutListRun->GetCurrentFilename(); }});
   };
   options.screens[screen::frmPLPImportFilesPath] = [](Station& s) -> ui::Screen* {
     return new parts_processor::frmPLPImportFilesPath(

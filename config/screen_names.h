@@ -61,6 +61,7 @@ inline constexpr char frmPLPErrorLog[] = "frmPLPErrorLog";
 inline constexpr char frmPLPImportFilesPath[] = "frmPLPImportFilesPath";
 inline constexpr char frmPLPPartsCriteriaDelete[] = "frmPLPPartsCriteriaDelete";
 inline constexpr char frmPLPMain[] = "frmPLPMain";
+inline constexpr char frmPLPManualPartsEntry[] = "frmPLPManualPartsEntry";
 inline constexpr char frmParms[] = "frmParms";
 inline constexpr char frmPartGroupings[] = "frmPartGroupings";
 inline constexpr char frmPathWarning[] = "frmPathWarning";
@@ -158,6 +159,7 @@ inline constexpr const char* kAll[] = {
     frmPLPImportFilesPath,
     frmPLPPartsCriteriaDelete,
     frmPLPMain,
+    frmPLPManualPartsEntry,
     frmParms,
     frmPartGroupings,
     frmPathWarning,
