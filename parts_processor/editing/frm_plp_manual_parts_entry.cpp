@@ -510,7 +510,9 @@ void frmPLPManualPartsEntry::LoadMappingGrid() {
     g.setRows(1);
     g.setCols(6);
     g.setFixedRows(1);
-    g.setFixedCols(3);
+    // The grid fixes the row-header column alone; the key and the field name are kept from
+    // editing by BeforeEdit instead.
+    g.setFixedCols(1);
     g.setTextMatrix(0, 2, "DB Name");
     g.setTextMatrix(0, 3, "Display Label");
     g.setTextMatrix(0, 4, "Required Field");

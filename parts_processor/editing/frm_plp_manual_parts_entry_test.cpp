@@ -38,6 +38,13 @@ class ManualEntryTest : public StationTest {
   void SetUp() override {
     StationTest::SetUp();
     build();
+    services().folders.useForTests("C:\\VadadevoruRunTimeFiles\\TSST", false);
+    const auto folder = *fs::mapPath(data());
+    stdfs::create_directories(folder);
+    for (const auto& [from, to] : {std::pair{"PLPDefDefault.mdb", "PLPDef.mdb"},
+                                   std::pair{"ManualPartsTemplateDefault.mdb", "ManualPartsTemplate.mdb"},
+                                   std::pair{"TOPartsFileTemplateDefault.mdb", "TOPartsFileTemplate.mdb"}})
+      stdfs::copy_file(builtProgramFolder() / from, folder / to);
     station->InitPartsListProcessor();
     stdfs::create_directories(home() / "C" / "Cutlists");
   }
@@ -216,7 +223,8 @@ TEST_F(ManualEntryTest, SaveAndOpenHandsTheSavedListToTheRunScreen) {
   EXPECT_TRUE(stdfs::exists(home() / "C" / "Cutlists" / "Run.tdb"));
   EXPECT_FALSE(s.Visible());
   EXPECT_FALSE(menu().Visible());
-  EXPECT_EQ(apis().cutListRun->GetCurrentFilename(), target);
+  // The run screen is asked to open exactly the saved file.
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "frmMainCQ.AutoOpenFile " + target), calls.end());
 }
 
 TEST_F(ManualEntryTest, AFailedCopyKeepsTheRowsAndHandsNothingOver) {
@@ -231,7 +239,7 @@ TEST_F(ManualEntryTest, AFailedCopyKeepsTheRowsAndHandsNothingOver) {
   EXPECT_TRUE(s.Visible());
   EXPECT_EQ(s.fgManualParts->Rows(), 3);
   EXPECT_EQ(templateRows(), 2);
-  EXPECT_EQ(apis().cutListRun->GetCurrentFilename(), "");
+  for (const auto& c : calls) EXPECT_EQ(c.rfind("frmMainCQ.AutoOpenFile", 0), std::string::npos) << c;
   // The next try saves them.
   fs::clearFaultsForTests();
   files.choose("C:\\Cutlists\\Locked.tdb");
@@ -244,7 +252,7 @@ TEST_F(ManualEntryTest, FieldSelectionEditsRefusalsSaveAndCancel) {
   auto& s = open();
   click(&s, "cmdDefineFields");
   ui::Grid& g = *s.fgUserLabels;
-  ASSERT_TRUE(s.fraUserLabels->isVisibleTo(&s));
+  ASSERT_TRUE(s.fraUserLabels->isVisibleTo(&s)) << (texts().empty() ? "" : texts().back());
   // The locked controls, and those that stay enabled.
   for (QWidget* w : {static_cast<QWidget*>(s.cmdAddTheParts), static_cast<QWidget*>(s.cmdSaveToFile),
                      static_cast<QWidget*>(s.panel->txtLength), static_cast<QWidget*>(s.cmdDefineFields)})
