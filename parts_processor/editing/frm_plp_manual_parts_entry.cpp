@@ -111,6 +111,8 @@ frmPLPManualPartsEntry::frmPLPManualPartsEntry(ui::MdiFrame& frame, PartsProcess
   cmdCanel = ui::addButton(fraUserLabels, "cmdCanel", "CANCEL", {11280, 2220, 1755, 1035});
   ui::setBackColor(cmdMappingGridSaveChanges, kButtonColour);
   ui::setBackColor(cmdCanel, kExitButtonColour);
+  // Drawn over the parts grid, so it paints its own background.
+  fraUserLabels->setAutoFillBackground(true);
   fraUserLabels->hide();
   fraUserLabels->raise();
 
@@ -380,8 +382,8 @@ void frmPLPManualPartsEntry::cmdAddTheParts_Click() {
 
 void frmPLPManualPartsEntry::cmdDeleteSelectedRows_Click() {
   if (fgManualParts->SelectedRows() == 0) return;
-  if (MsgBox("Are you sure you want to deleted the selected rows?", MsgButtons::YesNo,
-             "Confirm Delete") != MsgResult::Yes)
+  if (MsgBoxDefault("Are you sure you want to deleted the selected rows?", MsgButtons::YesNo,
+                    MsgResult::No, "Confirm Delete") != MsgResult::Yes)
     return;
   db::Recordset& rs = list_.PartsRecordset();
   std::vector<int64_t> keys;
@@ -402,8 +404,8 @@ void frmPLPManualPartsEntry::cmdDeleteSelectedRows_Click() {
 }
 
 void frmPLPManualPartsEntry::cmdDeleteAllParts_Click() {
-  if (MsgBox("Are you sure you want to delete all the parts?", MsgButtons::YesNo,
-             "Confirm Delete") != MsgResult::Yes)
+  if (MsgBoxDefault("Are you sure you want to delete all the parts?", MsgButtons::YesNo,
+                    MsgResult::No, "Confirm Delete") != MsgResult::Yes)
     return;
   ConnectToDB();
   DeleteAllParts();

@@ -143,6 +143,7 @@ TEST_F(ManualEntryTest, ListTypedDeletedFromAndSaved) {
   boxes.answer(MsgResult::No);
   click(&s, "cmdDeleteSelectedRows");
   EXPECT_EQ(boxes.shown().back().title, std::optional<std::string>("Confirm Delete"));
+  EXPECT_EQ(boxes.shown().back().defaultButton, std::optional<MsgResult>(MsgResult::No));
   EXPECT_EQ(boxes.shown().back().text, "Are you sure you want to deleted the selected rows?");
   EXPECT_EQ(s.fgManualParts->Rows(), 5);
   boxes.answer(MsgResult::Yes);
@@ -176,9 +177,8 @@ TEST_F(ManualEntryTest, ListTypedDeletedFromAndSaved) {
   EXPECT_EQ(s.panel->txtQuantity->text(), "1");
   EXPECT_EQ(s.panel->txtLength->text(), "60");
 
-  // DELETE ALL PARTS asks first.
+  // DELETE ALL PARTS asks first; Enter (the default) keeps the rows.
   type(s, "70");
-  boxes.answer(MsgResult::No);
   click(&s, "cmdDeleteAllParts");
   EXPECT_EQ(s.fgManualParts->Rows(), 2);
   boxes.answer(MsgResult::Yes);
