@@ -171,6 +171,10 @@ void frmPLPManualPartsEntry::Display() {
     names_.OpenMaterials();
     panel->LoadMaterialCombo(names_);
     panel->LoadPartCombo(names_);
+    // Every opening starts from the design state: the numbers typed last time are gone.
+    for (QLineEdit* e : {panel->txtThickness, panel->txtWidth, panel->txtLength, panel->txtScribes,
+                         panel->txtSpaceBalls})
+      e->clear();
     ConnectToDB();
     DeleteAllParts();
     GetPartsRS();

@@ -187,6 +187,36 @@ TEST_F(ManualEntryTest, ListTypedDeletedFromAndSaved) {
   EXPECT_EQ(s.fgManualParts->Rows(), 1);
 }
 
+TEST_F(ManualEntryTest, SelectedRowsAreDeletedByTheirKeyWhereverItsColumnStands) {
+  {
+    // The key as the last column of the template's table.
+    auto c = db::Connection::open(data() + "\\ManualPartsTemplate.mdb", db::Origin::Own);
+    std::string sql = c->scalar("SELECT sql FROM sqlite_master WHERE name = 'tblParts'").toText();
+    const std::string key = "AutoIDNum INTEGER PRIMARY KEY AUTOINCREMENT,";
+    ASSERT_NE(sql.find(key), std::string::npos);
+    sql.erase(sql.find(key), key.size());
+    sql.insert(sql.rfind(')'), ", AutoIDNum INTEGER PRIMARY KEY AUTOINCREMENT");
+    c->execute("DROP TABLE tblParts");
+    c->execute(sql);
+  }
+  auto& s = open();
+  ASSERT_EQ(s.GridColumnNames().back(), "AUTOIDNUM");
+  for (const char* length : {"30", "40", "50"}) type(s, length);
+  s.fgManualParts->setIsSelected(2, true);
+  click(&s, "cmdDeleteSelectedRows");  // Enter's answer: No
+  EXPECT_EQ(templateRows(), 3);
+  s.fgManualParts->setRow(2);
+  s.fgManualParts->setIsSelected(2, true);
+  boxes.answer(MsgResult::Yes);
+  click(&s, "cmdDeleteSelectedRows");
+  auto c = db::Connection::open(data() + "\\ManualPartsTemplate.mdb", db::Origin::Own);
+  EXPECT_EQ(c->scalar("SELECT COUNT(*) FROM tblParts WHERE LENGTH = 40").toLong(), 0);
+  EXPECT_EQ(templateRows(), 2);
+  EXPECT_EQ(s.fgManualParts->Rows(), 3);
+  // The row that was current is current again when it still exists.
+  EXPECT_EQ(s.fgManualParts->Row(), 2);
+}
+
 TEST_F(ManualEntryTest, RefusalsWriteNothing) {
   auto& s = open();
   for (const char* button : {"cmdSaveToFile", "cmdSaveAndOpen"}) {
@@ -249,6 +279,7 @@ TEST_F(ManualEntryTest, AFailedCopyKeepsTheRowsAndHandsNothingOver) {
 }
 
 TEST_F(ManualEntryTest, FieldSelectionEditsRefusalsSaveAndCancel) {
+  plpDef()->execute("UPDATE tblPartsFileMapping SET UserLabel = 'Colour two' WHERE MainName = 'UF_2'");
   auto& s = open();
   click(&s, "cmdDefineFields");
   ui::Grid& g = *s.fgUserLabels;
@@ -286,6 +317,7 @@ TEST_F(ManualEntryTest, FieldSelectionEditsRefusalsSaveAndCancel) {
   };
   const int uf2 = rowOf("UF_2");
   const QString before = g.TextMatrix(uf2, 3);
+  ASSERT_EQ(before, "Colour two");
   edit(uf2, "   ");
   EXPECT_EQ(texts().back(), parts_processor::kEmptyLabel);
   EXPECT_EQ(g.TextMatrix(uf2, 3), before);
