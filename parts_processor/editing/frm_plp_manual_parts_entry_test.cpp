@@ -257,6 +257,26 @@ TEST_F(ManualEntryTest, SaveAndOpenHandsTheSavedListToTheRunScreen) {
   EXPECT_NE(std::find(calls.begin(), calls.end(), "frmMainCQ.AutoOpenFile " + target), calls.end());
 }
 
+TEST_F(ManualEntryTest, ATargetTheRunScreenHoldsIsClosedThereFirst) {
+  struct Holding : CutListRunStandIn {
+    std::string file;
+    std::string GetCurrentFilename() override { return file; }
+  } run;
+  // The run screen holds the file under another spelling of the same path.
+  run.file = "C:\\CUTLISTS\\.\\Held.tdb";
+  stdfs::copy_file(builtProgramFolder() / "ManualPartsTemplateDefault.mdb",
+                   home() / "C" / "Cutlists" / "Held.tdb");
+  recording.cutListRun.next = &run;
+  auto& s = open();
+  type(s, "30");
+  files.choose("C:\\Cutlists\\Held.tdb");
+  click(&s, "cmdSaveToFile");
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "frmMainCQ.cmdCloseList_Click"), calls.end());
+  auto saved = db::Connection::open("C:\\Cutlists\\Held.tdb", db::Origin::Own);
+  EXPECT_EQ(saved->scalar("SELECT COUNT(*) FROM tblParts").toLong(), 1);
+  recording.cutListRun.next = nullptr;
+}
+
 TEST_F(ManualEntryTest, AFailedCopyKeepsTheRowsAndHandsNothingOver) {
   auto& s = open();
   type(s, "30");
