@@ -43,6 +43,7 @@
 #include "parts_processor/menu/frm_plp_main.h"
 #include "parts_processor/menu/processor_menu.h"
 #include "parts_processor/menu/frm_plp_parts_criteria_delete.h"
+#include "parts_processor/editing/frm_plp_manual_parts_entry.h"
 #include "platform/printing/qt_printer.h"
 #include "platform/ui/controls.h"
 #include "pusher/board_optimisation.h"
@@ -168,6 +169,9 @@ StationOptions ProductionOptions(StationHooks hooks) {
     calls.openRemoval = [&s] {
       s.screens().get<ui::Screen>(screen::frmPLPPartsCriteriaDelete)->Display();
     };
+    calls.openManualEntry = [&s] {
+      s.screens().get<ui::Screen>(screen::frmPLPManualPartsEntry)->Display();
+    };
     return new parts_processor::frmPLPMain(s.parentForm(), std::move(calls));
   };
   // The column mapping screen and its window of default mappings.
@@ -195,6 +199,15 @@ StationOptions ProductionOptions(StationHooks hooks) {
                             [built] { return built->processor->PLPDefPath(); },
                             [mapping](const std::string& e) { mapping()->setFileExtension(e); },
                             [mapping](const std::string& t) { mapping()->LoadADefaultMapping(t); }});
+  };
+  // The manual creation of a parts-list database, over the processor's scratch template.
+  options.screens[screen::frmPLPManualPartsEntry] = [built, &apis](Station& s) -> ui::Screen* {
+    return new parts_processor::frmPLPManualPartsEntry(
+        s.parentForm(), *built->processor,
+        parts_processor::frmPLPManualPartsEntry::Calls{
+            [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Show(); },
+            [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Hide(); },
+            [&apis] { return apis.cutListRun->GetCurrentFilename(); }});
   };
   options.screens[screen::frmPLPImportFilesPath] = [](Station& s) -> ui::Screen* {
     return new parts_processor::frmPLPImportFilesPath(

@@ -63,6 +63,7 @@ inline constexpr char frmPLPPartsCriteriaDelete[] = "frmPLPPartsCriteriaDelete";
 inline constexpr char frmPLPMain[] = "frmPLPMain";
 inline constexpr char frmPLPPartsListMapping[] = "frmPLPPartsListMapping";
 inline constexpr char frmPLPLoadDefaultMapping[] = "frmPLPLoadDefaultMapping";
+inline constexpr char frmPLPManualPartsEntry[] = "frmPLPManualPartsEntry";
 inline constexpr char frmParms[] = "frmParms";
 inline constexpr char frmPartGroupings[] = "frmPartGroupings";
 inline constexpr char frmPathWarning[] = "frmPathWarning";
@@ -162,6 +163,7 @@ inline constexpr const char* kAll[] = {
     frmPLPMain,
     frmPLPPartsListMapping,
     frmPLPLoadDefaultMapping,
+    frmPLPManualPartsEntry,
     frmParms,
     frmPartGroupings,
     frmPathWarning,

@@ -34,6 +34,14 @@ class QtMessageBoxes : public MessageBoxes {
         break;
     }
     if (r.systemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (r.defaultButton) {
+      switch (*r.defaultButton) {
+        case MsgResult::OK: box.setDefaultButton(QMessageBox::Ok); break;
+        case MsgResult::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
+        case MsgResult::Yes: box.setDefaultButton(QMessageBox::Yes); break;
+        case MsgResult::No: box.setDefaultButton(QMessageBox::No); break;
+      }
+    }
     switch (box.exec()) {
       case QMessageBox::Cancel: return MsgResult::Cancel;
       case QMessageBox::Yes: return MsgResult::Yes;
@@ -58,6 +66,15 @@ MsgResult MsgBox(const std::string& text, MsgButtons buttons, std::optional<std:
   return b->show({text, buttons, std::move(title), icon, systemModal});
 }
 
+MsgResult MsgBoxDefault(const std::string& text, MsgButtons buttons, MsgResult defaultButton,
+                        std::optional<std::string> title) {
+  static QtMessageBoxes real;
+  MessageBoxes* b = current() ? current() : &real;
+  MsgRequest request{text, buttons, std::move(title), MsgIcon::None, false};
+  request.defaultButton = defaultButton;
+  return b->show(request);
+}
+
 void setMessageBoxes(MessageBoxes* boxes) { current() = boxes; }
 
 ScriptedMessageBoxes::ScriptedMessageBoxes() : previous_(current()) { setMessageBoxes(this); }
@@ -65,7 +82,7 @@ ScriptedMessageBoxes::~ScriptedMessageBoxes() { setMessageBoxes(previous_); }
 
 MsgResult ScriptedMessageBoxes::show(const MsgRequest& request) {
   shown_.push_back(request);
-  if (answers_.empty()) return defaultAnswer(request.buttons);
+  if (answers_.empty()) return request.defaultButton.value_or(defaultAnswer(request.buttons));
   MsgResult r = answers_.front();
   answers_.pop_front();
   return r;

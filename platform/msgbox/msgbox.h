@@ -18,6 +18,8 @@ struct MsgRequest {
   std::optional<std::string> title;
   MsgIcon icon = MsgIcon::None;
   bool systemModal = false;
+  // The button Enter presses (unset: the first); a scripted box with no answer queued gives it.
+  std::optional<MsgResult> defaultButton{};
 };
 
 class MessageBoxes {
@@ -30,6 +32,9 @@ class MessageBoxes {
 MsgResult MsgBox(const std::string& text, MsgButtons buttons = MsgButtons::OK,
                  std::optional<std::string> title = std::nullopt, MsgIcon icon = MsgIcon::None,
                  bool systemModal = false);
+// The same box with the button Enter presses (a question whose safe answer is No).
+MsgResult MsgBoxDefault(const std::string& text, MsgButtons buttons, MsgResult defaultButton,
+                        std::optional<std::string> title = std::nullopt);
 // The window title a box shows: the one given, else the program's name.
 std::string MsgBoxTitle(const MsgRequest& request);
 
