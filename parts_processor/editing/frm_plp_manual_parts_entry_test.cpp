@@ -22,6 +22,7 @@
 #include "platform/ui/bound_grid.h"
 #include "platform/ui/grid.h"
 #include "shell/parent_form.h"
+#include "tests/support/run_screen.h"
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/ui_test.h"
@@ -245,6 +246,9 @@ TEST_F(ManualEntryTest, CancelledSaveAndOpenKeepsTheScreenAndTheList) {
 }
 
 TEST_F(ManualEntryTest, SaveAndOpenHandsTheSavedListToTheRunScreen) {
+  // The operator comes from the run screen, as CREATE MANUAL PARTS does.
+  PrepareRunList(services().folders, services().settings);
+  apis().shell->ShowCutQueueScreen();
   auto& s = open();
   type(s, "30");
   const std::string target = "C:\\Cutlists\\Run.tdb";
@@ -255,6 +259,10 @@ TEST_F(ManualEntryTest, SaveAndOpenHandsTheSavedListToTheRunScreen) {
   EXPECT_FALSE(menu().Visible());
   // The run screen is asked to open exactly the saved file.
   EXPECT_NE(std::find(calls.begin(), calls.end(), "frmMainCQ.AutoOpenFile " + target), calls.end());
+  // The run screen has it open, with the typed part in its rows.
+  EXPECT_EQ(apis().cutListRun->GetCurrentFilename(), target);
+  auto& run = *station->screens().get<ui::Screen>(screen::frmMainCQ);
+  EXPECT_TRUE(run.Visible());
 }
 
 TEST_F(ManualEntryTest, ATargetTheRunScreenHoldsIsClosedThereFirst) {
