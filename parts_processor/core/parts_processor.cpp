@@ -15,7 +15,8 @@ namespace tsst::parts_processor {
 PartsProcessor::PartsProcessor(const DataFolders& folders, Slot<CutListRunApi>& run,
                                ProcessorHooks hooks)
     : folders_(folders), run_(run), hooks_(std::move(hooks)),
-      settings_([this] { return PLPDefPath(); }) {}
+      settings_([this] { return PLPDefPath(); }),
+      spaceBalls_([this] { return PLPDefPath(); }) {}
 
 const std::string& PartsProcessor::DataFolder() const { return folders_.DataFolder(); }
 
@@ -133,14 +134,14 @@ void PartsProcessor::prepare(const std::string& hint) {
   }
 
   settings_.DeriveMachineFlags();
-  if (hooks_.loadExtraSpaceBalls) hooks_.loadExtraSpaceBalls();
+  spaceBalls_.LoadExtraSpaceBalls();
   settings_.LoadFileExtension();
   settings_.LoadProcessingSettings();
   settings_.LoadDelimiter();
 }
 
 void PartsProcessor::CloseProcessor() {
-  if (hooks_.saveExtraSpaceBalls) hooks_.saveExtraSpaceBalls();
+  spaceBalls_.SaveExtraSpaceBalls();
   settings_.SaveProcessingSettings();
   if (hooks_.unloadAddParts) hooks_.unloadAddParts();
   if (hooks_.unloadMenu) hooks_.unloadMenu();

@@ -3,8 +3,7 @@
 // databases restored from their defaults, the availability decided), its preparation before the
 // menu opens, its exit, and the hand-over of a saved list to the run screen. It owns the
 // processor's settings and is the one writer of PLPAvailable. The screens built later (the
-// menu, the add-parts screen, the space-ball thresholds) reach it through hooks until they
-// exist; the menu and the automatic conversion keep the stand-in's answers.
+// menu, the add-parts screen) reach it through hooks until they exist; the menu and the automatic conversion keep the stand-in's answers.
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "config/api/subsystem_api.h"
 #include "parts_processor/api/processor_api.h"
 #include "parts_processor/core/processor_settings.h"
+#include "parts_processor/core/space_balls.h"
 
 namespace tsst {
 class CutListRunApi;
@@ -30,9 +30,6 @@ inline constexpr const char* kConversionTemplateDefault = "TOPartsFileTemplateDe
 
 // What the processor calls of screens that are not its own or not built yet.
 struct ProcessorHooks {
-  // The space-ball length thresholds (ExtraSpaceBalls3/4).
-  std::function<void()> loadExtraSpaceBalls;
-  std::function<void()> saveExtraSpaceBalls;
   // Unloading the add-parts screen and the menu.
   std::function<void()> unloadAddParts;
   std::function<void()> unloadMenu;
@@ -89,6 +86,8 @@ class PartsProcessor : public ProcessorStandIn {
 
   ProcessorSettings& settings() { return settings_; }
   ProcessorHooks& hooks() { return hooks_; }
+  // The space-ball thresholds, loaded at every preparation and saved at the close.
+  SpaceBallThresholds& spaceBalls() { return spaceBalls_; }
   const std::string& DataFolder() const;
 
  private:
@@ -99,6 +98,7 @@ class PartsProcessor : public ProcessorStandIn {
   Slot<CutListRunApi>& run_;
   ProcessorHooks hooks_;
   ProcessorSettings settings_;
+  SpaceBallThresholds spaceBalls_;
   bool available_ = false;
   std::string prefix_;
   std::vector<std::string> prefixes_{std::string()};

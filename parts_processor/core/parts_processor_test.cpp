@@ -32,8 +32,6 @@ class ProcessorTest : public ::testing::Test {
     stdfs::create_directories(data);
     run.setRecorder([this](const std::string& call) { calls.push_back(call); });
     ProcessorHooks& h = processor.hooks();
-    h.loadExtraSpaceBalls = [this] { calls.push_back("LoadExtraSpaceBalls"); };
-    h.saveExtraSpaceBalls = [this] { calls.push_back("SaveExtraSpaceBalls"); };
     h.unloadAddParts = [this] { calls.push_back("Unload frmPLPAddParts"); };
     h.unloadMenu = [this] { calls.push_back("Unload frmPLPMain"); };
     h.parmsDone = [this] { calls.push_back("frmParms.cmdDone_Click"); };
@@ -72,7 +70,8 @@ TEST_F(ProcessorTest, FirstStartCopiesTheThreeDefaultsAndPreparesTheProcessor) {
   EXPECT_EQ(processor.UserFieldCount(), 20);
   EXPECT_EQ(processor.settings().AskIfValidSetting(), 1);
   EXPECT_EQ(processor.settings().DelimiterSetting(), ",");
-  EXPECT_EQ(calls, (std::vector<std::string>{"LoadExtraSpaceBalls"}));
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(processor.spaceBalls().count(), 2);
   EXPECT_TRUE(boxes.texts().empty());
 }
 
@@ -211,11 +210,29 @@ TEST_F(ProcessorTest, ClosingSavesTheProcessingSettingsAndUnloadsTheScreens) {
   processor.settings().setMappingSkipLinesSetting(4);
   calls.clear();
   processor.CloseProcessor();
-  EXPECT_EQ(calls, (std::vector<std::string>{"SaveExtraSpaceBalls", "Unload frmPLPAddParts",
+  EXPECT_EQ(calls, (std::vector<std::string>{"Unload frmPLPAddParts",
                                              "Unload frmPLPMain"}));
   EXPECT_EQ(setting("ConvertLengthType"), "1");
   EXPECT_EQ(setting("NoQuantityField"), "0");
   EXPECT_EQ(setting("MappingSkipFirstXLines"), "4");
+}
+
+TEST_F(ProcessorTest, SpaceBallThresholdsAreLoadedWhenPreparedAndSavedWhenClosed) {
+  for (const char* f : {"PLPDef.mdb", "ManualPartsTemplate.mdb", "TOPartsFileTemplate.mdb"})
+    stdfs::copy_file(test::builtProgramFolder() / (std::string(f).substr(0, std::string(f).size() - 4) + "Default.mdb"), data / f);
+  open()->execute("UPDATE tblSettings SET SettingValue = ' 50 ' WHERE SettingName = 'ExtraSpaceBalls3'");
+  open()->execute("DELETE FROM tblSettings WHERE SettingName = 'ExtraSpaceBalls4'");
+  processor.InitPartsListProcessor();
+  EXPECT_EQ(processor.spaceBalls().ExtraSpaceBallLength(1), "50");
+  EXPECT_EQ(processor.spaceBalls().ExtraSpaceBallLength(2), "");
+  processor.spaceBalls().setExtraSpaceBallLength(1, " 70 ");
+  processor.spaceBalls().setExtraSpaceBallLength(2, "90");
+  processor.CloseProcessor();
+  EXPECT_EQ(setting("ExtraSpaceBalls3"), "70");
+  // A missing row is not created, so its threshold is not kept.
+  EXPECT_EQ(open()->scalar("SELECT COUNT(*) FROM tblSettings WHERE SettingName = 'ExtraSpaceBalls4'").toLong(), 0);
+  processor.PrepareProcessor("");
+  EXPECT_EQ(processor.spaceBalls().ExtraSpaceBallLength(2), "");
 }
 
 TEST_F(ProcessorTest, HandingASavedListToTheRunScreen) {
@@ -223,7 +240,7 @@ TEST_F(ProcessorTest, HandingASavedListToTheRunScreen) {
   calls.clear();
   // Cancelled save: the processor closes and the configuration screen is left; nothing opens.
   processor.OpenSavedFileInRunScreen();
-  EXPECT_EQ(calls, (std::vector<std::string>{"SaveExtraSpaceBalls", "Unload frmPLPAddParts",
+  EXPECT_EQ(calls, (std::vector<std::string>{"Unload frmPLPAddParts",
                                              "Unload frmPLPMain", "frmParms.cmdDone_Click",
                                              "frmMainCQ.AutoOpenFile "}));
   calls.clear();

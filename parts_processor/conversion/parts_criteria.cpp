@@ -1,0 +1,157 @@
+#include "parts_processor/conversion/parts_criteria.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include "parts_processor/conversion/parts_file_lines.h"
+#include "parts_processor/conversion/scribe_lists.h"
+#include "parts_processor/core/space_balls.h"
+#include "platform/db/database.h"
+#include "platform/msgbox/msgbox.h"
+#include "platform/vb/vb.h"
+
+namespace tsst::parts_processor {
+
+namespace {
+
+void showError(const std::exception& e) {
+  if (const auto* v = dynamic_cast<const vb::Error*>(&e))
+    MsgBox(v->report("Error: "));
+  else
+    MsgBox(vb::Error(5, e.what()).report("Error: "));
+}
+
+struct Line {
+  int64_t id;
+  db::Value width, length;
+  bool switched;
+  std::string scribes;
+  bool reversed;
+};
+
+}  // namespace
+
+bool ApplyPartsCriteria(const std::shared_ptr<db::Connection>& db,
+                        const CriteriaSwitches& switches,
+                        std::array<std::string, 2>& thresholdTexts) {
+  try {
+    if (db->scalar("SELECT COUNT(*) FROM tblPartsFileProcessTemplate").toLong() < 1) {
+      MsgBox("There are no parts.");
+      return false;
+    }
+    std::array<double, 2> thresholds{};
+    if (switches.spaceBallsEnabled) {
+      auto texts = thresholdTexts;
+      std::string message;
+      if (!ValidateExtraSpaceBalls(texts, thresholds, message)) {
+        if (!message.empty()) MsgBox(message);
+        return false;
+      }
+      thresholdTexts = texts;
+    }
+
+    // The lines, grouped by part name in any letter case, in table order.
+    std::vector<Line> lines;
+    std::unordered_map<std::string, std::vector<size_t>> byPart;
+    for (auto rs = db::Recordset::query(
+             db,
+             "SELECT ProcessRowID, PART, WIDTH, LENGTH, Dimensions_Switched, SCRIBES, "
+             "Scribes_Reversed FROM tblPartsFileProcessTemplate ORDER BY ProcessRowID");
+         !rs.eof(); rs.moveNext()) {
+      byPart[vb::UCase(rs.value(1).toText())].push_back(lines.size());
+      lines.push_back(Line{rs.value(0).toLong(), rs.value(2), rs.value(3), rs.value(4).toBool(),
+                           rs.value(5).toText(), rs.value(6).toBool()});
+    }
+
+    db->beginTransaction();
+    try {
+      db->execute(std::string("UPDATE tblPartsFileProcessTemplate SET ValidPart = 1, B_Grade = 0, "
+                              "PocketHoles = 0, Panel = 0, Process = 1, SpaceBalls = ''") +
+                  (switches.scribesEnabled ? "" : ", Scribes = ''"));
+      if (!switches.scribesEnabled)
+        for (auto& l : lines) l.scribes.clear();
+
+      for (auto rs = db::Recordset::query(db,
+                                          "SELECT Part, Switch_Dims, Reverse_Scribes, Process, "
+                                          "Valid_Part, B_Grade, Pocket_Holes, Panel, "
+                                          "Min_Panel_Width, Space_Ball_Loc FROM tblPartsCriteria "
+                                          "ORDER BY Part");
+           !rs.eof(); rs.moveNext()) {
+        const auto found = byPart.find(vb::UCase(rs.value(0).toText()));
+        if (found == byPart.end()) continue;
+        const bool switchDims = rs.value(1).toBool();
+        const bool reverse = rs.value(2).toBool();
+        const int64_t process = rs.value(3).toLong();
+        const bool valid = rs.value(4).toBool();
+        const bool bGrade = switches.bGradeAllowed && rs.value(5).toBool();
+        const bool pocket = switches.pocketHolesEnabled && rs.value(6).toBool();
+        const bool panel = switches.panelsAllowed && rs.value(7).toBool();
+        const double minPanelWidth = rs.value(8).toDouble();
+        const double firstBall = rs.value(9).toDouble();
+        for (size_t index : found->second) {
+          Line& l = lines[index];
+          if (switchDims != l.switched) {
+            const double w = l.width.toDouble();
+            const double len = l.length.toDouble();
+            l.width = len;
+            l.length = w;
+            l.switched = switchDims;
+          }
+          const double length = l.length.toDouble();
+          std::string list = vb::Trim(l.scribes);
+          if (!list.empty()) {
+            list = CheckForRemoveEndScribe(RemoveZeros(list), length);
+            if (reverse != l.reversed) {
+              list = vb::Trim(list);
+              if (!list.empty()) {
+                list = ReverseScribeList(list, length);
+                l.reversed = reverse;
+              }
+            }
+            l.scribes = list;
+          }
+          const std::string spaceBalls =
+              switches.spaceBallsEnabled ? ComputeSpaceBallPositions(length, firstBall, thresholds)
+                                         : "";
+          db->execute(
+              "UPDATE tblPartsFileProcessTemplate SET WIDTH = ?, LENGTH = ?, "
+              "Dimensions_Switched = ?, SCRIBES = ?, Scribes_Reversed = ?, Process = ?, "
+              "ValidPart = ?, B_Grade = ?, PocketHoles = ?, Panel = ?, SpaceBalls = ? "
+              "WHERE ProcessRowID = ?",
+              {l.width, l.length, db::Value(l.switched), l.scribes, db::Value(l.reversed),
+               db::Value(static_cast<long long>(process)), db::Value(valid), db::Value(bGrade),
+               db::Value(pocket),
+               db::Value(panel && l.width.toDouble() >= minPanelWidth), spaceBalls,
+               db::Value(static_cast<long long>(l.id))});
+        }
+      }
+    } catch (...) {
+      // The lines saved before the failure keep their changes.
+      db->commit();
+      throw;
+    }
+    db->commit();
+    return true;
+  } catch (const std::exception& e) {
+    showError(e);
+  }
+  return false;
+}
+
+void TrimProcessFolders(const std::shared_ptr<db::Connection>& db) {
+  db->execute("UPDATE tblProcesses SET SaveFileTo = TRIM(COALESCE(SaveFileTo, ''), ' ')");
+}
+
+std::string SetProcessDropDown(const std::shared_ptr<db::Connection>& db) {
+  std::string list;
+  auto rs = db::Recordset::query(db,
+                                 "SELECT AutoID, Description FROM tblProcesses ORDER BY "
+                                 "Description");
+  if (rs.eof()) throw vb::Error(3021, "Either BOF or EOF is True, or the current record has been deleted.");
+  for (; !rs.eof(); rs.moveNext())
+    list += "#" + rs.value(0).toText() + ";" + rs.value(1).toText() + "|";
+  list.pop_back();
+  return list;
+}
+
+}  // namespace tsst::parts_processor

@@ -1,0 +1,252 @@
+#include "parts_processor/conversion/parts_file_import.h"
+
+#include "parts_processor/conversion/parts_file_lines.h"
+#include "parts_processor/conversion/scribe_lists.h"
+#include "parts_processor/core/processor_tools.h"
+#include "platform/db/database.h"
+#include "platform/msgbox/msgbox.h"
+#include "platform/vb/vb.h"
+
+namespace tsst::parts_processor {
+
+namespace {
+
+constexpr const char* kTemplate = "tblPartsFileProcessTemplate";
+
+std::string quoted(const std::string& name) {
+  std::string out = "\"";
+  for (char c : name) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::vector<std::string> splitAt(const std::string& line, const std::string& delimiter) {
+  std::vector<std::string> pieces;
+  if (delimiter.empty()) return {line};
+  size_t start = 0;
+  while (true) {
+    const size_t at = line.find(delimiter, start);
+    if (at == std::string::npos) {
+      pieces.push_back(line.substr(start));
+      return pieces;
+    }
+    pieces.push_back(line.substr(start, at - start));
+    start = at + delimiter.size();
+  }
+}
+
+std::string trimBlanks(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && s[b] == ' ') ++b;
+  while (e > b && s[e - 1] == ' ') --e;
+  return s.substr(b, e - b);
+}
+
+std::string withoutQuotes(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (c != '"') out += c;
+  return out;
+}
+
+void showError(const std::exception& e) {
+  if (const auto* v = dynamic_cast<const vb::Error*>(&e))
+    MsgBox(v->report("Error: "));
+  else
+    MsgBox(vb::Error(5, e.what()).report("Error: "));
+}
+
+}  // namespace
+
+PartsFileImport::PartsFileImport(std::shared_ptr<db::Connection> plpDef, ImportLog log)
+    : db_(std::move(plpDef)), log_(std::move(log)) {}
+
+void PartsFileImport::LoadMapping() {
+  mapping_.clear();
+  auto rs = db::Recordset::query(
+      db_, "SELECT PF_Col, MainName, DataType, UserLabel FROM tblPartsFileMapping ORDER BY IDNum");
+  generateLineNumbers_ = true;
+  quantityNotMapped_ = true;
+  for (; !rs.eof(); rs.moveNext()) {
+    MappedField f{rs.value("PF_Col").toLong(), rs.value("MainName").toText(),
+                  rs.value("DataType").toText(), rs.value("UserLabel").toText()};
+    const std::string name = vb::UCase(f.mainName);
+    if (f.pfCol > 0 && name == "SEQ_NUM") generateLineNumbers_ = false;
+    if (f.pfCol > 0 && name == "QUANTITY") quantityNotMapped_ = false;
+    mapping_.push_back(std::move(f));
+  }
+}
+
+void PartsFileImport::DeleteAllPartsFromTemplateFile() {
+  db_->execute("DELETE FROM tblPartsFileProcessTemplate");
+}
+
+void PartsFileImport::UpdateLastFileOpenedName(const std::string& fileTitle) {
+  const size_t dot = fileTitle.rfind('.');
+  lastFileOpenedName_ = dot == std::string::npos ? fileTitle : fileTitle.substr(0, dot);
+}
+
+void PartsFileImport::loadKnownNames() {
+  parts_.clear();
+  materials_.clear();
+  for (auto rs = db::Recordset::query(db_, "SELECT Part FROM tblPartsCriteria"); !rs.eof();
+       rs.moveNext())
+    parts_.insert(vb::UCase(rs.value(0).toText()));
+  for (auto rs = db::Recordset::query(db_, "SELECT Material FROM tblMaterials"); !rs.eof();
+       rs.moveNext())
+    materials_.insert(vb::UCase(rs.value(0).toText()));
+}
+
+void PartsFileImport::CheckForNewPart(const std::string& partName, long askIfValid) {
+  if (parts_.count(vb::UCase(partName))) return;
+  bool valid = true;
+  if (askIfValid == 1) {
+    // The rows stored so far stay stored while the operator answers.
+    const bool open = db_->inTransaction();
+    if (open) db_->commit();
+    valid = MsgBox("The Part name: '" + partName +
+                       "' is a new Part Name. Would you like this Part output to the Tala Stop?",
+                   MsgButtons::YesNo, "New Part Name") == MsgResult::Yes;
+    if (open) db_->beginTransaction();
+  }
+  db_->execute("INSERT INTO tblPartsCriteria (Part, Valid_Part) VALUES (?, ?)",
+               {partName, db::Value(valid)});
+  parts_.insert(vb::UCase(partName));
+}
+
+void PartsFileImport::CheckForNewMaterial(const std::string& material) {
+  if (materials_.count(vb::UCase(material))) return;
+  db_->execute("INSERT INTO tblMaterials (Material) VALUES (?)", {material});
+  materials_.insert(vb::UCase(material));
+}
+
+bool PartsFileImport::OpenCommaDelimitedPartsFile(const std::string& path,
+                                                  const std::string& fileTitle,
+                                                  const std::string& delimiter, long skip,
+                                                  int lengthOption, long askIfValid) {
+  bool result = false;
+  try {
+    const auto text = ReadPartsFileText(path);
+    const std::vector<std::string> lines =
+        text ? RetainedPartsLines(*text) : std::vector<std::string>{};
+    if (static_cast<long>(lines.size()) <= skip) {
+      MsgBox("NO DATA FOUND IN THE FILE:\r\n" + path);
+      return false;
+    }
+    const std::string fileName = PartsFileName(fileTitle);
+    const LengthConversion conversion = LengthConversionFor(lengthOption);
+    if (log_.clearLog) log_.clearLog();
+    loadKnownNames();
+
+    // The insert's columns: the file name, each mapped field (a mapped FILENAME replaces the
+    // title's name), then the line number and quantity when the file has none. Column names
+    // come from the table's own schema and are quoted.
+    std::vector<const MappedField*> mapped;
+    for (const auto& f : mapping_)
+      if (f.pfCol > 0) mapped.push_back(&f);
+    std::vector<std::string> columns{db_->column(kTemplate, "FileName")};
+    std::vector<size_t> slotOf;
+    for (const auto* f : mapped) {
+      const std::string c = db_->column(kTemplate, f->mainName);
+      size_t slot = columns.size();
+      for (size_t i = 0; i < columns.size(); ++i)
+        if (vb::UCase(columns[i]) == vb::UCase(c)) slot = i;
+      if (slot == columns.size()) columns.push_back(c);
+      slotOf.push_back(slot);
+    }
+    size_t seqSlot = 0, quantitySlot = 0;
+    if (generateLineNumbers_) {
+      seqSlot = columns.size();
+      columns.push_back(db_->column(kTemplate, "SEQ_NUM"));
+    }
+    if (quantityNotMapped_) {
+      quantitySlot = columns.size();
+      columns.push_back(db_->column(kTemplate, "Quantity"));
+    }
+    std::string sql = "INSERT INTO " + quoted(kTemplate) + " (";
+    std::string marks;
+    for (size_t i = 0; i < columns.size(); ++i) {
+      sql += (i ? ", " : "") + quoted(columns[i]);
+      marks += i ? ", ?" : "?";
+    }
+    sql += ") VALUES (" + marks + ")";
+
+    bool someRejected = false;
+    long lineCounter = 0;
+    db_->beginTransaction();
+    try {
+      for (size_t n = static_cast<size_t>(skip); n < lines.size(); ++n) {
+        std::vector<std::string> pieces = splitAt(lines[n], delimiter);
+        const long count = static_cast<long>(pieces.size());
+        bool valid = true;
+        for (const auto* f : mapped) {
+          std::string value;
+          if (f->pfCol <= count) {
+            std::string& piece = pieces[static_cast<size_t>(f->pfCol - 1)];
+            value = trimBlanks(withoutQuotes(piece));
+            if (vb::UCase(f->mainName) == "MATERIAL" && value.empty()) value = "NONE";
+            piece = value;
+          }
+          std::string message;
+          if (!CheckForValidData(f->pfCol, count, f->mainName, value, f->dataType, message,
+                                 f->userLabel)) {
+            if (valid && log_.addInfo) {
+              log_.addInfo("\r\n\r\nThe following errors were found in row " +
+                           std::to_string(n + 1) +
+                           " of the parts file, the data in this row was ignored.\r\n\r\n");
+              log_.addInfo("The row contains: " + lines[n] + "\r\n\r\n");
+            }
+            valid = false;
+            if (log_.addInfo) log_.addInfo(message);
+          }
+        }
+        if (!valid) {
+          someRejected = true;
+          continue;
+        }
+        std::vector<db::Value> values(columns.size());
+        values[0] = fileName;
+        for (size_t i = 0; i < mapped.size(); ++i) {
+          const MappedField& f = *mapped[i];
+          const std::string& value = pieces[static_cast<size_t>(f.pfCol - 1)];
+          const std::string name = vb::UCase(f.mainName);
+          if (name == "WIDTH" || name == "LENGTH" || name == "THICKNESS") {
+            const double v = *EntryNumber(value);
+            values[slotOf[i]] = conversion.factor != 1
+                                    ? vb::Round(v * conversion.factor, conversion.decimals)
+                                    : vb::Round(v, 6);
+          } else if (name == "SCRIBES") {
+            values[slotOf[i]] = conversion.factor != 1
+                                    ? ConvertScribeUnits(value, conversion.factor,
+                                                         conversion.decimals)
+                                    : value;
+          } else {
+            values[slotOf[i]] = trimBlanks(value);
+          }
+          if (name == "PART") CheckForNewPart(value, askIfValid);
+          if (name == "MATERIAL") CheckForNewMaterial(value);
+        }
+        if (generateLineNumbers_) values[seqSlot] = ++lineCounter;
+        if (quantityNotMapped_) values[quantitySlot] = 1L;
+        db_->execute(sql, values);
+      }
+    } catch (...) {
+      // What was stored before the failure stays stored.
+      db_->commit();
+      throw;
+    }
+    db_->commit();
+    if (someRejected) {
+      if (log_.display) log_.display();
+    } else {
+      result = true;
+    }
+  } catch (const std::exception& e) {
+    showError(e);
+  }
+  return result;
+}
+
+}  // namespace tsst::parts_processor

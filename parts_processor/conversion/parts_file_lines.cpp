@@ -1,0 +1,157 @@
+#include "parts_processor/conversion/parts_file_lines.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "parts_processor/core/processor_tools.h"
+#include "platform/fs/paths.h"
+#include "platform/vb/vb.h"
+
+namespace tsst::parts_processor {
+
+namespace stdfs = std::filesystem;
+
+namespace {
+
+std::string trimBlanks(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && s[b] == ' ') ++b;
+  while (e > b && s[e - 1] == ' ') --e;
+  return std::string(s.substr(b, e - b));
+}
+
+std::string without(std::string_view s, char c) {
+  std::string out;
+  out.reserve(s.size());
+  for (char ch : s)
+    if (ch != c) out += ch;
+  return out;
+}
+
+std::string upper(const std::string& s) { return vb::UCase(s); }
+
+}  // namespace
+
+std::optional<std::string> ReadPartsFileText(const std::string& path) {
+  const auto mapped = fs::mapPath(path);
+  if (!mapped) return std::nullopt;
+  std::error_code ec;
+  const stdfs::path file = stdfs::canonical(*mapped, ec);
+  if (ec || !stdfs::is_regular_file(stdfs::symlink_status(file, ec))) return std::nullopt;
+  auto text = fs::readFile(file);
+  if (!text) return std::nullopt;
+  if (!text->empty() && text->find('\r') == std::string::npos) {
+    std::string rewritten;
+    rewritten.reserve(text->size() + text->size() / 16);
+    for (char c : *text) {
+      if (c == '\n') rewritten += '\r';
+      rewritten += c;
+    }
+    const auto mode = stdfs::status(file, ec).permissions();
+    if (!ec) fs::writeFileAtomic(file, rewritten, mode);
+    *text = std::move(rewritten);
+  }
+  return text;
+}
+
+std::vector<std::string> RetainedPartsLines(std::string_view text) {
+  std::vector<std::string> lines;
+  auto keep = [&](std::string_view raw) {
+    std::string line = without(trimBlanks(raw), '\'');
+    if (line.empty()) return;
+    if (trimBlanks(without(line, ',')).size() < 2) return;
+    lines.push_back(std::move(line));
+  };
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t cr = text.find('\r', start);
+    if (cr == std::string_view::npos) {
+      keep(text.substr(start));
+      break;
+    }
+    keep(text.substr(start, cr - start));
+    start = cr + 1;
+    if (start < text.size() && text[start] == '\n') ++start;
+  }
+  return lines;
+}
+
+std::string PartsFileName(const std::string& fileTitle) {
+  const std::string t = trimBlanks(fileTitle);
+  if (t.size() > 4 && t[t.size() - 4] == '.') return t.substr(0, t.size() - 4);
+  return t;
+}
+
+bool CheckForValidData(long column, long columnCount, const std::string& mainName,
+                       const std::string& value, const std::string& dataType,
+                       std::string& message, const std::string& userLabel) {
+  const std::string padded = " " + std::to_string(column);
+  const std::string type = upper(dataType);
+  const std::string name = upper(mainName);
+  if (column > columnCount) {
+    message = userLabel + " is mapped to column " + std::to_string(column) +
+              ", but the column does not exist in this row. ";
+    return false;
+  }
+  const std::string notNumber = "The data in column " + padded + " for " + userLabel +
+                                " can not be evaluated as a number. ";
+  if (type == "LONG") {
+    const auto v = EntryNumber(value);
+    if (!v) {
+      message = notNumber;
+      return false;
+    }
+    if (vb::CLng(*v) < 0) {
+      message = "The data in column " + padded + " for " + userLabel + " must be >=0. ";
+      return false;
+    }
+    return true;
+  }
+  if (type == "DOUBLE") {
+    const auto v = EntryNumber(value);
+    if (!v) {
+      message = notNumber;
+      return false;
+    }
+    if ((name == "WIDTH" || name == "LENGTH") && !(*v > 0)) {
+      message = "The data in column " + padded + " for " + userLabel + " must be > 0. ";
+      return false;
+    }
+    if (name == "THICKNESS" && *v < 0) {
+      message = "The data in column " + padded + " for " + userLabel + " must be >= 0. ";
+      return false;
+    }
+    return true;
+  }
+  if (name == "PART" && value.empty()) {
+    message = "There was no " + userLabel + " data in column " + padded + ". ";
+    return false;
+  }
+  return true;
+}
+
+LengthConversion LengthConversionFor(int option) {
+  if (option == 1) return {25.4, 3};
+  if (option == 2) return {1 / 25.4, 4};
+  return {1, 6};
+}
+
+std::string RemoveZeros(const std::string& list) {
+  if (list.find('|') == std::string::npos) return list;
+  std::string out;
+  size_t start = 0;
+  while (true) {
+    const size_t bar = list.find('|', start);
+    const std::string piece =
+        list.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+    const auto v = EntryNumber(piece);
+    if (!v) throw vb::Error(13, "Type mismatch");
+    if (*v != 0) out += piece + "|";
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+  if (!out.empty()) out.pop_back();
+  return out;
+}
+
+}  // namespace tsst::parts_processor
