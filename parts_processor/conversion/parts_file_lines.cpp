@@ -62,17 +62,7 @@ std::vector<std::string> RetainedPartsLines(std::string_view text) {
     if (trimBlanks(without(line, ',')).size() < 2) return;
     lines.push_back(std::move(line));
   };
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t cr = text.find('\r', start);
-    if (cr == std::string_view::npos) {
-      keep(text.substr(start));
-      break;
-    }
-    keep(text.substr(start, cr - start));
-    start = cr + 1;
-    if (start < text.size() && text[start] == '\n') ++start;
-  }
+  ForEachPartsLine(text, keep);
   return lines;
 }
 

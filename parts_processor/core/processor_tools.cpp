@@ -97,6 +97,20 @@ bool ValidateLongEntry(const std::string& fieldName, const std::string& text, lo
                     std::to_string(bound), orEqual, message);
 }
 
+void ForEachPartsLine(std::string_view text, const std::function<void(std::string_view)>& each) {
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t cr = text.find('\r', start);
+    if (cr == std::string_view::npos) {
+      each(text.substr(start));
+      return;
+    }
+    each(text.substr(start, cr - start));
+    start = cr + 1;
+    if (start < text.size() && text[start] == '\n') ++start;
+  }
+}
+
 std::string FolderOfPath(const std::string& path) {
   const auto slash = path.rfind('\\');
   return slash == std::string::npos ? path : path.substr(0, slash);

@@ -2,8 +2,10 @@
 // The parts-list processor's tools, used by its own screens and by the parts-list editing
 // screens: the entry checks over one number test, the folder of a path, the refusal of the
 // processor's own databases and the fitting of a grid to its contents.
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tsst::ui {
 class Grid;
@@ -23,6 +25,11 @@ bool ValidateDoubleEntry(const std::string& fieldName, const std::string& text, 
                          double bound, bool orEqual, std::string& message);
 bool ValidateLongEntry(const std::string& fieldName, const std::string& text, long& value,
                        long bound, bool orEqual, std::string& message);
+
+// The lines of a parts list as the processor reads them: a carriage return ends a line and a
+// line feed right after it belongs to it (a line feed alone ends nothing); the last line needs
+// no end. Each line is handed on as it stands, empty ones too.
+void ForEachPartsLine(std::string_view text, const std::function<void(std::string_view)>& each);
 
 // The text before the last "\" of path (path itself when it holds none).
 std::string FolderOfPath(const std::string& path);

@@ -53,23 +53,13 @@ ParsedPartsFile ParsePartsText(std::string_view text, const std::string& delimit
   ParsedPartsFile r;
   r.skipped = skip;
   std::vector<std::string_view> lines;
-  size_t start = 0;
   auto keep = [&](std::string_view line) {
     size_t b = 0, e = line.size();
     while (b < e && line[b] == ' ') ++b;
     while (e > b && line[e - 1] == ' ') --e;
     if (e > b) lines.push_back(line.substr(b, e - b));
   };
-  while (start < text.size()) {
-    const size_t cr = text.find('\r', start);
-    if (cr == std::string_view::npos) {
-      keep(text.substr(start));
-      break;
-    }
-    keep(text.substr(start, cr - start));
-    start = cr + 1;
-    if (start < text.size() && text[start] == '\n') ++start;
-  }
+  ForEachPartsLine(text, keep);
   const long n = static_cast<long>(lines.size());
   if (n <= skip) return r;
   std::vector<std::vector<std::string_view>> split;
