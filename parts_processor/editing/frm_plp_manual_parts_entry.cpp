@@ -421,42 +421,35 @@ void frmPLPManualPartsEntry::cmdDeleteAllParts_Click() {
   trap([&] { panel->SetUserFieldsToShow(); });
 }
 
-std::optional<std::string> frmPLPManualPartsEntry::askPath() {
+std::optional<std::string> frmPLPManualPartsEntry::askSaveTarget() {
+  if (!list_.hasParts()) {
+    MsgBox(kNoParts, MsgButtons::OK);
+    return std::nullopt;
+  }
   FileSaveRequest request;
   request.filter = kSaveFilter;
   request.title = kSaveTitle;
   request.initialFolder = "C:\\Cutlists";
   auto chosen = SaveFileDialog(request);
   if (!chosen || chosen->empty()) return std::nullopt;
-  return withDefaultExtension(*chosen);
+  std::string path = withDefaultExtension(*chosen);
+  if (processor_.IsProcessorDatabase(path)) {
+    MsgBox(kProcessorDatabaseRefusal, MsgButtons::OK);
+    return std::nullopt;
+  }
+  return path;
 }
 
 void frmPLPManualPartsEntry::cmdSaveToFile_Click() {
-  if (!list_.hasParts()) {
-    MsgBox(kNoParts, MsgButtons::OK);
-    return;
-  }
-  const auto path = askPath();
+  const auto path = askSaveTarget();
   if (!path) return;
-  if (processor_.IsProcessorDatabase(*path)) {
-    MsgBox(kProcessorDatabaseRefusal, MsgButtons::OK);
-    return;
-  }
   CreatePartsFile(*path, titleOf(*path));
 }
 
 void frmPLPManualPartsEntry::cmdSaveAndOpen_Click() {
-  if (!list_.hasParts()) {
-    MsgBox(kNoParts, MsgButtons::OK);
-    return;
-  }
-  const auto path = askPath();
   // A cancelled dialog keeps the screen and the typed list.
+  const auto path = askSaveTarget();
   if (!path) return;
-  if (processor_.IsProcessorDatabase(*path)) {
-    MsgBox(kProcessorDatabaseRefusal, MsgButtons::OK);
-    return;
-  }
   // Only a list that reached its file goes to the run screen.
   if (!CreatePartsFile(*path, titleOf(*path))) return;
   processor_.setSaveAndOpenPath(*path);

@@ -94,7 +94,9 @@ class frmPLPManualPartsEntry : public ui::Screen {
  private:
   template <class F>
   bool trap(F&& step);
-  std::optional<std::string> askPath();
+  // The list has parts and the operator chose a file that is not one of the processor's own;
+  // otherwise says why (nothing for a cancelled dialog) and answers none.
+  std::optional<std::string> askSaveTarget();
   void reopenKeepingRows();
   void LoadMappingGrid();
   void applyMapping();

@@ -11,6 +11,13 @@ namespace tsst::parts_processor {
 
 namespace {
 
+// A stored whole number, 0 when Null; a stored Yes/No, false when Null.
+long longOrZero(const db::Recordset& rs, const char* field) {
+  const auto v = rs.stored(field);
+  return v.isNull() ? 0 : static_cast<long>(v.toLong());
+}
+bool yes(const db::Recordset& rs, const char* field) { return longOrZero(rs, field) != 0; }
+
 std::string trimBlanks(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && s[b] == ' ') ++b;
@@ -120,8 +127,8 @@ std::vector<MappingRow> ReadMappingRows(db::Connection& conn) {
     m.idNum = static_cast<long>(rs.stored("IDNum").toLong());
     m.mainName = rs.text("MainName");
     m.userLabel = rs.text("UserLabel");
-    m.pfCol = rs.stored("PF_Col").isNull() ? 0 : static_cast<long>(rs.stored("PF_Col").toLong());
-    m.required = !rs.stored("RequiredField").isNull() && rs.stored("RequiredField").toLong() != 0;
+    m.pfCol = longOrZero(rs, "PF_Col");
+    m.required = yes(rs, "RequiredField");
     if (m.idNum != static_cast<long>(rows.size()) + 1) throw vb::subscriptError(kSource);
     rows.push_back(std::move(m));
   }
@@ -271,8 +278,8 @@ bool StoredMappingHasErrors(const std::string& plpDefPath, std::string& report) 
       m.idNum = static_cast<long>(rs.stored("IDNum").toLong());
       m.mainName = rs.text("MainName");
       m.userLabel = rs.text("UserLabel");
-      m.pfCol = rs.stored("PF_Col").isNull() ? 0 : static_cast<long>(rs.stored("PF_Col").toLong());
-      m.required = !rs.stored("RequiredField").isNull() && rs.stored("RequiredField").toLong() != 0;
+      m.pfCol = longOrZero(rs, "PF_Col");
+      m.required = yes(rs, "RequiredField");
       rows.push_back(std::move(m));
     }
     report = CheckStoredMapping(rows);
@@ -334,8 +341,7 @@ std::vector<DefaultMappingEntry> GetDefaultMappings(db::Connection& conn) {
     e.extension = rs.text("Extension");
     e.description = rs.text("Description");
     e.tableName = rs.text("DefaultTableName");
-    e.firstRowIsNotPart = !rs.stored("FirstRowIsNotPart").isNull() &&
-                          rs.stored("FirstRowIsNotPart").toLong() != 0;
+    e.firstRowIsNotPart = yes(rs, "FirstRowIsNotPart");
     out.push_back(std::move(e));
   }
   return out;
@@ -361,7 +367,7 @@ std::vector<DefaultMappingRow> ReadDefaultMapping(db::Connection& conn, const st
     DefaultMappingRow r;
     r.idNum = static_cast<long>(rs.stored("IDNum").toLong());
     r.userLabel = rs.text("UserLabel");
-    r.pfCol = rs.stored("PF_Col").isNull() ? 0 : static_cast<long>(rs.stored("PF_Col").toLong());
+    r.pfCol = longOrZero(rs, "PF_Col");
     out.push_back(std::move(r));
   }
   return out;
