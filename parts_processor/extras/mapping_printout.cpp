@@ -16,6 +16,7 @@ constexpr double kTop = 720;
 constexpr double kPageBody = 13680;
 constexpr double kFontPoints = 10;
 constexpr double kRowHeight = kFontPoints * 30;  // one and a half lines
+constexpr double kColumnGap = 180;                // paper's font runs wider than the screen's
 
 }  // namespace
 
@@ -59,7 +60,7 @@ void PrintTable(printing::Printer& printer, const std::vector<std::vector<std::s
         printer.SetCurrentY(y);
         printer.Print(row[c]);
       }
-      x += columnWidths[c];
+      x += columnWidths[c] + kColumnGap;
     }
   };
   printer.SetFontName(kProcessorFont);
