@@ -21,7 +21,7 @@ namespace tsst::parts_processor {
 namespace {
 constexpr const char* kSource = "frmPLPProcesses";
 constexpr const char* kTable = "tblProcesses";
-constexpr double kFrameTop = 4440, kFrameWidth = 7080, kFrameHeight = 5160;
+constexpr double kFrameTop = 4440, kFrameWidth = 5520, kFrameHeight = 5280;
 constexpr double kBoxWidth = kFrameWidth - 480;
 
 std::string boxText(const QLineEdit* box) { return box->text().toStdString(); }
@@ -51,11 +51,11 @@ frmPLPProcesses::frmPLPProcesses(ui::MdiFrame& frame, Calls calls)
     b.description = ui::addTextBox(f, names[0], "", {240, 660, kBoxWidth, 405});
     ui::addLabel(f, QString(names[1]) + "Label", fileIdLabel, {240, 1200, kBoxWidth, 300});
     b.fileId = ui::addTextBox(f, names[1], "", {240, 1500, 3000, 405});
-    QLabel* path = ui::addLabel(f, QString(names[2]) + "Label", pathLabel, {240, 2040, kBoxWidth, 660});
+    QLabel* path = ui::addLabel(f, QString(names[2]) + "Label", pathLabel, {240, 2040, kBoxWidth, 900});
     path->setWordWrap(true);
-    b.path = ui::addTextBox(f, names[2], "", {240, 2760, kBoxWidth, 495});
-    b.select = ui::addButton(f, names[3], "Select Path", {240, 3480, 2040, 615});
-    b.action = ui::addButton(f, names[4], action, {kFrameWidth - 2760, 4200, 2520, 735});
+    b.path = ui::addTextBox(f, names[2], "", {240, 2980, kBoxWidth, 495});
+    b.select = ui::addButton(f, names[3], "Select Path", {240, 3600, 2040, 615});
+    b.action = ui::addButton(f, names[4], action, {kFrameWidth - 2760, 4320, 2520, 735});
     for (QPushButton* button : {b.select, b.action}) ui::setBackColor(button, kButtonColour);
     return b;
   };
