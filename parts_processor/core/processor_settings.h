@@ -76,7 +76,8 @@ class ProcessorSettings {
   long convertLength_ = 0;
   std::string delimiter_;
   bool bGradeAllowed_ = false, panelsAllowed_ = false;
-  bool embedded_ = false;
+  // The station runs the processor embedded from the start; only tests clear it.
+  bool embedded_ = true;
 };
 
 // The filter of a file dialog that opens outside parts lists of that extension.
