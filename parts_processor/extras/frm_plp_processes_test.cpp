@@ -217,6 +217,23 @@ TEST_F(ProcessesScreenTest, AnEmptyTableShowsOnlyTheHeadingRow) {
   EXPECT_EQ(stored(), (Rows{{"First", "F", "C:\\F"}}));
 }
 
+TEST_F(ProcessesScreenTest, AWriteTheDatabaseRefusesIsReportedAndChangesNothing) {
+  plpDef()->execute("CREATE TRIGGER refuse BEFORE INSERT ON tblProcesses BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  plpDef()->execute("CREATE TRIGGER refuse2 BEFORE UPDATE ON tblProcesses BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  auto& s = open();
+  const auto before = stored();
+  typeAdd(s, "Edge", "E", "C:\\E");
+  EXPECT_EQ(press(s, "cmdAddProcess").rfind("Error: ", 0), 0u);
+  EXPECT_EQ(stored(), before);
+  EXPECT_EQ(shown(s), (std::vector<std::string>{"STANDARD"}));
+  EXPECT_EQ(s.txtDescription->text(), "Edge");
+  chooseRow(s, 1);
+  typeEdit(s, "Standard", "STD", "C:\\Other");
+  EXPECT_EQ(press(s, "cmdSaveProcessChanges").rfind("Error: ", 0), 0u);
+  EXPECT_EQ(stored(), before);
+  EXPECT_EQ(s.fgProcesses->TextMatrix(1, 4).toStdString(), before[0][2]);
+}
+
 TEST_F(ProcessesScreenTest, ThePickerFillsTheBoxOfItsTarget) {
   for (const char* f : {"Edge", "cnc", ".hidden"}) stdfs::create_directories(home() / "C" / "Cutlists" / f);
   auto& s = open();

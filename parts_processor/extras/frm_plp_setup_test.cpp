@@ -100,6 +100,21 @@ TEST_F(SetupScreenTest, CancelAndTheCloseBoxChangeNothing) {
   screenshot(&s, "plp_setup_es.png");
 }
 
+TEST_F(SetupScreenTest, AFailedStoreIsReportedAndTheFlagsStillFollow) {
+  auto& s = open();
+  click(&s, "optMachineType_1");
+  fs::setUnreadableForTests(*fs::mapPath(data() + "\\PLPDef.mdb"));
+  click(&s, "cmdUpdate");
+  fs::setUnreadableForTests({});
+  ASSERT_EQ(texts().size(), 1u);
+  EXPECT_EQ(texts()[0].rfind("Error: ", 0), 0u) << texts()[0];
+  EXPECT_FALSE(s.Visible());
+  EXPECT_TRUE(menu().Visible());
+  EXPECT_EQ(processor().settings().MachineTypeSetting(), 1);
+  EXPECT_TRUE(processor().settings().BGradeAllowed());
+  EXPECT_EQ(stored("MachineType"), "0");
+}
+
 TEST_F(SetupScreenTest, TheMenuOffersTheStandAloneScreensOnlyWhenNotEmbedded) {
   for (QPushButton* b : {menu().cmdSetup, menu().cmdProcesses}) EXPECT_TRUE(b->isVisibleTo(&menu()));
   EXPECT_EQ(menu().cmdExit->text(), "EXIT");
