@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 
 #include "config/screen_names.h"
 #include "parts_processor/core/processor_screens.h"
@@ -34,8 +35,6 @@ frmPLPProcesses::frmPLPProcesses(ui::MdiFrame& frame, Calls calls)
   ui::setFont(this, kProcessorFont, 12);
   fgProcesses = ui::addBoundGrid(this, "fgProcesses", {240, 240, 12000, 3960});
   fgProcesses->setEditable(false);
-  fgProcesses->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
-  fgProcesses->view()->setSelectionMode(QAbstractItemView::SingleSelection);
   cmdDone = ui::addButton(this, "cmdDone", "DONE", {13560, 240, 1440, 735});
   ui::setBackColor(cmdDone, kExitButtonColour);
 
