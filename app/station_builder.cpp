@@ -45,6 +45,9 @@
 #include "parts_processor/menu/frm_plp_parts_criteria_delete.h"
 #include "parts_processor/editing/frm_plp_manual_parts_entry.h"
 #include "parts_processor/extras/frm_plp_print_mapping.h"
+#include "parts_processor/extras/frm_plp_processes.h"
+#include "parts_processor/extras/frm_plp_setup.h"
+#include "parts_processor/extras/frm_plp_yield_report_path.h"
 #include "platform/printing/qt_printer.h"
 #include "platform/ui/controls.h"
 #include "pusher/board_optimisation.h"
@@ -176,7 +179,10 @@ StationOptions ProductionOptions(StationHooks hooks) {
     calls.openPrintMapping = [&s] {
       s.screens().get<ui::Screen>(screen::frmPLPPrintMapping)->Display();
     };
-    calls.embedded = [built] { return built->processor->settings().EmbeddedMode(); };
+    // The stand-alone screens, offered only while the processor is not embedded.
+    calls.embeddedMode = [built] { return !built->processor || built->processor->settings().EmbeddedMode(); };
+    calls.openSetup = [&s] { s.screens().get<ui::Screen>(screen::frmPLPSetup)->Display(); };
+    calls.openProcesses = [&s] { s.screens().get<ui::Screen>(screen::frmPLPProcesses)->Display(); };
     return new parts_processor::frmPLPMain(s.parentForm(), std::move(calls));
   };
   // The column mapping screen and its window of default mappings.
@@ -223,6 +229,37 @@ StationOptions ProductionOptions(StationHooks hooks) {
         parts_processor::frmPLPPrintMapping::Calls{
             [built] { return built->processor->PLPDefPath(); },
             [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Show(); }});
+  };
+  // The processor's configuration, its output processes and their folder picker.
+  options.screens[screen::frmPLPSetup] = [built](Station& s) -> ui::Screen* {
+    return new parts_processor::frmPLPSetup(
+        s.parentForm(), built->processor->settings(),
+        parts_processor::frmPLPSetup::Calls{
+            [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Show(); },
+            [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Hide(); }});
+  };
+  options.screens[screen::frmPLPProcesses] = [built](Station& s) -> ui::Screen* {
+    return new parts_processor::frmPLPProcesses(
+        s.parentForm(),
+        parts_processor::frmPLPProcesses::Calls{
+            [built] { return built->processor->PLPDefPath(); },
+            [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Show(); },
+            [&s](long target) {
+              s.screens()
+                  .get<parts_processor::frmPLPYieldReportPath>(screen::frmPLPYieldReportPath)
+                  ->Display(target);
+            }});
+  };
+  options.screens[screen::frmPLPYieldReportPath] = [built](Station& s) -> ui::Screen* {
+    return new parts_processor::frmPLPYieldReportPath(
+        s.parentForm(),
+        parts_processor::frmPLPYieldReportPath::Calls{
+            [built] { return built->processor->DataFolder(); },
+            [&s](long target, const QString& folder) {
+              s.screens()
+                  .get<parts_processor::frmPLPProcesses>(screen::frmPLPProcesses)
+                  ->SetPathFromPicker(target, folder);
+            }});
   };
   options.screens[screen::frmPLPImportFilesPath] = [](Station& s) -> ui::Screen* {
     return new parts_processor::frmPLPImportFilesPath(

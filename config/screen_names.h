@@ -65,6 +65,9 @@ inline constexpr char frmPLPPartsListMapping[] = "frmPLPPartsListMapping";
 inline constexpr char frmPLPLoadDefaultMapping[] = "frmPLPLoadDefaultMapping";
 inline constexpr char frmPLPManualPartsEntry[] = "frmPLPManualPartsEntry";
 inline constexpr char frmPLPPrintMapping[] = "frmPLPPrintMapping";
+inline constexpr char frmPLPSetup[] = "frmPLPSetup";
+inline constexpr char frmPLPProcesses[] = "frmPLPProcesses";
+inline constexpr char frmPLPYieldReportPath[] = "frmPLPYieldReportPath";
 inline constexpr char frmParms[] = "frmParms";
 inline constexpr char frmPartGroupings[] = "frmPartGroupings";
 inline constexpr char frmPathWarning[] = "frmPathWarning";
@@ -166,6 +169,9 @@ inline constexpr const char* kAll[] = {
     frmPLPLoadDefaultMapping,
     frmPLPManualPartsEntry,
     frmPLPPrintMapping,
+    frmPLPSetup,
+    frmPLPProcesses,
+    frmPLPYieldReportPath,
     frmParms,
     frmPartGroupings,
     frmPathWarning,

@@ -78,6 +78,7 @@ class ProcessorSettings {
   long convertLength_ = 0;
   std::string delimiter_;
   bool bGradeAllowed_ = false, panelsAllowed_ = false;
+  // The station runs the processor embedded from the start; only tests clear it.
   bool embedded_ = true;
 };
 

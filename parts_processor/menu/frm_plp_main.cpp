@@ -80,10 +80,8 @@ void frmPLPMain::Form_Load() {
 }
 
 void frmPLPMain::embeddedLook() {
-  if (calls_.embedded && !calls_.embedded()) {
-    // A processor on its own offers its stand-alone screens and the hint to configure first.
-    Label2->show();
-    for (QPushButton* b : {cmdSetup, cmdPrintMapping, cmdProcesses, cmdCombinePartsFiles}) b->show();
+  if (calls_.embeddedMode && !calls_.embeddedMode()) {
+    standAloneLook();
     return;
   }
   setCaptionText("Embedded Parts List Processor Based on TSPLP v7.4.2");
@@ -93,6 +91,14 @@ void frmPLPMain::embeddedLook() {
       "WILL PROCESS.");
   for (QPushButton* b : {cmdSetup, cmdPrintMapping, cmdProcesses, cmdCombinePartsFiles}) b->hide();
   cmdExit->setText("DONE");
+}
+
+void frmPLPMain::standAloneLook() {
+  setCaptionText("TalaStop Parts List Processor ");
+  Label2->show();
+  Label1->setText("");
+  for (QPushButton* b : {cmdSetup, cmdPrintMapping, cmdProcesses, cmdCombinePartsFiles}) b->show();
+  cmdExit->setText("EXIT");
 }
 
 void frmPLPMain::Display() {

@@ -36,9 +36,8 @@ class frmPLPMain : public ui::Screen {
     std::function<void()> openRemoval;      // hides the menu itself once it is shown
     // The stand-alone screens, hidden in the embedded look.
     std::function<void()> openSetup, openPrintMapping, openProcesses, openCombine;
-    // Whether the processor runs embedded (unset: embedded). Read at every display: only a
-    // processor on its own offers the stand-alone screens and the configuration hint.
-    std::function<bool()> embedded;
+    // The processor's embedded flag as it stands; empty: embedded (the station's only way).
+    std::function<bool()> embeddedMode;
   };
   frmPLPMain(ui::MdiFrame& frame, Calls calls);
 
@@ -70,6 +69,8 @@ class frmPLPMain : public ui::Screen {
 
  private:
   void embeddedLook();
+  // Where the processor is not embedded: the stand-alone buttons and the hint offered, EXIT.
+  void standAloneLook();
   // Opens a screen and hides the menu; nothing when the screen is not there.
   void open(const std::function<void()>& screen);
 
