@@ -44,6 +44,8 @@
 #include "parts_processor/menu/processor_menu.h"
 #include "parts_processor/menu/frm_plp_parts_criteria_delete.h"
 #include "parts_processor/editing/frm_plp_manual_parts_entry.h"
+#include "parts_processor/extras/frm_plp_combine_files.h"
+#include "parts_processor/extras/frm_plp_process_files.h"
 #include "platform/printing/qt_printer.h"
 #include "platform/ui/controls.h"
 #include "pusher/board_optimisation.h"
@@ -172,6 +174,8 @@ StationOptions ProductionOptions(StationHooks hooks) {
     calls.openManualEntry = [&s] {
       s.screens().get<ui::Screen>(screen::frmPLPManualPartsEntry)->Display();
     };
+    calls.embeddedMode = [built] { return built->processor->settings().EmbeddedMode(); };
+    calls.openCombine = [&s] { s.screens().get<ui::Screen>(screen::frmPLPCombineFiles)->Display(); };
     return new parts_processor::frmPLPMain(s.parentForm(), std::move(calls));
   };
   // The column mapping screen and its window of default mappings.
@@ -208,6 +212,27 @@ StationOptions ProductionOptions(StationHooks hooks) {
             [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Show(); },
             [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Hide(); },
             [&apis] { return apis.cutListRun->GetCurrentFilename(); }});
+  };
+  // Combining parts-list databases, a stand-alone screen of the processor.
+  options.screens[screen::frmPLPCombineFiles] = [built, &apis](Station& s) -> ui::Screen* {
+    parts_processor::frmPLPCombineFiles::Calls calls;
+    calls.files.dataFolder = [built] { return built->processor->DataFolder(); };
+    calls.files.plpDefPath = [built] { return built->processor->PLPDefPath(); };
+    calls.files.isProcessorDatabase = [built](const std::string& p) {
+      return built->processor->IsProcessorDatabase(p);
+    };
+    calls.files.run = {[&apis] { return apis.cutListRun->GetCurrentFilename(); },
+                       [built] { built->processor->CloseFileInRunScreen(); }};
+    calls.showMenu = [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Show(); };
+    return new parts_processor::frmPLPCombineFiles(s.parentForm(), std::move(calls));
+  };
+  // The process files' two windows; the conversion screen's button reaches them through
+  // parts_processor::CreateProcessFiles.
+  options.screens[screen::frmPLPBaseFileName] = [](Station& s) -> ui::Screen* {
+    return new parts_processor::frmPLPBaseFileName(s.parentForm());
+  };
+  options.screens[screen::frmPLPProcessFilesCreated] = [](Station& s) -> ui::Screen* {
+    return new parts_processor::frmPLPProcessFilesCreated(s.parentForm());
   };
   options.screens[screen::frmPLPImportFilesPath] = [](Station& s) -> ui::Screen* {
     return new parts_processor::frmPLPImportFilesPath(

@@ -64,6 +64,9 @@ inline constexpr char frmPLPMain[] = "frmPLPMain";
 inline constexpr char frmPLPPartsListMapping[] = "frmPLPPartsListMapping";
 inline constexpr char frmPLPLoadDefaultMapping[] = "frmPLPLoadDefaultMapping";
 inline constexpr char frmPLPManualPartsEntry[] = "frmPLPManualPartsEntry";
+inline constexpr char frmPLPCombineFiles[] = "frmPLPCombineFiles";
+inline constexpr char frmPLPBaseFileName[] = "frmPLPBaseFileName";
+inline constexpr char frmPLPProcessFilesCreated[] = "frmPLPProcessFilesCreated";
 inline constexpr char frmParms[] = "frmParms";
 inline constexpr char frmPartGroupings[] = "frmPartGroupings";
 inline constexpr char frmPathWarning[] = "frmPathWarning";
@@ -164,6 +167,9 @@ inline constexpr const char* kAll[] = {
     frmPLPPartsListMapping,
     frmPLPLoadDefaultMapping,
     frmPLPManualPartsEntry,
+    frmPLPCombineFiles,
+    frmPLPBaseFileName,
+    frmPLPProcessFilesCreated,
     frmParms,
     frmPartGroupings,
     frmPathWarning,

@@ -45,6 +45,7 @@ class TOPartsFileWriter {
 
   void setRunScreenFile(RunScreenFile run) { run_ = std::move(run); }
   void setPLPDef(std::shared_ptr<db::Connection> plpDef) { plpDef_ = std::move(plpDef); }
+  void setDataFolder(std::string dataFolder) { dataFolder_ = std::move(dataFolder); }
 
   // The template's path: the data folder trimmed, a "\" unless it ends in one, the file name.
   std::string TemplatePath() const;

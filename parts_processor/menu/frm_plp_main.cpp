@@ -80,6 +80,14 @@ void frmPLPMain::Form_Load() {
 }
 
 void frmPLPMain::embeddedLook() {
+  if (calls_.embeddedMode && !calls_.embeddedMode()) {
+    // On its own the processor offers its stand-alone screens and its first-time hint.
+    setCaptionText("TalaStop Parts List Processor ");
+    Label2->show();
+    for (QPushButton* b : {cmdSetup, cmdPrintMapping, cmdProcesses, cmdCombinePartsFiles}) b->show();
+    cmdExit->setText("EXIT");
+    return;
+  }
   setCaptionText("Embedded Parts List Processor Based on TSPLP v7.4.2");
   Label2->hide();
   Label1->setText(

@@ -36,6 +36,9 @@ class frmPLPMain : public ui::Screen {
     std::function<void()> openRemoval;      // hides the menu itself once it is shown
     // The stand-alone screens, hidden in the embedded look.
     std::function<void()> openSetup, openPrintMapping, openProcesses, openCombine;
+    // The processor's EmbeddedMode (empty: embedded). Only a processor running on its own shows
+    // the stand-alone buttons.
+    std::function<bool()> embeddedMode;
   };
   frmPLPMain(ui::MdiFrame& frame, Calls calls);
 
