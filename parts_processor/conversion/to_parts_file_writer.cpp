@@ -88,13 +88,15 @@ bool TOPartsFileWriter::GetToPfUserLabelRS() {
   });
 }
 
+void TOPartsFileWriter::readMapping() {
+  if (!plpDef_) throw closedError();
+  mapping_ = db::Recordset::openTable(plpDef_, "tblPartsFileMapping", {}, {{"IDNum", db::Direction::Asc}})
+                 .disconnected();
+  mappingRead_ = true;
+}
+
 bool TOPartsFileWriter::GetMappingRS() {
-  return trap([&] {
-    if (!plpDef_) throw closedError();
-    mapping_ = db::Recordset::openTable(plpDef_, "tblPartsFileMapping", {}, {{"IDNum", db::Direction::Asc}})
-                   .disconnected();
-    mappingRead_ = true;
-  });
+  return trap([&] { readMapping(); });
 }
 
 void TOPartsFileWriter::SaveTheUserDefinedColumnNames() {
@@ -120,7 +122,7 @@ void TOPartsFileWriter::ReleaseTemplate() {
 }
 
 void TOPartsFileWriter::fill(const std::vector<TemplateRowSource>& sources) {
-  if (!mappingRead_ && !GetMappingRS()) throw vb::Error(5, error_, kSource);
+  if (!mappingRead_) readMapping();
   ReleaseTemplate();
   template_ = db::Connection::open(TemplatePath(), db::Origin::Own);
   db::Transaction t(*template_);

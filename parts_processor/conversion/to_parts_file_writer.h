@@ -89,6 +89,7 @@ class TOPartsFileWriter {
   template <class F>
   bool trap(F&& body);
   void fill(const std::vector<TemplateRowSource>& sources);
+  void readMapping();
 
   std::shared_ptr<db::Connection> plpDef_;
   std::string dataFolder_;

@@ -76,7 +76,7 @@ class ProcessorSettings {
   long convertLength_ = 0;
   std::string delimiter_;
   bool bGradeAllowed_ = false, panelsAllowed_ = false;
-  bool embedded_ = false;
+  bool embedded_ = true;  // the station runs the processor embedded, before its start-up too
 };
 
 // The filter of a file dialog that opens outside parts lists of that extension.

@@ -73,9 +73,12 @@ bool ProcessFiles::CreateFilesForProcesses(const std::string& baseFileName) {
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
       processes.push_back({static_cast<long>(rs.value("AutoID").toLong()), rs.text("Description"),
                            rs.text("FileID"), rs.text("SaveFileTo")});
-    if (!writer_.GetMappingRS()) throw vb::Error(5, writer_.LastError(), "frmPLPProcessPartsFile");
   } catch (const vb::Error& e) {
     say(e.report("Error: "));
+    return false;
+  }
+  if (!writer_.GetMappingRS()) {
+    say(writer_.LastError());
     return false;
   }
   if (processes.empty()) {
