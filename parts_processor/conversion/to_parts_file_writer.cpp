@@ -144,7 +144,6 @@ void TOPartsFileWriter::fill(const std::vector<TemplateRowSource>& sources) {
   if (!targets.empty()) {
     db::PreparedStatement insert(template_,
                                  "INSERT INTO tblParts (" + names + ") VALUES (" + marks + ")");
-    std::vector<db::Value> row(targets.size());
     for (const auto& source : sources) {
       db::PreparedStatement reader(source.conn, source.sql);
       reader.bind(source.params);
@@ -164,13 +163,18 @@ void TOPartsFileWriter::fill(const std::vector<TemplateRowSource>& sources) {
           }
         }
         for (size_t i = 0; i < targets.size(); ++i) {
-          db::Value v = reader.column(from[i]);
-          if (targets[i].text && !v.isNull() && v.kind() != db::Value::Kind::Text)
-            v = db::Value(v.toText());
-          if (targets[i].text && v.isNull()) v = db::Value(std::string());
-          row[i] = std::move(v);
+          const int param = static_cast<int>(i) + 1;
+          const db::Value::Kind kind = reader.columnKind(from[i]);
+          if (!targets[i].text || kind == db::Value::Kind::Text) {
+            // Passed on as the source stores it, without a copy of ours.
+            insert.bindColumnOf(param, reader, from[i]);
+          } else if (kind == db::Value::Kind::Null) {
+            insert.bindValue(param, db::Value(std::string()));  // a missing text is ""
+          } else {
+            insert.bindValue(param, db::Value(reader.column(from[i]).toText()));
+          }
         }
-        insert.run(row);
+        insert.step();
       }
     }
   }

@@ -57,14 +57,16 @@ PreparedStatement::PreparedStatement(std::shared_ptr<Connection> conn, std::stri
 PreparedStatement::~PreparedStatement() { sqlite3_finalize(stmt_); }
 
 void PreparedStatement::bind(const std::vector<Value>& params) {
-  sqlite3* db = conn_->handle();
   sqlite3_reset(stmt_);
   sqlite3_clear_bindings(stmt_);
   if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(stmt_))
     throw dbError(kErrArguments, "The number of values does not match the statement.");
-  for (size_t i = 0; i < params.size(); ++i) {
-    const int n = static_cast<int>(i) + 1;
-    const Value& v = params[i];
+  for (size_t i = 0; i < params.size(); ++i) bindValue(static_cast<int>(i) + 1, params[i]);
+}
+
+void PreparedStatement::bindValue(int n, const Value& v) {
+  sqlite3* db = conn_->handle();
+  {
     int rc = SQLITE_OK;
     switch (v.kind()) {
       case Value::Kind::Null: rc = sqlite3_bind_null(stmt_, n); break;
@@ -105,5 +107,26 @@ std::string PreparedStatement::columnName(int index) const {
 }
 
 Value PreparedStatement::column(int index) const { return readColumn(stmt_, index); }
+
+Value::Kind PreparedStatement::columnKind(int index) const {
+  switch (sqlite3_column_type(stmt_, index)) {
+    case SQLITE_NULL: return Value::Kind::Null;
+    case SQLITE_INTEGER: return Value::Kind::Long;
+    case SQLITE_FLOAT: return Value::Kind::Double;
+    default: return Value::Kind::Text;
+  }
+}
+
+void PreparedStatement::bindColumnOf(int param, const PreparedStatement& source, int column) {
+  if (sqlite3_bind_value(stmt_, param, sqlite3_column_value(source.stmt_, column)) != SQLITE_OK)
+    throw dbError(kErrEngine, sqlite3_errmsg(conn_->handle()));
+}
+
+int PreparedStatement::step() {
+  while (next()) {
+  }
+  sqlite3_reset(stmt_);
+  return sqlite3_changes(conn_->handle());
+}
 
 }  // namespace tsst::db

@@ -32,6 +32,15 @@ class PreparedStatement {
   std::string columnName(int index) const;
   // The current row's value as the file stores it (a whole number, a real, a text or Null).
   Value column(int index) const;
+  // The current row's value's kind, without reading it.
+  Value::Kind columnKind(int index) const;
+
+  // Row-by-row writes without a vector of values: each parameter (from 1) bound to a value or
+  // straight to a column of another statement's current row, then step() runs the statement and
+  // readies it for the next row (the bindings stay until replaced).
+  void bindValue(int param, const Value& v);
+  void bindColumnOf(int param, const PreparedStatement& source, int column);
+  int step();
 
  private:
   std::shared_ptr<Connection> conn_;
