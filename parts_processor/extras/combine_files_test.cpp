@@ -205,6 +205,11 @@ TEST_F(CombineScreenTest, AnOperatorCombinesTwoListsAndComesBackToTheMenu) {
   EXPECT_EQ(s.fgFilesToCombine->TextMatrix(1, 1), "C:\\Lists\\One.tdb");
   EXPECT_EQ(files.shown().back().title, "Tala Vovarar Parts Files");
   test::screenshot(&s, "plp_combine_files.png");
+  // The processor's windows keep their own captions in either language of the station.
+  station->SetSpanish();
+  EXPECT_EQ(s.cmdSelectFiles->text(), "ADD FILE(S)");
+  test::screenshot(&s, "plp_combine_files_spanish.png");
+  station->SetEnglish();
 
   // A processor database as the target is refused; the list stays.
   files.choose(services().folders.DataFolder() + "\\PLPDef.mdb");

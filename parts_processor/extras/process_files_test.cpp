@@ -117,6 +117,18 @@ TEST_F(ProcessFilesTest, AMissingFolderOrAKeptFileSkipsOnlyThatProcess) {
   EXPECT_EQ(test::readText(test::home() / "C" / "Cutlists" / "Job_STD.tdb"), "older");
 }
 
+TEST_F(ProcessFilesTest, AReplacedFileTheRunScreenHoldsIsClosedThereFirst) {
+  test::writeText(test::home() / "C" / "Cutlists" / "Job_STD.tdb", "older");
+  replace = true;
+  int closes = 0;
+  ProcessFiles run(plp, "C:\\Data", {[] { return std::string("C:\\CUTLISTS\\job_std.tdb"); }, [&] { ++closes; }},
+                   {[this](const std::string& m) { said.push_back(m); }, [](const std::string&) { return true; }});
+  ASSERT_TRUE(run.DoCreateFilesForProcesses("Job"));
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(parts("C:\\Cutlists\\Job_STD.tdb"), "Shelf");
+  EXPECT_EQ(run.written().size(), 2u);
+}
+
 TEST_F(ProcessFilesTest, RefusalsAndFailuresKeepTheWorkingTable) {
   struct Case {
     std::string base, setup, said;
