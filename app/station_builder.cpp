@@ -105,6 +105,9 @@ struct Built {
   presets::PresetsState* presetsState = nullptr;
   parts_processor::PartsProcessor* processor = nullptr;
   setup::frmSetup* setup = nullptr;
+  // CREATE TALASTOP PROCESS FILE(S) whole, for the conversion screen's hook: the screen's
+  // PLPDef connection and LastFileOpenedName in, true when the working table was emptied.
+  std::function<bool(std::shared_ptr<db::Connection>, const std::string&)> createProcessFiles;
 };
 
 // A screen of the table shows (a sync is not started under the screens that hold the run).
@@ -589,6 +592,17 @@ StationOptions ProductionOptions(StationHooks hooks) {
     apis.subsystems.push_back(processor);
     apis.processor.wire(*processor);
     built->processor = processor.get();
+    // It holds the processor, not Built: Built keeping its own shared pointer would never be freed.
+    built->createProcessFiles = [&s, &apis, core = processor.get()](std::shared_ptr<db::Connection> plpDef,
+                                                                   const std::string& lastFileOpenedName) {
+      return parts_processor::CreateProcessFiles(
+          {std::move(plpDef), core->DataFolder(),
+           {[&apis] { return apis.cutListRun->GetCurrentFilename(); },
+            [core] { core->CloseFileInRunScreen(); }},
+           lastFileOpenedName},
+          *s.screens().get<parts_processor::frmPLPBaseFileName>(screen::frmPLPBaseFileName),
+          *s.screens().get<parts_processor::frmPLPProcessFilesCreated>(screen::frmPLPProcessFilesCreated));
+    };
     // The screens that show the open list follow the run's layout and groupings.
     built->run->addOpenListFollower(
         [optimize = built->optimize](const cutlist::Layout* layout,
