@@ -63,7 +63,7 @@ class TOPartsFileWriter {
   // of every source, source after source. A source lacking a template column fails the fill.
   bool FillTemplate(const std::vector<TemplateRowSource>& sources);
 
-  // ---- The pieces ----
+  // ---- Its steps ----
   // A fresh connection to the template (an earlier one and its recordsets released).
   bool ConnectToToPfDB();
   bool DeleteAllPartsFromToPfTemplateFile();

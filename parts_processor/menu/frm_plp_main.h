@@ -1,11 +1,12 @@
 #pragma once
 // The processor's menu "frmPLPMain": the hub from which the operator maps the columns of a parts
 // list, converts one, creates or edits a parts-list database by hand and removes stored parts,
-// materials and processes. A window of its own, centred on the desktop. The processor always runs
-// embedded in the station, so the menu always wears the embedded look (its title, the embedded
-// hint, DONE, and the stand-alone buttons hidden) from the moment it loads, whichever way it is
-// first shown. Each screen opened from it hides it and shows it again when it closes; DONE and
-// the close box close the processor.
+// materials and processes. A window of its own, centred on the desktop. The processor runs
+// embedded in the station, so the menu wears the embedded look (its title, the embedded hint,
+// DONE, and the stand-alone buttons hidden) from the moment it loads, whichever way it is first
+// shown; only a processor whose EmbeddedMode is false (tests) offers the stand-alone screens.
+// Each screen opened from it hides it and shows it again when it closes; DONE and the close box
+// close the processor.
 #include <QString>
 #include <functional>
 
