@@ -48,6 +48,8 @@
 #include "parts_processor/extras/frm_plp_processes.h"
 #include "parts_processor/extras/frm_plp_setup.h"
 #include "parts_processor/extras/frm_plp_yield_report_path.h"
+#include "parts_processor/extras/frm_plp_combine_files.h"
+#include "parts_processor/extras/frm_plp_process_files.h"
 #include "platform/printing/qt_printer.h"
 #include "platform/ui/controls.h"
 #include "pusher/board_optimisation.h"
@@ -107,6 +109,9 @@ struct Built {
   presets::PresetsState* presetsState = nullptr;
   parts_processor::PartsProcessor* processor = nullptr;
   setup::frmSetup* setup = nullptr;
+  // CREATE TALASTOP PROCESS FILE(S) whole, for the conversion screen's hook: the screen's
+  // PLPDef connection and LastFileOpenedName in, true when the working table was emptied.
+  std::function<bool(std::shared_ptr<db::Connection>, const std::string&)> createProcessFiles;
 };
 
 // A screen of the table shows (a sync is not started under the screens that hold the run).
@@ -183,6 +188,7 @@ StationOptions ProductionOptions(StationHooks hooks) {
     calls.embeddedMode = [built] { return !built->processor || built->processor->settings().EmbeddedMode(); };
     calls.openSetup = [&s] { s.screens().get<ui::Screen>(screen::frmPLPSetup)->Display(); };
     calls.openProcesses = [&s] { s.screens().get<ui::Screen>(screen::frmPLPProcesses)->Display(); };
+    calls.openCombine = [&s] { s.screens().get<ui::Screen>(screen::frmPLPCombineFiles)->Display(); };
     return new parts_processor::frmPLPMain(s.parentForm(), std::move(calls));
   };
   // The column mapping screen and its window of default mappings.
@@ -260,6 +266,27 @@ StationOptions ProductionOptions(StationHooks hooks) {
                   .get<parts_processor::frmPLPProcesses>(screen::frmPLPProcesses)
                   ->SetPathFromPicker(target, folder);
             }});
+  };
+  // Combining parts-list databases, a stand-alone screen of the processor.
+  options.screens[screen::frmPLPCombineFiles] = [built, &apis](Station& s) -> ui::Screen* {
+    parts_processor::frmPLPCombineFiles::Calls calls;
+    calls.files.dataFolder = [built] { return built->processor->DataFolder(); };
+    calls.files.plpDefPath = [built] { return built->processor->PLPDefPath(); };
+    calls.files.isProcessorDatabase = [built](const std::string& p) {
+      return built->processor->IsProcessorDatabase(p);
+    };
+    calls.files.run = {[&apis] { return apis.cutListRun->GetCurrentFilename(); },
+                       [built] { built->processor->CloseFileInRunScreen(); }};
+    calls.showMenu = [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Show(); };
+    return new parts_processor::frmPLPCombineFiles(s.parentForm(), std::move(calls));
+  };
+  // The process files' two windows; the conversion screen's button reaches them through
+  // parts_processor::CreateProcessFiles.
+  options.screens[screen::frmPLPBaseFileName] = [](Station& s) -> ui::Screen* {
+    return new parts_processor::frmPLPBaseFileName(s.parentForm());
+  };
+  options.screens[screen::frmPLPProcessFilesCreated] = [](Station& s) -> ui::Screen* {
+    return new parts_processor::frmPLPProcessFilesCreated(s.parentForm());
   };
   options.screens[screen::frmPLPImportFilesPath] = [](Station& s) -> ui::Screen* {
     return new parts_processor::frmPLPImportFilesPath(
@@ -616,6 +643,17 @@ StationOptions ProductionOptions(StationHooks hooks) {
     apis.subsystems.push_back(processor);
     apis.processor.wire(*processor);
     built->processor = processor.get();
+    // It holds the processor, not Built: Built keeping its own shared pointer would never be freed.
+    built->createProcessFiles = [&s, &apis, core = processor.get()](std::shared_ptr<db::Connection> plpDef,
+                                                                   const std::string& lastFileOpenedName) {
+      return parts_processor::CreateProcessFiles(
+          {std::move(plpDef), core->DataFolder(),
+           {[&apis] { return apis.cutListRun->GetCurrentFilename(); },
+            [core] { core->CloseFileInRunScreen(); }},
+           lastFileOpenedName},
+          *s.screens().get<parts_processor::frmPLPBaseFileName>(screen::frmPLPBaseFileName),
+          *s.screens().get<parts_processor::frmPLPProcessFilesCreated>(screen::frmPLPProcessFilesCreated));
+    };
     // The screens that show the open list follow the run's layout and groupings.
     built->run->addOpenListFollower(
         [optimize = built->optimize](const cutlist::Layout* layout,

@@ -68,6 +68,9 @@ inline constexpr char frmPLPPrintMapping[] = "frmPLPPrintMapping";
 inline constexpr char frmPLPSetup[] = "frmPLPSetup";
 inline constexpr char frmPLPProcesses[] = "frmPLPProcesses";
 inline constexpr char frmPLPYieldReportPath[] = "frmPLPYieldReportPath";
+inline constexpr char frmPLPCombineFiles[] = "frmPLPCombineFiles";
+inline constexpr char frmPLPBaseFileName[] = "frmPLPBaseFileName";
+inline constexpr char frmPLPProcessFilesCreated[] = "frmPLPProcessFilesCreated";
 inline constexpr char frmParms[] = "frmParms";
 inline constexpr char frmPartGroupings[] = "frmPartGroupings";
 inline constexpr char frmPathWarning[] = "frmPathWarning";
@@ -172,6 +175,9 @@ inline constexpr const char* kAll[] = {
     frmPLPSetup,
     frmPLPProcesses,
     frmPLPYieldReportPath,
+    frmPLPCombineFiles,
+    frmPLPBaseFileName,
+    frmPLPProcessFilesCreated,
     frmParms,
     frmPartGroupings,
     frmPathWarning,

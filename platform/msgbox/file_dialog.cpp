@@ -33,6 +33,15 @@ class QtFileDialogs : public FileDialogs {
     if (file.isEmpty()) return std::nullopt;
     return file.toStdString();
   }
+  std::vector<std::string> openMany(const FileOpenRequest& r) override {
+    const auto folder = fs::mapPathOrInvalid(r.initialFolder);
+    const QStringList files = QFileDialog::getOpenFileNames(
+        nullptr, QString::fromStdString(r.title), QString::fromStdString(folder.string()),
+        qtFilter(r.filter));
+    std::vector<std::string> out;
+    for (const QString& f : files) out.push_back(f.toStdString());
+    return out;
+  }
   std::optional<std::string> save(const FileSaveRequest& r) override {
     const auto folder = fs::mapPathOrInvalid(r.initialFolder);
     const QString file = QFileDialog::getSaveFileName(
@@ -49,6 +58,18 @@ std::optional<std::string> OpenFileDialog(const FileOpenRequest& request) {
   if (current()) return current()->open(request);
   QtFileDialogs real;
   return real.open(request);
+}
+
+std::vector<std::string> FileDialogs::openMany(const FileOpenRequest& request) {
+  auto one = open(request);
+  if (!one) return {};
+  return {*one};
+}
+
+std::vector<std::string> OpenFilesDialog(const FileOpenRequest& request) {
+  if (current()) return current()->openMany(request);
+  QtFileDialogs real;
+  return real.openMany(request);
 }
 
 std::optional<std::string> SaveFileDialog(const FileSaveRequest& request) {
@@ -70,6 +91,14 @@ std::optional<std::string> ScriptedFileDialogs::open(const FileOpenRequest& requ
 std::optional<std::string> ScriptedFileDialogs::save(const FileSaveRequest& request) {
   saves_.push_back(request);
   return next();
+}
+
+std::vector<std::string> ScriptedFileDialogs::openMany(const FileOpenRequest& request) {
+  if (many_.empty()) return FileDialogs::openMany(request);
+  shown_.push_back(request);
+  auto answer = std::move(many_.front());
+  many_.pop_front();
+  return answer;
 }
 
 std::optional<std::string> ScriptedFileDialogs::next() {

@@ -27,11 +27,18 @@ class FileDialogs {
   // The chosen file's path; nullopt when the operator cancelled.
   virtual std::optional<std::string> open(const FileOpenRequest& request) = 0;
   virtual std::optional<std::string> save(const FileSaveRequest& request) = 0;
+  // Multiple selection: the chosen files in the order the dialog returns them; empty when the
+  // operator cancelled. By default the single open dialog.
+  virtual std::vector<std::string> openMany(const FileOpenRequest& request);
 };
 
 // Shows the modal open dialog in the folder asked for (mapped under TSST_HOME) and returns the
 // file chosen (a Linux path), or nullopt when cancelled.
 std::optional<std::string> OpenFileDialog(const FileOpenRequest& request);
+
+// The modal open dialog with multiple selection: every file chosen (Linux paths), none when
+// cancelled.
+std::vector<std::string> OpenFilesDialog(const FileOpenRequest& request);
 
 // The modal save dialog, the same way; the path as chosen (no extension added).
 std::optional<std::string> SaveFileDialog(const FileSaveRequest& request);
@@ -47,6 +54,10 @@ class ScriptedFileDialogs : public FileDialogs {
   ~ScriptedFileDialogs() override;
   std::optional<std::string> open(const FileOpenRequest& request) override;
   std::optional<std::string> save(const FileSaveRequest& request) override;
+  // A multiple selection is answered from its own queue (recorded in shown() as an open);
+  // with that queue empty, from the single answers as one file.
+  std::vector<std::string> openMany(const FileOpenRequest& request) override;
+  void chooseMany(std::vector<std::string> paths) { many_.push_back(std::move(paths)); }
   void choose(const std::string& path) { answers_.push_back(path); }
   void cancel() { answers_.push_back(std::nullopt); }
   const std::vector<FileOpenRequest>& shown() const { return shown_; }
@@ -55,6 +66,7 @@ class ScriptedFileDialogs : public FileDialogs {
  private:
   std::optional<std::string> next();
   std::deque<std::optional<std::string>> answers_;
+  std::deque<std::vector<std::string>> many_;
   std::vector<FileOpenRequest> shown_;
   std::vector<FileSaveRequest> saves_;
   FileDialogs* previous_;
