@@ -64,6 +64,8 @@ inline constexpr char frmPLPMain[] = "frmPLPMain";
 inline constexpr char frmPLPPartsListMapping[] = "frmPLPPartsListMapping";
 inline constexpr char frmPLPLoadDefaultMapping[] = "frmPLPLoadDefaultMapping";
 inline constexpr char frmPLPManualPartsEntry[] = "frmPLPManualPartsEntry";
+inline constexpr char frmPLPViewEditTOPartsFile[] = "frmPLPViewEditTOPartsFile";
+inline constexpr char frmPLPAddParts[] = "frmPLPAddParts";
 inline constexpr char frmParms[] = "frmParms";
 inline constexpr char frmPartGroupings[] = "frmPartGroupings";
 inline constexpr char frmPathWarning[] = "frmPathWarning";
@@ -164,6 +166,8 @@ inline constexpr const char* kAll[] = {
     frmPLPPartsListMapping,
     frmPLPLoadDefaultMapping,
     frmPLPManualPartsEntry,
+    frmPLPViewEditTOPartsFile,
+    frmPLPAddParts,
     frmParms,
     frmPartGroupings,
     frmPathWarning,
