@@ -46,6 +46,7 @@
 #include "parts_processor/editing/frm_plp_manual_parts_entry.h"
 #include "parts_processor/editing/frm_plp_add_parts.h"
 #include "parts_processor/editing/frm_plp_view_edit_to_parts_file.h"
+#include "parts_processor/extras/frm_plp_print_mapping.h"
 #include "platform/printing/qt_printer.h"
 #include "platform/ui/controls.h"
 #include "pusher/board_optimisation.h"
@@ -177,6 +178,10 @@ StationOptions ProductionOptions(StationHooks hooks) {
     calls.openViewEdit = [&s] {
       s.screens().get<ui::Screen>(screen::frmPLPViewEditTOPartsFile)->Display();
     };
+    calls.openPrintMapping = [&s] {
+      s.screens().get<ui::Screen>(screen::frmPLPPrintMapping)->Display();
+    };
+    calls.embedded = [built] { return built->processor->settings().EmbeddedMode(); };
     return new parts_processor::frmPLPMain(s.parentForm(), std::move(calls));
   };
   // The column mapping screen and its window of default mappings.
@@ -231,6 +236,16 @@ StationOptions ProductionOptions(StationHooks hooks) {
               return *s.screens().get<parts_processor::frmPLPViewEditTOPartsFile>(
                   screen::frmPLPViewEditTOPartsFile);
             }});
+  };
+  // The printout of the column mapping, on the desktop's default printer.
+  options.screens[screen::frmPLPPrintMapping] = [built, &apis](Station& s) -> ui::Screen* {
+    auto paper = std::make_shared<printing::QtPrinter>();
+    apis.subsystems.push_back(paper);
+    return new parts_processor::frmPLPPrintMapping(
+        s.parentForm(), *paper,
+        parts_processor::frmPLPPrintMapping::Calls{
+            [built] { return built->processor->PLPDefPath(); },
+            [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Show(); }});
   };
   options.screens[screen::frmPLPImportFilesPath] = [](Station& s) -> ui::Screen* {
     return new parts_processor::frmPLPImportFilesPath(

@@ -66,6 +66,7 @@ inline constexpr char frmPLPLoadDefaultMapping[] = "frmPLPLoadDefaultMapping";
 inline constexpr char frmPLPManualPartsEntry[] = "frmPLPManualPartsEntry";
 inline constexpr char frmPLPViewEditTOPartsFile[] = "frmPLPViewEditTOPartsFile";
 inline constexpr char frmPLPAddParts[] = "frmPLPAddParts";
+inline constexpr char frmPLPPrintMapping[] = "frmPLPPrintMapping";
 inline constexpr char frmParms[] = "frmParms";
 inline constexpr char frmPartGroupings[] = "frmPartGroupings";
 inline constexpr char frmPathWarning[] = "frmPathWarning";
@@ -168,6 +169,7 @@ inline constexpr const char* kAll[] = {
     frmPLPManualPartsEntry,
     frmPLPViewEditTOPartsFile,
     frmPLPAddParts,
+    frmPLPPrintMapping,
     frmParms,
     frmPartGroupings,
     frmPathWarning,

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <array>
 
 #include "config/screen_names.h"
 #include "parts_processor/core/parts_processor.h"
@@ -13,6 +14,7 @@
 #include "parts_processor/core/processor_tools.h"
 #include "parts_processor/editing/manual_parts_list.h"
 #include "parts_processor/editing/plp_part.h"
+#include "parts_processor/editing/to_parts_criteria.h"
 #include "platform/msgbox/file_dialog.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/ui/bound_grid.h"
@@ -383,17 +385,48 @@ void frmPLPViewEditTOPartsFile::cmdApplyCriteria_Click() {
   fgTOPartsFile->setDataSource(nullptr);
   fgPartsCriteria->setDataSource(nullptr);
   GetPartsCriteriaRS();
+  trap([&] {
+    const ProcessorSettings& s = processor_.settings();
+    CriteriaSwitches switches;
+    switches.scribesEnabled = s.ScribesEnabled();
+    switches.spaceBallsEnabled = s.SpaceBallsEnabled();
+    switches.bGradeAllowed = s.BGradeAllowed();
+    switches.pocketHolesEnabled = s.PocketHolesEnabled();
+    switches.panelsAllowed = s.PanelsAllowed();
+    std::array<std::string, 2> texts = {txtExtraSpaceBalls[0]->text().toStdString(),
+                                        txtExtraSpaceBalls[1]->text().toStdString()};
+    const TOPartsCriteria rules(names_.SettingsConnection(), switches);
+    if (rules.ApplyPartsCriteria(file_.PartsConnection(), texts) == TOPartsCriteria::Result::Applied &&
+        switches.spaceBallsEnabled)
+      for (int i = 0; i < 2; ++i) txtExtraSpaceBalls[i]->setText(QString::fromStdString(texts[i]));
+  });
+  // Both grids show the tables as they now are, whatever the run came to.
   GetRS();
   DisplayPartsCriteria();
   DisplayRSInGrid();
 }
 
-void frmPLPViewEditTOPartsFile::runCheck(bool /*scribes*/) {
+void frmPLPViewEditTOPartsFile::runCheck(bool scribes) {
   if (!file_.isOpen()) return;
   if (file_.PartsRecordset().recordCount() == 0) {
     MsgBox(kNoParts, MsgButtons::OK);
     return;
   }
+  PositionCheck result;
+  if (!trap([&] {
+        result = CheckPositionColumn(
+            scribes ? PositionList::Scribes : PositionList::SpaceBalls,
+            std::max(0, fgTOPartsFile->Rows() - 1), layout_.lengthColumn,
+            scribes ? layout_.scribesColumn : layout_.spaceBallsColumn,
+            [this](int row, int col) { return fgTOPartsFile->TextMatrix(row, col).toStdString(); });
+      }))
+    return;
+  if (result.kind == PositionCheck::Kind::Fault) {
+    // The operator is shown exactly the faulty cell.
+    fgTOPartsFile->SelectCell(result.row, result.column);
+    fgTOPartsFile->ShowCell(result.row, result.column);
+  }
+  MsgBox(result.text, MsgButtons::OK, result.title);
 }
 
 void frmPLPViewEditTOPartsFile::cmdCheckScribes_Click() { runCheck(true); }

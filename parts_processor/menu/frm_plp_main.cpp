@@ -80,6 +80,12 @@ void frmPLPMain::Form_Load() {
 }
 
 void frmPLPMain::embeddedLook() {
+  if (calls_.embedded && !calls_.embedded()) {
+    // A processor on its own offers its stand-alone screens and the hint to configure first.
+    Label2->show();
+    for (QPushButton* b : {cmdSetup, cmdPrintMapping, cmdProcesses, cmdCombinePartsFiles}) b->show();
+    return;
+  }
   setCaptionText("Embedded Parts List Processor Based on TSPLP v7.4.2");
   Label2->hide();
   Label1->setText(

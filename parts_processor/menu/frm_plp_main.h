@@ -36,6 +36,9 @@ class frmPLPMain : public ui::Screen {
     std::function<void()> openRemoval;      // hides the menu itself once it is shown
     // The stand-alone screens, hidden in the embedded look.
     std::function<void()> openSetup, openPrintMapping, openProcesses, openCombine;
+    // Whether the processor runs embedded (unset: embedded). Read at every display: only a
+    // processor on its own offers the stand-alone screens and the configuration hint.
+    std::function<bool()> embedded;
   };
   frmPLPMain(ui::MdiFrame& frame, Calls calls);
 
