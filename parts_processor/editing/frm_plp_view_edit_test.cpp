@@ -222,6 +222,14 @@ TEST_F(ViewEditTest, OpenRefusalsAndCaptions) {
     EXPECT_EQ(sqlite3Says(foreign, "SELECT COUNT(*) FROM Log"), "0");
   }
 
+  // With every accessory off, Apply Criteria clears every flag and list, whatever the criteria.
+  plpDef()->execute("UPDATE tblPartsCriteria SET B_Grade = -1, Panel = -1, Space_Ball_Loc = 2");
+  openFile(s, list());
+  click(&s, "cmdApplyCriteria");
+  EXPECT_EQ(sqlite3Says(lists() / "List.tdb",
+                        "SELECT group_concat(B_GRADE || POCKETHOLES || PANEL || SPACEBALLS || SCRIBES) FROM tblParts"),
+            "000,000,000");
+
   // DONE shows the menu; the next opening starts with no file.
   openFile(s, list());
   EXPECT_TRUE(s.FileOpen());
@@ -365,6 +373,10 @@ TEST_F(ViewEditTest, PartsAddedThroughTheDialog) {
   click(&s, "cmdAddParts");
   ASSERT_TRUE(dialog().Visible());
   screenshot(&dialog(), "plp_add_parts.png");
+  // The processor's windows keep their own captions in either language.
+  station->SetSpanish();
+  EXPECT_EQ(dialog().Caption(), "Add Parts to Existing Tala Vovarar Parts File");
+  screenshot(&dialog(), "plp_add_parts_spanish.png");
   apis().processor->CloseProcessor();
   EXPECT_FALSE(dialog().Visible());
   EXPECT_FALSE(s.Visible());
@@ -413,6 +425,9 @@ TEST_F(ViewEditTest, CriteriaAppliedAndListsChecked) {
   click(&s, "cmdCheckSpaceBalls");
   EXPECT_EQ(lastText(), "No errors found in the SpaceBalls column.");
   screenshot(&s, "plp_view_edit_criteria.png");
+  station->SetSpanish();
+  EXPECT_EQ(s.Caption(), "View/Edit a TalaStop Parts File");
+  screenshot(&s, "plp_view_edit_criteria_spanish.png");
 }
 
 }  // namespace
