@@ -32,7 +32,12 @@ constexpr const char* kHeldByRunScreen =
     "The file selected is a file is currently open in the CutQueue.  Close the file and continue?";
 constexpr const char* kNoParts = "There are no parts.";
 
-void showError(const vb::Error& e) { MsgBox(e.report("Error: "), MsgButtons::OK); }
+// The pointer is back to normal before every message.
+void say(const std::string& text, std::optional<std::string> title = std::nullopt) {
+  ui::setHourglass(false);
+  MsgBox(text, MsgButtons::OK, std::move(title));
+}
+void showError(const vb::Error& e) { say(e.report("Error: ")); }
 void showError(const std::exception& e) {
   showError(vb::Error(-1, e.what(), "frmPLPViewEditTOPartsFile"));
 }
@@ -379,12 +384,15 @@ void frmPLPViewEditTOPartsFile::UpdateSpaceBalls() {
 void frmPLPViewEditTOPartsFile::cmdApplyCriteria_Click() {
   if (!file_.isOpen()) return;
   if (file_.PartsRecordset().recordCount() == 0) {
-    MsgBox(kNoParts, MsgButtons::OK);
+    say(kNoParts);
     return;
   }
+  ui::setHourglass(true);
   fgTOPartsFile->setDataSource(nullptr);
   fgPartsCriteria->setDataSource(nullptr);
   GetPartsCriteriaRS();
+  // The rules say why they stop; the pointer is normal for their messages.
+  ui::setHourglass(false);
   trap([&] {
     const ProcessorSettings& s = processor_.settings();
     CriteriaSwitches switches;
@@ -401,18 +409,21 @@ void frmPLPViewEditTOPartsFile::cmdApplyCriteria_Click() {
       for (int i = 0; i < 2; ++i) txtExtraSpaceBalls[i]->setText(QString::fromStdString(texts[i]));
   });
   // Both grids show the tables as they now are, whatever the run came to.
+  ui::setHourglass(true);
   GetRS();
   DisplayPartsCriteria();
   DisplayRSInGrid();
+  ui::setHourglass(false);
 }
 
 void frmPLPViewEditTOPartsFile::runCheck(bool scribes) {
   if (!file_.isOpen()) return;
   if (file_.PartsRecordset().recordCount() == 0) {
-    MsgBox(kNoParts, MsgButtons::OK);
+    say(kNoParts);
     return;
   }
   PositionCheck result;
+  ui::setHourglass(true);
   if (!trap([&] {
         result = CheckPositionColumn(
             scribes ? PositionList::Scribes : PositionList::SpaceBalls,
@@ -426,7 +437,7 @@ void frmPLPViewEditTOPartsFile::runCheck(bool scribes) {
     fgTOPartsFile->SelectCell(result.row, result.column);
     fgTOPartsFile->ShowCell(result.row, result.column);
   }
-  MsgBox(result.text, MsgButtons::OK, result.title);
+  say(result.text, result.title);
 }
 
 void frmPLPViewEditTOPartsFile::cmdCheckScribes_Click() { runCheck(true); }
