@@ -41,7 +41,9 @@ class ProcessorSettings {
   // Derived from the machine type by DeriveMachineFlags.
   bool BGradeAllowed() const { return bGradeAllowed_; }
   bool PanelsAllowed() const { return panelsAllowed_; }
-  // Not stored: the processor start-up sets it and nothing clears it.
+  // Not stored: the processor start-up sets it and nothing clears it. True from the outset, since
+  // the station only ever runs the processor embedded (tests clear it to reach the stand-alone
+  // screens).
   bool EmbeddedMode() const { return embedded_; }
   void setEmbeddedMode(bool v) { embedded_ = v; }
 
@@ -76,7 +78,7 @@ class ProcessorSettings {
   long convertLength_ = 0;
   std::string delimiter_;
   bool bGradeAllowed_ = false, panelsAllowed_ = false;
-  bool embedded_ = false;
+  bool embedded_ = true;
 };
 
 // The filter of a file dialog that opens outside parts lists of that extension.

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -82,7 +83,7 @@ BENCHMARK(BM_ApplyCriteria)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same rules as plain UPDATEs: the reset, then each flag and the space balls (thresholds 48
 // and 72) from the criteria row of the same name in any letter case.
-void BM_Sqlite3ProgramUpdates(benchmark::State& state) {
+std::string sqlite3Command(const stdfs::path& work) {
   const Files& f = files();
   const std::string crit =
       "(SELECT c.%s FROM d.tblPartsCriteria c WHERE c.Part = tblParts.PART COLLATE NOCASE)";
@@ -107,7 +108,12 @@ void BM_Sqlite3ProgramUpdates(benchmark::State& state) {
       " ELSE printf('%.2f|%.2f', l, LENGTH - 2 * l) END FROM (SELECT " + loc + " AS l))"
       " WHERE " + loc + " IS NOT NULL;"
       " COMMIT;";
-  const std::string cmd = "sqlite3 '" + f.work.string() + "' \"" + sql + "\" > /dev/null";
+  return "sqlite3 '" + work.string() + "' \"" + sql + "\" > /dev/null";
+}
+
+void BM_Sqlite3ProgramUpdates(benchmark::State& state) {
+  const Files& f = files();
+  const std::string cmd = sqlite3Command(f.work);
   for (auto _ : state) {
     state.PauseTiming();
     stdfs::copy_file(f.parts, f.work, stdfs::copy_options::overwrite_existing);
@@ -119,8 +125,35 @@ BENCHMARK(BM_Sqlite3ProgramUpdates)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 }  // namespace
 
+// Both ways on fresh copies, then the rows compared: the sqlite3 program's UPDATEs are the same
+// rules.
+void CheckSameOutcome() {
+  const Files& f = files();
+  const stdfs::path ours = f.dir / "Ours.tdb", theirs = f.dir / "Theirs.tdb";
+  stdfs::copy_file(f.parts, ours, stdfs::copy_options::overwrite_existing);
+  stdfs::copy_file(f.parts, theirs, stdfs::copy_options::overwrite_existing);
+  {
+    tsst::ScriptedMessageBoxes boxes;
+    std::array<std::string, 2> texts{"48", "72"};
+    tsst::parts_processor::TOPartsCriteria(
+        tsst::db::Connection::open(f.plpDef.string(), tsst::db::Origin::Own), kAllOn)
+        .ApplyPartsCriteria(tsst::db::Connection::open(ours.string(), tsst::db::Origin::Outside),
+                            texts);
+  }
+  if (std::system(sqlite3Command(theirs).c_str()) != 0) std::printf("sqlite3 failed\n");
+  const std::string cmd =
+      "sqlite3 '" + ours.string() + "' \"ATTACH '" + theirs.string() +
+      "' AS t; SELECT COUNT(*) FROM tblParts a JOIN t.tblParts b USING (AutoIDNum) WHERE"
+      " a.B_GRADE <> b.B_GRADE OR a.POCKETHOLES <> b.POCKETHOLES OR a.PANEL <> b.PANEL OR"
+      " a.SPACEBALLS <> b.SPACEBALLS OR a.SCRIBES <> b.SCRIBES;\"";
+  std::printf("rows that differ from the sqlite3 program's: ");
+  std::fflush(stdout);
+  if (std::system(cmd.c_str()) != 0) std::printf("compare failed\n");
+}
+
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  CheckSameOutcome();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   stdfs::remove_all(files().dir);
