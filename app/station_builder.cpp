@@ -44,6 +44,8 @@
 #include "parts_processor/menu/processor_menu.h"
 #include "parts_processor/menu/frm_plp_parts_criteria_delete.h"
 #include "parts_processor/editing/frm_plp_manual_parts_entry.h"
+#include "parts_processor/editing/frm_plp_add_parts.h"
+#include "parts_processor/editing/frm_plp_view_edit_to_parts_file.h"
 #include "parts_processor/extras/frm_plp_print_mapping.h"
 #include "parts_processor/extras/frm_plp_processes.h"
 #include "parts_processor/extras/frm_plp_setup.h"
@@ -181,6 +183,9 @@ StationOptions ProductionOptions(StationHooks hooks) {
     calls.openManualEntry = [&s] {
       s.screens().get<ui::Screen>(screen::frmPLPManualPartsEntry)->Display();
     };
+    calls.openViewEdit = [&s] {
+      s.screens().get<ui::Screen>(screen::frmPLPViewEditTOPartsFile)->Display();
+    };
     calls.openPrintMapping = [&s] {
       s.screens().get<ui::Screen>(screen::frmPLPPrintMapping)->Display();
     };
@@ -225,6 +230,24 @@ StationOptions ProductionOptions(StationHooks hooks) {
             [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Show(); },
             [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Hide(); },
             [&apis] { return apis.cutListRun->GetCurrentFilename(); }});
+  };
+  // The view/edit screen of an existing parts-list database and its add-parts dialog.
+  options.screens[screen::frmPLPViewEditTOPartsFile] = [built, &apis](Station& s) -> ui::Screen* {
+    return new parts_processor::frmPLPViewEditTOPartsFile(
+        s.parentForm(), *built->processor,
+        parts_processor::frmPLPViewEditTOPartsFile::Calls{
+            [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Show(); },
+            [&s] { s.screens().get<ui::Screen>(screen::frmPLPAddParts)->Display(); },
+            [&apis] { return apis.cutListRun->GetCurrentFilename(); }});
+  };
+  options.screens[screen::frmPLPAddParts] = [built](Station& s) -> ui::Screen* {
+    return new parts_processor::frmPLPAddParts(
+        s.parentForm(), *built->processor,
+        parts_processor::frmPLPAddParts::Calls{
+            [&s]() -> parts_processor::frmPLPViewEditTOPartsFile& {
+              return *s.screens().get<parts_processor::frmPLPViewEditTOPartsFile>(
+                  screen::frmPLPViewEditTOPartsFile);
+            }});
   };
   // The printout of the column mapping, on the desktop's default printer.
   options.screens[screen::frmPLPPrintMapping] = [built, &apis](Station& s) -> ui::Screen* {
@@ -635,6 +658,11 @@ StationOptions ProductionOptions(StationHooks hooks) {
     // The parts-list processor: start-up restores its databases and decides whether it can be
     // used; handing a saved list to the run screen presses the configuration screen's DONE.
     parts_processor::ProcessorHooks processorHooks;
+    // Leaving the processor unloads the add-parts dialog without its Done.
+    processorHooks.unloadAddParts = [&s] {
+      if (auto* add = s.screens().get<parts_processor::frmPLPAddParts>(screen::frmPLPAddParts))
+        add->Unload();
+    };
     processorHooks.parmsDone = [&s] {
       if (auto* parms = s.screens().get<cutlist::frmParms>(screen::frmParms)) parms->cmdDone_Click();
     };

@@ -64,6 +64,8 @@ inline constexpr char frmPLPMain[] = "frmPLPMain";
 inline constexpr char frmPLPPartsListMapping[] = "frmPLPPartsListMapping";
 inline constexpr char frmPLPLoadDefaultMapping[] = "frmPLPLoadDefaultMapping";
 inline constexpr char frmPLPManualPartsEntry[] = "frmPLPManualPartsEntry";
+inline constexpr char frmPLPViewEditTOPartsFile[] = "frmPLPViewEditTOPartsFile";
+inline constexpr char frmPLPAddParts[] = "frmPLPAddParts";
 inline constexpr char frmPLPPrintMapping[] = "frmPLPPrintMapping";
 inline constexpr char frmPLPSetup[] = "frmPLPSetup";
 inline constexpr char frmPLPProcesses[] = "frmPLPProcesses";
@@ -171,6 +173,8 @@ inline constexpr const char* kAll[] = {
     frmPLPPartsListMapping,
     frmPLPLoadDefaultMapping,
     frmPLPManualPartsEntry,
+    frmPLPViewEditTOPartsFile,
+    frmPLPAddParts,
     frmPLPPrintMapping,
     frmPLPSetup,
     frmPLPProcesses,

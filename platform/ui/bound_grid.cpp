@@ -274,6 +274,27 @@ void BoundGrid::setRow(int row) {
                                            QItemSelectionModel::NoUpdate);
 }
 
+int BoundGrid::Col() const {
+  const QModelIndex i = view_->currentIndex();
+  return i.isValid() ? i.column() + 1 : -1;
+}
+
+void BoundGrid::SelectCell(int row, int col) {
+  checkRow(row);
+  checkCol(col);
+  if (row == 0 || col == 0) return;
+  const QModelIndex cell = model_->index(row - 1, col - 1);
+  view_->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+}
+
+void BoundGrid::ShowCell(int row, int col) {
+  checkRow(row);
+  checkCol(col);
+  if (model_->rowCount() == 0 || model_->columnCount() == 0) return;
+  view_->scrollTo(model_->index(std::max(row, 1) - 1, std::max(col, 1) - 1),
+                  QAbstractItemView::EnsureVisible);
+}
+
 bool BoundGrid::IsSelected(int row) const {
   checkRow(row);
   return row > 0 && view_->selectionModel()->isRowSelected(row - 1, {});

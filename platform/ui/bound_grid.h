@@ -73,6 +73,12 @@ class BoundGrid : public QWidget {
   // The current row (-1 when none).
   int Row() const;
   void setRow(int row);
+  // The current column (-1 when none).
+  int Col() const;
+  // Makes the data cell current and selects it alone (the rows selected before are let go).
+  void SelectCell(int row, int col);
+  // Scrolls the grid so that the cell is in view.
+  void ShowCell(int row, int col);
 
   bool IsSelected(int row) const;
   void setIsSelected(int row, bool selected);
