@@ -44,6 +44,7 @@
 #include "parts_processor/menu/processor_menu.h"
 #include "parts_processor/menu/frm_plp_parts_criteria_delete.h"
 #include "parts_processor/editing/frm_plp_manual_parts_entry.h"
+#include "parts_processor/conversion/frm_plp_process_parts_file.h"
 #include "platform/printing/qt_printer.h"
 #include "platform/ui/controls.h"
 #include "pusher/board_optimisation.h"
@@ -172,6 +173,9 @@ StationOptions ProductionOptions(StationHooks hooks) {
     calls.openManualEntry = [&s] {
       s.screens().get<ui::Screen>(screen::frmPLPManualPartsEntry)->Display();
     };
+    calls.openConversion = [&s] {
+      s.screens().get<parts_processor::frmPLPProcessPartsFile>(screen::frmPLPProcessPartsFile)->Display(true);
+    };
     return new parts_processor::frmPLPMain(s.parentForm(), std::move(calls));
   };
   // The column mapping screen and its window of default mappings.
@@ -208,6 +212,27 @@ StationOptions ProductionOptions(StationHooks hooks) {
             [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Show(); },
             [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Hide(); },
             [&apis] { return apis.cutListRun->GetCurrentFilename(); }});
+  };
+  // The conversion of an outside list into a parts-list database, by hand from the menu and
+  // hidden for the run screen's automatic conversion.
+  options.screens[screen::frmPLPProcessPartsFile] = [built, &apis](Station& s) -> ui::Screen* {
+    auto log = [&s] { return s.screens().get<parts_processor::frmPLPErrorLog>(screen::frmPLPErrorLog); };
+    parts_processor::frmPLPProcessPartsFile::Calls calls;
+    calls.showMenu = [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Show(); };
+    calls.mappingHasErrors = [log, built] {
+      log()->ClearLog();
+      std::string report;
+      const bool errors = parts_processor::StoredMappingHasErrors(built->processor->PLPDefPath(), report);
+      log()->AddInfo(QString::fromStdString(report), true);
+      return errors;
+    };
+    calls.showErrorLog = [log] { log()->Display(); };
+    calls.log = parts_processor::ImportLog{
+        [log] { log()->ClearLog(); },
+        [log](const std::string& text) { log()->AddInfo(QString::fromStdString(text), true); },
+        [log] { log()->Display(); }};
+    calls.runScreenFile = [&apis] { return apis.cutListRun->GetCurrentFilename(); };
+    return new parts_processor::frmPLPProcessPartsFile(s.parentForm(), *built->processor, std::move(calls));
   };
   options.screens[screen::frmPLPImportFilesPath] = [](Station& s) -> ui::Screen* {
     return new parts_processor::frmPLPImportFilesPath(
@@ -706,6 +731,10 @@ StationOptions ProductionOptions(StationHooks hooks) {
             [&s]() -> parts_processor::frmPLPImportFilesPath& {
               return *s.screens().get<parts_processor::frmPLPImportFilesPath>(
                   screen::frmPLPImportFilesPath);
+            },
+            [&s]() -> parts_processor::frmPLPProcessPartsFile& {
+              return *s.screens().get<parts_processor::frmPLPProcessPartsFile>(
+                  screen::frmPLPProcessPartsFile);
             }});
     apis.subsystems.push_back(processorMenu);
     apis.processor.wire(*processorMenu);

@@ -64,6 +64,7 @@ inline constexpr char frmPLPMain[] = "frmPLPMain";
 inline constexpr char frmPLPPartsListMapping[] = "frmPLPPartsListMapping";
 inline constexpr char frmPLPLoadDefaultMapping[] = "frmPLPLoadDefaultMapping";
 inline constexpr char frmPLPManualPartsEntry[] = "frmPLPManualPartsEntry";
+inline constexpr char frmPLPProcessPartsFile[] = "frmPLPProcessPartsFile";
 inline constexpr char frmParms[] = "frmParms";
 inline constexpr char frmPartGroupings[] = "frmPartGroupings";
 inline constexpr char frmPathWarning[] = "frmPathWarning";
@@ -164,6 +165,7 @@ inline constexpr const char* kAll[] = {
     frmPLPPartsListMapping,
     frmPLPLoadDefaultMapping,
     frmPLPManualPartsEntry,
+    frmPLPProcessPartsFile,
     frmParms,
     frmPartGroupings,
     frmPathWarning,
