@@ -127,6 +127,8 @@ frmPLPProcessPartsFile::frmPLPProcessPartsFile(ui::MdiFrame& frame, PartsProcess
   Label4 = ui::addLabel(this, "Label4", "Skip first ", {120, 3700, 2000, 285}, ui::Align::Right);
   cmboSkipXLines = ui::addEditCombo(this, "cmboSkipXLines", {2160, 3660, 855, 315});
   Label5 = ui::addLabel(this, "Label5", "lines (The lines do not contain parts)", {3060, 3700, 3060, 285});
+  Label5->setWordWrap(false);
+  ui::fitCaption(Label5);
   const char* lengthCaptions[] = {"No Conversion", "inches to mm", "mm to inches"};
   for (int i = 0; i < 3; ++i)
     optLengthConversion[static_cast<size_t>(i)] =
