@@ -1,0 +1,217 @@
+#include "parts_processor/conversion/to_parts_file_writer.h"
+
+#include <filesystem>
+
+#include "parts_processor/core/parts_processor.h"
+#include "platform/db/prepared_statement.h"
+#include "platform/fs/paths.h"
+#include "platform/vb/vb.h"
+
+namespace tsst::parts_processor {
+
+namespace {
+
+constexpr const char* kSource = "frmPLPProcessPartsFile";
+
+std::string trimmed(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t");
+  if (b == std::string::npos) return {};
+  const auto e = s.find_last_not_of(" \t");
+  return s.substr(b, e - b + 1);
+}
+
+vb::Error closedError() {
+  return vb::Error(db::kErrClosed, "Operation is not allowed when the object is closed.", kSource);
+}
+
+}  // namespace
+
+bool SameFileOnDisk(const std::string& a, const std::string& b) {
+  const auto pa = fs::mapPath(a), pb = fs::mapPath(b);
+  if (!pa || !pb) return false;
+  std::error_code ea, eb;
+  const auto ca = std::filesystem::weakly_canonical(fs::resolveNoCase(*pa), ea);
+  const auto cb = std::filesystem::weakly_canonical(fs::resolveNoCase(*pb), eb);
+  if (ea || eb) return false;
+  if (ca == cb) return true;
+  std::error_code e;
+  return std::filesystem::equivalent(ca, cb, e) && !e;
+}
+
+TOPartsFileWriter::TOPartsFileWriter(std::shared_ptr<db::Connection> plpDef, std::string dataFolder,
+                                     RunScreenFile run)
+    : plpDef_(std::move(plpDef)), dataFolder_(std::move(dataFolder)), run_(std::move(run)) {}
+
+std::string TOPartsFileWriter::TemplatePath() const {
+  std::string folder = trimmed(dataFolder_);
+  if (folder.empty() || (folder.back() != '\\' && folder.back() != '/')) folder += '\\';
+  return folder + kConversionTemplate;
+}
+
+template <class F>
+bool TOPartsFileWriter::trap(F&& body) {
+  error_.clear();
+  try {
+    body();
+    return true;
+  } catch (const vb::Error& e) {
+    error_ = e.report("Error: ");
+  } catch (const std::exception& e) {
+    error_ = vb::Error(5, e.what(), kSource).report("Error: ");
+  }
+  return false;
+}
+
+bool TOPartsFileWriter::ConnectToToPfDB() {
+  ReleaseTemplate();
+  return trap([&] { template_ = db::Connection::open(TemplatePath(), db::Origin::Own); });
+}
+
+bool TOPartsFileWriter::DeleteAllPartsFromToPfTemplateFile() {
+  return trap([&] {
+    if (!template_) throw closedError();
+    template_->execute("DELETE FROM tblParts");
+  });
+}
+
+bool TOPartsFileWriter::GetToPfRS() {
+  return trap([&] {
+    if (!template_) throw closedError();
+    parts_ = db::Recordset::openTable(template_, "tblParts");
+  });
+}
+
+bool TOPartsFileWriter::GetToPfUserLabelRS() {
+  return trap([&] {
+    if (!template_) throw closedError();
+    labels_ = db::Recordset::openTable(template_, "tblUserLabels");
+  });
+}
+
+bool TOPartsFileWriter::GetMappingRS() {
+  return trap([&] {
+    if (!plpDef_) throw closedError();
+    mapping_ = db::Recordset::openTable(plpDef_, "tblPartsFileMapping", {}, {{"IDNum", db::Direction::Asc}})
+                   .disconnected();
+    mappingRead_ = true;
+  });
+}
+
+void TOPartsFileWriter::SaveTheUserDefinedColumnNames() {
+  if (!labels_.isConnected()) throw closedError();
+  mapping_.clearFilter();
+  if (mapping_.recordCount() == 0) return;
+  for (mapping_.moveFirst(); !mapping_.eof(); mapping_.moveNext()) {
+    labels_.setFilter({{"DBName", db::Op::Eq, mapping_.text("MainName")}});
+    if (!labels_.eof()) {
+      labels_.setValue("UserLabel", trimmed(mapping_.text("UserLabel")));
+      labels_.update();
+    }
+  }
+  labels_.clearFilter();
+  mapping_.clearFilter();
+}
+
+void TOPartsFileWriter::ReleaseTemplate() {
+  labels_ = {};
+  parts_ = {};
+  if (template_) template_->close();
+  template_.reset();
+}
+
+void TOPartsFileWriter::fill(const std::vector<TemplateRowSource>& sources) {
+  if (!mappingRead_ && !GetMappingRS()) throw vb::Error(5, error_, kSource);
+  ReleaseTemplate();
+  template_ = db::Connection::open(TemplatePath(), db::Origin::Own);
+  db::Transaction t(*template_);
+  template_->execute("DELETE FROM tblParts");
+
+  // The template's columns once: AutoIDNum is numbered by the template itself.
+  struct Target {
+    std::string name;
+    bool text;
+  };
+  std::vector<Target> targets;
+  std::string names, marks;
+  for (const auto& c : template_->columns("tblParts")) {
+    if (c.name == "AutoIDNum") continue;
+    targets.push_back({c.name, c.type == db::FieldType::Text});
+    names += (names.empty() ? "" : ", ") + db::quoteIdentifier(c.name);
+    marks += marks.empty() ? "?" : ", ?";
+  }
+  if (!targets.empty()) {
+    db::PreparedStatement insert(template_,
+                                 "INSERT INTO tblParts (" + names + ") VALUES (" + marks + ")");
+    std::vector<db::Value> row(targets.size());
+    for (const auto& source : sources) {
+      db::PreparedStatement reader(source.conn, source.sql);
+      reader.bind(source.params);
+      std::vector<int> from;  // the source column of each template column, resolved once
+      while (reader.next()) {
+        if (from.empty()) {
+          for (const auto& target : targets) {
+            int found = -1;
+            for (int i = 0; i < reader.columnCount() && found < 0; ++i)
+              if (db::equalsNoCase(reader.columnName(i), target.name)) found = i;
+            if (found < 0)
+              throw vb::Error(db::kErrItemNotFound,
+                              "Item cannot be found in the collection corresponding to the "
+                              "requested name or ordinal. (" + target.name + ")",
+                              kSource);
+            from.push_back(found);
+          }
+        }
+        for (size_t i = 0; i < targets.size(); ++i) {
+          db::Value v = reader.column(from[i]);
+          if (targets[i].text && !v.isNull() && v.kind() != db::Value::Kind::Text)
+            v = db::Value(v.toText());
+          if (targets[i].text && v.isNull()) v = db::Value(std::string());
+          row[i] = std::move(v);
+        }
+        insert.run(row);
+      }
+    }
+  }
+
+  labels_ = db::Recordset::openTable(template_, "tblUserLabels");
+  SaveTheUserDefinedColumnNames();
+  labels_ = {};
+  t.commit();
+}
+
+bool TOPartsFileWriter::FillTemplate(const std::vector<TemplateRowSource>& sources) {
+  const bool ok = trap([&] { fill(sources); });
+  // The template file is closed whatever happened, so it can be copied or used again.
+  const std::string error = error_;
+  ReleaseTemplate();
+  error_ = error;
+  return ok;
+}
+
+bool TOPartsFileWriter::CreateTOPartsFile() {
+  if (!plpDef_) {
+    error_ = closedError().report("Error: ");
+    return false;
+  }
+  return FillTemplate({{plpDef_,
+                        "SELECT * FROM tblPartsFileProcessTemplate "
+                        "WHERE ValidPart IS NOT NULL AND ValidPart <> 0",
+                        {}}});
+}
+
+bool TOPartsFileWriter::CopyTOPartsFileTemplateToUserName(const std::string& targetPath) {
+  return trap([&] {
+    ReleaseTemplate();
+    // A file the run screen holds open would be replaced under its feet: let it go first.
+    if (run_.openFile && run_.closeFile) {
+      const std::string open = run_.openFile();
+      if (!open.empty() && SameFileOnDisk(open, targetPath)) run_.closeFile();
+    }
+    if (!fs::fileExists(TemplatePath()))
+      throw vb::Error(53, "File not found: " + TemplatePath(), kSource);
+    if (!fs::copyFile(TemplatePath(), targetPath))
+      throw vb::Error(75, "Path/File access error: " + targetPath, kSource);
+  });
+}
+
+}  // namespace tsst::parts_processor
