@@ -16,6 +16,7 @@
 #include "parts_processor/core/position_lists.h"
 #include "parts_processor/core/processor_screens.h"
 #include "parts_processor/core/processor_tools.h"
+#include "parts_processor/conversion/to_parts_file_writer.h"
 #include "platform/db/database.h"
 #include "platform/fs/paths.h"
 #include "platform/msgbox/file_dialog.h"
@@ -496,9 +497,27 @@ void frmPLPProcessPartsFile::cmdCheckSpaceBalls_Click() { checkMarks(false); }
 
 // ---- CREATE ----
 
-bool frmPLPProcessPartsFile::writeTarget(const std::string&) {
-  // The writer comes with the parts-list database writer; until then nothing is written.
-  return false;
+bool frmPLPProcessPartsFile::writeTarget(const std::string& path) {
+  bool written = false;
+  trap([&] {
+    TOPartsFileWriter writer(session_.PLPDefCon(), processor_.DataFolder(),
+                             RunScreenFile{calls_.runScreenFile,
+                                           [this] { processor_.CloseFileInRunScreen(); }});
+    // A fill that failed leaves no copy to make, and a copy that failed has nothing to empty:
+    // the working table keeps the list for another try.
+    if (!writer.CreateTOPartsFile() || !writer.CopyTOPartsFileTemplateToUserName(path)) {
+      ui::setHourglass(false);
+      MsgBox(writer.LastError(), MsgButtons::OK);
+      return;
+    }
+    written = true;
+  });
+  ui::setHourglass(false);
+  if (!written) return false;
+  DeleteAllPartsFromTemplateFile();
+  GetRS();
+  DisplayRSInGrid();
+  return true;
 }
 
 void frmPLPProcessPartsFile::cmdCreateTOPartsFile_Click() {

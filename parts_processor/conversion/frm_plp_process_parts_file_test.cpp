@@ -14,12 +14,17 @@
 #include <filesystem>
 
 #include "config/screen_names.h"
+#include "config/messages.h"
+#include "cutlist_run/frm_conversion_progress.h"
+#include "cutlist_run/frm_main_cq.h"
+#include "parts_processor/core/frm_plp_error_log.h"
 #include "parts_processor/core/parts_processor.h"
 #include "parts_processor/menu/frm_plp_main.h"
 #include "platform/db/database.h"
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/bound_grid.h"
+#include "tests/support/run_screen.h"
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/ui_test.h"
@@ -38,14 +43,11 @@ class ConversionScreenTest : public StationTest {
   void SetUp() override {
     StationTest::SetUp();
     build();
-    services().folders.useForTests("C:\\VadadevoruRunTimeFiles\\TSST", false);
-    const auto folder = *fs::mapPath(data());
-    stdfs::create_directories(folder);
-    for (const auto& [from, to] : {std::pair{"PLPDefDefault.mdb", "PLPDef.mdb"},
-                                   std::pair{"ManualPartsTemplateDefault.mdb", "ManualPartsTemplate.mdb"},
-                                   std::pair{"TOPartsFileTemplateDefault.mdb", "TOPartsFileTemplate.mdb"}})
-      stdfs::copy_file(builtProgramFolder() / from, folder / to);
+    // The data folder with the run's databases; the processor restores its own from their
+    // defaults beside the program.
+    PrepareRunList(services().folders, settings());
     station->InitPartsListProcessor();
+    ASSERT_TRUE(apis().processor->PLPAvailable());
     stdfs::create_directories(home() / "C" / "Lists");
     stdfs::create_directories(home() / "C" / "Cutlists");
     // QUANTITY, PART NAME, MATERIAL, WIDTH, LENGTH; no SEQ_NUM column: the import numbers them.
@@ -114,6 +116,33 @@ class ConversionScreenTest : public StationTest {
     return out;
   }
   size_t seen_ = 0;
+
+  // A parts-list database's value, read as another program would.
+  static std::string tdb(const std::string& path, const std::string& sql) {
+    return db::Connection::open(path, db::Origin::Own)->scalar(sql).toText();
+  }
+  long rowsIn(const std::string& table) {
+    return static_cast<long>(plpDef()->scalar("SELECT COUNT(*) FROM " + table).toLong());
+  }
+  void create(frmPLPProcessPartsFile& s, const std::string& target) {
+    files.choose(target);
+    click(&s, "cmdCreateTOPartsFile");
+  }
+
+  // ---- The run screen's automatic conversion ----
+  cutlist_run::frmMainCQ& run() { return *station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ); }
+  bool progressShown() {
+    return station->screens().get<ui::Screen>(screen::frmConversionProgress)->Visible();
+  }
+  std::string redText() { return station->notices().redBox().Label1->text().toStdString(); }
+  // OPEN FILE on the run screen, then the timer's ticks.
+  void convertOnRunScreen(const std::string& source, int ticks = 6) {
+    if (!run().Visible()) run().DisplayForm();
+    screen().session().processor().settings().setAskIfValidSetting(0);
+    files.choose(source);
+    click(&run(), "cmdOpen");
+    for (int i = 0; i < ticks; ++i) clock.advance(200);
+  }
 };
 
 TEST_F(ConversionScreenTest, OpenShowsTheListUnderItsLabelsWithTheCriteriaBeside) {
@@ -198,7 +227,7 @@ TEST_F(ConversionScreenTest, RefusedFilesTheSkipBoxAndAnEmptyCreate) {
   EXPECT_TRUE(files.saves().empty());
 
   // The processor's own database, typed in small letters: refused, yet remembered.
-  const std::string own = "c:\\vadadevoruruntimefiles\\tsst\\plpdef.mdb";
+  const std::string own = QString::fromStdString(data() + "\\PLPDef.mdb").toLower().toStdString();
   openList(s, own);
   EXPECT_EQ(fresh(), (Texts{"The file selected is a file used by this software. You can not use this file."}));
   EXPECT_EQ(s.fgPartsFile->Rows(), 1);
@@ -262,6 +291,192 @@ TEST_F(ConversionScreenTest, PreparedHiddenAndStoppedWhenThereIsNoProcess) {
   ASSERT_EQ(texts().size(), 1u);
   EXPECT_EQ(texts()[0].rfind("Error: 3021", 0), 0u) << texts()[0];
   EXPECT_EQ(screen().fgPartsCriteria->Rows(), 1);  // the steps after it did not run
+}
+
+TEST_F(ConversionScreenTest, CreateWritesTheValidRowsAndEmptiesTheWorkingTable) {
+  auto& s = open();
+  s.chkAskIfValid->setChecked(false);
+  openList(s);
+  // Door not output.
+  plpDef()->execute("UPDATE tblPartsCriteria SET Valid_Part = 0 WHERE Part = 'Door'");
+  click(&s, "cmdApplyCriteria");
+  const int criteriaRows = s.fgPartsCriteria->Rows();
+
+  create(s, "C:\\Cutlists\\Order 12");  // the dialog's default extension
+  ASSERT_EQ(files.saves().size(), 1u);
+  EXPECT_EQ(files.saves()[0].title, "Create Tala Stop Parts File");
+  EXPECT_EQ(files.saves()[0].filter, "Tala Stop Parts Files (*.tdb)|*.tdb|All Files (*.*)|*.*");
+  EXPECT_EQ(files.saves()[0].fileName, "\\Order 12");  // nothing remembered yet
+  EXPECT_TRUE(texts().empty()) << texts()[0];
+  const std::string target = "C:\\Cutlists\\Order 12.tdb";
+  ASSERT_TRUE(fs::fileExists(target));
+  EXPECT_EQ(tdb(target, "SELECT group_concat(PART || ':' || QUANTITY || ':' || LENGTH, ',') FROM tblParts"),
+            "Shelf:2:30.0,Shelf:3:20.0");
+  EXPECT_EQ(tdb(target, "SELECT THICKNESS IS NULL AND UF_1 = '' FROM tblParts LIMIT 1"), "1");  // Nulls
+  EXPECT_EQ(tdb(target, "SELECT UserLabel FROM tblUserLabels WHERE DBName = 'PART'"), "PART NAME");
+  EXPECT_EQ(tdb(target, "SELECT FILENAME FROM tblParts LIMIT 1"), "Order 12");
+  EXPECT_EQ(GetSetting(fs::programFolder().string(), "Settings", "LastPath2"), "C:\\Cutlists");
+  EXPECT_EQ(rowsIn("tblPartsFileProcessTemplate"), 0);
+  EXPECT_EQ(s.fgPartsFile->Rows(), 1);
+  EXPECT_EQ(s.fgPartsCriteria->Rows(), criteriaRows);
+  EXPECT_EQ(s.lblFileOpened->text(), "");
+
+  // A second conversion holds only its own parts; the name offered is in the folder last used.
+  writeText(*fs::mapPath("C:\\Lists\\Second.csv"), "4,Top,Birch,7,70\r\n");
+  openList(s, "C:\\Lists\\Second.csv");
+  create(s, "C:\\Cutlists\\Second.tdb");
+  EXPECT_EQ(files.saves()[1].fileName, "C:\\Cutlists\\Second");
+  EXPECT_EQ(tdb("C:\\Cutlists\\Second.tdb", "SELECT group_concat(PART, ',') FROM tblParts"), "Top");
+
+  // The cut-list run opens what was written.
+  apis().cutListRun->AutoOpenFile(target);
+  EXPECT_EQ(apis().cutListRun->GetCurrentFilename(), target);
+  EXPECT_TRUE(run().state().ListIsOpen) << redText();
+}
+
+TEST_F(ConversionScreenTest, CreateRefusesProcessorDatabasesAndKeepsTheListWhenTheWriteFails) {
+  auto& s = open();
+  s.chkAskIfValid->setChecked(false);
+  openList(s);
+  fresh();
+  // The processor's own databases, in any letter case.
+  for (const char* own : {"\\TOPartsFileTemplate.mdb", "\\plpdef.MDB"}) {
+    create(s, data() + own);
+    EXPECT_EQ(fresh(), (Texts{"The file selected is a file used by this software. You can not use this file."}));
+  }
+  EXPECT_EQ(rowsIn("tblPartsFileProcessTemplate"), 3);
+
+  // The copy fails: its message, no file, the list kept for another try.
+  const std::string target = "C:\\Cutlists\\Order 12.tdb";
+  fs::failForTests(fs::Op::Rename, *fs::mapPath(target));
+  create(s, target);
+  ASSERT_EQ(fresh().size(), 1u);
+  EXPECT_FALSE(fs::fileExists(target));
+  EXPECT_EQ(rowsIn("tblPartsFileProcessTemplate"), 3);
+  EXPECT_EQ(s.fgPartsFile->Rows(), 4);
+  fs::clearFaultsForTests();
+
+  // The fill fails (no template): its message, no copy, the list kept.
+  const auto templ = *fs::mapPath(data() + "\\TOPartsFileTemplate.mdb");
+  stdfs::rename(templ, templ.string() + ".away");
+  create(s, target);
+  const Texts shown = fresh();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].rfind("Error: ", 0), 0u) << shown[0];
+  EXPECT_FALSE(fs::fileExists(target));
+  EXPECT_EQ(rowsIn("tblPartsFileProcessTemplate"), 3);
+  stdfs::rename(templ.string() + ".away", templ);
+  create(s, target);
+  EXPECT_TRUE(fresh().empty());
+  EXPECT_EQ(tdb(target, "SELECT COUNT(*) FROM tblParts"), "3");
+}
+
+TEST_F(ConversionScreenTest, AnOutsideListOnTheRunScreenIsConvertedOpenedAndDeleted) {
+  const std::string source = "C:\\Cutlists\\job.csv", target = "C:\\Cutlists\\job.tdb";
+  writeText(*fs::mapPath(source), "2,Shelf,Oak,10,30\r\n1,Door,Maple,12,40\r\n");
+  convertOnRunScreen(source);
+  EXPECT_FALSE(progressShown());
+  EXPECT_EQ(run().GetCurrentFilename(), target) << redText();
+  EXPECT_TRUE(run().state().ListIsOpen);
+  EXPECT_FALSE(fs::fileExists(source));
+  EXPECT_EQ(tdb(target, "SELECT COUNT(*) FROM tblParts"), "2");
+  // No processor window came up, and the processor was closed.
+  EXPECT_FALSE(screen().Visible());
+  EXPECT_FALSE(menu().Visible());
+  EXPECT_FALSE(screen().session().isConnected());
+  EXPECT_TRUE(texts().empty()) << texts()[0];
+
+  // A stale database of the same name is replaced without a question.
+  writeText(*fs::mapPath(source), "5,Top,Birch,7,70\r\n");
+  convertOnRunScreen(source);
+  EXPECT_EQ(tdb(target, "SELECT group_concat(PART, ',') FROM tblParts"), "Top");
+  EXPECT_FALSE(fs::fileExists(source));
+  EXPECT_EQ(run().GetCurrentFilename(), target);
+}
+
+TEST_F(ConversionScreenTest, AFailedAutomaticStepWritesNothingAndKeepsTheSource) {
+  const std::string source = "C:\\Cutlists\\job.csv", target = "C:\\Cutlists\\job.tdb";
+  auto& log = *station->screens().get<parts_processor::frmPLPErrorLog>(screen::frmPLPErrorLog);
+  struct Case {
+    const char* name;
+    const char* list;
+    std::function<void()> arrange;
+    const char* logHas;  // in the error window, or "" when it stays down
+  };
+  const Case cases[] = {
+      {"rejected line", "2,Shelf,Oak,10,30\r\n1,Door,Maple,12,-4\r\n", [] {},
+       "row 2 of the parts file"},
+      {"fill", "2,Shelf,Oak,10,30\r\n",
+       [&] { stdfs::remove(*fs::mapPath(data() + "\\TOPartsFileTemplate.mdb")); }, ""},
+      {"mapping", "2,Shelf,Oak,10,30\r\n",
+       [&] { map({{"LENGTH", 0}}); }, "THERE ARE ERRORS IN THE PARTS FILE MAPPING"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeText(*fs::mapPath(source), c.list);
+    c.arrange();
+    log.Hide();
+    const size_t before = texts().size();
+    convertOnRunScreen(source);
+    EXPECT_FALSE(progressShown());
+    EXPECT_TRUE(fs::fileExists(source));
+    EXPECT_FALSE(fs::fileExists(target));
+    EXPECT_NE(run().GetCurrentFilename(), target);
+    if (std::string(c.name) == "fill") {
+      EXPECT_EQ(rowsIn("tblPartsFileProcessTemplate"), 1);
+    }
+    if (*c.logHas) {
+      EXPECT_TRUE(log.Visible());
+      EXPECT_NE(log.report().toStdString().find(c.logHas), std::string::npos);
+    } else {
+      EXPECT_EQ(texts().size(), before + 1);  // the writer's message
+    }
+  }
+  // The mapping case prepared the screen all the same: the list the failed fill kept is gone.
+  EXPECT_EQ(rowsIn("tblPartsFileProcessTemplate"), 0);
+}
+
+TEST_F(ConversionScreenTest, ReadOnlyOpenAndDottedTargetsAsTheOperatorExpects) {
+  // A read-only source is converted and opened but kept, and the operator told.
+  const std::string source = "C:\\Cutlists\\job.csv", target = "C:\\Cutlists\\job.tdb";
+  writeText(*fs::mapPath(source), "2,Shelf,Oak,10,30\r\n");
+  stdfs::permissions(*fs::mapPath(source), stdfs::perms::owner_read | stdfs::perms::group_read);
+  convertOnRunScreen(source);
+  EXPECT_EQ(run().GetCurrentFilename(), target);
+  EXPECT_TRUE(fs::fileExists(source));
+  EXPECT_NE(redText().find("read-only"), std::string::npos) << redText();
+  stdfs::permissions(*fs::mapPath(source), stdfs::perms::owner_all);
+
+  // The target is the list the run screen holds: let go of first, then replaced and reopened.
+  writeText(*fs::mapPath(source), "1,Door,Maple,12,40\r\n4,Top,Birch,7,70\r\n");
+  convertOnRunScreen(source);
+  EXPECT_EQ(run().GetCurrentFilename(), target) << redText();
+  EXPECT_TRUE(run().state().ListIsOpen);
+  EXPECT_EQ(tdb(target, "SELECT COUNT(*) FROM tblParts"), "2");
+  EXPECT_FALSE(fs::fileExists(source));
+
+  // A dotted folder keeps its name; only the list's own extension goes.
+  const std::string dotted = "C:\\Cutlists\\v1.2\\job";
+  stdfs::create_directories(*fs::mapPath("C:\\Cutlists\\v1.2"));
+  writeText(*fs::mapPath(dotted), "2,Shelf,Oak,10,30\r\n");
+  convertOnRunScreen(dotted);
+  EXPECT_EQ(run().GetCurrentFilename(), dotted + ".tdb") << redText();
+  EXPECT_TRUE(fs::fileExists(dotted + ".tdb"));
+  EXPECT_FALSE(fs::fileExists(dotted));
+}
+
+TEST_F(ConversionScreenTest, Screenshots) {
+  auto& s = open();
+  s.chkAskIfValid->setChecked(false);
+  openList(s);
+  for (bool english : {true, false}) {
+    if (english) {
+      station->SetEnglish();
+    } else {
+      station->SetSpanish();
+    }
+    EXPECT_FALSE(screenshot(&s, english ? "plp_conversion_en.png" : "plp_conversion_other.png").empty());
+  }
 }
 
 }  // namespace
