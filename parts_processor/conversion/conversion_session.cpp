@@ -77,6 +77,7 @@ ConversionSession::~ConversionSession() = default;
 
 void ConversionSession::Release() {
   processTemplate_ = db::Recordset();
+  processTemplateOpen_ = processTemplateRead_ = false;
   mapping_ = db::Recordset();
   criteria_ = db::Recordset();
   processes_ = db::Recordset();
@@ -99,14 +100,34 @@ PartsFileImport& ConversionSession::import() {
 
 void ConversionSession::ConnectToDB() {
   processTemplate_ = db::Recordset();
+  processTemplateOpen_ = processTemplateRead_ = false;
   import_.reset();
   con_.reset();
   con_ = db::Connection::open(processor_.PLPDefPath(), db::Origin::Own);
+  // A list runs to tens of thousands of lines, read and rewritten a few times per conversion:
+  // a page cache that holds the working table spares reading it back from the file each pass.
+  con_->execute("PRAGMA cache_size = -65536");
 }
 
 void ConversionSession::GetRS() {
   requireConnection();
-  processTemplate_ = db::Recordset::openTable(con_, kWorkingTable);
+  processTemplate_ = db::Recordset();
+  processTemplateRead_ = false;
+  processTemplateOpen_ = true;
+}
+
+db::Recordset& ConversionSession::ProcessTemplateRS() {
+  if (processTemplateOpen_ && !processTemplateRead_ && con_) {
+    processTemplate_ = db::Recordset::openTable(con_, kWorkingTable);
+    processTemplateRead_ = true;
+  }
+  return processTemplate_;
+}
+
+bool ConversionSession::HasParts() {
+  if (!processTemplateOpen_ || !con_) return false;
+  if (processTemplateRead_) return processTemplate_.recordCount() > 0;
+  return con_->scalar(std::string("SELECT EXISTS (SELECT 1 FROM ") + kWorkingTable + ")").toLong() != 0;
 }
 
 void ConversionSession::GetMappingRS() {
@@ -175,9 +196,13 @@ bool ConversionSession::ApplyPartsCriteria(std::array<std::string, 2>& threshold
   return parts_processor::ApplyPartsCriteria(con_, Switches(), thresholdTexts);
 }
 
-std::vector<std::string> ConversionSession::ProcessTemplateColumns() const {
+std::vector<std::string> ConversionSession::ProcessTemplateColumns() {
   std::vector<std::string> names;
-  for (const db::Field& f : processTemplate_.fields()) names.push_back(f.name);
+  if (processTemplateRead_) {
+    for (const db::Field& f : processTemplate_.fields()) names.push_back(f.name);
+  } else if (con_) {
+    for (const auto& c : con_->columns(kWorkingTable)) names.push_back(c.name);
+  }
   return names;
 }
 

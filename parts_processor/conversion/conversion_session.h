@@ -55,7 +55,8 @@ class ConversionSession {
   // A new connection to the processor's database (the working table's rows dropped first).
   void ConnectToDB();
   bool isConnected() const { return con_ != nullptr; }
-  // The working table's rows, read anew.
+  // The working table's rows, read anew: they are read when first asked for, so that a
+  // conversion nobody watches never holds a long list in memory.
   void GetRS();
   // The mapping by IDNum, read once and kept without a connection.
   void GetMappingRS();
@@ -80,11 +81,13 @@ class ConversionSession {
   bool ApplyPartsCriteria(std::array<std::string, 2>& thresholdTexts);
   CriteriaSwitches Switches() const;
 
-  // The working table holds at least one row (as last read).
-  bool HasParts() const { return processTemplate_.recordCount() > 0; }
+  // The working table holds at least one row.
+  bool HasParts();
 
   const std::shared_ptr<db::Connection>& PLPDefCon() const { return con_; }
-  db::Recordset& ProcessTemplateRS() { return processTemplate_; }
+  db::Recordset& ProcessTemplateRS();
+  // The working table was opened by GetRS (its rows read now or when first asked for).
+  bool HasProcessTemplateRS() const { return processTemplateOpen_; }
   db::Recordset& MappingRS() { return mapping_; }
   db::Recordset& PartsCriteriaRS() { return criteria_; }
   db::Recordset& ProcessRS() { return processes_; }
@@ -95,7 +98,7 @@ class ConversionSession {
   bool GenerateLineNumbers() const { return generateLineNumbers_; }
   bool QuantityNotMapped() const { return quantityNotMapped_; }
   // The working table's column names in table order.
-  std::vector<std::string> ProcessTemplateColumns() const;
+  std::vector<std::string> ProcessTemplateColumns();
 
   PartsProcessor& processor() { return processor_; }
 
@@ -113,6 +116,8 @@ class ConversionSession {
   std::string lastFileOpenedName_;
   bool generateLineNumbers_ = false;
   bool quantityNotMapped_ = false;
+  bool processTemplateOpen_ = false;  // GetRS ran on this connection
+  bool processTemplateRead_ = false;  // and its rows are in processTemplate_
 };
 
 }  // namespace tsst::parts_processor

@@ -268,10 +268,13 @@ void frmPLPProcessPartsFile::DisplayRSInGrid() {
   trap([&] {
     fgPartsFile->setDataSource(nullptr);
     layout_ = PartsGridLayout{};
-    if (!session_.isConnected() || !session_.ProcessTemplateRS().isConnected()) return;
-    fgPartsFile->setDataSource(&session_.ProcessTemplateRS());
+    if (!session_.isConnected() || !session_.HasProcessTemplateRS()) return;
     layout_ = PlanPartsGrid(session_.ProcessTemplateColumns(), session_.MappingRS(),
                             processor_.settings(), session_.GenerateLineNumbers());
+    // A screen nobody sees (the automatic conversion) binds nothing: its grid would only read
+    // the whole list for no one.
+    if (!isVisible()) return;
+    fgPartsFile->setDataSource(&session_.ProcessTemplateRS());
     for (size_t i = 0; i < layout_.columns.size(); ++i) {
       const int c = static_cast<int>(i) + 1;
       fgPartsFile->setTextMatrix(0, c, QString::fromStdString(layout_.columns[i].heading));
