@@ -6,6 +6,7 @@
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -463,6 +464,45 @@ TEST_F(ConversionScreenTest, ReadOnlyOpenAndDottedTargetsAsTheOperatorExpects) {
   EXPECT_EQ(run().GetCurrentFilename(), dotted + ".tdb") << redText();
   EXPECT_TRUE(fs::fileExists(dotted + ".tdb"));
   EXPECT_FALSE(fs::fileExists(dotted));
+}
+
+TEST_F(ConversionScreenTest, WithTheAccessoriesOnTheChecksFindTheFirstBadListAndTheThresholdsGoBack) {
+  // The station forces the accessories off; the code still serves them.
+  auto& processor = screen().session().processor();
+  processor.settings().setScribesEnabled(true);
+  processor.settings().setSpaceBallsEnabled(true);
+  processor.spaceBalls().setExtraSpaceBallLength(1, "50");
+  processor.spaceBalls().setExtraSpaceBallLength(2, "");
+  screen().Display(true);
+  auto& s = screen();
+  EXPECT_TRUE(s.cmdCheckScribes->isVisible());
+  EXPECT_TRUE(s.cmdCheckSpaceBalls->isVisible());
+  EXPECT_TRUE(s.fraSpaceBalls->isVisible());
+  EXPECT_EQ(s.txtExtraSpaceBalls[0]->text(), "50");
+  click(&s, "cmdCheckScribes");
+  EXPECT_EQ(fresh(), (Texts{"There are no parts."}));
+  s.chkAskIfValid->setChecked(false);
+  openList(s);
+  ui::BoundGrid& g = *s.fgPartsFile;
+  ASSERT_NE(s.ScribesCol(), 0);
+  EXPECT_FALSE(g.ColHidden(s.ScribesCol()));
+  g.setTextMatrix(1, s.ScribesCol(), "10|5");
+  g.setTextMatrix(3, s.ScribesCol(), "10|x");
+  click(&s, "cmdCheckScribes");
+  ASSERT_EQ(boxes.shown().size(), seen_ + 1);
+  EXPECT_EQ(boxes.shown().back().title.value_or(""), "Scribe Error");
+  EXPECT_EQ(boxes.shown().back().text.rfind("Error in a Scribes specification in the cell selected. ", 0), 0u);
+  EXPECT_EQ(g.view()->currentIndex().row(), 2);  // the third line's cell selected
+  fresh();
+  g.setTextMatrix(3, s.ScribesCol(), "10|5");
+  click(&s, "cmdCheckScribes");
+  click(&s, "cmdCheckSpaceBalls");
+  EXPECT_EQ(fresh(), (Texts{"No errors found in the Scribes column.", "No errors found in the SpaceBalls column."}));
+
+  // The boxes' texts go back to the thresholds, trimmed, when the screen is left.
+  s.txtExtraSpaceBalls[1]->setText(" 80 ");
+  click(&s, "cmdDone");
+  EXPECT_EQ(processor.spaceBalls().ExtraSpaceBallLength(2), "80");
 }
 
 TEST_F(ConversionScreenTest, Screenshots) {
