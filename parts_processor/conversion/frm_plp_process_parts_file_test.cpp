@@ -407,8 +407,13 @@ TEST_F(ConversionScreenTest, AFailedAutomaticStepWritesNothingAndKeepsTheSource)
   const Case cases[] = {
       {"rejected line", "2,Shelf,Oak,10,30\r\n1,Door,Maple,12,-4\r\n", [] {},
        "row 2 of the parts file"},
+      // With a database of the target's name left from an earlier day: it is not taken.
       {"fill", "2,Shelf,Oak,10,30\r\n",
-       [&] { stdfs::remove(*fs::mapPath(data() + "\\TOPartsFileTemplate.mdb")); }, ""},
+       [&] {
+         stdfs::remove(*fs::mapPath(data() + "\\TOPartsFileTemplate.mdb"));
+         ASSERT_TRUE(fs::copyFile((fs::programFolder() / "WoodExampleList.tdb").string(), target));
+       },
+       ""},
       {"mapping", "2,Shelf,Oak,10,30\r\n",
        [&] { map({{"LENGTH", 0}}); }, "THERE ARE ERRORS IN THE PARTS FILE MAPPING"},
   };
@@ -421,8 +426,12 @@ TEST_F(ConversionScreenTest, AFailedAutomaticStepWritesNothingAndKeepsTheSource)
     convertOnRunScreen(source);
     EXPECT_FALSE(progressShown());
     EXPECT_TRUE(fs::fileExists(source));
-    EXPECT_FALSE(fs::fileExists(target));
     EXPECT_NE(run().GetCurrentFilename(), target);
+    if (std::string(c.name) == "fill") {
+      EXPECT_NE(tdb(target, "SELECT COUNT(*) FROM tblParts"), "1");  // the old list, untouched
+      fs::deleteFile(target);
+    }
+    EXPECT_FALSE(fs::fileExists(target));
     if (std::string(c.name) == "fill") {
       EXPECT_EQ(rowsIn("tblPartsFileProcessTemplate"), 1);
     }
