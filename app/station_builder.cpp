@@ -52,6 +52,7 @@
 #include "parts_processor/extras/frm_plp_yield_report_path.h"
 #include "parts_processor/extras/frm_plp_combine_files.h"
 #include "parts_processor/extras/frm_plp_process_files.h"
+#include "parts_processor/conversion/frm_plp_process_parts_file.h"
 #include "platform/printing/qt_printer.h"
 #include "platform/ui/controls.h"
 #include "pusher/board_optimisation.h"
@@ -194,6 +195,9 @@ StationOptions ProductionOptions(StationHooks hooks) {
     calls.openSetup = [&s] { s.screens().get<ui::Screen>(screen::frmPLPSetup)->Display(); };
     calls.openProcesses = [&s] { s.screens().get<ui::Screen>(screen::frmPLPProcesses)->Display(); };
     calls.openCombine = [&s] { s.screens().get<ui::Screen>(screen::frmPLPCombineFiles)->Display(); };
+    calls.openConversion = [&s] {
+      s.screens().get<parts_processor::frmPLPProcessPartsFile>(screen::frmPLPProcessPartsFile)->Display(true);
+    };
     return new parts_processor::frmPLPMain(s.parentForm(), std::move(calls));
   };
   // The column mapping screen and its window of default mappings.
@@ -310,6 +314,30 @@ StationOptions ProductionOptions(StationHooks hooks) {
   };
   options.screens[screen::frmPLPProcessFilesCreated] = [](Station& s) -> ui::Screen* {
     return new parts_processor::frmPLPProcessFilesCreated(s.parentForm());
+  };
+  // The conversion of an outside list into a parts-list database, by hand from the menu and
+  // hidden for the run screen's automatic conversion.
+  options.screens[screen::frmPLPProcessPartsFile] = [built, &apis](Station& s) -> ui::Screen* {
+    auto log = [&s] { return s.screens().get<parts_processor::frmPLPErrorLog>(screen::frmPLPErrorLog); };
+    parts_processor::frmPLPProcessPartsFile::Calls calls;
+    calls.showMenu = [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Show(); };
+    calls.mappingHasErrors = [log, built] {
+      log()->ClearLog();
+      std::string report;
+      const bool errors = parts_processor::StoredMappingHasErrors(built->processor->PLPDefPath(), report);
+      log()->AddInfo(QString::fromStdString(report), true);
+      return errors;
+    };
+    calls.showErrorLog = [log] { log()->Display(); };
+    calls.log = parts_processor::ImportLog{
+        [log] { log()->ClearLog(); },
+        [log](const std::string& text) { log()->AddInfo(QString::fromStdString(text), true); },
+        [log] { log()->Display(); }};
+    calls.runScreenFile = [&apis] { return apis.cutListRun->GetCurrentFilename(); };
+    calls.createProcessFiles = [built](std::shared_ptr<db::Connection> plpDef, const std::string& name) {
+      return built->createProcessFiles && built->createProcessFiles(std::move(plpDef), name);
+    };
+    return new parts_processor::frmPLPProcessPartsFile(s.parentForm(), *built->processor, std::move(calls));
   };
   options.screens[screen::frmPLPImportFilesPath] = [](Station& s) -> ui::Screen* {
     return new parts_processor::frmPLPImportFilesPath(
@@ -824,6 +852,10 @@ StationOptions ProductionOptions(StationHooks hooks) {
             [&s]() -> parts_processor::frmPLPImportFilesPath& {
               return *s.screens().get<parts_processor::frmPLPImportFilesPath>(
                   screen::frmPLPImportFilesPath);
+            },
+            [&s]() -> parts_processor::frmPLPProcessPartsFile& {
+              return *s.screens().get<parts_processor::frmPLPProcessPartsFile>(
+                  screen::frmPLPProcessPartsFile);
             }});
     apis.subsystems.push_back(processorMenu);
     apis.processor.wire(*processorMenu);

@@ -73,6 +73,7 @@ inline constexpr char frmPLPYieldReportPath[] = "frmPLPYieldReportPath";
 inline constexpr char frmPLPCombineFiles[] = "frmPLPCombineFiles";
 inline constexpr char frmPLPBaseFileName[] = "frmPLPBaseFileName";
 inline constexpr char frmPLPProcessFilesCreated[] = "frmPLPProcessFilesCreated";
+inline constexpr char frmPLPProcessPartsFile[] = "frmPLPProcessPartsFile";
 inline constexpr char frmParms[] = "frmParms";
 inline constexpr char frmPartGroupings[] = "frmPartGroupings";
 inline constexpr char frmPathWarning[] = "frmPathWarning";
@@ -182,6 +183,7 @@ inline constexpr const char* kAll[] = {
     frmPLPCombineFiles,
     frmPLPBaseFileName,
     frmPLPProcessFilesCreated,
+    frmPLPProcessPartsFile,
     frmParms,
     frmPartGroupings,
     frmPathWarning,

@@ -782,8 +782,15 @@ bool frmMainCQ::IsAutoConvertASuccess(const std::string& source, const std::stri
   // A database left there from before is not this conversion's.
   if (conversionTargetBefore_ && fs::stdfs::last_write_time(converted, ec) == *conversionTargetBefore_)
     return false;
-  if (!fs::deleteFile(source))
+  // A read-only list is not deleted by force (judged by its mode bits, since the station may
+  // run as a user whom the file system lets write anyway); it stays, and the operator is told.
+  const fs::stdfs::path list = fs::mapPathOrInvalid(source);
+  const auto perms = fs::stdfs::status(list, ec).permissions();
+  if (!ec && (perms & fs::stdfs::perms::owner_write) == fs::stdfs::perms::none) {
+    red("The list was converted, but " + source + " is read-only and was kept.");
+  } else if (!fs::deleteFile(source)) {
     red("The list was converted, but " + source + " could not be deleted.");
+  }
   return true;
 }
 

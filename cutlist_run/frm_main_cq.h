@@ -276,8 +276,8 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   // One conversion step a tick (0 to 4).
   void tmrAutoPLP_Timer();
   void AutoPLPFailed();
-  // A list converted by this conversion stands at target: the source is deleted (a source that
-  // cannot be deleted is reported) and true.
+  // A list converted by this conversion stands at target: the source is deleted (a read-only
+  // source is kept, and one that cannot be deleted is reported) and true.
   bool IsAutoConvertASuccess(const std::string& source, const std::string& target);
   bool conversionRunning() const { return conversionRunning_; }
   // The conversion's progress window: shown at a value (1 to 5), hidden.

@@ -7,6 +7,7 @@
 #include "parts_processor/conversion/scribe_lists.h"
 #include "parts_processor/core/space_balls.h"
 #include "platform/db/database.h"
+#include "platform/db/prepared_statement.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/vb/vb.h"
 
@@ -53,23 +54,36 @@ bool ApplyPartsCriteria(const std::shared_ptr<db::Connection>& db,
     // The lines, grouped by part name in any letter case, in table order.
     std::vector<Line> lines;
     std::unordered_map<std::string, std::vector<size_t>> byPart;
-    for (auto rs = db::Recordset::query(
-             db,
-             "SELECT ProcessRowID, PART, WIDTH, LENGTH, Dimensions_Switched, SCRIBES, "
-             "Scribes_Reversed FROM tblPartsFileProcessTemplate ORDER BY ProcessRowID");
-         !rs.eof(); rs.moveNext()) {
-      byPart[vb::UCase(rs.value(1).toText())].push_back(lines.size());
-      lines.push_back(Line{rs.value(0).toLong(), rs.value(2), rs.value(3), rs.value(4).toBool(),
-                           rs.value(5).toText(), rs.value(6).toBool()});
+    {
+      db::PreparedStatement read(
+          db,
+          "SELECT ProcessRowID, PART, WIDTH, LENGTH, Dimensions_Switched, SCRIBES, "
+          "Scribes_Reversed FROM tblPartsFileProcessTemplate ORDER BY ProcessRowID");
+      read.bind({});
+      auto flag = [&](int i) {
+        const db::Value v = read.column(i);
+        return !v.isNull() && v.toDouble() != 0;
+      };
+      while (read.next()) {
+        byPart[vb::UCase(read.column(1).toText())].push_back(lines.size());
+        lines.push_back(Line{read.column(0).toLong(), read.column(2), read.column(3), flag(4),
+                             read.column(5).toText(), flag(6)});
+      }
     }
 
+    db::PreparedStatement update(
+        db,
+        "UPDATE tblPartsFileProcessTemplate SET WIDTH = ?, LENGTH = ?, "
+        "Dimensions_Switched = ?, SCRIBES = ?, Scribes_Reversed = ?, Process = ?, "
+        "ValidPart = ?, B_Grade = ?, PocketHoles = ?, Panel = ?, SpaceBalls = ? "
+        "WHERE ProcessRowID = ?");
     db->beginTransaction();
     try {
-      db->execute(std::string("UPDATE tblPartsFileProcessTemplate SET ValidPart = 1, B_Grade = 0, "
-                              "PocketHoles = 0, Panel = 0, Process = 1, SpaceBalls = ''") +
-                  (switches.scribesEnabled ? "" : ", Scribes = ''"));
+      // Every line starts from the reset state; a line that a criteria row names is written
+      // whole below, so only the others need the reset written (one pass over the table).
       if (!switches.scribesEnabled)
         for (auto& l : lines) l.scribes.clear();
+      std::vector<bool> named(lines.size(), false);
 
       for (auto rs = db::Recordset::query(db,
                                           "SELECT Part, Switch_Dims, Reverse_Scribes, Process, "
@@ -89,6 +103,7 @@ bool ApplyPartsCriteria(const std::shared_ptr<db::Connection>& db,
         const double minPanelWidth = rs.value(8).toDouble();
         const double firstBall = rs.value(9).toDouble();
         for (size_t index : found->second) {
+          named[index] = true;
           Line& l = lines[index];
           if (switchDims != l.switched) {
             const double w = l.width.toDouble();
@@ -113,11 +128,7 @@ bool ApplyPartsCriteria(const std::shared_ptr<db::Connection>& db,
           const std::string spaceBalls =
               switches.spaceBallsEnabled ? ComputeSpaceBallPositions(length, firstBall, thresholds)
                                          : "";
-          db->execute(
-              "UPDATE tblPartsFileProcessTemplate SET WIDTH = ?, LENGTH = ?, "
-              "Dimensions_Switched = ?, SCRIBES = ?, Scribes_Reversed = ?, Process = ?, "
-              "ValidPart = ?, B_Grade = ?, PocketHoles = ?, Panel = ?, SpaceBalls = ? "
-              "WHERE ProcessRowID = ?",
+          update.run(
               {l.width, l.length, db::Value(l.switched), l.scribes, db::Value(l.reversed),
                db::Value(static_cast<long long>(process)), db::Value(valid), db::Value(bGrade),
                db::Value(pocket),
@@ -125,6 +136,12 @@ bool ApplyPartsCriteria(const std::shared_ptr<db::Connection>& db,
                db::Value(static_cast<long long>(l.id))});
         }
       }
+      db::PreparedStatement reset(
+          db, std::string("UPDATE tblPartsFileProcessTemplate SET ValidPart = 1, B_Grade = 0, "
+                          "PocketHoles = 0, Panel = 0, Process = 1, SpaceBalls = ''") +
+                  (switches.scribesEnabled ? "" : ", Scribes = ''") + " WHERE ProcessRowID = ?");
+      for (size_t i = 0; i < lines.size(); ++i)
+        if (!named[i]) reset.run({db::Value(static_cast<long long>(lines[i].id))});
     } catch (...) {
       // The lines saved before the failure keep their changes.
       db->commit();

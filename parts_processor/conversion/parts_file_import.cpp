@@ -4,6 +4,7 @@
 #include "parts_processor/conversion/scribe_lists.h"
 #include "parts_processor/core/processor_tools.h"
 #include "platform/db/database.h"
+#include "platform/db/prepared_statement.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/vb/vb.h"
 
@@ -175,6 +176,7 @@ bool PartsFileImport::OpenCommaDelimitedPartsFile(const std::string& path,
 
     bool someRejected = false;
     long lineCounter = 0;
+    db::PreparedStatement insert(db_, sql);
     db_->beginTransaction();
     try {
       for (size_t n = static_cast<size_t>(skip); n < lines.size(); ++n) {
@@ -230,7 +232,7 @@ bool PartsFileImport::OpenCommaDelimitedPartsFile(const std::string& path,
         }
         if (generateLineNumbers_) values[seqSlot] = ++lineCounter;
         if (quantityNotMapped_) values[quantitySlot] = 1L;
-        db_->execute(sql, values);
+        insert.run(values);
       }
     } catch (...) {
       // What was stored before the failure stays stored.

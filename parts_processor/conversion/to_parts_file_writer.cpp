@@ -125,6 +125,9 @@ void TOPartsFileWriter::fill(const std::vector<TemplateRowSource>& sources) {
   if (!mappingRead_) readMapping();
   ReleaseTemplate();
   template_ = db::Connection::open(TemplatePath(), db::Origin::Own);
+  // A long list fills many pages in one transaction: a cache that holds them spares spilling
+  // them (and syncing the journal) halfway through.
+  template_->execute("PRAGMA cache_size = -65536");
   db::Transaction t(*template_);
   template_->execute("DELETE FROM tblParts");
 

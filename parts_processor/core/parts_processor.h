@@ -3,7 +3,8 @@
 // databases restored from their defaults, the availability decided), its preparation before the
 // menu opens, its exit, and the hand-over of a saved list to the run screen. It owns the
 // processor's settings and is the one writer of PLPAvailable. The screens built later (the
-// menu, the add-parts screen) reach it through hooks until they exist; the menu and the automatic conversion keep the stand-in's answers.
+// menu, the add-parts screen) reach it through hooks until they exist; the menu and the
+// conversion screen answer the members that are theirs (ProcessorMenu).
 #include <functional>
 #include <string>
 #include <vector>

@@ -1,7 +1,8 @@
 #pragma once
 // The processor's members that its menu and import screen answer: the menu shown (the
 // cut-list settings' OPEN PLP, after PrepareProcessor), the import screen while the processor
-// is unavailable, the run screen's CREATE MANUAL PARTS, and the menu closed with the processor.
+// is unavailable, the run screen's CREATE MANUAL PARTS, the menu closed with the processor, and
+// the automatic conversion's steps, which the menu hands to the conversion screen (hidden).
 // Every other member is the core's, handed on unchanged.
 #include <functional>
 #include <string>
@@ -12,12 +13,15 @@ namespace tsst::parts_processor {
 
 class frmPLPMain;
 class frmPLPImportFilesPath;
+class frmPLPProcessPartsFile;
 
 class ProcessorMenu : public ProcessorApi {
  public:
   struct Screens {
     std::function<frmPLPMain&()> menu;
     std::function<frmPLPImportFilesPath&()> import;
+    // The conversion screen (loaded on first use; empty: the core's stand-in steps).
+    std::function<frmPLPProcessPartsFile&()> conversion;
   };
   ProcessorMenu(ProcessorApi& core, Screens screens) : core_(core), screens_(std::move(screens)) {}
   // What it hands the members it does not answer to.
@@ -33,14 +37,12 @@ class ProcessorMenu : public ProcessorApi {
   void InitPartsListProcessor() override { core_.InitPartsListProcessor(); }
   bool PLPAvailable() override { return core_.PLPAvailable(); }
   void PrepareProcessor(const std::string& hint) override { core_.PrepareProcessor(hint); }
-  bool AutoProcessPartsFile() override { return core_.AutoProcessPartsFile(); }
-  bool AUTOOpenPartsFile(const std::string& path, const std::string& fileName) override {
-    return core_.AUTOOpenPartsFile(path, fileName);
-  }
-  bool AUTOCreateTOPartsFile(const std::string& targetPath) override {
-    return core_.AUTOCreateTOPartsFile(targetPath);
-  }
-  void AutoShutdown() override { core_.AutoShutdown(); }
+  // Loads the menu without showing it, checks the mapping and prepares the conversion screen
+  // hidden, then hides the menu; true when the mapping has no errors.
+  bool AutoProcessPartsFile() override;
+  bool AUTOOpenPartsFile(const std::string& path, const std::string& fileName) override;
+  bool AUTOCreateTOPartsFile(const std::string& targetPath) override;
+  void AutoShutdown() override;
 
  private:
   ProcessorApi& core_;

@@ -1,12 +1,15 @@
 #include "platform/ui/bound_grid.h"
 
 #include <QAbstractTableModel>
+#include <QComboBox>
+#include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
+#include <vector>
 
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
@@ -16,6 +19,41 @@ namespace tsst::ui {
 
 namespace {
 vb::Error badIndex() { return vb::Error(381, "Invalid property array index"); }
+
+// A drop-down list: what each entry writes and what it shows.
+struct ComboList {
+  QString text;
+  std::vector<QString> values, shown;
+
+  static ComboList parse(const QString& list) {
+    ComboList c;
+    c.text = list;
+    if (list.isEmpty()) return c;
+    for (const QString& entry : list.split('|')) {
+      const int semi = entry.indexOf(';');
+      if (entry.startsWith('#') && semi > 0) {
+        c.values.push_back(entry.mid(1, semi - 1));
+        c.shown.push_back(entry.mid(semi + 1));
+      } else {
+        c.values.push_back(entry);
+        c.shown.push_back(entry);
+      }
+    }
+    return c;
+  }
+  // The entry's text for a stored value (the value itself when no entry holds it).
+  QString textOf(const QString& value) const {
+    for (size_t i = 0; i < values.size(); ++i)
+      if (values[i] == value) return shown[i];
+    return value;
+  }
+  // The value an entry's text writes (the text itself when no entry shows it).
+  QString valueOf(const QString& text) const {
+    for (size_t i = 0; i < shown.size(); ++i)
+      if (shown[i] == text) return values[i];
+    return text;
+  }
+};
 }  // namespace
 
 class BoundGridModel : public QAbstractTableModel {
@@ -25,6 +63,12 @@ class BoundGridModel : public QAbstractTableModel {
   db::Recordset* rs = nullptr;
   bool editable = false;
   std::map<int, QString> headings;  // renamed headings by field
+  std::map<int, ComboList> combos;   // drop-down lists by field
+
+  const ComboList* combo(int field) const {
+    auto it = combos.find(field);
+    return it == combos.end() || it->second.values.empty() ? nullptr : &it->second;
+  }
 
   int rowCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() || !rs ? 0 : rs->recordCount();
@@ -51,11 +95,18 @@ class BoundGridModel : public QAbstractTableModel {
         }
         return {};
       }
-      if (role == Qt::DisplayRole || role == Qt::EditRole) return text(index.row(), index.column());
+      if (role == Qt::DisplayRole) return shownText(index.row(), index.column());
+      if (role == Qt::EditRole) return text(index.row(), index.column());
     } catch (const vb::Error&) {
       // A row taken away under the view between its count and its paint shows empty.
     }
     return {};
+  }
+
+  QString shownText(int row, int field) const {
+    const QString value = text(row, field);
+    const ComboList* c = combo(field);
+    return c ? c->textOf(value) : value;
   }
 
   QVariant headerData(int section, Qt::Orientation o, int role) const override {
@@ -148,6 +199,44 @@ class BoundGridModel : public QAbstractTableModel {
   BoundGrid* grid_;
 };
 
+// A column with a drop-down list is edited in a list of its entries' texts; the chosen
+// entry's value is written.
+class BoundGridDelegate : public QStyledItemDelegate {
+ public:
+  BoundGridDelegate(BoundGridModel* model, QObject* parent)
+      : QStyledItemDelegate(parent), model_(model) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
+    const ComboList* c = model_->combo(index.column());
+    if (!c) return QStyledItemDelegate::createEditor(parent, option, index);
+    auto* box = new QComboBox(parent);
+    box->setObjectName("gridCombo");
+    for (const QString& t : c->shown) box->addItem(t);
+    return box;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    const ComboList* c = model_->combo(index.column());
+    auto* box = qobject_cast<QComboBox*>(editor);
+    if (!c || !box) return QStyledItemDelegate::setEditorData(editor, index);
+    const QString value = index.data(Qt::EditRole).toString();
+    for (size_t i = 0; i < c->values.size(); ++i)
+      if (c->values[i] == value) box->setCurrentIndex(static_cast<int>(i));
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model,
+                    const QModelIndex& index) const override {
+    const ComboList* c = model_->combo(index.column());
+    auto* box = qobject_cast<QComboBox*>(editor);
+    if (!c || !box) return QStyledItemDelegate::setModelData(editor, model, index);
+    const int i = box->currentIndex();
+    if (i >= 0 && static_cast<size_t>(i) < c->values.size())
+      model->setData(index, c->values[static_cast<size_t>(i)], Qt::EditRole);
+  }
+
+ private:
+  BoundGridModel* model_;
+};
+
 BoundGrid::BoundGrid(QWidget* parent)
     : QWidget(parent), model_(std::make_unique<BoundGridModel>(this)) {
   view_ = new QTableView(this);
@@ -155,6 +244,7 @@ BoundGrid::BoundGrid(QWidget* parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(view_);
   view_->setModel(model_.get());
+  view_->setItemDelegate(new BoundGridDelegate(model_.get(), view_));
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -180,6 +270,7 @@ QTableView* BoundGrid::view() const { return view_; }
 
 void BoundGrid::setDataSource(db::Recordset* rs) {
   model_->headings.clear();
+  model_->combos.clear();
   model_->reset(rs);
   for (int c = 0; c < model_->columnCount(); ++c) view_->setColumnHidden(c, false);
   view_->clearSelection();
@@ -202,7 +293,7 @@ QString BoundGrid::TextMatrix(int row, int col) const {
   checkCol(col);
   if (col == 0) return {};
   if (row == 0) return model_->heading(col - 1);
-  return model_->text(row - 1, col - 1);
+  return model_->shownText(row - 1, col - 1);
 }
 
 void BoundGrid::setTextMatrix(int row, int col, const QString& text) {
@@ -214,7 +305,8 @@ void BoundGrid::setTextMatrix(int row, int col, const QString& text) {
     model_->headingChanged(col - 1);
     return;
   }
-  model_->writeText(row - 1, col - 1, text);
+  const ComboList* c = model_->combo(col - 1);
+  model_->writeText(row - 1, col - 1, c ? c->valueOf(text) : text);
   const QModelIndex i = model_->index(row - 1, col - 1);
   emit model_->dataChanged(i, i);
 }
@@ -259,6 +351,21 @@ void BoundGrid::AutoSize(int col1, int col2) {
   checkCol(col2);
   for (int c = std::max(1, std::min(col1, col2)); c <= std::max(col1, col2); ++c)
     if (!view_->isColumnHidden(c - 1)) view_->resizeColumnToContents(c - 1);
+}
+
+QString BoundGrid::ColComboList(int col) const {
+  checkCol(col);
+  auto it = model_->combos.find(col - 1);
+  return it == model_->combos.end() ? QString() : it->second.text;
+}
+
+void BoundGrid::setColComboList(int col, const QString& list) {
+  checkCol(col);
+  if (col == 0) return;
+  model_->combos[col - 1] = ComboList::parse(list);
+  const int rows = model_->rowCount();
+  if (rows > 0)
+    emit model_->dataChanged(model_->index(0, col - 1), model_->index(rows - 1, col - 1));
 }
 
 int BoundGrid::Row() const {

@@ -46,7 +46,8 @@ class BoundGrid : public QWidget {
   ~BoundGrid() override;
 
   // Binds the grid to a recordset (nullptr: unbound, no data rows). Binding starts afresh:
-  // headings read the field names, no column is hidden, nothing is selected.
+  // headings read the field names, no column is hidden or has a drop-down list, nothing is
+  // selected.
   void setDataSource(db::Recordset* rs);
   db::Recordset* DataSource() const;
 
@@ -69,6 +70,13 @@ class BoundGrid : public QWidget {
   void setColWidth(int col, double twips);
   // Fits the widths of columns col1 to col2 to the heading and the rows in view.
   void AutoSize(int col1, int col2);
+
+  // A column's drop-down list, entries joined by "|" ("" for none). An entry "#id;text" shows
+  // text for a cell that holds id and writes id when chosen; a plain entry is both. The cell
+  // of such a column shows (and TextMatrix gives) the entry's text; setTextMatrix takes an
+  // entry's text or a value. Binding starts without lists.
+  QString ColComboList(int col) const;
+  void setColComboList(int col, const QString& list);
 
   // The current row (-1 when none).
   int Row() const;

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -185,6 +186,41 @@ TEST_F(BoundGridTest, ARefusedEditWithNoHandlerShowsTheCommonErrorMessage) {
   EXPECT_FALSE(model->setData(model->index(0, 2), "abc", Qt::EditRole));
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text.rfind("Error: 13, Type mismatch", 0), 0u) << boxes.shown()[0].text;
+}
+
+TEST_F(BoundGridTest, ADropDownColumnShowsEntryTextsAndWritesTheChosenEntrysValue) {
+  // Thickness as "#value;text" entries: the cells show the texts, the file keeps the values.
+  grid_->setEditable(true);
+  grid_->setColComboList(3, "#0.5;Half|#0.75;Three quarters|#1;One");
+  EXPECT_EQ(grid_->ColComboList(3), "#0.5;Half|#0.75;Three quarters|#1;One");
+  EXPECT_EQ(grid_->TextMatrix(5, 3), "Three quarters");  // Oak
+  EXPECT_EQ(grid_->TextMatrix(2, 3), "");                // Birch: Null
+  EXPECT_EQ(grid_->TextMatrix(3, 3), "2");               // Cherry: no entry holds 2
+
+  // The operator opens the cell's list and picks an entry.
+  const QPoint at = grid_->cellRect(1, 3).center();  // Ash, 1
+  QTest::mouseClick(grid_->view()->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(grid_->view()->viewport(), Qt::LeftButton, {}, at);
+  QApplication::processEvents();
+  auto* box = qobject_cast<QComboBox*>(grid_->view()->indexWidget(grid_->view()->currentIndex()));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->currentText(), "One");
+  EXPECT_EQ(box->count(), 3);
+  box->setCurrentIndex(0);
+  QTest::keyClick(box, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(conn_->scalar("SELECT Thickness FROM tblMaterials WHERE Material = 'Ash'").toDouble(), 0.5);
+  EXPECT_EQ(grid_->TextMatrix(1, 3), "Half");
+
+  // Code writes an entry's text or a plain value.
+  grid_->setTextMatrix(2, 3, "One");
+  EXPECT_EQ(conn_->scalar("SELECT Thickness FROM tblMaterials WHERE Material = 'Birch'").toDouble(), 1);
+  grid_->setTextMatrix(2, 3, "0.75");
+  EXPECT_EQ(grid_->TextMatrix(2, 3), "Three quarters");
+  // A new binding starts without lists.
+  grid_->setDataSource(&rs_);
+  EXPECT_EQ(grid_->ColComboList(3), "");
+  EXPECT_EQ(grid_->TextMatrix(2, 3), "0.75");
 }
 
 }  // namespace

@@ -1,0 +1,146 @@
+#pragma once
+// "Convert a Parts File (Comma Delimited) to a TalaStop Parts File": OPEN reads an outside list
+// into the working table and shows it with the parts criteria applied, the criteria grid beside
+// it to edit them in place ("Apply Criteria" applies them again); CREATE writes the valid rows
+// into a new parts-list database chosen in a save dialog; DONE and the close box store the
+// screen's settings and go back to the menu. A window of its own, sized from the desktop work
+// area, loaded once and kept (hidden) until the program ends. The automatic conversion
+// prepares it hidden (Display(false)) and runs its steps without a dialog.
+//
+// Every step traps its own errors and shows "Error: n, desc, src" (OK, no title of its own);
+// the caller goes on with its next step. The shared state and the data steps are
+// ConversionSession's; the window holds the controls and their wiring.
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "parts_processor/conversion/conversion_session.h"
+#include "platform/ui/screen.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace tsst::ui {
+class BoundGrid;
+}
+
+namespace tsst::parts_processor {
+
+class PartsProcessor;
+
+class frmPLPProcessPartsFile : public ui::Screen {
+  Q_OBJECT
+ public:
+  struct Calls {
+    std::function<void()> showMenu;
+    // The stored mapping's check: true when it has errors, its findings written into the error
+    // window; and the error window brought up.
+    std::function<bool()> mappingHasErrors;
+    std::function<void()> showErrorLog;
+    // Where the import reports its rejected lines: the error window.
+    ImportLog log;
+    // The file the run screen has open ("" when none).
+    std::function<std::string()> runScreenFile;
+    // CREATE TALASTOP PROCESS FILE(S): the processor extras' process files over the working
+    // table (nothing when empty), given the connection and the name last opened. True when it
+    // emptied the working table.
+    std::function<bool(std::shared_ptr<db::Connection>, const std::string&)> createProcessFiles;
+  };
+  frmPLPProcessPartsFile(ui::MdiFrame& frame, PartsProcessor& processor, Calls calls);
+  ~frmPLPProcessPartsFile() override;
+
+  // Display(true).
+  void Display() override { Display(true); }
+  // Prepares the screen afresh (settings shown, working table emptied, mapping, criteria,
+  // processes and materials read); shows it only when visible.
+  void Display(bool visible);
+  void SizeForm();
+  void ConnectToDB();
+  void GetRS();
+  void DisplayRSInGrid();
+  void GetPartsCriteriaRS();
+  void GetProcessRS();
+  void SetProcessDropDown();
+  void DisplayPartsCriteria();
+  void GetMaterialsRS();
+  void DeleteAllPartsFromTemplateFile();
+  void GetExtraSpaceBalls();
+  void UpdateSpaceBalls();
+  // The stored mapping's check; the connection made anew first.
+  void CheckForValidMapping(bool& isError);
+
+  void cmdOpenPartsFile_Click();
+  void cmdCreateTOPartsFile_Click();
+  void cmdCreateProcessFiles_Click();
+  void cmdApplyCriteria_Click();
+  void cmdCheckScribes_Click();
+  void cmdCheckSpaceBalls_Click();
+  void cmdDone_Click() { Shutdown(); }
+  void Shutdown();
+
+  // ---- The automatic conversion's steps ----
+  // Step 0's part on this screen: the mapping checked (the error window up on errors) and the
+  // screen prepared hidden whatever the check found; true when the mapping has no errors.
+  bool AutoProcessPartsFile();
+  bool AUTOOpenPartsFile(const std::string& path, const std::string& fileTitle);
+  bool AUTOCreateTOPartsFile(const std::string& path);
+  void AutoShutdown();
+
+  // The skip box's procedures.
+  void LoadSkipXLinesCombo();
+  void SetSkipFirstXLines();
+  // True (the message shown) when the box holds no whole number of 0 or more.
+  bool NotValidSkipLinesValue();
+  void UpdateSkipFirstXRows();
+
+  ConversionSession& session() { return session_; }
+  int LengthCol() const { return layout_.lengthCol; }
+  int ScribesCol() const { return layout_.scribesCol; }
+  int SpaceBallsCol() const { return layout_.spaceBallsCol; }
+
+  QLabel *Label3, *lblFileOpened;
+  QGroupBox* Frame1;
+  ui::BoundGrid* fgPartsCriteria;
+  QPushButton *cmdDone, *cmdApplyCriteria, *cmdCheckSpaceBalls, *cmdCheckScribes;
+  QGroupBox* fraSpaceBalls;
+  std::array<QLineEdit*, 2> txtExtraSpaceBalls{};
+  QCheckBox* chkAskIfValid;
+  QLabel *Label4, *Label5;
+  QComboBox* cmboSkipXLines;
+  std::array<QRadioButton*, 3> optLengthConversion{};
+  QPushButton* cmdOpenPartsFile;
+  ui::BoundGrid* fgPartsFile;
+  QPushButton *cmdCreateTOPartsFile, *cmdCreateProcessFiles;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  template <class F>
+  bool trap(F&& step);
+  void unbindGrids();
+  long askIfValidTicked() const;
+  int lengthOption() const;
+  std::array<std::string, 2> thresholdTexts() const;
+  void setThresholdTexts(const std::array<std::string, 2>& texts);
+  // The list at path imported, the criteria applied, both grids shown again.
+  bool importList(const std::string& path, const std::string& fileTitle, bool requireAllLines);
+  // The valid rows written and copied to path; the working table emptied only after both.
+  bool writeTarget(const std::string& path);
+  void checkMarks(bool scribes);
+
+  PartsProcessor& processor_;
+  Calls calls_;
+  ConversionSession session_;
+  PartsGridLayout layout_;
+  long askIfValidShown_ = 0;
+};
+
+}  // namespace tsst::parts_processor

@@ -1,0 +1,560 @@
+// The conversion screen on an offscreen station over the restored processor databases: OPEN
+// through the menu with the columns shown under their labels, the criteria edited in their grid
+// and applied again, the refusals and the skip box, what DONE stores, the hidden preparation.
+#include "parts_processor/conversion/frm_plp_process_parts_file.h"
+
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <filesystem>
+
+#include "config/screen_names.h"
+#include "config/messages.h"
+#include "cutlist_run/frm_conversion_progress.h"
+#include "cutlist_run/frm_main_cq.h"
+#include "parts_processor/core/frm_plp_error_log.h"
+#include "parts_processor/core/parts_processor.h"
+#include "parts_processor/extras/frm_plp_process_files.h"
+#include "parts_processor/menu/frm_plp_main.h"
+#include "platform/db/database.h"
+#include "platform/fs/paths.h"
+#include "platform/registry/registry.h"
+#include "platform/ui/bound_grid.h"
+#include "tests/support/run_screen.h"
+#include "tests/support/station_test.h"
+#include "tests/support/temp_home.h"
+#include "tests/support/ui_test.h"
+
+namespace tsst::test {
+namespace {
+
+namespace stdfs = std::filesystem;
+using parts_processor::frmPLPProcessPartsFile;
+using Texts = std::vector<std::string>;
+
+constexpr const char* kList = "C:\\Lists\\Order 12.csv";
+
+class ConversionScreenTest : public StationTest {
+ protected:
+  void SetUp() override {
+    StationTest::SetUp();
+    build();
+    // The data folder with the run's databases; the processor restores its own from their
+    // defaults beside the program.
+    PrepareRunList(services().folders, settings());
+    station->InitPartsListProcessor();
+    ASSERT_TRUE(apis().processor->PLPAvailable());
+    stdfs::create_directories(home() / "C" / "Lists");
+    stdfs::create_directories(home() / "C" / "Cutlists");
+    // QUANTITY, PART NAME, MATERIAL, WIDTH, LENGTH; no SEQ_NUM column: the import numbers them.
+    map({{"QUANTITY", 1}, {"PART", 2}, {"MATERIAL", 3}, {"WIDTH", 4}, {"LENGTH", 5}});
+    plpDef()->execute("INSERT INTO tblProcesses (Description, FileID, SaveFileTo) VALUES ('CNC', 'CNC', ' C:\\CNC ')");
+    writeText(*fs::mapPath(kList), "2,Shelf,Oak,10,30\r\n1,Door,Maple,12,40\r\n3,Shelf,Oak,5,20\r\n");
+  }
+  void TearDown() override {
+    fs::clearFaultsForTests();
+    StationTest::TearDown();
+  }
+  std::string data() { return services().folders.DataFolder(); }
+  std::shared_ptr<db::Connection> plpDef() {
+    return db::Connection::open(data() + "\\PLPDef.mdb", db::Origin::Own);
+  }
+  void map(const std::vector<std::pair<std::string, long>>& columns) {
+    for (const auto& [name, col] : columns)
+      plpDef()->execute("UPDATE tblPartsFileMapping SET PF_Col = ? WHERE MainName = ?", {col, name});
+  }
+  frmPLPProcessPartsFile& screen() {
+    return *station->screens().get<frmPLPProcessPartsFile>(screen::frmPLPProcessPartsFile);
+  }
+  parts_processor::frmPLPMain& menu() {
+    return *station->screens().get<parts_processor::frmPLPMain>(screen::frmPLPMain);
+  }
+  // The menu's convert button, as the operator reaches the screen.
+  frmPLPProcessPartsFile& open() {
+    apis().processor->PrepareProcessor("");
+    apis().processor->DisplayMenu();
+    click(&menu(), "cmdProcessPartsFile");
+    EXPECT_TRUE(screen().Visible());
+    EXPECT_FALSE(menu().Visible());
+    return screen();
+  }
+  void openList(frmPLPProcessPartsFile& s, const std::string& path = kList) {
+    files.choose(path);
+    click(&s, "cmdOpenPartsFile");
+  }
+  // The grid column headed so, or 0.
+  static int column(ui::BoundGrid& g, const QString& heading) {
+    for (int c = 1; c < g.Cols(); ++c)
+      if (g.TextMatrix(0, c) == heading) return c;
+    return 0;
+  }
+  static Texts shownHeadings(ui::BoundGrid& g) {
+    Texts out;
+    for (int c = 1; c < g.Cols(); ++c)
+      if (!g.ColHidden(c)) out.push_back(g.TextMatrix(0, c).toStdString());
+    return out;
+  }
+  static int row(ui::BoundGrid& g, int col, const QString& text) {
+    for (int r = 1; r < g.Rows(); ++r)
+      if (g.TextMatrix(r, col).compare(text, Qt::CaseInsensitive) == 0) return r;
+    return 0;
+  }
+  std::string working(const std::string& sql) { return plpDef()->scalar(sql).toText(); }
+  std::string setting(const std::string& name) {
+    return plpDef()->scalar("SELECT SettingValue FROM tblSettings WHERE SettingName = ?", {name}).toText();
+  }
+  Texts texts() const { return boxes.texts(); }
+  // The messages shown since the last call.
+  Texts fresh() {
+    const Texts all = texts();
+    Texts out(all.begin() + static_cast<long>(seen_), all.end());
+    seen_ = all.size();
+    return out;
+  }
+  size_t seen_ = 0;
+
+  // A parts-list database's value, read as another program would.
+  static std::string tdb(const std::string& path, const std::string& sql) {
+    return db::Connection::open(path, db::Origin::Own)->scalar(sql).toText();
+  }
+  long rowsIn(const std::string& table) {
+    return static_cast<long>(plpDef()->scalar("SELECT COUNT(*) FROM " + table).toLong());
+  }
+  void create(frmPLPProcessPartsFile& s, const std::string& target) {
+    files.choose(target);
+    click(&s, "cmdCreateTOPartsFile");
+  }
+
+  // ---- The run screen's automatic conversion ----
+  cutlist_run::frmMainCQ& run() { return *station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ); }
+  bool progressShown() {
+    return station->screens().get<ui::Screen>(screen::frmConversionProgress)->Visible();
+  }
+  std::string redText() { return station->notices().redBox().Label1->text().toStdString(); }
+  // OPEN FILE on the run screen, then the timer's ticks.
+  void convertOnRunScreen(const std::string& source, int ticks = 6) {
+    if (!run().Visible()) run().DisplayForm();
+    screen().session().processor().settings().setAskIfValidSetting(0);
+    files.choose(source);
+    click(&run(), "cmdOpen");
+    for (int i = 0; i < ticks; ++i) clock.advance(200);
+  }
+};
+
+TEST_F(ConversionScreenTest, OpenShowsTheListUnderItsLabelsWithTheCriteriaBeside) {
+  auto& s = open();
+  EXPECT_EQ(s.fgPartsFile->Rows(), 1);
+  s.chkAskIfValid->setChecked(false);  // new parts valid without a question
+  openList(s);
+  ASSERT_EQ(files.shown().size(), 1u);
+  EXPECT_EQ(files.shown()[0].title, "Open Comma Delimited Parts File");
+  EXPECT_EQ(files.shown()[0].filter, "All Files (*.*)|*.*");
+  EXPECT_EQ(GetSetting(fs::programFolder().string(), "Settings", "LastPath1"), kList);
+  EXPECT_EQ(s.lblFileOpened->text().toStdString(), kList);
+  EXPECT_EQ(s.session().LastFileOpenedName(), "Order 12");
+  EXPECT_TRUE(texts().empty()) << texts()[0];
+
+  ui::BoundGrid& g = *s.fgPartsFile;
+  ASSERT_EQ(g.Rows(), 4);
+  // Columns 2, 3 and 6, the numbered lines and the mapped fields under their labels.
+  EXPECT_EQ(shownHeadings(g), (Texts{"ValidPart", "PART", "Process", "SEQUENCE NUMBER", "QUANTITY",
+                                     "MATERIAL", "WIDTH", "LENGTH"}));
+  EXPECT_EQ(g.TextMatrix(0, column(g, "THICKNESS")), "THICKNESS");  // unmapped: hidden
+  EXPECT_TRUE(g.ColHidden(column(g, "THICKNESS")));
+  EXPECT_EQ(s.LengthCol(), column(g, "LENGTH"));
+  EXPECT_EQ(s.ScribesCol(), column(g, "SCRIBES"));
+  EXPECT_NE(s.ScribesCol(), 0);
+  // The process column offers the processes by description.
+  EXPECT_EQ(g.ColComboList(6), "#2;CNC|#1;STANDARD");
+  EXPECT_EQ(g.TextMatrix(1, 6), "STANDARD");
+  EXPECT_EQ(g.TextMatrix(2, column(g, "SEQUENCE NUMBER")), "2");
+
+  // The criteria grid: the parts met so far with their four columns shown.
+  ui::BoundGrid& c = *s.fgPartsCriteria;
+  EXPECT_EQ(shownHeadings(c), (Texts{"Part", "Valid_Part", "Process", "Switch_Dims"}));
+  EXPECT_EQ(c.Rows(), 3);
+  EXPECT_EQ(c.TextMatrix(1, 2), "Door");  // by Part
+  EXPECT_NEAR(c.ColWidth(column(c, "Process")), 2000, 15);  // whole pixels
+  // The folders of the processes were trimmed when they were read.
+  EXPECT_EQ(working("SELECT SaveFileTo FROM tblProcesses WHERE Description = 'CNC'"), "C:\\CNC");
+  screenshot(&s, "plp_conversion_screen.png");
+}
+
+TEST_F(ConversionScreenTest, CriteriaEditedInTheirGridAreAppliedAgainOnce) {
+  auto& s = open();
+  click(&s, "cmdApplyCriteria");  // nothing imported yet
+  EXPECT_EQ(texts(), (Texts{"There are no parts."}));
+  s.chkAskIfValid->setChecked(false);
+  openList(s);
+  ui::BoundGrid& c = *s.fgPartsCriteria;
+  auto* model = c.view()->model();
+  const int door = row(c, 2, "Door"), shelf = row(c, 2, "Shelf");
+  const int valid = column(c, "Valid_Part"), sw = column(c, "Switch_Dims"), proc = column(c, "Process");
+  // The operator unticks Door and ticks Shelf's switch, and picks CNC for Shelf.
+  model->setData(model->index(door - 1, valid - 1), Qt::Unchecked, Qt::CheckStateRole);
+  model->setData(model->index(shelf - 1, sw - 1), Qt::Checked, Qt::CheckStateRole);
+  c.setTextMatrix(shelf, proc, "CNC");
+  EXPECT_EQ(working("SELECT Process FROM tblPartsCriteria WHERE Part = 'Shelf'"), "2");
+
+  for (int pass = 0; pass < 2; ++pass) {  // a second application changes nothing
+    click(&s, "cmdApplyCriteria");
+    EXPECT_EQ(working("SELECT ValidPart FROM tblPartsFileProcessTemplate WHERE PART = 'Door'"), "0");
+    EXPECT_EQ(working("SELECT WIDTH || '/' || LENGTH FROM tblPartsFileProcessTemplate WHERE SEQ_NUM = 1"),
+              "30.0/10.0");
+    EXPECT_EQ(working("SELECT Process FROM tblPartsFileProcessTemplate WHERE SEQ_NUM = 3"), "2");
+  }
+  ui::BoundGrid& g = *s.fgPartsFile;
+  EXPECT_EQ(g.TextMatrix(1, 6), "CNC");
+  // The switch undone: the lines stand as imported again.
+  const int shelfNow = row(c, 2, "Shelf");
+  model = c.view()->model();
+  model->setData(model->index(shelfNow - 1, sw - 1), Qt::Unchecked, Qt::CheckStateRole);
+  click(&s, "cmdApplyCriteria");
+  EXPECT_EQ(working("SELECT WIDTH || '/' || LENGTH FROM tblPartsFileProcessTemplate WHERE SEQ_NUM = 1"),
+            "10.0/30.0");
+  EXPECT_EQ(texts(), (Texts{"There are no parts."}));
+}
+
+TEST_F(ConversionScreenTest, RefusedFilesTheSkipBoxAndAnEmptyCreate) {
+  auto& s = open();
+  // CREATE with nothing imported.
+  click(&s, "cmdCreateTOPartsFile");
+  EXPECT_EQ(fresh(), (Texts{"You must open a comma delimited parts file, or there are no parts in the file."}));
+  EXPECT_TRUE(files.saves().empty());
+
+  // The processor's own database, typed in small letters: refused, yet remembered.
+  const std::string own = QString::fromStdString(data() + "\\PLPDef.mdb").toLower().toStdString();
+  openList(s, own);
+  EXPECT_EQ(fresh(), (Texts{"The file selected is a file used by this software. You can not use this file."}));
+  EXPECT_EQ(s.fgPartsFile->Rows(), 1);
+  files.cancel();
+  click(&s, "cmdOpenPartsFile");
+  EXPECT_EQ(files.shown().back().initialFolder, own);
+
+  // A skip count that is no whole number of 0 or more: its message, no dialog.
+  const size_t dialogs = files.shown().size();
+  for (const char* bad : {"-1", "x", ""}) {
+    s.cmboSkipXLines->setEditText(bad);
+    click(&s, "cmdOpenPartsFile");
+  }
+  EXPECT_EQ(files.shown().size(), dialogs);
+  EXPECT_EQ(fresh(), (Texts{"Skip first x lines must be >= 0",
+                            "Value entered for Skip first x lines can not be evaluated as a number.",
+                            "Value required for Skip first x lines."}));
+  // A valid count is put back whole, and the first line skipped.
+  s.cmboSkipXLines->setEditText(" 1 ");
+  s.chkAskIfValid->setChecked(false);
+  openList(s);
+  EXPECT_EQ(s.cmboSkipXLines->currentText(), "1");
+  EXPECT_EQ(s.fgPartsFile->Rows(), 3);
+}
+
+TEST_F(ConversionScreenTest, DoneStoresTheChoicesAndTheCloseBoxIsDone) {
+  auto& s = open();
+  // Untouched check box: no AskIfValid written (a value put there behind the screen stays).
+  plpDef()->execute("UPDATE tblSettings SET SettingValue = 'kept' WHERE SettingName = 'AskIfValid'");
+  s.optLengthConversion[2]->setChecked(true);
+  s.cmboSkipXLines->setEditText("3");
+  click(&s, "cmdDone");
+  EXPECT_FALSE(s.Visible());
+  EXPECT_TRUE(menu().Visible());
+  EXPECT_EQ(setting("AskIfValid"), "kept");
+  EXPECT_EQ(setting("ConvertLengthType"), "2");
+  EXPECT_EQ(setting("ProcessingSkipFirstXLines"), "3");
+
+  // Changed, then an OPEN between (cancelled), then the close box: stored once.
+  click(&menu(), "cmdProcessPartsFile");
+  EXPECT_TRUE(s.optLengthConversion[2]->isChecked());
+  EXPECT_EQ(s.cmboSkipXLines->currentText(), "3");
+  s.chkAskIfValid->setChecked(!s.chkAskIfValid->isChecked());
+  const std::string now = s.chkAskIfValid->isChecked() ? "1" : "0";
+  files.cancel();
+  click(&s, "cmdOpenPartsFile");
+  s.close();
+  EXPECT_FALSE(s.Visible());
+  EXPECT_TRUE(menu().Visible());
+  EXPECT_EQ(setting("AskIfValid"), now);
+}
+
+TEST_F(ConversionScreenTest, PreparedHiddenAndStoppedWhenThereIsNoProcess) {
+  screen().Display(false);
+  EXPECT_FALSE(screen().Visible());
+  EXPECT_TRUE(screen().session().isConnected());
+  EXPECT_EQ(screen().fgPartsCriteria->ColComboList(column(*screen().fgPartsCriteria, "Process")),
+            "#2;CNC|#1;STANDARD");
+  plpDef()->execute("DELETE FROM tblProcesses");
+  screen().Display(false);
+  ASSERT_EQ(texts().size(), 1u);
+  EXPECT_EQ(texts()[0].rfind("Error: 3021", 0), 0u) << texts()[0];
+  EXPECT_EQ(screen().fgPartsCriteria->Rows(), 1);  // the steps after it did not run
+}
+
+TEST_F(ConversionScreenTest, CreateWritesTheValidRowsAndEmptiesTheWorkingTable) {
+  auto& s = open();
+  s.chkAskIfValid->setChecked(false);
+  openList(s);
+  // Door not output.
+  plpDef()->execute("UPDATE tblPartsCriteria SET Valid_Part = 0 WHERE Part = 'Door'");
+  click(&s, "cmdApplyCriteria");
+  const int criteriaRows = s.fgPartsCriteria->Rows();
+
+  create(s, "C:\\Cutlists\\Order 12");  // the dialog's default extension
+  ASSERT_EQ(files.saves().size(), 1u);
+  EXPECT_EQ(files.saves()[0].title, "Create Tala Stop Parts File");
+  EXPECT_EQ(files.saves()[0].filter, "Tala Stop Parts Files (*.tdb)|*.tdb|All Files (*.*)|*.*");
+  EXPECT_EQ(files.saves()[0].fileName, "\\Order 12");  // nothing remembered yet
+  EXPECT_TRUE(texts().empty()) << texts()[0];
+  const std::string target = "C:\\Cutlists\\Order 12.tdb";
+  ASSERT_TRUE(fs::fileExists(target));
+  EXPECT_EQ(tdb(target, "SELECT group_concat(PART || ':' || QUANTITY || ':' || LENGTH, ',') FROM tblParts"),
+            "Shelf:2:30.0,Shelf:3:20.0");
+  EXPECT_EQ(tdb(target, "SELECT THICKNESS IS NULL AND UF_1 = '' FROM tblParts LIMIT 1"), "1");  // Nulls
+  EXPECT_EQ(tdb(target, "SELECT UserLabel FROM tblUserLabels WHERE DBName = 'PART'"), "PART NAME");
+  EXPECT_EQ(tdb(target, "SELECT FILENAME FROM tblParts LIMIT 1"), "Order 12");
+  EXPECT_EQ(GetSetting(fs::programFolder().string(), "Settings", "LastPath2"), "C:\\Cutlists");
+  EXPECT_EQ(rowsIn("tblPartsFileProcessTemplate"), 0);
+  EXPECT_EQ(s.fgPartsFile->Rows(), 1);
+  EXPECT_EQ(s.fgPartsCriteria->Rows(), criteriaRows);
+  EXPECT_EQ(s.lblFileOpened->text(), "");
+
+  // A second conversion holds only its own parts; the name offered is in the folder last used.
+  writeText(*fs::mapPath("C:\\Lists\\Second.csv"), "4,Top,Birch,7,70\r\n");
+  openList(s, "C:\\Lists\\Second.csv");
+  create(s, "C:\\Cutlists\\Second.tdb");
+  EXPECT_EQ(files.saves()[1].fileName, "C:\\Cutlists\\Second");
+  EXPECT_EQ(tdb("C:\\Cutlists\\Second.tdb", "SELECT group_concat(PART, ',') FROM tblParts"), "Top");
+
+  // The cut-list run opens what was written.
+  apis().cutListRun->AutoOpenFile(target);
+  EXPECT_EQ(apis().cutListRun->GetCurrentFilename(), target);
+  EXPECT_TRUE(run().state().ListIsOpen) << redText();
+}
+
+TEST_F(ConversionScreenTest, CreateRefusesProcessorDatabasesAndKeepsTheListWhenTheWriteFails) {
+  auto& s = open();
+  s.chkAskIfValid->setChecked(false);
+  openList(s);
+  fresh();
+  // The processor's own databases, in any letter case.
+  for (const char* own : {"\\TOPartsFileTemplate.mdb", "\\plpdef.MDB"}) {
+    create(s, data() + own);
+    EXPECT_EQ(fresh(), (Texts{"The file selected is a file used by this software. You can not use this file."}));
+  }
+  EXPECT_EQ(rowsIn("tblPartsFileProcessTemplate"), 3);
+
+  // The copy fails: its message, no file, the list kept for another try.
+  const std::string target = "C:\\Cutlists\\Order 12.tdb";
+  fs::failForTests(fs::Op::Rename, *fs::mapPath(target));
+  create(s, target);
+  ASSERT_EQ(fresh().size(), 1u);
+  EXPECT_FALSE(fs::fileExists(target));
+  EXPECT_EQ(rowsIn("tblPartsFileProcessTemplate"), 3);
+  EXPECT_EQ(s.fgPartsFile->Rows(), 4);
+  fs::clearFaultsForTests();
+
+  // The fill fails (no template): its message, no copy, the list kept.
+  const auto templ = *fs::mapPath(data() + "\\TOPartsFileTemplate.mdb");
+  stdfs::rename(templ, templ.string() + ".away");
+  create(s, target);
+  const Texts shown = fresh();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].rfind("Error: ", 0), 0u) << shown[0];
+  EXPECT_FALSE(fs::fileExists(target));
+  EXPECT_EQ(rowsIn("tblPartsFileProcessTemplate"), 3);
+  stdfs::rename(templ.string() + ".away", templ);
+  create(s, target);
+  EXPECT_TRUE(fresh().empty());
+  EXPECT_EQ(tdb(target, "SELECT COUNT(*) FROM tblParts"), "3");
+}
+
+// A processor on its own offers the process files; the screen lets go of the working table for
+// them and shows what is left.
+TEST_F(ConversionScreenTest, ProcessFilesFromTheButtonEmptyTheListShown) {
+  auto& s = open();
+  EXPECT_TRUE(s.cmdCreateProcessFiles->isHidden());  // the station runs the processor embedded
+  s.Shutdown();
+  s.session().processor().settings().setEmbeddedMode(false);
+  s.Display(true);
+  ASSERT_FALSE(s.cmdCreateProcessFiles->isHidden());
+  openList(s);
+  ASSERT_EQ(s.fgPartsFile->Rows(), 4);
+  stdfs::create_directories(home() / "C" / "CNC");
+  auto* dialog = station->screens().get<parts_processor::frmPLPBaseFileName>(screen::frmPLPBaseFileName);
+  QMetaObject::invokeMethod(QCoreApplication::instance(), [&] {
+    EXPECT_EQ(dialog->txtBaseFileName->text(), "Order 12");
+    test::click(dialog, "cmdCreateFiles");
+  }, Qt::QueuedConnection);
+  click(&s, "cmdCreateProcessFiles");
+  // Every line has the first process; the other has none and gets no file.
+  EXPECT_EQ(tdb((home() / "C" / "Cutlists" / "Order 12_STD.tdb").string(), "SELECT COUNT(*) FROM tblParts"), "3");
+  EXPECT_FALSE(stdfs::exists(home() / "C" / "CNC" / "Order 12_CNC.tdb"));
+  EXPECT_EQ(rowsIn("tblPartsFileProcessTemplate"), 0);
+  EXPECT_EQ(s.fgPartsFile->Rows(), 1);
+  EXPECT_TRUE(s.lblFileOpened->text().isEmpty());
+  EXPECT_TRUE(station->screens().get<ui::Screen>(screen::frmPLPProcessFilesCreated)->Visible());
+}
+
+TEST_F(ConversionScreenTest, AnOutsideListOnTheRunScreenIsConvertedOpenedAndDeleted) {
+  const std::string source = "C:\\Cutlists\\job.csv", target = "C:\\Cutlists\\job.tdb";
+  writeText(*fs::mapPath(source), "2,Shelf,Oak,10,30\r\n1,Door,Maple,12,40\r\n");
+  convertOnRunScreen(source);
+  EXPECT_FALSE(progressShown());
+  EXPECT_EQ(run().GetCurrentFilename(), target) << redText();
+  EXPECT_TRUE(run().state().ListIsOpen);
+  EXPECT_FALSE(fs::fileExists(source));
+  EXPECT_EQ(tdb(target, "SELECT COUNT(*) FROM tblParts"), "2");
+  // No processor window came up, and the processor was closed.
+  EXPECT_FALSE(screen().Visible());
+  EXPECT_FALSE(menu().Visible());
+  EXPECT_FALSE(screen().session().isConnected());
+  EXPECT_TRUE(texts().empty()) << texts()[0];
+
+  // A stale database of the same name is replaced without a question.
+  writeText(*fs::mapPath(source), "5,Top,Birch,7,70\r\n");
+  convertOnRunScreen(source);
+  EXPECT_EQ(tdb(target, "SELECT group_concat(PART, ',') FROM tblParts"), "Top");
+  EXPECT_FALSE(fs::fileExists(source));
+  EXPECT_EQ(run().GetCurrentFilename(), target);
+}
+
+TEST_F(ConversionScreenTest, AFailedAutomaticStepWritesNothingAndKeepsTheSource) {
+  const std::string source = "C:\\Cutlists\\job.csv", target = "C:\\Cutlists\\job.tdb";
+  auto& log = *station->screens().get<parts_processor::frmPLPErrorLog>(screen::frmPLPErrorLog);
+  struct Case {
+    const char* name;
+    const char* list;
+    std::function<void()> arrange;
+    const char* logHas;  // in the error window, or "" when it stays down
+  };
+  const Case cases[] = {
+      {"rejected line", "2,Shelf,Oak,10,30\r\n1,Door,Maple,12,-4\r\n", [] {},
+       "row 2 of the parts file"},
+      // With a database of the target's name left from an earlier day: it is not taken.
+      {"fill", "2,Shelf,Oak,10,30\r\n",
+       [&] {
+         stdfs::remove(*fs::mapPath(data() + "\\TOPartsFileTemplate.mdb"));
+         ASSERT_TRUE(fs::copyFile((fs::programFolder() / "WoodExampleList.tdb").string(), target));
+       },
+       ""},
+      {"mapping", "2,Shelf,Oak,10,30\r\n",
+       [&] { map({{"LENGTH", 0}}); }, "THERE ARE ERRORS IN THE PARTS FILE MAPPING"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeText(*fs::mapPath(source), c.list);
+    c.arrange();
+    log.Hide();
+    const size_t before = texts().size();
+    convertOnRunScreen(source);
+    EXPECT_FALSE(progressShown());
+    EXPECT_TRUE(fs::fileExists(source));
+    EXPECT_NE(run().GetCurrentFilename(), target);
+    if (std::string(c.name) == "fill") {
+      EXPECT_NE(tdb(target, "SELECT COUNT(*) FROM tblParts"), "1");  // the old list, untouched
+      fs::deleteFile(target);
+    }
+    EXPECT_FALSE(fs::fileExists(target));
+    if (std::string(c.name) == "fill") {
+      EXPECT_EQ(rowsIn("tblPartsFileProcessTemplate"), 1);
+    }
+    if (*c.logHas) {
+      EXPECT_TRUE(log.Visible());
+      EXPECT_NE(log.report().toStdString().find(c.logHas), std::string::npos);
+    } else {
+      EXPECT_EQ(texts().size(), before + 1);  // the writer's message
+    }
+  }
+  // The mapping case prepared the screen all the same: the list the failed fill kept is gone.
+  EXPECT_EQ(rowsIn("tblPartsFileProcessTemplate"), 0);
+}
+
+TEST_F(ConversionScreenTest, ReadOnlyOpenAndDottedTargetsAsTheOperatorExpects) {
+  // A read-only source is converted and opened but kept, and the operator told.
+  const std::string source = "C:\\Cutlists\\job.csv", target = "C:\\Cutlists\\job.tdb";
+  writeText(*fs::mapPath(source), "2,Shelf,Oak,10,30\r\n");
+  stdfs::permissions(*fs::mapPath(source), stdfs::perms::owner_read | stdfs::perms::group_read);
+  convertOnRunScreen(source);
+  EXPECT_EQ(run().GetCurrentFilename(), target);
+  EXPECT_TRUE(fs::fileExists(source));
+  EXPECT_NE(redText().find("read-only"), std::string::npos) << redText();
+  stdfs::permissions(*fs::mapPath(source), stdfs::perms::owner_all);
+
+  // The target is the list the run screen holds: let go of first, then replaced and reopened.
+  writeText(*fs::mapPath(source), "1,Door,Maple,12,40\r\n4,Top,Birch,7,70\r\n");
+  convertOnRunScreen(source);
+  EXPECT_EQ(run().GetCurrentFilename(), target) << redText();
+  EXPECT_TRUE(run().state().ListIsOpen);
+  EXPECT_EQ(tdb(target, "SELECT COUNT(*) FROM tblParts"), "2");
+  EXPECT_FALSE(fs::fileExists(source));
+
+  // A dotted folder keeps its name; only the list's own extension goes.
+  const std::string dotted = "C:\\Cutlists\\v1.2\\job";
+  stdfs::create_directories(*fs::mapPath("C:\\Cutlists\\v1.2"));
+  writeText(*fs::mapPath(dotted), "2,Shelf,Oak,10,30\r\n");
+  convertOnRunScreen(dotted);
+  EXPECT_EQ(run().GetCurrentFilename(), dotted + ".tdb") << redText();
+  EXPECT_TRUE(fs::fileExists(dotted + ".tdb"));
+  EXPECT_FALSE(fs::fileExists(dotted));
+}
+
+TEST_F(ConversionScreenTest, WithTheAccessoriesOnTheChecksFindTheFirstBadListAndTheThresholdsGoBack) {
+  // The station forces the accessories off; the code still serves them.
+  auto& processor = screen().session().processor();
+  processor.settings().setScribesEnabled(true);
+  processor.settings().setSpaceBallsEnabled(true);
+  processor.spaceBalls().setExtraSpaceBallLength(1, "50");
+  processor.spaceBalls().setExtraSpaceBallLength(2, "");
+  screen().Display(true);
+  auto& s = screen();
+  EXPECT_TRUE(s.cmdCheckScribes->isVisible());
+  EXPECT_TRUE(s.cmdCheckSpaceBalls->isVisible());
+  EXPECT_TRUE(s.fraSpaceBalls->isVisible());
+  EXPECT_EQ(s.txtExtraSpaceBalls[0]->text(), "50");
+  click(&s, "cmdCheckScribes");
+  EXPECT_EQ(fresh(), (Texts{"There are no parts."}));
+  s.chkAskIfValid->setChecked(false);
+  openList(s);
+  ui::BoundGrid& g = *s.fgPartsFile;
+  ASSERT_NE(s.ScribesCol(), 0);
+  EXPECT_FALSE(g.ColHidden(s.ScribesCol()));
+  g.setTextMatrix(1, s.ScribesCol(), "10|5");
+  g.setTextMatrix(3, s.ScribesCol(), "10|x");
+  click(&s, "cmdCheckScribes");
+  ASSERT_EQ(boxes.shown().size(), seen_ + 1);
+  EXPECT_EQ(boxes.shown().back().title.value_or(""), "Scribe Error");
+  EXPECT_EQ(boxes.shown().back().text.rfind("Error in a Scribes specification in the cell selected. ", 0), 0u);
+  EXPECT_EQ(g.view()->currentIndex().row(), 2);  // the third line's cell selected
+  fresh();
+  g.setTextMatrix(3, s.ScribesCol(), "10|5");
+  click(&s, "cmdCheckScribes");
+  click(&s, "cmdCheckSpaceBalls");
+  EXPECT_EQ(fresh(), (Texts{"No errors found in the Scribes column.", "No errors found in the SpaceBalls column."}));
+
+  // The boxes' texts go back to the thresholds, trimmed, when the screen is left.
+  s.txtExtraSpaceBalls[1]->setText(" 80 ");
+  click(&s, "cmdDone");
+  EXPECT_EQ(processor.spaceBalls().ExtraSpaceBallLength(2), "80");
+}
+
+TEST_F(ConversionScreenTest, Screenshots) {
+  auto& s = open();
+  s.chkAskIfValid->setChecked(false);
+  openList(s);
+  for (bool english : {true, false}) {
+    if (english) {
+      station->SetEnglish();
+    } else {
+      station->SetSpanish();
+    }
+    EXPECT_FALSE(screenshot(&s, english ? "plp_conversion_en.png" : "plp_conversion_other.png").empty());
+  }
+}
+
+}  // namespace
+}  // namespace tsst::test
