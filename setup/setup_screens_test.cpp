@@ -215,10 +215,10 @@ TEST_F(SetupScreensTest, BreakInAndLaserRunUntilCancel) {
   EXPECT_TRUE(wait.cmdCancel->isVisibleTo(&wait));
   EXPECT_TRUE(setup().BreakInRunning());
   // The first leg to the low limit, then at its move-complete the leg to the high limit.
-  for (int i = 0; i < 40 && linesSince(before).size() < 2; ++i) run(100);
+  for (int i = 0; i < 200 && linesSince(before).size() < 4; ++i) run(100);
   Texts legs = linesSince(before);
-  ASSERT_GE(legs.size(), 2u);
-  EXPECT_EQ(Texts(legs.begin(), legs.begin() + 2), (Texts{"A6=6932", "A6=138640"}));
+  ASSERT_GE(legs.size(), 4u);
+  EXPECT_EQ(Texts(legs.begin(), legs.begin() + 4), (Texts{"A6=6932", "A6=138640", "A6=6932", "A6=138640"}));
   EXPECT_TRUE(setup().BreakInToLowLimit());
   click(&wait, "cmdCancel");
   EXPECT_FALSE(setup().BreakInRunning());
