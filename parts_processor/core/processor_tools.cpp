@@ -144,6 +144,18 @@ bool sameFile(const std::string& chosen, const std::string& own) {
 
 }  // namespace
 
+bool SameFileOnDisk(const std::string& a, const std::string& b) {
+  const auto pa = fs::mapPath(a), pb = fs::mapPath(b);
+  if (!pa || !pb) return false;
+  std::error_code ea, eb;
+  const auto ca = std::filesystem::weakly_canonical(fs::resolveNoCase(*pa), ea);
+  const auto cb = std::filesystem::weakly_canonical(fs::resolveNoCase(*pb), eb);
+  if (ea || eb) return false;
+  if (ca == cb) return true;
+  std::error_code e;
+  return std::filesystem::equivalent(ca, cb, e) && !e;
+}
+
 bool IsProcessorDatabase(const std::string& dataFolder, const std::string& prefix,
                          const std::string& path) {
   try {

@@ -46,6 +46,10 @@ inline constexpr const char* kProcessorDatabaseRefusal =
 bool IsProcessorDatabase(const std::string& dataFolder, const std::string& prefix,
                          const std::string& path);
 
+// True when both path texts (Windows or Linux) name the same file on disk: mapped, found
+// without regard to case, links and ".." resolved. A path that cannot be mapped names nothing.
+bool SameFileOnDisk(const std::string& a, const std::string& b);
+
 // Sizes the grid to the width its shown columns need and the height its shown rows need, each
 // no more than its maximum (twips); rows needing more take maxHeight and scroll.
 void AutoSizeGrid(ui::Grid& grid, double maxWidth, double maxHeight);

@@ -469,7 +469,7 @@ bool frmPLPManualPartsEntry::CreatePartsFile(const std::string& fileName, const 
     // The run screen lets go of the file it has open before it is replaced.
     if (calls_.runScreenFile) {
       const std::string open = calls_.runScreenFile();
-      if (!open.empty() && SameFile(open, fileName)) processor_.CloseFileInRunScreen();
+      if (!open.empty() && SameFileOnDisk(open, fileName)) processor_.CloseFileInRunScreen();
     }
     list_.CopyTemplateTo(fileName);
     copied = true;

@@ -201,7 +201,7 @@ void frmPLPViewEditTOPartsFile::cmdOpenFile_Click() {
           held = true;
         } else if (calls_.runScreenFile) {
           const std::string open = calls_.runScreenFile();
-          held = !open.empty() && SameFile(open, name);
+          held = !open.empty() && SameFileOnDisk(open, name);
         }
       }))
     return;
