@@ -16,13 +16,6 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string trimBlanks(const std::string& text) {
-  size_t b = 0, e = text.size();
-  while (b < e && isBlank(text[b])) ++b;
-  while (e > b && isBlank(text[e - 1])) --e;
-  return text.substr(b, e - b);
-}
-
 // A bound as the messages show it: its shortest decimal form (0, 0.5, 12).
 std::string boundText(double bound) { return vb::CStr(bound); }
 
@@ -35,8 +28,15 @@ bool checkBound(const std::string& fieldName, double value, double bound, const 
 
 }  // namespace
 
+std::string TrimBlanks(const std::string& text) {
+  size_t b = 0, e = text.size();
+  while (b < e && isBlank(text[b])) ++b;
+  while (e > b && isBlank(text[e - 1])) --e;
+  return text.substr(b, e - b);
+}
+
 std::optional<double> EntryNumber(const std::string& text) {
-  const std::string t = trimBlanks(text);
+  const std::string t = TrimBlanks(text);
   size_t i = 0;
   bool negative = false;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
@@ -63,7 +63,7 @@ namespace {
 // The entry as a number, or the message saying why it is none (empty, or not a number).
 std::optional<double> RequiredNumber(const std::string& fieldName, const std::string& text,
                                      std::string& message) {
-  if (trimBlanks(text).empty()) {
+  if (TrimBlanks(text).empty()) {
     message = "Value required for " + fieldName + ".";
     return std::nullopt;
   }

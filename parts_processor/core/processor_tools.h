@@ -13,6 +13,9 @@ class Grid;
 
 namespace tsst::parts_processor {
 
+// The text without the spaces and tabs around it.
+std::string TrimBlanks(const std::string& text);
+
 // The one number test of every processor entry and setting: blanks around allowed, an optional
 // sign, digits with at most one "." as the decimal point (in every locale), at least one digit.
 // No grouping, exponent, hexadecimal or currency. nullopt when the text is not such a number.

@@ -2,20 +2,12 @@
 
 #include <filesystem>
 
+#include "parts_processor/core/processor_tools.h"
 #include "parts_processor/editing/plp_part.h"
 #include "platform/fs/paths.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::parts_processor {
-
-namespace {
-std::string trimmed(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t");
-  if (b == std::string::npos) return {};
-  const auto e = s.find_last_not_of(" \t");
-  return s.substr(b, e - b + 1);
-}
-}  // namespace
 
 std::string StampedFileName(const std::string& fileTitle) {
   static const std::string ext = ".tdb";
@@ -95,7 +87,7 @@ void ManualPartsList::SaveTheUserDefinedColumnNames(db::Recordset& mapping) {
   mapping.clearFilter();
   std::vector<std::pair<std::string, std::string>> wanted;
   for (mapping.moveFirst(); !mapping.eof(); mapping.moveNext())
-    wanted.emplace_back(mapping.text("MainName"), trimmed(mapping.text("UserLabel")));
+    wanted.emplace_back(mapping.text("MainName"), TrimBlanks(mapping.text("UserLabel")));
   mapping.clearFilter();
   for (const auto& [name, label] : wanted) {
     labels_.setFilter({{"DBName", db::Op::Eq, name}});
