@@ -28,6 +28,13 @@ bool checkBound(const std::string& fieldName, double value, double bound, const 
 
 }  // namespace
 
+vb::Error TrappedError(const std::exception& e, int number, const char* source) {
+  if (const auto* v = dynamic_cast<const vb::Error*>(&e)) return *v;
+  return source ? vb::Error(number, e.what(), source) : vb::Error(number, e.what());
+}
+
+void ShowErrorBox(const vb::Error& e) { MsgBox(e.report("Error: "), MsgButtons::OK); }
+
 std::string TrimBlanks(const std::string& text) {
   size_t b = 0, e = text.size();
   while (b < e && isBlank(text[b])) ++b;
@@ -163,10 +170,8 @@ bool IsProcessorDatabase(const std::string& dataFolder, const std::string& prefi
       if (sameFile(path, dataFolder + "\\" + name)) return true;
     }
     return !prefix.empty() && sameFile(path, dataFolder + "\\" + prefix + "PLPDef.mdb");
-  } catch (const vb::Error& e) {
-    MsgBox(e.report("Error: "));
   } catch (const std::exception& e) {
-    MsgBox(vb::Error(5, e.what()).report("Error: "));
+    ShowErrorBox(TrappedError(e, 5));
   }
   // A file that cannot be judged counts as one of the processor's own.
   return true;
