@@ -9,6 +9,7 @@
 #include "config/screen_names.h"
 #include "parts_processor/core/parts_processor.h"
 #include "parts_processor/core/processor_screens.h"
+#include "parts_processor/core/processor_tools.h"
 #include "parts_processor/editing/entry_panel.h"
 #include "parts_processor/editing/frm_plp_view_edit_to_parts_file.h"
 #include "parts_processor/editing/plp_part.h"
@@ -23,7 +24,6 @@ constexpr double kClientWidth = 12600, kClientHeight = 5700;
 
 std::string trimmed(const QString& s) { return s.trimmed().toStdString(); }
 
-void showError(const vb::Error& e) { MsgBox(e.report("Error: "), MsgButtons::OK); }
 }  // namespace
 
 frmPLPAddParts::frmPLPAddParts(ui::MdiFrame& frame, PartsProcessor& processor, Calls calls)
@@ -91,15 +91,10 @@ cPLPPart frmPLPAddParts::partFromEntries() const {
 }
 
 bool frmPLPAddParts::PassPartsData() {
-  try {
-    const cPLPPart part = partFromEntries();
-    return calls_.viewEdit().AddParts(part);
-  } catch (const vb::Error& e) {
-    showError(e);
-  } catch (const std::exception& e) {
-    showError(vb::Error(-1, e.what(), "frmPLPAddParts"));
-  }
-  return false;
+  bool added = false;
+  TrapStep("frmPLPAddParts", [&] { added = calls_.viewEdit().AddParts(partFromEntries()); },
+           ShowErrorBox);
+  return added;
 }
 
 void frmPLPAddParts::cmdAddParts_Click() {

@@ -33,10 +33,7 @@ constexpr const char* kSaveFilter = "Parts Files (*.tdb)|*.tdb|All Files (*.*)|*
 
 std::string trimmed(const QString& s) { return s.trimmed().toStdString(); }
 
-void showError(const vb::Error& e) { MsgBox(e.report("Error: "), MsgButtons::OK); }
-void showError(const std::exception& e) {
-  showError(vb::Error(-1, e.what(), "frmPLPManualPartsEntry"));
-}
+constexpr const char* kSource = "frmPLPManualPartsEntry";
 
 // The file's title as a dialog gives it: the name after the last folder separator.
 std::string titleOf(const std::string& path) {
@@ -53,15 +50,7 @@ std::string withDefaultExtension(const std::string& path) {
 
 template <class F>
 bool frmPLPManualPartsEntry::trap(F&& step) {
-  try {
-    step();
-    return true;
-  } catch (const vb::Error& e) {
-    showError(e);
-  } catch (const std::exception& e) {
-    showError(e);
-  }
-  return false;
+  return TrapStep(kSource, std::forward<F>(step), ShowErrorBox);
 }
 
 frmPLPManualPartsEntry::frmPLPManualPartsEntry(ui::MdiFrame& frame, PartsProcessor& processor,
@@ -189,11 +178,8 @@ void frmPLPManualPartsEntry::Display() {
     Show();
     ZOrder();
     panel->EnableOptions(cmdSaveAndOpen);
-  } catch (const vb::Error& e) {
-    showError(e);
-    Shutdown();
   } catch (const std::exception& e) {
-    showError(e);
+    ShowErrorBox(TrappedError(e, -1, kSource));
     Shutdown();
   }
 }
