@@ -79,14 +79,7 @@ cPLPPart frmPLPAddParts::partFromEntries() const {
   part.setLength(v.length);
   part.setPart(trimmed(panel->cmboPart->currentText()));
   part.setMaterial(trimmed(panel->cmboMaterial->currentText()));
-  part.setScribes(trimmed(panel->txtScribes->text()));
-  part.setSpaceBalls(trimmed(panel->txtSpaceBalls->text()));
-  part.setPocketHoles(panel->chkPocketHoles->isChecked());
-  part.setPanel(panel->chkPanel->isChecked());
-  part.setB_Grade(panel->chkB_Grade->isChecked());
-  for (int i = 1; i <= processor_.UserFieldCount(); ++i)
-    if (!panel->fgUserFieldEntries->RowHidden(i))
-      part.setUserField(i, trimmed(panel->fgUserFieldEntries->TextMatrix(i, 2)));
+  panel->FillPartEntries(part, static_cast<int>(processor_.UserFieldCount()));
   return part;
 }
 

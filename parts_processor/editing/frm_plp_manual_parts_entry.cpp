@@ -351,14 +351,7 @@ void frmPLPManualPartsEntry::cmdAddTheParts_Click() {
     part.setLength(v.length);
     part.setPart(panel->cmboPart->isVisibleTo(panel) ? trimmed(panel->cmboPart->currentText()) : "NONE");
     part.setMaterial(panel->cmboMaterial->isVisibleTo(panel) ? trimmed(panel->cmboMaterial->currentText()) : "NONE");
-    part.setScribes(trimmed(panel->txtScribes->text()));
-    part.setSpaceBalls(trimmed(panel->txtSpaceBalls->text()));
-    part.setPocketHoles(panel->chkPocketHoles->isChecked());
-    part.setPanel(panel->chkPanel->isChecked());
-    part.setB_Grade(panel->chkB_Grade->isChecked());
-    for (int i = 1; i <= processor_.UserFieldCount(); ++i)
-      if (!panel->fgUserFieldEntries->RowHidden(i))
-        part.setUserField(i, trimmed(panel->fgUserFieldEntries->TextMatrix(i, 2)));
+    panel->FillPartEntries(part, static_cast<int>(processor_.UserFieldCount()));
     part.setSeq_Num(static_cast<int32_t>(v.seqNum));
     list_.AddTheParts(part);
     if (panel->cmboPart->isVisibleTo(panel)) names_.CheckForNewPart(part.Part());
