@@ -38,11 +38,6 @@ constexpr const char* kOpenTitle = "Open Comma Delimited Parts File";
 constexpr const char* kSaveTitle = "Create Tala Stop Parts File";
 constexpr const char* kSaveFilter = "Tala Stop Parts Files (*.tdb)|*.tdb|All Files (*.*)|*.*";
 
-void showError(const vb::Error& e) { MsgBox(e.report("Error: "), MsgButtons::OK); }
-void showError(const std::exception& e) {
-  showError(vb::Error(-1, e.what(), "frmPLPProcessPartsFile"));
-}
-
 // The remembered folders live under the program's own folder path, section "Settings".
 std::string settingsApp() { return fs::programFolder().string(); }
 
@@ -65,17 +60,10 @@ struct Hourglass {
 
 template <class F>
 bool frmPLPProcessPartsFile::trap(F&& step) {
-  try {
-    step();
-    return true;
-  } catch (const vb::Error& e) {
+  return TrapStep("frmPLPProcessPartsFile", std::forward<F>(step), [](const vb::Error& e) {
     ui::setHourglass(false);
-    showError(e);
-  } catch (const std::exception& e) {
-    ui::setHourglass(false);
-    showError(e);
-  }
-  return false;
+    ShowErrorBox(e);
+  });
 }
 
 frmPLPProcessPartsFile::frmPLPProcessPartsFile(ui::MdiFrame& frame, PartsProcessor& processor,

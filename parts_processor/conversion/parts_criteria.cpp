@@ -5,6 +5,7 @@
 
 #include "parts_processor/conversion/parts_file_lines.h"
 #include "parts_processor/conversion/scribe_lists.h"
+#include "parts_processor/core/processor_tools.h"
 #include "parts_processor/core/space_balls.h"
 #include "platform/db/database.h"
 #include "platform/db/prepared_statement.h"
@@ -15,12 +16,7 @@ namespace tsst::parts_processor {
 
 namespace {
 
-void showError(const std::exception& e) {
-  if (const auto* v = dynamic_cast<const vb::Error*>(&e))
-    MsgBox(v->report("Error: "));
-  else
-    MsgBox(vb::Error(5, e.what()).report("Error: "));
-}
+void showError(const std::exception& e) { ShowErrorBox(TrappedError(e, 5)); }
 
 struct Line {
   int64_t id;

@@ -52,12 +52,7 @@ std::string withoutQuotes(const std::string& s) {
   return out;
 }
 
-void showError(const std::exception& e) {
-  if (const auto* v = dynamic_cast<const vb::Error*>(&e))
-    MsgBox(v->report("Error: "));
-  else
-    MsgBox(vb::Error(5, e.what()).report("Error: "));
-}
+void showError(const std::exception& e) { ShowErrorBox(TrappedError(e, 5)); }
 
 }  // namespace
 

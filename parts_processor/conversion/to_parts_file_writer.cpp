@@ -26,18 +26,6 @@ vb::Error closedError() {
 
 }  // namespace
 
-bool SameFileOnDisk(const std::string& a, const std::string& b) {
-  const auto pa = fs::mapPath(a), pb = fs::mapPath(b);
-  if (!pa || !pb) return false;
-  std::error_code ea, eb;
-  const auto ca = std::filesystem::weakly_canonical(fs::resolveNoCase(*pa), ea);
-  const auto cb = std::filesystem::weakly_canonical(fs::resolveNoCase(*pb), eb);
-  if (ea || eb) return false;
-  if (ca == cb) return true;
-  std::error_code e;
-  return std::filesystem::equivalent(ca, cb, e) && !e;
-}
-
 TOPartsFileWriter::TOPartsFileWriter(std::shared_ptr<db::Connection> plpDef, std::string dataFolder,
                                      RunScreenFile run)
     : plpDef_(std::move(plpDef)), dataFolder_(std::move(dataFolder)), run_(std::move(run)) {}

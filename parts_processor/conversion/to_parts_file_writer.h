@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "parts_processor/core/processor_tools.h"
 #include "platform/db/database.h"
 
 namespace tsst::parts_processor {
@@ -30,10 +31,6 @@ struct RunScreenFile {
   std::function<std::string()> openFile;  // the path of the file the run screen holds ("" none)
   std::function<void()> closeFile;        // the run screen's CLOSE FILE
 };
-
-// True when both path texts (Windows or Linux) name the same file on disk: mapped, found
-// without regard to case, links and ".." resolved. A path that cannot be mapped names nothing.
-bool SameFileOnDisk(const std::string& a, const std::string& b);
 
 class TOPartsFileWriter {
  public:

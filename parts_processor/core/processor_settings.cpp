@@ -16,12 +16,7 @@ constexpr const char* kSettings = "tblSettings";
 constexpr const char* kName = "SettingName";
 constexpr const char* kValue = "SettingValue";
 
-void showError(const std::exception& e) {
-  if (const auto* v = dynamic_cast<const vb::Error*>(&e))
-    MsgBox(v->report("Error: "));
-  else
-    MsgBox(vb::Error(5, e.what()).report("Error: "));
-}
+void showError(const std::exception& e) { ShowErrorBox(TrappedError(e, 5)); }
 
 // One load or save: a connection of its own over "SELECT * from tblSettings", released at the
 // end, an error shown. Answers whether the table was opened.

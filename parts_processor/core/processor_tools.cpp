@@ -16,13 +16,6 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string trimBlanks(const std::string& text) {
-  size_t b = 0, e = text.size();
-  while (b < e && isBlank(text[b])) ++b;
-  while (e > b && isBlank(text[e - 1])) --e;
-  return text.substr(b, e - b);
-}
-
 // A bound as the messages show it: its shortest decimal form (0, 0.5, 12).
 std::string boundText(double bound) { return vb::CStr(bound); }
 
@@ -35,8 +28,22 @@ bool checkBound(const std::string& fieldName, double value, double bound, const 
 
 }  // namespace
 
+vb::Error TrappedError(const std::exception& e, int number, const char* source) {
+  if (const auto* v = dynamic_cast<const vb::Error*>(&e)) return *v;
+  return source ? vb::Error(number, e.what(), source) : vb::Error(number, e.what());
+}
+
+void ShowErrorBox(const vb::Error& e) { MsgBox(e.report("Error: "), MsgButtons::OK); }
+
+std::string TrimBlanks(const std::string& text) {
+  size_t b = 0, e = text.size();
+  while (b < e && isBlank(text[b])) ++b;
+  while (e > b && isBlank(text[e - 1])) --e;
+  return text.substr(b, e - b);
+}
+
 std::optional<double> EntryNumber(const std::string& text) {
-  const std::string t = trimBlanks(text);
+  const std::string t = TrimBlanks(text);
   size_t i = 0;
   bool negative = false;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
@@ -63,7 +70,7 @@ namespace {
 // The entry as a number, or the message saying why it is none (empty, or not a number).
 std::optional<double> RequiredNumber(const std::string& fieldName, const std::string& text,
                                      std::string& message) {
-  if (trimBlanks(text).empty()) {
+  if (TrimBlanks(text).empty()) {
     message = "Value required for " + fieldName + ".";
     return std::nullopt;
   }
@@ -144,6 +151,18 @@ bool sameFile(const std::string& chosen, const std::string& own) {
 
 }  // namespace
 
+bool SameFileOnDisk(const std::string& a, const std::string& b) {
+  const auto pa = fs::mapPath(a), pb = fs::mapPath(b);
+  if (!pa || !pb) return false;
+  std::error_code ea, eb;
+  const auto ca = std::filesystem::weakly_canonical(fs::resolveNoCase(*pa), ea);
+  const auto cb = std::filesystem::weakly_canonical(fs::resolveNoCase(*pb), eb);
+  if (ea || eb) return false;
+  if (ca == cb) return true;
+  std::error_code e;
+  return std::filesystem::equivalent(ca, cb, e) && !e;
+}
+
 bool IsProcessorDatabase(const std::string& dataFolder, const std::string& prefix,
                          const std::string& path) {
   try {
@@ -151,10 +170,8 @@ bool IsProcessorDatabase(const std::string& dataFolder, const std::string& prefi
       if (sameFile(path, dataFolder + "\\" + name)) return true;
     }
     return !prefix.empty() && sameFile(path, dataFolder + "\\" + prefix + "PLPDef.mdb");
-  } catch (const vb::Error& e) {
-    MsgBox(e.report("Error: "));
   } catch (const std::exception& e) {
-    MsgBox(vb::Error(5, e.what()).report("Error: "));
+    ShowErrorBox(TrappedError(e, 5));
   }
   // A file that cannot be judged counts as one of the processor's own.
   return true;

@@ -7,11 +7,36 @@
 #include <string>
 #include <string_view>
 
+#include "platform/vb/vb.h"
+
 namespace tsst::ui {
 class Grid;
 }
 
 namespace tsst::parts_processor {
+
+// The error an exception stands for when a processor step traps it: a vb::Error as it is, any
+// other as error number from source (vb::Error's own source when none is named).
+vb::Error TrappedError(const std::exception& e, int number, const char* source = nullptr);
+
+// The processor's error box: "Error: n, desc, src" with OK and no title of its own.
+void ShowErrorBox(const vb::Error& e);
+
+// Runs step and answers whether it ran through. An exception it throws is handed to show as a
+// vb::Error (any other than a vb::Error as error -1 from source) and false is answered.
+template <class F, class Show>
+bool TrapStep(const char* source, F&& step, Show&& show) {
+  try {
+    step();
+    return true;
+  } catch (const std::exception& e) {
+    show(TrappedError(e, -1, source));
+  }
+  return false;
+}
+
+// The text without the spaces and tabs around it.
+std::string TrimBlanks(const std::string& text);
 
 // The one number test of every processor entry and setting: blanks around allowed, an optional
 // sign, digits with at most one "." as the decimal point (in every locale), at least one digit.
@@ -45,6 +70,10 @@ inline constexpr const char* kProcessorDatabaseRefusal =
 // them is refused too.
 bool IsProcessorDatabase(const std::string& dataFolder, const std::string& prefix,
                          const std::string& path);
+
+// True when both path texts (Windows or Linux) name the same file on disk: mapped, found
+// without regard to case, links and ".." resolved. A path that cannot be mapped names nothing.
+bool SameFileOnDisk(const std::string& a, const std::string& b);
 
 // Sizes the grid to the width its shown columns need and the height its shown rows need, each
 // no more than its maximum (twips); rows needing more take maxHeight and scroll.

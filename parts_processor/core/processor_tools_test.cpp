@@ -1,8 +1,11 @@
 // The processor's tools: the number test and entry checks, the folder of a path, the refusal of
-// the processor's own databases and the fitting of a grid.
+// the processor's own databases, the same file on disk, trimming, the error trap and the fitting
+// of a grid.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
+#include <vector>
 
 #include "parts_processor/core/processor_tools.h"
 #include "platform/msgbox/msgbox.h"
@@ -117,6 +120,40 @@ TEST_F(ProcessorDatabaseTest, OtherFilesAndThePrefixedDatabaseOnlyUnderItsPrefix
   EXPECT_FALSE(IsProcessorDatabase(data, "", "PLPDef.mdb"));
   EXPECT_FALSE(IsProcessorDatabase(data, "", "C:\\Data\\ABC.PLPDef.mdb"));
   EXPECT_TRUE(IsProcessorDatabase(data, "ABC.", "c:\\data\\abc.plpdef.mdb"));
+}
+
+TEST_F(ProcessorDatabaseTest, SameFileOnDiskAcrossSpellingsAndLinks) {
+  std::filesystem::create_directories(test::home() / "C" / "Cutlists");
+  std::filesystem::create_symlink(folder / "other.tdb", test::home() / "C" / "Cutlists" / "link.tdb");
+  std::filesystem::create_hard_link(folder / "other.tdb", test::home() / "C" / "Cutlists" / "hard.tdb");
+  for (const std::string& p :
+       {std::string("C:\\Data\\other.tdb"), std::string("c:\\DATA\\OTHER.TDB"),
+        std::string("C:/Data/./other.tdb"), std::string("C:\\Cutlists\\..\\Data\\other.tdb"),
+        std::string("C:\\Cutlists\\link.tdb"), std::string("C:\\Cutlists\\hard.tdb"),
+        (folder / "other.tdb").string()})
+    EXPECT_TRUE(SameFileOnDisk("C:\\Data\\other.tdb", p)) << p;
+  EXPECT_FALSE(SameFileOnDisk("C:\\Data\\other.tdb", "C:\\Data\\PLPDef.mdb"));
+  EXPECT_FALSE(SameFileOnDisk("other.tdb", "other.tdb"));  // a path that maps nowhere names nothing
+}
+
+TEST(ProcessorTools, TrimBlanksAndTrappedErrors) {
+  EXPECT_EQ(TrimBlanks(" \t a b\t "), "a b");
+  EXPECT_EQ(TrimBlanks(" \t "), "");
+  EXPECT_EQ(TrimBlanks("\na\n"), "\na\n");  // only spaces and tabs go
+
+  const vb::Error kept = TrappedError(vb::Error(13, "Type mismatch", "here"), 5, "there");
+  EXPECT_EQ(kept.report("Error: "), vb::Error(13, "Type mismatch", "here").report("Error: "));
+  EXPECT_EQ(TrappedError(std::runtime_error("gone"), -1, "frmX").report("Error: "),
+            vb::Error(-1, "gone", "frmX").report("Error: "));
+  EXPECT_EQ(TrappedError(std::runtime_error("gone"), 5).source(), vb::Error(5, "gone").source());
+
+  std::vector<std::string> shown;
+  const auto show = [&](const vb::Error& e) { shown.push_back(e.report("Error: ")); };
+  EXPECT_TRUE(TrapStep("frmX", [] {}, show));
+  EXPECT_FALSE(TrapStep("frmX", [] { throw std::runtime_error("bad"); }, show));
+  EXPECT_FALSE(TrapStep("frmX", [] { throw vb::Error(9, "Subscript out of range"); }, show));
+  EXPECT_EQ(shown, (std::vector<std::string>{vb::Error(-1, "bad", "frmX").report("Error: "),
+                                             vb::Error(9, "Subscript out of range").report("Error: ")}));
 }
 
 TEST(ProcessorTools, AutoSizeGridNarrowsAndLowersWithinItsLimits) {

@@ -16,12 +16,7 @@ constexpr const char* kName = "SettingName";
 constexpr const char* kValue = "SettingValue";
 constexpr std::array<const char*, 2> kKeys{"ExtraSpaceBalls3", "ExtraSpaceBalls4"};
 
-void showError(const std::exception& e) {
-  if (const auto* v = dynamic_cast<const vb::Error*>(&e))
-    MsgBox(v->report("Error: "));
-  else
-    MsgBox(vb::Error(5, e.what()).report("Error: "));
-}
+void showError(const std::exception& e) { ShowErrorBox(TrappedError(e, 5)); }
 
 size_t slot(int index) {
   if (index < 1 || index > 2) throw vb::Error(9, "Subscript out of range");

@@ -9,6 +9,7 @@
 #include "parts_processor/core/processor_settings.h"
 #include "parts_processor/core/processor_tools.h"
 #include "parts_processor/editing/known_names.h"
+#include "parts_processor/editing/plp_part.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/grid.h"
@@ -397,5 +398,17 @@ void PartEntryPanel::checkCombo(QComboBox* box, std::vector<std::string>& entrie
 
 void PartEntryPanel::CheckForCmboNewPart() { checkCombo(cmboPart, partEntries_); }
 void PartEntryPanel::CheckForCmboNewMaterial() { checkCombo(cmboMaterial, materialEntries_); }
+
+void PartEntryPanel::FillPartEntries(cPLPPart& part, int userFields) const {
+  const auto trimmed = [](const QString& s) { return s.trimmed().toStdString(); };
+  part.setScribes(trimmed(txtScribes->text()));
+  part.setSpaceBalls(trimmed(txtSpaceBalls->text()));
+  part.setPocketHoles(chkPocketHoles->isChecked());
+  part.setPanel(chkPanel->isChecked());
+  part.setB_Grade(chkB_Grade->isChecked());
+  for (int i = 1; i <= userFields; ++i)
+    if (!fgUserFieldEntries->RowHidden(i))
+      part.setUserField(i, trimmed(fgUserFieldEntries->TextMatrix(i, 2)));
+}
 
 }  // namespace tsst::parts_processor

@@ -29,6 +29,7 @@ class Grid;
 namespace tsst::parts_processor {
 
 class KnownNames;
+class cPLPPart;
 class ProcessorSettings;
 
 class PartEntryPanel : public QWidget {
@@ -61,6 +62,10 @@ class PartEntryPanel : public QWidget {
   // been told why otherwise). values() then holds the line's numbers.
   void CheckData(bool& isError);
   const PartLineValues& values() const { return values_; }
+  // Copies into part what every part line takes from the entries as typed: the scribes and
+  // space balls (trimmed), the three check boxes and the user fields 1 to userFields whose
+  // rows are shown (trimmed).
+  void FillPartEntries(cPLPPart& part, int userFields) const;
 
   // The user-field grid: every row built, then the offered rows shown and the grid sized.
   void InitializeUserFieldGrid();

@@ -9,6 +9,7 @@
 #include "config/screen_names.h"
 #include "parts_processor/core/parts_processor.h"
 #include "parts_processor/core/processor_screens.h"
+#include "parts_processor/core/processor_tools.h"
 #include "parts_processor/editing/entry_panel.h"
 #include "parts_processor/editing/frm_plp_view_edit_to_parts_file.h"
 #include "parts_processor/editing/plp_part.h"
@@ -23,7 +24,6 @@ constexpr double kClientWidth = 12600, kClientHeight = 5700;
 
 std::string trimmed(const QString& s) { return s.trimmed().toStdString(); }
 
-void showError(const vb::Error& e) { MsgBox(e.report("Error: "), MsgButtons::OK); }
 }  // namespace
 
 frmPLPAddParts::frmPLPAddParts(ui::MdiFrame& frame, PartsProcessor& processor, Calls calls)
@@ -79,27 +79,15 @@ cPLPPart frmPLPAddParts::partFromEntries() const {
   part.setLength(v.length);
   part.setPart(trimmed(panel->cmboPart->currentText()));
   part.setMaterial(trimmed(panel->cmboMaterial->currentText()));
-  part.setScribes(trimmed(panel->txtScribes->text()));
-  part.setSpaceBalls(trimmed(panel->txtSpaceBalls->text()));
-  part.setPocketHoles(panel->chkPocketHoles->isChecked());
-  part.setPanel(panel->chkPanel->isChecked());
-  part.setB_Grade(panel->chkB_Grade->isChecked());
-  for (int i = 1; i <= processor_.UserFieldCount(); ++i)
-    if (!panel->fgUserFieldEntries->RowHidden(i))
-      part.setUserField(i, trimmed(panel->fgUserFieldEntries->TextMatrix(i, 2)));
+  panel->FillPartEntries(part, static_cast<int>(processor_.UserFieldCount()));
   return part;
 }
 
 bool frmPLPAddParts::PassPartsData() {
-  try {
-    const cPLPPart part = partFromEntries();
-    return calls_.viewEdit().AddParts(part);
-  } catch (const vb::Error& e) {
-    showError(e);
-  } catch (const std::exception& e) {
-    showError(vb::Error(-1, e.what(), "frmPLPAddParts"));
-  }
-  return false;
+  bool added = false;
+  TrapStep("frmPLPAddParts", [&] { added = calls_.viewEdit().AddParts(partFromEntries()); },
+           ShowErrorBox);
+  return added;
 }
 
 void frmPLPAddParts::cmdAddParts_Click() {

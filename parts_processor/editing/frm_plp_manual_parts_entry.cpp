@@ -33,10 +33,7 @@ constexpr const char* kSaveFilter = "Parts Files (*.tdb)|*.tdb|All Files (*.*)|*
 
 std::string trimmed(const QString& s) { return s.trimmed().toStdString(); }
 
-void showError(const vb::Error& e) { MsgBox(e.report("Error: "), MsgButtons::OK); }
-void showError(const std::exception& e) {
-  showError(vb::Error(-1, e.what(), "frmPLPManualPartsEntry"));
-}
+constexpr const char* kSource = "frmPLPManualPartsEntry";
 
 // The file's title as a dialog gives it: the name after the last folder separator.
 std::string titleOf(const std::string& path) {
@@ -53,15 +50,7 @@ std::string withDefaultExtension(const std::string& path) {
 
 template <class F>
 bool frmPLPManualPartsEntry::trap(F&& step) {
-  try {
-    step();
-    return true;
-  } catch (const vb::Error& e) {
-    showError(e);
-  } catch (const std::exception& e) {
-    showError(e);
-  }
-  return false;
+  return TrapStep(kSource, std::forward<F>(step), ShowErrorBox);
 }
 
 frmPLPManualPartsEntry::frmPLPManualPartsEntry(ui::MdiFrame& frame, PartsProcessor& processor,
@@ -189,11 +178,8 @@ void frmPLPManualPartsEntry::Display() {
     Show();
     ZOrder();
     panel->EnableOptions(cmdSaveAndOpen);
-  } catch (const vb::Error& e) {
-    showError(e);
-    Shutdown();
   } catch (const std::exception& e) {
-    showError(e);
+    ShowErrorBox(TrappedError(e, -1, kSource));
     Shutdown();
   }
 }
@@ -365,14 +351,7 @@ void frmPLPManualPartsEntry::cmdAddTheParts_Click() {
     part.setLength(v.length);
     part.setPart(panel->cmboPart->isVisibleTo(panel) ? trimmed(panel->cmboPart->currentText()) : "NONE");
     part.setMaterial(panel->cmboMaterial->isVisibleTo(panel) ? trimmed(panel->cmboMaterial->currentText()) : "NONE");
-    part.setScribes(trimmed(panel->txtScribes->text()));
-    part.setSpaceBalls(trimmed(panel->txtSpaceBalls->text()));
-    part.setPocketHoles(panel->chkPocketHoles->isChecked());
-    part.setPanel(panel->chkPanel->isChecked());
-    part.setB_Grade(panel->chkB_Grade->isChecked());
-    for (int i = 1; i <= processor_.UserFieldCount(); ++i)
-      if (!panel->fgUserFieldEntries->RowHidden(i))
-        part.setUserField(i, trimmed(panel->fgUserFieldEntries->TextMatrix(i, 2)));
+    panel->FillPartEntries(part, static_cast<int>(processor_.UserFieldCount()));
     part.setSeq_Num(static_cast<int32_t>(v.seqNum));
     list_.AddTheParts(part);
     if (panel->cmboPart->isVisibleTo(panel)) names_.CheckForNewPart(part.Part());
@@ -469,7 +448,7 @@ bool frmPLPManualPartsEntry::CreatePartsFile(const std::string& fileName, const 
     // The run screen lets go of the file it has open before it is replaced.
     if (calls_.runScreenFile) {
       const std::string open = calls_.runScreenFile();
-      if (!open.empty() && SameFile(open, fileName)) processor_.CloseFileInRunScreen();
+      if (!open.empty() && SameFileOnDisk(open, fileName)) processor_.CloseFileInRunScreen();
     }
     list_.CopyTemplateTo(fileName);
     copied = true;

@@ -22,6 +22,7 @@
 #include "platform/ui/bound_grid.h"
 #include "platform/ui/grid.h"
 #include "shell/parent_form.h"
+#include "tests/support/processor_station.h"
 #include "tests/support/run_screen.h"
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
@@ -34,28 +35,15 @@ namespace stdfs = std::filesystem;
 using parts_processor::frmPLPManualPartsEntry;
 using Texts = std::vector<std::string>;
 
-class ManualEntryTest : public StationTest {
+class ManualEntryTest : public ProcessorStationTest {
  protected:
   void SetUp() override {
-    StationTest::SetUp();
-    build();
-    services().folders.useForTests("C:\\VadadevoruRunTimeFiles\\TSST", false);
-    const auto folder = *fs::mapPath(data());
-    stdfs::create_directories(folder);
-    for (const auto& [from, to] : {std::pair{"PLPDefDefault.mdb", "PLPDef.mdb"},
-                                   std::pair{"ManualPartsTemplateDefault.mdb", "ManualPartsTemplate.mdb"},
-                                   std::pair{"TOPartsFileTemplateDefault.mdb", "TOPartsFileTemplate.mdb"}})
-      stdfs::copy_file(builtProgramFolder() / from, folder / to);
-    station->InitPartsListProcessor();
+    ProcessorStationTest::SetUp();
     stdfs::create_directories(home() / "C" / "Cutlists");
   }
   void TearDown() override {
     fs::clearFaultsForTests();
     StationTest::TearDown();
-  }
-  std::string data() { return services().folders.DataFolder(); }
-  std::shared_ptr<db::Connection> plpDef() {
-    return db::Connection::open(data() + "\\PLPDef.mdb", db::Origin::Own);
   }
   void setManual(const std::string& mainName, bool on) {
     plpDef()->execute("UPDATE tblPartsFileMapping SET ManualField = ? WHERE MainName = ?",

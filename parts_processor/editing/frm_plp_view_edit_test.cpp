@@ -28,6 +28,7 @@
 #include "platform/fs/paths.h"
 #include "platform/ui/bound_grid.h"
 #include "platform/ui/grid.h"
+#include "tests/support/processor_station.h"
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/ui_test.h"
@@ -60,19 +61,10 @@ std::string bytesOf(const stdfs::path& p) {
   return s.str();
 }
 
-class ViewEditTest : public StationTest {
+class ViewEditTest : public ProcessorStationTest {
  protected:
   void SetUp() override {
-    StationTest::SetUp();
-    build();
-    services().folders.useForTests("C:\\VadadevoruRunTimeFiles\\TSST", false);
-    const auto folder = *fs::mapPath(data());
-    stdfs::create_directories(folder);
-    for (const auto& [from, to] : {std::pair{"PLPDefDefault.mdb", "PLPDef.mdb"},
-                                   std::pair{"ManualPartsTemplateDefault.mdb", "ManualPartsTemplate.mdb"},
-                                   std::pair{"TOPartsFileTemplateDefault.mdb", "TOPartsFileTemplate.mdb"}})
-      stdfs::copy_file(builtProgramFolder() / from, folder / to);
-    station->InitPartsListProcessor();
+    ProcessorStationTest::SetUp();
     stdfs::create_directories(lists());
     stdfs::copy_file(builtProgramFolder() / "TOPartsFileTemplateDefault.mdb", lists() / "List.tdb");
     auto c = db::Connection::open(list(), db::Origin::Own);
@@ -87,12 +79,8 @@ class ViewEditTest : public StationTest {
     recording.cutListRun.next = nullptr;
     StationTest::TearDown();
   }
-  std::string data() { return services().folders.DataFolder(); }
   static stdfs::path lists() { return home() / "C" / "Cutlists"; }
   static std::string list() { return "C:\\Cutlists\\List.tdb"; }
-  std::shared_ptr<db::Connection> plpDef() {
-    return db::Connection::open(data() + "\\PLPDef.mdb", db::Origin::Own);
-  }
   parts_processor::PartsProcessor& processor() {
     auto& menuApi = dynamic_cast<parts_processor::ProcessorMenu&>(apis().processor.get());
     return dynamic_cast<parts_processor::PartsProcessor&>(menuApi.core());

@@ -37,10 +37,6 @@ void say(const std::string& text, std::optional<std::string> title = std::nullop
   ui::setHourglass(false);
   MsgBox(text, MsgButtons::OK, std::move(title));
 }
-void showError(const vb::Error& e) { say(e.report("Error: ")); }
-void showError(const std::exception& e) {
-  showError(vb::Error(-1, e.what(), "frmPLPViewEditTOPartsFile"));
-}
 
 std::string titleOf(const std::string& path) {
   const auto cut = path.find_last_of("\\/");
@@ -50,15 +46,8 @@ std::string titleOf(const std::string& path) {
 
 template <class F>
 bool frmPLPViewEditTOPartsFile::trap(F&& step) {
-  try {
-    step();
-    return true;
-  } catch (const vb::Error& e) {
-    showError(e);
-  } catch (const std::exception& e) {
-    showError(e);
-  }
-  return false;
+  return TrapStep("frmPLPViewEditTOPartsFile", std::forward<F>(step),
+                  [](const vb::Error& e) { say(e.report("Error: ")); });
 }
 
 frmPLPViewEditTOPartsFile::frmPLPViewEditTOPartsFile(ui::MdiFrame& frame, PartsProcessor& processor,
@@ -201,7 +190,7 @@ void frmPLPViewEditTOPartsFile::cmdOpenFile_Click() {
           held = true;
         } else if (calls_.runScreenFile) {
           const std::string open = calls_.runScreenFile();
-          held = !open.empty() && SameFile(open, name);
+          held = !open.empty() && SameFileOnDisk(open, name);
         }
       }))
     return;

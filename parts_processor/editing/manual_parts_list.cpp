@@ -2,20 +2,12 @@
 
 #include <filesystem>
 
+#include "parts_processor/core/processor_tools.h"
 #include "parts_processor/editing/plp_part.h"
 #include "platform/fs/paths.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::parts_processor {
-
-namespace {
-std::string trimmed(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t");
-  if (b == std::string::npos) return {};
-  const auto e = s.find_last_not_of(" \t");
-  return s.substr(b, e - b + 1);
-}
-}  // namespace
 
 std::string StampedFileName(const std::string& fileTitle) {
   static const std::string ext = ".tdb";
@@ -23,18 +15,6 @@ std::string StampedFileName(const std::string& fileTitle) {
       fileTitle.compare(fileTitle.size() - ext.size(), ext.size(), ext) == 0)
     return fileTitle.substr(0, fileTitle.size() - ext.size());
   return fileTitle;
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-  const auto pa = fs::mapPath(a), pb = fs::mapPath(b);
-  if (!pa || !pb) return false;
-  std::error_code ea, eb;
-  const auto ca = std::filesystem::weakly_canonical(fs::resolveNoCase(*pa), ea);
-  const auto cb = std::filesystem::weakly_canonical(fs::resolveNoCase(*pb), eb);
-  if (ea || eb) return false;
-  if (ca == cb) return true;
-  std::error_code e;
-  return std::filesystem::equivalent(ca, cb, e) && !e;
 }
 
 ManualPartsList::ManualPartsList(std::function<std::string()> templatePath)
@@ -69,29 +49,7 @@ void ManualPartsList::GetUserLabelRS() {
 
 int64_t ManualPartsList::AddTheParts(const cPLPPart& part) {
   if (!parts_.isConnected()) GetPartsRS();
-  parts_.addNew();
-  try {
-    parts_.setValue("SEQ_NUM", part.Seq_Num());
-    parts_.setValue("Quantity", part.Quantity());
-    parts_.setValue("Thickness", part.Thickness());
-    parts_.setValue("Width", part.Width());
-    parts_.setValue("Length", part.Length());
-    parts_.setValue("Part", part.Part());
-    parts_.setValue("Material", part.Material());
-    parts_.setValue("Scribes", part.Scribes());
-    parts_.setValue("SpaceBalls", part.SpaceBalls());
-    parts_.setValue("PocketHoles", part.PocketHoles());
-    parts_.setValue("Panel", part.Panel());
-    parts_.setValue("B_Grade", part.B_Grade());
-    parts_.setValue("FileName", "");
-    for (int i = 1; i <= cPLPPart::kUserFields; ++i)
-      parts_.setValue("UF_" + std::to_string(i), part.UserField(i));
-    parts_.update();
-  } catch (...) {
-    parts_.cancelUpdate();
-    throw;
-  }
-  return parts_.value("AutoIDNum").toLong();
+  return AddPartRow(parts_, part, "");
 }
 
 void ManualPartsList::DeleteParts(const std::vector<int64_t>& keys) {
@@ -129,7 +87,7 @@ void ManualPartsList::SaveTheUserDefinedColumnNames(db::Recordset& mapping) {
   mapping.clearFilter();
   std::vector<std::pair<std::string, std::string>> wanted;
   for (mapping.moveFirst(); !mapping.eof(); mapping.moveNext())
-    wanted.emplace_back(mapping.text("MainName"), trimmed(mapping.text("UserLabel")));
+    wanted.emplace_back(mapping.text("MainName"), TrimBlanks(mapping.text("UserLabel")));
   mapping.clearFilter();
   for (const auto& [name, label] : wanted) {
     labels_.setFilter({{"DBName", db::Op::Eq, name}});

@@ -20,10 +20,6 @@ class cPLPPart;
 // (in small letters exactly; a title ending in ".TDB" is kept whole). An inner ".tdb" stays.
 std::string StampedFileName(const std::string& fileTitle);
 
-// True when both path texts (Windows or Linux) name the same file under the mapped root:
-// letter case as the file system finds it, "." and "..", and links resolved.
-bool SameFile(const std::string& a, const std::string& b);
-
 class ManualPartsList {
  public:
   // templatePath gives the template's path (a Windows path text) as it stands at each connect.

@@ -76,30 +76,7 @@ void OpenPartsFile::DeleteParts(const std::vector<int64_t>& keys) {
 
 int64_t OpenPartsFile::AddParts(const cPLPPart& part, const std::string& fileName) {
   if (!parts_.isConnected()) GetRS();
-  parts_.addNew();
-  try {
-    parts_.setValue("SEQ_NUM", part.Seq_Num());
-    parts_.setValue("Quantity", part.Quantity());
-    parts_.setValue("Thickness", part.Thickness());
-    parts_.setValue("Width", part.Width());
-    parts_.setValue("Length", part.Length());
-    parts_.setValue("Part", part.Part());
-    parts_.setValue("Material", part.Material());
-    parts_.setValue("Scribes", part.Scribes());
-    parts_.setValue("SpaceBalls", part.SpaceBalls());
-    parts_.setValue("PocketHoles", part.PocketHoles());
-    parts_.setValue("Panel", part.Panel());
-    parts_.setValue("B_Grade", part.B_Grade());
-    parts_.setValue("FileName", fileName);
-    for (int i = 1; i <= cPLPPart::kUserFields; ++i)
-      parts_.setValue("UF_" + std::to_string(i), part.UserField(i));
-    parts_.update();
-  } catch (...) {
-    // A row begun and not stored is dropped at once.
-    parts_.cancelUpdate();
-    throw;
-  }
-  return parts_.value("AutoIDNum").toLong();
+  return AddPartRow(parts_, part, fileName);
 }
 
 PartsColumnLayout LayOutPartsColumns(const std::vector<std::string>& fieldNames,

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string>
 
+namespace tsst::db {
+class Recordset;
+}
+
 namespace tsst::parts_processor {
 
 class cPLPPart {
@@ -58,5 +62,9 @@ class cPLPPart {
   std::string fileName_;
   int32_t seqNum_ = 0;
 };
+
+// Stores part as a new row of a tblParts recordset, its FileName set to fileName, and answers the
+// row's AutoIDNum. A row begun and not stored is dropped at once and the error goes on.
+int64_t AddPartRow(db::Recordset& parts, const cPLPPart& part, const std::string& fileName);
 
 }  // namespace tsst::parts_processor

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "parts_processor/core/position_lists.h"
+#include "parts_processor/core/processor_tools.h"
 #include "parts_processor/core/space_balls.h"
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
@@ -13,12 +14,7 @@ namespace tsst::parts_processor {
 
 namespace {
 
-void showError(const std::exception& e) {
-  if (const auto* v = dynamic_cast<const vb::Error*>(&e))
-    MsgBox(v->report("Error: "));
-  else
-    MsgBox(vb::Error(5, e.what(), db::kErrSource).report("Error: "));
-}
+void showError(const std::exception& e) { ShowErrorBox(TrappedError(e, 5, db::kErrSource)); }
 
 // A Yes/No value as a condition reads it: Null is not true.
 bool isTrue(const db::Value& v) { return !v.isNull() && v.toBool(); }

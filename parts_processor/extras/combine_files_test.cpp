@@ -16,6 +16,7 @@
 #include "platform/db/database.h"
 #include "platform/fs/paths.h"
 #include "platform/ui/grid.h"
+#include "tests/support/processor_station.h"
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/ui_test.h"
@@ -150,19 +151,10 @@ TEST_F(CombineTest, TheRunScreenLetsGoOfTheTargetFirst) {
 
 // ---- The screen ----
 
-class CombineScreenTest : public test::StationTest {
+class CombineScreenTest : public test::ProcessorStationTest {
  protected:
   void SetUp() override {
-    StationTest::SetUp();
-    build();
-    services().folders.useForTests("C:\\VadadevoruRunTimeFiles\\TSST", false);
-    const auto folder = *fs::mapPath(services().folders.DataFolder());
-    stdfs::create_directories(folder);
-    for (const auto& [from, to] : {std::pair{"PLPDefDefault.mdb", "PLPDef.mdb"},
-                                   std::pair{"ManualPartsTemplateDefault.mdb", "ManualPartsTemplate.mdb"},
-                                   std::pair{"TOPartsFileTemplateDefault.mdb", "TOPartsFileTemplate.mdb"}})
-      stdfs::copy_file(test::builtProgramFolder() / from, folder / to);
-    station->InitPartsListProcessor();
+    ProcessorStationTest::SetUp();
     core().settings().setEmbeddedMode(false);
   }
   PartsProcessor& core() {

@@ -10,39 +10,26 @@
 #include "parts_processor/menu/processor_menu.h"
 #include "platform/db/database.h"
 #include "platform/fs/paths.h"
+#include "tests/support/processor_station.h"
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/ui_test.h"
 
 namespace tsst::test {
 
-class StandAloneProcessorTest : public StationTest {
+class StandAloneProcessorTest : public ProcessorStationTest {
  protected:
   void SetUp() override {
-    StationTest::SetUp();
-    build();
-    services().folders.useForTests("C:\\VadadevoruRunTimeFiles\\TSST", false);
-    const auto folder = *fs::mapPath(data());
-    std::filesystem::create_directories(folder);
-    for (const auto& [from, to] :
-         {std::pair{"PLPDefDefault.mdb", "PLPDef.mdb"},
-          std::pair{"ManualPartsTemplateDefault.mdb", "ManualPartsTemplate.mdb"},
-          std::pair{"TOPartsFileTemplateDefault.mdb", "TOPartsFileTemplate.mdb"}})
-      std::filesystem::copy_file(builtProgramFolder() / from, folder / to);
-    station->InitPartsListProcessor();
+    ProcessorStationTest::SetUp();
     processor().settings().setEmbeddedMode(false);
     menu().Display();
   }
-  std::string data() { return services().folders.DataFolder(); }
   parts_processor::PartsProcessor& processor() {
     auto& menu = dynamic_cast<parts_processor::ProcessorMenu&>(apis().processor.get());
     return dynamic_cast<parts_processor::PartsProcessor&>(menu.core());
   }
   parts_processor::frmPLPMain& menu() {
     return *station->screens().get<parts_processor::frmPLPMain>(screen::frmPLPMain);
-  }
-  std::shared_ptr<db::Connection> plpDef() {
-    return db::Connection::open(data() + "\\PLPDef.mdb", db::Origin::Own);
   }
   std::vector<std::string> texts() const { return boxes.texts(); }
 };

@@ -6,6 +6,7 @@
 
 #include "config/screen_names.h"
 #include "parts_processor/core/processor_screens.h"
+#include "parts_processor/core/processor_tools.h"
 #include "parts_processor/extras/mapping_printout.h"
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
@@ -19,12 +20,7 @@ namespace {
 
 constexpr double kWidth = 10725, kHeight = 7965;
 
-void showError(const std::exception& e) {
-  if (const auto* v = dynamic_cast<const vb::Error*>(&e))
-    MsgBox(v->report("Error: "), MsgButtons::OK);
-  else
-    MsgBox(vb::Error(5, e.what(), db::kErrSource).report("Error: "), MsgButtons::OK);
-}
+void showError(const std::exception& e) { ShowErrorBox(TrappedError(e, 5, db::kErrSource)); }
 
 }  // namespace
 

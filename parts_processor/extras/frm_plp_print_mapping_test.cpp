@@ -20,6 +20,7 @@
 #include "platform/ui/grid.h"
 #include "shell/parent_form.h"
 #include "tests/support/plpdef_fixture.h"
+#include "tests/support/processor_station.h"
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
 
@@ -30,19 +31,11 @@ namespace stdfs = std::filesystem;
 using parts_processor::frmPLPPrintMapping;
 using Texts = std::vector<std::string>;
 
-class PrintMappingTest : public StationTest {
+class PrintMappingTest : public ProcessorStationTest {
  protected:
   void SetUp() override {
-    StationTest::SetUp();
-    build();
-    services().folders.useForTests("C:\\VadadevoruRunTimeFiles\\TSST", false);
+    ProcessorStationTest::SetUp();
     folder = *fs::mapPath(services().folders.DataFolder());
-    stdfs::create_directories(folder);
-    for (const auto& [from, to] : {std::pair{"PLPDefDefault.mdb", "PLPDef.mdb"},
-                                   std::pair{"ManualPartsTemplateDefault.mdb", "ManualPartsTemplate.mdb"},
-                                   std::pair{"TOPartsFileTemplateDefault.mdb", "TOPartsFileTemplate.mdb"}})
-      stdfs::copy_file(builtProgramFolder() / from, folder / to);
-    station->InitPartsListProcessor();
   }
   std::string plpDefPath() { return services().folders.DataFolder() + "\\PLPDef.mdb"; }
   parts_processor::frmPLPMain& menu() {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "parts_processor/core/processor_tools.h"
 #include "platform/db/database.h"
 #include "platform/fs/paths.h"
 #include "platform/vb/vb.h"
@@ -12,13 +13,6 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-std::string trimmed(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t");
-  if (b == std::string::npos) return {};
-  const auto e = s.find_last_not_of(" \t");
-  return s.substr(b, e - b + 1);
-}
-
 }  // namespace
 
 bool IsSafeNamePart(const std::string& text) {
@@ -28,10 +22,10 @@ bool IsSafeNamePart(const std::string& text) {
 
 ProcessFileName CreateProcessFileName(const std::string& processPath, const std::string& baseFileName,
                                       const std::string& fileID) {
-  std::string folder = trimmed(processPath);
+  std::string folder = TrimBlanks(processPath);
   if (folder.empty() || folder.back() != '\\') folder += '\\';
-  const std::string id = trimmed(fileID);
-  const std::string name = trimmed(baseFileName) + (id.empty() ? "" : "_" + id) + ".tdb";
+  const std::string id = TrimBlanks(fileID);
+  const std::string name = TrimBlanks(baseFileName) + (id.empty() ? "" : "_" + id) + ".tdb";
   return {folder + name, name};
 }
 
@@ -40,7 +34,7 @@ ProcessFiles::ProcessFiles(std::shared_ptr<db::Connection> plpDef, std::string d
     : plpDef_(plpDef), writer_(plpDef, std::move(dataFolder), std::move(run)), ask_(std::move(ask)) {}
 
 std::optional<std::string> ProcessFiles::SaveToFolder(const std::string& saveFileTo) {
-  const auto mapped = fs::mapPath(trimmed(saveFileTo));
+  const auto mapped = fs::mapPath(TrimBlanks(saveFileTo));
   if (!mapped) return std::nullopt;
   std::error_code ec;
   const stdfs::path folder = stdfs::canonical(fs::resolveNoCase(*mapped), ec);
@@ -53,7 +47,7 @@ bool ProcessFiles::CreateFilesForProcesses(const std::string& baseFileName) {
   auto say = [&](const std::string& m) {
     if (ask_.message) ask_.message(m);
   };
-  const std::string base = trimmed(baseFileName);
+  const std::string base = TrimBlanks(baseFileName);
   if (base.empty()) {
     say(kEmptyBaseName);
     return false;
@@ -112,7 +106,7 @@ bool ProcessFiles::CreateFilesForProcesses(const std::string& baseFileName) {
           ", does not exist. The File will not be created for this process.");
       continue;
     }
-    if (!IsSafeNamePart(trimmed(p.fileID))) {
+    if (!IsSafeNamePart(TrimBlanks(p.fileID))) {
       say("The FileID, " + p.fileID + ", for Process, " + p.description +
           ", can not be used in a file name. The File will not be created for this process.");
       ok = false;

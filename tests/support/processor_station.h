@@ -1,0 +1,39 @@
+#pragma once
+// A built station over the processor's own databases: the run-time folders under the usual data
+// folder, PLPDef.mdb, ManualPartsTemplate.mdb and TOPartsFileTemplate.mdb restored there from the
+// built defaults in a fresh TSST_HOME, and the processor started over them.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/db/database.h"
+#include "platform/fs/paths.h"
+#include "tests/support/station_test.h"
+#include "tests/support/temp_home.h"
+
+namespace tsst::test {
+
+class ProcessorStationTest : public StationTest {
+ protected:
+  void SetUp() override {
+    StationTest::SetUp();
+    build();
+    services().folders.useForTests("C:\\VadadevoruRunTimeFiles\\TSST", false);
+    const auto folder = *fs::mapPath(data());
+    std::filesystem::create_directories(folder);
+    for (const auto& [from, to] :
+         {std::pair{"PLPDefDefault.mdb", "PLPDef.mdb"},
+          std::pair{"ManualPartsTemplateDefault.mdb", "ManualPartsTemplate.mdb"},
+          std::pair{"TOPartsFileTemplateDefault.mdb", "TOPartsFileTemplate.mdb"}})
+      std::filesystem::copy_file(builtProgramFolder() / from, folder / to);
+    station->InitPartsListProcessor();
+  }
+  // The processor's data folder (a Windows path text).
+  std::string data() { return services().folders.DataFolder(); }
+  std::shared_ptr<db::Connection> plpDef() {
+    return db::Connection::open(data() + "\\PLPDef.mdb", db::Origin::Own);
+  }
+};
+
+}  // namespace tsst::test
