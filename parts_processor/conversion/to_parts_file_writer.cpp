@@ -230,6 +230,9 @@ bool TOPartsFileWriter::fillFromWorkingTable() {
 
   // The working database is read through this connection; its path is bound, never spliced.
   template_->execute("ATTACH DATABASE ? AS work", {db::Value(file)});
+  // A cache that holds the whole new list spares spilling pages (and syncing the journal)
+  // halfway through the transaction.
+  template_->execute("PRAGMA main.cache_size = -65536");
   {
     db::Transaction t(*template_);
     template_->execute("DELETE FROM tblParts");
