@@ -32,7 +32,8 @@ bool ApplyPartsCriteria(const std::shared_ptr<db::Connection>& db,
                         const CriteriaSwitches& switches,
                         std::array<std::string, 2>& thresholdTexts) {
   try {
-    if (db->scalar("SELECT COUNT(*) FROM tblPartsFileProcessTemplate").toLong() < 1) {
+    const long rowCount = db->scalar("SELECT COUNT(*) FROM tblPartsFileProcessTemplate").toLong();
+    if (rowCount < 1) {
       MsgBox("There are no parts.");
       return false;
     }
@@ -49,6 +50,7 @@ bool ApplyPartsCriteria(const std::shared_ptr<db::Connection>& db,
 
     // The lines, grouped by part name in any letter case, in table order.
     std::vector<Line> lines;
+    lines.reserve(static_cast<size_t>(rowCount));
     std::unordered_map<std::string, std::vector<size_t>> byPart;
     {
       db::PreparedStatement read(
@@ -124,12 +126,20 @@ bool ApplyPartsCriteria(const std::shared_ptr<db::Connection>& db,
           const std::string spaceBalls =
               switches.spaceBallsEnabled ? ComputeSpaceBallPositions(length, firstBall, thresholds)
                                          : "";
-          update.run(
-              {l.width, l.length, db::Value(l.switched), l.scribes, db::Value(l.reversed),
-               db::Value(static_cast<long long>(process)), db::Value(valid), db::Value(bGrade),
-               db::Value(pocket),
-               db::Value(panel && l.width.toDouble() >= minPanelWidth), spaceBalls,
-               db::Value(static_cast<long long>(l.id))});
+          // Bound one by one: a list of values per line would copy each value once more.
+          update.bindValue(1, l.width);
+          update.bindValue(2, l.length);
+          update.bindValue(3, db::Value(l.switched));
+          update.bindValue(4, db::Value(l.scribes));
+          update.bindValue(5, db::Value(l.reversed));
+          update.bindValue(6, db::Value(static_cast<long long>(process)));
+          update.bindValue(7, db::Value(valid));
+          update.bindValue(8, db::Value(bGrade));
+          update.bindValue(9, db::Value(pocket));
+          update.bindValue(10, db::Value(panel && l.width.toDouble() >= minPanelWidth));
+          update.bindValue(11, db::Value(spaceBalls));
+          update.bindValue(12, db::Value(static_cast<long long>(l.id)));
+          update.step();
         }
       }
       db::PreparedStatement reset(

@@ -52,6 +52,25 @@ std::string withoutQuotes(const std::string& s) {
   return out;
 }
 
+// True when a number read from text cannot change by rounding to six places: at most 15
+// digits, at most 6 of them after the point. Such a decimal comes back unchanged from the
+// double nearest to it, so the rounding through decimal digits can be spared.
+bool roundsToItself(const std::string& text) {
+  int digits = 0, after = 0;
+  bool point = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      ++digits;
+      if (point) ++after;
+    } else if (c == '.') {
+      point = true;
+    } else if (c != ' ' && c != '+' && c != '-') {
+      return false;
+    }
+  }
+  return digits <= 15 && after <= 6;
+}
+
 void showError(const std::exception& e) { ShowErrorBox(TrappedError(e, 5)); }
 
 }  // namespace
@@ -140,8 +159,12 @@ bool PartsFileImport::OpenCommaDelimitedPartsFile(const std::string& path,
     // title's name), then the line number and quantity when the file has none. Column names
     // come from the table's own schema and are quoted.
     std::vector<const MappedField*> mapped;
+    std::vector<std::string> upperNames;  // each mapped field's name, upper-cased once
     for (const auto& f : mapping_)
-      if (f.pfCol > 0) mapped.push_back(&f);
+      if (f.pfCol > 0) {
+        mapped.push_back(&f);
+        upperNames.push_back(vb::UCase(f.mainName));
+      }
     std::vector<std::string> columns{db_->column(kTemplate, "FileName")};
     std::vector<size_t> slotOf;
     for (const auto* f : mapped) {
@@ -178,12 +201,13 @@ bool PartsFileImport::OpenCommaDelimitedPartsFile(const std::string& path,
         std::vector<std::string> pieces = splitAt(lines[n], delimiter);
         const long count = static_cast<long>(pieces.size());
         bool valid = true;
-        for (const auto* f : mapped) {
+        for (size_t i = 0; i < mapped.size(); ++i) {
+          const MappedField* f = mapped[i];
           std::string value;
           if (f->pfCol <= count) {
             std::string& piece = pieces[static_cast<size_t>(f->pfCol - 1)];
             value = trimBlanks(withoutQuotes(piece));
-            if (vb::UCase(f->mainName) == "MATERIAL" && value.empty()) value = "NONE";
+            if (upperNames[i] == "MATERIAL" && value.empty()) value = "NONE";
             piece = value;
           }
           std::string message;
@@ -208,12 +232,12 @@ bool PartsFileImport::OpenCommaDelimitedPartsFile(const std::string& path,
         for (size_t i = 0; i < mapped.size(); ++i) {
           const MappedField& f = *mapped[i];
           const std::string& value = pieces[static_cast<size_t>(f.pfCol - 1)];
-          const std::string name = vb::UCase(f.mainName);
+          const std::string& name = upperNames[i];
           if (name == "WIDTH" || name == "LENGTH" || name == "THICKNESS") {
             const double v = *EntryNumber(value);
             values[slotOf[i]] = conversion.factor != 1
                                     ? vb::Round(v * conversion.factor, conversion.decimals)
-                                    : vb::Round(v, 6);
+                                    : roundsToItself(value) ? v : vb::Round(v, 6);
           } else if (name == "SCRIBES") {
             values[slotOf[i]] = conversion.factor != 1
                                     ? ConvertScribeUnits(value, conversion.factor,

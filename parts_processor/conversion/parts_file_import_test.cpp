@@ -9,6 +9,7 @@
 #include "parts_processor/conversion/parts_file_import.h"
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
+#include "platform/vb/vb.h"
 #include "tests/support/temp_home.h"
 
 namespace tsst::parts_processor {
@@ -108,6 +109,22 @@ TEST_F(ImportTest, LengthsAndScribesConvertedAndQuantityGivenWhenUnmapped) {
   EXPECT_TRUE(run("mm.csv", 0, 0));
   EXPECT_EQ(cell("LENGTH", 1).toDouble(), 12.345679);
   EXPECT_EQ(cell("SCRIBES", 0).toText(), "254|100");
+}
+
+TEST_F(ImportTest, LengthsWithoutConversionAreRoundedToSixPlaces) {
+  // Short numbers are stored as read; longer ones as six-place rounding gives them.
+  const std::vector<std::string> texts{"0.000001",         "123456789.123456", "1234567890.123456",
+                                       "0.0000005",        "2.5000005",        "000000000000001.5",
+                                       "99999999999999.9", "7"};
+  map({{"PART", 1}, {"LENGTH", 2}});
+  std::string bytes;
+  for (const auto& t : texts) bytes += "P," + t + "\r\n";
+  write("r.csv", bytes);
+  ASSERT_TRUE(run("r.csv"));
+  for (size_t i = 0; i < texts.size(); ++i)
+    EXPECT_EQ(cell("LENGTH", static_cast<long>(i)).toDouble(),
+              vb::Round(std::stod(texts[i]), 6))
+        << texts[i];
 }
 
 TEST_F(ImportTest, ANewPartIsAskedAboutOnce) {

@@ -83,12 +83,15 @@ bool CheckForValidData(long column, long columnCount, const std::string& mainNam
               ", but the column does not exist in this row. ";
     return false;
   }
-  const std::string notNumber = "The data in column " + padded + " for " + userLabel +
-                                " can not be evaluated as a number. ";
+  // Written only for a value that is refused: most lines of a long list pass.
+  auto notNumber = [&] {
+    return "The data in column " + padded + " for " + userLabel +
+           " can not be evaluated as a number. ";
+  };
   if (type == "LONG") {
     const auto v = EntryNumber(value);
     if (!v) {
-      message = notNumber;
+      message = notNumber();
       return false;
     }
     if (vb::CLng(*v) < 0) {
@@ -100,7 +103,7 @@ bool CheckForValidData(long column, long columnCount, const std::string& mainNam
   if (type == "DOUBLE") {
     const auto v = EntryNumber(value);
     if (!v) {
-      message = notNumber;
+      message = notNumber();
       return false;
     }
     if ((name == "WIDTH" || name == "LENGTH") && !(*v > 0)) {

@@ -12,13 +12,7 @@ namespace tsst::parts_processor {
 namespace {
 
 constexpr const char* kSource = "frmPLPProcessPartsFile";
-
-std::string trimmed(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t");
-  if (b == std::string::npos) return {};
-  const auto e = s.find_last_not_of(" \t");
-  return s.substr(b, e - b + 1);
-}
+constexpr const char* kWorkingTable = "tblPartsFileProcessTemplate";
 
 vb::Error closedError() {
   return vb::Error(db::kErrClosed, "Operation is not allowed when the object is closed.", kSource);
@@ -31,7 +25,7 @@ TOPartsFileWriter::TOPartsFileWriter(std::shared_ptr<db::Connection> plpDef, std
     : plpDef_(std::move(plpDef)), dataFolder_(std::move(dataFolder)), run_(std::move(run)) {}
 
 std::string TOPartsFileWriter::TemplatePath() const {
-  std::string folder = trimmed(dataFolder_);
+  std::string folder = TrimBlanks(dataFolder_);
   if (folder.empty() || (folder.back() != '\\' && folder.back() != '/')) folder += '\\';
   return folder + kConversionTemplate;
 }
@@ -94,7 +88,7 @@ void TOPartsFileWriter::SaveTheUserDefinedColumnNames() {
   for (mapping_.moveFirst(); !mapping_.eof(); mapping_.moveNext()) {
     labels_.setFilter({{"DBName", db::Op::Eq, mapping_.text("MainName")}});
     if (!labels_.eof()) {
-      labels_.setValue("UserLabel", trimmed(mapping_.text("UserLabel")));
+      labels_.setValue("UserLabel", TrimBlanks(mapping_.text("UserLabel")));
       labels_.update();
     }
   }
@@ -185,15 +179,73 @@ bool TOPartsFileWriter::FillTemplate(const std::vector<TemplateRowSource>& sourc
   return ok;
 }
 
+bool TOPartsFileWriter::fillFromWorkingTable() {
+  // The engine copies the rows itself when every template column has its source column and a
+  // text column is filled from a text column (a missing text, Null, becomes ""): no value then
+  // needs a conversion of ours. Anything else takes the row-by-row fill.
+  // Rows the working connection has not committed yet are seen by that connection alone.
+  if (plpDef_->inTransaction()) return false;
+  const std::string file = plpDef_->diskFile();
+  if (file.empty()) return false;
+  const auto table = plpDef_->findTable(kWorkingTable);
+  if (!table) return false;
+  const std::string source = *table;
+  const std::vector<db::ColumnInfo> from = plpDef_->columns(source);
+  if (!mappingRead_) readMapping();
+  ReleaseTemplate();
+  template_ = db::Connection::open(TemplatePath(), db::Origin::Own);
+  std::string names, values;
+  for (const auto& c : template_->columns("tblParts")) {
+    if (c.name == "AutoIDNum") continue;
+    const db::ColumnInfo* found = nullptr;
+    for (const auto& f : from)
+      if (!found && db::equalsNoCase(f.name, c.name)) found = &f;
+    if (!found) return false;
+    const bool text = c.type == db::FieldType::Text;
+    if (text && found->type != db::FieldType::Text) return false;
+    const std::string col = "w." + db::quoteIdentifier(found->name);
+    names += (names.empty() ? "" : ", ") + db::quoteIdentifier(c.name);
+    values += (values.empty() ? "" : ", ") + (text ? "COALESCE(" + col + ", '')" : col);
+  }
+  if (names.empty()) return false;
+
+  // The working database is read through this connection; its path is bound, never spliced.
+  template_->execute("ATTACH DATABASE ? AS work", {db::Value(file)});
+  // A cache that holds the whole new list spares spilling pages (and syncing the journal)
+  // halfway through the transaction.
+  template_->execute("PRAGMA main.cache_size = -65536");
+  {
+    db::Transaction t(*template_);
+    template_->execute("DELETE FROM tblParts");
+    template_->execute("INSERT INTO tblParts (" + names + ") SELECT " + values + " FROM work." +
+                       db::quoteIdentifier(source) +
+                       " AS w WHERE w.ValidPart IS NOT NULL AND w.ValidPart <> 0");
+    labels_ = db::Recordset::openTable(template_, "tblUserLabels");
+    SaveTheUserDefinedColumnNames();
+    labels_ = {};
+    t.commit();
+  }
+  template_->execute("DETACH DATABASE work");
+  return true;
+}
+
 bool TOPartsFileWriter::CreateTOPartsFile() {
   if (!plpDef_) {
     error_ = closedError().report("Error: ");
     return false;
   }
-  return FillTemplate({{plpDef_,
-                        "SELECT * FROM tblPartsFileProcessTemplate "
-                        "WHERE ValidPart IS NOT NULL AND ValidPart <> 0",
-                        {}}});
+  const std::vector<TemplateRowSource> rows{{plpDef_,
+                                             "SELECT * FROM tblPartsFileProcessTemplate "
+                                             "WHERE ValidPart IS NOT NULL AND ValidPart <> 0",
+                                             {}}};
+  const bool ok = trap([&] {
+    if (!fillFromWorkingTable()) fill(rows);
+  });
+  // The template file is closed whatever happened, so it can be copied or used again.
+  const std::string error = error_;
+  ReleaseTemplate();
+  error_ = error;
+  return ok;
 }
 
 bool TOPartsFileWriter::CopyTOPartsFileTemplateToUserName(const std::string& targetPath) {

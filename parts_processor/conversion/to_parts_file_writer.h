@@ -86,6 +86,9 @@ class TOPartsFileWriter {
   template <class F>
   bool trap(F&& body);
   void fill(const std::vector<TemplateRowSource>& sources);
+  // The fill from the working table inside the engine; false (nothing done) when a column
+  // needs a conversion of ours, and the row-by-row fill then runs instead.
+  bool fillFromWorkingTable();
   void readMapping();
 
   std::shared_ptr<db::Connection> plpDef_;

@@ -497,6 +497,11 @@ void Connection::close() {
   savepoints_ = 0;
 }
 
+std::string Connection::diskFile() const {
+  const char* name = sqlite3_db_filename(handle(), "main");
+  return name ? name : "";
+}
+
 sqlite3* Connection::handle() const {
   if (!db_) throw dbError(kErrClosed, "Operation is not allowed when the object is closed.");
   return db_;

@@ -132,6 +132,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   Connection& operator=(const Connection&) = delete;
 
   const std::string& path() const { return path_; }
+  // The file on disk the connection reads and writes, as the engine opened it ("" in memory).
+  std::string diskFile() const;
   bool isOpen() const { return db_ != nullptr; }
   void close();
   // Switches the file to a rollback journal, so that the closed file is complete on its own.
