@@ -10,9 +10,44 @@
 #include <fstream>
 #include <limits>
 
+#include "platform/db/sqlite_values.h"
 #include "platform/fs/paths.h"
 
 namespace tsst::db {
+
+namespace detail {
+
+Value readColumn(sqlite3_stmt* s, int i) {
+  switch (sqlite3_column_type(s, i)) {
+    case SQLITE_NULL: return Value();
+    case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_column_int64(s, i)));
+    case SQLITE_FLOAT: {
+      // SQLite keeps 1e999 as an infinity; no value of the station may be one.
+      const double d = sqlite3_column_double(s, i);
+      if (!std::isfinite(d)) throw vb::overflowError(kErrSource);
+      return Value(d);
+    }
+    default: {
+      const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+      return Value(std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i))));
+    }
+  }
+}
+
+int bindValue(sqlite3_stmt* s, int n, const Value& v) {
+  switch (v.kind()) {
+    case Value::Kind::Null: return sqlite3_bind_null(s, n);
+    case Value::Kind::Long: return sqlite3_bind_int64(s, n, v.longValue());
+    case Value::Kind::Double: return sqlite3_bind_double(s, n, v.doubleValue());
+    case Value::Kind::Text:
+      return sqlite3_bind_text(s, n, v.textValue().data(), static_cast<int>(v.textValue().size()),
+                               SQLITE_TRANSIENT);
+    case Value::Kind::Bool: return sqlite3_bind_int(s, n, v.boolValue() ? -1 : 0);
+  }
+  return SQLITE_MISUSE;
+}
+
+}  // namespace detail
 
 namespace {
 
@@ -68,18 +103,7 @@ class Statement {
     for (size_t i = 0; i < params.size(); ++i) bind(static_cast<int>(i) + 1, params[i]);
   }
   void bind(int n, const Value& v) {
-    int rc = SQLITE_OK;
-    switch (v.kind()) {
-      case Value::Kind::Null: rc = sqlite3_bind_null(stmt_, n); break;
-      case Value::Kind::Long: rc = sqlite3_bind_int64(stmt_, n, v.longValue()); break;
-      case Value::Kind::Double: rc = sqlite3_bind_double(stmt_, n, v.doubleValue()); break;
-      case Value::Kind::Text:
-        rc = sqlite3_bind_text(stmt_, n, v.textValue().data(), static_cast<int>(v.textValue().size()),
-                               SQLITE_TRANSIENT);
-        break;
-      case Value::Kind::Bool: rc = sqlite3_bind_int(stmt_, n, v.boolValue() ? -1 : 0); break;
-    }
-    if (rc != SQLITE_OK) throw dbError(kErrEngine, sqlite3_errmsg(db_));
+    if (detail::bindValue(stmt_, n, v) != SQLITE_OK) throw dbError(kErrEngine, sqlite3_errmsg(db_));
   }
   // True while a row is ready.
   bool step() {
@@ -95,25 +119,7 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-// A value by its storage class, whatever the column's declared type: a list may declare its
-// QUANTITY BOOLEAN and hold 12 in it. The Yes/No view of a Bool field is made on reading
-// (Recordset::value), so the stored number is never lost.
-Value readColumn(sqlite3_stmt* s, int i) {
-  switch (sqlite3_column_type(s, i)) {
-    case SQLITE_NULL: return Value();
-    case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_column_int64(s, i)));
-    case SQLITE_FLOAT: {
-      // SQLite keeps 1e999 as an infinity; no value of the station may be one.
-      const double d = sqlite3_column_double(s, i);
-      if (!std::isfinite(d)) throw vb::overflowError(kErrSource);
-      return Value(d);
-    }
-    default: {
-      const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-      return Value(std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i))));
-    }
-  }
-}
+using detail::readColumn;
 
 // A function argument as readColumn reads a column.
 Value readArgument(sqlite3_value* v) {

@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include <cmath>
+#include "platform/db/sqlite_values.h"
 
 namespace tsst::db {
 
@@ -17,23 +17,6 @@ bool blankTail(const char* tail) {
     if (*tail != ' ' && *tail != '\t' && *tail != '\r' && *tail != '\n' && *tail != ';') return false;
   }
   return true;
-}
-
-// A value by its storage class, whatever the column's declared type.
-Value readColumn(sqlite3_stmt* s, int i) {
-  switch (sqlite3_column_type(s, i)) {
-    case SQLITE_NULL: return Value();
-    case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_column_int64(s, i)));
-    case SQLITE_FLOAT: {
-      const double d = sqlite3_column_double(s, i);
-      if (!std::isfinite(d)) throw vb::overflowError(kErrSource);
-      return Value(d);
-    }
-    default: {
-      const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-      return Value(std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i))));
-    }
-  }
 }
 
 }  // namespace
@@ -65,21 +48,7 @@ void PreparedStatement::bind(const std::vector<Value>& params) {
 }
 
 void PreparedStatement::bindValue(int n, const Value& v) {
-  sqlite3* db = conn_->handle();
-  {
-    int rc = SQLITE_OK;
-    switch (v.kind()) {
-      case Value::Kind::Null: rc = sqlite3_bind_null(stmt_, n); break;
-      case Value::Kind::Long: rc = sqlite3_bind_int64(stmt_, n, v.longValue()); break;
-      case Value::Kind::Double: rc = sqlite3_bind_double(stmt_, n, v.doubleValue()); break;
-      case Value::Kind::Text:
-        rc = sqlite3_bind_text(stmt_, n, v.textValue().data(),
-                               static_cast<int>(v.textValue().size()), SQLITE_TRANSIENT);
-        break;
-      case Value::Kind::Bool: rc = sqlite3_bind_int(stmt_, n, v.boolValue() ? -1 : 0); break;
-    }
-    if (rc != SQLITE_OK) throw dbError(kErrEngine, sqlite3_errmsg(db));
-  }
+  if (detail::bindValue(stmt_, n, v) != SQLITE_OK) throw dbError(kErrEngine, sqlite3_errmsg(conn_->handle()));
 }
 
 bool PreparedStatement::next() {
@@ -106,7 +75,7 @@ std::string PreparedStatement::columnName(int index) const {
   return name ? name : "";
 }
 
-Value PreparedStatement::column(int index) const { return readColumn(stmt_, index); }
+Value PreparedStatement::column(int index) const { return detail::readColumn(stmt_, index); }
 
 Value::Kind PreparedStatement::columnKind(int index) const {
   switch (sqlite3_column_type(stmt_, index)) {
