@@ -38,13 +38,6 @@ std::vector<std::string> splitAt(const std::string& line, const std::string& del
   }
 }
 
-std::string trimBlanks(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return s.substr(b, e - b);
-}
-
 std::string withoutQuotes(const std::string& s) {
   std::string out;
   for (char c : s)
@@ -206,7 +199,7 @@ bool PartsFileImport::OpenCommaDelimitedPartsFile(const std::string& path,
           std::string value;
           if (f->pfCol <= count) {
             std::string& piece = pieces[static_cast<size_t>(f->pfCol - 1)];
-            value = trimBlanks(withoutQuotes(piece));
+            value = vb::Trim(withoutQuotes(piece));
             if (upperNames[i] == "MATERIAL" && value.empty()) value = "NONE";
             piece = value;
           }
@@ -244,7 +237,7 @@ bool PartsFileImport::OpenCommaDelimitedPartsFile(const std::string& path,
                                                          conversion.decimals)
                                     : value;
           } else {
-            values[slotOf[i]] = trimBlanks(value);
+            values[slotOf[i]] = vb::Trim(value);
           }
           if (name == "PART") CheckForNewPart(value, askIfValid);
           if (name == "MATERIAL") CheckForNewMaterial(value);

@@ -13,13 +13,6 @@ namespace stdfs = std::filesystem;
 
 namespace {
 
-std::string trimBlanks(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
-
 std::string without(std::string_view s, char c) {
   std::string out;
   out.reserve(s.size());
@@ -57,9 +50,9 @@ std::optional<std::string> ReadPartsFileText(const std::string& path) {
 std::vector<std::string> RetainedPartsLines(std::string_view text) {
   std::vector<std::string> lines;
   auto keep = [&](std::string_view raw) {
-    std::string line = without(trimBlanks(raw), '\'');
+    std::string line = without(vb::Trim(raw), '\'');
     if (line.empty()) return;
-    if (trimBlanks(without(line, ',')).size() < 2) return;
+    if (vb::Trim(without(line, ',')).size() < 2) return;
     lines.push_back(std::move(line));
   };
   ForEachPartsLine(text, keep);
@@ -67,7 +60,7 @@ std::vector<std::string> RetainedPartsLines(std::string_view text) {
 }
 
 std::string PartsFileName(const std::string& fileTitle) {
-  const std::string t = trimBlanks(fileTitle);
+  const std::string t = vb::Trim(fileTitle);
   if (t.size() > 4 && t[t.size() - 4] == '.') return t.substr(0, t.size() - 4);
   return t;
 }

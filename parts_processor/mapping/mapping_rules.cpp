@@ -18,13 +18,6 @@ long longOrZero(const db::Recordset& rs, const char* field) {
 }
 bool yes(const db::Recordset& rs, const char* field) { return longOrZero(rs, field) != 0; }
 
-std::string trimBlanks(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
-
 std::vector<std::string_view> splitAll(std::string_view line, const std::string& d) {
   std::vector<std::string_view> pieces;
   if (d.empty()) {
@@ -45,7 +38,7 @@ std::vector<std::string_view> splitAll(std::string_view line, const std::string&
 std::string cleanCell(std::string_view piece) {
   std::string out;
   out.reserve(piece.size());
-  for (char ch : trimBlanks(piece)) {
+  for (char ch : vb::Trim(piece)) {
     if (ch == '"') continue;
     out.push_back(ch == '\'' ? ' ' : ch);
   }
@@ -104,7 +97,7 @@ ParsedPartsFile ParsePartsText(std::string_view text, const std::string& delimit
 std::string NoDataMessage(const std::string& fileName) { return "NO DATA FOUND IN THE FILE: " + fileName; }
 
 std::string GetPartsFileExtension(const std::string& fileTitle) {
-  const std::string t = trimBlanks(fileTitle);
+  const std::string t = vb::Trim(fileTitle);
   const size_t dot = t.rfind('.');
   if (dot == std::string::npos) return {};
   return t.substr(dot + 1);
@@ -112,7 +105,7 @@ std::string GetPartsFileExtension(const std::string& fileTitle) {
 
 bool NotValidSkipLinesValue(const std::string& text, long& value, std::string& message) {
   long v = 0;
-  if (!ValidateLongEntry("Skip first x lines", trimBlanks(text), v, 0, true, message)) return true;
+  if (!ValidateLongEntry("Skip first x lines", vb::Trim(text), v, 0, true, message)) return true;
   value = v;
   return false;
 }
@@ -197,8 +190,8 @@ void MoveChosenLabel(std::vector<std::string>& row, int col) {
 
 LabelEdit CheckLabelEdit(const std::string& oldLabel, const std::string& entered,
                          const std::vector<std::string>& labels, std::string& newLabel) {
-  newLabel = vb::UCase(trimBlanks(entered));
-  const std::string old = vb::UCase(trimBlanks(oldLabel));
+  newLabel = vb::UCase(vb::Trim(entered));
+  const std::string old = vb::UCase(vb::Trim(oldLabel));
   if (newLabel == old) return LabelEdit::Unchanged;
   if (newLabel.empty()) return LabelEdit::Empty;
   for (const auto& l : labels)
@@ -210,16 +203,16 @@ void ApplyLabelEdit(std::vector<std::string>& labels, std::vector<std::string>& 
                     long idNum, const std::string& oldLabel, const std::string& newLabel) {
   if (idNum < 1 || idNum > static_cast<long>(labels.size())) throw vb::subscriptError(kSource);
   labels[static_cast<size_t>(idNum - 1)] = newLabel;
-  const std::string old = vb::UCase(trimBlanks(oldLabel));
+  const std::string old = vb::UCase(vb::Trim(oldLabel));
   for (size_t c = 1; c < mappingRow.size(); ++c)
-    if (vb::UCase(trimBlanks(mappingRow[c])) == old) mappingRow[c] = newLabel;
+    if (vb::UCase(vb::Trim(mappingRow[c])) == old) mappingRow[c] = newLabel;
 }
 
 std::vector<GridMappingEntry> GetUserMappingFromGrid(const std::vector<std::string>& mappingRow,
                                                      const std::vector<std::string>& labels) {
   std::vector<GridMappingEntry> out;
   for (size_t c = 1; c < mappingRow.size(); ++c) {
-    const std::string t = vb::UCase(trimBlanks(mappingRow[c]));
+    const std::string t = vb::UCase(vb::Trim(mappingRow[c]));
     if (t == kNotUsed) continue;
     GridMappingEntry e{t, static_cast<long>(c), std::nullopt};
     for (size_t i = 0; i < labels.size(); ++i)
@@ -305,7 +298,7 @@ void SaveMapping(db::Connection& conn, const std::vector<std::string>& labels,
     upper[i] = vb::UCase(labels[i]);
   }
   for (size_t c = 1; c < mappingRow.size(); ++c) {
-    const std::string t = trimBlanks(mappingRow[c]);
+    const std::string t = vb::Trim(mappingRow[c]);
     if (t == kNotUsed) continue;
     const std::string key = vb::UCase(t);
     for (size_t i = 0; i < rows.size(); ++i)

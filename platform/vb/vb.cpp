@@ -396,7 +396,11 @@ std::string RTrim(const std::string& s) {
   return e == std::string::npos ? "" : s.substr(0, e + 1);
 }
 
-std::string Trim(const std::string& s) { return LTrim(RTrim(s)); }
+std::string Trim(std::string_view s) {
+  const size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
+}
 
 std::string UCase(const std::string& s) {
   std::string out = s;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace vb {
 
@@ -79,7 +80,7 @@ std::string Str(double value);
 std::string CStr(double value);
 std::string CStr(int64_t value);
 
-std::string Trim(const std::string& s);
+std::string Trim(std::string_view s);
 std::string LTrim(const std::string& s);
 std::string RTrim(const std::string& s);
 std::string UCase(const std::string& s);
