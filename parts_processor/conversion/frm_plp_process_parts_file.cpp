@@ -523,7 +523,8 @@ void frmPLPProcessPartsFile::cmdCreateTOPartsFile_Click() {
   } catch (...) {
   }
   request.initialFolder = lastPath2;
-  request.fileName = lastPath2 + "\\" + session_.LastFileOpenedName();
+  request.fileName = session_.LastFileOpenedName();
+  request.defaultExtension = "tdb";
   const auto chosen = SaveFileDialog(request);
   if (!chosen || chosen->empty()) return;
   const std::string path = withDefaultExtension(*chosen);

@@ -308,7 +308,9 @@ TEST_F(ConversionScreenTest, CreateWritesTheValidRowsAndEmptiesTheWorkingTable) 
   ASSERT_EQ(files.saves().size(), 1u);
   EXPECT_EQ(files.saves()[0].title, "Create Tala Stop Parts File");
   EXPECT_EQ(files.saves()[0].filter, "Tala Stop Parts Files (*.tdb)|*.tdb|All Files (*.*)|*.*");
-  EXPECT_EQ(files.saves()[0].fileName, "\\Order 12");  // nothing remembered yet
+  EXPECT_EQ(files.saves()[0].fileName, "Order 12");
+  EXPECT_EQ(files.saves()[0].initialFolder, "");  // nothing remembered yet
+  EXPECT_EQ(files.saves()[0].defaultExtension, "tdb");
   EXPECT_TRUE(texts().empty()) << texts()[0];
   const std::string target = "C:\\Cutlists\\Order 12.tdb";
   ASSERT_TRUE(fs::fileExists(target));
@@ -327,7 +329,8 @@ TEST_F(ConversionScreenTest, CreateWritesTheValidRowsAndEmptiesTheWorkingTable) 
   writeText(*fs::mapPath("C:\\Lists\\Second.csv"), "4,Top,Birch,7,70\r\n");
   openList(s, "C:\\Lists\\Second.csv");
   create(s, "C:\\Cutlists\\Second.tdb");
-  EXPECT_EQ(files.saves()[1].fileName, "C:\\Cutlists\\Second");
+  EXPECT_EQ(files.saves()[1].initialFolder, "C:\\Cutlists");
+  EXPECT_EQ(files.saves()[1].fileName, "Second");
   EXPECT_EQ(tdb("C:\\Cutlists\\Second.tdb", "SELECT group_concat(PART, ',') FROM tblParts"), "Top");
 
   // The cut-list run opens what was written.

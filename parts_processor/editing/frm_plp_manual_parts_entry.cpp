@@ -409,6 +409,7 @@ std::optional<std::string> frmPLPManualPartsEntry::askSaveTarget() {
   request.filter = kSaveFilter;
   request.title = kSaveTitle;
   request.initialFolder = "C:\\Cutlists";
+  request.defaultExtension = "tdb";
   auto chosen = SaveFileDialog(request);
   if (!chosen || chosen->empty()) return std::nullopt;
   std::string path = withDefaultExtension(*chosen);

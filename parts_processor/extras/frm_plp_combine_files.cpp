@@ -94,6 +94,7 @@ void frmPLPCombineFiles::cmdCombineTheFiles_Click() {
     return;
   }
   FileSaveRequest request{kFilter, "Create a New Tala Vovarar Parts File", ""};
+  request.defaultExtension = "tdb";
   const auto target = SaveFileDialog(request);
   if (!target || target->empty()) return;
   // A name without an extension gets the list's own, as the dialog's default extension does.

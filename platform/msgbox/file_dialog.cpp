@@ -44,11 +44,13 @@ class QtFileDialogs : public FileDialogs {
   }
   std::optional<std::string> save(const FileSaveRequest& r) override {
     const auto folder = fs::mapPathOrInvalid(r.initialFolder);
-    const QString file = QFileDialog::getSaveFileName(
-        nullptr, QString::fromStdString(r.title),
-        QString::fromStdString((folder / r.fileName).string()), qtFilter(r.filter));
-    if (file.isEmpty()) return std::nullopt;
-    return file.toStdString();
+    QFileDialog dialog(nullptr, QString::fromStdString(r.title),
+                       QString::fromStdString((folder / r.fileName).string()), qtFilter(r.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!r.defaultExtension.empty()) dialog.setDefaultSuffix(QString::fromStdString(r.defaultExtension));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
   }
 };
 

@@ -19,6 +19,9 @@ struct FileSaveRequest {
   std::string title;
   std::string initialFolder;
   std::string fileName{};  // the name offered, if any
+  // Added by the dialog to a name typed without one, before it asks about replacing a file,
+  // so the question covers the file that will be written ("tdb", no dot).
+  std::string defaultExtension{};
 };
 
 class FileDialogs {
