@@ -446,38 +446,27 @@ void frmPLPProcessPartsFile::cmdApplyCriteria_Click() {
 
 void frmPLPProcessPartsFile::checkMarks(bool scribes) {
   Hourglass busy;
-  const char* what = scribes ? "Scribes" : "SpaceBalls";
   auto say = [](const std::string& text) {
     ui::setHourglass(false);
     MsgBox(text, MsgButtons::OK);
   };
   trap([&] {
     if (!session_.HasParts()) return say("There are no parts.");
-    if (layout_.lengthCol == 0) return say("Can't find the length column.");
-    const int col = scribes ? layout_.scribesCol : layout_.spaceBallsCol;
-    if (col == 0) return say(std::string("Can't find the ") + what + " column.");
     db::Recordset& rs = session_.ProcessTemplateRS();
-    for (int r = 1; r < fgPartsFile->Rows(); ++r) {
-      const std::string list = fgPartsFile->TextMatrix(r, col).toStdString();
-      const double length = rs.valueAt(r - 1, layout_.lengthCol - 1).toDouble();
-      bool isError = false;
-      std::string message;
-      if (scribes) {
-        CheckScribeList(list, isError, message, length);
-      } else {
-        CheckSpaceBallList(list, isError, message, length);
-      }
-      if (isError) {
-        ui::setHourglass(false);
-        const QModelIndex at = fgPartsFile->view()->model()->index(r - 1, col - 1);
-        fgPartsFile->view()->setCurrentIndex(at);
-        fgPartsFile->view()->scrollTo(at);
-        MsgBox(std::string("Error in a ") + what + " specification in the cell selected. " + message,
-               MsgButtons::OK, scribes ? "Scribe Error" : "SpaceBall Error");
-        return;
-      }
+    const int col = scribes ? layout_.scribesCol : layout_.spaceBallsCol;
+    const PositionCheck result = CheckPositionColumn(
+        scribes ? PositionList::Scribes : PositionList::SpaceBalls, fgPartsFile->Rows() - 1,
+        layout_.lengthCol, col, [&](int r) { return fgPartsFile->TextMatrix(r, col).toStdString(); },
+        [&](int r) { return rs.valueAt(r - 1, layout_.lengthCol - 1).toDouble(); });
+    if (result.kind == PositionCheck::Kind::Fault) {
+      ui::setHourglass(false);
+      const QModelIndex at = fgPartsFile->view()->model()->index(result.row - 1, result.column - 1);
+      fgPartsFile->view()->setCurrentIndex(at);
+      fgPartsFile->view()->scrollTo(at);
+      MsgBox(result.text, MsgButtons::OK, *result.title);
+      return;
     }
-    say(std::string("No errors found in the ") + what + " column.");
+    say(result.text);
   });
 }
 

@@ -77,4 +77,66 @@ void CheckSpaceBallList(const std::string& list, bool& isError, std::string& mes
   checkList(kSpaceBalls, list, isError, message, partLength);
 }
 
+PositionCheck CheckPositionColumn(PositionList which, int dataRows, int lengthColumn,
+                                  int listColumn, const std::function<std::string(int)>& listText,
+                                  const std::function<double(int)>& lengthOf) {
+  const bool scribes = which == PositionList::Scribes;
+  PositionCheck result;
+  if (dataRows < 1) {
+    result.kind = PositionCheck::Kind::NoParts;
+    result.text = "There are no parts.";
+    return result;
+  }
+  if (lengthColumn == 0) {
+    result.kind = PositionCheck::Kind::NoLengthColumn;
+    result.text = "Can't find the length column.";
+    return result;
+  }
+  if (listColumn == 0) {
+    result.kind = PositionCheck::Kind::NoListColumn;
+    result.text = scribes ? "Can't find the Scribes column." : "Can't find the SpaceBalls column.";
+    return result;
+  }
+  try {
+    for (int row = 1; row <= dataRows; ++row) {
+      const std::string list = listText(row);
+      const double length = lengthOf(row);
+      bool isError = false;
+      std::string reason;
+      if (scribes)
+        CheckScribeList(list, isError, reason, length);
+      else
+        CheckSpaceBallList(list, isError, reason, length);
+      if (isError) {
+        result.kind = PositionCheck::Kind::Fault;
+        result.row = row;
+        result.column = listColumn;
+        result.text = std::string(scribes
+                                      ? "Error in a Scribes specification in the cell selected. "
+                                      : "Error in a SpaceBalls specification in the cell selected. ") +
+                      reason;
+        result.title = scribes ? "Scribe Error" : "SpaceBall Error";
+        return result;
+      }
+    }
+  } catch (const vb::Error& e) {
+    result.kind = PositionCheck::Kind::Failed;
+    result.text = e.report("Error: ");
+    return result;
+  }
+  result.kind = PositionCheck::Kind::Clean;
+  result.text = scribes ? "No errors found in the Scribes column."
+                        : "No errors found in the SpaceBalls column.";
+  return result;
+}
+
+PositionCheck CheckPositionColumn(PositionList which, int dataRows, int lengthColumn,
+                                  int listColumn,
+                                  const std::function<std::string(int, int)>& cellText) {
+  return CheckPositionColumn(
+      which, dataRows, lengthColumn, listColumn,
+      [&](int row) { return cellText(row, listColumn); },
+      [&](int row) { return vb::CDbl(cellText(row, lengthColumn)); });
+}
+
 }  // namespace tsst::parts_processor

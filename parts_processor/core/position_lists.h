@@ -7,6 +7,8 @@
 // On a fault isError comes back true with the message; on success false with an empty message.
 // An unexpected failure is shown ("Error: n, desc, src") and leaves isError true with an empty
 // message.
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace tsst::parts_processor {
@@ -15,5 +17,38 @@ void CheckScribeList(const std::string& list, bool& isError, std::string& messag
                      double partLength);
 void CheckSpaceBallList(const std::string& list, bool& isError, std::string& message,
                         double partLength);
+
+// The two checks of the parts grid's position lists ("Check Scribes", "Check Space Balls").
+enum class PositionList { Scribes, SpaceBalls };
+
+struct PositionCheck {
+  enum class Kind {
+    NoParts,         // "There are no parts."
+    NoLengthColumn,  // "Can't find the length column."
+    NoListColumn,    // "Can't find the Scribes column." / "Can't find the SpaceBalls column."
+    Fault,           // the first faulty cell: select (row, column) and show text with title
+    Failed,          // a LENGTH cell that is not a number: the error text
+    Clean,           // "No errors found in the ... column."
+  };
+  Kind kind = Kind::Clean;
+  int row = 0;     // grid row of the faulty cell (data rows from 1)
+  int column = 0;  // grid column of the faulty cell (the tested column)
+  std::string text;                  // the message to show, with an OK button
+  std::optional<std::string> title;  // "Scribe Error" / "SpaceBall Error"; none: the program's
+};
+
+// Tests the list column of grid rows 1 to dataRows against each row's LENGTH cell read as a
+// number; the first faulty row ends the test. lengthColumn and listColumn are grid columns, 0
+// when the grid has none. cellText(row, column) gives a cell's text as the grid shows it.
+// Nothing is shown: the caller shows result.text (and selects the cell on a Fault).
+PositionCheck CheckPositionColumn(PositionList which, int dataRows, int lengthColumn,
+                                  int listColumn,
+                                  const std::function<std::string(int row, int column)>& cellText);
+
+// The same over the list's text and the row's length as the caller reads them (a grid bound to
+// a recordset reads the length as stored).
+PositionCheck CheckPositionColumn(PositionList which, int dataRows, int lengthColumn,
+                                  int listColumn, const std::function<std::string(int row)>& listText,
+                                  const std::function<double(int row)>& lengthOf);
 
 }  // namespace tsst::parts_processor

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "parts_processor/conversion/parts_criteria.h"
+#include "parts_processor/core/position_lists.h"
 
 namespace tsst::db {
 class Connection;
@@ -49,32 +50,5 @@ class TOPartsCriteria {
   std::shared_ptr<db::Connection> plpDef_;
   CriteriaSwitches switches_;
 };
-
-// The two checks of the parts grid's position lists ("Check Scribes", "Check Space Balls").
-enum class PositionList { Scribes, SpaceBalls };
-
-struct PositionCheck {
-  enum class Kind {
-    NoParts,         // "There are no parts."
-    NoLengthColumn,  // "Can't find the length column."
-    NoListColumn,    // "Can't find the Scribes column." / "Can't find the SpaceBalls column."
-    Fault,           // the first faulty cell: select (row, column) and show text with title
-    Failed,          // a LENGTH cell that is not a number: the error text
-    Clean,           // "No errors found in the ... column."
-  };
-  Kind kind = Kind::Clean;
-  int row = 0;     // grid row of the faulty cell (data rows from 1)
-  int column = 0;  // grid column of the faulty cell (the tested column)
-  std::string text;                  // the message to show, with an OK button
-  std::optional<std::string> title;  // "Scribe Error" / "SpaceBall Error"; none: the program's
-};
-
-// Tests the list column of grid rows 1 to dataRows against each row's LENGTH cell read as a
-// number; the first faulty row ends the test. lengthColumn and listColumn are grid columns, 0
-// when the grid has none. cellText(row, column) gives a cell's text as the grid shows it.
-// Nothing is shown: the caller shows result.text (and selects the cell on a Fault).
-PositionCheck CheckPositionColumn(PositionList which, int dataRows, int lengthColumn,
-                                  int listColumn,
-                                  const std::function<std::string(int row, int column)>& cellText);
 
 }  // namespace tsst::parts_processor
