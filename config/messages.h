@@ -7,12 +7,14 @@
 //   each OK showing the next, in the order they were queued;
 // - the toast frmToast: a short notice that hides itself after about a second.
 // Notices owns the queue and builds the three windows on the station's frame; the station owns
-// Notices and hands it to the parts that tell the operator something.
+// Notices and hands it to the parts that tell the operator something. It is also the one service
+// that shows the message boxes links and rules ask for (OperatorNotices).
 #include <QString>
 #include <deque>
 #include <functional>
 #include <string>
 
+#include "config/api/operator_notices.h"
 #include "config/api/subsystem_api.h"
 #include "platform/host/host.h"
 #include "platform/ui/screen.h"
@@ -32,7 +34,7 @@ class frmMessage;
 class frmErrorMessageQue;
 class frmToast;
 
-class Notices {
+class Notices : public OperatorNotices {
  public:
   // What the red box's OK reaches: the stall screen, the runs, the drive, the shell's wait
   // screen and restart, and the remote station.
@@ -66,6 +68,9 @@ class Notices {
   void ShowRedMessageWhereItIs(const std::string& text);
   // frmToast.Message(text).
   void ShowToast(const std::string& text);
+
+  // A message box, modal, as the request asks (OperatorNotices).
+  MsgResult Show(const MsgRequest& request) override { return ShowMsgBox(request); }
 
   frmMessage& redBox() { return *red_; }
   frmErrorMessageQue& queueWindow() { return *queued_; }

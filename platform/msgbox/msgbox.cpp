@@ -75,6 +75,12 @@ MsgResult MsgBoxDefault(const std::string& text, MsgButtons buttons, MsgResult d
   return b->show(request);
 }
 
+MsgResult ShowMsgBox(const MsgRequest& request) {
+  static QtMessageBoxes real;
+  MessageBoxes* b = current() ? current() : &real;
+  return b->show(request);
+}
+
 void setMessageBoxes(MessageBoxes* boxes) { current() = boxes; }
 
 ScriptedMessageBoxes::ScriptedMessageBoxes() : previous_(current()) { setMessageBoxes(this); }

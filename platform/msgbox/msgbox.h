@@ -35,6 +35,8 @@ MsgResult MsgBox(const std::string& text, MsgButtons buttons = MsgButtons::OK,
 // The same box with the button Enter presses (a question whose safe answer is No).
 MsgResult MsgBoxDefault(const std::string& text, MsgButtons buttons, MsgResult defaultButton,
                         std::optional<std::string> title = std::nullopt);
+// Shows the request as it stands (its default button, its modality).
+MsgResult ShowMsgBox(const MsgRequest& request);
 // The window title a box shows: the one given, else the program's name.
 std::string MsgBoxTitle(const MsgRequest& request);
 
