@@ -549,7 +549,7 @@ StationOptions ProductionOptions(StationHooks hooks) {
   // The pusher run screen, which the run's sequencer shows its steps on.
   options.screens[screen::frmPusherBoardRun] = [built, &apis](Station& s) -> ui::Screen* {
     auto* run = new frmPusherBoardRun(
-        s.parentForm(), s.services(), s.pusherMode(), *built->pusherRun,
+        s.parentForm(), s.services(), s.runs(), s.pusherMode(), *built->pusherRun,
         frmPusherBoardRun::Calls{apis.cutListRun, apis.workOrders, apis.autoPusher,
                                  apis.defecting, apis.inkJet, apis.shell},
         s.notices(), s.shellState().positionTexts(),
@@ -659,7 +659,7 @@ StationOptions ProductionOptions(StationHooks hooks) {
         s.notices(), s.shellState().positionTexts());
     apis.optimize.wire(*built->optimize);
     built->run = new cutlist_run::frmMainCQ(
-        s.parentForm(), s.services(),
+        s.parentForm(), s.services(), s.runs(),
         cutlist_run::frmMainCQ::Calls{apis.shell, apis.drive, apis.printing, apis.optimize,
                                       apis.processor, [&s] { return s.PLPAvailable(); },
                                       [&s]() -> cutlist::frmProfileDiagram& {
@@ -779,7 +779,7 @@ StationOptions ProductionOptions(StationHooks hooks) {
           return layout->GetDBNameByIDNum(idNum);
         },
         [&notices](const std::string& text) { notices.ShowRedMessageWhereItIs(text); },
-        LabelPrinter::Calls{apis.cutListRun, apis.autoPusher, apis.inkJet}, *paper);
+        LabelPrinter::Calls{apis.cutListRun, apis.autoPusher, apis.inkJet, s.runs()}, *paper);
     apis.subsystems.push_back(paper);
     apis.subsystems.push_back(labels);
     apis.printing.wire(*labels);
@@ -805,7 +805,7 @@ StationOptions ProductionOptions(StationHooks hooks) {
 
     // The pusher run's sequencer and board optimisation.
     auto pusherRun = std::make_shared<PusherRun>(
-        services, s.pusherMode(),
+        services, s.runs(), s.pusherMode(),
         PusherRunCalls{apis.drive, apis.printing, apis.inkJet, apis.binLights, apis.cutListRun,
                        apis.workOrders, apis.autoPusher},
         [&notices](const std::string& text) { notices.QueueMessage(text); });
@@ -813,7 +813,7 @@ StationOptions ProductionOptions(StationHooks hooks) {
     apis.pusher.wire(*pusherRun);
     built->pusherRun = pusherRun.get();
     auto optimiser = std::make_shared<PusherBoardOptimiser>(
-        services, s.pusherMode(), *pusherRun, apis.cutListRun,
+        services, s.runs(), s.pusherMode(), *pusherRun, apis.cutListRun,
         [&notices](const std::string& text) { notices.QueueMessage(text); });
     optimiser->waitScreen = [&apis](bool on) { on ? apis.shell->ShowWait() : apis.shell->HideWait(); };
     apis.subsystems.push_back(optimiser);
@@ -831,7 +831,7 @@ StationOptions ProductionOptions(StationHooks hooks) {
     // The auto pusher is also its interface (the keyboards and the run call it): made here and
     // handed to the table under its name.
     built->autoPusher = new frmAutoPusher(
-        s.parentForm(), services, s.pusherMode(),
+        s.parentForm(), services, s.runs(), s.pusherMode(),
         frmAutoPusher::Calls{
             apis.drive, apis.defecting, apis.cutListRun, apis.printing, apis.shell,
             [&s] { s.runs().CancelAllRuns(); },

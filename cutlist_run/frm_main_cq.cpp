@@ -85,10 +85,10 @@ QLabel* label(QWidget* parent, const char* name, const char* caption, const ui::
 
 }  // namespace
 
-frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls,
-                     Notices& notices, const PositionTexts& positions)
+frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, const Runs& runs,
+                     const Calls& calls, Notices& notices, const PositionTexts& positions)
     : ui::Screen(frame, screen::frmMainCQ, {1, 1, kRunScreenDesignWidth, kRunScreenDesignHeight}),
-      services_(services), calls_(calls), notices_(notices),
+      services_(services), runs_(runs), calls_(calls), notices_(notices),
       queue_(Timer1, Timer2, calls.drive, services, [this](const std::string& t) { red(t); }),
       sync_(services.settings, SyncRun{[this] { cmdCloseList_Click(); },
                                        [this] { return OpenSingleCutlistFile(); },
@@ -1564,7 +1564,7 @@ void frmMainCQ::cmdQtyWarning_Click() { cmdQtyWarning->hide(); }
 
 void frmMainCQ::UpdateQuantity() {
   const Settings& s = services_.settings;
-  if (s.RunSource() != 0 || !state_.ListIsOpen || !state_.CutListConnection ||
+  if (runs_.runSource() != RunSource::CutList || !state_.ListIsOpen || !state_.CutListConnection ||
       !state_.PartsRecordset || state_.PartsRecordset->recordCount() == 0)
     return;
   const long n = state_.CurrentGroupingNum;

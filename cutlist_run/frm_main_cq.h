@@ -18,6 +18,7 @@
 
 #include "config/api/subsystem_api.h"
 #include "config/position_texts.h"
+#include "config/runs.h"
 #include "cutlist/cutlist_settings.h"
 #include "cutlist/layout.h"
 #include "cutlist/part_groupings.h"
@@ -94,8 +95,9 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
     // screen, the cut-list settings, the part groupings.
     std::function<bool()> syncHeldByScreens = {};
   };
-  frmMainCQ(ui::MdiFrame& frame, Services& services, const Calls& calls, Notices& notices,
-            const PositionTexts& positions);
+  // runs: where the boards come from (another source's counts are not the list's to refresh).
+  frmMainCQ(ui::MdiFrame& frame, Services& services, const Runs& runs, const Calls& calls,
+            Notices& notices, const PositionTexts& positions);
   ~frmMainCQ() override;
 
   // A screen that shows the open list: told the run's layout (null until loaded) and
@@ -399,6 +401,7 @@ class frmMainCQ : public ui::Screen, public CutListRunStandIn {
   void changeRowQuantity(long row, long quantity, long next);
 
   Services& services_;
+  const Runs& runs_;
   Calls calls_;
   Notices& notices_;
   RunState state_;

@@ -379,10 +379,10 @@ TEST_F(PartCutTest, TheRefreshReadsWhatOthersWroteUnlessAnotherRunSourceDrives) 
   touch(3);
   fileScalar("UPDATE tblParts SET QUANTITY = 1 WHERE AutoIDNum = " + std::to_string(id(2)));
   fileScalar("UPDATE tblParts SET QUANTITY = 0 WHERE AutoIDNum = " + std::to_string(id(4)));
-  settings().setRunSource(1);
+  station->runs().setRunSource(RunSource::Batch);
   run().UpdateQuantity();
   EXPECT_EQ(gridQuantity(2), 2);
-  settings().setRunSource(0);
+  station->runs().setRunSource(RunSource::CutList);
   run().UpdateQuantity();
   EXPECT_EQ(gridQuantity(2), 1);
   EXPECT_EQ(gridQuantity(4), 0);

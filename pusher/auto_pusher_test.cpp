@@ -278,7 +278,7 @@ TEST_F(AutoPusherTest, LoadChecksTheLengthsWithItsToastsAndNeedsACut) {
   EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
                           [](const std::string& c) { return c.rfind("RunPusherBoard", 0) == 0; }),
             0);
-  EXPECT_NE(settings().RunSource(), 2);
+  EXPECT_NE(station->runs().runSource(), RunSource::AutoPusher);
 }
 
 TEST_F(AutoPusherTest, MoveToLowLimitAndMainScreen) {
@@ -485,13 +485,13 @@ TEST_F(AutoPusherTest, TheSettingsReadTheTrimAndLoadOffsetOfTheAutoPusher) {
   op.bar("100", {});
   s.txtTrim->setText("0.75");
   s.txtLoadPos->setText("103.5");
-  settings().setRunSource(0);
+  station->runs().setRunSource(RunSource::CutList);
   settings().setStartTrimIn(0.25);
-  EXPECT_EQ(settings().StartTrimIn(), 0.25);
-  EXPECT_EQ(settings().LoadPositionOffset(), 2);
-  settings().setRunSource(2);
-  EXPECT_EQ(settings().StartTrimIn(), 0.75);
-  EXPECT_EQ(settings().LoadPositionOffset(), 3.5);
+  EXPECT_EQ(settings().StartTrimIn(station->runs().runSource()), 0.25);
+  EXPECT_EQ(settings().LoadPositionOffset(station->runs().runSource()), 2);
+  station->runs().setRunSource(RunSource::AutoPusher);
+  EXPECT_EQ(settings().StartTrimIn(station->runs().runSource()), 0.75);
+  EXPECT_EQ(settings().LoadPositionOffset(station->runs().runSource()), 3.5);
   // The stacked count: "-" never below 1.
   click(&s, "cmdStackPlus");
   click(&s, "cmdStackPlus");
@@ -531,7 +531,7 @@ class AutoPusherRunTest : public PusherSimTest<GroupingCutList> {
 TEST_F(AutoPusherRunTest, LoadRunsTheBarCountsItsPiecesAndLoadsTheNext) {
   frmAutoPusher& s = screen();
   // The main screen's auto pusher button.
-  settings().setRunSource(2);
+  station->runs().setRunSource(RunSource::AutoPusher);
   ApisOf(*station).autoPusher->Display();
   ASSERT_TRUE(s.Visible());
   Operator op([&s]() -> frmAutoPusher& { return s; });
@@ -545,7 +545,7 @@ TEST_F(AutoPusherRunTest, LoadRunsTheBarCountsItsPiecesAndLoadsTheNext) {
 
   const std::size_t mark = driveSim.receivedLines().size();
   click(&s, "cmdGo");
-  EXPECT_EQ(settings().RunSource(), 2);
+  EXPECT_EQ(station->runs().runSource(), RunSource::AutoPusher);
   ASSERT_TRUE(mode().PusherBoardActive);
   EXPECT_EQ(mode().BarPartList.size(), 3u);
   frmPusherBoardRun& run = runScreen();

@@ -34,7 +34,7 @@ void PusherRun::ResumeAutoRun() {
 }
 
 void PusherRun::AbortPusherMode() {
-  services_.settings.setRunSource(0);
+  runs_.setRunSource(RunSource::CutList);
   CutListRunApi& cutList = calls_.cutListRun.get();
   if (!cutList.AutoRunActive()) return;
   cutList.ClearRunFlags();

@@ -234,10 +234,10 @@ TEST_F(AutoRunTest, TheCancelQuestionIsAskedOnlyAtAReachedPartEndWithoutIoOption
 TEST_F(AutoRunTest, LeavingPusherModeForHoming) {
   // With no automatic run screen in charge only the run source returns to normal.
   board(false);
-  settings().setRunSource(2);
+  station->runs().setRunSource(RunSource::AutoPusher);
   cutList.autoRunActive = false;
   run().AbortPusherMode();
-  EXPECT_EQ(settings().RunSource(), 0);
+  EXPECT_EQ(station->runs().runSource(), RunSource::CutList);
   EXPECT_TRUE(mode().PusherBoardActive);
   // A board on the run screen: the run ends as cancelled and its screen hides.
   cutList.autoRunActive = true;
@@ -257,7 +257,7 @@ TEST_F(AutoRunTest, LeavingPusherModeForHoming) {
 
 TEST_F(AutoRunTest, TheHomeScreensOkDropsTheBoardBeingDefectedBeforeHoming) {
   // The defecting screen is up with a mark made when the drive asks to be homed again.
-  settings().setRunSource(2);
+  station->runs().setRunSource(RunSource::AutoPusher);
   const auto marked = defecting();
   ApisOf(*station).shell->DisplayHomeToReHome();
   ui::Screen& home = station->screens().at(screen::frmHome);
@@ -266,7 +266,7 @@ TEST_F(AutoRunTest, TheHomeScreensOkDropsTheBoardBeingDefectedBeforeHoming) {
   click(&home, "Command1");
   EXPECT_NE(mode().CurrentKnots, marked);
   EXPECT_FALSE(mode().DefectingStarted);
-  EXPECT_EQ(settings().RunSource(), 0);
+  EXPECT_EQ(station->runs().runSource(), RunSource::CutList);
   EXPECT_FALSE(home.Visible());
 }
 

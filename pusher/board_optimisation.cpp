@@ -19,10 +19,12 @@ constexpr const char* kTryLonger = "Try a longer piece or reduce the # of stacke
 
 }  // namespace
 
-PusherBoardOptimiser::PusherBoardOptimiser(Services& services, PusherModeState& state,
-                                           PusherRun& run, Slot<CutListRunApi>& cutListRun,
+PusherBoardOptimiser::PusherBoardOptimiser(Services& services, const Runs& runs,
+                                           PusherModeState& state, PusherRun& run,
+                                           Slot<CutListRunApi>& cutListRun,
                                            std::function<void(const std::string&)> queueMessage)
     : services_(services),
+      runs_(runs),
       state_(state),
       run_(run),
       cutListRun_(cutListRun),
@@ -50,7 +52,7 @@ void PusherBoardOptimiser::OptimizePusherBoard(bool offLoop) {
   // 3. The defects with their end settings and merged hard defects.
   cKnots& knots = *state_.CurrentKnots;
   state_.BoardFromDefecting = knots.DefectOptimize();
-  knots.AdjustEndSettings();
+  knots.AdjustEndSettings(runs_.runSource());
   knots.ProcessTheKnots();
   // 4. Clear boards and sections.
   state_.CurrentBoard = std::make_shared<cBoard>(services_);
@@ -58,7 +60,8 @@ void PusherBoardOptimiser::OptimizePusherBoard(bool offLoop) {
   state_.CurrentBoard->DetermineTheBoards();
   state_.CurrentBoard->SectionTheBoards();
   // 5. The parts wanted.
-  if (s.RunSource() == 1 || s.RunSource() == 2) {
+  const RunSource source = runs_.runSource();
+  if (source == RunSource::Batch || source == RunSource::AutoPusher) {
     BuildBarPartList();
   } else {
     if (s.StackedExtrusionsFeature()) {
@@ -110,7 +113,7 @@ void PusherBoardOptimiser::OptimizePusherBoard(bool offLoop) {
   state_.FirstMoveSpeedSent = false;
   state_.RunSpeedSent = false;
   if (screen) {
-    if (s.RunSource() == 0) {
+    if (runs_.runSource() == RunSource::CutList) {
       screen->ShowPartsGrid(true, state_.RunPartIDs);
     } else {
       screen->ShowStackNote({});
@@ -222,7 +225,7 @@ bool PusherBoardOptimiser::BuildCutQueuePartList() {
 
 bool PusherBoardOptimiser::openRunRows() {
   const auto conn = state_.PusherConnection;
-  if (services_.settings.RunSource() != 0 || !conn) return true;
+  if (runs_.runSource() != RunSource::CutList || !conn) return true;
   try {
     std::vector<long> ids = state_.RunPartIDs;
     std::sort(ids.begin(), ids.end());

@@ -17,8 +17,8 @@ namespace tsst {
 
 class PusherBoardOptimiser {
  public:
-  PusherBoardOptimiser(Services& services, PusherModeState& state, PusherRun& run,
-                       Slot<CutListRunApi>& cutListRun,
+  PusherBoardOptimiser(Services& services, const Runs& runs, PusherModeState& state,
+                       PusherRun& run, Slot<CutListRunApi>& cutListRun,
                        std::function<void(const std::string&)> queueMessage);
 
   // Needs CurrentKnots with its start and end set. offLoop: the clear spans are filled on a
@@ -55,6 +55,7 @@ class PusherBoardOptimiser {
   bool openRunRows();
 
   Services& services_;
+  const Runs& runs_;
   PusherModeState& state_;
   PusherRun& run_;
   Slot<CutListRunApi>& cutListRun_;

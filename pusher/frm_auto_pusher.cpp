@@ -96,10 +96,11 @@ class BarAreaView : public QWidget {
   }
 };
 
-frmAutoPusher::frmAutoPusher(ui::MdiFrame& frame, Services& services, PusherModeState& state,
-                             Calls calls)
+frmAutoPusher::frmAutoPusher(ui::MdiFrame& frame, Services& services, Runs& runs,
+                             PusherModeState& state, Calls calls)
     : ui::Screen(frame, screen::frmAutoPusher, {1, 1, 14960, 10820}),
       services_(services),
+      runs_(runs),
       state_(state),
       calls_(std::move(calls)) {
   setCaptionText("Auto Pusher");
@@ -552,7 +553,7 @@ void frmAutoPusher::cmdGo_Click() {
       ShowToast(*refused);
       return;
     }
-    services_.settings.setRunSource(2);
+    runs_.setRunSource(RunSource::AutoPusher);
     for (int i = 0; i < cutCount_; ++i) {
       const PusherCutLabels& l = labels_[static_cast<size_t>(i)];
       calls_.defecting->AddBarPart(i, LeadingNumber(CutLength(i)), l[0], l[1], l[2], l[3]);

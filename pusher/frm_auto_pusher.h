@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "boards/api/defecting_api.h"
+#include "config/runs.h"
 #include "config/services.h"
 #include "cutlist_run/api/cutlist_run_api.h"
 #include "labels/api/printing_api.h"
@@ -53,7 +54,8 @@ class frmAutoPusher : public ui::Screen, public AutoPusherApi {
     // The file-name keyboard SAVE asks for the name (null until it is built).
     std::function<ui::Screen*()> fileKeyboard;
   };
-  frmAutoPusher(ui::MdiFrame& frame, Services& services, PusherModeState& state, Calls calls);
+  frmAutoPusher(ui::MdiFrame& frame, Services& services, Runs& runs, PusherModeState& state,
+                Calls calls);
   ~frmAutoPusher() override;
 
   // ---- AutoPusherApi ----
@@ -163,6 +165,7 @@ class frmAutoPusher : public ui::Screen, public AutoPusherApi {
   void hideLamps();
 
   Services& services_;
+  Runs& runs_;
   PusherModeState& state_;
   Calls calls_;
   int16_t activeField_ = kOverallLengthField;

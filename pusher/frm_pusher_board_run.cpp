@@ -117,12 +117,13 @@ class BoardPlotView : public QWidget {
 
 // ---- The screen ----
 
-frmPusherBoardRun::frmPusherBoardRun(ui::MdiFrame& frame, Services& services,
+frmPusherBoardRun::frmPusherBoardRun(ui::MdiFrame& frame, Services& services, const Runs& runs,
                                      PusherModeState& state, PusherRun& run, const Calls& calls,
                                      Notices& notices, const PositionTexts& positions,
                                      std::function<DefectingScreen*()> defectingScreen)
     : ui::Screen(frame, screen::frmPusherBoardRun, {25, 25, 15000, 10500}),
       services_(services),
+      runs_(runs),
       state_(state),
       run_(run),
       calls_(calls),
@@ -345,10 +346,10 @@ void frmPusherBoardRun::Display(bool autoRun, bool fromDefectBoard) {
   ui::setGeometryTw(frAutoPusherInfo, {g.left, f0.top, g.width, f0.height});
   lstBatchInfo->hide();
   frAutoPusherInfo->hide();
-  if (s.RunSource() == 1) {
+  if (runs_.runSource() == RunSource::Batch) {
     lstBatchInfo->show();
     UpdateBatchInfo();
-  } else if (s.RunSource() == 2) {
+  } else if (runs_.runSource() == RunSource::AutoPusher) {
     frAutoPusherInfo->show();
     UpdateAPInfo();
   }
@@ -500,7 +501,7 @@ void frmPusherBoardRun::StopAutoGo() {
 
 void frmPusherBoardRun::ShowStackNote(const std::string& text) {
   ui::setCaption(lblCQStackParts, QString::fromStdString(text));
-  lblCQStackParts->setVisible(!text.empty() && services_.settings.RunSource() == 0);
+  lblCQStackParts->setVisible(!text.empty() && runs_.runSource() == RunSource::CutList);
 }
 
 void frmPusherBoardRun::SetTotalEstimation(const std::string& text) {
@@ -666,13 +667,14 @@ void frmPusherBoardRun::RunComplete(bool cancelled) {
   }
   EnableLoadOut(0);
   SetMoveButton(false, 5);
-  if (s.RunSource() == 1 || s.RunSource() == 2) {
+  const RunSource source = runs_.runSource();
+  if (source == RunSource::Batch || source == RunSource::AutoPusher) {
     run_.SetAwaitingRunDone(false);
     for (QGroupBox* f : fraOpt) f->hide();
     calls_.cutListRun->ClearRunFlags();
     Hide();
     if (!cancelled) {
-      if (s.RunSource() == 1) {
+      if (source == RunSource::Batch) {
         calls_.workOrders->CheckIfReachedQty();
       } else {
         calls_.autoPusher->CheckifAutoRun();
@@ -710,7 +712,7 @@ void frmPusherBoardRun::UserOrRedButtonDone() {
   CutListRunApi& cut = calls_.cutListRun.get();
   run_.SetAwaitingRunDone(false);
   // Batch and auto-pusher runs hide the screen when they end and never wait here.
-  if (s.RunSource() != 0) return;
+  if (runs_.runSource() != RunSource::CutList) return;
   DefectingScreen* defecting = defectingScreen_ ? defectingScreen_() : nullptr;
   if (s.HasJoystickDefecting()) {
     if (s.SingleCutlistMode()) {
@@ -874,7 +876,7 @@ void frmPusherBoardRun::ShowPartsGrid(bool shownNow, const std::vector<long>& id
 }
 
 void frmPusherBoardRun::PartCut(long idNum) {
-  if (services_.settings.RunSource() != 0) {
+  if (runs_.runSource() != RunSource::CutList) {
     // No grid: the first laid-out cut of that part not yet hatched.
     if (!state_.CurrentBoardCuts) return;
     const cBoardCuts& cuts = *state_.CurrentBoardCuts;
@@ -918,7 +920,7 @@ void frmPusherBoardRun::ResetPlot() {
 
 void frmPusherBoardRun::Plot_BoardLength(double length) {
   const Settings& s = services_.settings;
-  plot_.Plot_BoardLength(length, s.RunSource(), s.IOOption(), s.InvertDirection(0));
+  plot_.Plot_BoardLength(length, runs_.runSource(), s.IOOption(), s.InvertDirection(0));
   showPlot();
 }
 

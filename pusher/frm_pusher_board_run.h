@@ -15,6 +15,7 @@
 
 #include "boards/api/defecting_api.h"
 #include "config/position_texts.h"
+#include "config/runs.h"
 #include "cutlist_run/api/cutlist_run_api.h"
 #include "devices/api/inkjet_api.h"
 #include "platform/host/host.h"
@@ -56,8 +57,8 @@ class frmPusherBoardRun : public ui::Screen, public PusherRunScreen {
     Slot<ShellApi>& shell;
   };
   // defectingScreen: the defecting screen once it is built (may answer null).
-  frmPusherBoardRun(ui::MdiFrame& frame, Services& services, PusherModeState& state,
-                    PusherRun& run, const Calls& calls, Notices& notices,
+  frmPusherBoardRun(ui::MdiFrame& frame, Services& services, const Runs& runs,
+                    PusherModeState& state, PusherRun& run, const Calls& calls, Notices& notices,
                     const PositionTexts& positions,
                     std::function<DefectingScreen*()> defectingScreen);
   ~frmPusherBoardRun() override;
@@ -180,6 +181,7 @@ class frmPusherBoardRun : public ui::Screen, public PusherRunScreen {
   static bool shown(const QWidget* w);
 
   Services& services_;
+  const Runs& runs_;
   PusherModeState& state_;
   PusherRun& run_;
   Calls calls_;

@@ -46,6 +46,7 @@ struct World {
   Slot<CutListRunApi> cutListSlot{cutList};
   Slot<WorkOrdersApi> workSlot{work};
   Slot<AutoPusherApi> autoPusherSlot{autoPusher};
+  tsst::test::StandAloneRuns runs;
   std::unique_ptr<PusherRun> run;
   std::unique_ptr<PusherBoardOptimiser> optimiser;
   std::string listFile;
@@ -73,14 +74,13 @@ struct World {
     services.settings.setSawKerf(0, 0.125);
     services.settings.setMaxIter(10000);
     services.settings.setIOOption(0);
-    services.settings.setRunSource(0);
     run = std::make_unique<PusherRun>(
-        services, state,
+        services, runs.runs(), state,
         PusherRunCalls{driveSlot, printingSlot, inkJetSlot, binSlot, cutListSlot, workSlot,
                        autoPusherSlot},
         nullptr);
-    optimiser = std::make_unique<PusherBoardOptimiser>(services, state, *run, cutListSlot,
-                                                       nullptr);
+    optimiser = std::make_unique<PusherBoardOptimiser>(services, runs.runs(), state, *run,
+                                                       cutListSlot, nullptr);
   }
 
   // A board of that length with defects of half an inch to two inches spread along it.

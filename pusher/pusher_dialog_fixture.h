@@ -41,7 +41,8 @@ class PusherDialogTest : public PusherSimTest<GroupingCutList> {
     mode().CurrentKnots = std::make_shared<cKnots>(services());
     mode().CurrentKnots->SetBB(0);
     mode().CurrentKnots->PassEOB(36);
-    PusherBoardOptimiser optimiser(services(), mode(), run(), ApisOf(*station).cutListRun,
+    PusherBoardOptimiser optimiser(services(), station->runs(), mode(), run(),
+                                   ApisOf(*station).cutListRun,
                                    [](const std::string&) {});
     optimiser.OptimizePusherBoard();
     EXPECT_TRUE(mode().PusherBoardActive);

@@ -7,10 +7,11 @@
 
 namespace tsst {
 
-PusherMoves::PusherMoves(Services& services, PusherModeState& state, Slot<DriveApi>& drive,
-                         Slot<InkJetApi>& inkJet, Slot<PrintingApi>& printing,
-                         PusherRunScreen*& screen)
+PusherMoves::PusherMoves(Services& services, const Runs& runs, PusherModeState& state,
+                         Slot<DriveApi>& drive, Slot<InkJetApi>& inkJet,
+                         Slot<PrintingApi>& printing, PusherRunScreen*& screen)
     : services_(services),
+      runs_(runs),
       state_(state),
       drive_(drive),
       inkJet_(inkJet),
@@ -67,7 +68,9 @@ void PusherMoves::SendPusherSpeed(PusherSpeed mode) {
 
 bool PusherMoves::LoadOut(double boardLength, double autoPusherLoadPos) {
   const Settings& s = services_.settings;
-  double load = s.RunSource() == 2 ? autoPusherLoadPos : boardLength + s.LoadPositionOffset();
+  const RunSource source = runs_.runSource();
+  double load = source == RunSource::AutoPusher ? autoPusherLoadPos
+                                                : boardLength + s.LoadPositionOffset(source);
   const double ipu = s.InchesPerUnit();
   if (load * ipu >= s.HiLimit(0) - 0.1) {
     if (!s.BundleLoaderEdition()) {
@@ -85,7 +88,7 @@ bool PusherMoves::AtLoadPosition(double boardLength) const {
   const Settings& s = services_.settings;
   const double ipu = s.InchesPerUnit();
   const double cur = drive_->CurrentPositionCounts() / services_.units.UnitsFactor();
-  const double load = boardLength + s.LoadPositionOffset();
+  const double load = boardLength + s.LoadPositionOffset(runs_.runSource());
   const bool near = std::abs(cur - load) * ipu <= 0.25 + 1e-9;
   if (s.HiLimit(0) - load * ipu >= 0.25) return near;
   return near || std::abs(cur * ipu - s.HiLimit(0)) <= 0.25 + 1e-9;

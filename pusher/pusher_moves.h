@@ -5,6 +5,7 @@
 #include <string>
 
 #include "config/api/subsystem_api.h"
+#include "config/runs.h"
 #include "config/services.h"
 #include "devices/api/inkjet_api.h"
 #include "labels/api/printing_api.h"
@@ -18,8 +19,9 @@ enum class PusherSpeed { Run = 1, FirstMove = 2, Load = 3 };
 
 class PusherMoves {
  public:
-  PusherMoves(Services& services, PusherModeState& state, Slot<DriveApi>& drive,
-              Slot<InkJetApi>& inkJet, Slot<PrintingApi>& printing, PusherRunScreen*& screen);
+  PusherMoves(Services& services, const Runs& runs, PusherModeState& state,
+              Slot<DriveApi>& drive, Slot<InkJetApi>& inkJet, Slot<PrintingApi>& printing,
+              PusherRunScreen*& screen);
 
   // position in display units; keep remembers it as the move to resend.
   void SendPusherMove(double position, long action, bool keep);
@@ -38,6 +40,7 @@ class PusherMoves {
 
  private:
   Services& services_;
+  const Runs& runs_;
   PusherModeState& state_;
   Slot<DriveApi>& drive_;
   Slot<InkJetApi>& inkJet_;

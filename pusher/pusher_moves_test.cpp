@@ -6,6 +6,7 @@
 
 #include "boards/board_test_fixture.h"
 #include "pusher/saw_positions.h"
+#include "tests/support/stand_alone_runs.h"
 
 namespace tsst {
 namespace {
@@ -60,7 +61,8 @@ class PusherMovesTest : public test::BoardModelTest {
   Slot<InkJetApi> inkJetSlot{inkJet};
   Slot<PrintingApi> printing{printer};
   PusherModeState state;
-  PusherMoves moves{services, state, driveSlot, inkJetSlot, printing, screenPtr};
+  test::StandAloneRuns runs;
+  PusherMoves moves{services, runs.runs(), state, driveSlot, inkJetSlot, printing, screenPtr};
 };
 
 TEST_F(PusherMovesTest, EachActionSendsItsCommandUnderEveryIoOption) {
@@ -142,7 +144,7 @@ TEST_F(PusherMovesTest, LoadOutStaysATenthInsideTheHighLimit) {
   EXPECT_FALSE(state.PositioningMoveSent);
   // The auto pusher's own load position.
   services.settings.setBundleLoaderEdition(false);
-  services.settings.setRunSource(2);
+  runs.runs().setRunSource(RunSource::AutoPusher);
   EXPECT_TRUE(moves.LoadOut(50, 60.5));
   EXPECT_EQ(drive.sent.at(0).second, vb::CStr(60.5 * kDrivePerInch));
 }

@@ -10,14 +10,15 @@
 
 namespace tsst {
 
-PusherRun::PusherRun(Services& services, PusherModeState& state, PusherRunCalls calls,
-                     std::function<void(const std::string&)> queueMessage)
+PusherRun::PusherRun(Services& services, Runs& runs, PusherModeState& state,
+                     PusherRunCalls calls, std::function<void(const std::string&)> queueMessage)
     : services_(services),
+      runs_(runs),
       state_(state),
       calls_(calls),
       queueMessage_(std::move(queueMessage)),
-      positions_(services, calls.printing, calls.inkJet, calls.binLights),
-      moves_(services, state, calls.drive, calls.inkJet, calls.printing, screen_) {}
+      positions_(services, runs, calls.printing, calls.inkJet, calls.binLights),
+      moves_(services, runs, state, calls.drive, calls.inkJet, calls.printing, screen_) {}
 
 // ---- Building the plan ----
 
@@ -28,7 +29,7 @@ void PusherRun::BuildSawBoard() {
   plan->TotalBoardLength = positions_.PusherBoardLength();
   const cBoard* board = state_.CurrentBoard.get();
   if (board && board->NumBoards() > 0) plan->MaximumPosition = board->bend(board->NumBoards());
-  bool noTrim = s.StartTrimIn() == 0;
+  bool noTrim = s.StartTrimIn(runs_.runSource()) == 0;
   for (int i = 1; i <= positions_.SawPositionCount(); ++i) {
     const SawPosition& row = positions_.Row(positions_.Order(i));
     auto a = std::make_shared<cSawAction>();
@@ -60,7 +61,8 @@ void PusherRun::BuildSawBoard() {
     plan->Add(a);
   }
   state_.OmitReturnToLowLimit =
-      s.BundleLoaderEdition() && s.RunSource() == 0 && positions_.LastBarOfGrouping();
+      s.BundleLoaderEdition() && runs_.runSource() == RunSource::CutList &&
+      positions_.LastBarOfGrouping();
   if (s.BundleLoaderEdition() && !state_.OmitReturnToLowLimit) {
     auto back = std::make_shared<cSawAction>();
     back->TSPosition = s.LowLimit(0);
@@ -184,11 +186,11 @@ void PusherRun::clampPulse() {
 }
 
 void PusherRun::CountPartCut(long autoIdNum) {
-  switch (services_.settings.RunSource()) {
-    case 1:
+  switch (runs_.runSource()) {
+    case RunSource::Batch:
       calls_.workOrders->BatchPartCut();
       return;
-    case 2:
+    case RunSource::AutoPusher:
       calls_.autoPusher->APPartCut(autoIdNum);
       return;
     default:

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "config/api/subsystem_api.h"
+#include "config/runs.h"
 #include "config/services.h"
 #include "cutlist_run/api/cutlist_run_api.h"
 #include "devices/api/bin_lights_api.h"
@@ -46,7 +47,7 @@ struct RunDialogs {
 
 class PusherRun : public PusherRunApi {
  public:
-  PusherRun(Services& services, PusherModeState& state, PusherRunCalls calls,
+  PusherRun(Services& services, Runs& runs, PusherModeState& state, PusherRunCalls calls,
             std::function<void(const std::string&)> queueMessage);
 
   // The run screen (none: nothing is shown).
@@ -140,6 +141,7 @@ class PusherRun : public PusherRunApi {
   int stopAwaitingCutAnswer() const;
 
   Services& services_;
+  Runs& runs_;
   PusherModeState& state_;
   PusherRunCalls calls_;
   std::function<void(const std::string&)> queueMessage_;

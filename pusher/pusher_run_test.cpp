@@ -121,14 +121,15 @@ class PusherRunTest : public test::BoardModelTest {
   Slot<AutoPusherApi> autoPusherSlot{autoPusher};
   PusherModeState state;
   Lines queued;
-  PusherRun run{services, state,
+  test::StandAloneRuns runs;
+  PusherRun run{services, runs.runs(), state,
                 PusherRunCalls{driveSlot, printing, inkJetSlot, binSlot, cutListSlot, batchSlot,
                                autoPusherSlot},
                 [this](const std::string& t) { queued.push_back(t); }};
 };
 
 TEST_F(PusherRunTest, ManualRunStepsThroughItsStopsAndEnds) {
-  services.settings.setRunSource(1);  // batch: counts go to the batch screen
+  runs.runs().setRunSource(RunSource::Batch);  // counts go to the batch screen
   plan(60, {{5, 30, 1}, {30, 55, 2}});
   step();
   EXPECT_EQ(drive.sent, (Lines{speed(5), move(55, 1)}));
@@ -318,7 +319,7 @@ class PusherBoardTest : public PusherRunTest {
     for (int i = 0; i < 40 && state.CurrentSawBoard; ++i) step(), reached();
   }
   long seq = 0;
-  PusherBoardOptimiser optimiser{services, state, run, cutListSlot,
+  PusherBoardOptimiser optimiser{services, runs.runs(), state, run, cutListSlot,
                                  [this](const std::string& t) { queued.push_back(t); }};
 };
 
@@ -394,7 +395,7 @@ TEST_F(PusherBoardTest, ACountNeverLeavesANegativeQuantity) {
 }
 
 TEST_F(PusherBoardTest, BarPartsOfTheAutoPusherAreCountedByTheirRow) {
-  services.settings.setRunSource(2);
+  runs.runs().setRunSource(RunSource::AutoPusher);
   for (double length : {30, 30, 20, 30}) state.BarPartList.push_back({length, "", "", "", ""});
   optimise(200);
   ASSERT_TRUE(state.PusherBoardActive);

@@ -43,7 +43,8 @@ class PusherStationTest : public PusherPlcTest {
     mode().CurrentKnots->SetBB(0);
     for (auto [s, e] : defects) mode().CurrentKnots->AddAKnot(s, e);
     mode().CurrentKnots->PassEOB(eob);
-    PusherBoardOptimiser optimiser(services(), mode(), run(), ApisOf(*station).cutListRun,
+    PusherBoardOptimiser optimiser(services(), station->runs(), mode(), run(),
+                                   ApisOf(*station).cutListRun,
                                    [this](const std::string& t) { queued.push_back(t); });
     optimiser.OptimizePusherBoard();
   }

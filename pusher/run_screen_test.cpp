@@ -248,7 +248,7 @@ TEST_F(RunScreenTest, TheEndOfARunDependsOnItsSourceAndWhatIsLeft) {
   station->parentForm().setJoystickPresentForTests(true);
   struct Case {
     const char* name;
-    int source;
+    RunSource source;
     bool cancelled;
     long outOfParts;
     bool autoUseShown, autoUseTicked;
@@ -258,20 +258,21 @@ TEST_F(RunScreenTest, TheEndOfARunDependsOnItsSourceAndWhatIsLeft) {
     Lines calls;
   };
   const Case cases[] = {
-      {"batch", 1, false, 2, true, true, false, -1, false, {"CheckIfReachedQty"}},
-      {"batch cancelled", 1, true, 2, true, true, false, -1, false, {}},
-      {"auto pusher", 2, false, 2, true, true, false, -1, false, {"CheckifAutoRun"}},
-      {"cut list used up", 0, false, 1, true, true, true, 1, true, {}},
-      {"no list", 0, true, 0, true, true, true, 2, true, {}},
-      {"parts left, box unticked", 0, false, 2, true, false, true, 1, false, {}},
-      {"parts left, box ticked", 0, false, 2, true, true, false, 1, false,
+      {"batch", RunSource::Batch, false, 2, true, true, false, -1, false, {"CheckIfReachedQty"}},
+      {"batch cancelled", RunSource::Batch, true, 2, true, true, false, -1, false, {}},
+      {"auto pusher", RunSource::AutoPusher, false, 2, true, true, false, -1, false,
+       {"CheckifAutoRun"}},
+      {"cut list used up", RunSource::CutList, false, 1, true, true, true, 1, true, {}},
+      {"no list", RunSource::CutList, true, 0, true, true, true, 2, true, {}},
+      {"parts left, box unticked", RunSource::CutList, false, 2, true, false, true, 1, false, {}},
+      {"parts left, box ticked", RunSource::CutList, false, 2, true, true, false, 1, false,
        {"ReUsePreviousLength"}},
-      {"parts left, box hidden", 0, false, 2, false, true, true, 1, false, {}},
-      {"cancelled, parts left", 0, true, 2, true, true, true, 2, false, {}},
+      {"parts left, box hidden", RunSource::CutList, false, 2, false, true, true, 1, false, {}},
+      {"cancelled, parts left", RunSource::CutList, true, 2, true, true, true, 2, false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    settings().setRunSource(static_cast<int16_t>(c.source));
+    station->runs().setRunSource(c.source);
     cutList.outOfParts = c.outOfParts;
     cutList.autoUseShown = c.autoUseShown;
     cutList.autoUseTicked = c.autoUseTicked;
@@ -299,15 +300,15 @@ TEST_F(RunScreenTest, TheEndOfARunDependsOnItsSourceAndWhatIsLeft) {
     EXPECT_EQ(mode().OmitReturnToLowLimit, !c.cancelled);
     // Batch and auto-pusher runs hand the red button and the automatic run back.
     EXPECT_EQ(std::count(cutList.calls.begin(), cutList.calls.end(), "ClearRunFlags"),
-              c.source == 0 ? 0 : 1);
+              c.source == RunSource::CutList ? 0 : 1);
     // A finished cut-list run waits for the pendant's red button.
-    EXPECT_EQ(run().AwaitingRunDone(), c.source == 0 && c.visible);
+    EXPECT_EQ(run().AwaitingRunDone(), c.source == RunSource::CutList && c.visible);
   }
 }
 
 TEST_F(RunScreenTest, DoneLeavesTheRunByTheWayItEnded) {
   frmPusherBoardRun& s = screen();
-  settings().setRunSource(0);
+  station->runs().setRunSource(RunSource::CutList);
   struct Case {
     const char* name;
     bool cancelled;
@@ -377,7 +378,7 @@ TEST_F(RunScreenTest, TheBatchAndAutoPusherPanelsShowTheirLines) {
     for (int i = 0; i < l->count(); ++i) out.push_back(l->item(i)->text().toStdString());
     return out;
   };
-  settings().setRunSource(1);
+  station->runs().setRunSource(RunSource::Batch);
   batch.counts = {"1", "A-100", "24.5", "OAK", "10", "4"};
   s.Display(false, false);
   EXPECT_TRUE(shown(s.lstBatchInfo));
@@ -390,7 +391,7 @@ TEST_F(RunScreenTest, TheBatchAndAutoPusherPanelsShowTheirLines) {
   EXPECT_EQ(lines(s.lstBatchInfo).front(), "BATCH MODE  [Load 3 Stock Pieces]");
   EXPECT_EQ(lines(s.lstBatchInfo).back(), "4 Parts Completed.");
 
-  settings().setRunSource(2);
+  station->runs().setRunSource(RunSource::AutoPusher);
   s.Display(false, false);
   EXPECT_FALSE(shown(s.lstBatchInfo));
   EXPECT_TRUE(shown(s.frAutoPusherInfo));
@@ -476,7 +477,7 @@ TEST_F(RunScreenTest, AStopThatWasNotSentLeavesAWayOnButAPrinterHoldIsNoFailure)
 
 TEST_F(RunScreenTest, BarRunsHatchTheirPartsByTheirPlaceOnTheBoard) {
   frmPusherBoardRun& s = screen();
-  settings().setRunSource(2);
+  station->runs().setRunSource(RunSource::AutoPusher);
   s.Display(false, false);
   // Three cuts of two bar parts: part 0, part 1, part 0 again.
   auto cuts = std::make_unique<cBoardCuts>();
@@ -511,7 +512,7 @@ TEST_F(RunScreenTest, TheGridHasARowForEveryPieceAndMarksThemCutInOrder) {
   mode().PusherLayout = std::make_shared<cutlist::Layout>(cutList.layout);
   mode().PusherPartsRecordset =
       std::make_unique<db::Recordset>(db::Recordset::openTable(cutList.list, "tblParts"));
-  settings().setRunSource(0);
+  station->runs().setRunSource(RunSource::CutList);
   s.Display(false, false);
   s.ResetPlot();
   s.Plot_BoardLength(40);
@@ -554,7 +555,7 @@ TEST(BoardPlot, PlacesPartsAndMarksPlainAndMirrored) {
   plot.setBand({285, 1425, 10000, 780});
   plot.Plot_SawDone();  // before any mark: nothing
   EXPECT_TRUE(plot.marks().empty());
-  plot.Plot_BoardLength(100, 0, 0, false);
+  plot.Plot_BoardLength(100, RunSource::CutList, 0, false);
   EXPECT_EQ(plot.leftLabel(), "Leading Trim");
   EXPECT_EQ(plot.rightLabel(), "End Trim or Home Offset");
   plot.Plot_Parts(10, 20, "5|abc|0|10", true);
@@ -580,7 +581,7 @@ TEST(BoardPlot, PlacesPartsAndMarksPlainAndMirrored) {
   // Mirrored: the stop homes on the right.
   plot.ResetPlot();
   EXPECT_TRUE(plot.parts().empty());
-  plot.Plot_BoardLength(100, 2, 2, true);
+  plot.Plot_BoardLength(100, RunSource::AutoPusher, 2, true);
   EXPECT_EQ(plot.leftLabel(), "Largest (Home Offset or Clamp Offset)");
   EXPECT_EQ(plot.rightLabel(), "Leading Trim");
   plot.Plot_Parts(10, 20, "", false);
