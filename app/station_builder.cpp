@@ -1,6 +1,7 @@
 #include "app/station_builder.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <memory>
 
 #include "app/setup_forwarding.h"
@@ -108,6 +109,7 @@ struct Built {
   DefectInput* defects = nullptr;
   PusherBoardOptimiser* optimiser = nullptr;
   frmDefecting* defecting = nullptr;
+  QPointer<keyboards::frmKeyboard> keyboard;
   presets::frmNewOffsets* offsets = nullptr;
   presets::PresetsState* presetsState = nullptr;
   parts_processor::PartsProcessor* processor = nullptr;
@@ -134,8 +136,9 @@ StationOptions ProductionOptions(StationHooks hooks) {
   auto built = std::make_shared<Built>();
 
   // Touch keyboards: the bar program's file name and a pusher cut's label texts.
-  options.screens[screen::frmKeyboard] = [&apis](Station& s) -> ui::Screen* {
-    return new keyboards::frmKeyboard(s.parentForm(), apis.autoPusher);
+  options.screens[screen::frmKeyboard] = [built, &apis](Station& s) -> ui::Screen* {
+    built->keyboard = new keyboards::frmKeyboard(s.parentForm(), apis.autoPusher);
+    return built->keyboard;
   };
   options.screens[screen::frmLabelDesigner] = [&apis](Station& s) -> ui::Screen* {
     return new keyboards::frmLabelDesigner(s.parentForm(), apis.autoPusher);
@@ -549,10 +552,10 @@ StationOptions ProductionOptions(StationHooks hooks) {
   // The pusher run screen, which the run's sequencer shows its steps on.
   options.screens[screen::frmPusherBoardRun] = [built, &apis](Station& s) -> ui::Screen* {
     auto* run = new frmPusherBoardRun(
-        s.parentForm(), s.services(), s.runs(), s.pusherMode(), *built->pusherRun,
+        s.parentForm(), s.services(), s.runs(), *built->pusherRun,
         frmPusherBoardRun::Calls{apis.cutListRun, apis.workOrders, apis.autoPusher,
                                  apis.defecting, apis.inkJet, apis.shell},
-        s.notices(), s.shellState().positionTexts(),
+        s.notices(), s.shellState().positionTexts(), built->autoPusher->historyLines(),
         [built]() -> DefectingScreen* { return built->defecting; });
     built->pusherRun->setScreen(run);
     return run;
@@ -601,10 +604,8 @@ StationOptions ProductionOptions(StationHooks hooks) {
   // The defecting screen: the defect input's, the run's and the optimisation's way back to it,
   // the defect list's echo, and a follower of the open list for its parts summary.
   options.screens[screen::frmDefecting] = [built, &apis](Station& s) -> ui::Screen* {
-    auto* d = new frmDefecting(s.parentForm(), s.services(), s.pusherMode(), *built->defects,
-                               *built->pusherRun,
-                               frmDefecting::Calls{apis.drive, apis.cutListRun, apis.defecting},
-                               [o = built->optimiser] { o->OptimizePusherBoard(true); });
+    auto* d = new frmDefecting(s.parentForm(), s.services(), *built->defects, *built->pusherRun,
+                               frmDefecting::Calls{apis.drive, apis.cutListRun, apis.defecting});
     built->defecting = d;
     built->defects->setDefectingScreen(d);
     built->defects->setDefectEcho(d);
@@ -805,7 +806,7 @@ StationOptions ProductionOptions(StationHooks hooks) {
 
     // The pusher run's sequencer and board optimisation.
     auto pusherRun = std::make_shared<PusherRun>(
-        services, s.runs(), s.pusherMode(),
+        services, s.runs(),
         PusherRunCalls{apis.drive, apis.printing, apis.inkJet, apis.binLights, apis.cutListRun,
                        apis.workOrders, apis.autoPusher},
         [&notices](const std::string& text) { notices.QueueMessage(text); });
@@ -813,15 +814,16 @@ StationOptions ProductionOptions(StationHooks hooks) {
     apis.pusher.wire(*pusherRun);
     built->pusherRun = pusherRun.get();
     auto optimiser = std::make_shared<PusherBoardOptimiser>(
-        services, s.runs(), s.pusherMode(), *pusherRun, apis.cutListRun,
+        services, s.runs(), *pusherRun, apis.cutListRun,
         [&notices](const std::string& text) { notices.QueueMessage(text); });
     optimiser->waitScreen = [&apis](bool on) { on ? apis.shell->ShowWait() : apis.shell->HideWait(); };
     apis.subsystems.push_back(optimiser);
     // The one owner of the red button and the defect marks.
     auto defects = std::make_shared<DefectInput>(
-        services, s.pusherMode(), *pusherRun,
-        DefectInputCalls{apis.drive, apis.optimize, apis.cutListRun},
-        [optimiser] { optimiser->OptimizePusherBoard(true); },
+        services, *pusherRun, DefectInputCalls{apis.drive, apis.optimize, apis.cutListRun},
+        [optimiser](std::shared_ptr<cKnots> knots, const std::vector<BarPart>& barParts) {
+          optimiser->OptimizePusherBoard(std::move(knots), barParts, true);
+        },
         [&notices](const std::string& text) { notices.QueueMessage(text); });
     apis.subsystems.push_back(defects);
     apis.defecting.wire(*defects);
@@ -831,12 +833,10 @@ StationOptions ProductionOptions(StationHooks hooks) {
     // The auto pusher is also its interface (the keyboards and the run call it): made here and
     // handed to the table under its name.
     built->autoPusher = new frmAutoPusher(
-        s.parentForm(), services, s.runs(), s.pusherMode(),
-        frmAutoPusher::Calls{
-            apis.drive, apis.defecting, apis.cutListRun, apis.printing, apis.shell,
-            [&s] { s.runs().CancelAllRuns(); },
-            [&s] { return s.screens().get<frmPusherBoardRun>(screen::frmPusherBoardRun); },
-            [&s] { return s.screens().find(screen::frmKeyboard); }});
+        s.parentForm(), services, s.runs(),
+        frmAutoPusher::Calls{apis.drive, apis.defecting, apis.cutListRun, apis.printing,
+                             apis.shell, apis.pusher, [&s] { s.runs().CancelAllRuns(); },
+                             [built]() -> ui::Screen* { return built->keyboard; }});
     apis.autoPusher.wire(*built->autoPusher);
     defects->setDefectBoard(&s.defectBoard());
     built->defects = defects.get();

@@ -546,13 +546,13 @@ TEST_F(AutoPusherRunTest, LoadRunsTheBarCountsItsPiecesAndLoadsTheNext) {
   const std::size_t mark = driveSim.receivedLines().size();
   click(&s, "cmdGo");
   EXPECT_EQ(station->runs().runSource(), RunSource::AutoPusher);
-  ASSERT_TRUE(mode().PusherBoardActive);
-  EXPECT_EQ(mode().BarPartList.size(), 3u);
+  ASSERT_TRUE(flags().boardActive());
+  EXPECT_EQ(defects().barParts().size(), 3u);
   frmPusherBoardRun& run = runScreen();
   ASSERT_TRUE(run.Visible());
   EXPECT_TRUE(ApisOf(*station).cutListRun->AutoRunActive());
   // LOAD OUT was pressed: the load speed and the move to the load position of 38.
-  EXPECT_TRUE(mode().PusherAutoRunMode);
+  EXPECT_TRUE(flags().autoRunMode());
   ASSERT_TRUE(loaded());
   EXPECT_EQ(Lines(driveSim.receivedLines().begin() + static_cast<long>(mark),
                   driveSim.receivedLines().begin() + static_cast<long>(mark) + 2),
@@ -560,7 +560,7 @@ TEST_F(AutoPusherRunTest, LoadRunsTheBarCountsItsPiecesAndLoadsTheNext) {
   EXPECT_EQ(text(run.lblAPInfo), "Load 2 Stock Pieces.");
   // GO: the bar runs by itself to its end.
   click(&run, "cmdGoAutoRun");
-  ASSERT_TRUE(clock.pumpUntil([this] { return !mode().PusherBoardActive; }, 120000));
+  ASSERT_TRUE(clock.pumpUntil([this] { return !flags().boardActive(); }, 120000));
   // The run screen hid itself; the pieces counted by the stacked count.
   EXPECT_FALSE(run.Visible());
   const std::string history = readText(fs::mapPathOrInvalid("C:\\Data\\AutoPusherHistory.txt"));
@@ -573,10 +573,10 @@ TEST_F(AutoPusherRunTest, LoadRunsTheBarCountsItsPiecesAndLoadsTheNext) {
   // Auto Load: the next bar 500 ms after the run completed.
   EXPECT_TRUE(s.tmrAutoRun.enabled());
   clock.advance(400);
-  EXPECT_FALSE(mode().PusherBoardActive);
+  EXPECT_FALSE(flags().boardActive());
   clock.advance(150);
   EXPECT_FALSE(s.tmrAutoRun.enabled());
-  ASSERT_TRUE(mode().PusherBoardActive);
+  ASSERT_TRUE(flags().boardActive());
   ASSERT_TRUE(run.Visible());
   station->runs().CancelAllRuns();
   station->notices().redBox().Hide();

@@ -118,16 +118,17 @@ class BoardPlotView : public QWidget {
 // ---- The screen ----
 
 frmPusherBoardRun::frmPusherBoardRun(ui::MdiFrame& frame, Services& services, const Runs& runs,
-                                     PusherModeState& state, PusherRun& run, const Calls& calls,
-                                     Notices& notices, const PositionTexts& positions,
+                                     PusherRun& run, const Calls& calls, Notices& notices,
+                                     const PositionTexts& positions,
+                                     const Observable<std::vector<std::string>>& partCounter,
                                      std::function<DefectingScreen*()> defectingScreen)
     : ui::Screen(frame, screen::frmPusherBoardRun, {25, 25, 15000, 10500}),
       services_(services),
       runs_(runs),
-      state_(state),
       run_(run),
       calls_(calls),
       notices_(notices),
+      partCounter_(partCounter),
       defectingScreen_(std::move(defectingScreen)) {
   setCaptionText("Run Pusher Board");
   ui::setBackColor(this, 0x404040);
@@ -224,6 +225,9 @@ frmPusherBoardRun::frmPusherBoardRun(ui::MdiFrame& frame, Services& services, co
   List1->setObjectName("List1");
   ui::setGeometryTw(List1, {120, 300, 10100, 2400});
   frAutoPusherInfo->hide();
+  // The part counter as the auto pusher publishes it: after each counted piece, its load and
+  // its zeroing.
+  connect(&partCounter_, &ObservableBase::changed, this, [this] { showPartCounter(); });
 
   fgOptList = ui::addGrid(this, "fgOptList", {100, 900, 10900, 4200});
   fgOptList->setRows(1);
@@ -301,7 +305,7 @@ void frmPusherBoardRun::Display(bool autoRun, bool fromDefectBoard) {
   const Settings& s = services_.settings;
   fromDefectBoard_ = fromDefectBoard;
   cmdFinishStick->hide();
-  run_.SetAwaitingRunDone(false);
+  run_.RunDoneGiven();
   SetRedButtonDisplay();
   chkNext->setVisible(s.IOOption() == 2 && vb::Trim(s.DefectPort()) == "0");
   autoRun_ = autoRun;
@@ -436,7 +440,7 @@ void frmPusherBoardRun::EnableAutoRunGoButton(int state) {
     case 1: setState(cmdGoAutoRun, false, false); break;
     case 2:
       setState(cmdGoAutoRun, true, true);
-      if (services_.settings.BundleLoaderEdition() && !state_.UsingRemainingStock) {
+      if (services_.settings.BundleLoaderEdition() && !run_.state().usingRemainingStock()) {
         tmrAutoGO.setEnabled(true);
       }
       break;
@@ -482,7 +486,7 @@ void frmPusherBoardRun::ShowSendFailed(const std::string& text) {
 }
 
 bool frmPusherBoardRun::sendFailedInStep() {
-  const bool failed = sendFailed_ && state_.PusherBoardActive;
+  const bool failed = sendFailed_ && run_.state().boardActive();
   if (failed) notices_.ShowRedMessage(failedText_);
   sendFailed_ = false;
   return failed;
@@ -651,25 +655,19 @@ void frmPusherBoardRun::tmrWaitingForBuildComplete_Timer() {
   if (calls_.inkJet->WaitingForBuildComplete()) return;
   tmrWaitingForBuildComplete.setEnabled(false);
   // The move held back for the printer goes now.
-  if (state_.KeptMoveValid) {
-    run_.moves().SendPusherMove(state_.KeptMovePosition, state_.KeptMoveAction, true);
-  }
+  run_.ResendLastPusherMove();
 }
 
 // ---- The run's end ----
 
 void frmPusherBoardRun::RunComplete(bool cancelled) {
   const Settings& s = services_.settings;
-  if (cancelled) {
-    run_.positions().setLastBarOfGrouping(false);
-    state_.OmitReturnToLowLimit = false;
-    state_.UsingRemainingStock = false;
-  }
+  if (cancelled) run_.ForgetBar();
   EnableLoadOut(0);
   SetMoveButton(false, 5);
   const RunSource source = runs_.runSource();
   if (source == RunSource::Batch || source == RunSource::AutoPusher) {
-    run_.SetAwaitingRunDone(false);
+    run_.RunDoneGiven();
     for (QGroupBox* f : fraOpt) f->hide();
     calls_.cutListRun->ClearRunFlags();
     Hide();
@@ -685,7 +683,7 @@ void frmPusherBoardRun::RunComplete(bool cancelled) {
   fraOpt[0]->hide();
   fraOpt[3]->hide();
   // The finished run waits for the red button only where a red button exists.
-  run_.SetAwaitingRunDone(shown(shpNextAction[1]));
+  run_.RunEnded(shown(shpNextAction[1]));
   fraOpt[1]->setVisible(!cancelled);
   fraOpt[2]->setVisible(cancelled);
   lblOutOfParts[0]->hide();
@@ -710,7 +708,7 @@ void frmPusherBoardRun::RunComplete(bool cancelled) {
 void frmPusherBoardRun::UserOrRedButtonDone() {
   const Settings& s = services_.settings;
   CutListRunApi& cut = calls_.cutListRun.get();
-  run_.SetAwaitingRunDone(false);
+  run_.RunDoneGiven();
   // Batch and auto-pusher runs hide the screen when they end and never wait here.
   if (runs_.runSource() != RunSource::CutList) return;
   DefectingScreen* defecting = defectingScreen_ ? defectingScreen_() : nullptr;
@@ -795,16 +793,18 @@ void frmPusherBoardRun::UpdateAPInfo() {
                                    : QString("Load %1 Stock Pieces.").arg(n));
   ui::setCaption(lblAPFile,
                  "Filename: " + QString::fromStdString(calls_.autoPusher->FileName()));
+  showPartCounter();
+}
+
+void frmPusherBoardRun::showPartCounter() {
   List1->clear();
-  for (const std::string& line : calls_.autoPusher->ShowHistory()) {
-    List1->addItem(QString::fromStdString(line));
-  }
+  for (const std::string& line : partCounter_.get()) List1->addItem(QString::fromStdString(line));
 }
 
 // ---- The run grid ----
 
 void frmPusherBoardRun::InitializeGrid() {
-  const cutlist::Layout* layout = state_.PusherLayout.get();
+  const cutlist::Layout* layout = run_.board().layout();
   const long n = layout ? layout->GetNumGridCols() : 0;
   fgOptList->setRows(1);
   fgOptList->setCols(static_cast<int>(n + 4));
@@ -828,8 +828,8 @@ void frmPusherBoardRun::InitializeGrid() {
 void frmPusherBoardRun::AddToList(const std::vector<long>& ids) {
   fgOptList->setRows(1);
   rowsOfId_.clear();
-  db::Recordset* parts = state_.PusherPartsRecordset.get();
-  const cutlist::Layout* layout = state_.PusherLayout.get();
+  db::Recordset* parts = run_.board().rows();
+  const cutlist::Layout* layout = run_.board().layout();
   if (!parts || !layout) return;
   // The run's rows by their key, read once.
   const long n = layout->GetNumGridCols();
@@ -878,8 +878,8 @@ void frmPusherBoardRun::ShowPartsGrid(bool shownNow, const std::vector<long>& id
 void frmPusherBoardRun::PartCut(long idNum) {
   if (runs_.runSource() != RunSource::CutList) {
     // No grid: the first laid-out cut of that part not yet hatched.
-    if (!state_.CurrentBoardCuts) return;
-    const cBoardCuts& cuts = *state_.CurrentBoardCuts;
+    if (!run_.board().cuts()) return;
+    const cBoardCuts& cuts = *run_.board().cuts();
     for (int i = 1; i <= cuts.NumSawCuts(); ++i) {
       if (cuts.Cut(i).IDNum != idNum) continue;
       const auto& drawn = plot_.parts();

@@ -7,7 +7,7 @@
 
 namespace tsst {
 
-PusherMoves::PusherMoves(Services& services, const Runs& runs, PusherModeState& state,
+PusherMoves::PusherMoves(Services& services, const Runs& runs, PusherRunState& state,
                          Slot<DriveApi>& drive, Slot<InkJetApi>& inkJet,
                          Slot<PrintingApi>& printing, PusherRunScreen*& screen)
     : services_(services),
@@ -44,11 +44,7 @@ void PusherMoves::send(long cmd, std::string value) {
 }
 
 void PusherMoves::SendPusherMove(double position, long action, bool keep) {
-  if (keep) {
-    state_.KeptMoveAction = action;
-    state_.KeptMovePosition = position;
-    state_.KeptMoveValid = true;
-  }
+  if (keep) state_.KeepMove(position, action);
   if (inkJet_->WaitingForBuildComplete()) {
     if (screen_) screen_->StartWaitingForBuildComplete();
     return;
@@ -79,9 +75,13 @@ bool PusherMoves::LoadOut(double boardLength, double autoPusherLoadPos) {
       return false;
     }
   }
-  state_.PositioningMoveSent = true;
-  SendPusherMove(load, action::PlainMove, true);
+  SendPositioningMove(load, action::PlainMove);
   return true;
+}
+
+void PusherMoves::SendPositioningMove(double position, long action) {
+  state_.PositioningMoveSent();
+  SendPusherMove(position, action, true);
 }
 
 bool PusherMoves::AtLoadPosition(double boardLength) const {

@@ -20,6 +20,7 @@
 #include "platform/ui/controls.h"
 #include "pusher/board_optimisation.h"
 #include "pusher/defect_input.h"
+#include "pusher/frm_auto_pusher.h"
 #include "pusher/frm_pusher_board_run.h"
 #include "pusher/pusher_fakes.h"
 #include "pusher/pusher_sim_fixture.h"
@@ -68,7 +69,6 @@ class AutoPusher : public AutoPusherStandIn {
  public:
   int16_t GetStackedQty() const override { return stacked; }
   std::string FileName() const override { return "C:\\Bars\\Door.csv"; }
-  std::vector<std::string> ShowHistory() override { return {"Rail,3", "Stile,2"}; }
   void CheckifAutoRun() override { calls.push_back("CheckifAutoRun"); }
   int16_t stacked = 1;
   Lines calls;
@@ -82,6 +82,11 @@ class InkJet : public InkJetStandIn {
 
 bool shown(const QWidget* w) { return !w->isHidden(); }
 std::string caption(const QWidget* w) { return ui::caption(w).toStdString(); }
+Lines lines(const QListWidget* l) {
+  Lines out;
+  for (int i = 0; i < l->count(); ++i) out.push_back(l->item(i)->text().toStdString());
+  return out;
+}
 
 class RunScreenTest : public StationTest {
  protected:
@@ -100,7 +105,10 @@ class RunScreenTest : public StationTest {
     return *station->screens().get<frmPusherBoardRun>(screen::frmPusherBoardRun);
   }
   PusherRun& run() { return dynamic_cast<PusherRun&>(*recording.pusher.next); }
-  PusherModeState& mode() { return station->pusherMode(); }
+  frmAutoPusher& autoPusherScreen() {
+    return *station->screens().get<frmAutoPusher>(screen::frmAutoPusher);
+  }
+  const PusherRunState& flags() { return run().state(); }
   // A board of two stops, the first reached, the manual frame up.
   void manualRun() {
     auto plan = std::make_unique<cSawBoard>();
@@ -111,9 +119,9 @@ class RunScreenTest : public StationTest {
       a->Action = 5;
       plan->Add(a);
     }
-    mode().CurrentSawBoard = std::move(plan);
-    mode().PusherBoardActive = true;
-    mode().PusherBoardLoaded = true;
+    run().setPlanForTests(std::move(plan));
+    run().setFlagForTests(RunFlag::BoardActive, true);
+    run().setFlagForTests(RunFlag::BoardLoaded, true);
     screen().Display(false, false);
   }
 
@@ -280,8 +288,8 @@ TEST_F(RunScreenTest, TheEndOfARunDependsOnItsSourceAndWhatIsLeft) {
     batch.calls.clear();
     autoPusher.calls.clear();
     s.Display(false, false);
-    mode().UsingRemainingStock = true;
-    mode().OmitReturnToLowLimit = true;
+    run().setFlagForTests(RunFlag::UsingRemainingStock, true);
+    run().setFlagForTests(RunFlag::OmitReturnToLowLimit, true);
     s.RunComplete(c.cancelled);
     EXPECT_EQ(s.Visible(), c.visible);
     for (int f = 0; f < 4; ++f) EXPECT_EQ(shown(s.fraOpt[f]), f == c.frame) << f;
@@ -296,13 +304,13 @@ TEST_F(RunScreenTest, TheEndOfARunDependsOnItsSourceAndWhatIsLeft) {
     }
     EXPECT_EQ(seen, c.calls);
     // A cancel forgets the bundle loader's bar flags; a finished run leaves them.
-    EXPECT_EQ(mode().UsingRemainingStock, !c.cancelled);
-    EXPECT_EQ(mode().OmitReturnToLowLimit, !c.cancelled);
+    EXPECT_EQ(flags().usingRemainingStock(), !c.cancelled);
+    EXPECT_EQ(flags().omitReturnToLowLimit(), !c.cancelled);
     // Batch and auto-pusher runs hand the red button and the automatic run back.
     EXPECT_EQ(std::count(cutList.calls.begin(), cutList.calls.end(), "ClearRunFlags"),
               c.source == RunSource::CutList ? 0 : 1);
     // A finished cut-list run waits for the pendant's red button.
-    EXPECT_EQ(run().AwaitingRunDone(), c.source == RunSource::CutList && c.visible);
+    EXPECT_EQ(flags().runDoneAwaited(), c.source == RunSource::CutList && c.visible);
   }
 }
 
@@ -338,7 +346,7 @@ TEST_F(RunScreenTest, DoneLeavesTheRunByTheWayItEnded) {
     click(&s, c.cancelled ? "cmdDone_1" : "cmdDone_0");
     EXPECT_FALSE(s.Visible());
     EXPECT_EQ(cutList.calls, c.calls);
-    EXPECT_FALSE(run().AwaitingRunDone());
+    EXPECT_FALSE(flags().runDoneAwaited());
   }
   // Single cut-list mode counts the run; a due sync takes over from the next bar, continuing
   // with the last length exactly when the box is ticked.
@@ -373,11 +381,6 @@ TEST_F(RunScreenTest, DoneLeavesTheRunByTheWayItEnded) {
 
 TEST_F(RunScreenTest, TheBatchAndAutoPusherPanelsShowTheirLines) {
   frmPusherBoardRun& s = screen();
-  auto lines = [](QListWidget* l) {
-    Lines out;
-    for (int i = 0; i < l->count(); ++i) out.push_back(l->item(i)->text().toStdString());
-    return out;
-  };
   station->runs().setRunSource(RunSource::Batch);
   batch.counts = {"1", "A-100", "24.5", "OAK", "10", "4"};
   s.Display(false, false);
@@ -391,16 +394,38 @@ TEST_F(RunScreenTest, TheBatchAndAutoPusherPanelsShowTheirLines) {
   EXPECT_EQ(lines(s.lstBatchInfo).front(), "BATCH MODE  [Load 3 Stock Pieces]");
   EXPECT_EQ(lines(s.lstBatchInfo).back(), "4 Parts Completed.");
 
+  // The part counter as the auto pusher read it from its file.
+  writeText(*fs::mapPath(services().folders.PusherHistoryPath()), "Rail,3\r\nStile,2\r\n");
+  autoPusherScreen().LoadHistory();
   station->runs().setRunSource(RunSource::AutoPusher);
   s.Display(false, false);
   EXPECT_FALSE(shown(s.lstBatchInfo));
   EXPECT_TRUE(shown(s.frAutoPusherInfo));
   EXPECT_EQ(caption(s.lblAPInfo), "Load 1 Stock Piece.");
   EXPECT_EQ(caption(s.lblAPFile), "Filename: C:\\Bars\\Door.csv");
-  EXPECT_EQ(lines(s.List1), (Lines{"Rail,3", "Stile,2"}));
+  EXPECT_EQ(lines(s.List1), (Lines{"Rail\t3", "Stile\t2"}));
   autoPusher.stacked = 2;
   s.UpdateAPInfo();
   EXPECT_EQ(caption(s.lblAPInfo), "Load 2 Stock Pieces.");
+}
+
+// A piece the run counts on an auto-pusher bar is on the run screen's part counter at once,
+// as on the auto pusher's own: each shows what the auto pusher publishes.
+TEST_F(RunScreenTest, APieceCountedShowsOnTheRunScreensPartCounter) {
+  frmPusherBoardRun& s = screen();
+  frmAutoPusher& bar = autoPusherScreen();
+  apis().autoPusher.wire(bar);
+  bar.SetCutLabels(0, {"Rail", "", "", ""});
+  bar.SetCutLabels(1, {"Stile", "", "", ""});
+  station->runs().setRunSource(RunSource::AutoPusher);
+  s.Display(false, false);
+  ASSERT_TRUE(shown(s.frAutoPusherInfo));
+  run().CountPartCut(0);
+  EXPECT_EQ(lines(s.List1), (Lines{"Rail\t1"}));
+  run().CountPartCut(1);
+  run().CountPartCut(0);
+  EXPECT_EQ(lines(s.List1), (Lines{"Rail\t2", "Stile\t1"}));
+  EXPECT_EQ(lines(bar.List1), lines(s.List1));
 }
 
 TEST_F(RunScreenTest, TheSawCycledReportPressesTheMoveButtonOnlyWhenASawDoneIsDue) {
@@ -440,7 +465,7 @@ TEST_F(RunScreenTest, TheSawCycledReportPressesTheMoveButtonOnlyWhenASawDoneIsDu
   EXPECT_EQ(station->notices().queueWindow().Label1->text().toStdString(),
             "To use this feature you must first uncheck the Automatic Part Cut.");
   EXPECT_FALSE(station->screens().at(screen::frmCQRunTimeKerfAdjust).Visible());
-  mode() = PusherModeState{};
+  run().resetForTests();
 }
 
 TEST_F(RunScreenTest, AStopThatWasNotSentLeavesAWayOnButAPrinterHoldIsNoFailure) {
@@ -472,7 +497,7 @@ TEST_F(RunScreenTest, AStopThatWasNotSentLeavesAWayOnButAPrinterHoldIsNoFailure)
   EXPECT_FALSE(s.tmrWaitingForBuildComplete.enabled());
   // The same stop again, as it never went: 30 inches from the saw line.
   EXPECT_EQ(drive.sent, Lines{"1 30000"});
-  mode() = PusherModeState{};
+  run().resetForTests();
 }
 
 TEST_F(RunScreenTest, BarRunsHatchTheirPartsByTheirPlaceOnTheBoard) {
@@ -485,7 +510,9 @@ TEST_F(RunScreenTest, BarRunsHatchTheirPartsByTheirPlaceOnTheBoard) {
     cuts->AddACut();
     cuts->Cut(cuts->NumSawCuts()).IDNum = id;
   }
-  mode().CurrentBoardCuts = std::move(cuts);
+  PusherBoard board;
+  board.LaidOut(std::move(cuts), 0, 0);
+  run().TakeBoard(std::move(board));
   s.ResetPlot();
   s.Plot_BoardLength(100);
   for (double a : {10.0, 30.0, 50.0}) s.Plot_Parts(a, a + 15, "");
@@ -501,7 +528,7 @@ TEST_F(RunScreenTest, BarRunsHatchTheirPartsByTheirPlaceOnTheBoard) {
   s.PartCut(1);
   s.PartCut(0);  // none of part 0 left
   EXPECT_EQ(hatched(), (std::vector<bool>{true, true, true}));
-  mode() = PusherModeState{};
+  run().resetForTests();
 }
 
 TEST_F(RunScreenTest, TheGridHasARowForEveryPieceAndMarksThemCutInOrder) {
@@ -509,9 +536,12 @@ TEST_F(RunScreenTest, TheGridHasARowForEveryPieceAndMarksThemCutInOrder) {
   ASSERT_TRUE(cutList.openTemplateList(services()));
   const int64_t a = cutList.add(10, 2);
   const int64_t b = cutList.add(7, 1);
-  mode().PusherLayout = std::make_shared<cutlist::Layout>(cutList.layout);
-  mode().PusherPartsRecordset =
-      std::make_unique<db::Recordset>(db::Recordset::openTable(cutList.list, "tblParts"));
+  PusherBoard board;
+  board.ListOpened(cutList.list);
+  board.LayoutRead(std::make_shared<cutlist::Layout>(cutList.layout));
+  board.RowsRead(
+      std::make_unique<db::Recordset>(db::Recordset::openTable(cutList.list, "tblParts")));
+  run().TakeBoard(std::move(board));
   station->runs().setRunSource(RunSource::CutList);
   s.Display(false, false);
   s.ResetPlot();
@@ -545,7 +575,7 @@ TEST_F(RunScreenTest, TheGridHasARowForEveryPieceAndMarksThemCutInOrder) {
   std::vector<bool> hatched;
   for (const auto& p : s.plot().parts()) hatched.push_back(p.hatched);
   EXPECT_EQ(hatched, (std::vector<bool>{true, false, true}));
-  mode() = PusherModeState{};
+  run().resetForTests();
 }
 
 // ---- The board plot ----
@@ -652,7 +682,7 @@ TEST_F(PusherRunScreenStationTest, ABoardRunsFromItsLengthToDone) {
   ApisOf(*station).defecting->RunPusherBoard(36);
   EXPECT_EQ(waitShown, 1);
   EXPECT_FALSE(wait.Visible());
-  ASSERT_TRUE(mode().PusherBoardActive);
+  ASSERT_TRUE(flags().boardActive());
   ASSERT_TRUE(s.Visible());
   EXPECT_TRUE(shown(s.fraOpt[0]));
   EXPECT_EQ(doneColumn(), Lines(3, "NO"));
@@ -693,16 +723,16 @@ TEST_F(PusherRunScreenStationTest, ABoardRunsFromItsLengthToDone) {
   const std::size_t beforeCycle = driveSim.receivedLines().size();
   ASSERT_TRUE(driveSim.command("sc"));
   ASSERT_TRUE(clock.pumpUntil(
-      [&] { return driveSim.receivedLines().size() > beforeCycle || !mode().PusherBoardActive; },
+      [&] { return driveSim.receivedLines().size() > beforeCycle || !flags().boardActive(); },
       60000));
   s.chkNext->setChecked(false);
 
   // The rest by the button, to Run Complete.
-  for (int i = 0; i < 10 && mode().PusherBoardActive; ++i) {
+  for (int i = 0; i < 10 && flags().boardActive(); ++i) {
     ASSERT_TRUE(offered());
     click(&s, "cmdSawComplete");
   }
-  ASSERT_FALSE(mode().PusherBoardActive);
+  ASSERT_FALSE(flags().boardActive());
   EXPECT_TRUE(shown(s.fraOpt[1]));
   EXPECT_EQ(doneColumn(), Lines(3, "YES"));
   for (const auto& p : s.plot().parts()) EXPECT_TRUE(p.hatched);
@@ -735,7 +765,7 @@ TEST_F(PusherRunScreenStationTest, AnAutomaticRunAndACancelledOneAsTheyShow) {
   EXPECT_EQ(s.AvailableLoadOut(), frmPusherBoardRun::LoadOutAvailable::Auto);
   std::cout << screenshot(&s, "tsst_frmPusherBoardRun_auto.png") << "\n";
   click(&s, "cmdAutoRunCancelRun");
-  EXPECT_FALSE(mode().PusherBoardActive);
+  EXPECT_FALSE(flags().boardActive());
   EXPECT_TRUE(shown(s.fraOpt[2]));
   EXPECT_EQ(s.AvailableLoadOut(), frmPusherBoardRun::LoadOutAvailable::None);
   std::cout << screenshot(&s, "tsst_frmPusherBoardRun_cancelled.png") << "\n";

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "pusher/pusher_mode.h"
+#include "pusher/bar_part.h"
 #include "platform/vb/vb.h"
 
 namespace tsst {

@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "boards/board_test_fixture.h"
-#include "pusher/pusher_mode.h"
+#include "pusher/bar_part.h"
 #include "tests/support/stand_alone_runs.h"
 #include "tests/support/temp_home.h"
 
