@@ -168,7 +168,6 @@ bool PusherBoardOptimiser::BuildCutQueuePartList() {
   subParts_ = cutlist::cSubParts();
   partsLeft_.clear();
   groupingQtyLeft_ = 0;
-  next_.RowsDropped();
   run_.DropRunRows();
   try {
     const long grouping = cutListRun_->CurrentPartGroupingNum();
