@@ -186,6 +186,25 @@ TEST_F(ConversionScreenTest, OpenShowsTheListUnderItsLabelsWithTheCriteriaBeside
   screenshot(&s, "plp_conversion_screen.png");
 }
 
+// The menu's convert button checks the mapping stored in PLPDef into the error window first: a
+// required column unmapped keeps the menu with the findings shown in place of the last report;
+// once mapped, the report is emptied and the screen opens.
+TEST_F(ConversionScreenTest, TheMenusConvertButtonShowsTheStoredMappingsErrorsFirst) {
+  auto& log = *station->screens().get<parts_processor::frmPLPErrorLog>(screen::frmPLPErrorLog);
+  log.AddInfo("An earlier report.", true);
+  map({{"LENGTH", 0}});
+  apis().processor->PrepareProcessor("");
+  apis().processor->DisplayMenu();
+  click(&menu(), "cmdProcessPartsFile");
+  EXPECT_TRUE(log.Visible());
+  EXPECT_EQ(log.report().toStdString().rfind("THERE ARE ERRORS IN THE PARTS FILE MAPPING", 0), 0u);
+  EXPECT_TRUE(menu().Visible());
+  EXPECT_FALSE(screen().Visible());
+  map({{"LENGTH", 5}});
+  open();
+  EXPECT_EQ(log.report(), "");
+}
+
 TEST_F(ConversionScreenTest, CriteriaEditedInTheirGridAreAppliedAgainOnce) {
   auto& s = open();
   click(&s, "cmdApplyCriteria");  // nothing imported yet
