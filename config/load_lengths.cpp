@@ -31,7 +31,8 @@ void LoadLengths::mark(const char* key) const {
 }
 
 std::string LoadLengths::KeypadText(const char* key, const char* defaultText) const {
-  const std::string stored = GetSetting(services_.folders.RegistryAppName(), kSection, key, defaultText);
+  const std::string stored =
+      GetSetting(services_.folders.RegistryAppName(), kSection, key, defaultText);
   const double perInch = unitsPerInch();
   if (!marked(key) || perInch == 1) return stored;
   return vb::CStr(vb::Val(stored) * perInch);
@@ -45,7 +46,8 @@ void LoadLengths::SaveTyped(const char* key, const std::string& typed) const {
 }
 
 double LoadLengths::Inches(const char* key, double defaultInches) const {
-  return vb::Val(GetSetting(services_.folders.RegistryAppName(), kSection, key, vb::CStr(defaultInches)));
+  return vb::Val(
+      GetSetting(services_.folders.RegistryAppName(), kSection, key, vb::CStr(defaultInches)));
 }
 
 void LoadLengths::SaveInches(const char* key, double inches) const {

@@ -160,7 +160,8 @@ void RemoteLink::MoveTo(const std::string& x) {
   // A target beyond the travel is refused here, as the main screen refuses one, rather than
   // left to the drive; the station hears it as the drive's own out-of-range report would tell it.
   const Settings& s = services_.settings;
-  if (!WithinTravel(vb::Val(counts), s.LowLimit(0), s.HiLimit(0), services_.units.DriveUnitsPerInch(0))) {
+  if (!WithinTravel(vb::Val(counts), s.LowLimit(0), s.HiLimit(0),
+                    services_.units.DriveUnitsPerInch(0))) {
     services_.WriteLog("Remote station: a move to \"" + x + "\" is beyond the travel.");
     SendStatus(3);
     services_.ShowRedMessage("Requested Position Exceeds the Maximum Travel.");

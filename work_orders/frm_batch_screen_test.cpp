@@ -367,7 +367,8 @@ TEST_F(BatchScreenTest, TrimsStockPiecesAndTheKeypadInBothUnits) {
 TEST_F(BatchScreenTest, LengthsTypedOnALoadKeypadAreTheBatchScreensInEitherUnit) {
   recordDrive();
   part("A.txt", "[DETAILS]\r\nCutLength=10\r\n");
-  ui::Screen& workOrderPad = *station->screens().get<work_orders::frmWorkOrderLoadEntry>(screen::frmWorkOrderLoadEntry);
+  ui::Screen& workOrderPad =
+      *station->screens().get<work_orders::frmWorkOrderLoadEntry>(screen::frmWorkOrderLoadEntry);
   ui::Screen& mainPad = *station->screens().get<frmMainLoadEntry>(screen::frmMainLoadEntry);
   auto useUnits = [&](bool mm) {
     services().units.useForTests(mm ? S / 25.4 : S, S);
@@ -376,7 +377,8 @@ TEST_F(BatchScreenTest, LengthsTypedOnALoadKeypadAreTheBatchScreensInEitherUnit)
   // Touches the box, then types on the keypad's keys.
   auto type = [&](ui::Screen& pad, const char* box, const std::string& keys) {
     QTest::mouseClick(pad.control<QLineEdit>(box), Qt::LeftButton);
-    for (char c : keys) click(&pad, c == '.' ? QString("cmdDecimal") : ui::arrayName("cmdNumber", c - '0'));
+    for (char c : keys)
+      click(&pad, c == '.' ? QString("cmdDecimal") : ui::arrayName("cmdNumber", c - '0'));
   };
   struct Case {
     ui::Screen* pad;
@@ -384,10 +386,14 @@ TEST_F(BatchScreenTest, LengthsTypedOnALoadKeypadAreTheBatchScreensInEitherUnit)
     const char *stock, *trim;
     const char *useLength, *trimShown, *board;
   } cases[] = {
-      {&workOrderPad, true, "2438.4", "6.35", "USE LENGTH && LOAD (2438.40mm)", "6.35", "RunPusherBoard:2438.4"},
-      {&workOrderPad, false, "96", "0.5", "USE LENGTH && LOAD (96.000\")", "0.500", "RunPusherBoard:96"},
-      {&mainPad, true, "3048", "12.7", "USE LENGTH && LOAD (3048.00mm)", "12.70", "RunPusherBoard:3048"},
-      {&mainPad, false, "120", "1", "USE LENGTH && LOAD (120.000\")", "1.000", "RunPusherBoard:120"},
+      {&workOrderPad, true, "2438.4", "6.35", "USE LENGTH && LOAD (2438.40mm)", "6.35",
+       "RunPusherBoard:2438.4"},
+      {&workOrderPad, false, "96", "0.5", "USE LENGTH && LOAD (96.000\")", "0.500",
+       "RunPusherBoard:96"},
+      {&mainPad, true, "3048", "12.7", "USE LENGTH && LOAD (3048.00mm)", "12.70",
+       "RunPusherBoard:3048"},
+      {&mainPad, false, "120", "1", "USE LENGTH && LOAD (120.000\")", "1.000",
+       "RunPusherBoard:120"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pad->objectName().toStdString() + (c.mm ? " mm" : " inch"));
