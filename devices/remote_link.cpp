@@ -4,6 +4,7 @@
 
 #include "config/messages.h"
 #include "config/services.h"
+#include "config/travel.h"
 #include "platform/host/host.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/vb/vb.h"
@@ -155,7 +156,18 @@ void RemoteLink::MoveTo(const std::string& x) {
   if (uf == 0) return;  // no display unit yet: no length means anything
   const double target =
       vb::Val(vb::Format((vb::CDbl(x) + calls_.offsets->ActiveOffset()) * uf, "####.####"));
-  calls_.drive->SendCommand(54, vb::Format(target, "######0"));
+  std::string counts = vb::Format(target, "######0");
+  // A target beyond the travel is refused here, as the main screen refuses one, rather than
+  // left to the drive; the station hears it as the drive's own out-of-range report would tell it.
+  const Settings& s = services_.settings;
+  if (!WithinTravel(vb::Val(counts), s.LowLimit(0), s.HiLimit(0),
+                    services_.units.DriveUnitsPerInch(0))) {
+    services_.WriteLog("Remote station: a move to \"" + x + "\" is beyond the travel.");
+    SendStatus(3);
+    services_.ShowRedMessage("Requested Position Exceeds the Maximum Travel.");
+    return;
+  }
+  calls_.drive->SendCommand(54, counts);
 }
 
 void RemoteLink::SetOutput(const std::string& value) {

@@ -67,14 +67,15 @@ std::vector<std::string> WorkOrderTextLines(const std::string& bytes) {
   std::vector<std::string> lines;
   std::string::size_type start = 0;
   while (start < bytes.size()) {
-    const auto cr = bytes.find('\r', start);
-    if (cr == std::string::npos) {
+    const auto end = bytes.find_first_of("\r\n", start);
+    if (end == std::string::npos) {
       lines.push_back(vb::FromCp1252(bytes.substr(start)));
       break;
     }
-    lines.push_back(vb::FromCp1252(bytes.substr(start, cr - start)));
-    start = cr + 1;
-    if (start < bytes.size() && bytes[start] == '\n') ++start;
+    lines.push_back(vb::FromCp1252(bytes.substr(start, end - start)));
+    start = end + 1;
+    // CR LF is one line end; LF CR is two.
+    if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
   }
   return lines;
 }
