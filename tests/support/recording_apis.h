@@ -524,6 +524,11 @@ class RecordingPusherRun : public PusherRunStandIn, public Noting {
     note("ShowActivatingLoader");
     TSST_FORWARD(PusherRunStandIn, ShowActivatingLoader());
   }
+  bool PusherBoardActive() override { return TSST_FORWARD(PusherRunStandIn, PusherBoardActive()); }
+  void ShowFinishBarAndStop() override {
+    note("ShowFinishBarAndStop");
+    TSST_FORWARD(PusherRunStandIn, ShowFinishBarAndStop());
+  }
   double AutoPusherTrim() override { return TSST_FORWARD(PusherRunStandIn, AutoPusherTrim()); }
   double AutoPusherLoadOffset() override {
     return TSST_FORWARD(PusherRunStandIn, AutoPusherLoadOffset());
