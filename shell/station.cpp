@@ -168,6 +168,8 @@ std::vector<ScreenEntry> DefaultScreenTable() {
   entry(screen::frmOptimize).run = Run::Optimize;
   entry(screen::frmAutoPusher).run = Run::AutoPusher;
   entry(screen::frmPusherBoardRun).run = Run::PusherRun;
+  entry(screen::frmParms).run = Run::CutListSettings;
+  entry(screen::frmPartGroupings).run = Run::PartGroupings;
 
   // Placeholders: the controls the station's tests use of them, and the run screens' lamps.
   for (const char* n : {screen::frmPresets1, screen::frmPresets2, screen::frmPresets3,
