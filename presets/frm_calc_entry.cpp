@@ -10,6 +10,7 @@
 
 #include "config/screen_names.h"
 #include "config/services.h"
+#include "platform/fs/paths.h"
 #include "platform/host/host.h"
 #include "platform/msgbox/file_dialog.h"
 #include "platform/msgbox/msgbox.h"
@@ -287,7 +288,7 @@ void frmCalcEntry::Command9_Click() {
   const std::optional<std::string> chosen =
       OpenFileDialog({"Pictures (*.bmp;*.ico;*.jpg)|*.bmp;*.ico;*.jpg", "Select a File to Open.", ""});
   if (!chosen || chosen->empty()) return;
-  const QImage image = ui::ReadPictureAt(*chosen, Image1->size());
+  const QImage image = ui::ReadPictureAt(fs::mapPathOrInvalid(*chosen).string(), Image1->size());
   if (image.isNull()) {
     // The preview and the path stay as they were, so Save keeps the picture shown.
     MsgBox("The file chosen cannot be shown as a picture.", MsgButtons::OK, std::nullopt, MsgIcon::Exclamation);
