@@ -29,7 +29,8 @@ std::string trim(const std::string& s) {
 using AptSettings = std::map<std::string, std::string>;
 
 // The text without its comments: "/* ... */", and from "//" or "#" to the end of the line
-// ("#clear" and "#include" are statements), none of them inside a quoted value.
+// ("#clear", "#include" and "#x-apt-configure-index" are statements), none of them inside a
+// quoted value.
 std::string withoutComments(const std::string& text) {
   std::string out;
   bool quoted = false;
@@ -45,7 +46,8 @@ std::string withoutComments(const std::string& text) {
     const bool lineComment =
         !quoted && ((c == '/' && i + 1 < text.size() && text[i + 1] == '/') ||
                     (c == '#' && text.compare(i, 6, "#clear") != 0 &&
-                     text.compare(i, 8, "#include") != 0));
+                     text.compare(i, 8, "#include") != 0 &&
+                     text.compare(i, 22, "#x-apt-configure-index") != 0));
     if (lineComment) {
       i = text.find('\n', i);
       if (i == std::string::npos) break;
@@ -58,17 +60,30 @@ std::string withoutComments(const std::string& text) {
   return out;
 }
 
-// One statement "Name value" (the value quoted or a word); "#clear Name" forgets Name and every
-// name below it. A bare value (an item of a list) names nothing.
+// The next word of a statement from pos: a quoted text without its quotes, or up to a blank.
+std::string nextWord(const std::string& s, size_t& pos) {
+  pos = s.find_first_not_of(" \t\r\n", pos);
+  if (pos == std::string::npos) return {};
+  if (s[pos] == '"') {
+    const auto end = s.find('"', pos + 1);
+    std::string word = s.substr(pos + 1, end == std::string::npos ? std::string::npos : end - pos - 1);
+    pos = end == std::string::npos ? s.size() : end + 1;
+    return word;
+  }
+  const auto end = s.find_first_of(" \t\r\n", pos);
+  std::string word = s.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+  pos = end == std::string::npos ? s.size() : end;
+  return word;
+}
+
+// One statement "Name value"; "#clear Name" forgets Name and every name below it. A lone word
+// (an item of a list) names nothing.
 void statement(const std::string& text, const std::vector<std::string>& scope,
                AptSettings& settings) {
-  const std::string s = trim(text);
-  if (s.empty() || s[0] == '"') return;
-  const auto gap = s.find_first_of(" \t\r\n\"");
-  const std::string tag = s.substr(0, gap);
-  std::string value = gap == std::string::npos ? std::string() : trim(s.substr(gap));
-  if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-    value = value.substr(1, value.size() - 2);
+  size_t pos = 0;
+  const std::string tag = nextWord(text, pos);
+  if (tag.empty() || text.find_first_not_of(" \t\r\n", pos) == std::string::npos) return;
+  const std::string value = nextWord(text, pos);
   if (lower(tag) == "#clear") {
     const std::string name = lower(value);
     std::erase_if(settings, [&](const auto& kv) {
@@ -76,7 +91,7 @@ void statement(const std::string& text, const std::vector<std::string>& scope,
     });
     return;
   }
-  if (tag[0] == '#') return;  // #include: apt's own parts never need it
+  if (tag[0] == '#') return;  // #include and the like: apt's own parts never need them
   std::string name;
   for (const auto& part : scope) name += part + "::";
   settings[lower(name + tag)] = value;
@@ -96,7 +111,8 @@ void readAptFile(const stdfs::path& file, AptSettings& settings) {
       continue;
     }
     if (c == '{') {
-      scope.push_back(trim(pending));
+      size_t pos = 0;
+      scope.push_back(nextWord(pending, pos));
       pending.clear();
     } else if (c == '}') {
       statement(pending, scope, settings);

@@ -53,40 +53,7 @@ void setProgramFolder(const stdfs::path& folder) { programOverride() = folder; }
 
 namespace {
 
-// The path with every link resolved (as far as it exists; the rest as written).
-stdfs::path real(const stdfs::path& p) {
-  std::error_code ec;
-  const auto c = stdfs::weakly_canonical(p, ec);
-  return ec ? p.lexically_normal() : c;
-}
-
-bool isInside(const stdfs::path& file, const stdfs::path& folder) {
-  const auto rel = real(file).lexically_relative(real(folder));
-  return !rel.empty() && *rel.begin() != "..";
-}
-
-// Where a mapped path may lead: inside TSST_HOME, or to a file delivered beside the program.
-// Links are followed, so a link under C: that points elsewhere leads nowhere; a name found
-// without regard to case must pass as well, as the readers open that one.
-bool reachable(const stdfs::path& p) {
-  auto allowed = [](const stdfs::path& q) {
-    return isInside(q, homeFolder()) || real(q).parent_path() == real(programFolder());
-  };
-  return allowed(p) && allowed(resolveNoCase(p));
-}
-
-std::optional<stdfs::path> mapText(const std::string& text);
-
-}  // namespace
-
-std::optional<stdfs::path> mapPath(const std::string& text) {
-  auto p = mapText(text);
-  if (p && !reachable(*p)) return std::nullopt;
-  return p;
-}
-
-namespace {
-
+// The Linux path a text names, before it is held to the places the station may reach.
 std::optional<stdfs::path> mapText(const std::string& text) {
   if (text.empty() || text.find('\0') != std::string::npos) return std::nullopt;
   std::string s = text;
@@ -123,7 +90,35 @@ std::optional<stdfs::path> mapText(const std::string& text) {
   return out;
 }
 
+// The path with every link resolved (as far as it exists; the rest as written).
+stdfs::path real(const stdfs::path& p) {
+  std::error_code ec;
+  const auto c = stdfs::weakly_canonical(p, ec);
+  return ec ? p.lexically_normal() : c;
+}
+
+bool isInside(const stdfs::path& file, const stdfs::path& folder) {
+  const auto rel = real(file).lexically_relative(real(folder));
+  return !rel.empty() && *rel.begin() != "..";
+}
+
+// Where a mapped path may lead: inside TSST_HOME, or to a file delivered beside the program.
+// Links are followed, so a link under C: that points elsewhere leads nowhere; a name found
+// without regard to case must pass as well, as the readers open that one.
+bool reachable(const stdfs::path& p) {
+  auto allowed = [](const stdfs::path& q) {
+    return isInside(q, homeFolder()) || real(q).parent_path() == real(programFolder());
+  };
+  return allowed(p) && allowed(resolveNoCase(p));
+}
+
 }  // namespace
+
+std::optional<stdfs::path> mapPath(const std::string& text) {
+  auto p = mapText(text);
+  if (p && !reachable(*p)) return std::nullopt;
+  return p;
+}
 
 stdfs::path mapPathOrInvalid(const std::string& text) {
   if (auto p = mapPath(text)) return *p;

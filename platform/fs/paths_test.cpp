@@ -12,7 +12,7 @@ namespace {
 TEST(Paths, WindowsPathsMapUnderDriveC) {
   auto home = homeFolder();
   struct Case {
-    const char* in;
+    std::string in;
     std::filesystem::path out;
   } cases[] = {
       {"C:\\Cutlists", home / "C" / "Cutlists"},
@@ -62,16 +62,16 @@ TEST(Paths, NothingOutsideTheHomeIsReached) {
     std::string text;
     bool reached;
   } cases[] = {
-      {"C:\Cutlists\inside.csv", true},
+      {"C:\\Cutlists\\inside.csv", true},
       {(lists / "inside.csv").string(), true},
-      {"C:\Near.csv", true},                  // a link that stays inside
-      {"C:\Cutlists\new.csv", true},         // not there yet: may be created
+      {"C:\\Near.csv", true},                  // a link that stays inside
+      {"C:\\Cutlists\\new.csv", true},         // not there yet: may be created
       {(program / "Blank.jpg").string(), true},  // delivered beside the program
       {(outside / "secret.txt").string(), false},
-      {"C:\Cutlists\Out.csv", false},
-      {"C:\Cutlists\OUT.CSV", false},  // the link found without regard to case
-      {"C:\Elsewhere\secret.txt", false},
-      {"C:\Elsewhere\new.txt", false},
+      {"C:\\Cutlists\\Out.csv", false},
+      {"C:\\Cutlists\\OUT.CSV", false},  // the link found without regard to case
+      {"C:\\Elsewhere\\secret.txt", false},
+      {"C:\\Elsewhere\\new.txt", false},
       {(home / "C" / ".." / ".." / outside.filename() / "secret.txt").string(), false},
       {(program / "sub" / "x").string(), false},
   };
@@ -81,8 +81,8 @@ TEST(Paths, NothingOutsideTheHomeIsReached) {
     if (c.reached) continue;
     EXPECT_FALSE(fileExists(c.text));
     EXPECT_FALSE(readFile(mapPathOrInvalid(c.text)));
-    EXPECT_FALSE(copyFile(c.text, "C:\copy.txt"));
-    EXPECT_FALSE(copyFile("C:\Cutlists\inside.csv", c.text));
+    EXPECT_FALSE(copyFile(c.text, "C:\\copy.txt"));
+    EXPECT_FALSE(copyFile("C:\\Cutlists\\inside.csv", c.text));
     EXPECT_FALSE(deleteFile(c.text));
   }
   EXPECT_FALSE(stdfs::exists(home / "C" / "copy.txt"));

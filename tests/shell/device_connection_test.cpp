@@ -479,6 +479,12 @@ TEST(StartUpNotices, UpdatesAreOnWhileDebiansUnattendedUpgradesRun) {
          "// APT::Periodic::Unattended-Upgrade \"0\";\n/* APT::Periodic::Enable \"0\"; */\n"
          "apt { periodic { unattended-upgrade \"always\"; # every run\n }; };\n"}},
        "0"},
+      {"a quoted name beside a list of origins",
+       {{kStatus, kInstalled},
+        {"etc/apt/apt.conf.d/50unattended-upgrades",
+         "Unattended-Upgrade::Origins-Pattern {\n  \"origin=Debian,codename=${distro_codename}\";\n};\n"},
+        {kAutoUpgrades, "\"APT::Periodic::Unattended-Upgrade\" \"7d\";"}},
+       "0"},
       {"the daily job switched off",
        {{kStatus, kInstalled}, {kAutoUpgrades, kTurnedOn},
         {"etc/apt/apt.conf.d/10periodic", "APT::Periodic::Enable \"0\";"}},
