@@ -32,7 +32,6 @@ constexpr uint32_t kYellow = 0x00FFFF;       // RGB 255, 255, 0 as a VB colour
 constexpr uint32_t kDarkYellow = 0x00C0C0;   // RGB 192, 192, 0
 constexpr uint32_t kLightYellow = 0x80FFFF;  // RGB 255, 255, 128
 constexpr double kKeyHeight = 585;
-constexpr double kPitch = 720;
 constexpr double kRowTop[] = {3450, 4170, 4890, 5610, 6330};
 constexpr double kSideLeft = 10350;
 constexpr double kBackspaceWidth = 1095;
