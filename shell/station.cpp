@@ -51,10 +51,12 @@ template <class T>
 ScreenFactory placeholder(const char* name, T* Placeholders::*member, QStringList controls) {
   return [name, member, controls](Station& s) -> ui::Screen* {
     T* p;
-    if constexpr (std::is_constructible_v<T, Station&, const QStringList&>)
+    if constexpr (std::is_constructible_v<T, Station&, const QStringList&>) {
+      (void)name;  // such a placeholder knows its own name
       p = new T(s, controls);
-    else
+    } else {
       p = new T(s, name, controls);
+    }
     s.placeholders().*member = p;
     return p;
   };

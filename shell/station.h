@@ -72,6 +72,9 @@ struct StationHooks {
   std::function<void()> loadPresets;           // LoadPresets into the station's tables
   std::function<int()> countJoysticks;         // CountJoysticks(True): pendants that answer
   std::function<void()> connectDevices;        // device connection that ends a non-demo start-up
+  // AutoUpdatesDisabled of the machine, read at each display of the home screen (empty: this
+  // machine's apt settings).
+  std::function<std::string()> autoUpdatesDisabled;
   // Ends the program at once (after the frame has closed, or when the settings refuse).
   std::function<void()> endProgram;
 };

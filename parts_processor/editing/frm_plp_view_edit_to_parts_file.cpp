@@ -347,7 +347,8 @@ void frmPLPViewEditTOPartsFile::DisplayPartsCriteria() {
       {5, !s.PocketHolesEnabled()}, {6, !s.SpaceBallsEnabled()},
       {7, !s.PanelsAllowed()},      {8, !s.PanelsAllowed()},
       {11, !s.ScribesEnabled()}};
-  for (const auto& [col, hide] : hidden) quietly([&] { fgPartsCriteria->setColHidden(col, hide); });
+  for (const auto& [col, hide] : hidden)
+    quietly([&, col = col, hide = hide] { fgPartsCriteria->setColHidden(col, hide); });
   quietly([&] { fgPartsCriteria->AutoSize(1, fgPartsCriteria->Cols() - 1); });
 }
 

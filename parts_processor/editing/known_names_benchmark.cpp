@@ -14,6 +14,7 @@
 #include "parts_processor/editing/entry_panel.h"
 #include "parts_processor/editing/known_names.h"
 #include "platform/db/database.h"
+#include "platform/fs/paths.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ const std::string& plpDef() {
   static std::string path = [] {
     char tmpl[] = "/tmp/tsst-plpdef-bench-XXXXXX";
     const stdfs::path dir = mkdtemp(tmpl);
+    tsst::fs::setHomeFolder(dir);  // the station opens nothing outside its home
     const stdfs::path file = dir / "PLPDef.mdb";
     stdfs::copy_file(stdfs::path(TSST_PROGRAM_DIR) / "PLPDefDefault.mdb", file);
     auto c = tsst::db::Connection::open(file.string(), tsst::db::Origin::Own);

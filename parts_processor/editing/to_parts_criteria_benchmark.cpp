@@ -12,6 +12,7 @@
 
 #include "parts_processor/editing/to_parts_criteria.h"
 #include "platform/db/database.h"
+#include "platform/fs/paths.h"
 #include "platform/msgbox/msgbox.h"
 
 namespace {
@@ -31,6 +32,7 @@ const Files& files() {
     char tmpl[] = "/tmp/tsst-criteria-bench-XXXXXX";
     Files f;
     f.dir = mkdtemp(tmpl);
+    tsst::fs::setHomeFolder(f.dir);  // the station opens nothing outside its home
     f.plpDef = f.dir / "PLPDef.mdb";
     f.parts = f.dir / "List.tdb";
     f.work = f.dir / "Work.tdb";

@@ -43,8 +43,8 @@ frmPLPProcesses::frmPLPProcesses(ui::MdiFrame& frame, Calls calls)
     QLineEdit *description, *fileId, *path;
     QPushButton *select, *action;
   };
-  auto frameOf = [this](QGroupBox* f, const char* fileIdLabel, const char* pathLabel,
-                        const char* names[5], const char* action) {
+  auto frameOf = [](QGroupBox* f, const char* fileIdLabel, const char* pathLabel,
+                    const char* names[5], const char* action) {
     Boxes b;
     ui::addLabel(f, QString(names[0]) + "Label", "Description", {240, 360, kBoxWidth, 300});
     b.description = ui::addTextBox(f, names[0], "", {240, 660, kBoxWidth, 405});

@@ -15,6 +15,7 @@
 #include "parts_processor/core/processor_settings.h"
 #include "parts_processor/core/processor_tools.h"
 #include "platform/db/database.h"
+#include "platform/fs/paths.h"
 #include "platform/msgbox/file_dialog.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/ui/frame.h"
@@ -316,7 +317,7 @@ bool frmPLPPartsListMapping::ParseTheCommaDelimitedPartsFile(const std::string& 
   try {
     const long skip = static_cast<long>(cmboSkipXLines->currentText().trimmed().toLong());
     const std::string d = CurrentDelimiterSelected();
-    std::ifstream in(fileName, std::ios::binary);
+    std::ifstream in(fs::mapPathOrInvalid(fileName), std::ios::binary);
     if (!in) throw vb::Error(53, "File not found", kSource);
     std::ostringstream text;
     text << in.rdbuf();
