@@ -174,7 +174,8 @@ StationOptions ProductionOptions(StationHooks hooks) {
       auto* log = s.screens().get<parts_processor::frmPLPErrorLog>(screen::frmPLPErrorLog);
       log->ClearLog();
       std::string report;
-      const bool errors = parts_processor::StoredMappingHasErrors(built->processor->PLPDefPath(), report);
+      const bool errors = parts_processor::StoredMappingHasErrors(built->processor->PLPDefPath(), report,
+                                                                 s.notices());
       log->AddInfo(QString::fromStdString(report), true);
       return errors;
     };
@@ -214,7 +215,7 @@ StationOptions ProductionOptions(StationHooks hooks) {
     calls.openDefaultMappings = [&s] {
       s.screens().get<ui::Screen>(screen::frmPLPLoadDefaultMapping)->Display();
     };
-    return new parts_processor::frmPLPPartsListMapping(s.parentForm(), std::move(calls));
+    return new parts_processor::frmPLPPartsListMapping(s.parentForm(), std::move(calls), s.notices());
   };
   options.screens[screen::frmPLPLoadDefaultMapping] = [built](Station& s) -> ui::Screen* {
     auto mapping = [&s] {
@@ -233,7 +234,8 @@ StationOptions ProductionOptions(StationHooks hooks) {
         parts_processor::frmPLPManualPartsEntry::Calls{
             [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Show(); },
             [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Hide(); },
-            [&apis] { return apis.cutListRun->GetCurrentFilename(); }});
+            [&apis] { return apis.cutListRun->GetCurrentFilename(); }},
+        s.notices());
   };
   // The view/edit screen of an existing parts-list database and its add-parts dialog.
   options.screens[screen::frmPLPViewEditTOPartsFile] = [built, &apis](Station& s) -> ui::Screen* {
@@ -242,7 +244,8 @@ StationOptions ProductionOptions(StationHooks hooks) {
         parts_processor::frmPLPViewEditTOPartsFile::Calls{
             [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Show(); },
             [&s] { s.screens().get<ui::Screen>(screen::frmPLPAddParts)->Display(); },
-            [&apis] { return apis.cutListRun->GetCurrentFilename(); }});
+            [&apis] { return apis.cutListRun->GetCurrentFilename(); }},
+        s.notices());
   };
   options.screens[screen::frmPLPAddParts] = [built](Station& s) -> ui::Screen* {
     return new parts_processor::frmPLPAddParts(
@@ -251,7 +254,8 @@ StationOptions ProductionOptions(StationHooks hooks) {
             [&s]() -> parts_processor::frmPLPViewEditTOPartsFile& {
               return *s.screens().get<parts_processor::frmPLPViewEditTOPartsFile>(
                   screen::frmPLPViewEditTOPartsFile);
-            }});
+            }},
+        s.notices());
   };
   // The printout of the column mapping, on the desktop's default printer.
   options.screens[screen::frmPLPPrintMapping] = [built, &apis](Station& s) -> ui::Screen* {
@@ -261,7 +265,8 @@ StationOptions ProductionOptions(StationHooks hooks) {
         s.parentForm(), *paper,
         parts_processor::frmPLPPrintMapping::Calls{
             [built] { return built->processor->PLPDefPath(); },
-            [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Show(); }});
+            [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Show(); }},
+        s.notices());
   };
   // The processor's configuration, its output processes and their folder picker.
   options.screens[screen::frmPLPSetup] = [built](Station& s) -> ui::Screen* {
@@ -269,7 +274,8 @@ StationOptions ProductionOptions(StationHooks hooks) {
         s.parentForm(), built->processor->settings(),
         parts_processor::frmPLPSetup::Calls{
             [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Show(); },
-            [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Hide(); }});
+            [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Hide(); }},
+        s.notices());
   };
   options.screens[screen::frmPLPProcesses] = [built](Station& s) -> ui::Screen* {
     return new parts_processor::frmPLPProcesses(
@@ -281,7 +287,8 @@ StationOptions ProductionOptions(StationHooks hooks) {
               s.screens()
                   .get<parts_processor::frmPLPYieldReportPath>(screen::frmPLPYieldReportPath)
                   ->Display(target);
-            }});
+            }},
+        s.notices());
   };
   options.screens[screen::frmPLPYieldReportPath] = [built](Station& s) -> ui::Screen* {
     return new parts_processor::frmPLPYieldReportPath(
@@ -321,10 +328,11 @@ StationOptions ProductionOptions(StationHooks hooks) {
     auto log = [&s] { return s.screens().get<parts_processor::frmPLPErrorLog>(screen::frmPLPErrorLog); };
     parts_processor::frmPLPProcessPartsFile::Calls calls;
     calls.showMenu = [&s] { s.screens().get<ui::Screen>(screen::frmPLPMain)->Show(); };
-    calls.mappingHasErrors = [log, built] {
+    calls.mappingHasErrors = [log, built, &s] {
       log()->ClearLog();
       std::string report;
-      const bool errors = parts_processor::StoredMappingHasErrors(built->processor->PLPDefPath(), report);
+      const bool errors = parts_processor::StoredMappingHasErrors(built->processor->PLPDefPath(), report,
+                                                                 s.notices());
       log()->AddInfo(QString::fromStdString(report), true);
       return errors;
     };
@@ -337,7 +345,8 @@ StationOptions ProductionOptions(StationHooks hooks) {
     calls.createProcessFiles = [built](std::shared_ptr<db::Connection> plpDef, const std::string& name) {
       return built->createProcessFiles && built->createProcessFiles(std::move(plpDef), name);
     };
-    return new parts_processor::frmPLPProcessPartsFile(s.parentForm(), *built->processor, std::move(calls));
+    return new parts_processor::frmPLPProcessPartsFile(s.parentForm(), *built->processor, std::move(calls),
+                                                       s.notices());
   };
   options.screens[screen::frmPLPImportFilesPath] = [](Station& s) -> ui::Screen* {
     return new parts_processor::frmPLPImportFilesPath(
@@ -695,7 +704,7 @@ StationOptions ProductionOptions(StationHooks hooks) {
       if (auto* parms = s.screens().get<cutlist::frmParms>(screen::frmParms)) parms->cmdDone_Click();
     };
     auto processor = std::make_shared<parts_processor::PartsProcessor>(s.services().folders, apis.cutListRun,
-                                                           std::move(processorHooks));
+                                                           s.notices(), std::move(processorHooks));
     apis.subsystems.push_back(processor);
     apis.processor.wire(*processor);
     built->processor = processor.get();

@@ -14,6 +14,7 @@
 #include "parts_processor/editing/entry_panel.h"
 #include "parts_processor/editing/known_names.h"
 #include "platform/db/database.h"
+#include "tests/support/scripted_notices.h"
 
 namespace {
 
@@ -49,9 +50,10 @@ const std::string& plpDef() {
 
 void BM_ManualScreenCombos(benchmark::State& state) {
   const std::string path = plpDef();
-  tsst::parts_processor::ProcessorSettings settings([&] { return path; });
+  tsst::test::ScriptedNotices notices;
+  tsst::parts_processor::ProcessorSettings settings([&] { return path; }, notices);
   tsst::parts_processor::PartEntryPanel panel(tsst::parts_processor::EntryVariant::ManualScreen, settings);
-  tsst::parts_processor::KnownNames names([&] { return path; });
+  tsst::parts_processor::KnownNames names([&] { return path; }, notices);
   for (auto _ : state) {
     names.Connect();
     names.OpenPartsCriteria();
