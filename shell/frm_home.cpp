@@ -156,6 +156,10 @@ void frmHome::EnableDevice(HomeDevice device, bool enabled) {
 
 QString frmHome::DeviceCaption(HomeDevice device) const { return ui::caption(deviceButton(device)); }
 
+void frmHome::AppendDeviceCaption(HomeDevice device, const QString& text) {
+  SetDevice(device, DeviceCaption(device) + text);
+}
+
 void frmHome::ShowTalArrayButton() { cmdTalArray->show(); }
 
 void frmHome::ShowNoAir() { lblAirPressure->show(); }

@@ -176,5 +176,100 @@ TEST_F(ImportTest, NoDataAndNamesOfFiles) {
   EXPECT_EQ(import->LastFileOpenedName(), "one");
 }
 
+TEST_F(ImportTest, AWholeNumberBeyondItsColumnRejectsOnlyItsLine) {
+  map({{"QUANTITY", 1}, {"PART", 2}, {"LENGTH", 3}});
+  write("big.csv", "2,Shelf,10\r\n99999999999,Door,12\r\n-2,Back,5\r\n3,Side,7\r\n");
+  EXPECT_FALSE(run("big.csv"));
+  EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Error: 6, Overflow, TSST"}));
+  EXPECT_EQ(displayed, 1);
+  EXPECT_EQ(log,
+            "\r\n\r\nThe following errors were found in row 2 of the parts file, the data in this "
+            "row was ignored.\r\n\r\nThe row contains: 99999999999,Door,12\r\n\r\n"
+            "The data in column  1 for QUANTITY is too large for a whole number. "
+            "\r\n\r\nThe following errors were found in row 3 of the parts file, the data in this "
+            "row was ignored.\r\n\r\nThe row contains: -2,Back,5\r\n\r\n"
+            "The data in column  1 for QUANTITY must be >=0. ");
+  EXPECT_EQ(db->scalar("SELECT group_concat(PART || ':' || QUANTITY, ',') FROM "
+                       "tblPartsFileProcessTemplate").toText(),
+            "Shelf:2,Side:3");
+
+  // A working table whose quantity is a 16-bit column, and a mapping that calls its type
+  // INTEGER: what does not fit is refused the same way, line by line.
+  db->execute("DROP TABLE tblPartsFileProcessTemplate");
+  db->execute("CREATE TABLE tblPartsFileProcessTemplate (ProcessRowID INTEGER PRIMARY KEY "
+              "AUTOINCREMENT, SEQ_NUM INTEGER, QUANTITY SMALLINT, PART TEXT, LENGTH REAL, "
+              "FILENAME TEXT)");
+  for (const char* type : {"LONG", "INTEGER"}) {
+    SCOPED_TRACE(type);
+    db->execute("UPDATE tblPartsFileMapping SET DataType = ? WHERE MainName = 'QUANTITY'", {type});
+    import->LoadMapping();
+    import->DeleteAllPartsFromTemplateFile();
+    write("small.csv", "32767,Shelf,10\r\n32768,Door,12\r\n99999999999,Top,1\r\n4,Side,7\r\n");
+    const size_t before = boxes.texts().size();
+    EXPECT_FALSE(run("small.csv"));
+    EXPECT_EQ(boxes.texts().size(), before + 2);
+    EXPECT_NE(log.find("row 2 of the parts file"), std::string::npos);
+    EXPECT_NE(log.find("row 3 of the parts file"), std::string::npos);
+    EXPECT_EQ(db->scalar("SELECT group_concat(PART || ':' || QUANTITY, ',') FROM "
+                         "tblPartsFileProcessTemplate").toText(),
+              "Shelf:32767,Side:4");
+  }
+}
+
+TEST_F(ImportTest, ATextWhereTheColumnWantsANumberEndsTheImport) {
+  // A mapping edited by hand: the length's or the quantity's type is not a number's.
+  for (const char* column : {"LENGTH", "QUANTITY"}) {
+    SCOPED_TRACE(column);
+    db->execute("UPDATE tblPartsFileMapping SET DataType = 'DOUBLE' WHERE MainName = 'LENGTH'");
+    db->execute("UPDATE tblPartsFileMapping SET DataType = 'LONG' WHERE MainName = 'QUANTITY'");
+    db->execute("UPDATE tblPartsFileMapping SET DataType = 'TEXT' WHERE MainName = ?", {column});
+    map({{"QUANTITY", 1}, {"PART", 2}, {"LENGTH", 3}});
+    import->DeleteAllPartsFromTemplateFile();
+    write("t.csv", "2,Shelf,10\r\n1,Door,x\r\nx,Door,12\r\n3,Side,7\r\n");
+    const size_t before = boxes.texts().size();
+    EXPECT_FALSE(run("t.csv"));
+    ASSERT_EQ(boxes.texts().size(), before + 1);
+    EXPECT_EQ(boxes.texts().back(), "Error: 13, Type mismatch, TSST");
+    EXPECT_EQ(displayed, 0);
+    // Ended at once: the lines before stay, none after.
+    EXPECT_EQ(db->scalar("SELECT group_concat(PART || ':' || QUANTITY || ':' || LENGTH, ',') FROM "
+                         "tblPartsFileProcessTemplate").toText(),
+              "Shelf:2:10.0");
+  }
+}
+
+TEST_F(ImportTest, NumbersWithAnExponentAndWholeNumbersRoundedHalfToEven) {
+  map({{"QUANTITY", 1}, {"PART", 2}, {"LENGTH", 3}, {"SEQ_NUM", 4}, {"UF_1", 5}});
+  write("n.csv", "2.5,A,1e1,1E1,2.5\r\n3.5,B,2.5E-1,+2e0,x\r\n1e1,C,12,0.5,y\r\n");
+  ASSERT_TRUE(run("n.csv"));
+  EXPECT_EQ(db->scalar("SELECT group_concat(QUANTITY || '/' || typeof(QUANTITY) || ':' || LENGTH || "
+                       "':' || SEQ_NUM || '/' || typeof(SEQ_NUM) || ':' || UF_1, ',') FROM "
+                       "tblPartsFileProcessTemplate").toText(),
+            "2/integer:10.0:10/integer:2.5,4/integer:0.25:2/integer:x,"
+            "10/integer:12.0:0/integer:y");
+}
+
+TEST_F(ImportTest, TextInTheWindowsCodePageOrUtf8IsStoredAsTheOperatorReadsIt) {
+  db->execute("INSERT INTO tblPartsCriteria (Part) VALUES ('Shelf')");
+  map({{"PART", 1}, {"MATERIAL", 2}, {"LENGTH", 3}});
+  // A byte-order mark and UTF-8, then lines from a program that writes the Windows code page.
+  write("w.csv",
+        "\xEF\xBB\xBFShelf,M\xC3\xBCller,10\r\n"
+        "B\xFCro,Caf\xE9 \x80,5\r\n"
+        "Stra\xDF""e,Oak,0\r\n");
+  EXPECT_FALSE(run("w.csv", 0, 0, 1));
+  ASSERT_EQ(boxes.shown().size(), 1u);  // Shelf is known: only the new name is asked about
+  EXPECT_EQ(boxes.shown()[0].text,
+            "The Part name: 'B\xC3\xBCro' is a new Part Name. Would you like this Part output to "
+            "the Tala Stop?");
+  EXPECT_EQ(db->scalar("SELECT group_concat(PART || ':' || MATERIAL, ',') FROM "
+                       "tblPartsFileProcessTemplate").toText(),
+            "Shelf:M\xC3\xBCller,B\xC3\xBCro:Caf\xC3\xA9 \xE2\x82\xAC");
+  EXPECT_EQ(count("SELECT COUNT(*) FROM tblMaterials WHERE Material IN ('M\xC3\xBCller', "
+                  "'Caf\xC3\xA9 \xE2\x82\xAC')"),
+            2);
+  EXPECT_NE(log.find("The row contains: Stra\xC3\x9F""e,Oak,0\r\n"), std::string::npos) << log;
+}
+
 }  // namespace
 }  // namespace tsst::parts_processor

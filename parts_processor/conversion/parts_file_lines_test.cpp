@@ -67,6 +67,10 @@ TEST(PartsFileLinesTest, LinesKept) {
             (std::vector<std::string>{"head,er", "OBrien,12", "last,1"}));
   // The comma is removed for the length test only, whatever the delimiter.
   EXPECT_EQ(RetainedPartsLines("a;b\r\n;5;\r\n"), (std::vector<std::string>{"a;b", ";5;"}));
+  // A byte-order mark goes; a line that is not UTF-8 is read in the Windows code page; one
+  // character is one however many bytes it takes.
+  EXPECT_EQ(RetainedPartsLines("\xEF\xBB\xBF" "a,1\r\nM\xFCller,2\r\n\xC3\xBC,\r\n\xFC\r\nK\xC3\xB6ln,3"),
+            (std::vector<std::string>{"a,1", "M\xC3\xBCller,2", "K\xC3\xB6ln,3"}));
 }
 
 TEST(PartsFileLinesTest, FileNames) {

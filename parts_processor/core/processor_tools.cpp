@@ -54,20 +54,28 @@ std::optional<double> EntryNumber(const std::string& text) {
   size_t i = 0;
   bool negative = false;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+  const char* first = t.data() + i;
   size_t digits = 0, points = 0;
-  for (size_t k = i; k < t.size(); ++k) {
-    if (t[k] >= '0' && t[k] <= '9')
+  for (; i < t.size() && t[i] != 'e' && t[i] != 'E'; ++i) {
+    if (t[i] >= '0' && t[i] <= '9')
       ++digits;
-    else if (t[k] == '.')
+    else if (t[i] == '.')
       ++points;
     else
       return std::nullopt;
   }
   if (digits == 0 || points > 1) return std::nullopt;
+  if (i < t.size()) {
+    // The exponent: a sign of its own and at least one digit.
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    if (i == t.size()) return std::nullopt;
+    for (; i < t.size(); ++i)
+      if (t[i] < '0' || t[i] > '9') return std::nullopt;
+  }
   double v = 0;
-  const char* first = t.data() + i;
   const char* last = t.data() + t.size();
-  auto [end, ec] = std::from_chars(first, last, v, std::chars_format::fixed);
+  auto [end, ec] = std::from_chars(first, last, v, std::chars_format::general);
   if (ec != std::errc() || end != last || !std::isfinite(v)) return std::nullopt;
   return negative ? -v : v;
 }

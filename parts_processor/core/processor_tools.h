@@ -53,8 +53,9 @@ bool TrapStep(OperatorNotices& notices, const char* source, F&& step) {
 std::string TrimBlanks(const std::string& text);
 
 // The one number test of every processor entry and setting: blanks around allowed, an optional
-// sign, digits with at most one "." as the decimal point (in every locale), at least one digit.
-// No grouping, exponent, hexadecimal or currency. nullopt when the text is not such a number.
+// sign, digits with at most one "." as the decimal point (in every locale), at least one digit,
+// and an optional exponent ("1e3", "2.5E-2"). No grouping, hexadecimal or currency. nullopt when
+// the text is not such a number or lies beyond the range of a double.
 std::optional<double> EntryNumber(const std::string& text);
 
 // Entry checks. value is written once the text is a number, even when the bound refuses it;

@@ -25,7 +25,10 @@ TEST(ProcessorTools, TheOneNumberTest) {
                         Case{"7.", 7.0}, Case{"\t0\t", 0.0}, Case{"", std::nullopt},
                         Case{"   ", std::nullopt}, Case{"-", std::nullopt}, Case{".", std::nullopt},
                         Case{"1,5", std::nullopt}, Case{"1.2.3", std::nullopt},
-                        Case{"1e3", std::nullopt}, Case{"&H10", std::nullopt},
+                        Case{"1e3", 1000.0}, Case{" -2.5E-2 ", -0.025}, Case{"+1.e+1", 10.0},
+                        Case{"1e", std::nullopt}, Case{"1e+", std::nullopt},
+                        Case{"e3", std::nullopt}, Case{"1e3.5", std::nullopt},
+                        Case{"1e400", std::nullopt}, Case{"&H10", std::nullopt},
                         Case{"12abc", std::nullopt}, Case{"1 2", std::nullopt},
                         Case{"--1", std::nullopt}, Case{"inf", std::nullopt}}) {
     EXPECT_EQ(EntryNumber(c.text), c.number) << '"' << c.text << '"';

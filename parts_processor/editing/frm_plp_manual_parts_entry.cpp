@@ -111,8 +111,9 @@ frmPLPManualPartsEntry::frmPLPManualPartsEntry(ui::MdiFrame& frame, PartsProcess
       cancel = true;
       return;
     }
-    // The exact text, so that a refused edit puts back what the cell held.
-    if (col == 3) labelBeforeEdit_ = fgUserLabels->TextMatrix(row, 3).toStdString();
+    // Kept as every label is kept, trimmed and in capitals: a refused edit of a label stored in
+    // small letters puts back its capitalised form, which the next SAVE CHANGES writes.
+    if (col == 3) labelBeforeEdit_ = NormalLabel(fgUserLabels->TextMatrix(row, 3).toStdString());
   };
   fgUserLabels->AfterEdit = [this](int row, int col) {
     if (col == 3) {
