@@ -283,11 +283,12 @@ class Station : public ShellApi {
   PusherModeState pusherMode_;
   std::shared_ptr<joystick::JoystickService> joysticks_;
   std::unique_ptr<ParentForm> frame_;
+  // Built right after the frame, so every link is handed it; it outlives them.
+  std::unique_ptr<Notices> notices_;
   std::unique_ptr<DriveLink> drive_;
   std::unique_ptr<DriveCommands> commands_;
   std::unique_ptr<PlcLink> plc_;
   BinLightLink binLight1_{1}, binLight2_{2};
-  std::unique_ptr<Notices> notices_;
   std::unique_ptr<RemoteLink> remote_;
   std::unique_ptr<InkJetLink> inkJet_;
   std::unique_ptr<DefectBoardLink> defectBoard_;

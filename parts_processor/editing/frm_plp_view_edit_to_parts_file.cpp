@@ -51,12 +51,13 @@ bool frmPLPViewEditTOPartsFile::trap(F&& step) {
 }
 
 frmPLPViewEditTOPartsFile::frmPLPViewEditTOPartsFile(ui::MdiFrame& frame, PartsProcessor& processor,
-                                                     Calls calls)
+                                                     Calls calls, OperatorNotices& notices)
     : ui::Screen(frame, screen::frmPLPViewEditTOPartsFile, {0, 0, kClientWidth, kClientHeight},
                  Kind::TopLevel),
       processor_(processor),
       calls_(std::move(calls)),
-      names_([&processor] { return processor.PLPDefPath(); }) {
+      notices_(notices),
+      names_([&processor] { return processor.PLPDefPath(); }, notices) {
   setCaptionText("View/Edit a TalaStop Parts File");
   ui::setFont(this, kProcessorFont, 10.5);
   ui::setBackColor(this, kScreenColour);
@@ -393,7 +394,7 @@ void frmPLPViewEditTOPartsFile::cmdApplyCriteria_Click() {
     switches.panelsAllowed = s.PanelsAllowed();
     std::array<std::string, 2> texts = {txtExtraSpaceBalls[0]->text().toStdString(),
                                         txtExtraSpaceBalls[1]->text().toStdString()};
-    const TOPartsCriteria rules(names_.SettingsConnection(), switches);
+    const TOPartsCriteria rules(names_.SettingsConnection(), switches, notices_);
     if (rules.ApplyPartsCriteria(file_.PartsConnection(), texts) == TOPartsCriteria::Result::Applied &&
         switches.spaceBallsEnabled)
       for (int i = 0; i < 2; ++i) txtExtraSpaceBalls[i]->setText(QString::fromStdString(texts[i]));

@@ -15,6 +15,7 @@
 #include "parts_processor/editing/known_names.h"
 #include "platform/db/database.h"
 #include "platform/fs/paths.h"
+#include "tests/support/scripted_notices.h"
 
 namespace {
 
@@ -51,9 +52,10 @@ const std::string& plpDef() {
 
 void BM_ManualScreenCombos(benchmark::State& state) {
   const std::string path = plpDef();
-  tsst::parts_processor::ProcessorSettings settings([&] { return path; });
+  tsst::test::ScriptedNotices notices;
+  tsst::parts_processor::ProcessorSettings settings([&] { return path; }, notices);
   tsst::parts_processor::PartEntryPanel panel(tsst::parts_processor::EntryVariant::ManualScreen, settings);
-  tsst::parts_processor::KnownNames names([&] { return path; });
+  tsst::parts_processor::KnownNames names([&] { return path; }, notices);
   for (auto _ : state) {
     names.Connect();
     names.OpenPartsCriteria();

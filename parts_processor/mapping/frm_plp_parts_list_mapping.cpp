@@ -56,9 +56,11 @@ void ShowParsedFile(ui::Grid& g, const ParsedPartsFile& parsed) {
   g.setUpdatesEnabled(true);
 }
 
-frmPLPPartsListMapping::frmPLPPartsListMapping(ui::MdiFrame& frame, Calls calls)
+frmPLPPartsListMapping::frmPLPPartsListMapping(ui::MdiFrame& frame, Calls calls,
+                                               OperatorNotices& notices)
     : ui::Screen(frame, "frmPLPPartsListMapping", {0, 0, 17000, 10800}, Kind::TopLevel),
-      calls_(std::move(calls)) {
+      calls_(std::move(calls)),
+      notices_(notices) {
   setCaptionText("Define Your Comma Delimited Parts File");
   ui::setFont(this, kProcessorFont, 12);
   auto label = [&](const char* name, const char* text, ui::TwRect r) {
@@ -295,7 +297,7 @@ void frmPLPPartsListMapping::cmdOpenFile_Click() {
     const auto chosen = OpenFileDialog(
         {PartsFileDialogFilter(vb::Trim(s(txtFileExtension->text()))), "Open Delimited Parts File", "C:\\Cutlists"});
     if (!chosen) return;
-    if (IsProcessorDatabase(calls_.dataFolder(), calls_.prefix(), *chosen)) {
+    if (IsProcessorDatabase(calls_.dataFolder(), calls_.prefix(), *chosen, notices_)) {
       MsgBox(kProcessorDatabaseRefusal);
       return;
     }
