@@ -154,7 +154,9 @@ void frmParms::cmdScannerTest_Click() { calls_.shell->DisplayScreen(screen::frmS
 
 void frmParms::cmdTalArray_Click() { calls_.binLights->TalArrayDisplay(); }
 
-void frmParms::cmdDone_Click() {
+void frmParms::cmdDone_Click() { SaveAndShowRunScreen(); }
+
+void frmParms::SaveAndShowRunScreen() {
   const MaxIterCheck check = CheckMaxIterations(txtMaxIter->text().toStdString());
   if (!check.refused.empty()) {
     notices_.QueueMessage(check.refused);

@@ -49,6 +49,11 @@ class frmParms : public ui::Screen {
   void cmdCutlistConfigure_Click();
   void cmdGroupingCriteria_Click();
   void cmdDone_Click();
+  // What DONE does, also when the parts-list processor hands a saved list to the run screen:
+  // the maximum iterations checked (the screen stays when they are refused), the settings
+  // saved, the screen hidden, and the run screen shown with its refreshed layout, an empty move
+  // queue, no selection and the red button.
+  void SaveAndShowRunScreen();
   void cmdDoubleMiterNotchSettings_Click();
   void cmdSecondaryOperations_Click();
   void cmdLabels_Click();

@@ -71,6 +71,12 @@ void frmProfileDiagram::setPicture(const QPixmap& picture) {
   imgProfileDiagram->setPixmap(picture);
 }
 
+void frmProfileDiagram::ShowPicture(const QPixmap& picture, const QString& title) {
+  setPicture(picture);
+  ui::setCaption(Label1, title);
+  Display();
+}
+
 void frmProfileDiagram::Display() {
   Show();
   setWindowStateVb(0);

@@ -40,6 +40,8 @@ class frmProfileDiagram : public ui::Screen {
 
   // The picture to show (stretched to its box); an empty one leaves an empty box.
   void setPicture(const QPixmap& picture);
+  // Puts the picture in under its title and displays the screen.
+  void ShowPicture(const QPixmap& picture, const QString& title);
   void Display() override;
   // What any click does.
   void Close();

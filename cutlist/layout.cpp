@@ -13,6 +13,11 @@ bool boolOrFalse(const db::Value& v) { return !v.isNull() && v.toBool(); }
 
 }  // namespace
 
+Layout& LayoutColumnNames::loaded() {
+  if (!layout_.IsLoaded()) layout_.LoadLayoutTable(folders_.LayoutDbPath());
+  return layout_;
+}
+
 db::Recordset& Layout::copy() {
   if (!copy_) throw vb::Error(91, "The layout table has not been loaded.", kSource);
   return *copy_;

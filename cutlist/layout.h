@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "config/data_folders.h"
 #include "platform/db/database.h"
 
 namespace tsst::cutlist {
@@ -91,6 +92,24 @@ class Layout {
   long secondaryOpGridCol_ = 0;
   std::vector<SortItem> sortItems_;
   std::string distinctSortSQL_;
+};
+
+// The layout's column names for those that keep no layout of their own (the label settings, the
+// bin lights): Layout.mdb in the data folder is read at the first lookup and that copy answers
+// from then on. A load that fails passes its error on and is tried again at the next lookup.
+class LayoutColumnNames {
+ public:
+  explicit LayoutColumnNames(const DataFolders& folders) : folders_(folders) {}
+  // The DBName of the row with this IDNum ("" when none).
+  std::string ByIDNum(long idNum) { return loaded().GetDBNameByIDNum(idNum); }
+  // The DBName of the row shown in this grid column ("" when none).
+  std::string ByGridCol(long gridCol) { return loaded().GetDBNameByGridCol(gridCol); }
+
+ private:
+  Layout& loaded();
+
+  const DataFolders& folders_;
+  Layout layout_;
 };
 
 // Adds the ORIG_QTY row to the layout database when it is missing (GridCol 29, type Long,

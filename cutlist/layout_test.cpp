@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 
+#include "config/data_folders.h"
 #include "platform/fs/paths.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/vb_error.h"
@@ -195,6 +197,25 @@ TEST(LayoutTable, OrigQtyRowIsAddedOnceAndHiddenInSingleListMode) {
     EXPECT_EQ(layout.GetDBNameByGridCol(29), "ORIG_QTY");
     EXPECT_EQ(layout.GetShowInGrid(29), k.shown);
   }
+}
+
+// The column names of those that keep no layout of their own: nothing is read before the first
+// lookup (one that fails is tried again at the next), and the copy read then answers after.
+TEST(LayoutColumnNames, ReadAtTheFirstLookupAndKeptFromThenOn) {
+  DataFolders folders;
+  folders.useForTests("C:\\Data", false);
+  std::filesystem::create_directories(test::home() / "C" / "Data");
+  LayoutColumnNames names(folders);
+  EXPECT_NE(errorNumber([&] { names.ByIDNum(1); }), 0);
+  const std::string path = folders.LayoutDbPath();
+  ASSERT_TRUE(fs::copyFile((fs::programFolder() / "LayoutDefaults.mdb").string(), path));
+  Layout direct;
+  direct.LoadLayoutTable(path);
+  for (long gridCol : {2L, 3L, 28L, 50L})
+    EXPECT_EQ(names.ByGridCol(gridCol), direct.GetDBNameByGridCol(gridCol)) << gridCol;
+  exec(path, "UPDATE tblLayout SET DBName = 'RENAMED'");
+  for (long id : {1L, 7L, 33L, 999L}) EXPECT_EQ(names.ByIDNum(id), direct.GetDBNameByIDNum(id)) << id;
+  EXPECT_EQ(names.ByGridCol(2), direct.GetDBNameByGridCol(2));
 }
 
 }  // namespace

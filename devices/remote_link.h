@@ -5,8 +5,10 @@
 // through RemoteApi (position, inputs, output, status).
 //
 // It obeys only what is safe from a peer it cannot check: every move ("G", a bare number) and
-// the output command wait for a status below 2, a value must read wholly as a number, the
-// output takes 0 or 1 alone, and "H" homes only where the home screen's own OK could.
+// the output command wait for a status below 2, a value must read wholly as a number, a move
+// beyond the travel limits is refused (status 3 and the red box, as the drive's out-of-range
+// report gives), the output takes 0 or 1 alone, and "H" homes only where the home screen's own
+// OK could.
 #include <string>
 
 #include "config/api/subsystem_api.h"
@@ -55,7 +57,8 @@ class RemoteLink : public serial::DeviceLink, public RemoteApi {
 
  private:
   bool linkInUse() const;
-  // x must read wholly as a number; moves to x plus the active offset (command 54).
+  // x must read wholly as a number; moves to x plus the active offset (command 54) when that
+  // lies within the travel.
   void MoveTo(const std::string& x);
   // The output command's value, clamped to 0..1; anything but 0 or 1 is not sent.
   void SetOutput(const std::string& value);

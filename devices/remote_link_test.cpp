@@ -4,6 +4,7 @@
 #include "devices/remote_link.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <filesystem>
 #include <random>
@@ -106,19 +107,19 @@ TEST_F(RemoteLinkTest, EveryCommandWithItsReplyOrDriveCommand) {
   };
   drive.position = 24000;  // 12 inches
   offset.offset = 1.5;
+  settings().setHiLimit(0, 120);
   const Case cases[] = {
       {9, "\x04" "1", {"TSSAW-7"}, {"TSSAW-7"}, {}, {}},
-      {3, "D10", {"48.000"}, {"1219.200"}, {}, {}},
+      {3, "D10", {"120.000"}, {"3048.000"}, {}, {}},
       {0, "D11", {"2.000"}, {"50.800"}, {}, {}},
       {0, "D12", {}, {}, {}, {}},
       // The position, even while an alarm stands; "P" likewise.
       {3, "G", {"G=12.000"}, {"G=304.800"}, {}, {}},
       {9, "P", {"G=12.000"}, {"G=304.800"}, {}, {}},
-      // Moves: the offset added, in drive counts.
-      {0, "G=12.5", {}, {}, {"54:28000"}, {"54:1102"}},
-      {1, "G12", {}, {}, {"54:27000"}, {"54:1063"}},
-      {0, "G=-1.5", {}, {}, {"54:0"}, {"54:0"}},
-      {0, "25.25", {}, {}, {"54:53500"}, {"54:2106"}},
+      // Moves: the offset added, in drive counts (lengths within the travel in either unit).
+      {0, "G=62.5", {}, {}, {"54:128000"}, {"54:5039"}},
+      {1, "G62", {}, {}, {"54:127000"}, {"54:5000"}},
+      {0, "75.25", {}, {}, {"54:153500"}, {"54:6043"}},
       // Refused moves answer the status; a bare number waits for homing as "G" does.
       {3, "G12", {"S=3"}, {"S=3"}, {}, {}},
       {9, "G=5", {"S=9"}, {"S=9"}, {}, {}},
@@ -161,6 +162,52 @@ TEST_F(RemoteLinkTest, EveryCommandWithItsReplyOrDriveCommand) {
       EXPECT_EQ(remote().Status(), c.status);
     }
   }
+}
+
+// A move beyond the travel (low limit 2 in, high limit 48 in, an offset of 1.5 display units)
+// is refused before the drive hears of it: the station gets status 3 and the red box shows the
+// main screen's refusal, as the drive's out-of-range report would give; a target at the high
+// limit, or just above the low one, goes.
+TEST_F(RemoteLinkTest, AMoveBeyondTheTravelIsRefusedWithStatus3) {
+  offset.offset = 1.5;
+  struct Case {
+    bool mm;
+    const char* line;
+    const char* sent;  // nullptr: refused
+  } cases[] = {
+      {false, "G=0.5", nullptr},          {false, "G=0.501", "54:4002"},
+      {false, "G=46.5", "54:96000"},      {false, "G=46.501", nullptr},
+      {false, "50", nullptr},             {false, "G=-1.5", nullptr},
+      {true, "G=49.3", nullptr},          {true, "G=49.4", "54:4008"},
+      {true, "G=1217.7", "54:96000"},     {true, "1217.8", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mm ? "mm " : "inch ") + c.line);
+    c.mm ? useMillimetres() : useInches();
+    remote().SetStatus(0);
+    station->notices().redBox().Hide();
+    const Outcome got = say(std::string(c.line) + "\r");
+    if (c.sent) {
+      EXPECT_EQ(got.commands, std::vector<std::string>{c.sent});
+      EXPECT_EQ(got.replies, Lines{});
+      EXPECT_EQ(remote().Status(), 0);
+      EXPECT_FALSE(station->notices().redBox().Visible());
+    } else {
+      EXPECT_EQ(got.commands, std::vector<std::string>{});
+      EXPECT_EQ(got.replies, Lines{"S=3"});
+      EXPECT_EQ(remote().Status(), 3);
+      EXPECT_TRUE(station->notices().redBox().Visible());
+      EXPECT_EQ(station->notices().redBox().Label1->text(),
+                "Requested Position Exceeds the Maximum Travel.");
+    }
+  }
+  // The refusal stands as the drive's would: further moves answer the status until the
+  // station clears it, and the move after that goes.
+  useInches();
+  EXPECT_EQ(say("G=12\r").replies, Lines{"S=3"});
+  EXPECT_EQ(say("S=0\r").replies, (Lines{"S=0", "S=0"}));
+  EXPECT_FALSE(station->notices().redBox().Visible());
+  EXPECT_EQ(say("G=12\r").commands, std::vector<std::string>{"54:27000"});
 }
 
 TEST_F(RemoteLinkTest, TheOutputRequestFollowsTheOutputAfterAPauseOf100Ms) {
@@ -369,6 +416,7 @@ class RemoteAndDriveTest : public DriveLinkTest {
     settings().setDemoMode(false);
     settings().setIOOption(4);
     settings().setRemoteSerialPort(kRemotePort);
+    settings().setHiLimit(0, 120);
     driveLine = std::make_unique<drivesim::InProcessLink>(drive, 9);
     drive.setLog({});
     port().setCommPort(9);

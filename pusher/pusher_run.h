@@ -126,6 +126,8 @@ class PusherRun : public PusherRunApi {
   bool WaitingForSawCycle() override;
   void SawComplete() override;
   void ShowActivatingLoader() override;
+  bool PusherBoardActive() override { return state_.boardActive(); }
+  void ShowFinishBarAndStop() override;
   double AutoPusherTrim() override;
   double AutoPusherLoadOffset() override;
   // The auto pusher's "Print Labels" as it was at its LOAD (the bar's labels are printed).
@@ -145,7 +147,6 @@ class PusherRun : public PusherRunApi {
 
   // ---- The auto run ----
   void StartAutoRun();
-  void ShowFinishBarAndStop();
   void PauseAutoRun();
   void ResumeAutoRun();
 

@@ -99,7 +99,7 @@ class SawPositions {
   Services& services_;
   const Runs& runs_;
   Slot<PrintingApi>& printing_;
-  Slot<InkJetApi>& inkJet_;
+  [[maybe_unused]] Slot<InkJetApi>& inkJet_;
   Slot<BinLightsApi>& binLights_;
   std::vector<SawPosition> rows_;
   std::vector<int> order_{0};

@@ -17,6 +17,7 @@
 #include "config/passwords.h"
 #include "config/screen_names.h"
 #include "cutlist/frm_parms.h"
+#include "cutlist/frm_profile_diagram.h"
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/controls.h"
@@ -352,8 +353,11 @@ TEST_F(SetupScreensTest, OptionsChangeTheMainScreensButtons) {
   EXPECT_EQ(options.chkOption[0]->isChecked(), true);
   EXPECT_EQ(options.chkOption[1]->isChecked(), false);
   click(&options, "cmdHelp");
-  EXPECT_TRUE(screen(screen::frmProfileDiagram).Visible());
-  screen(screen::frmProfileDiagram).Hide();
+  auto& diagram = *station->screens().get<cutlist::frmProfileDiagram>(screen::frmProfileDiagram);
+  EXPECT_TRUE(diagram.Visible());
+  EXPECT_EQ(ui::caption(diagram.Label1), "Software Options");
+  EXPECT_FALSE(diagram.imgProfileDiagram->pixmap().isNull());
+  diagram.Hide();
   options.chkOption[0]->setChecked(false);  // Auto Calc off
   options.chkOption[1]->setChecked(true);   // Work Order on
   click(&options, "cmdDone");

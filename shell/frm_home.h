@@ -38,6 +38,8 @@ class frmHome : public ui::Screen {
   void SetDeviceColour(HomeDevice device, uint32_t colour);
   void EnableDevice(HomeDevice device, bool enabled);
   QString DeviceCaption(HomeDevice device) const;
+  // Adds text to the end of a device's caption.
+  void AppendDeviceCaption(HomeDevice device, const QString& text);
   // The bin-light arrays' button is shown only when an array is switched on.
   void ShowTalArrayButton();
   // The PLC reports no air pressure: the banner replaces the home request.

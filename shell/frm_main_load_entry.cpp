@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "config/load_lengths.h"
 #include "config/screen_names.h"
 #include "platform/host/host.h"
-#include "platform/registry/registry.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "shell/parent_form.h"
@@ -92,9 +92,9 @@ void frmMainLoadEntry::Display() {
   host().pumpEvents();
   const ui::MdiFrame& f = frame();
   sizeToFrame(f.Width(), f.Height());
-  const std::string& app = station_.services().folders.RegistryAppName();
-  txtStockLen->setText(QString::fromStdString(GetSetting(app, "Settings", "StockLen", "96")));
-  txtTrim->setText(QString::fromStdString(GetSetting(app, "Settings", "Trim", "1")));
+  const LoadLengths stored(station_.services());
+  txtStockLen->setText(QString::fromStdString(stored.KeypadText(kStockLenKey, "96")));
+  txtTrim->setText(QString::fromStdString(stored.KeypadText(kTrimKey, "1")));
   ui::setLeftTw(Frame1, (f.Width() - ui::geometryTw(Frame1).width) / 2);
   activeField_ = 0;
   txtStockLen->setFocus();
@@ -106,14 +106,14 @@ void frmMainLoadEntry::key(const std::function<void(std::string&)>& change) {
 }
 
 void frmMainLoadEntry::cmdGo_Click() {
-  const std::string& app = station_.services().folders.RegistryAppName();
   const std::string stock = s(txtStockLen->text());
   const std::string trim = s(txtTrim->text());
   if (auto target = presets::LoadMove(stock, trim, station_.plugs().offsets->ActiveOffset(),
                                       station_.services().units.UnitsFactor()))
     station_.plugs().drive->SendCommand(0, *target);
-  SaveSetting(app, "Settings", "StockLen", stock);
-  SaveSetting(app, "Settings", "Trim", trim);
+  const LoadLengths stored(station_.services());
+  stored.SaveTyped(kStockLenKey, stock);
+  stored.SaveTyped(kTrimKey, trim);
   Hide();
 }
 

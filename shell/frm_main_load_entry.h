@@ -1,8 +1,8 @@
 #pragma once
 // The LOAD dialog of the main screen: the stock length about to be loaded and the trim cut, on
 // a keypad; GO sends the stop to the stock length less the trim cut (plus the active offset) and
-// remembers both texts in the settings store ("StockLen", "Trim"), where the work-order and
-// batch screens find them too.
+// remembers both lengths in the settings store ("StockLen", "Trim") in inches (LoadLengths,
+// config/load_lengths.h), where the work-order and batch screens find them too.
 #include <functional>
 #include <string>
 

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "config/screen_names.h"
+#include "config/travel.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::mainscreen {
@@ -158,8 +159,7 @@ Step IncrementalStep(const StepInputs& in) {
                               "####.####");
   Step out;
   out.target = in.currentCounts - step;
-  // Both sides in drive units: the low limit is held in inches whatever the display unit.
-  out.allowed = in.lowLimitInches * in.driveUnitsPerInch < out.target;
+  out.allowed = AboveLowLimit(out.target, in.lowLimitInches, in.driveUnitsPerInch);
   return out;
 }
 

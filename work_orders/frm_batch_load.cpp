@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "config/load_lengths.h"
 #include "config/screen_names.h"
 #include "config/services.h"
 #include "platform/host/host.h"
-#include "platform/registry/registry.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/keypad.h"
@@ -72,8 +72,7 @@ void frmBatchLoad::Display() {
   host().pumpEvents();
   const ui::MdiFrame& f = frame();
   sizeToFrame(f.Width(), f.Height());
-  state_.LoadStockLength =
-      vb::Val(GetSetting(services_.folders.RegistryAppName(), "Settings", "StockLen", "96"));
+  state_.LoadStockLength = LoadLengths(services_).Inches(kStockLenKey, 96);
   const double shown = state_.LoadStockLength * services_.settings.UnitsPerInch();
   txtStockLen->setText(QString::fromStdString(
       vb::Format(shown, services_.settings.MetricUnits() != "0" ? "###0.00" : "###0.000")));

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "boards/api/defecting_api.h"
+#include "config/load_lengths.h"
 #include "config/messages.h"
 #include "config/passwords.h"
 #include "config/runs.h"
@@ -280,8 +281,9 @@ void frmBatchScreen::displayValues() {
   chkAutoUseLast->setChecked(WholeOf(GetSetting(a, "Settings", "AutoUseLast", "1")) == 1);
   BatchValues v = v_;
   v.numLoaded = vb::CStr(vb::Val(GetSetting(a, "Settings", "NumLoaded", "5")));
-  const double trim = vb::Val(GetSetting(a, "Settings", "Trim", "0.5")) * perInch;
-  state_.LoadStockLength = vb::Val(GetSetting(a, "Settings", "StockLen", "96"));
+  const LoadLengths stored(services_);
+  const double trim = stored.Inches(kTrimKey, 0.5) * perInch;
+  state_.LoadStockLength = stored.Inches(kStockLenKey, 96);
   const double endTrim = vb::Val(GetSetting(a, "Settings", "EndTrim", "0")) * perInch;
   const std::string pattern = services_.settings.MetricUnits() != "0" ? "###0.00" : "###0.000";
   v.trimCut = vb::Format(trim, pattern);
@@ -382,8 +384,12 @@ void frmBatchScreen::changeTrim(bool end) {
   if (!askValue(end ? "Enter the desired End Trim Cut." : "Enter the desired Trim Cut.", value)) return;
   BatchValues v = v_;
   (end ? v.endTrimCut : v.trimCut) = vb::CStr(value);
-  SaveSetting(app(), "Settings", end ? "EndTrim" : "Trim",
-              vb::CStr(value * services_.settings.InchesPerUnit()));
+  const double inches = value * services_.settings.InchesPerUnit();
+  // Only the batch screens keep the end trim; the lead trim is shared with the LOAD keypads.
+  if (end)
+    SaveSetting(app(), "Settings", "EndTrim", vb::CStr(inches));
+  else
+    LoadLengths(services_).SaveInches(kTrimKey, inches);
   show(v);
 }
 
@@ -438,7 +444,7 @@ void frmBatchScreen::CheckIfReachedQty() {
 void frmBatchScreen::UseStockLength(double inches) {
   state_.WorkOrderComplete = false;
   state_.LoadStockLength = inches;
-  SaveSetting(app(), "Settings", "StockLen", vb::CStr(inches));
+  LoadLengths(services_).SaveInches(kStockLenKey, inches);
   cmdUseLast->setText(
       q("USE LAST STOCK LENGTH (" + lengthText(inches * services_.settings.UnitsPerInch())));
   ui::fitCaption(cmdUseLast);

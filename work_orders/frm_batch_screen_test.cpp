@@ -15,9 +15,11 @@
 #include "platform/printing/qt_printer.h"
 #include "platform/registry/registry.h"
 #include "shell/frm_entry.h"
+#include "shell/frm_main_load_entry.h"
 #include "work_orders/frm_batch_load.h"
 #include "work_orders/frm_batch_screen.h"
 #include "work_orders/frm_part_entry.h"
+#include "work_orders/frm_work_order_load_entry.h"
 #include "work_orders/work_order_station_fixture.h"
 
 namespace tsst::test {
@@ -358,6 +360,89 @@ TEST_F(BatchScreenTest, TrimsStockPiecesAndTheKeypadInBothUnits) {
   click(&pad(), "cmdCancel");
   EXPECT_FALSE(state().WorkOrderLoadPending);
   EXPECT_EQ(stored("StockLen"), "96");
+}
+
+// The stock length and trim typed on either LOAD keypad are the ones the batch screen shows and
+// loads, and the other way round, in millimetres as in inches.
+TEST_F(BatchScreenTest, LengthsTypedOnALoadKeypadAreTheBatchScreensInEitherUnit) {
+  recordDrive();
+  part("A.txt", "[DETAILS]\r\nCutLength=10\r\n");
+  ui::Screen& workOrderPad =
+      *station->screens().get<work_orders::frmWorkOrderLoadEntry>(screen::frmWorkOrderLoadEntry);
+  ui::Screen& mainPad = *station->screens().get<frmMainLoadEntry>(screen::frmMainLoadEntry);
+  auto useUnits = [&](bool mm) {
+    services().units.useForTests(mm ? S / 25.4 : S, S);
+    settings().setMetricUnits(mm ? "1" : "0");
+  };
+  // Touches the box, then types on the keypad's keys.
+  auto type = [&](ui::Screen& pad, const char* box, const std::string& keys) {
+    QTest::mouseClick(pad.control<QLineEdit>(box), Qt::LeftButton);
+    for (char c : keys)
+      click(&pad, c == '.' ? QString("cmdDecimal") : ui::arrayName("cmdNumber", c - '0'));
+  };
+  struct Case {
+    ui::Screen* pad;
+    bool mm;
+    const char *stock, *trim;
+    const char *useLength, *trimShown, *board;
+  } cases[] = {
+      {&workOrderPad, true, "2438.4", "6.35", "USE LENGTH && LOAD (2438.40mm)", "6.35",
+       "RunPusherBoard:2438.4"},
+      {&workOrderPad, false, "96", "0.5", "USE LENGTH && LOAD (96.000\")", "0.500",
+       "RunPusherBoard:96"},
+      {&mainPad, true, "3048", "12.7", "USE LENGTH && LOAD (3048.00mm)", "12.70",
+       "RunPusherBoard:3048"},
+      {&mainPad, false, "120", "1", "USE LENGTH && LOAD (120.000\")", "1.000",
+       "RunPusherBoard:120"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pad->objectName().toStdString() + (c.mm ? " mm" : " inch"));
+    useUnits(c.mm);
+    c.pad->Display();
+    type(*c.pad, "txtStockLen", c.stock);
+    type(*c.pad, "txtTrim", c.trim);
+    click(c.pad, "cmdGo");
+    bs().Display();
+    EXPECT_EQ(cap(bs(), "cmdUseLast"), c.useLength);
+    EXPECT_EQ(cap(bs(), "lblTrimCut"), c.trimShown);
+    pick(0);
+    calls.clear();
+    click(&bs(), "cmdUseLast");
+    EXPECT_EQ(noted("RunPusherBoard"), Texts{c.board});
+    // Shown again in the other unit, the same lengths.
+    useUnits(!c.mm);
+    c.pad->Display();
+    const bool mm = !c.mm;
+    const double perInch = mm ? 25.4 : 1 / 25.4;
+    EXPECT_EQ(box(*c.pad, "txtStockLen"), vb::CStr(vb::Round(vb::Val(c.stock) * perInch, 6)));
+    EXPECT_EQ(box(*c.pad, "txtTrim"), vb::CStr(vb::Round(vb::Val(c.trim) * perInch, 6)));
+    c.pad->Hide();
+  }
+
+  // The batch screen's lengths on the keypads: the stock length of its keypad and its lead trim,
+  // both entered in millimetres.
+  useUnits(true);
+  bs().Display();
+  whenEntryOpens("12.7");
+  click(&bs(), "cmdBatchTrim");
+  click(&bs(), "cmdNewLength");
+  click(&pad(), "cmdBackSpace");
+  for (char c : std::string("2438.4"))
+    click(&pad(), c == '.' ? QString("cmdDecimal") : ui::arrayName("cmdNumber", c - '0'));
+  clearMessages();
+  click(&pad(), "cmdGo");
+  for (ui::Screen* p : {&workOrderPad, &mainPad}) {
+    p->Display();
+    EXPECT_EQ(box(*p, "txtStockLen"), "2438.4");
+    EXPECT_EQ(box(*p, "txtTrim"), "12.7");
+    p->Hide();
+  }
+
+  // A length an older station's keypad left (no unit mark) is offered as it was typed.
+  SaveSetting(app(), "Settings", "StockLen", "1000");
+  SaveSetting(app(), "Settings", "StockLenUnit", "");
+  workOrderPad.Display();
+  EXPECT_EQ(box(workOrderPad, "txtStockLen"), "1000");
 }
 
 TEST_F(BatchScreenTest, MissingFolderExitAndPrintDimension) {

@@ -129,6 +129,11 @@ void frmNewWorkOrder::key(const std::function<void(std::string&)>& change) {
 
 void frmNewWorkOrder::cmdAdd_Click() {
   if (txtTarget->text().isEmpty()) return;
+  // Refused as typed, before the list or the boxes change, so that the operator corrects it.
+  if (const std::string why = RefuseEntry(List1->count(), s(txtQty->text())); !why.empty()) {
+    services_.ShowRedMessage(why);
+    return;
+  }
   txtQty->setText(QString::fromStdString(EntryQuantityBox(s(txtQty->text()))));
   listSaved_ = false;
   List1->addItem(QString::fromStdString(

@@ -1,8 +1,10 @@
 #pragma once
 // "Work Order Entry Screen": the operator types lengths and quantities on a keypad into a list
 // and saves it as a work-order file, which the work-order screen then opens. The list lives
-// only on this screen until it is saved; each Display starts an empty one. A save that fails
-// says why in the red box and keeps the list (the file is written whole or not at all).
+// only on this screen until it is saved; each Display starts an empty one. ADD refuses in the
+// red box what the work-order screen could not read back (a quantity beyond 16 bits, a list
+// already full), and a save that fails says why there too and keeps the list (the file is
+// written whole or not at all).
 #include <functional>
 #include <string>
 

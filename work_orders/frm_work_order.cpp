@@ -85,6 +85,10 @@ frmWorkOrder::frmWorkOrder(ui::MdiFrame& frame, Services& services, Runs& runs,
           [this, &incremental] { applyLook(incremental.get()); });
   applyLook(incremental.get());
   connect(&link, &DriveLink::onTargetChanged, this, [this](bool on) { showOnTarget(on); });
+  // The lamp says what the drive reported last in the language just chosen, as the other
+  // captions do, without waiting for the next report.
+  connect(&english_, &ObservableBase::changed, this,
+          [this, &link] { showOnTarget(link.state().DriveOnTarget); });
   FollowPositionTexts(*this, follows.positions);
   FollowOffsetChoice(calls.offsets, cmdOffset, Image1);
 }

@@ -12,6 +12,7 @@
 #include "platform/registry/registry.h"
 #include "work_orders/frm_new_work_order.h"
 #include "work_orders/frm_work_order_load_entry.h"
+#include "work_orders/work_order_entry.h"
 #include "work_orders/work_order_station_fixture.h"
 
 namespace tsst::test {
@@ -19,6 +20,7 @@ namespace {
 
 using work_orders::frmNewWorkOrder;
 using work_orders::frmWorkOrderLoadEntry;
+using work_orders::kMaxEntries;
 
 class WorkOrderEntryTest : public WorkOrderStationTest {
  protected:
@@ -126,6 +128,46 @@ TEST_F(WorkOrderEntryTest, SavedListReopensOnTheWorkOrderScreen) {
   EXPECT_EQ(text(wo(), "Text1_2"), "2 of 2");
   click(&wo(), "cmdNextLine");
   EXPECT_EQ(text(wo(), "Text1_1"), "45.005");
+}
+
+// ADD refuses in the red box what the work-order screen could not read back, keeping the list
+// and both boxes as typed; the list saved then opens there whole, its largest quantity counted.
+TEST_F(WorkOrderEntryTest, RefusesWhatTheWorkOrderScreenCouldNotOpen) {
+  ui::Screen& red = station->screens().at(screen::frmMessage);
+  entry().Display();
+  add("10", "32767");
+  for (const char* quantity : {"32768", "777777"}) {
+    add("11", quantity);
+    EXPECT_TRUE(red.Visible()) << quantity;
+    EXPECT_EQ(redBox(), "The value entered for Quantity must be <= 32767, Please re-enter.");
+    EXPECT_EQ(listed(), Texts{"10.000,32767"});
+    EXPECT_EQ(text(entry(), "txtTarget"), "11");
+    EXPECT_EQ(text(entry(), "txtQty"), quantity);
+    click(&red, "cmdOK");
+    entry().control<QLineEdit>("txtTarget")->clear();
+    entry().control<QLineEdit>("txtQty")->clear();
+    QTest::mouseClick(entry().control<QLineEdit>("txtTarget"), Qt::LeftButton);
+  }
+  // A full list takes no more entries.
+  for (int i = 2; i < kMaxEntries; ++i) list()->addItem("1.000,1");
+  add("2", "1");
+  EXPECT_FALSE(red.Visible());
+  add("3", "1");
+  EXPECT_TRUE(red.Visible());
+  EXPECT_EQ(redBox(), "A work order holds at most 5000 lines.");
+  ASSERT_EQ(list()->count(), kMaxEntries);
+  EXPECT_EQ(listed().back(), "2.000,1");
+
+  const auto file = home() / "C" / "Cutlists" / "Large.csv";
+  std::filesystem::create_directories(file.parent_path());
+  files.choose(file.string());
+  click(&entry(), "cmdSaveAs");
+  click(&entry(), "cmdExit");
+  ASSERT_TRUE(wo().Visible());
+  files.choose(file.string());
+  click(&wo(), "cmdOpenWorkOrder");
+  EXPECT_EQ(wo().list().WorkOrderLineCount(), kMaxEntries + 1);
+  EXPECT_EQ(text(wo(), "Text1_2"), "32767 of 32767");
 }
 
 TEST_F(WorkOrderEntryTest, SaveQuestionsCancelsAndFailures) {

@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "config/load_lengths.h"
 #include "config/screen_names.h"
 #include "config/services.h"
 #include "platform/host/host.h"
-#include "platform/registry/registry.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/keypad.h"
@@ -76,9 +76,9 @@ void frmWorkOrderLoadEntry::Display() {
   host().pumpEvents();
   const ui::MdiFrame& f = frame();
   sizeToFrame(f.Width(), f.Height());
-  const std::string& app = services_.folders.RegistryAppName();
-  txtStockLen->setText(QString::fromStdString(GetSetting(app, "Settings", "StockLen", "96")));
-  txtTrim->setText(QString::fromStdString(GetSetting(app, "Settings", "Trim", "1")));
+  const LoadLengths stored(services_);
+  txtStockLen->setText(QString::fromStdString(stored.KeypadText(kStockLenKey, "96")));
+  txtTrim->setText(QString::fromStdString(stored.KeypadText(kTrimKey, "1")));
   ui::setLeftTw(Frame1, (f.Width() - ui::geometryTw(Frame1).width) / 2);
   activeBox_ = 0;
   txtStockLen->setFocus();
@@ -104,16 +104,16 @@ bool frmWorkOrderLoadEntry::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmWorkOrderLoadEntry::cmdGo_Click() {
-  const std::string& app = services_.folders.RegistryAppName();
+  const LoadLengths stored(services_);
   const std::string stock = s(txtStockLen->text());
   const std::string trim = s(txtTrim->text());
   state_.WorkOrderComplete = false;
   workOrder_.DisableGo();
   workOrder_.moves().Load(vb::Val(stock));
   state_.LoadStockLength = vb::Val(stock);
-  SaveSetting(app, "Settings", "StockLen", stock);
+  stored.SaveTyped(kStockLenKey, stock);
   Hide();
-  SaveSetting(app, "Settings", "Trim", trim);
+  stored.SaveTyped(kTrimKey, trim);
   state_.LoadTrimLength = vb::Val(trim);
   workOrder_.ShowTrim(state_.LoadTrimLength);
   state_.WorkOrderLoadPending = true;

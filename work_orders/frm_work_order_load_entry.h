@@ -2,8 +2,8 @@
 // The LOAD dialog of the work-order screen: the stock length of the bar about to be loaded and
 // the trim cut, on a keypad. GO sends the stop to the bar's load position (command 11), hands
 // the stock length and trim to the work-order screen and arms its trim cut; CANCEL disarms it.
-// Both texts are kept in the settings store ("StockLen", "Trim"), shared with the main
-// screen's LOAD and the batch screens.
+// Both lengths are kept in the settings store ("StockLen", "Trim") in inches (LoadLengths,
+// config/load_lengths.h), shared with the main screen's LOAD and the batch screens.
 #include <functional>
 #include <string>
 

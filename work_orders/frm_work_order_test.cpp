@@ -433,6 +433,27 @@ TEST_F(WorkOrderScreenTest, PrintDimensionToPdf) {
   EXPECT_EQ(readText(pdf).substr(0, 5), "%PDF-");
 }
 
+// The language buttons turn the lamp's words at once, with no drive report between: the same
+// state and colour, in the other language.
+TEST_F(WorkOrderScreenTest, LampFollowsTheLanguageButtons) {
+  wo().Display();
+  struct Case {
+    const char* report;
+    const char* english;
+    const char* spanish;
+    uint32_t colour;
+  } cases[] = {{"O1", "ON Target", "el Blanco", ui::vbGreen}, {"O0", "OFF Target", "en Blanco", ui::vbRed}};
+  for (const Case& c : cases) {
+    link().DispatchMDriveLine(c.report);
+    click(&wo(), "imgLang_1");
+    EXPECT_EQ(caption("lblLamp"), c.spanish) << c.report;
+    EXPECT_EQ(caption("cmdNextLine"), "Linea Siguiente");
+    click(&wo(), "imgLang_0");
+    EXPECT_EQ(caption("lblLamp"), c.english) << c.report;
+    EXPECT_EQ(ui::backColor(wo().control("Shape1")), c.colour) << c.report;
+  }
+}
+
 TEST_F(WorkOrderScreenTest, CaptionsLabelsAndLooksInBothLanguages) {
   wo().Display();
   open(order("Look.csv", "Line,Length,Qty,Colour,Grade\r\n1,12.500,3,Oak,No. 1\r\n"));

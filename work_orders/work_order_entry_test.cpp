@@ -34,5 +34,29 @@ TEST(WorkOrderEntry, TheFileReadsBackAsTheList) {
   EXPECT_EQ(WorkOrderFileText({}), "Line, Length, Qty,,,,,,,\r\n");
 }
 
+// ADD refuses what the work-order screen would not read back: a quantity written beyond 16 bits
+// ("###0" rounds a half up) or a 5001st entry. What it takes reads back as the quantity listed.
+TEST(WorkOrderEntry, RefusesWhatCouldNotBeReadBack) {
+  const std::string tooLarge = "The value entered for Quantity must be <= 32767, Please re-enter.";
+  const std::string full = "A work order holds at most 5000 lines.";
+  struct Case {
+    int listed;
+    const char* quantity;
+    std::string refused;
+    int readBack;
+  } cases[] = {
+      {0, "32767", "", 32767},     {0, "32767.4", "", 32767},   {0, "", "", 1},
+      {0, "-777777", "", 1},       {4999, "1", "", 1},          {0, "32768", tooLarge, 0},
+      {0, "32767.5", tooLarge, 0}, {0, "777777", tooLarge, 0},  {5000, "1", full, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RefuseEntry(c.listed, c.quantity), c.refused) << c.listed << " " << c.quantity;
+    if (!c.refused.empty()) continue;
+    const WorkOrderRead r = ParseWorkOrder(WorkOrderFileText({EntryText("10", c.quantity, false)}));
+    ASSERT_TRUE(r.ok) << c.quantity << " " << r.why;
+    EXPECT_EQ(r.file.lines[0].LineQuantity, c.readBack) << c.quantity;
+  }
+}
+
 }  // namespace
 }  // namespace tsst::work_orders

@@ -3,44 +3,13 @@
 #include <algorithm>
 
 #include "platform/fs/paths.h"
+#include "platform/vb/code_page.h"
 #include "platform/vb/vb.h"
 #include "work_orders/work_order_state.h"
 
 namespace tsst::work_orders {
 
 namespace {
-
-// The Windows code page's characters 0x80 to 0x9F; the rest of the upper half is Latin-1.
-// Unassigned codes keep their own value.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-std::string FromCp1252(const std::string& bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (unsigned char b : bytes) {
-    if (b >= 0x80 && b < 0xA0)
-      appendUtf8(out, kCp1252High[b - 0x80]);
-    else
-      appendUtf8(out, b);
-  }
-  return out;
-}
 
 // A comma always separates, inside double quotes too.
 std::vector<std::string> SplitFields(const std::string& line) {
@@ -98,14 +67,15 @@ std::vector<std::string> WorkOrderTextLines(const std::string& bytes) {
   std::vector<std::string> lines;
   std::string::size_type start = 0;
   while (start < bytes.size()) {
-    const auto cr = bytes.find('\r', start);
-    if (cr == std::string::npos) {
-      lines.push_back(FromCp1252(bytes.substr(start)));
+    const auto end = bytes.find_first_of("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(vb::FromCp1252(bytes.substr(start)));
       break;
     }
-    lines.push_back(FromCp1252(bytes.substr(start, cr - start)));
-    start = cr + 1;
-    if (start < bytes.size() && bytes[start] == '\n') ++start;
+    lines.push_back(vb::FromCp1252(bytes.substr(start, end - start)));
+    start = end + 1;
+    // CR LF is one line end; LF CR is two.
+    if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
   }
   return lines;
 }
@@ -133,7 +103,7 @@ WorkOrderRead ParseWorkOrder(const std::string& bytes) {
 }
 
 WorkOrderRead ReadWorkOrderFile(const std::string& path) {
-  const std::optional<std::string> bytes = fs::readFile(path);
+  const std::optional<std::string> bytes = fs::readFile(fs::mapPathOrInvalid(path));
   if (!bytes) return Refused("The work order could not be read.");
   return ParseWorkOrder(*bytes);
 }

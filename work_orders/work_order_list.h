@@ -43,9 +43,9 @@ struct WorkOrderRead {
 // quote cannot be cleaned: Error 5.
 std::string CleanString(const std::string& text);
 
-// The text lines of the file's bytes: a line ends at CR, a LF right after it belongs to that
-// end; the bytes after the last CR are a line when there are any. Texts are turned from the
-// Windows code page into UTF-8.
+// The text lines of the file's bytes: a line ends at CR LF, CR or LF (files written on Windows,
+// old Macintoshes and Linux, or a mix of them); the bytes after the last line end are a line
+// when there are any. Texts are turned from the Windows code page into UTF-8.
 std::vector<std::string> WorkOrderTextLines(const std::string& bytes);
 
 // Reads a work order from the file's bytes. It is refused with a reason when it has more than

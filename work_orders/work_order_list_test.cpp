@@ -30,11 +30,13 @@ TEST(CleanString, TrimsAndDropsTheQuoteCharacters) {
   }
 }
 
-TEST(WorkOrderFile, LinesEndAtCarriageReturns) {
+TEST(WorkOrderFile, LinesEndAtCrLfCrOrLf) {
   using L = std::vector<std::string>;
   EXPECT_EQ(WorkOrderTextLines("a\r\nb\rc\r\n"), (L{"a", "b", "c"}));
   EXPECT_EQ(WorkOrderTextLines("a\r\n\r\nb"), (L{"a", "", "b"}));
-  EXPECT_EQ(WorkOrderTextLines("a\nb\r\n"), (L{"a\nb"}));  // a bare LF ends nothing
+  EXPECT_EQ(WorkOrderTextLines("a\nb\r\n"), (L{"a", "b"}));
+  EXPECT_EQ(WorkOrderTextLines("a\n\nb\n"), (L{"a", "", "b"}));
+  EXPECT_EQ(WorkOrderTextLines("a\n\rb"), (L{"a", "", "b"}));  // LF then CR: two line ends
   EXPECT_EQ(WorkOrderTextLines(""), L{});
   // The Windows code page: the euro sign and a Latin-1 letter.
   EXPECT_EQ(WorkOrderTextLines("\x80 \xE9"), (L{"\xE2\x82\xAC \xC3\xA9"}));
@@ -80,6 +82,41 @@ TEST(WorkOrderFile, AFileOfTheEntryScreenAndItsOddLines) {
   EXPECT_EQ(l[5].UserFields[5], "u6");
   EXPECT_EQ(l[5].UserFields[6], "");  // eleven fields: the seventh user field stays empty
   EXPECT_EQ(l[6].LineQuantity, -1);
+}
+
+// Files written on Linux end their lines with LF alone, old Macintosh ones with CR alone; a
+// file edited on several may mix them. Each reads as the same order.
+TEST(WorkOrderFile, EveryLineEndReadsTheSameOrder) {
+  const std::vector<std::string> lines = {
+      "Line,Length,Qty, Colour", "1,12.500,3,red", "lonely", "", "2,\"7.125\",2,,,,,,,u7", "3,0,1"};
+  auto joined = [&](const std::vector<const char*>& ends) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) text += lines[i] + ends[i % ends.size()];
+    return text;
+  };
+  auto read = [](const std::string& text) {
+    const WorkOrderRead r = ParseWorkOrder(text);
+    std::vector<std::string> out{r.ok ? "ok" : r.why, r.file.captions[0]};
+    for (const WorkOrderLine& l : r.file.lines) {
+      std::string shown = l.LineId + "|" + vb::CStr(l.LineLength) + "|" + std::to_string(l.LineQuantity);
+      for (const std::string& u : l.UserFields) shown += "|" + u;
+      out.push_back(shown);
+    }
+    return out;
+  };
+  const std::vector<std::string> want = read(joined({"\r\n"}));
+  ASSERT_EQ(want.size(), 2 + lines.size() - 1);
+  EXPECT_EQ(want[1], " Colour");
+  EXPECT_EQ(want[5], "2|7.125|2|||||||u7");
+  const std::vector<std::vector<const char*>> endings = {
+      {"\n"}, {"\r"}, {"\n", "\r\n", "\r\n", "\n", "\r", "\n"}};
+  for (const auto& ends : endings) {
+    std::string text = joined(ends);
+    EXPECT_EQ(read(text), want) << ::testing::PrintToString(text);
+    // Without a line end after the last line too.
+    while (text.back() == '\r' || text.back() == '\n') text.pop_back();
+    EXPECT_EQ(read(text), want) << ::testing::PrintToString(text);
+  }
 }
 
 TEST(WorkOrderFile, RefusedFiles) {

@@ -17,6 +17,7 @@
 #include "config/screen_names.h"
 #include "config/messages.h"
 #include "cutlist_run/frm_conversion_progress.h"
+#include "cutlist_run/cutlist_run.h"
 #include "cutlist_run/frm_main_cq.h"
 #include "parts_processor/core/frm_plp_error_log.h"
 #include "parts_processor/core/parts_processor.h"
@@ -132,17 +133,20 @@ class ConversionScreenTest : public StationTest {
   }
 
   // ---- The run screen's automatic conversion ----
-  cutlist_run::frmMainCQ& run() { return *station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ); }
+  cutlist_run::frmMainCQ& runScreen() {
+    return *station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ);
+  }
+  cutlist_run::CutListRun& run() { return runScreen().run(); }
   bool progressShown() {
     return station->screens().get<ui::Screen>(screen::frmConversionProgress)->Visible();
   }
   std::string redText() { return station->notices().redBox().Label1->text().toStdString(); }
   // OPEN FILE on the run screen, then the timer's ticks.
   void convertOnRunScreen(const std::string& source, int ticks = 6) {
-    if (!run().Visible()) run().DisplayForm();
+    if (!runScreen().Visible()) run().DisplayForm();
     screen().session().processor().settings().setAskIfValidSetting(0);
     files.choose(source);
-    click(&run(), "cmdOpen");
+    click(&runScreen(), "cmdOpen");
     for (int i = 0; i < ticks; ++i) clock.advance(200);
   }
 };
@@ -186,6 +190,25 @@ TEST_F(ConversionScreenTest, OpenShowsTheListUnderItsLabelsWithTheCriteriaBeside
   screenshot(&s, "plp_conversion_screen.png");
 }
 
+// The menu's convert button checks the mapping stored in PLPDef into the error window first: a
+// required column unmapped keeps the menu with the findings shown in place of the last report;
+// once mapped, the report is emptied and the screen opens.
+TEST_F(ConversionScreenTest, TheMenusConvertButtonShowsTheStoredMappingsErrorsFirst) {
+  auto& log = *station->screens().get<parts_processor::frmPLPErrorLog>(screen::frmPLPErrorLog);
+  log.AddInfo("An earlier report.", true);
+  map({{"LENGTH", 0}});
+  apis().processor->PrepareProcessor("");
+  apis().processor->DisplayMenu();
+  click(&menu(), "cmdProcessPartsFile");
+  EXPECT_TRUE(log.Visible());
+  EXPECT_EQ(log.report().toStdString().rfind("THERE ARE ERRORS IN THE PARTS FILE MAPPING", 0), 0u);
+  EXPECT_TRUE(menu().Visible());
+  EXPECT_FALSE(screen().Visible());
+  map({{"LENGTH", 5}});
+  open();
+  EXPECT_EQ(log.report(), "");
+}
+
 TEST_F(ConversionScreenTest, CriteriaEditedInTheirGridAreAppliedAgainOnce) {
   auto& s = open();
   click(&s, "cmdApplyCriteria");  // nothing imported yet
@@ -219,6 +242,35 @@ TEST_F(ConversionScreenTest, CriteriaEditedInTheirGridAreAppliedAgainOnce) {
   EXPECT_EQ(working("SELECT WIDTH || '/' || LENGTH FROM tblPartsFileProcessTemplate WHERE SEQ_NUM = 1"),
             "10.0/30.0");
   EXPECT_EQ(texts(), (Texts{"There are no parts."}));
+}
+
+// A list written carelessly by another program: a byte-order mark, a name in the Windows code
+// page, a quantity beyond a whole number, numbers with an exponent or a fraction.
+TEST_F(ConversionScreenTest, ACarelessListKeepsEveryGoodLineAsTheOperatorReadsIt) {
+  auto& s = open();
+  s.chkAskIfValid->setChecked(false);
+  writeText(*fs::mapPath(kList), "\xEF\xBB\xBF" "2,Shelf,Oak,10,30\r\n"
+                                 "99999999999,Door,Maple,12,40\r\n"
+                                 "1,B\xFCro,Oak,5,20\r\n"
+                                 "2.5,Top,Birch,1e1,70\r\n");
+  openList(s);
+  EXPECT_EQ(fresh(), (Texts{"Error: 6, Overflow, TSST"}));
+  auto& log = *station->screens().get<parts_processor::frmPLPErrorLog>(screen::frmPLPErrorLog);
+  EXPECT_TRUE(log.Visible());
+  EXPECT_NE(log.report().toStdString().find("row 2 of the parts file"), std::string::npos);
+
+  ui::BoundGrid& g = *s.fgPartsFile;
+  ASSERT_EQ(g.Rows(), 4);
+  const int part = column(g, "PART"), quantity = column(g, "QUANTITY"), width = column(g, "WIDTH");
+  EXPECT_EQ(g.TextMatrix(1, part), "Shelf");
+  EXPECT_EQ(g.TextMatrix(2, part), QString::fromUtf8("B\u00FCro"));
+  EXPECT_EQ(g.TextMatrix(3, quantity), "2");
+  EXPECT_EQ(g.TextMatrix(3, width), "10");
+  // The first name is the known one, not a new one with a mark before it.
+  ui::BoundGrid& c = *s.fgPartsCriteria;
+  EXPECT_EQ(c.Rows(), 4);
+  EXPECT_NE(row(c, 2, "Shelf"), 0);
+  EXPECT_NE(row(c, 2, QString::fromUtf8("B\u00FCro")), 0);
 }
 
 TEST_F(ConversionScreenTest, RefusedFilesTheSkipBoxAndAnEmptyCreate) {

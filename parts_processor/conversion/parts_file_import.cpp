@@ -1,11 +1,13 @@
 #include "parts_processor/conversion/parts_file_import.h"
 
+#include <optional>
+
+#include "config/api/operator_notices.h"
 #include "parts_processor/conversion/parts_file_lines.h"
 #include "parts_processor/conversion/scribe_lists.h"
 #include "parts_processor/core/processor_tools.h"
 #include "platform/db/database.h"
 #include "platform/db/prepared_statement.h"
-#include "platform/msgbox/msgbox.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::parts_processor {
@@ -64,12 +66,25 @@ bool roundsToItself(const std::string& text) {
   return digits <= 15 && after <= 6;
 }
 
-void showError(const std::exception& e) { ShowErrorBox(TrappedError(e, 5)); }
+bool isWholeNumber(db::FieldType column) {
+  return column == db::FieldType::Long || column == db::FieldType::Integer;
+}
+
+// The whole number a value stands for in a whole-number column: the number rounded to the
+// nearest whole number, an exact half to the even one. nullopt when the value is no number;
+// Error 6 when the whole number does not fit the column (32 bits, a 16-bit column 16).
+std::optional<int64_t> wholeNumberFor(db::FieldType column, const std::string& value) {
+  const auto v = EntryNumber(value);
+  if (!v) return std::nullopt;
+  if (column == db::FieldType::Integer) return vb::CInt(*v);
+  return vb::CLng(*v);
+}
 
 }  // namespace
 
-PartsFileImport::PartsFileImport(std::shared_ptr<db::Connection> plpDef, ImportLog log)
-    : db_(std::move(plpDef)), log_(std::move(log)) {}
+PartsFileImport::PartsFileImport(std::shared_ptr<db::Connection> plpDef, ImportLog log,
+                                 OperatorNotices& notices)
+    : db_(std::move(plpDef)), log_(std::move(log)), notices_(notices) {}
 
 void PartsFileImport::LoadMapping() {
   mapping_.clear();
@@ -114,9 +129,10 @@ void PartsFileImport::CheckForNewPart(const std::string& partName, long askIfVal
     // The rows stored so far stay stored while the operator answers.
     const bool open = db_->inTransaction();
     if (open) db_->commit();
-    valid = MsgBox("The Part name: '" + partName +
-                       "' is a new Part Name. Would you like this Part output to the Tala Stop?",
-                   MsgButtons::YesNo, "New Part Name") == MsgResult::Yes;
+    valid = notices_.AskYesNo(
+        "The Part name: '" + partName +
+            "' is a new Part Name. Would you like this Part output to the Tala Stop?",
+        "New Part Name");
     if (open) db_->beginTransaction();
   }
   db_->execute("INSERT INTO tblPartsCriteria (Part, Valid_Part) VALUES (?, ?)",
@@ -140,7 +156,7 @@ bool PartsFileImport::OpenCommaDelimitedPartsFile(const std::string& path,
     const std::vector<std::string> lines =
         text ? RetainedPartsLines(*text) : std::vector<std::string>{};
     if (static_cast<long>(lines.size()) <= skip) {
-      MsgBox("NO DATA FOUND IN THE FILE:\r\n" + path);
+      notices_.Tell("NO DATA FOUND IN THE FILE:\r\n" + path);
       return false;
     }
     const std::string fileName = PartsFileName(fileTitle);
@@ -160,8 +176,13 @@ bool PartsFileImport::OpenCommaDelimitedPartsFile(const std::string& path,
       }
     std::vector<std::string> columns{db_->column(kTemplate, "FileName")};
     std::vector<size_t> slotOf;
+    std::vector<db::FieldType> typeOf;  // each mapped field's column type
+    const std::vector<db::ColumnInfo> schema = db_->columns(kTemplate);
     for (const auto* f : mapped) {
       const std::string c = db_->column(kTemplate, f->mainName);
+      typeOf.push_back(db::FieldType::Text);
+      for (const auto& info : schema)
+        if (info.name == c) typeOf.back() = info.type;
       size_t slot = columns.size();
       for (size_t i = 0; i < columns.size(); ++i)
         if (vb::UCase(columns[i]) == vb::UCase(c)) slot = i;
@@ -204,8 +225,20 @@ bool PartsFileImport::OpenCommaDelimitedPartsFile(const std::string& path,
             piece = value;
           }
           std::string message;
-          if (!CheckForValidData(f->pfCol, count, f->mainName, value, f->dataType, message,
-                                 f->userLabel)) {
+          bool ok = false;
+          try {
+            ok = CheckForValidData(f->pfCol, count, f->mainName, value, f->dataType, message,
+                                   f->userLabel);
+            if (ok && isWholeNumber(typeOf[i])) (void)wholeNumberFor(typeOf[i], value);
+          } catch (const std::exception& e) {
+            // The one failure a check can meet: a whole number beyond the range of a LONG or
+            // of its column. Shown, and the value counts as invalid.
+            ShowErrorBox(notices_, e, 5);
+            ok = false;
+            message = "The data in column  " + std::to_string(f->pfCol) + " for " +
+                      f->userLabel + " is too large for a whole number. ";
+          }
+          if (!ok) {
             if (valid && log_.addInfo) {
               log_.addInfo("\r\n\r\nThe following errors were found in row " +
                            std::to_string(n + 1) +
@@ -227,10 +260,19 @@ bool PartsFileImport::OpenCommaDelimitedPartsFile(const std::string& path,
           const std::string& value = pieces[static_cast<size_t>(f.pfCol - 1)];
           const std::string& name = upperNames[i];
           if (name == "WIDTH" || name == "LENGTH" || name == "THICKNESS") {
-            const double v = *EntryNumber(value);
+            // A DataType other than DOUBLE lets a text through: the import cannot go on.
+            const auto number = EntryNumber(value);
+            if (!number) throw vb::typeMismatchError();
+            const double v = *number;
             values[slotOf[i]] = conversion.factor != 1
                                     ? vb::Round(v * conversion.factor, conversion.decimals)
                                     : roundsToItself(value) ? v : vb::Round(v, 6);
+          } else if (isWholeNumber(typeOf[i])) {
+            // As the column holds it: 2.5 is 2, 1e1 is 10. A text that is no number (its
+            // DataType is not LONG) cannot be stored: the import cannot go on.
+            const auto whole = wholeNumberFor(typeOf[i], value);
+            if (!whole) throw vb::typeMismatchError();
+            values[slotOf[i]] = static_cast<long long>(*whole);
           } else if (name == "SCRIBES") {
             values[slotOf[i]] = conversion.factor != 1
                                     ? ConvertScribeUnits(value, conversion.factor,
@@ -258,7 +300,7 @@ bool PartsFileImport::OpenCommaDelimitedPartsFile(const std::string& path,
       result = true;
     }
   } catch (const std::exception& e) {
-    showError(e);
+    ShowErrorBox(notices_, e, 5);
   }
   return result;
 }

@@ -5,6 +5,7 @@
 
 #include "parts_processor/core/processor_tools.h"
 #include "platform/fs/paths.h"
+#include "platform/vb/code_page.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::parts_processor {
@@ -22,6 +23,16 @@ std::string without(std::string_view s, char c) {
 }
 
 std::string upper(const std::string& s) { return vb::UCase(s); }
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// The characters of a UTF-8 text (its bytes less the continuation bytes).
+size_t characters(std::string_view utf8) {
+  size_t n = 0;
+  for (char c : utf8)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
 
 }  // namespace
 
@@ -48,11 +59,13 @@ std::optional<std::string> ReadPartsFileText(const std::string& path) {
 }
 
 std::vector<std::string> RetainedPartsLines(std::string_view text) {
+  if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
   std::vector<std::string> lines;
   auto keep = [&](std::string_view raw) {
-    std::string line = without(vb::Trim(raw), '\'');
+    // Each line on its own, so that a list put together from two programs reads right.
+    std::string line = without(vb::Trim(vb::Utf8OrCp1252(raw)), '\'');
     if (line.empty()) return;
-    if (vb::Trim(without(line, ',')).size() < 2) return;
+    if (characters(vb::Trim(without(line, ','))) < 2) return;
     lines.push_back(std::move(line));
   };
   ForEachPartsLine(text, keep);

@@ -17,10 +17,11 @@ namespace tsst::parts_processor {
 // still read with the rewritten line ends.
 std::optional<std::string> ReadPartsFileText(const std::string& path);
 
-// The lines of a list that hold data: a line ends at CR LF or a lone CR (a lone LF stays in the
-// line, a last line without an end counts); each is trimmed of blanks and its apostrophes
-// deleted; empty lines and lines with fewer than 2 characters once commas are deleted and
-// blanks trimmed are dropped, whatever the delimiter.
+// The lines of a list that hold data, in UTF-8: a line ends at CR LF or a lone CR (a lone LF
+// stays in the line, a last line without an end counts); a byte-order mark before the first
+// line is dropped, and a line that is not UTF-8 is read in the Windows code page; each is
+// trimmed of blanks and its apostrophes deleted; empty lines and lines with fewer than 2
+// characters once commas are deleted and blanks trimmed are dropped, whatever the delimiter.
 std::vector<std::string> RetainedPartsLines(std::string_view text);
 
 // The title trimmed, without a three-letter extension ("Order12.csv" -> "Order12"); another

@@ -17,6 +17,7 @@
 namespace tsst {
 class CutListRunApi;
 class DataFolders;
+class OperatorNotices;
 }  // namespace tsst
 
 namespace tsst::parts_processor {
@@ -34,13 +35,16 @@ struct ProcessorHooks {
   // Unloading the add-parts screen and the menu.
   std::function<void()> unloadAddParts;
   std::function<void()> unloadMenu;
-  // The cut-list configuration screen's DONE (it saves, hides and shows the run screen).
+  // What the cut-list configuration screen's DONE does (it saves, hides and shows the run
+  // screen), without its button.
   std::function<void()> parmsDone;
 };
 
 class PartsProcessor : public ProcessorStandIn {
  public:
-  PartsProcessor(const DataFolders& folders, Slot<CutListRunApi>& run, ProcessorHooks hooks = {});
+  // notices: what the processor tells the operator (its errors, an old database).
+  PartsProcessor(const DataFolders& folders, Slot<CutListRunApi>& run, OperatorNotices& notices,
+                 ProcessorHooks hooks = {});
 
   // ---- ProcessorApi ----
   std::string FileExtensionSetting() override { return settings_.FileExtensionSetting(); }
@@ -75,7 +79,7 @@ class PartsProcessor : public ProcessorStandIn {
   // The list the manual parts screen has just saved ("" when its dialog was cancelled).
   const std::string& SaveAndOpenPath() const { return saveAndOpenPath_; }
   void setSaveAndOpenPath(const std::string& path) { saveAndOpenPath_ = path; }
-  // Leaves the processor, presses the configuration screen's DONE and opens SaveAndOpenPath on
+  // Leaves the processor, does the configuration screen's DONE and opens SaveAndOpenPath on
   // the run screen (an empty path opens nothing).
   void OpenSavedFileInRunScreen();
   // The run screen holds exactly this file (case and blanks count).
@@ -97,6 +101,7 @@ class PartsProcessor : public ProcessorStandIn {
 
   const DataFolders& folders_;
   Slot<CutListRunApi>& run_;
+  OperatorNotices& notices_;
   ProcessorHooks hooks_;
   ProcessorSettings settings_;
   SpaceBallThresholds spaceBalls_;

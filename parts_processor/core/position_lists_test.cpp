@@ -22,7 +22,8 @@ TEST(PositionLists, ScribeListCases) {
       {" 3 | 4 ", 7, ""},   {"3|4", 6.9, kBeyond},  {"3||4", 100, kNotNumber},
       {"3|4|", 100, kNotNumber}, {"|3", 100, kNotNumber}, {"-1|2", 100, kNegative},
       {"2|-1|x", 100, kNegative}, {"2|x|-1", 100, kNotNumber}, {"0|0", 0, ""},
-      {"1e3", 5000, kNotNumber}, {"1.5|2.5", 4, ""},
+      {"1e3", 5000, ""},    {"1e3", 999, kBeyond},  {"1e", 5000, kNotNumber},
+      {"1.5|2.5", 4, ""},
   };
   for (const auto& c : cases) {
     bool isError = false;

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "config/api/operator_notices.h"
 #include "platform/fs/paths.h"
-#include "platform/msgbox/msgbox.h"
 #include "platform/ui/grid.h"
 #include "platform/vb/vb.h"
 
@@ -33,7 +33,14 @@ vb::Error TrappedError(const std::exception& e, int number, const char* source) 
   return source ? vb::Error(number, e.what(), source) : vb::Error(number, e.what());
 }
 
-void ShowErrorBox(const vb::Error& e) { MsgBox(e.report("Error: "), MsgButtons::OK); }
+void ShowErrorBox(OperatorNotices& notices, const vb::Error& e) {
+  notices.Tell(e.report("Error: "));
+}
+
+void ShowErrorBox(OperatorNotices& notices, const std::exception& e, int number,
+                  const char* source) {
+  ShowErrorBox(notices, TrappedError(e, number, source));
+}
 
 std::string TrimBlanks(const std::string& text) {
   size_t b = 0, e = text.size();
@@ -47,20 +54,28 @@ std::optional<double> EntryNumber(const std::string& text) {
   size_t i = 0;
   bool negative = false;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+  const char* first = t.data() + i;
   size_t digits = 0, points = 0;
-  for (size_t k = i; k < t.size(); ++k) {
-    if (t[k] >= '0' && t[k] <= '9')
+  for (; i < t.size() && t[i] != 'e' && t[i] != 'E'; ++i) {
+    if (t[i] >= '0' && t[i] <= '9')
       ++digits;
-    else if (t[k] == '.')
+    else if (t[i] == '.')
       ++points;
     else
       return std::nullopt;
   }
   if (digits == 0 || points > 1) return std::nullopt;
+  if (i < t.size()) {
+    // The exponent: a sign of its own and at least one digit.
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    if (i == t.size()) return std::nullopt;
+    for (; i < t.size(); ++i)
+      if (t[i] < '0' || t[i] > '9') return std::nullopt;
+  }
   double v = 0;
-  const char* first = t.data() + i;
   const char* last = t.data() + t.size();
-  auto [end, ec] = std::from_chars(first, last, v, std::chars_format::fixed);
+  auto [end, ec] = std::from_chars(first, last, v, std::chars_format::general);
   if (ec != std::errc() || end != last || !std::isfinite(v)) return std::nullopt;
   return negative ? -v : v;
 }
@@ -164,14 +179,14 @@ bool SameFileOnDisk(const std::string& a, const std::string& b) {
 }
 
 bool IsProcessorDatabase(const std::string& dataFolder, const std::string& prefix,
-                         const std::string& path) {
+                         const std::string& path, OperatorNotices& notices) {
   try {
     for (const char* name : {"TOPartsFileTemplate.mdb", "PLPDef.mdb", "ManualPartsTemplate.mdb"}) {
       if (sameFile(path, dataFolder + "\\" + name)) return true;
     }
     return !prefix.empty() && sameFile(path, dataFolder + "\\" + prefix + "PLPDef.mdb");
   } catch (const std::exception& e) {
-    ShowErrorBox(TrappedError(e, 5));
+    ShowErrorBox(notices, e, 5);
   }
   // A file that cannot be judged counts as one of the processor's own.
   return true;

@@ -50,21 +50,22 @@ std::string withDefaultExtension(const std::string& path) {
 
 template <class F>
 bool frmPLPManualPartsEntry::trap(F&& step) {
-  return TrapStep(kSource, std::forward<F>(step), ShowErrorBox);
+  return TrapStep(notices_, kSource, std::forward<F>(step));
 }
 
 frmPLPManualPartsEntry::frmPLPManualPartsEntry(ui::MdiFrame& frame, PartsProcessor& processor,
-                                               Calls calls)
+                                               Calls calls, OperatorNotices& notices)
     : ui::Screen(frame, screen::frmPLPManualPartsEntry, {0, 0, kClientWidth, kClientHeight},
                  Kind::TopLevel),
       processor_(processor),
       calls_(std::move(calls)),
+      notices_(notices),
       list_([&processor] {
         std::string folder = processor.DataFolder();
         if (folder.empty() || folder.back() != '\\') folder += '\\';
         return folder + kManualTemplate;
       }),
-      names_([&processor] { return processor.PLPDefPath(); }) {
+      names_([&processor] { return processor.PLPDefPath(); }, notices) {
   setCaptionText("Manually Create a TalaStop Parts File");
   ui::setFont(this, kProcessorFont, 9.75);
 
@@ -110,8 +111,9 @@ frmPLPManualPartsEntry::frmPLPManualPartsEntry(ui::MdiFrame& frame, PartsProcess
       cancel = true;
       return;
     }
-    // The exact text, so that a refused edit puts back what the cell held.
-    if (col == 3) labelBeforeEdit_ = fgUserLabels->TextMatrix(row, 3).toStdString();
+    // Kept as every label is kept, trimmed and in capitals: a refused edit of a label stored in
+    // small letters puts back its capitalised form, which the next SAVE CHANGES writes.
+    if (col == 3) labelBeforeEdit_ = NormalLabel(fgUserLabels->TextMatrix(row, 3).toStdString());
   };
   fgUserLabels->AfterEdit = [this](int row, int col) {
     if (col == 3) {
@@ -179,7 +181,7 @@ void frmPLPManualPartsEntry::Display() {
     ZOrder();
     panel->EnableOptions(cmdSaveAndOpen);
   } catch (const std::exception& e) {
-    ShowErrorBox(TrappedError(e, -1, kSource));
+    ShowErrorBox(notices_, e, -1, kSource);
     Shutdown();
   }
 }

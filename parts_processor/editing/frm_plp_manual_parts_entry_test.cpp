@@ -3,6 +3,7 @@
 // the run screen, the mended failures and the field selection.
 #include "parts_processor/editing/frm_plp_manual_parts_entry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QtTest/QTest>
 #include <filesystem>
 
 #include "config/screen_names.h"
@@ -334,12 +336,13 @@ TEST_F(ManualEntryTest, FieldSelectionEditsRefusalsSaveAndCancel) {
   const int uf2 = rowOf("UF_2");
   const QString before = g.TextMatrix(uf2, 3);
   ASSERT_EQ(before, "Colour two");
+  // A refusal puts back the label it had, in capitals.
   edit(uf2, "   ");
   EXPECT_EQ(texts().back(), parts_processor::kEmptyLabel);
-  EXPECT_EQ(g.TextMatrix(uf2, 3), before);
+  EXPECT_EQ(g.TextMatrix(uf2, 3), "COLOUR TWO");
   edit(uf2, g.TextMatrix(rowOf("SCRIBES"), 3).toLower());
   EXPECT_EQ(texts().back(), parts_processor::kDuplicateLabel);
-  EXPECT_EQ(g.TextMatrix(uf2, 3), before);
+  EXPECT_EQ(g.TextMatrix(uf2, 3), "COLOUR TWO");
   edit(uf2, "  colour ");
   EXPECT_EQ(g.TextMatrix(uf2, 3), "COLOUR");
   // A required field stays ticked.
@@ -394,6 +397,51 @@ TEST_F(ManualEntryTest, FieldSelectionEditsRefusalsSaveAndCancel) {
   click(&again, "cmdAddTheParts");
   ASSERT_EQ(again.fgManualParts->Rows(), 2);
   screenshot(&again, "plp_manual_entry.png");
+}
+
+TEST_F(ManualEntryTest, ARefusedLabelInSmallLettersComesBackInCapitalsAndIsSavedSo) {
+  // Labels stored in small letters, edited in the grid as an operator does and refused.
+  struct Case {
+    const char* mainName;
+    const char* stored;
+    const char* typed;
+    const char* message;
+    const char* kept;
+  } cases[] = {{"WIDTH", "Width", "", parts_processor::kEmptyLabel, "WIDTH"},
+               {"THICKNESS", " Thickness ", "length", parts_processor::kDuplicateLabel, "THICKNESS"}};
+  for (const Case& c : cases)
+    plpDef()->execute("UPDATE tblPartsFileMapping SET UserLabel = ? WHERE MainName = ?",
+                      {std::string(c.stored), std::string(c.mainName)});
+  auto& s = open();
+  click(&s, "cmdDefineFields");
+  ui::Grid& g = *s.fgUserLabels;
+  QWidget* cells = g.view()->viewport();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mainName);
+    int row = 1;
+    while (row < g.Rows() && g.TextMatrix(row, 2) != c.mainName) ++row;
+    ASSERT_LT(row, g.Rows());
+    g.ShowCell(row, 3);
+    const QPoint at = g.cellRect(row, 3).center();
+    QTest::mouseClick(cells, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(cells, Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(g.view()->indexWidget(g.view()->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, c.typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_FALSE(texts().empty());
+    EXPECT_EQ(texts().back(), c.message);
+    EXPECT_EQ(g.TextMatrix(row, 3).toStdString(), c.kept);
+  }
+  click(&s, "cmdMappingGridSaveChanges");
+  for (const Case& c : cases)
+    EXPECT_EQ(plpDef()->scalar("SELECT UserLabel FROM tblPartsFileMapping WHERE MainName = ?",
+                               {std::string(c.mainName)}).toText(),
+              c.kept);
 }
 
 }  // namespace

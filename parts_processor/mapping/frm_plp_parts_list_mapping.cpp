@@ -15,6 +15,7 @@
 #include "parts_processor/core/processor_settings.h"
 #include "parts_processor/core/processor_tools.h"
 #include "platform/db/database.h"
+#include "platform/fs/paths.h"
 #include "platform/msgbox/file_dialog.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/ui/frame.h"
@@ -55,9 +56,11 @@ void ShowParsedFile(ui::Grid& g, const ParsedPartsFile& parsed) {
   g.setUpdatesEnabled(true);
 }
 
-frmPLPPartsListMapping::frmPLPPartsListMapping(ui::MdiFrame& frame, Calls calls)
+frmPLPPartsListMapping::frmPLPPartsListMapping(ui::MdiFrame& frame, Calls calls,
+                                               OperatorNotices& notices)
     : ui::Screen(frame, "frmPLPPartsListMapping", {0, 0, 17000, 10800}, Kind::TopLevel),
-      calls_(std::move(calls)) {
+      calls_(std::move(calls)),
+      notices_(notices) {
   setCaptionText("Define Your Comma Delimited Parts File");
   ui::setFont(this, kProcessorFont, 12);
   auto label = [&](const char* name, const char* text, ui::TwRect r) {
@@ -294,7 +297,7 @@ void frmPLPPartsListMapping::cmdOpenFile_Click() {
     const auto chosen = OpenFileDialog(
         {PartsFileDialogFilter(vb::Trim(s(txtFileExtension->text()))), "Open Delimited Parts File", "C:\\Cutlists"});
     if (!chosen) return;
-    if (IsProcessorDatabase(calls_.dataFolder(), calls_.prefix(), *chosen)) {
+    if (IsProcessorDatabase(calls_.dataFolder(), calls_.prefix(), *chosen, notices_)) {
       MsgBox(kProcessorDatabaseRefusal);
       return;
     }
@@ -316,7 +319,7 @@ bool frmPLPPartsListMapping::ParseTheCommaDelimitedPartsFile(const std::string& 
   try {
     const long skip = static_cast<long>(cmboSkipXLines->currentText().trimmed().toLong());
     const std::string d = CurrentDelimiterSelected();
-    std::ifstream in(fileName, std::ios::binary);
+    std::ifstream in(fs::mapPathOrInvalid(fileName), std::ios::binary);
     if (!in) throw vb::Error(53, "File not found", kSource);
     std::ostringstream text;
     text << in.rdbuf();

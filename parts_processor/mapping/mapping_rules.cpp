@@ -4,7 +4,6 @@
 
 #include "parts_processor/core/processor_tools.h"
 #include "platform/db/database.h"
-#include "platform/msgbox/msgbox.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::parts_processor {
@@ -257,7 +256,8 @@ std::string CheckStoredMapping(const std::vector<MappingRow>& rows) {
   return report;
 }
 
-bool StoredMappingHasErrors(const std::string& plpDefPath, std::string& report) {
+bool StoredMappingHasErrors(const std::string& plpDefPath, std::string& report,
+                            OperatorNotices& notices) {
   report.clear();
   try {
     auto conn = db::Connection::open(plpDefPath, db::Origin::Own);
@@ -277,10 +277,8 @@ bool StoredMappingHasErrors(const std::string& plpDefPath, std::string& report) 
     }
     report = CheckStoredMapping(rows);
     return !report.empty();
-  } catch (const vb::Error& e) {
-    MsgBox(e.report("Error: "));
   } catch (const std::exception& e) {
-    MsgBox(vb::Error(5, e.what(), kSource).report("Error: "));
+    ShowErrorBox(notices, e, 5, kSource);
   }
   report.clear();
   return false;

@@ -71,7 +71,7 @@ class BoundGridModel : public QAbstractTableModel {
   }
 
   int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() || !rs ? 0 : rs->recordCount();
+    return parent.isValid() || !rs ? 0 : rs->recordCount() + leaving_;
   }
   int columnCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() || !rs ? 0 : static_cast<int>(rs->fields().size());
@@ -190,13 +190,21 @@ class BoundGridModel : public QAbstractTableModel {
   void removeRow(int row) {
     rs->moveTo(row);
     rs->remove();
+    // The record is gone (a refused removal stops above and changes nothing); the view is told
+    // while the model still counts it, as a removal is announced. What the view keeps by row
+    // then moves with the rows below: a selected range keeps its rows when its first one goes,
+    // also when it reaches the last row (counted without it, the range's new first row would
+    // lie past the end and the rest of the range would be lost).
+    leaving_ = 1;
     beginRemoveRows({}, row, row);
+    leaving_ = 0;
     endRemoveRows();
   }
   void headingChanged(int field) { emit headerDataChanged(Qt::Horizontal, field, field); }
 
  private:
   BoundGrid* grid_;
+  int leaving_ = 0;  // 1 while a removed record is being announced to the view
 };
 
 // A column with a drop-down list is edited in a list of its entries' texts; the chosen

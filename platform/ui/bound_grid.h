@@ -95,6 +95,7 @@ class BoundGrid : public QWidget {
   int SelectedRow(int index) const;
 
   // Deletes the row's record through the recordset (from the file at once) and takes the row out.
+  // The other selected rows stay selected, however they were selected; those below move up.
   void RemoveItem(int row);
   // Shows the recordset's rows again as they are now (after a change made past the grid).
   void Refresh();

@@ -149,6 +149,33 @@ TEST_F(BoundGridTest, SelectedRowsComeTopToBottomAndAreRemovedFromTheFile) {
   EXPECT_TRUE(grid_->IsSelected(2));
 }
 
+TEST_F(BoundGridTest, AShiftRangeStaysSelectedRowByRowWhileItsFirstRowIsRemoved) {
+  // Ranges taken with a click and a Shift click, the last row of the grid included or not; the
+  // first selected row removed until none is left: the rest of the range stays selected each time.
+  struct Range {
+    int first, last;
+  };
+  for (const Range range : {Range{4, 5}, Range{2, 5}, Range{1, 5}, Range{2, 3}}) {
+    SCOPED_TRACE(std::to_string(range.first) + ".." + std::to_string(range.last));
+    grid_->setDataSource(nullptr);
+    conn_->execute("DELETE FROM tblMaterials");
+    conn_->execute("INSERT INTO tblMaterials (Material) VALUES ('Oak'), ('Maple'), ('Birch'), ('Ash'), ('Cherry')");
+    rs_ = db::Recordset::openTable(conn_, "tblMaterials", {}, {{"Material"}});
+    grid_->setDataSource(&rs_);
+    clickRow(range.first);
+    clickRow(range.last, Qt::ShiftModifier);
+    for (int left = range.last - range.first + 1; left > 0; --left) {
+      ASSERT_EQ(grid_->SelectedRows(), left);
+      for (int i = 0; i < left; ++i) EXPECT_EQ(grid_->SelectedRow(i), range.first + i);
+      grid_->RemoveItem(grid_->SelectedRow(0));
+      grid_->Refresh();
+    }
+    EXPECT_EQ(grid_->SelectedRows(), 0);
+    EXPECT_EQ(stored().size(), static_cast<size_t>(5 - (range.last - range.first + 1)));
+    EXPECT_EQ(grid_->Rows(), static_cast<int>(stored().size()) + 1);
+  }
+}
+
 TEST_F(BoundGridTest, EditsAreWrittenThroughAndRefusedOnesLeaveTheRow) {
   std::vector<std::string> log;
   grid_->AfterEdit = [&](int r, int c) { log.push_back("after " + std::to_string(r) + "," + std::to_string(c)); };

@@ -377,9 +377,9 @@ class RecordingPrinting : public PrintingStandIn, public Noting {
     note("PrintCutQueueLabel(" + std::to_string(id) + "," + fileName + ")");
     TSST_FORWARD(PrintingStandIn, PrintCutQueueLabel(parts, id, fileName));
   }
-  void ShowOnScreenLabel(db::Recordset& parts, int32_t id, QTextEdit& box, const std::string& fileName) override {
-    note("ShowOnScreenLabel(" + std::to_string(id) + ")");
-    TSST_FORWARD(PrintingStandIn, ShowOnScreenLabel(parts, id, box, fileName));
+  std::string OnScreenLabelText(db::Recordset& parts, int32_t id, const std::string& fileName) override {
+    note("OnScreenLabelText(" + std::to_string(id) + ")");
+    return TSST_FORWARD(PrintingStandIn, OnScreenLabelText(parts, id, fileName));
   }
   void BuildPusherLabelText(db::Recordset& parts, int32_t id, std::string& l1, std::string& l2, std::string& l3,
                             std::string& l4, std::string& o1, std::string& o2) override {
@@ -521,6 +521,11 @@ class RecordingPusherRun : public PusherRunStandIn, public Noting {
   void ShowActivatingLoader() override {
     note("ShowActivatingLoader");
     TSST_FORWARD(PusherRunStandIn, ShowActivatingLoader());
+  }
+  bool PusherBoardActive() override { return TSST_FORWARD(PusherRunStandIn, PusherBoardActive()); }
+  void ShowFinishBarAndStop() override {
+    note("ShowFinishBarAndStop");
+    TSST_FORWARD(PusherRunStandIn, ShowFinishBarAndStop());
   }
   double AutoPusherTrim() override { return TSST_FORWARD(PusherRunStandIn, AutoPusherTrim()); }
   double AutoPusherLoadOffset() override {
