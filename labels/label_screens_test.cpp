@@ -20,12 +20,12 @@
 #include "config/screen_names.h"
 #include "labels/frm_cq_labels.h"
 #include "labels/frm_print_setup.h"
-#include "labels/labels_fixture.h"
 #include "platform/fs/paths.h"
 #include "platform/printing/recording_printer.h"
 #include "platform/ui/font_dialog.h"
 #include "platform/ui/frame.h"
 #include "shell/parent_form.h"
+#include "tests/support/labels_fixture.h"
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
 

@@ -16,11 +16,11 @@
 #include "platform/registry/registry.h"
 #include "shell/frm_entry.h"
 #include "shell/frm_main_load_entry.h"
+#include "tests/support/work_order_station_fixture.h"
 #include "work_orders/frm_batch_load.h"
 #include "work_orders/frm_batch_screen.h"
 #include "work_orders/frm_part_entry.h"
 #include "work_orders/frm_work_order_load_entry.h"
-#include "work_orders/work_order_station_fixture.h"
 
 namespace tsst::test {
 namespace {

@@ -10,10 +10,10 @@
 
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
+#include "tests/support/work_order_station_fixture.h"
 #include "work_orders/frm_new_work_order.h"
 #include "work_orders/frm_work_order_load_entry.h"
 #include "work_orders/work_order_entry.h"
-#include "work_orders/work_order_station_fixture.h"
 
 namespace tsst::test {
 namespace {
