@@ -485,16 +485,26 @@ TEST_F(BatchScreenTest, MoveToLowLimitReachesTheDrive) {
   EXPECT_FALSE(sent.empty());
 }
 
-TEST_F(BatchScreenTest, Screenshots) {
+// The batch screen, its part entry and its LOAD keypad show each caption whole, in both
+// languages.
+TEST_F(BatchScreenTest, CaptionsFitInBothLanguages) {
   part("P-100.txt", "[DETAILS]\r\nCutLength=24.5\r\nMillLengthPartNo=OAK\r\n");
-  bs().Display();
-  pick(0);
-  screenshot(&station->parentForm(), "tsst-batch-screen.png");
-  click(&bs(), "cmdEdit");
-  screenshot(&station->parentForm(), "tsst-batch-part-entry.png");
-  click(&pe(), "cmdCancel");
-  click(&bs(), "cmdNewLength");
-  screenshot(&station->parentForm(), "tsst-batch-load.png");
+  for (bool english : {true, false}) {
+    english ? station->SetEnglish() : station->SetSpanish();
+    const std::string tag = english ? "-en" : "-es";
+    auto fits = [&](const std::string& shot) {
+      ExpectCaptionsFit(&station->parentForm(), "tsst-batch-" + shot + tag + ".png");
+    };
+    bs().Display();
+    pick(0);
+    fits("screen");
+    click(&bs(), "cmdEdit");
+    fits("part-entry");
+    click(&pe(), "cmdCancel");
+    click(&bs(), "cmdNewLength");
+    fits("load");
+    click(&pad(), "cmdCancel");
+  }
 }
 
 }  // namespace
