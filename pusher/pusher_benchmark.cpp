@@ -20,6 +20,7 @@
 #include "pusher/board_optimisation.h"
 #include "pusher/pusher_fakes.h"
 #include "pusher/pusher_run.h"
+#include "tests/support/stand_alone_runs.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include "platform/fs/paths.h"
 #include "platform/vb/vb.h"
 #include "pusher/run_screen.h"
-#include "tests/support/stand_alone_runs.h"
 #include "cutlist_run/api/cutlist_run_api.h"
 #include "vadadevoru/api/drive_api.h"
 

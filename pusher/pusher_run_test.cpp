@@ -12,6 +12,7 @@
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
 #include "pusher/board_optimisation.h"
+#include "tests/support/stand_alone_runs.h"
 #include "tests/support/temp_home.h"
 
 namespace tsst {
