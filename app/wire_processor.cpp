@@ -50,6 +50,9 @@ void wireProcessor(Station& s, StationApis& apis, const BuiltPtr& built) {
   processorHooks.parmsDone = [&s] {
     if (auto* parms = s.screens().get<cutlist::frmParms>(screen::frmParms)) parms->SaveAndShowRunScreen();
   };
+  // Long work of the processor's screens runs with the wait screen up.
+  processorHooks.showWait = [&apis] { apis.shell->ShowWait(); };
+  processorHooks.hideWait = [&apis] { apis.shell->HideWait(); };
   auto processor = std::make_shared<parts_processor::PartsProcessor>(
       s.services().folders, apis.cutListRun, s.notices(), std::move(processorHooks));
   apis.subsystems.push_back(processor);

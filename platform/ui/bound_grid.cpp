@@ -433,6 +433,8 @@ std::vector<int> selectedOf(const QTableView* view) {
 }
 }  // namespace
 
+std::vector<int> BoundGrid::SelectedRowList() const { return selectedOf(view_); }
+
 int BoundGrid::SelectedRows() const { return static_cast<int>(selectedOf(view_).size()); }
 
 int BoundGrid::SelectedRow(int index) const {
