@@ -47,6 +47,21 @@ bool RunLongWorkTelling(const ProcessorHooks& hooks, ui::MdiFrame& frame, Operat
   return done.has_value();
 }
 
+bool RunStep(const LongWork& longWork, const std::function<void()>& step) {
+  if (longWork) return longWork(step);
+  step();
+  return true;
+}
+
+LongWork LongWorkOf(const ProcessorHooks& hooks, ui::MdiFrame& frame) {
+  return [hooks, &frame](const std::function<void()>& step) {
+    return RunLongWork<bool>(hooks, frame, [&step] {
+             step();
+             return true;
+           }).has_value();
+  };
+}
+
 namespace detail {
 void showWait(const ProcessorHooks& hooks) {
   if (hooks.showWait) hooks.showWait();

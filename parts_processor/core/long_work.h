@@ -43,6 +43,13 @@ class DeferredNotices : public OperatorNotices {
   std::vector<Noted> noted_;
 };
 
+// How a plain rule has its long steps run: a screen hands it one that runs each step off the
+// loop with the wait screen up (LongWorkOf); false when other long work ran and the step was not
+// done. Empty: each step runs at once (plain tests).
+using LongWork = std::function<bool(const std::function<void()>& step)>;
+// Runs the step through longWork, or at once when there is none.
+bool RunStep(const LongWork& longWork, const std::function<void()>& step);
+
 // The wait screen up (through the hooks), the work off the loop, the wait screen down; what came
 // to the front meanwhile (the E-stop) is brought there again. nullopt when other long work runs:
 // nothing was done. The work's error is thrown again here.
@@ -55,6 +62,9 @@ std::optional<R> RunLongWork(const ProcessorHooks& hooks, ui::MdiFrame& frame,
 // nothing was done.
 bool RunLongWorkTelling(const ProcessorHooks& hooks, ui::MdiFrame& frame, OperatorNotices& notices,
                         const std::function<void(DeferredNotices& told)>& work);
+
+// Long work of a screen of this frame: each step off the loop with the wait screen up.
+LongWork LongWorkOf(const ProcessorHooks& hooks, ui::MdiFrame& frame);
 
 namespace detail {
 void showWait(const ProcessorHooks& hooks);

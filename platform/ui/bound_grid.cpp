@@ -357,6 +357,11 @@ void BoundGrid::setColWidth(int col, double twips) {
 void BoundGrid::AutoSize(int col1, int col2) {
   checkCol(col1);
   checkCol(col2);
+  // Only as many rows as the view holds are measured (those in view when it is shown): a long
+  // list costs no more to fit than a short one.
+  const int rowHeight = std::max(1, view_->verticalHeader()->defaultSectionSize());
+  view_->horizontalHeader()->setResizeContentsPrecision(
+      std::max(1, view_->viewport()->height() / rowHeight + 1));
   for (int c = std::max(1, std::min(col1, col2)); c <= std::max(col1, col2); ++c)
     if (!view_->isColumnHidden(c - 1)) view_->resizeColumnToContents(c - 1);
 }
