@@ -5,7 +5,7 @@
 // Each reports its wall time and the loop's longest stall (a 1 ms timer's largest gap,
 // longest_stall_ms). Against them, the sqlite3 program on the same file: its CSV import alone,
 // and the import with the criteria's UPDATEs (a reset of every line, then the criteria of each
-// part name):
+// part name, joined through an index on the upper-cased name as the engine would be asked to):
 //   sqlite3 fresh.db ".import --csv list.csv parts"
 // Goals: the conversion takes at most twice the import with the criteria; no stall above 50 ms.
 //   QT_QPA_PLATFORM=offscreen conversion_benchmark [--benchmark_repetitions=3]
@@ -255,7 +255,7 @@ void BM_Sqlite3ProgramCsvImportAndCriteria(benchmark::State& state) {
     t.commit();
   }
   const std::string sql =
-      "CREATE TABLE raw (QUANTITY, PART, MATERIAL, THICKNESS, WIDTH, LENGTH);"
+      "CREATE TABLE raw (QUANTITY, PART, MATERIAL, THICKNESS, WIDTH, LENGTH);\n"
       ".import --csv '" + b.list + "' raw\n"
       "CREATE TABLE parts (ProcessRowID INTEGER PRIMARY KEY, FILENAME TEXT, QUANTITY INTEGER, "
       "PART TEXT, MATERIAL TEXT, THICKNESS REAL, WIDTH REAL, LENGTH REAL, SEQ_NUM INTEGER, "
@@ -267,9 +267,12 @@ void BM_Sqlite3ProgramCsvImportAndCriteria(benchmark::State& state) {
       "ATTACH '" + plpDef + "' AS def;"
       "UPDATE parts SET ValidPart = 1, B_Grade = 0, PocketHoles = 0, Panel = 0, Process = 1, "
       "SpaceBalls = '', SCRIBES = '';"
+      "CREATE TEMP TABLE crit AS SELECT upper(Part) AS up, Valid_Part, Process, Switch_Dims, "
+      "Reverse_Scribes FROM def.tblPartsCriteria;"
+      "CREATE INDEX temp.crit_up ON crit(up);"
       "UPDATE parts SET ValidPart = c.Valid_Part, Process = c.Process, "
       "Dimensions_Switched = c.Switch_Dims, Scribes_Reversed = c.Reverse_Scribes "
-      "FROM def.tblPartsCriteria AS c WHERE upper(parts.PART) = upper(c.Part);"
+      "FROM temp.crit AS c WHERE upper(parts.PART) = c.up;"
       "COMMIT;";
   const std::string script = (b.home / "criteria.sql").string();
   std::ofstream(script) << sql << "\n";
@@ -278,7 +281,10 @@ void BM_Sqlite3ProgramCsvImportAndCriteria(benchmark::State& state) {
     state.PauseTiming();
     stdfs::remove(b.fresh);
     state.ResumeTiming();
-    if (std::system(cmd.c_str()) != 0) state.SkipWithError("sqlite3 failed");
+    if (std::system(cmd.c_str()) != 0) {
+      state.SkipWithError("sqlite3 failed");
+      break;
+    }
   }
 }
 BENCHMARK(BM_Sqlite3ProgramCsvImportAndCriteria)
