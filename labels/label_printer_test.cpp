@@ -8,8 +8,8 @@
 #include <QImage>
 #include <memory>
 
-#include "labels/labels_fixture.h"
 #include "platform/printing/code39.h"
+#include "tests/support/labels_fixture.h"
 
 namespace tsst::test {
 namespace {

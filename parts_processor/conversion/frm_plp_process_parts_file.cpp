@@ -61,7 +61,7 @@ struct Hourglass {
 
 template <class F>
 bool frmPLPProcessPartsFile::trap(F&& step) {
-  return TrapStep("frmPLPProcessPartsFile", std::forward<F>(step), [this](const vb::Error& e) {
+  return TrapStep(screen::frmPLPProcessPartsFile, std::forward<F>(step), [this](const vb::Error& e) {
     ui::setHourglass(false);
     ShowErrorBox(notices_, e);
   });

@@ -419,7 +419,9 @@ TEST_F(EntryPanelTest, FocusSelectsTheWholeTextAndKeysRunInEachScreensOrder) {
   }
 }
 
-TEST_F(EntryPanelTest, Screenshots) {
+// Both layouts with every optional entry offered show each caption whole (the processor's
+// windows have one language).
+TEST_F(EntryPanelTest, CaptionsFit) {
   settings_.setScribesEnabled(true);
   settings_.setSpaceBallsEnabled(true);
   settings_.setPocketHolesEnabled(true);
@@ -435,8 +437,8 @@ TEST_F(EntryPanelTest, Screenshots) {
   d->show();
   m->show();
   QApplication::processEvents();
-  EXPECT_FALSE(test::screenshot(d.get(), "part_entry_panel_dialog.png").empty());
-  EXPECT_FALSE(test::screenshot(m.get(), "part_entry_panel_manual.png").empty());
+  test::ExpectCaptionsFit(d.get(), "part_entry_panel_dialog.png");
+  test::ExpectCaptionsFit(m.get(), "part_entry_panel_manual.png");
 }
 
 }  // namespace

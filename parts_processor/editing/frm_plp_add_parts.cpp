@@ -87,7 +87,7 @@ cPLPPart frmPLPAddParts::partFromEntries() const {
 
 bool frmPLPAddParts::PassPartsData() {
   bool added = false;
-  TrapStep(notices_, "frmPLPAddParts",
+  TrapStep(notices_, screen::frmPLPAddParts,
            [&] { added = calls_.viewEdit().AddParts(partFromEntries()); });
   return added;
 }

@@ -33,7 +33,7 @@ constexpr const char* kSaveFilter = "Parts Files (*.tdb)|*.tdb|All Files (*.*)|*
 
 std::string trimmed(const QString& s) { return s.trimmed().toStdString(); }
 
-constexpr const char* kSource = "frmPLPManualPartsEntry";
+constexpr const char* kSource = screen::frmPLPManualPartsEntry;
 
 // The file's title as a dialog gives it: the name after the last folder separator.
 std::string titleOf(const std::string& path) {

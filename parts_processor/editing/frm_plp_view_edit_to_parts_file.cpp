@@ -47,7 +47,7 @@ std::string titleOf(const std::string& path) {
 
 template <class F>
 bool frmPLPViewEditTOPartsFile::trap(F&& step) {
-  return TrapStep("frmPLPViewEditTOPartsFile", std::forward<F>(step),
+  return TrapStep(screen::frmPLPViewEditTOPartsFile, std::forward<F>(step),
                   [](const vb::Error& e) { say(e.report("Error: ")); });
 }
 

@@ -20,7 +20,7 @@
 namespace tsst::parts_processor {
 
 namespace {
-constexpr const char* kSource = "frmPLPProcesses";
+constexpr const char* kSource = screen::frmPLPProcesses;
 constexpr const char* kTable = "tblProcesses";
 constexpr double kFrameTop = 4440, kFrameWidth = 5520, kFrameHeight = 5280;
 constexpr double kBoxWidth = kFrameWidth - 480;

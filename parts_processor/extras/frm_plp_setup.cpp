@@ -15,7 +15,7 @@
 namespace tsst::parts_processor {
 
 namespace {
-constexpr const char* kSource = "frmPLPSetup";
+constexpr const char* kSource = screen::frmPLPSetup;
 constexpr double kFrameLeft = 1320, kFrameWidth = 8532, kFrameHeight = 2760;
 }  // namespace
 

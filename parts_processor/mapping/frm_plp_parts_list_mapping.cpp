@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "config/screen_names.h"
 #include "parts_processor/core/frm_plp_error_log.h"
 #include "parts_processor/core/processor_screens.h"
 #include "parts_processor/core/processor_settings.h"
@@ -26,7 +27,7 @@ namespace tsst::parts_processor {
 
 namespace {
 constexpr uint32_t kYellow = 0xFFFF;
-constexpr const char* kSource = "frmPLPPartsListMapping";
+constexpr const char* kSource = screen::frmPLPPartsListMapping;
 QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s(const QString& t) { return t.toStdString(); }
 // Entries of a drop-down list joined by "|".
@@ -58,7 +59,7 @@ void ShowParsedFile(ui::Grid& g, const ParsedPartsFile& parsed) {
 
 frmPLPPartsListMapping::frmPLPPartsListMapping(ui::MdiFrame& frame, Calls calls,
                                                OperatorNotices& notices)
-    : ui::Screen(frame, "frmPLPPartsListMapping", {0, 0, 17000, 10800}, Kind::TopLevel),
+    : ui::Screen(frame, screen::frmPLPPartsListMapping, {0, 0, 17000, 10800}, Kind::TopLevel),
       calls_(std::move(calls)),
       notices_(notices) {
   setCaptionText("Define Your Comma Delimited Parts File");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/screen_names.h"
 #include "parts_processor/core/processor_tools.h"
 #include "platform/db/database.h"
 #include "platform/vb/vb.h"
@@ -44,7 +45,7 @@ std::string cleanCell(std::string_view piece) {
   return out;
 }
 
-const char* const kSource = "frmPLPPartsListMapping";
+const char* const kSource = screen::frmPLPPartsListMapping;
 
 }  // namespace
 
