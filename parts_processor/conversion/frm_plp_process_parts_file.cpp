@@ -380,7 +380,7 @@ bool frmPLPProcessPartsFile::offLoop(const std::function<void(DeferredNotices& t
 
 template <class F>
 bool frmPLPProcessPartsFile::trapInto(DeferredNotices& told, F&& step) {
-  return TrapStep("frmPLPProcessPartsFile", std::forward<F>(step), [&told](const vb::Error& e) {
+  return TrapStep(screen::frmPLPProcessPartsFile, std::forward<F>(step), [&told](const vb::Error& e) {
     told.note([] { ui::setHourglass(false); });
     ShowErrorBox(told, e);
   });

@@ -53,7 +53,7 @@ bool frmPLPViewEditTOPartsFile::trap(F&& step) {
 
 template <class F>
 bool frmPLPViewEditTOPartsFile::trapInto(DeferredNotices& told, F&& step) {
-  return TrapStep("frmPLPViewEditTOPartsFile", std::forward<F>(step), [&told](const vb::Error& e) {
+  return TrapStep(screen::frmPLPViewEditTOPartsFile, std::forward<F>(step), [&told](const vb::Error& e) {
     told.note([text = e.report("Error: ")] { say(text); });
   });
 }
