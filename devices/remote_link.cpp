@@ -93,6 +93,9 @@ void RemoteLink::onParseError(const std::exception& e) {
 void RemoteLink::onPortGone() {
   services_.WriteLog("Remote station: the line hung up.");
   port().close();
+  // Nothing of the line before carries over to its reconnection.
+  lines_.clear();
+  if (onGone) onGone();
 }
 
 void RemoteLink::Dispatch(const std::string& line) {

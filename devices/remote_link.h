@@ -9,6 +9,7 @@
 // beyond the travel limits is refused (status 3 and the red box, as the drive's out-of-range
 // report gives), the output takes 0 or 1 alone, and "H" homes only where the home screen's own
 // OK could.
+#include <functional>
 #include <string>
 
 #include "config/api/subsystem_api.h"
@@ -48,6 +49,9 @@ class RemoteLink : public serial::DeviceLink, public RemoteApi {
   void Dispatch(const std::string& line);
   // The characters of a line not yet ended.
   const std::string& pending() const { return lines_.pending(); }
+
+  // Told once when the station's line hung up (the port is closed by then).
+  std::function<void()> onGone;
 
  protected:
   // One character a call, and none while the I/O option is not the remote station's.
