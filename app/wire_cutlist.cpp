@@ -1,9 +1,8 @@
 // The cut list: its settings screens, the groupings and the screens they open, the optimise
 // screen and the cut-list run with the run's dialogs, and the screens that follow the open list.
-#include <QTextEdit>
-
 #include "app/screen_calls.h"
 #include "app/wiring.h"
+#include "config/messages.h"
 #include "config/screen_names.h"
 #include "cutlist/frm_location_settings.h"
 #include "cutlist/frm_optimize.h"
@@ -13,6 +12,7 @@
 #include "cutlist/frm_profile_diagram.h"
 #include "cutlist/frm_stock_def_error.h"
 #include "cutlist/frm_stock_definition.h"
+#include "cutlist_run/cutlist_run.h"
 #include "cutlist_run/frm_conversion_progress.h"
 #include "cutlist_run/frm_edit_quantity.h"
 #include "cutlist_run/frm_main_cq.h"
@@ -27,46 +27,30 @@
 
 namespace tsst {
 
-namespace {
-
-// A screen of the table shows (a sync is not started under the screens that hold the run).
-bool shows(Station& s, const char* name) {
-  auto* w = s.screens().get<ui::Screen>(name);
-  return w && w->Visible();
-}
-
-}  // namespace
-
 void wireCutListRun(Station& s, StationApis& apis, const BuiltPtr& built) {
   built->optimize = new cutlist::frmOptimize(
       s.parentForm(), s.services(), cutlist::frmOptimize::Calls{apis.cutListRun, apis.offsets, apis.shell},
       s.notices(), s.shellState().positionTexts());
   apis.optimize.wire(*built->optimize);
-  built->run = new cutlist_run::frmMainCQ(
-      s.parentForm(), s.services(),
-      cutlist_run::frmMainCQ::Calls{apis.shell, apis.drive, apis.printing, apis.optimize,
-                                    apis.processor, [&s] { return s.PLPAvailable(); },
-                                    [&s]() -> cutlist::frmProfileDiagram& {
-                                      return *s.screens().get<cutlist::frmProfileDiagram>(
-                                          screen::frmProfileDiagram);
-                                    },
-                                    apis.offsets,
-                                    [optimize = built->optimize]() -> QTextEdit* {
-                                      return optimize->txtOnScreenLabel;
-                                    },
-                                    [built] {
-                                      if (built->defecting) built->defecting->Display();
-                                    },
-                                    apis.defecting, apis.setup, apis.inkJet, apis.pusher,
-                                    [&s] { return shows(s, screen::frmPartGroupings); },
-                                    [&s] {
-                                      return s.runs().active(Run::PusherRun) ||
-                                             s.runs().active(Run::Optimize) ||
-                                             shows(s, screen::frmParms) ||
-                                             shows(s, screen::frmPartGroupings);
-                                    }},
-      s.notices(), s.shellState().positionTexts());
+  Notices& notices = s.notices();
+  auto run = std::make_shared<cutlist_run::CutListRun>(
+      s.services(), s.runs(),
+      cutlist_run::CutListRun::Calls{apis.shell, apis.drive, apis.printing, apis.optimize,
+                                     apis.processor, [&s] { return s.PLPAvailable(); }, apis.offsets,
+                                     [built] {
+                                       if (built->defecting) built->defecting->Display();
+                                     },
+                                     apis.defecting, apis.pusher, apis.setup},
+      notices,
+      cutlist_run::CutListRun::Messages{
+          [&notices](const std::string& text) { notices.ShowRedMessage(text); },
+          [&notices](const std::string& text) { notices.QueueMessage(text); },
+          [&notices] { notices.InitMessageQueue(); }});
+  apis.subsystems.push_back(run);
+  built->run = run.get();
   apis.cutListRun.wire(*built->run);
+  // The optimise screen shows the run's on-screen label for it.
+  built->optimize->followOnScreenLabel(built->run->onScreenLabel(1));
 }
 
 void wireOpenListFollowers(Station& s, const BuiltPtr& built) {
@@ -129,8 +113,15 @@ void registerCutListScreens(StationOptions& options, StationApis& apis, const Bu
 }
 
 void registerCutListRunScreens(StationOptions& options, StationApis& apis, const BuiltPtr& built) {
-  // The cut-list run is also its interface: made by the wiring, handed to the table by name.
-  options.screens[screen::frmMainCQ] = [built](Station&) -> ui::Screen* { return built->run; };
+  // The cut-list run is made by the wiring; its screen shows it.
+  options.screens[screen::frmMainCQ] = [&apis, built](Station& s) -> ui::Screen* {
+    return new cutlist_run::frmMainCQ(
+        s.parentForm(), s.services(), *built->run,
+        cutlist_run::frmMainCQ::Calls{apis.shell, apis.drive, apis.printing, apis.inkJet, apis.offsets,
+                                      apis.defecting, apis.setup, apis.processor,
+                                      screenRef<cutlist::frmProfileDiagram>(s, screen::frmProfileDiagram)},
+        s.notices(), s.shellState().positionTexts());
+  };
   options.screens[screen::frmPathWarning] = [](Station& s) -> ui::Screen* {
     return new cutlist_run::frmPathWarning(s.parentForm());
   };
@@ -144,21 +135,25 @@ void registerCutListRunScreens(StationOptions& options, StationApis& apis, const
     return d;
   };
   // The quick manual parts editor: CANCEL goes back to the run screen.
-  options.screens[screen::frmManualPartEntry] = [&apis, built](Station& s) -> ui::Screen* {
+  options.screens[screen::frmManualPartEntry] = [&apis](Station& s) -> ui::Screen* {
     auto* e = new cutlist_run::frmManualPartEntry(s.parentForm(), s.services(), s.notices(), apis.shell);
-    built->run->setManualPartsEditor([e](const std::string& file) { e->Display(file); });
+    screenRef<cutlist_run::frmMainCQ>(s, screen::frmMainCQ)().setManualPartsEditor(
+        [e](const std::string& file) { e->Display(file); });
     return e;
   };
   // ENTER NEW LENGTH & LOAD's keypad, and the notice of a bar no parts fit.
   options.screens[screen::frmManualLength] = [built](Station& s) -> ui::Screen* {
     auto* k = new cutlist_run::frmManualLength(s.parentForm());
-    built->run->setLengthKeypad(
-        [k](const QString& caption, const std::string& text) { return k->Ask(caption, text); });
+    built->run->setLengthKeypad([k](const std::string& caption, const std::string& text) {
+      return k->Ask(QString::fromStdString(caption), text);
+    });
     return k;
   };
   options.screens[screen::frmNoFit] = [built](Station& s) -> ui::Screen* {
     auto* n = new cutlist_run::frmNoFit(s.parentForm());
-    n->setAfterOk([run = built->run] { run->NoFitClosed(); });
+    n->setAfterOk([runScreen = screenRef<cutlist_run::frmMainCQ>(s, screen::frmMainCQ)] {
+      runScreen().NoFitClosed();
+    });
     built->run->setNoFitNotice([n](const std::string& message) { n->ShowMessage(message); });
     return n;
   };

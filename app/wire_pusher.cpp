@@ -3,7 +3,7 @@
 // screen, its alarm dialogs and the defecting screen.
 #include "app/wiring.h"
 #include "config/screen_names.h"
-#include "cutlist_run/frm_main_cq.h"
+#include "cutlist_run/cutlist_run.h"
 #include "keyboards/frm_keyboard.h"
 #include "keyboards/frm_label_designer.h"
 #include "pusher/board_optimisation.h"

@@ -26,7 +26,7 @@ class frmOptimize;
 class LayoutColumnNames;
 }  // namespace cutlist
 namespace cutlist_run {
-class frmMainCQ;
+class CutListRun;
 }
 namespace db {
 class Connection;
@@ -49,7 +49,7 @@ class frmWorkOrder;
 // What the wiring made before the screen table is built, for the screens it registers.
 struct Built {
   cutlist::frmOptimize* optimize = nullptr;
-  cutlist_run::frmMainCQ* run = nullptr;
+  cutlist_run::CutListRun* run = nullptr;
   DriveReactions* reactions = nullptr;
   frmTalArray* talArray = nullptr;
   LabelPrinter* labels = nullptr;

@@ -31,6 +31,9 @@ enum class Run : int {
   Optimize,    // the optimise screen of the cut-list run
   AutoPusher,  // the auto-pusher (bar program) screen
   PusherRun,   // the pusher board run
+  // Screens under which the cut-list run's synchronisation waits.
+  CutListSettings,  // the cut-list settings
+  PartGroupings,    // the part groupings list
   Count
 };
 

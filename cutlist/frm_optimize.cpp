@@ -11,6 +11,7 @@
 #include "config/messages.h"
 #include "config/screen_names.h"
 #include "config/services.h"
+#include "config/ui/follow_on_screen_label.h"
 #include "cutlist_run/api/cutlist_run_api.h"
 #include "presets/api/offsets_api.h"
 #include "shell/api/shell_api.h"
@@ -136,6 +137,10 @@ frmOptimize::frmOptimize(ui::MdiFrame& frame, Services& services, const Calls& c
 frmOptimize::~frmOptimize() {
   Timer1.setEnabled(false);
   fgOptList->RowColChange = {};
+}
+
+void frmOptimize::followOnScreenLabel(const Observable<std::string>& label) {
+  FollowOnScreenLabel(txtOnScreenLabel, label, services_.settings);
 }
 
 void frmOptimize::setOpenList(const Layout* layout, const PartGroupings* groupings) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "config/api/subsystem_api.h"
+#include "config/observable.h"
 #include "config/position_texts.h"
 #include "cutlist/api/optimize_api.h"
 #include "config/ui/form_resize.h"
@@ -54,6 +55,8 @@ class frmOptimize : public ui::Screen, public OptimizeApi {
 
   // The open list's layout and groupings, as the cut-list run holds them (null: no list).
   void setOpenList(const Layout* layout, const PartGroupings* groupings);
+  // The on-screen label the cut-list run publishes for this screen; the label box shows it.
+  void followOnScreenLabel(const Observable<std::string>& label);
 
   // ---- OptimizeApi ----
   bool AutoPartCutArmed() override;

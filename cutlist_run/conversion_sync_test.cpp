@@ -17,6 +17,7 @@
 #include "config/screen_names.h"
 #include "cutlist/frm_optimize.h"
 #include "cutlist_run/frm_conversion_progress.h"
+#include "cutlist_run/cutlist_run.h"
 #include "cutlist_run/frm_main_cq.h"
 #include "cutlist_run/frm_sync.h"
 #include "cutlist_run/frm_sync_settings.h"
@@ -85,7 +86,8 @@ class ConversionSyncTest : public test::StationTest {
     processor.bars = &bars;
   }
 
-  frmMainCQ& run() { return *station->screens().get<frmMainCQ>(screen::frmMainCQ); }
+  frmMainCQ& screen() { return *station->screens().get<frmMainCQ>(screen::frmMainCQ); }
+  CutListRun& run() { return screen().run(); }
   frmConversionProgress& progress() {
     return *station->screens().get<frmConversionProgress>(screen::frmConversionProgress);
   }
@@ -103,7 +105,7 @@ class ConversionSyncTest : public test::StationTest {
   }
   void openWood() {
     files.choose(kWood);
-    test::click(&run(), "cmdOpen");
+    test::click(&screen(), "cmdOpen");
     ASSERT_TRUE(run().state().ListIsOpen) << redText();
     station->screens().get<ui::Screen>(screen::frmPartGroupings)->Hide();
   }
@@ -111,7 +113,7 @@ class ConversionSyncTest : public test::StationTest {
   void openOutside() {
     test::writeText(fs::mapPathOrInvalid(kSource), "a,b,c\r\n1,2,3\r\n");
     files.choose(kSource);
-    test::click(&run(), "cmdOpen");
+    test::click(&screen(), "cmdOpen");
   }
 
   // Single cut-list mode with the single list and the sync program (the real stand-in copied
@@ -159,11 +161,11 @@ TEST_F(ConversionSyncTest, AConvertedListOpensAndTheOutsideListGoesOverFiveTicks
   run().DisplayForm();
   openWood();
   openOutside();
-  EXPECT_TRUE(run().conversionRunning());
-  EXPECT_FALSE(run().cmdOpen->isEnabled());
+  EXPECT_TRUE(run().conversionRunning().get());
+  EXPECT_FALSE(screen().cmdOpen->isEnabled());
   // OPEN FILE again meanwhile: refused, no dialog.
   const size_t dialogs = files.shown().size();
-  run().cmdOpen_Click();
+  screen().cmdOpen_Click();
   EXPECT_EQ(files.shown().size(), dialogs);
   for (int i = 0; i < 5; ++i) clock.advance(200);
   EXPECT_EQ(bars, (std::vector<int>{1, 2, 3, 4}));  // the processor's steps saw 1 to 4, shown
@@ -179,8 +181,8 @@ TEST_F(ConversionSyncTest, AConvertedListOpensAndTheOutsideListGoesOverFiveTicks
   EXPECT_EQ(run().GetCurrentFilename(), kTarget);
   EXPECT_EQ(run().openfilename(), "job");
   EXPECT_FALSE(fs::fileExists(kSource));
-  EXPECT_FALSE(run().conversionRunning());
-  EXPECT_TRUE(run().cmdOpen->isEnabled());
+  EXPECT_FALSE(run().conversionRunning().get());
+  EXPECT_TRUE(screen().cmdOpen->isEnabled());
 }
 
 TEST_F(ConversionSyncTest, AFailedStepHidesTheWindowAndKeepsThePreviousList) {
@@ -195,7 +197,7 @@ TEST_F(ConversionSyncTest, AFailedStepHidesTheWindowAndKeepsThePreviousList) {
     openOutside();
     for (int i = 0; i < 6; ++i) clock.advance(200);
     EXPECT_FALSE(progress().Visible());
-    EXPECT_FALSE(run().conversionRunning());
+    EXPECT_FALSE(run().conversionRunning().get());
     EXPECT_TRUE(fs::fileExists(kSource));
     EXPECT_EQ(run().GetCurrentFilename(), kWood);
     EXPECT_EQ(run().openfilename(), "WoodExampleList");
@@ -292,13 +294,13 @@ TEST_F(ConversionSyncTest, SyncDataEmptiesTheQueueAndIsRefusedUnderTheGroupingsS
   test::writeText(fs::mapPathOrInvalid(kProgram), "#!/bin/sh\n");
   run().DisplayForm();
   station->screens().get<ui::Screen>(screen::frmPartGroupings)->Show();
-  test::click(&run(), "cmdSync");
+  test::click(&screen(), "cmdSync");
   EXPECT_EQ(boxes.texts().back(), "frmPartGroupings.Visible = True");
   EXPECT_TRUE(programs.starts.empty());
   station->screens().get<ui::Screen>(screen::frmPartGroupings)->Hide();
   run().AddMove("REG1=24.125");
   run().AddMove("REG1=30.000");
-  test::click(&run(), "cmdSync");
+  test::click(&screen(), "cmdSync");
   EXPECT_TRUE(run().moveQueue().empty());
   EXPECT_TRUE(shown(screen::frmSync));
   runSync();
@@ -322,7 +324,7 @@ TEST_F(ConversionSyncTest, TheStandInRefreshesTheListWhichReopensAtTheSameGroupi
   std::vector<int> steps;
   QObject::connect(syncScreen().ProgressBar1, &QProgressBar::valueChanged,
                    [&](int v) { steps.push_back(v); });
-  test::click(&run(), "cmdSync");
+  test::click(&screen(), "cmdSync");
   runSync();
   EXPECT_EQ(standInRuns(), 1);
   EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4, 5, 6}));
@@ -368,7 +370,7 @@ TEST_F(ConversionSyncTest, EachFailureScreenHasItsButton) {
     singleMode();
     stdfs::remove_all(fs::mapPathOrInvalid("C:\\Sync"));
     c.arrange();
-    test::click(&run(), "cmdSync");
+    test::click(&screen(), "cmdSync");
     runSync();
     frmSync& w = syncScreen();
     ASSERT_TRUE(w.Visible());
@@ -527,10 +529,11 @@ TEST_F(ConversionSyncTest, SingleModeArrivalRefreshesTheListWithTheStandIn) {
   ASSERT_TRUE(run().state().ListIsOpen) << redText();
   EXPECT_EQ(run().GetCurrentFilename(), kSingle);
   EXPECT_EQ(scalar(kSingle, "SELECT SUM(QUANTITY) FROM tblParts"), before + 5 * rows);
-  EXPECT_TRUE(run().cmdSync->isVisibleTo(&run()));
+  EXPECT_TRUE(screen().cmdSync->isVisibleTo(&screen()));
 }
 
-TEST_F(ConversionSyncTest, Screenshots) {
+// The sync's screens and the conversion's progress show each caption whole, in both languages.
+TEST_F(ConversionSyncTest, CaptionsFitInBothLanguages) {
   station->parentForm().resize(1024, 768);
   station->parentForm().show();
   singleMode();
@@ -539,16 +542,16 @@ TEST_F(ConversionSyncTest, Screenshots) {
   for (bool english : {true, false}) {
     if (english) apis().shell->SetEnglish(); else apis().shell->SetSpanish();
     const std::string lang = english ? "en" : "es";
-    test::click(&run(), "cmdSync");
+    test::click(&screen(), "cmdSync");
     runSync();
     fitToWindow(syncScreen());
     QApplication::processEvents();
-    std::cout << test::screenshot(&station->parentForm(), "sync_log_" + lang + ".png") << "\n";
+    test::ExpectCaptionsFit(&station->parentForm(), "sync_log_" + lang + ".png");
     test::click(&syncScreen(), "cmdClose");
     syncSettings().Display();
     fitToWindow(syncSettings());
     QApplication::processEvents();
-    std::cout << test::screenshot(&station->parentForm(), "sync_settings_" + lang + ".png") << "\n";
+    test::ExpectCaptionsFit(&station->parentForm(), "sync_settings_" + lang + ".png");
     syncSettings().cmdCancel_Click();
   }
   run().SetSyncAutoContinue(true);
@@ -556,11 +559,11 @@ TEST_F(ConversionSyncTest, Screenshots) {
   syncScreen().ShowStep(3);
   fitToWindow(syncScreen());
   QApplication::processEvents();
-  std::cout << test::screenshot(&station->parentForm(), "sync_running.png") << "\n";
+  test::ExpectCaptionsFit(&station->parentForm(), "sync_running.png");
   syncScreen().cmdClose_Click();
   progress().ShowProgress(3);
   QApplication::processEvents();
-  std::cout << test::screenshot(&station->parentForm(), "conversion_progress.png") << "\n";
+  test::ExpectCaptionsFit(&station->parentForm(), "conversion_progress.png");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "app/station_builder.h"
 #include "config/runtime_folders.h"
 #include "config/screen_names.h"
+#include "cutlist_run/cutlist_run.h"
 #include "cutlist_run/frm_main_cq.h"
 #include "platform/db/database.h"
 #include "platform/fs/paths.h"
@@ -78,7 +79,7 @@ frmMainCQ& runScreen(tsst::Station& station) {
   s.setProfileDiagramDBName("NONE");
   s.setOptMode(0);
   frmMainCQ& run = *station.screens().get<frmMainCQ>(tsst::screen::frmMainCQ);
-  run.DisplayForm();
+  run.run().DisplayForm();
   return run;
 }
 
@@ -93,7 +94,7 @@ void BM_OpenOnTheRunScreen(benchmark::State& state) {
     files.choose(freshCopy());
     state.ResumeTiming();
     run.cmdOpen_Click();
-    if (!run.state().ListIsOpen || run.fgCutList->Rows() != kGrouping + 2)
+    if (!run.run().state().ListIsOpen || run.fgCutList->Rows() != kGrouping + 2)
       state.SkipWithError("the list did not open whole");
   }
 }
@@ -156,24 +157,24 @@ struct OpenRun {
     }
     files.choose(path);
     run->cmdOpen_Click();
-    run->FillTheGrid3(1);
+    run->run().FillTheGrid3(1);
     run->fgCutList->setRow(2);
     run->fgCutList->setIsSelected(2, true);
   }
-  bool whole() const { return run->state().ListIsOpen && run->fgCutList->Rows() == kGrouping + 2; }
+  bool whole() const { return run->run().state().ListIsOpen && run->fgCutList->Rows() == kGrouping + 2; }
 };
 
 void BM_PartCutOnTheRunScreen(benchmark::State& state) {
   OpenRun open;
   if (!open.whole()) state.SkipWithError("the list did not open whole");
-  for (auto _ : state) open.run->MainCQPartCut();
+  for (auto _ : state) open.run->run().MainCQPartCut();
 }
 BENCHMARK(BM_PartCutOnTheRunScreen)->Unit(benchmark::kMicrosecond);
 
 void BM_UpdateQuantityOnTheRunScreen(benchmark::State& state) {
   OpenRun open;
   if (!open.whole()) state.SkipWithError("the list did not open whole");
-  for (auto _ : state) open.run->UpdateQuantity();
+  for (auto _ : state) open.run->run().UpdateQuantity();
 }
 BENCHMARK(BM_UpdateQuantityOnTheRunScreen)->Unit(benchmark::kMillisecond);
 

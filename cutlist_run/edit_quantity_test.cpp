@@ -14,6 +14,7 @@
 
 #include "config/runtime_folders.h"
 #include "config/screen_names.h"
+#include "cutlist_run/cutlist_run.h"
 #include "cutlist_run/frm_main_cq.h"
 #include "platform/fs/paths.h"
 #include "shell/parent_form.h"
@@ -83,17 +84,18 @@ class EditQuantityTest : public test::StationTest {
   void openRedOak() {
     run().DisplayForm();
     files.choose(kWood);
-    test::click(&run(), "cmdOpen");
+    test::click(&screen(), "cmdOpen");
     ASSERT_TRUE(run().state().ListIsOpen);
     run().FillTheGrid3(4);
     ASSERT_EQ(cell(2, run().layout().GetLengthGridCol()), "34.5");
     station->screens().at(screen::frmPartGroupings).Hide();
   }
-  frmMainCQ& run() { return *station->screens().get<frmMainCQ>(screen::frmMainCQ); }
+  frmMainCQ& screen() { return *station->screens().get<frmMainCQ>(screen::frmMainCQ); }
+  CutListRun& run() { return screen().run(); }
   frmEditQuantity& dialog() {
     return *station->screens().get<frmEditQuantity>(screen::frmEditQuantity);
   }
-  ui::Grid& grid() { return *run().fgCutList; }
+  ui::Grid& grid() { return *screen().fgCutList; }
   std::string cell(int r, long c) { return grid().TextMatrix(r, static_cast<int>(c)).toStdString(); }
   long gridQuantity(int r) { return std::stol(cell(r, run().layout().GetQuantityGridCol())); }
   long id(int r) { return std::stol(cell(r, 0)); }
@@ -113,10 +115,10 @@ class EditQuantityTest : public test::StationTest {
 
 TEST_F(EditQuantityTest, EditQtyOpensOnTheFirstOptionWithTheLineOptionOnlyForASelection) {
   run().DisplayForm();
-  test::click(&run(), "cmdQty");  // no list: nothing
+  test::click(&screen(), "cmdQty");  // no list: nothing
   EXPECT_FALSE(dialog().Visible());
   openRedOak();
-  test::click(&run(), "cmdQty");
+  test::click(&screen(), "cmdQty");
   ASSERT_TRUE(dialog().Visible());
   EXPECT_EQ(dialog().lblMessage->text().toStdString(), "Select an 'Edit' option.");
   EXPECT_TRUE(dialog().Option1[0]->isChecked());
@@ -144,7 +146,7 @@ TEST_F(EditQuantityTest, EditQtyOpensOnTheFirstOptionWithTheLineOptionOnlyForASe
 
   // With a line selected the line option can be chosen; a new showing starts afresh.
   touch(3);
-  test::click(&run(), "cmdQty");
+  test::click(&screen(), "cmdQty");
   EXPECT_TRUE(dialog().Option1[2]->isEnabled());
   EXPECT_TRUE(dialog().Option1[0]->isChecked());
   press("Option1_2");
@@ -164,7 +166,7 @@ TEST_F(EditQuantityTest, EachApplyShowsOnScreenAndInTheFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     touch(2);
-    test::click(&run(), "cmdQty");
+    test::click(&screen(), "cmdQty");
     press("Option1_1");
     type(c.keys);
     press("cmdApply");
@@ -176,7 +178,7 @@ TEST_F(EditQuantityTest, EachApplyShowsOnScreenAndInTheFile) {
   }
   // The plain restore.
   fileScalar("UPDATE tblParts SET QUANTITY = 0");
-  test::click(&run(), "cmdQty");
+  test::click(&screen(), "cmdQty");
   press("cmdApply");
   EXPECT_EQ(fileTotal(), original);
   EXPECT_EQ(gridQuantity(2), 2);
@@ -192,7 +194,7 @@ TEST_F(EditQuantityTest, EachApplyShowsOnScreenAndInTheFile) {
   } lines[] = {{"0", 0, true}, {"12", 12, false}};
   for (const Line& l : lines) {
     SCOPED_TRACE(l.keys);
-    test::click(&run(), "cmdQty");
+    test::click(&screen(), "cmdQty");
     press("Option1_2");
     type(l.keys);
     press("cmdApply");
@@ -217,21 +219,21 @@ TEST_F(EditQuantityTest, CancelEscAndTooLargeAnEntryChangeNothing) {
     EXPECT_EQ(cell(3, run().layout().GetQuantityGridCol()), shown);
   };
   // CANCEL after typing.
-  test::click(&run(), "cmdQty");
+  test::click(&screen(), "cmdQty");
   press("Option1_1");
   type("5");
   press("cmdCancel");
   EXPECT_FALSE(dialog().Visible());
   unchanged();
   // Esc on the first option (a restore had APPLY been pressed) cancels.
-  test::click(&run(), "cmdQty");
+  test::click(&screen(), "cmdQty");
   QTest::keyClick(&dialog(), Qt::Key_Escape);
   EXPECT_FALSE(dialog().Visible());
   unchanged();
   // Beyond a 16-bit whole number: refused with a message, the dialog stays.
   for (int option : {1, 2}) {
     SCOPED_TRACE(option);
-    test::click(&run(), "cmdQty");
+    test::click(&screen(), "cmdQty");
     press(ui::arrayName("Option1", option));
     type("40000");
     press("cmdApply");
@@ -249,7 +251,7 @@ TEST_F(EditQuantityTest, ALineWriteThatFailsIsShownAndLeavesTheScreenAsTheFileIs
   const std::string shown = cell(3, run().layout().GetQuantityGridCol());
   // Another program took the part out of the list meanwhile.
   fileScalar("DELETE FROM tblParts WHERE AutoIDNum = " + std::to_string(id(3)));
-  test::click(&run(), "cmdQty");
+  test::click(&screen(), "cmdQty");
   press("Option1_2");
   type("9");
   press("cmdApply");

@@ -7,7 +7,7 @@
 #include <QRadioButton>
 
 #include "config/screen_names.h"
-#include "cutlist_run/frm_main_cq.h"
+#include "cutlist_run/cutlist_run.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 
@@ -18,7 +18,7 @@ constexpr uint32_t kDarkGreen = 0x004000;
 constexpr uint32_t kLightRed = 0x8080FF;
 }  // namespace
 
-frmEditQuantity::frmEditQuantity(ui::MdiFrame& frame, frmMainCQ& run)
+frmEditQuantity::frmEditQuantity(ui::MdiFrame& frame, CutListRun& run)
     : ui::Screen(frame, screen::frmEditQuantity, {1, 1, 11400, 7200}), run_(run) {
   ui::setBackColor(this, ui::vbBlack);
   const char* options[] = {"Restore Quantities back to original value.",

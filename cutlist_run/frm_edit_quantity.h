@@ -16,17 +16,18 @@ class QRadioButton;
 
 namespace tsst::cutlist_run {
 
-class frmMainCQ;
+class CutListRun;
 
 class frmEditQuantity : public ui::Screen {
   Q_OBJECT
  public:
-  frmEditQuantity(ui::MdiFrame& frame, frmMainCQ& run);
+  frmEditQuantity(ui::MdiFrame& frame, CutListRun& run);
   ~frmEditQuantity() override;
 
   // Shown in front of the run screen, sized to the frame, on the first option; the line option
   // only with a selected line (selectedRow > 0).
   void Display(long selectedRow);
+  using ui::Screen::Display;
   // The prompt the caller shows above the options.
   void setMessage(const char* text);
 
@@ -50,7 +51,7 @@ class frmEditQuantity : public ui::Screen {
 
  private:
   void showEntry();
-  frmMainCQ& run_;
+  CutListRun& run_;
   QuantityEntry entry_;
   std::unique_ptr<clsFormResize> resizer_;
 };

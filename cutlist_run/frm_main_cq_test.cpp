@@ -1,6 +1,7 @@
 // The cut-list run screen in a whole station, on the delivered wood example list and layout:
 // displayed as start-up and the main screen display it, OPEN FILE answered by script, the
 // buttons pressed as the operator presses them, and the list's file read back with sqlite3.
+#include "cutlist_run/cutlist_run.h"
 #include "cutlist_run/frm_main_cq.h"
 
 #include <gtest/gtest.h>
@@ -52,8 +53,9 @@ class RunScreenTest : public test::StationTest {
     settings().setCleanup(800);
   }
 
-  frmMainCQ& run() { return *station->screens().get<frmMainCQ>(screen::frmMainCQ); }
-  ui::Grid& grid() { return *run().fgCutList; }
+  frmMainCQ& screen() { return *station->screens().get<frmMainCQ>(screen::frmMainCQ); }
+  CutListRun& run() { return screen().run(); }
+  ui::Grid& grid() { return *screen().fgCutList; }
   std::string cell(int r, long c) { return grid().TextMatrix(r, static_cast<int>(c)).toStdString(); }
   std::string redText() { return station->notices().redBox().Label1->text().toStdString(); }
   bool redShown() { return station->notices().redBox().Visible(); }
@@ -65,7 +67,7 @@ class RunScreenTest : public test::StationTest {
   // OPEN FILE with the dialog answering the path.
   void open(const std::string& path) {
     files.choose(path);
-    test::click(&run(), "cmdOpen");
+    test::click(&screen(), "cmdOpen");
   }
   std::string copyList(const std::string& to, const char* from = "WoodExampleList.tdb") {
     EXPECT_TRUE(fs::copyFile((fs::programFolder() / from).string(), to));
@@ -84,13 +86,13 @@ TEST_F(RunScreenTest, FirstDisplayInitialisesOnceLaterOnesKeepTheListAndEmptyThe
   run().DisplayForm();
   EXPECT_FALSE(redShown()) << redText();
   EXPECT_TRUE(run().Initialized());
-  EXPECT_TRUE(run().Visible());
+  EXPECT_TRUE(screen().Visible());
   EXPECT_TRUE(run().AutoRunActive());
   EXPECT_TRUE(run().OwnsRedButton());
   EXPECT_TRUE(run().Timer1.enabled());
   EXPECT_EQ(calledTimes("GetPrintLabelInfo"), 1);
-  ASSERT_EQ(run().cmboStackedExtrusions->count(), 20);
-  EXPECT_EQ(run().cmboStackedExtrusions->itemText(19).toStdString(), "20");
+  ASSERT_EQ(screen().cmboStackedExtrusions->count(), 20);
+  EXPECT_EQ(screen().cmboStackedExtrusions->itemText(19).toStdString(), "20");
   EXPECT_EQ(run().StackedExtrusions(), 1);
   // The grid: N + 2 columns from the layout, the two hidden ones first, two fixed rows.
   EXPECT_EQ(grid().Cols(), run().layout().GetNumGridCols() + 2);
@@ -103,8 +105,8 @@ TEST_F(RunScreenTest, FirstDisplayInitialisesOnceLaterOnesKeepTheListAndEmptyThe
   open(kWood);
   ASSERT_TRUE(run().state().ListIsOpen) << redText();
   run().AddMove("REG1=24.125");
-  run().cmboStackedExtrusions->setCurrentIndex(3);
-  run().Hide();
+  screen().cmboStackedExtrusions->setCurrentIndex(3);
+  screen().Hide();
   run().DisplayForm();
   EXPECT_EQ(calledTimes("GetPrintLabelInfo"), 1);  // not again
   EXPECT_TRUE(run().state().ListIsOpen);
@@ -134,25 +136,25 @@ TEST_F(RunScreenTest, WhatEachDisplayShowsFollowsTheSettings) {
     settings().setStackedExtrusionsFeature(c.stacked);
     if (c.autoUse) SaveSetting(services().folders.RegistryAppName(), "Settings", "CQAutoUseLast", c.autoUse);
     run().DisplayForm();
-    for (QWidget* w : {static_cast<QWidget*>(run().cmdOpen), static_cast<QWidget*>(run().cmdCloseList),
-                       static_cast<QWidget*>(run().cmdQuantityUp), static_cast<QWidget*>(run().cmdQuantityDown),
-                       static_cast<QWidget*>(run().cmdQty), static_cast<QWidget*>(run().cmdManualPLPParts)})
-      EXPECT_EQ(w->isVisibleTo(&run()), !c.single) << w->objectName().toStdString();
-    EXPECT_EQ(run().cmdSync->isVisibleTo(&run()), c.single);
-    EXPECT_EQ(run().lblSingleCutlistMode->isVisibleTo(&run()), c.single);
-    EXPECT_EQ(run().cmdRedButton->isVisibleTo(&run()), c.demo);
-    EXPECT_EQ(run().cmdCreate->isVisibleTo(&run()), c.manual);
-    EXPECT_EQ(run().cmboStackedExtrusions->isVisibleTo(&run()), c.stacked);
-    EXPECT_FALSE(run().cmdToggleClamps->isVisibleTo(&run()));
+    for (QWidget* w : {static_cast<QWidget*>(screen().cmdOpen), static_cast<QWidget*>(screen().cmdCloseList),
+                       static_cast<QWidget*>(screen().cmdQuantityUp), static_cast<QWidget*>(screen().cmdQuantityDown),
+                       static_cast<QWidget*>(screen().cmdQty), static_cast<QWidget*>(screen().cmdManualPLPParts)})
+      EXPECT_EQ(w->isVisibleTo(&screen()), !c.single) << w->objectName().toStdString();
+    EXPECT_EQ(screen().cmdSync->isVisibleTo(&screen()), c.single);
+    EXPECT_EQ(screen().lblSingleCutlistMode->isVisibleTo(&screen()), c.single);
+    EXPECT_EQ(screen().cmdRedButton->isVisibleTo(&screen()), c.demo);
+    EXPECT_EQ(screen().cmdCreate->isVisibleTo(&screen()), c.manual);
+    EXPECT_EQ(screen().cmboStackedExtrusions->isVisibleTo(&screen()), c.stacked);
+    EXPECT_FALSE(screen().cmdToggleClamps->isVisibleTo(&screen()));
     EXPECT_EQ(run().AutoUseLengthTicked(), c.ticked);
   }
   // MAIN keeps the box, gives up the run's flags and shows the main screen.
-  run().chkAutoLoadOutUsingLastLength->setChecked(false);
-  test::click(&run(), "cmdMain");
+  screen().chkAutoLoadOutUsingLastLength->setChecked(false);
+  test::click(&screen(), "cmdMain");
   EXPECT_EQ(registry("CQAutoUseLast"), "0");
   EXPECT_FALSE(run().AutoRunActive());
   EXPECT_FALSE(run().OwnsRedButton());
-  EXPECT_FALSE(run().Visible());
+  EXPECT_FALSE(screen().Visible());
   EXPECT_TRUE(shown(screen::frmMain));
   EXPECT_TRUE(run().Timer1.enabled());  // the queue's timer runs on
 }
@@ -184,9 +186,9 @@ TEST_F(RunScreenTest, OpeningTheWoodListFillsTheGridAndTellsTheFollowers) {
   EXPECT_EQ(registry("LastPath"), "c:\\cutlists\\");
   EXPECT_NE(run().DBCon(), nullptr);
   EXPECT_EQ(run().groupings().PartGroupingCount(), 4);
-  EXPECT_EQ(run().lblMaterialTypesNum->text().toStdString(), "Part Grouping 1 of 4");
-  EXPECT_EQ(run().lblFileName->text().toStdString(), "c:\\cutlists\\WoodExampleList.TDB");
-  EXPECT_TRUE(run().cmdStartScanning->isEnabled());
+  EXPECT_EQ(screen().lblMaterialTypesNum->text().toStdString(), "Part Grouping 1 of 4");
+  EXPECT_EQ(screen().lblFileName->text().toStdString(), "c:\\cutlists\\WoodExampleList.TDB");
+  EXPECT_TRUE(screen().cmdStartScanning->isEnabled());
   // Four groupings: GROUPING LIST was pressed after the fill.
   EXPECT_TRUE(shown(screen::frmPartGroupings));
   // It lists the run's groupings: it follows the open list.
@@ -209,7 +211,7 @@ TEST_F(RunScreenTest, OpeningTheWoodListFillsTheGridAndTellsTheFollowers) {
   EXPECT_EQ(cell(2, layout.GetQuantityGridCol()), "2");
   EXPECT_EQ(run().groupings().GetPartGrouping(1)->LastRow(), 2);
   EXPECT_EQ(run().OutOfPartsState(), 2);
-  EXPECT_EQ(run().lblTotalQtyAllParts->text().toStdString(), "Total QTY for All Parts: 32");
+  EXPECT_EQ(screen().lblTotalQtyAllParts->text().toStdString(), "Total QTY for All Parts: 32");
   // The open added ORIG_QTY to the file.
   EXPECT_EQ(fileScalar(kWood, "SELECT SUM(ORIG_QTY) FROM tblParts"), 32);
   // The optimise screen follows the run's layout: its grid has the run's columns.
@@ -256,7 +258,7 @@ TEST_F(RunScreenTest, TheGridShowsOneGroupingAtATime) {
     run().FillTheGrid3(n);
     EXPECT_EQ(grid().Rows(), 2) << n;
     EXPECT_EQ(run().CurrentPartGroupingNum(), 0);
-    EXPECT_EQ(run().lblMaterialTypesNum->text().toStdString(), "Part Grouping 0 of 0");
+    EXPECT_EQ(screen().lblMaterialTypesNum->text().toStdString(), "Part Grouping 0 of 0");
     EXPECT_EQ(cell(0, 5), "");
     EXPECT_EQ(grid().RowData(0), 0);
     EXPECT_EQ(cell(1, 4), "LENGTH");  // the titles stay
@@ -356,7 +358,7 @@ TEST_F(RunScreenTest, OpenFileFolderRules) {
 
   // Cancel, and an empty name, end silently.
   files.cancel();
-  test::click(&run(), "cmdOpen");
+  test::click(&screen(), "cmdOpen");
   open("");
   EXPECT_EQ(run().GetCurrentFilename(), "c:\\cutlists\\jobs\\Sub.tdb");
   EXPECT_FALSE(redShown());
@@ -386,10 +388,10 @@ TEST_F(RunScreenTest, AnOutsideListArmsTheConversion) {
 TEST_F(RunScreenTest, ASecondListReplacesTheFirstAndCloseFileEmptiesTheRun) {
   run().DisplayForm();
   // CLOSE FILE with nothing open: harmless.
-  test::click(&run(), "cmdCloseList");
+  test::click(&screen(), "cmdCloseList");
   EXPECT_EQ(grid().Rows(), 2);
-  EXPECT_EQ(run().lblFileName->text().toStdString(), "");
-  EXPECT_FALSE(run().cmdStartScanning->isEnabled());
+  EXPECT_EQ(screen().lblFileName->text().toStdString(), "");
+  EXPECT_FALSE(screen().cmdStartScanning->isEnabled());
   EXPECT_FALSE(redShown());
 
   open(kWood);
@@ -410,7 +412,7 @@ TEST_F(RunScreenTest, ASecondListReplacesTheFirstAndCloseFileEmptiesTheRun) {
   EXPECT_EQ(run().openfilename(), "Other");
   EXPECT_EQ(run().state().SelectedRow, 0);
 
-  test::click(&run(), "cmdCloseList");
+  test::click(&screen(), "cmdCloseList");
   EXPECT_FALSE(run().state().ListIsOpen);
   EXPECT_EQ(run().DBCon(), nullptr);
   EXPECT_EQ(run().GetCurrentFilename(), "");
@@ -419,7 +421,7 @@ TEST_F(RunScreenTest, ASecondListReplacesTheFirstAndCloseFileEmptiesTheRun) {
   EXPECT_EQ(run().groupings().PartGroupingCount(), 0);
   EXPECT_EQ(grid().Rows(), 2);
   EXPECT_EQ(run().OutOfPartsState(), 0);
-  EXPECT_FALSE(run().cmdStartScanning->isEnabled());
+  EXPECT_FALSE(screen().cmdStartScanning->isEnabled());
 }
 
 TEST_F(RunScreenTest, ARefusedOrFailedOpenEndsClosedAndSaysWhy) {
@@ -516,7 +518,7 @@ TEST_F(RunScreenTest, TheUpkeepOfAnOpenShowsInTheGrid) {
   // Lengths rounded to thousandths; the starting quantities taken once.
   EXPECT_EQ(cell(2, run().layout().GetLengthGridCol()), "12.346");
   run().DBCon()->execute("UPDATE tblParts SET QUANTITY = 1");
-  test::click(&run(), "cmdCloseList");
+  test::click(&screen(), "cmdCloseList");
   open(path);
   ASSERT_TRUE(run().state().ListIsOpen) << redText();
   EXPECT_EQ(fileScalar(path, "SELECT SUM(ORIG_QTY) FROM tblParts"), 32);
@@ -537,7 +539,7 @@ TEST_F(RunScreenTest, TheFirstPartGivesTheBarLengthAndHiddenColumnsStillHoldThei
   EXPECT_EQ(settings().LastLengthEntered(), "38");  // CHERRY 5/4 has none
   run().FillTheGrid3(2);
   EXPECT_EQ(settings().LastLengthEntered(), "144");
-  EXPECT_EQ(run().cmdNewUseLength->text().toStdString(), "USE LENGTH && LOAD\n144");
+  EXPECT_EQ(screen().cmdNewUseLength->text().toStdString(), "USE LENGTH && LOAD\n144");
   EXPECT_TRUE(grid().ColHidden(14));
   EXPECT_EQ(cell(2, 14), " 144 ");  // the stored text, in its hidden column
   run().FillTheGrid3(3);  // not a number: the length stays
@@ -632,7 +634,7 @@ TEST_F(RunScreenTest, QuantityChangesKeepTotalsAndStrikeThroughInStep) {
   run().FillTheGrid3(1);  // CHERRY 5/4: one line of 2 at 35.75
   ASSERT_EQ(grid().Rows(), 3);
   auto setQty = [&](long row, long quantity, long change) {
-    grid().setTextMatrix(static_cast<int>(row), static_cast<int>(q), QString::number(quantity));
+    run().setCellForTests(row, q, std::to_string(quantity));
     run().UpdateTotalLength(row, change);
     run().CheckForZeroQuantStrikeThrough(row);
   };
@@ -648,7 +650,7 @@ TEST_F(RunScreenTest, QuantityChangesKeepTotalsAndStrikeThroughInStep) {
     setQty(2, s.quantity, s.change);
     EXPECT_EQ(cell(0, q), s.summaryQty);
     EXPECT_EQ(cell(0, len), s.summaryLength);
-    EXPECT_EQ(run().lblTotalQtyAllParts->text().toStdString(), s.label);
+    EXPECT_EQ(screen().lblTotalQtyAllParts->text().toStdString(), s.label);
     EXPECT_EQ(grid().CellFontStrikethru(2, 2), s.struck) << s.quantity;
     EXPECT_EQ(grid().CellFontStrikethru(0, 2), s.struck) << s.quantity;
   }
@@ -659,12 +661,12 @@ TEST_F(RunScreenTest, QuantityChangesKeepTotalsAndStrikeThroughInStep) {
     EXPECT_EQ(cell(0, q), "1") << row;
   }
   // The check leaves the titles and rows beyond the grid alone but judges row 0 by its cell.
-  grid().setTextMatrix(1, static_cast<int>(q), "0");
+  run().setCellForTests(1, q, "0");
   run().CheckForZeroQuantStrikeThrough(1);
   EXPECT_FALSE(grid().CellFontStrikethru(1, 2));
   run().CheckForZeroQuantStrikeThrough(3);
   run().CheckForZeroQuantStrikeThrough(99);
-  grid().setTextMatrix(0, static_cast<int>(q), "0");
+  run().setCellForTests(0, q, "0");
   run().CheckForZeroQuantStrikeThrough(0);
   EXPECT_TRUE(grid().CellFontStrikethru(0, 2));
   EXPECT_FALSE(grid().CellFontStrikethru(2, 2));
@@ -683,7 +685,7 @@ TEST_F(RunScreenTest, QuantityChangesKeepTotalsAndStrikeThroughInStep) {
   for (long i = 1; i <= run().PartGroupingCount(); ++i)
     run().groupings().GetPartGrouping(i)->setTotalQuantity(0);
   run().DisplayTotalQuantityForAllParts();
-  EXPECT_EQ(run().lblTotalQtyAllParts->text().toStdString(), "Total QTY for All Parts: 0");
+  EXPECT_EQ(screen().lblTotalQtyAllParts->text().toStdString(), "Total QTY for All Parts: 0");
 }
 
 class RunScreenScrollTest : public RunScreenTest {
@@ -714,7 +716,7 @@ class RunScreenScrollTest : public RunScreenTest {
     while (r + 1 < grid().Rows() && grid().RowIsVisible(r + 1)) ++r;
     return r;
   }
-  void press(int index) { test::click(&run(), ui::arrayName("cmdPageUp", index)); }
+  void press(int index) { test::click(&screen(), ui::arrayName("cmdPageUp", index)); }
 };
 
 TEST_F(RunScreenScrollTest, EachScrollButtonTakesItsStep) {
@@ -742,10 +744,10 @@ TEST_F(RunScreenScrollTest, EachScrollButtonTakesItsStep) {
     QApplication::processEvents();
     const int lowest = lowestVisible();
     // TOP, BOTTOM and the LINE buttons are hidden on this screen; their step is the shared one.
-    if (run().cmdPageUp[c.index]->isVisible())
+    if (screen().cmdPageUp[c.index]->isVisible())
       press(c.index);
     else
-      run().cmdPageUp_Click(c.index);
+      screen().cmdPageUp_Click(c.index);
     QApplication::processEvents();
     EXPECT_TRUE(c.ends(lowest)) << c.what << ": top " << top();
     EXPECT_TRUE(grid().hasFocus() || grid().isAncestorOf(QApplication::focusWidget())) << c.what;
@@ -761,7 +763,7 @@ TEST_F(RunScreenScrollTest, EachScrollButtonTakesItsStep) {
 TEST_F(RunScreenScrollTest, AHeldButtonRepeatsAndItsReleaseAddsOne) {
   openTall();
   // The LINE down button, shown here so that each held step counts one row.
-  QPushButton* down = run().cmdPageUp[5];
+  QPushButton* down = screen().cmdPageUp[5];
   down->show();
   struct Case {
     int holdMs, steps;
@@ -775,7 +777,7 @@ TEST_F(RunScreenScrollTest, AHeldButtonRepeatsAndItsReleaseAddsOne) {
     QTest::mouseRelease(down, Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(top() - before, c.steps) << c.holdMs;
-    EXPECT_FALSE(run().tmrRepeat.enabled());
+    EXPECT_FALSE(screen().tmrRepeat.enabled());
   }
 }
 
@@ -795,14 +797,14 @@ TEST_F(RunScreenTest, NextAndPrevGroupMoveThroughTheGroupings) {
                         Case{3, "cmdPrevGroup", 2, true}, Case{1, "cmdPrevGroup", 1, false}}) {
     run().FillTheGrid3(c.shown);
     grid().setTextMatrix(0, 2, "mark");
-    test::click(&run(), c.button);
+    test::click(&screen(), c.button);
     EXPECT_EQ(run().CurrentPartGroupingNum(), c.ends) << c.button << " from " << c.shown;
     EXPECT_EQ(cell(0, 2) != "mark", c.refilled) << c.button << " from " << c.shown;
   }
   EXPECT_FALSE(redShown());
   // A fill that fails is shown in the red box; the run goes on.
   run().DBCon()->execute("DROP TABLE tblParts");
-  test::click(&run(), "cmdNextGroup");
+  test::click(&screen(), "cmdNextGroup");
   EXPECT_TRUE(redShown());
 }
 
@@ -828,8 +830,8 @@ TEST_F(RunScreenTest, TheGroupingsProfilePictureAndItsEnlargedView) {
   open(path);
   ASSERT_TRUE(run().state().ListIsOpen) << redText();
   station->screens().get<ui::Screen>(screen::frmPartGroupings)->Hide();
-  auto name = [&] { return run().lblProfileDiagramName->text().toStdString(); };
-  auto pixel = [&] { return run().imgProfileDiagram->pixmap().toImage().pixelColor(5, 5); };
+  auto name = [&] { return screen().lblProfileDiagramName->text().toStdString(); };
+  auto pixel = [&] { return screen().imgProfileDiagram->pixmap().toImage().pixelColor(5, 5); };
   const QColor noName = cutlist::ProgramPicture("NoFileName2.bmp").toImage().pixelColor(5, 5);
   const QColor notFound = cutlist::ProgramPicture("FileNotFound2.bmp").toImage().pixelColor(5, 5);
   struct Case {
@@ -839,22 +841,22 @@ TEST_F(RunScreenTest, TheGroupingsProfilePictureAndItsEnlargedView) {
   };
   for (const Case& c : {Case{1, "No File Name", noName}, Case{2, "oak", QColor(Qt::blue)},
                         Case{3, "..", notFound}}) {
-    test::click(&run(), c.grouping == 1 ? "cmdPrevGroup" : "cmdNextGroup");
+    test::click(&screen(), c.grouping == 1 ? "cmdPrevGroup" : "cmdNextGroup");
     ASSERT_EQ(run().CurrentPartGroupingNum(), c.grouping);
-    EXPECT_TRUE(run().imgProfileDiagram->isVisible());
+    EXPECT_TRUE(screen().imgProfileDiagram->isVisible());
     EXPECT_EQ(name(), c.name) << c.grouping;
     EXPECT_EQ(pixel(), c.pixel) << c.grouping;
   }
   EXPECT_FALSE(redShown()) << redText();
   // A picture file that holds no picture is reported; the name still changes.
-  test::click(&run(), "cmdNextGroup");
+  test::click(&screen(), "cmdNextGroup");
   EXPECT_TRUE(redShown());
   EXPECT_EQ(redText().rfind("Error Displaying Profile Diagram. Error #: 481, ", 0), 0u) << redText();
   EXPECT_EQ(name(), "broken");
   station->notices().redBox().Hide();
-  test::click(&run(), "cmdPrevGroup");
+  test::click(&screen(), "cmdPrevGroup");
   station->screens().get<ui::Screen>(screen::frmPartGroupings)->Hide();
-  run().placeInFrame(ui::pxToTwips(station->parentForm().width()),
+  screen().placeInFrame(ui::pxToTwips(station->parentForm().width()),
                      ui::pxToTwips(station->parentForm().height()) - 300);
   QApplication::processEvents();
   std::cout << test::screenshot(&station->parentForm(), "cutlist_run_profile.png") << "\n";
@@ -862,51 +864,51 @@ TEST_F(RunScreenTest, TheGroupingsProfilePictureAndItsEnlargedView) {
   // A grouping without a profile column keeps what was shown.
   run().FillTheGrid3(2);
   run().groupings().GetPartGrouping(3)->setProfileDiagramStatus(0);
-  run().DisplayProfileDiagram(3);
+  screen().DisplayProfileDiagram(3);
   EXPECT_EQ(name(), "oak");
 
   // The picture enlarged over the frame; its click closes it.
   auto& big = *station->screens().get<cutlist::frmProfileDiagram>(screen::frmProfileDiagram);
-  QTest::mouseClick(run().imgProfileDiagram, Qt::LeftButton);
+  QTest::mouseClick(screen().imgProfileDiagram, Qt::LeftButton);
   ASSERT_TRUE(big.Visible());
   EXPECT_EQ(big.Label1->text().toStdString(), "oak");
   EXPECT_EQ(big.imgProfileDiagram->pixmap().toImage().pixelColor(5, 5), QColor(Qt::blue));
   QTest::mouseClick(&big, Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_FALSE(big.Visible());
-  EXPECT_TRUE(run().Visible());
+  EXPECT_TRUE(screen().Visible());
 
   // Closing the list: the empty state, shown only while a profile column is set.
   for (const char* column : {"UF_1", "NONE"}) {
     settings().setProfileDiagramDBName(column);
     run().cmdCloseList_Click();
     EXPECT_EQ(name(), "");
-    EXPECT_TRUE(run().imgProfileDiagram->pixmap().isNull());
-    EXPECT_EQ(run().imgProfileDiagram->isVisible(), std::string(column) != "NONE");
-    EXPECT_EQ(run().lblProfileDiagramName->isVisible(), std::string(column) != "NONE");
+    EXPECT_TRUE(screen().imgProfileDiagram->pixmap().isNull());
+    EXPECT_EQ(screen().imgProfileDiagram->isVisible(), std::string(column) != "NONE");
+    EXPECT_EQ(screen().lblProfileDiagramName->isVisible(), std::string(column) != "NONE");
   }
 }
 
 TEST_F(RunScreenTest, TheToastShowsForThreeSecondsAndTheSameTextKeepsItsCount) {
   station->parentForm().show();
   run().DisplayForm();
-  EXPECT_FALSE(run().frameToast->isVisible());
-  run().ShowToast("Bar loaded");
-  EXPECT_TRUE(run().frameToast->isVisible());
+  EXPECT_FALSE(screen().frameToast->isVisible());
+  screen().ShowToast("Bar loaded");
+  EXPECT_TRUE(screen().frameToast->isVisible());
   clock.advance(2000);
-  run().ShowToast("Bar loaded");  // the count goes on
+  screen().ShowToast("Bar loaded");  // the count goes on
   clock.advance(1000);
-  EXPECT_TRUE(run().frameToast->isVisible());
+  EXPECT_TRUE(screen().frameToast->isVisible());
   clock.advance(10);
-  EXPECT_FALSE(run().frameToast->isVisible());
-  EXPECT_EQ(run().lblToast->text().toStdString(), "");
-  EXPECT_FALSE(run().tmrToast.enabled());
+  EXPECT_FALSE(screen().frameToast->isVisible());
+  EXPECT_EQ(screen().lblToast->text().toStdString(), "");
+  EXPECT_FALSE(screen().tmrToast.enabled());
   // Another text starts the count afresh.
-  run().ShowToast("One");
+  screen().ShowToast("One");
   clock.advance(2000);
-  run().ShowToast("Two");
+  screen().ShowToast("Two");
   clock.advance(2000);
-  EXPECT_TRUE(run().frameToast->isVisible());
-  EXPECT_EQ(run().lblToast->text().toStdString(), "Two");
+  EXPECT_TRUE(screen().frameToast->isVisible());
+  EXPECT_EQ(screen().lblToast->text().toStdString(), "Two");
 }
 
 TEST_F(RunScreenTest, Screenshot) {
@@ -917,7 +919,7 @@ TEST_F(RunScreenTest, Screenshot) {
   station->screens().get<ui::Screen>(screen::frmPartGroupings)->Hide();
   run().FillTheGrid3(4);
   // The frame as start-up places it: the screen fills it less the usual margins.
-  run().placeInFrame(ui::pxToTwips(station->parentForm().width()),
+  screen().placeInFrame(ui::pxToTwips(station->parentForm().width()),
                      ui::pxToTwips(station->parentForm().height()) - 300);
   QApplication::processEvents();
   std::cout << test::screenshot(&station->parentForm(), "cutlist_run_wood.png") << "\n";
@@ -929,7 +931,7 @@ TEST_F(RunScreenTest, DefectBoardOpensTheDefectingScreenWhilePartsAreLeft) {
   run().DisplayForm();
   open("c:\\cutlists\\WoodExampleList.TDB");
   ASSERT_TRUE(run().state().ListIsOpen) << redText();
-  test::click(&run(), "cmdStartScanning");
+  test::click(&screen(), "cmdStartScanning");
   ASSERT_TRUE(shown(screen::frmDefecting));
   auto* summary =
       station->screens().at(screen::frmDefecting).findChild<ui::Grid*>("fgPartsSummary");
@@ -954,7 +956,7 @@ TEST_F(RunScreenTest, DefectBoardOpensTheDefectingScreenWhilePartsAreLeft) {
 
   // Every quantity set to 0: nothing is left to cut.
   run().SetAllRemQty(0);
-  test::click(&run(), "cmdStartScanning");
+  test::click(&screen(), "cmdStartScanning");
   EXPECT_EQ(station->notices().queueWindow().Label1->text().toStdString(),
             "THERE ARE NO PARTS LEFT FOR THE CURRENT PART GROUPING.");
 }

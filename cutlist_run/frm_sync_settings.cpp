@@ -10,7 +10,7 @@
 #include "config/config_store.h"
 #include "config/screen_names.h"
 #include "config/services.h"
-#include "cutlist_run/frm_main_cq.h"
+#include "cutlist_run/cutlist_run.h"
 #include "cutlist_run/run_rules.h"
 #include "cutlist_run/sync.h"
 #include "platform/fs/paths.h"
@@ -37,7 +37,7 @@ QLabel* text(QWidget* parent, const char* name, const QString& caption, const ui
 
 }  // namespace
 
-frmSyncSettings::frmSyncSettings(ui::MdiFrame& frame, Services& services, frmMainCQ& run,
+frmSyncSettings::frmSyncSettings(ui::MdiFrame& frame, Services& services, CutListRun& run,
                                  std::function<void()> setFeatures)
     : ui::Screen(frame, screen::frmSyncSettings, {1, 1, 14000, 9000}), services_(services),
       run_(run), setFeatures_(std::move(setFeatures)) {

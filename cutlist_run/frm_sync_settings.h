@@ -18,13 +18,13 @@ class Services;
 
 namespace tsst::cutlist_run {
 
-class frmMainCQ;
+class CutListRun;
 
 class frmSyncSettings : public ui::Screen {
   Q_OBJECT
  public:
   // setFeatures: the frame's features for the build, after the mode switched.
-  frmSyncSettings(ui::MdiFrame& frame, Services& services, frmMainCQ& run,
+  frmSyncSettings(ui::MdiFrame& frame, Services& services, CutListRun& run,
                   std::function<void()> setFeatures);
 
   void Display() override;
@@ -49,7 +49,7 @@ class frmSyncSettings : public ui::Screen {
  private:
   bool eventFilter(QObject* watched, QEvent* event) override;
   Services& services_;
-  frmMainCQ& run_;
+  CutListRun& run_;
   std::function<void()> setFeatures_;
   bool SyncPathChanged = false;
 };

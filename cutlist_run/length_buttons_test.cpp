@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "config/screen_names.h"
+#include "cutlist_run/cutlist_run.h"
 #include "cutlist_run/frm_main_cq.h"
 #include "cutlist_run/frm_manual_length.h"
 #include "cutlist_run/frm_no_fit.h"
@@ -45,14 +46,15 @@ class LengthTest : public test::StationTest {
     settings().ComputeScannerLine();
   }
 
-  frmMainCQ& run() { return *station->screens().get<frmMainCQ>(screen::frmMainCQ); }
+  frmMainCQ& screen() { return *station->screens().get<frmMainCQ>(screen::frmMainCQ); }
+  CutListRun& run() { return screen().run(); }
   frmManualLength& keypad() { return *station->screens().get<frmManualLength>(screen::frmManualLength); }
   frmNoFit& noFit() { return *station->screens().get<frmNoFit>(screen::frmNoFit); }
-  ui::Grid& grid() { return *run().fgCutList; }
+  ui::Grid& grid() { return *screen().fgCutList; }
   std::string redText() { return station->notices().redBox().Label1->text().toStdString(); }
   bool redShown() { return station->notices().redBox().Visible(); }
   std::string queued() { return station->notices().queueWindow().Label1->text().toStdString(); }
-  std::string useCaption() { return run().cmdNewUseLength->text().toStdString(); }
+  std::string useCaption() { return screen().cmdNewUseLength->text().toStdString(); }
   bool shown(const char* name) { return station->screens().get<ui::Screen>(name)->Visible(); }
   int count(const std::string& call) { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
   double rowLength(long row) {
@@ -63,7 +65,7 @@ class LengthTest : public test::StationTest {
   void openRedOak() {
     run().DisplayForm();
     files.choose(kWood);
-    test::click(&run(), "cmdOpen");
+    test::click(&screen(), "cmdOpen");
     ASSERT_TRUE(run().state().ListIsOpen) << redText();
     station->screens().get<ui::Screen>(screen::frmPartGroupings)->Hide();
     run().FillTheGrid3(4);
@@ -81,7 +83,7 @@ class LengthTest : public test::StationTest {
     }
     run().DisplayForm();
     files.choose(kWood);
-    test::click(&run(), "cmdOpen");
+    test::click(&screen(), "cmdOpen");
     ASSERT_TRUE(run().state().ListIsOpen) << redText();
     station->screens().get<ui::Screen>(screen::frmPartGroupings)->Hide();
     run().FillTheGrid3(4);
@@ -133,13 +135,13 @@ class LengthTest : public test::StationTest {
   // ENTER NEW LENGTH & LOAD with the keys typed on the keypad.
   void enterLength(const std::string& keys, std::string* shownBeforeLast = nullptr) {
     whenKeypadOpens(keys, shownBeforeLast);
-    test::click(&run(), "cmdNewEnterLength");
+    test::click(&screen(), "cmdNewEnterLength");
     QCoreApplication::processEvents();
   }
   // Keys typed on the run screen where the keyboard sends them: the control with the focus.
   void typeOnRun(const QString& text) {
     QWidget* focus = QApplication::focusWidget();
-    QWidget* target = focus && (focus == &run() || run().isAncestorOf(focus)) ? focus : &run();
+    QWidget* target = focus && (focus == &screen() || screen().isAncestorOf(focus)) ? focus : &screen();
     for (QChar c : text) {
       if (c == '\r')
         QTest::keyClick(target, Qt::Key_Return);
@@ -199,8 +201,8 @@ TEST_F(LengthTest, TheKeypadGivesTheTextAndAnswerOfEachKeySequence) {
 TEST_F(LengthTest, TheLengthButtonsWaitForAListWithPartsAndANumber) {
   // No list: neither button does anything, the keypad does not come up.
   run().DisplayForm();
-  test::click(&run(), "cmdNewEnterLength");
-  test::click(&run(), "cmdNewUseLength");
+  test::click(&screen(), "cmdNewEnterLength");
+  test::click(&screen(), "cmdNewUseLength");
   EXPECT_FALSE(keypad().Visible());
   EXPECT_TRUE(station->notices().MessageQueue().empty());
   EXPECT_EQ(useCaption(), "USE LENGTH && LOAD\n38");
@@ -210,7 +212,7 @@ TEST_F(LengthTest, TheLengthButtonsWaitForAListWithPartsAndANumber) {
   settings().setLastLengthEntered("long");
   run().SetUseLength();
   EXPECT_EQ(useCaption(), "USE LENGTH && LOAD\n");
-  test::click(&run(), "cmdNewUseLength");
+  test::click(&screen(), "cmdNewUseLength");
   EXPECT_EQ(queued(), "Last Length entered can not be evaluated as a number. Please use ENTER LENGTH.");
   EXPECT_EQ(run().state().SelectedRow, 0);
   station->notices().InitMessageQueue();
@@ -221,10 +223,10 @@ TEST_F(LengthTest, TheLengthButtonsWaitForAListWithPartsAndANumber) {
   settings().setLastLengthEntered("38");
   run().SetAllRemQty(0);
   run().FillTheGrid3(4);
-  test::click(&run(), "cmdNewEnterLength");
+  test::click(&screen(), "cmdNewEnterLength");
   EXPECT_FALSE(keypad().Visible());
   EXPECT_EQ(queued(), kNoPartsLeft);
-  test::click(&run(), "cmdNewUseLength");
+  test::click(&screen(), "cmdNewUseLength");
   // Queued behind the first, which is still up.
   ASSERT_FALSE(station->notices().MessageQueue().empty());
   EXPECT_EQ(station->notices().MessageQueue().back(), kNoPartsLeft);
@@ -254,8 +256,8 @@ TEST_F(LengthTest, WithoutOptimisingTheFirstRowThatFitsIsSelectedAndItsMoveQueue
   settings().setLastLengthEntered("40.5");
   run().ClearSelectedRow();
   run().ResetMoveArray();
-  run().chkAutoLoadOutUsingLastLength->setChecked(false);
-  test::click(&run(), "cmdNewUseLength");
+  screen().chkAutoLoadOutUsingLastLength->setChecked(false);
+  test::click(&screen(), "cmdNewUseLength");
   EXPECT_EQ(run().state().SelectedRow, 4);
   EXPECT_EQ(run().moveQueue().back(), "REG1=40.500");
   EXPECT_EQ(GetSetting(services().folders.RegistryAppName(), "Settings", "CQAutoUseLast", "?"), "0");
@@ -288,7 +290,7 @@ TEST_F(LengthTest, OptimisingOnScanShowsTheOptimiseScreenOrTheNoFitNotice) {
   EXPECT_EQ(settings().LastLengthEntered(), "5");  // the scan left it alone
   test::click(&noFit(), "cmdOK");
   EXPECT_FALSE(noFit().Visible());
-  EXPECT_TRUE(run().Visible());
+  EXPECT_TRUE(screen().Visible());
 }
 
 TEST_F(LengthTest, TheScannerTypesDigitsAndACarriageReturnIntoTheScreen) {
@@ -316,13 +318,13 @@ TEST_F(LengthTest, TheScannerTypesDigitsAndACarriageReturnIntoTheScreen) {
   EXPECT_EQ(run().state().SelectedRow, 3);
 
   // Digits typed into a text field are the field's: 12 is read, not 912.
-  auto* field = new QLineEdit(&run());
+  auto* field = new QLineEdit(&screen());
   field->show();
   field->setFocus();
   ASSERT_EQ(QApplication::focusWidget(), field);
   typeOnRun("9");
   EXPECT_EQ(field->text().toStdString(), "9");
-  run().fgCutList->setFocus();
+  screen().fgCutList->setFocus();
   typeOnRun("12\r");
   EXPECT_EQ(run().state().SelectedRow, 4);
   delete field;
@@ -343,9 +345,9 @@ TEST_F(LengthTest, TheScannerTypesDigitsAndACarriageReturnIntoTheScreen) {
 
   // The keys do not reach a hidden run screen.
   run().ClearSelectedRow();
-  run().Hide();
-  QTest::keyClicks(&run(), "35");
-  QTest::keyClick(&run(), Qt::Key_Return);
+  screen().Hide();
+  QTest::keyClicks(&screen(), "35");
+  QTest::keyClick(&screen(), Qt::Key_Return);
   EXPECT_EQ(run().state().SelectedRow, 0);
 }
 
@@ -390,7 +392,7 @@ TEST_F(LengthTest, InPusherModeTheReusedLengthMakesABarAndPressesEachLoadOutOffe
     loadOuts.afterPress = c.afterPress;
     loadOuts.pressed.clear();
     boards.bars.clear();
-    test::click(&run(), "cmdNewUseLength");
+    test::click(&screen(), "cmdNewUseLength");
     EXPECT_EQ(boards.bars, std::vector<double>{38});
     EXPECT_EQ(loadOuts.pressed, c.pressed);
   }
@@ -409,19 +411,19 @@ TEST_F(LengthTest, InPusherModeTheReusedLengthMakesABarAndPressesEachLoadOutOffe
 TEST_F(LengthTest, TheDemonstrationRedButtonGoesThroughTheDefectInput) {
   settings().setDemoMode(true);
   openRedOak();
-  EXPECT_TRUE(run().cmdRedButton->isVisibleTo(&run()));
+  EXPECT_TRUE(screen().cmdRedButton->isVisibleTo(&screen()));
   ASSERT_TRUE(run().OwnsRedButton());
   settings().setLastLengthEntered("31");
-  test::click(&run(), "cmdRedButton");
+  test::click(&screen(), "cmdRedButton");
   EXPECT_EQ(count("ProcessDefectInput:KE:5"), 1);
   EXPECT_EQ(count("frmMainCQ.GotRedButtonPress"), 1);
   EXPECT_EQ(run().state().SelectedRow, 3);
   // SETTINGS takes the red button from the run: the next press does not reach it.
   run().ClearSelectedRow();
-  test::click(&run(), "cmdParms");
+  test::click(&screen(), "cmdParms");
   EXPECT_TRUE(shown(screen::frmParms));
   EXPECT_FALSE(run().OwnsRedButton());
-  test::click(&run(), "cmdRedButton");
+  test::click(&screen(), "cmdRedButton");
   EXPECT_EQ(count("frmMainCQ.GotRedButtonPress"), 1);
   EXPECT_EQ(run().state().SelectedRow, 0);
 }
@@ -433,45 +435,45 @@ TEST_F(LengthTest, TheOperatorButtons) {
   for (const char* title : {"CutQueue\r\nPusher", "CutQueue\r\nSaw Stop"}) {
     test::touchRow(grid(), 3, run().layout().GetLengthGridCol());
     run().AddMove("REG1=1.000");
-    test::click(&run(), "cdmToggleMode");
-    EXPECT_EQ(run().Label3->text().toStdString(), title);
+    test::click(&screen(), "cdmToggleMode");
+    EXPECT_EQ(screen().Label3->text().toStdString(), title);
     EXPECT_TRUE(run().moveQueue().empty());
     EXPECT_EQ(run().state().SelectedRow, 0);
   }
   EXPECT_EQ(settings().OptMode(), 0);
 
   calls.clear();
-  test::click(&run(), "cmdUnload");
-  test::click(&run(), "cmdPushout");
+  test::click(&screen(), "cmdUnload");
+  test::click(&screen(), "cmdPushout");
   EXPECT_EQ(calls, (std::vector<std::string>{"SendCommand(9,1)", "SendCommand(24,1)", "MoveToLowLimit"}));
 
   // PURGE PRINTER only with the ink-jet printer selected.
   calls.clear();
   apis().printing->SetPrinterState(1);
-  run().cmdPurgePrinter_Click();
+  screen().cmdPurgePrinter_Click();
   EXPECT_EQ(count("frmEvolutionPrinter.SendPurge"), 0);
   apis().printing->SetPrinterState(2);
   run().DisplayForm();
-  test::click(&run(), "cmdPurgePrinter");
+  test::click(&screen(), "cmdPurgePrinter");
   EXPECT_EQ(count("frmEvolutionPrinter.SendPurge"), 1);
 
   // OFFSET: the offsets screen.
-  test::click(&run(), "cmdOffset");
+  test::click(&screen(), "cmdOffset");
   EXPECT_TRUE(shown(screen::frmNewOffsets));
 
   // SETTINGS: the box's value stored, the red button given up, the settings screen shown.
   run().DisplayForm();
   settings().setOptMode(1);
   run().CheckOptModeChanged();
-  run().chkAutoLoadOutUsingLastLength->setChecked(true);
-  test::click(&run(), "cmdParms");
+  screen().chkAutoLoadOutUsingLastLength->setChecked(true);
+  test::click(&screen(), "cmdParms");
   EXPECT_EQ(GetSetting(services().folders.RegistryAppName(), "Settings", "CQAutoUseLast", "?"), "1");
   EXPECT_FALSE(run().OwnsRedButton());
   EXPECT_TRUE(shown(screen::frmParms));
 
   // The hidden clamp button stays hidden.
   run().DisplayForm();
-  EXPECT_FALSE(run().cmdToggleClamps->isVisibleTo(&run()));
+  EXPECT_FALSE(screen().cmdToggleClamps->isVisibleTo(&screen()));
 }
 
 struct ManualParts : ProcessorStandIn {
@@ -497,7 +499,7 @@ TEST_F(LengthTest, CreateManualPartsOpensTheProcessorsEntryOnlyWhenOpenPlpLetsTh
     plp.granted = granted;
     calls.clear();
     const int64_t before = clock.nowMs();
-    test::click(&run(), "cmdManualPLPParts");
+    test::click(&screen(), "cmdManualPLPParts");
     EXPECT_TRUE(shown(screen::frmParms));
     EXPECT_FALSE(run().OwnsRedButton());
     EXPECT_EQ(processor.opened, granted ? 1 : 0) << granted;

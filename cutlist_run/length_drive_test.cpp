@@ -13,6 +13,7 @@
 #include <iostream>
 
 #include "config/screen_names.h"
+#include "cutlist_run/cutlist_run.h"
 #include "cutlist_run/frm_main_cq.h"
 #include "cutlist_run/frm_manual_length.h"
 #include "cutlist_run/frm_no_fit.h"
@@ -47,6 +48,7 @@ class LengthDriveTest : public test::DrivePtyTest {
   }
 
   frmMainCQ& screen() { return *station->screens().get<frmMainCQ>(screen::frmMainCQ); }
+  CutListRun& cutRun() { return screen().run(); }
   frmManualLength& keypad() { return *station->screens().get<frmManualLength>(screen::frmManualLength); }
   // The first target line the simulator received after the first `before` lines.
   std::string targetAfter(size_t before) {
@@ -64,12 +66,12 @@ class LengthDriveTest : public test::DrivePtyTest {
     for (int t = 0; t < 8000 && sim->position() != target; t += 10) run(10);
   }
   void openRedOak() {
-    screen().DisplayForm();
+    cutRun().DisplayForm();
     files.choose("C:\\Cutlists\\WoodExampleList.tdb");
     test::click(&screen(), "cmdOpen");
-    ASSERT_TRUE(screen().state().ListIsOpen);
+    ASSERT_TRUE(cutRun().state().ListIsOpen);
     station->screens().get<ui::Screen>(screen::frmPartGroupings)->Hide();
-    screen().FillTheGrid3(4);  // RED OAK 4/4: 34.5, 30.25, 11.5
+    cutRun().FillTheGrid3(4);  // RED OAK 4/4: 34.5, 30.25, 11.5
     screen().placeInFrame(ui::pxToTwips(station->parentForm().width()),
                        ui::pxToTwips(station->parentForm().height()) - 300);
   }
@@ -99,7 +101,7 @@ TEST_F(LengthDriveTest, ATypedAndAScannedLengthMoveTheStopToTheFirstPartThatFits
       },
       Qt::QueuedConnection);
   test::click(&screen(), "cmdNewEnterLength");
-  EXPECT_EQ(screen().state().SelectedRow, 3);
+  EXPECT_EQ(cutRun().state().SelectedRow, 3);
   EXPECT_EQ(settings().LastLengthEntered(), "33");
   EXPECT_EQ(targetAfter(before), std::to_string(static_cast<long>(counts(30.25))));
   waitForStop(counts(30.25));
@@ -113,7 +115,7 @@ TEST_F(LengthDriveTest, ATypedAndAScannedLengthMoveTheStopToTheFirstPartThatFits
   QWidget* target = focus && screen().isAncestorOf(focus) ? focus : &screen();
   QTest::keyClicks(target, "12");
   QTest::keyClick(target, Qt::Key_Return);
-  EXPECT_EQ(screen().state().SelectedRow, 4);
+  EXPECT_EQ(cutRun().state().SelectedRow, 4);
   EXPECT_EQ(targetAfter(before), std::to_string(static_cast<long>(counts(11.5))));
   waitForStop(counts(11.5));
   EXPECT_EQ(sim->position(), counts(11.5));

@@ -16,6 +16,7 @@
 #include "config/messages.h"
 #include "config/runtime_folders.h"
 #include "config/screen_names.h"
+#include "cutlist_run/cutlist_run.h"
 #include "cutlist_run/frm_main_cq.h"
 #include "platform/fs/paths.h"
 #include "platform/ui/grid.h"
@@ -121,7 +122,8 @@ class ManualPartEntryTest : public test::StationTest {
     return *station->screens().get<frmManualPartEntry>(screen::frmManualPartEntry);
   }
   ui::Grid& grid() { return *editor().VSFlexGrid1; }
-  frmMainCQ& run() { return *station->screens().get<frmMainCQ>(screen::frmMainCQ); }
+  frmMainCQ& screen() { return *station->screens().get<frmMainCQ>(screen::frmMainCQ); }
+  CutListRun& run() { return screen().run(); }
   std::string cell(int r, int c) { return grid().TextMatrix(r, c).toStdString(); }
   std::string text(QLabel* l) { return l->text().toStdString(); }
   void press(const QString& name) { test::click(&editor(), name); }
@@ -173,23 +175,23 @@ TEST_F(ManualPartEntryTest, NewOpensTheTemplateAndAPathItsListNeitherWritten) {
 TEST_F(ManualPartEntryTest, CreateManualPartsOpensTheEditorAndCancelComesBack) {
   test::UseRunListSettings(settings());
   run().DisplayForm();
-  ASSERT_FALSE(run().cmdCreate->isHidden());
-  test::click(&run(), "cmdCreate");
+  ASSERT_FALSE(screen().cmdCreate->isHidden());
+  test::click(&screen(), "cmdCreate");
   EXPECT_TRUE(editor().Visible());
-  EXPECT_FALSE(run().Visible());
+  EXPECT_FALSE(screen().Visible());
   EXPECT_EQ(text(editor().Label3), "Create Manual Parts List");
   press("cmdCancel");
   EXPECT_FALSE(editor().Visible());
-  EXPECT_TRUE(run().Visible());
+  EXPECT_TRUE(screen().Visible());
 
   // A quick list open on the run: EDIT MANUAL PARTS closes it and edits it.
   const std::string quick = copyWood("C:\\Cutlists\\Quick.tdb");
   test::FileScalar(quick, "UPDATE tblParts SET MATERIAL = 'DO_NOT_CHANGE_THIS'");
   files.choose(quick);
-  test::click(&run(), "cmdOpen");
+  test::click(&screen(), "cmdOpen");
   ASSERT_TRUE(run().state().ListIsOpen) << redText();
-  ASSERT_FALSE(run().cmdEditManualParts->isHidden());
-  test::click(&run(), "cmdEditManualParts");
+  ASSERT_FALSE(screen().cmdEditManualParts->isHidden());
+  test::click(&screen(), "cmdEditManualParts");
   EXPECT_FALSE(run().state().ListIsOpen);
   EXPECT_TRUE(editor().Visible());
   EXPECT_EQ(text(editor().Label3), "Edit Manual Parts List");
@@ -229,7 +231,7 @@ TEST_F(ManualPartEntryTest, AListThatCannotBeOpenedIsSaidTwiceAndCancelStillWork
   station->notices().redBox().Hide();
   press("cmdCancel");
   EXPECT_FALSE(editor().Visible());
-  EXPECT_TRUE(run().Visible());
+  EXPECT_TRUE(screen().Visible());
 }
 
 TEST_F(ManualPartEntryTest, FieldsTakeTouchAndPhysicalKeysAndThePulseRunsWhileHidden) {

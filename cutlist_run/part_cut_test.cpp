@@ -23,6 +23,7 @@
 #include "config/runtime_folders.h"
 #include "config/screen_names.h"
 #include "cutlist/frm_optimize.h"
+#include "cutlist_run/cutlist_run.h"
 #include "cutlist_run/frm_main_cq.h"
 #include "labels/api/printing_api.h"
 #include "platform/fs/paths.h"
@@ -84,8 +85,8 @@ struct NotingPrinting : PrintingStandIn {
                     std::to_string(quantityInFile(id)));
     parts.setFilter({{"AutoIDNum", db::Op::Eq, id}});  // the caller clears it
   }
-  void ShowOnScreenLabel(db::Recordset&, int32_t id, QTextEdit& box, const std::string&) override {
-    box.setPlainText(QString("part %1").arg(id));
+  std::string OnScreenLabelText(db::Recordset&, int32_t id, const std::string&) override {
+    return "part " + std::to_string(id);
   }
 };
 
@@ -101,6 +102,7 @@ class PartCutTest : public test::StationTest {
     test::PrepareRunList(services().folders, settings());
     settings().setSecondaryOperationDBName("UF_3");
     settings().setSecondaryOperationEnable(true);
+    settings().setOnScreenLabelFontSize(14);
     printing.quantityInFile = [this](long id) { return fileQuantity(id); };
   }
 
@@ -109,7 +111,7 @@ class PartCutTest : public test::StationTest {
   void openRedOak() {
     run().DisplayForm();
     files.choose(kWood);
-    test::click(&run(), "cmdOpen");
+    test::click(&screen(), "cmdOpen");
     ASSERT_TRUE(run().state().ListIsOpen);
     run().FillTheGrid3(4);
     ASSERT_EQ(cell(0, 5), "RED OAK 4/4");
@@ -118,8 +120,9 @@ class PartCutTest : public test::StationTest {
     // The grouping list the open showed is left.
     station->screens().at(screen::frmPartGroupings).Hide();
   }
-  frmMainCQ& run() { return *station->screens().get<frmMainCQ>(screen::frmMainCQ); }
-  ui::Grid& grid() { return *run().fgCutList; }
+  frmMainCQ& screen() { return *station->screens().get<frmMainCQ>(screen::frmMainCQ); }
+  CutListRun& run() { return screen().run(); }
+  ui::Grid& grid() { return *screen().fgCutList; }
   long qtyCol() { return run().layout().GetQuantityGridCol(); }
   long lengthCol() { return run().layout().GetLengthGridCol(); }
   std::string cell(int r, long c) { return grid().TextMatrix(r, static_cast<int>(c)).toStdString(); }
@@ -129,8 +132,8 @@ class PartCutTest : public test::StationTest {
   bool redShown() { return station->notices().redBox().Visible(); }
   // The operator touches a row.
   void touch(int row) { test::touchRow(grid(), row, lengthCol()); }
-  void partCut() { test::click(&run(), "cmdPartCut"); }
-  void stack(int pieces) { run().cmboStackedExtrusions->setCurrentIndex(pieces - 1); }
+  void partCut() { test::click(&screen(), "cmdPartCut"); }
+  void stack(int pieces) { screen().cmboStackedExtrusions->setCurrentIndex(pieces - 1); }
 
   // The list's file as another program sees it.
   int64_t fileScalar(const std::string& sql) { return test::FileScalar(kWood, sql); }
@@ -152,9 +155,10 @@ TEST_F(PartCutTest, TouchingAPartSelectsItOnceAndQueuesItsMoveInSawStopModeOnly)
   openRedOak();
   touch(3);
   EXPECT_EQ(run().state().SelectedRow, 3);
-  EXPECT_TRUE(run().cmdPartCut->isEnabled());
-  EXPECT_EQ(run().cmdPartCut->text().toStdString(), "PART CUT");
-  EXPECT_EQ(run().txtOnScreenLabel->toPlainText().toStdString(), "part " + std::to_string(id(3)));
+  EXPECT_TRUE(screen().cmdPartCut->isEnabled());
+  EXPECT_EQ(screen().cmdPartCut->text().toStdString(), "PART CUT");
+  EXPECT_EQ(screen().txtOnScreenLabel->toPlainText().toStdString(), "part " + std::to_string(id(3)));
+  EXPECT_EQ(screen().txtOnScreenLabel->font().pointSize(), settings().OnScreenLabelFontSize());
   EXPECT_EQ(run().moveQueue(), (std::deque<std::string>{"REG1=30.500"}));
   // The same row again changes nothing.
   touch(3);
@@ -166,15 +170,15 @@ TEST_F(PartCutTest, TouchingAPartSelectsItOnceAndQueuesItsMoveInSawStopModeOnly)
   settings().setOptMode(1);
   touch(2);
   EXPECT_EQ(run().state().SelectedRow, 2);
-  EXPECT_EQ(run().txtOnScreenLabel->toPlainText().toStdString(), "part " + std::to_string(id(2)));
-  EXPECT_FALSE(run().cmdPartCut->isEnabled());  // the pusher run counts the parts
+  EXPECT_EQ(screen().txtOnScreenLabel->toPlainText().toStdString(), "part " + std::to_string(id(2)));
+  EXPECT_FALSE(screen().cmdPartCut->isEnabled());  // the pusher run counts the parts
   EXPECT_EQ(run().moveQueue().size(), 1u);
   settings().setOptMode(0);
-  test::click(&run(), "cmdCloseList");
+  test::click(&screen(), "cmdCloseList");
   run().SendNewMove(2);
   EXPECT_EQ(run().moveQueue().size(), 1u);
   EXPECT_EQ(run().state().SelectedRow, 0);
-  EXPECT_TRUE(run().txtOnScreenLabel->toPlainText().isEmpty());
+  EXPECT_TRUE(screen().txtOnScreenLabel->toPlainText().isEmpty());
 }
 
 TEST_F(PartCutTest, PartCutCountsTheFileFirstThenGridTotalsAndSync) {
@@ -211,17 +215,17 @@ TEST_F(PartCutTest, PartCutCountsTheFileFirstThenGridTotalsAndSync) {
     EXPECT_DOUBLE_EQ(groupingLength(), length - static_cast<double>(c.taken) * partLength);
     EXPECT_EQ(run().syncCount(), sync + c.pieces);
     EXPECT_EQ(struck(c.row), c.left == 0);
-    EXPECT_EQ(run().cmdQtyWarning->isVisibleTo(&run()), c.warning != nullptr);
+    EXPECT_EQ(screen().cmdQtyWarning->isVisibleTo(&screen()), c.warning != nullptr);
     if (c.warning) {
-      EXPECT_EQ(run().cmdQtyWarning->text().replace('\n', ' ').toStdString(),
+      EXPECT_EQ(screen().cmdQtyWarning->text().replace('\n', ' ').toStdString(),
                 StackedWarningText(std::stol(c.warning)));
-      test::screenshot(&run(), "tsst-run-stacked-warning.png");
+      test::screenshot(&screen(), "tsst-run-stacked-warning.png");
     }
     EXPECT_EQ(run().state().SelectedRow, c.selectedAfter);
     EXPECT_TRUE(grid().IsSelected(c.selectedAfter));
     if (c.warning) {
-      test::click(&run(), "cmdQtyWarning");
-      EXPECT_FALSE(run().cmdQtyWarning->isVisibleTo(&run()));
+      test::click(&screen(), "cmdQtyWarning");
+      EXPECT_FALSE(screen().cmdQtyWarning->isVisibleTo(&screen()));
     }
   }
   EXPECT_EQ(cell(0, qtyCol()), std::to_string(groupingTotal()));
@@ -243,7 +247,7 @@ TEST_F(PartCutTest, TheLastPieceMovesForwardOnlyThenTheGroupingListOpens) {
   EXPECT_EQ(run().state().SelectedRow, 4);
   // Four groupings: the operator picks the next one.
   EXPECT_TRUE(station->screens().get<ui::Screen>(screen::frmPartGroupings)->Visible());
-  EXPECT_FALSE(run().cmdPartCut->isEnabled());
+  EXPECT_FALSE(screen().cmdPartCut->isEnabled());
 }
 
 TEST_F(PartCutTest, AUsedUpPartAsksToAddOneInEachMode) {
@@ -279,7 +283,7 @@ TEST_F(PartCutTest, AUsedUpPartAsksToAddOneInEachMode) {
     EXPECT_EQ(struck(2), !ok);
     EXPECT_EQ(run().state().SelectedRow, ok ? 2 : 0);
     EXPECT_EQ(run().moveQueue().size(), ok && c.optMode == 0 ? 1u : 0u);
-    EXPECT_EQ(run().cmdPartCut->isEnabled(), ok && c.optMode == 0);
+    EXPECT_EQ(screen().cmdPartCut->isEnabled(), ok && c.optMode == 0);
   }
 }
 
@@ -298,10 +302,10 @@ TEST_F(PartCutTest, ASecondaryOperationGoesToTheOptimiseScreenBeforeTheCut) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     settings().setSecondaryOperationEnable(c.enabled);
-    grid().setTextMatrix(3, static_cast<int>(run().layout().GetSecondaryOpGridCol()), c.text);
+    run().setCellForTests(3, run().layout().GetSecondaryOpGridCol(), c.text);
     touch(2);
     touch(3);
-    EXPECT_EQ(run().cmdPartCut->text().replace("&&", "&").toStdString(), c.caption);
+    EXPECT_EQ(screen().cmdPartCut->text().replace("&&", "&").toStdString(), c.caption);
     partCut();
     const bool handedOn = std::string(c.caption) != "PART CUT";
     EXPECT_EQ(optimize.Visible(), handedOn);
@@ -319,20 +323,20 @@ TEST_F(PartCutTest, TheQuantityButtonsWriteTheFileAndNeverGoBelowZero) {
   openRedOak();
   touch(2);  // 2 left
   const long total = groupingTotal();
-  test::click(&run(), "cmdQuantityDown");
-  test::click(&run(), "cmdQuantityDown");
+  test::click(&screen(), "cmdQuantityDown");
+  test::click(&screen(), "cmdQuantityDown");
   EXPECT_EQ(gridQuantity(2), 0);
   EXPECT_TRUE(struck(2));
-  EXPECT_FALSE(run().cmdPartCut->isEnabled());
-  test::click(&run(), "cmdQuantityDown");  // at 0: nothing
+  EXPECT_FALSE(screen().cmdPartCut->isEnabled());
+  test::click(&screen(), "cmdQuantityDown");  // at 0: nothing
   EXPECT_EQ(gridQuantity(2), 0);
   EXPECT_EQ(fileQuantity(id(2)), 0);
   EXPECT_EQ(groupingTotal(), total - 2);
-  test::click(&run(), "cmdQuantityUp");
+  test::click(&screen(), "cmdQuantityUp");
   EXPECT_EQ(gridQuantity(2), 1);
   EXPECT_EQ(fileQuantity(id(2)), 1);
   EXPECT_FALSE(struck(2));
-  EXPECT_TRUE(run().cmdPartCut->isEnabled());
+  EXPECT_TRUE(screen().cmdPartCut->isEnabled());
   EXPECT_EQ(groupingTotal(), total - 1);
   // Neither counts for the sync, prints or moves.
   EXPECT_EQ(run().syncCount(), 0);
@@ -350,7 +354,7 @@ TEST_F(PartCutTest, AFailedWriteLeavesTheScreenAsTheFileIs) {
   for (const char* button : {"cmdPartCut", "cmdQuantityDown", "cmdQuantityUp"}) {
     SCOPED_TRACE(button);
     station->notices().redBox().Hide();
-    test::click(&run(), button);
+    test::click(&screen(), button);
     EXPECT_TRUE(redShown());
     EXPECT_EQ(redText().rfind("Error #: " + std::to_string(db::kErrRowNotFound) + ", ", 0), 0u)
         << redText();
@@ -391,7 +395,7 @@ TEST_F(PartCutTest, TheRefreshReadsWhatOthersWroteUnlessAnotherRunSourceDrives) 
   EXPECT_DOUBLE_EQ(groupingLength(), 34.5 + 4 * 30.25);
   EXPECT_EQ(cell(0, qtyCol()), "5");
   EXPECT_EQ(cell(0, lengthCol()), "155.5");
-  EXPECT_EQ(run().lblTotalQtyAllParts->text().toStdString(), "Total QTY for All Parts: 27");
+  EXPECT_EQ(screen().lblTotalQtyAllParts->text().toStdString(), "Total QTY for All Parts: 27");
   // Without AutoMoveNext the selection goes.
   EXPECT_EQ(run().state().SelectedRow, 0);
 }
@@ -418,6 +422,9 @@ TEST_F(PartCutTest, TheOptimiseScreensMovesAndCutsReachTheRunScreen) {
   ASSERT_TRUE(solved) << message;
   ASSERT_TRUE(optimize.Visible());
   EXPECT_EQ(run().moveQueue().back(), "REG1=34.500");  // its move waits in the run's queue
+  // Its on-screen label is the run's, for this screen.
+  EXPECT_EQ(optimize.txtOnScreenLabel->toPlainText().toStdString(), "part " + std::to_string(id(2)));
+  EXPECT_EQ(optimize.txtOnScreenLabel->font().pointSize(), settings().OnScreenLabelFontSize());
   test::click(&optimize, "cmdPartCut");
   EXPECT_FALSE(optimize.Visible());
   EXPECT_EQ(fileQuantity(id(2)), 1);
@@ -427,7 +434,7 @@ TEST_F(PartCutTest, TheOptimiseScreensMovesAndCutsReachTheRunScreen) {
 
   // A part with secondary operations: the optimise screen steps through its two positions, then
   // the run counts the part.
-  grid().setTextMatrix(3, static_cast<int>(run().layout().GetSecondaryOpGridCol()), "12.5|20");
+  run().setCellForTests(3, run().layout().GetSecondaryOpGridCol(), "12.5|20");
   touch(3);
   partCut();
   ASSERT_TRUE(optimize.Visible());

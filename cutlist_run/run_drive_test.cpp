@@ -8,6 +8,7 @@
 
 #include "config/runtime_folders.h"
 #include "config/screen_names.h"
+#include "cutlist_run/cutlist_run.h"
 #include "cutlist_run/frm_main_cq.h"
 #include "tests/support/run_screen.h"
 #include "tests/support/drive_link_fixture.h"
@@ -45,8 +46,9 @@ class RunDriveTest : public test::DriveLinkTest {
       while (port().portOpen() && port().inBufferCount() > 0) link().ParseMDriveReply();
     }
   }
-  frmMainCQ& run() { return *station->screens().get<frmMainCQ>(screen::frmMainCQ); }
-  ui::Grid& grid() { return *run().fgCutList; }
+  frmMainCQ& screen() { return *station->screens().get<frmMainCQ>(screen::frmMainCQ); }
+  CutListRun& run() { return screen().run(); }
+  ui::Grid& grid() { return *screen().fgCutList; }
   void touch(int row) { test::touchRow(grid(), row, run().layout().GetLengthGridCol()); }
   // The target lines the drive received, with the virtual time of each.
   std::vector<std::pair<int64_t, std::string>> targets() {
@@ -64,7 +66,7 @@ class RunDriveTest : public test::DriveLinkTest {
   void openRedOak() {
     run().DisplayForm();
     files.choose("C:\\Cutlists\\WoodExampleList.tdb");
-    test::click(&run(), "cmdOpen");
+    test::click(&screen(), "cmdOpen");
     ASSERT_TRUE(run().state().ListIsOpen);
     run().FillTheGrid3(4);  // RED OAK 4/4: 34.5, 30.25, 11.5
     ASSERT_EQ(grid().Rows(), 5);
@@ -102,8 +104,8 @@ TEST_F(RunDriveTest, TouchedRowsReachTheDrivePacedAndTheGridWaitsForTheStop) {
 
   // A cut that leaves parts queues the same row again, which the queue drops; after the stall
   // screen's OK the same move goes out again.
-  test::click(&run(), "cmdQuantityUp");  // 3 left
-  test::click(&run(), "cmdPartCut");
+  test::click(&screen(), "cmdQuantityUp");  // 3 left
+  test::click(&screen(), "cmdPartCut");
   pass(1000);
   EXPECT_EQ(targets().size(), 4u);
   auto& stall = *station->screens().get<frmStall>(screen::frmStall);
@@ -112,7 +114,7 @@ TEST_F(RunDriveTest, TouchedRowsReachTheDrivePacedAndTheGridWaitsForTheStop) {
   EXPECT_TRUE(run().moveQueue().empty());
   EXPECT_EQ(run().queue().LastMoveSent(), "");
   // Without the reset the same row touched again would be dropped.
-  ASSERT_TRUE(run().Visible());
+  ASSERT_TRUE(screen().Visible());
   touch(2);
   EXPECT_EQ(run().state().SelectedRow, 2);
   pass(1000);
@@ -131,7 +133,7 @@ TEST_F(RunDriveTest, AnOffTargetWithoutOnTargetFreesTheGridAfterFiveSeconds) {
   EXPECT_TRUE(grid().isEnabled());
   EXPECT_FALSE(run().tmrGrid.enabled());
   // Not while the run screen is hidden.
-  run().Hide();
+  screen().Hide();
   report("O0");
   EXPECT_TRUE(grid().isEnabled());
 }

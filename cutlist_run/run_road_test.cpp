@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "config/screen_names.h"
+#include "cutlist_run/cutlist_run.h"
 #include "cutlist_run/frm_main_cq.h"
 #include "platform/fs/paths.h"
 #include "platform/ui/controls.h"
@@ -65,8 +66,9 @@ class RunRoadTest : public test::StationTest {
     for (int t = 0; t < ms && !done(); t += 20) pass(20);
     return done();
   }
-  frmMainCQ& run() { return *station->screens().get<frmMainCQ>(screen::frmMainCQ); }
-  ui::Grid& grid() { return *run().fgCutList; }
+  frmMainCQ& screen() { return *station->screens().get<frmMainCQ>(screen::frmMainCQ); }
+  CutListRun& run() { return screen().run(); }
+  ui::Grid& grid() { return *screen().fgCutList; }
   std::string cell(int r, long c) { return grid().TextMatrix(r, static_cast<int>(c)).toStdString(); }
   void touch(int row) { test::touchRow(grid(), row, run().layout().GetLengthGridCol()); }
   size_t targetCount() {
@@ -111,15 +113,15 @@ TEST_F(RunRoadTest, AHomedStationCutsARowOfTheWoodListUntilItIsUsedUp) {
   }
   ASSERT_NE(cutList, nullptr);
   QTest::mouseClick(cutList, Qt::LeftButton);
-  ASSERT_TRUE(run().Visible());
+  ASSERT_TRUE(screen().Visible());
 
   files.choose("C:\\Cutlists\\WoodExampleList.tdb");
-  test::click(&run(), "cmdOpen");
+  test::click(&screen(), "cmdOpen");
   ASSERT_TRUE(run().state().ListIsOpen)
       << s.notices().redBox().Label1->text().toStdString() << " / "
       << (boxes.texts().empty() ? "" : boxes.texts().back());
   test::click(&s.screens().at(screen::frmPartGroupings), "cmdClose");
-  test::click(&run(), "cmdNextGroup");
+  test::click(&screen(), "cmdNextGroup");
   ASSERT_EQ(run().CurrentPartGroupingNum(), 2);
   ASSERT_EQ(grid().Rows(), 4);
   pass(200);
@@ -147,7 +149,7 @@ TEST_F(RunRoadTest, AHomedStationCutsARowOfTheWoodListUntilItIsUsedUp) {
 
   // PART CUT until the row is used up: the file counts down at each cut as the station runs.
   for (long left = quantity - 1; left >= 0; --left) {
-    test::click(&run(), "cmdPartCut");
+    test::click(&screen(), "cmdPartCut");
     EXPECT_EQ(quantityInFile(file, id), left);
     EXPECT_EQ(std::stol(cell(2, qtyCol)), left);
     pass(500);

@@ -17,6 +17,7 @@
 #include "config/messages.h"
 #include "config/runtime_folders.h"
 #include "config/screen_names.h"
+#include "cutlist_run/cutlist_run.h"
 #include "cutlist_run/frm_main_cq.h"
 #include "labels/api/printing_api.h"
 #include "platform/registry/registry.h"
@@ -175,21 +176,22 @@ class RunScreenLayoutTest : public test::StationTest {
     settings().setOptMode(0);
     frameSize(1024, 768);
   }
-  frmMainCQ& run() { return *station->screens().get<frmMainCQ>(screen::frmMainCQ); }
+  frmMainCQ& screen() { return *station->screens().get<frmMainCQ>(screen::frmMainCQ); }
+  CutListRun& run() { return screen().run(); }
   // The frame at a size in pixels, as start-up places it.
   void frameSize(int w, int h) {
     ParentForm& frame = station->parentForm();
     ui::setGeometryTw(&frame, {0, 0, w * 15.0, h * 15.0});
     frame.setPlacedSize(w * 15.0, h * 15.0);
   }
-  bool shown(QWidget* w) { return w->isVisibleTo(&run()); }
+  bool shown(QWidget* w) { return w->isVisibleTo(&screen()); }
   // Every moved control where the rules put it for the screen's size, to the pixel.
   void expectPlacedForScreen(bool pusher, const std::string& at) {
     RunScreenPlaces p = DesignedRunScreenPlaces();
-    PlaceRunScreen(p, run().Width(), run().Height(), pusher);
+    PlaceRunScreen(p, screen().Width(), screen().Height(), pusher);
     for (int i = 0; i < kCount; ++i) {
       const auto c = static_cast<Control>(i);
-      QWidget* w = run().findChild<QWidget*>(PlacedName(c));
+      QWidget* w = screen().findChild<QWidget*>(PlacedName(c));
       ASSERT_NE(w, nullptr) << PlacedName(c);
       const ui::TwRect is = ui::geometryTw(w);
       EXPECT_NEAR(is.left, p[i].left, 15) << at << " " << PlacedName(c);
@@ -202,41 +204,41 @@ class RunScreenLayoutTest : public test::StationTest {
 
 TEST_F(RunScreenLayoutTest, TheScreenFollowsItsDisplayAndEveryResize) {
   run().DisplayForm();
-  EXPECT_EQ(run().Width(), 1024 * 15 - 400);
-  EXPECT_EQ(run().Height(), 768 * 15 - 700);
+  EXPECT_EQ(screen().Width(), 1024 * 15 - 400);
+  EXPECT_EQ(screen().Height(), 768 * 15 - 700);
   expectPlacedForScreen(false, "1024 x 768");
-  const ui::TwRect grid = ui::geometryTw(run().fgCutList);
-  const ui::TwRect main = ui::geometryTw(run().cmdMain);
-  const ui::TwRect frame = ui::geometryTw(run().Frame1);
+  const ui::TwRect grid = ui::geometryTw(screen().fgCutList);
+  const ui::TwRect main = ui::geometryTw(screen().cmdMain);
+  const ui::TwRect frame = ui::geometryTw(screen().Frame1);
 
   // 3000 wider: MAIN to the right edge, the grid 3000 wider; nothing moves down.
-  run().setWidth(run().Width() + 3000);
+  screen().setWidth(screen().Width() + 3000);
   expectPlacedForScreen(false, "wider");
-  EXPECT_NEAR(right(ui::geometryTw(run().cmdMain)), run().Width() - 100, 15);
-  EXPECT_NEAR(ui::geometryTw(run().cmdMain).left, main.left + 3000, 15);
-  EXPECT_NEAR(ui::geometryTw(run().fgCutList).width, grid.width + 3000, 15);
-  EXPECT_EQ(ui::geometryTw(run().Frame1).top, frame.top);
+  EXPECT_NEAR(right(ui::geometryTw(screen().cmdMain)), screen().Width() - 100, 15);
+  EXPECT_NEAR(ui::geometryTw(screen().cmdMain).left, main.left + 3000, 15);
+  EXPECT_NEAR(ui::geometryTw(screen().fgCutList).width, grid.width + 3000, 15);
+  EXPECT_EQ(ui::geometryTw(screen().Frame1).top, frame.top);
 
   // 2000 taller: the bottom band 2000 lower, the grid 2000 taller, PAGE down level with it.
-  run().setHeight(run().Height() + 2000);
+  screen().setHeight(screen().Height() + 2000);
   expectPlacedForScreen(false, "taller");
-  EXPECT_NEAR(ui::geometryTw(run().Frame1).top, frame.top + 2000, 15);
-  EXPECT_NEAR(ui::geometryTw(run().fgCutList).height, grid.height + 2000, 15);
-  EXPECT_EQ(bottom(ui::geometryTw(run().cmdPageUp[1])), bottom(ui::geometryTw(run().fgCutList)));
+  EXPECT_NEAR(ui::geometryTw(screen().Frame1).top, frame.top + 2000, 15);
+  EXPECT_NEAR(ui::geometryTw(screen().fgCutList).height, grid.height + 2000, 15);
+  EXPECT_EQ(bottom(ui::geometryTw(screen().cmdPageUp[1])), bottom(ui::geometryTw(screen().fgCutList)));
 
   // A resize fits the grid's columns to what they show again.
-  ui::Grid& g = *run().fgCutList;
+  ui::Grid& g = *screen().fgCutList;
   ASSERT_GT(g.Cols(), 3);
   const double fitted = g.ColWidth(3);
   g.setColWidth(3, 30);
-  run().setWidth(run().Width() - 500);
+  screen().setWidth(screen().Width() - 500);
   EXPECT_EQ(g.ColWidth(3), fitted);
 
   // A window too small for the grid keeps the grid's last size; the band still goes down.
-  const double kept = ui::geometryTw(run().fgCutList).height;
-  run().setHeight(3000);
-  EXPECT_EQ(ui::geometryTw(run().fgCutList).height, kept);
-  EXPECT_NEAR(ui::geometryTw(run().Frame1).top, 3000 - 1680, 15);
+  const double kept = ui::geometryTw(screen().fgCutList).height;
+  screen().setHeight(3000);
+  EXPECT_EQ(ui::geometryTw(screen().fgCutList).height, kept);
+  EXPECT_NEAR(ui::geometryTw(screen().Frame1).top, 3000 - 1680, 15);
 }
 
 TEST_F(RunScreenLayoutTest, EachModeHasItsLook) {
@@ -260,26 +262,26 @@ TEST_F(RunScreenLayoutTest, EachModeHasItsLook) {
       run().CheckOptModeChanged();
     const bool pusher = c.mode == 1;
     const std::string what = std::string(pusher ? "pusher" : "saw stop") + (c.display ? " shown" : " switched");
-    EXPECT_EQ(run().Label3->text().toStdString(), pusher ? "CutQueue\r\nPusher" : "CutQueue\r\nSaw Stop") << what;
-    EXPECT_EQ(ui::backColor(run().Label3), pusher ? 0xC0FFC0u : 0x000040u) << what;
-    EXPECT_EQ(ui::foreColor(run().Label3), pusher ? 0x000000u : 0x00FFFFu) << what;
-    EXPECT_EQ(ui::foreColor(run().lblPos), pusher ? 0x000000u : 0x00FFFFu) << what;
-    EXPECT_EQ(run().cdmToggleMode->text().toStdString(),
+    EXPECT_EQ(screen().Label3->text().toStdString(), pusher ? "CutQueue\r\nPusher" : "CutQueue\r\nSaw Stop") << what;
+    EXPECT_EQ(ui::backColor(screen().Label3), pusher ? 0xC0FFC0u : 0x000040u) << what;
+    EXPECT_EQ(ui::foreColor(screen().Label3), pusher ? 0x000000u : 0x00FFFFu) << what;
+    EXPECT_EQ(ui::foreColor(screen().lblPos), pusher ? 0x000000u : 0x00FFFFu) << what;
+    EXPECT_EQ(screen().cdmToggleMode->text().toStdString(),
               pusher ? "Switch to Stop Mode" : "Switch to Pusher Mode") << what;
-    EXPECT_EQ(shown(run().cmdUnload), !pusher) << what;
-    EXPECT_EQ(shown(run().cmdOffset), !pusher) << what;
-    EXPECT_EQ(shown(run().Image1), !pusher) << what;
-    EXPECT_EQ(shown(run().cmdPartCut), !pusher) << what;
-    EXPECT_EQ(shown(run().cmdStartScanning), pusher) << what;
-    EXPECT_EQ(shown(run().chkAutoLoadOutUsingLastLength), pusher) << what;
-    EXPECT_EQ(run().chkAutoLoadOutUsingLastLength->isChecked(), c.autoUseTicked) << what;
+    EXPECT_EQ(shown(screen().cmdUnload), !pusher) << what;
+    EXPECT_EQ(shown(screen().cmdOffset), !pusher) << what;
+    EXPECT_EQ(shown(screen().Image1), !pusher) << what;
+    EXPECT_EQ(shown(screen().cmdPartCut), !pusher) << what;
+    EXPECT_EQ(shown(screen().cmdStartScanning), pusher) << what;
+    EXPECT_EQ(shown(screen().chkAutoLoadOutUsingLastLength), pusher) << what;
+    EXPECT_EQ(screen().chkAutoLoadOutUsingLastLength->isChecked(), c.autoUseTicked) << what;
     expectPlacedForScreen(pusher, what);
   }
   // Without the joystick's defecting the defect board button stays hidden in pusher mode too.
   settings().setHasJoystickDefecting(false);
   settings().setOptMode(1);
   run().DisplayForm();
-  EXPECT_FALSE(shown(run().cmdStartScanning));
+  EXPECT_FALSE(shown(screen().cmdStartScanning));
 }
 
 TEST_F(RunScreenLayoutTest, TheRedButtonCircleAndPurgePrinterFollowTheDevices) {
@@ -298,12 +300,13 @@ TEST_F(RunScreenLayoutTest, TheRedButtonCircleAndPurgePrinterFollowTheDevices) {
     station->parentForm().setJoystickPresentForTests(c.pendant);
     apis().printing->SetPrinterState(c.printerState);
     run().DisplayForm();
-    EXPECT_EQ(shown(run().Shape1), c.circle) << c.defectPort << " " << c.pendant;
-    EXPECT_EQ(shown(run().cmdPurgePrinter), c.purge) << c.printerState;
+    EXPECT_EQ(shown(screen().Shape1), c.circle) << c.defectPort << " " << c.pendant;
+    EXPECT_EQ(shown(screen().cmdPurgePrinter), c.purge) << c.printerState;
   }
 }
 
-TEST_F(RunScreenLayoutTest, ScreenshotsOfBothLooks) {
+// Both looks, at both window sizes, show each caption whole in both languages.
+TEST_F(RunScreenLayoutTest, CaptionsFitInBothLooks) {
   settings().setCQOrderBy("Length");
   settings().setCQOrderType("desc");
   settings().setCQOrderBy2("NONE");
@@ -317,7 +320,7 @@ TEST_F(RunScreenLayoutTest, ScreenshotsOfBothLooks) {
   frame.show();
   run().DisplayForm();
   files.choose("C:\\Cutlists\\WoodExampleList.tdb");
-  test::click(&run(), "cmdOpen");
+  test::click(&screen(), "cmdOpen");
   ASSERT_TRUE(run().state().ListIsOpen) << station->notices().redBox().Label1->text().toStdString();
   station->screens().get<ui::Screen>(screen::frmPartGroupings)->Hide();
   settings().setHasJoystickDefecting(true);
@@ -339,7 +342,7 @@ TEST_F(RunScreenLayoutTest, ScreenshotsOfBothLooks) {
         QApplication::processEvents();
         const std::string file = "cutlist_run_layout_" + std::string(mode ? "pusher" : "sawstop") +
                                  "_" + (english ? "en" : "es") + "_" + std::to_string(size.w) + ".png";
-        std::cout << test::screenshot(&frame, file) << "\n";
+        test::ExpectCaptionsFit(&frame, file);
       }
 }
 

@@ -1,9 +1,7 @@
 #include "labels/label_printer.h"
 
-#include <QFont>
 #include <QImage>
 #include <QImageReader>
-#include <QTextEdit>
 #include <system_error>
 
 #include "config/services.h"
@@ -59,9 +57,8 @@ std::string LabelPrinter::FormatAsFraction(const std::string& text) { return tss
 
 // ---- Composition ----
 
-void LabelPrinter::ShowOnScreenLabel(db::Recordset& parts, int32_t autoIdNum, QTextEdit& box,
-                                     const std::string& fileName) {
-  box.setPlainText(QString());
+std::string LabelPrinter::OnScreenLabelText(db::Recordset& parts, int32_t autoIdNum,
+                                            const std::string& fileName) {
   LabelLines lines;
   try {
     LabelComposer composer(parts, layout(), fileName, std::string());
@@ -69,15 +66,12 @@ void LabelPrinter::ShowOnScreenLabel(db::Recordset& parts, int32_t autoIdNum, QT
     lines = composer.Lines();
   } catch (const vb::Error& e) {
     reportError(e.report());
-    return;
+    return {};
   }
-  QFont font = box.font();
-  font.setPointSize(std::max(1, static_cast<int>(OnScreenFontSize())));
-  box.setFont(font);
   std::string text;
   for (const std::string& line : lines)
     if (!line.empty()) text += " " + line + "\n";
-  box.setPlainText(QString::fromStdString(text));
+  return text;
 }
 
 void LabelPrinter::BuildPusherLabelText(db::Recordset& parts, int32_t autoIdNum, std::string& line1,

@@ -39,8 +39,8 @@ class LabelPrinter : public LabelSettings {
                printing::Printer& printer);
 
   void PrintCutQueueLabel(db::Recordset& parts, int32_t autoIdNum, const std::string& fileName) override;
-  void ShowOnScreenLabel(db::Recordset& parts, int32_t autoIdNum, QTextEdit& box,
-                         const std::string& fileName) override;
+  std::string OnScreenLabelText(db::Recordset& parts, int32_t autoIdNum,
+                                const std::string& fileName) override;
   void BuildPusherLabelText(db::Recordset& parts, int32_t autoIdNum, std::string& line1,
                             std::string& line2, std::string& line3, std::string& line4,
                             std::string& object1, std::string& object2) override;

@@ -5,7 +5,7 @@
 
 #include <ctime>
 
-#include "labels/labels_fixture.h"
+#include "tests/support/labels_fixture.h"
 
 namespace tsst::test {
 namespace {
@@ -77,12 +77,8 @@ TEST_F(LabelsTest, TheFourLinesAndTwoObjectsWithTheDateAndTimeFromTheClock) {
   EXPECT_EQ(t[5], "12 1/2");
 
   // The on-screen label leaves the date out: its place is a blank and its separator (trimmed
-  // before the lead text), and empty lines are left out of the box.
-  QTextEdit box;
-  box.setPlainText("old");
-  labels.ShowOnScreenLabel(parts, 1, box, "Shown");
-  EXPECT_EQ(box.toPlainText().toStdString(), " Door\n D Oak\n 4\n Shown\n");
-  EXPECT_EQ(box.font().pointSize(), services.settings.OnScreenLabelFontSize());
+  // before the lead text), and empty lines are left out.
+  EXPECT_EQ(labels.OnScreenLabelText(parts, 1, "Shown"), " Door\n D Oak\n 4\n Shown\n");
   EXPECT_EQ(parts.recordCount(), 3);
   EXPECT_EQ(LabelDateTime(localEpochMs(2026, 11, 23, 9, 5)), "11/23/26 09:05");
 }
@@ -126,10 +122,7 @@ TEST_F(LabelsTest, FailuresAreReportedAndClearTheFilter) {
     EXPECT_EQ(parts.recordCount(), 3) << c.what;
 
     // The on-screen label stays empty.
-    QTextEdit box;
-    box.setPlainText("old");
-    labels.ShowOnScreenLabel(parts, 1, box, "x");
-    EXPECT_EQ(box.toPlainText().toStdString(), c.screenFails ? "" : " Door\n") << c.what;
+    EXPECT_EQ(labels.OnScreenLabelText(parts, 1, "x"), c.screenFails ? "" : " Door\n") << c.what;
     EXPECT_EQ(red.size(), c.screenFails ? 2u : 1u) << c.what;
     EXPECT_EQ(parts.recordCount(), 3) << c.what;
   }
@@ -139,11 +132,7 @@ TEST_F(LabelsTest, APartNotInTheListGivesEmptyTextsAndNoMessage) {
   slot(1, "PartName");
   slot(13, "PartName");
   EXPECT_EQ(pusherTexts(5), (std::array<std::string, 6>{}));
-  QTextEdit box;
-  box.setPlainText("old");
-  labels.ShowOnScreenLabel(parts, 5, box, "x");
-  EXPECT_EQ(box.toPlainText().toStdString(), "");
-  EXPECT_EQ(box.font().pointSize(), services.settings.OnScreenLabelFontSize());
+  EXPECT_EQ(labels.OnScreenLabelText(parts, 5, "x"), "");
   EXPECT_TRUE(red.empty());
   EXPECT_EQ(parts.recordCount(), 3);
 }

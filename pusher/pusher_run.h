@@ -68,7 +68,6 @@ class PusherRun : public PusherRunApi {
   void DoNextSawAction();
   void CountPartCut(long autoIdNum);
   void ReleasePusherBoard();
-  bool IsPusherBoardActive() const { return state_.PusherBoardActive; }
   void SetPusherBoardLoaded(bool loaded) { state_.PusherBoardLoaded = loaded; }
   bool AwaitingRunDone() const { return state_.RunDoneAwaited; }
   void SetAwaitingRunDone(bool awaited) { state_.RunDoneAwaited = awaited; }
@@ -87,6 +86,8 @@ class PusherRun : public PusherRunApi {
   bool WaitingForSawCycle() override;
   void SawComplete() override;
   void ShowActivatingLoader() override;
+  bool PusherBoardActive() override { return state_.PusherBoardActive; }
+  void ShowFinishBarAndStop() override;
   double AutoPusherTrim() override;
   double AutoPusherLoadOffset() override;
   int16_t StackedPieces() override { return state_.StackedPieces; }
@@ -104,7 +105,6 @@ class PusherRun : public PusherRunApi {
 
   // ---- The auto run ----
   void StartAutoRun();
-  void ShowFinishBarAndStop();
   void PauseAutoRun();
   void ResumeAutoRun();
 

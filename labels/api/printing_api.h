@@ -8,7 +8,6 @@
 #include "config/api/subsystem_api.h"
 #include "platform/db/database.h"
 
-class QTextEdit;
 
 namespace tsst {
 
@@ -49,9 +48,11 @@ class PrintingApi : public SubsystemApi {
   // Prints the label of a part of the open list (parts: its tblParts rows; fileName: the list's
   // name without folder or extension). The parts' filter is empty again on return.
   virtual void PrintCutQueueLabel(db::Recordset& parts, int32_t autoIdNum, const std::string& fileName) = 0;
-  // Writes the part's four lines into a screen's on-screen label box.
-  virtual void ShowOnScreenLabel(db::Recordset& parts, int32_t autoIdNum, QTextEdit& box,
-                                 const std::string& fileName) = 0;
+  // The part's on-screen label: its lines that are not empty, each led by a blank and ended by
+  // a line break; "" when it cannot be composed (the error is shown in the red box). Each screen
+  // shows it in its own box at the on-screen font size.
+  virtual std::string OnScreenLabelText(db::Recordset& parts, int32_t autoIdNum,
+                                        const std::string& fileName) = 0;
   // The four lines and two object texts of a part, for the pusher run to print after the cut.
   virtual void BuildPusherLabelText(db::Recordset& parts, int32_t autoIdNum, std::string& line1,
                                     std::string& line2, std::string& line3, std::string& line4,
@@ -99,7 +100,7 @@ class PrintingStandIn : public PrintingApi {
   void PrinterPrint(const std::string&) override {}
   void PrinterEndDoc() override {}
   void PrintCutQueueLabel(db::Recordset&, int32_t, const std::string&) override {}
-  void ShowOnScreenLabel(db::Recordset&, int32_t, QTextEdit&, const std::string&) override {}
+  std::string OnScreenLabelText(db::Recordset&, int32_t, const std::string&) override { return {}; }
   void BuildPusherLabelText(db::Recordset&, int32_t, std::string&, std::string&, std::string&,
                             std::string&, std::string&, std::string&) override {}
   void PrintPartLabel(const std::string&, const std::string&, const std::string&, const std::string&,

@@ -17,6 +17,7 @@
 #include "config/screen_names.h"
 #include "config/messages.h"
 #include "cutlist_run/frm_conversion_progress.h"
+#include "cutlist_run/cutlist_run.h"
 #include "cutlist_run/frm_main_cq.h"
 #include "parts_processor/core/frm_plp_error_log.h"
 #include "parts_processor/core/parts_processor.h"
@@ -132,17 +133,20 @@ class ConversionScreenTest : public StationTest {
   }
 
   // ---- The run screen's automatic conversion ----
-  cutlist_run::frmMainCQ& run() { return *station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ); }
+  cutlist_run::frmMainCQ& runScreen() {
+    return *station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ);
+  }
+  cutlist_run::CutListRun& run() { return runScreen().run(); }
   bool progressShown() {
     return station->screens().get<ui::Screen>(screen::frmConversionProgress)->Visible();
   }
   std::string redText() { return station->notices().redBox().Label1->text().toStdString(); }
   // OPEN FILE on the run screen, then the timer's ticks.
   void convertOnRunScreen(const std::string& source, int ticks = 6) {
-    if (!run().Visible()) run().DisplayForm();
+    if (!runScreen().Visible()) run().DisplayForm();
     screen().session().processor().settings().setAskIfValidSetting(0);
     files.choose(source);
-    click(&run(), "cmdOpen");
+    click(&runScreen(), "cmdOpen");
     for (int i = 0; i < ticks; ++i) clock.advance(200);
   }
 };
@@ -593,7 +597,9 @@ TEST_F(ConversionScreenTest, WithTheAccessoriesOnTheChecksFindTheFirstBadListAnd
   EXPECT_EQ(processor.spaceBalls().ExtraSpaceBallLength(2), "80");
 }
 
-TEST_F(ConversionScreenTest, Screenshots) {
+// The conversion screen with a list open shows each caption whole whichever language the station
+// speaks (its own captions have one).
+TEST_F(ConversionScreenTest, CaptionsFitInBothLanguages) {
   auto& s = open();
   s.chkAskIfValid->setChecked(false);
   openList(s);
@@ -603,7 +609,7 @@ TEST_F(ConversionScreenTest, Screenshots) {
     } else {
       station->SetSpanish();
     }
-    EXPECT_FALSE(screenshot(&s, english ? "plp_conversion_en.png" : "plp_conversion_other.png").empty());
+    ExpectCaptionsFit(&s, english ? "plp_conversion_en.png" : "plp_conversion_other.png");
   }
 }
 

@@ -28,6 +28,9 @@ class PusherRunApi : public SubsystemApi {
   virtual void SawComplete() = 0;
   // The bundle loader was triggered: the run screen shows it is busy.
   virtual void ShowActivatingLoader() = 0;
+  // A board is under way; the bundle loader dropped the next bar: its FINISH BAR AND STOP.
+  virtual bool PusherBoardActive() = 0;
+  virtual void ShowFinishBarAndStop() = 0;
   // The auto-pusher screen's trim and load offset (display units), read by the settings.
   virtual double AutoPusherTrim() = 0;
   virtual double AutoPusherLoadOffset() = 0;
@@ -59,6 +62,8 @@ class PusherRunStandIn : public PusherRunApi {
   bool WaitingForSawCycle() override { return false; }
   void SawComplete() override {}
   void ShowActivatingLoader() override {}
+  bool PusherBoardActive() override { return false; }
+  void ShowFinishBarAndStop() override {}
   double AutoPusherTrim() override { return 0; }
   double AutoPusherLoadOffset() override { return 0; }
   int16_t StackedPieces() override { return 1; }

@@ -1,7 +1,6 @@
 // Label printing in a whole station: the main and preset screens' Print Dimension tickets and
 // the optimise screen's on-screen label go through label printing, and one label with every
 // object printed to a PDF file.
-#include <QTextEdit>
 #include <QImage>
 #include <filesystem>
 
@@ -78,7 +77,7 @@ TEST_F(LabelPrintingStationTest, PrintDimensionOfTheMainAndPresetScreensPrintsTh
   EXPECT_FALSE(paper.DocumentOpen());
 }
 
-TEST_F(LabelPrintingStationTest, TheOptimiseScreensOnScreenLabel) {
+TEST_F(LabelPrintingStationTest, TheOnScreenLabelText) {
   printing::RecordingPrinter paper;
   auto labels = labelsOn(paper);
   labels->LabelFieldNames = std::vector<std::string>(15, "EMPTY");
@@ -92,11 +91,7 @@ TEST_F(LabelPrintingStationTest, TheOptimiseScreensOnScreenLabel) {
   conn->execute("INSERT INTO tblParts VALUES (3, 'Rail', 36.375)");
   auto parts = db::Recordset::openTable(conn, "tblParts");
 
-  auto* box = station->screens().at(screen::frmOptimize).control<QTextEdit>("txtOnScreenLabel");
-  ASSERT_TRUE(box);
-  station->plugs().printing->ShowOnScreenLabel(parts, 3, *box, "Job");
-  EXPECT_EQ(box->toPlainText().toStdString(), " Rail\n 36 3/8\n");
-  EXPECT_EQ(box->font().pointSize(), settings().OnScreenLabelFontSize());
+  EXPECT_EQ(station->plugs().printing->OnScreenLabelText(parts, 3, "Job"), " Rail\n 36 3/8\n");
   EXPECT_TRUE(red.empty());
 }
 

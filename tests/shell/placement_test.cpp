@@ -1,6 +1,7 @@
 // The frame's placement from the settings store, the resizing of the visible screens and the
 // ways out of the program.
 #include "config/screen_names.h"
+#include "cutlist_run/cutlist_run.h"
 #include "cutlist_run/frm_main_cq.h"
 #include "config/config_store.h"
 #include "config/services.h"
@@ -156,7 +157,7 @@ TEST_F(PlacementTest, CloseBoxOpensTheExitDialogAndTheFrameStays) {
 TEST_F(PlacementTest, ACloseByTheSystemSavesConfigIniAndThePlacement) {
   station->Start();
   clock.advance(100);  // a demonstration start-up: Config.ini made and the cut list initialised
-  ASSERT_TRUE(station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ)->Initialized());
+  ASSERT_TRUE(station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ)->run().Initialized());
   const auto config = fs::mapPath(station->services().folders.ConfigIniPath()).value();
   std::filesystem::remove(config);
   frame().setLeft(300);

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "config/screen_names.h"
+#include "cutlist_run/cutlist_run.h"
 #include "cutlist_run/frm_main_cq.h"
 #include "config/passwords.h"
 #include "config/settings.h"
@@ -585,7 +586,7 @@ TEST_F(ExitDialogTest, YesSavesConfigWhenTheCutListWasInitialisedAndThePlacement
     endProgramCalls = 0;
     std::filesystem::remove(configFile());
     SaveSetting("C:\\Data", "Settings", "MainLeft", "untouched");
-    station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ)->setFlagsForTests(c.cutQueueInitialized, false, false);
+    station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ)->run().setFlagsForTests(c.cutQueueInitialized, false, false);
     if (c.minimised) station->parentForm().setWindowStateVb(ui::vbMinimized);
     exitDialog().Display();
     click(&exitDialog(), "cmdYES");
@@ -634,12 +635,12 @@ TEST_F(ExitDialogTest, LimitButtonsFollowTheHomeSideMoveFirstAndLeave) {
 TEST_F(ExitDialogTest, ClearRunScreenFlagsStartsANewQueueAndClearsTheRunFlags) {
   int queues = 0;
   station->hooks().initMessageQueue = [&queues] { ++queues; };
-  station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ)->setFlagsForTests(true, true, true);
+  station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ)->run().setFlagsForTests(true, true, true);
   station->ClearRunScreenFlags();
   EXPECT_EQ(queues, 1);
-  EXPECT_FALSE(station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ)->AutoRunActive());
-  EXPECT_FALSE(station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ)->OwnsRedButton());
-  EXPECT_TRUE(station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ)->Initialized());  // set once by the cut-list screen, kept
+  EXPECT_FALSE(station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ)->run().AutoRunActive());
+  EXPECT_FALSE(station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ)->run().OwnsRedButton());
+  EXPECT_TRUE(station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ)->run().Initialized());  // set once by the cut-list screen, kept
 }
 
 // ---- How they look on the station's 1024 x 768 touch screen ----

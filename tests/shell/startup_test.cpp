@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "config/screen_names.h"
+#include "cutlist_run/cutlist_run.h"
 #include "cutlist_run/frm_main_cq.h"
 #include "config/settings.h"
 #include "config/services.h"
@@ -76,7 +77,7 @@ TEST_F(StartUpTest, EmptyHomeComesUpInDemonstrationModeShowingTheMainScreen) {
     EXPECT_EQ(station->parentForm().windowTitle().toStdString(),
               "Standard PC Positioning Software v7.16.08");
     EXPECT_FALSE(station->parentForm().windowIcon().isNull());
-    EXPECT_TRUE(station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ)->Initialized());
+    EXPECT_TRUE(station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ)->run().Initialized());
     EXPECT_FALSE(station->parentForm().StartUpComplete());
     for (const ScreenEntry& e : station->screenTable()) {
       if (!e.hide) continue;
@@ -111,8 +112,8 @@ TEST_F(StartUpTest, EmptyHomeComesUpInDemonstrationModeShowingTheMainScreen) {
   EXPECT_TRUE(station->parentForm().StartUpComplete());
   EXPECT_FALSE(startUp().RestartAfterDriveStart);
   EXPECT_EQ(offsetsScreen().ActiveOffset(), 0);
-  EXPECT_TRUE(station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ)->AutoRunActive());  // no home OK follows in demonstration mode
-  EXPECT_TRUE(station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ)->OwnsRedButton());
+  EXPECT_TRUE(station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ)->run().AutoRunActive());  // no home OK follows in demonstration mode
+  EXPECT_TRUE(station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ)->run().OwnsRedButton());
   EXPECT_TRUE(fs::folderExists("C:\\Batch Parts"));
   EXPECT_TRUE(fs::folderExists("C:\\ProfileDiagrams"));
   EXPECT_EQ(station->parentForm().ScreenOptions(), "1101101");
@@ -128,7 +129,7 @@ TEST_F(StartUpTest, RefusingToRecreateConfigIniEndsTheProgram) {
   clock.advance(100);
   EXPECT_EQ(endProgramCalls, 1);
   EXPECT_FALSE(s.main().Visible());
-  EXPECT_FALSE(station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ)->Initialized());
+  EXPECT_FALSE(station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ)->run().Initialized());
 }
 
 TEST_F(StartUpTest, AnErrorEndsTheRunWithTheTabletScreenOrTheErrorBox) {

@@ -10,25 +10,10 @@
 
 #include "app/station_apis.h"
 #include "platform/vb/vb.h"
+#include "tests/support/noting.h"
 #include "vadadevoru/drive_events.h"
 
 namespace tsst::test {
-
-using Recorder = std::function<void(const std::string& call)>;
-
-class Noting {
- public:
-  void setRecorder(Recorder r) { recorder_ = std::move(r); }
-
- protected:
-  void note(const std::string& call) const {
-    if (recorder_) recorder_(call);
-  }
-  static std::string tf(bool b) { return b ? "True" : "False"; }
-
- private:
-  Recorder recorder_;
-};
 
 // Calls next's member when there is a next, else the stand-in's (Base's).
 #define TSST_FORWARD(Base, call) (next ? next->call : Base::call)
@@ -377,9 +362,9 @@ class RecordingPrinting : public PrintingStandIn, public Noting {
     note("PrintCutQueueLabel(" + std::to_string(id) + "," + fileName + ")");
     TSST_FORWARD(PrintingStandIn, PrintCutQueueLabel(parts, id, fileName));
   }
-  void ShowOnScreenLabel(db::Recordset& parts, int32_t id, QTextEdit& box, const std::string& fileName) override {
-    note("ShowOnScreenLabel(" + std::to_string(id) + ")");
-    TSST_FORWARD(PrintingStandIn, ShowOnScreenLabel(parts, id, box, fileName));
+  std::string OnScreenLabelText(db::Recordset& parts, int32_t id, const std::string& fileName) override {
+    note("OnScreenLabelText(" + std::to_string(id) + ")");
+    return TSST_FORWARD(PrintingStandIn, OnScreenLabelText(parts, id, fileName));
   }
   void BuildPusherLabelText(db::Recordset& parts, int32_t id, std::string& l1, std::string& l2, std::string& l3,
                             std::string& l4, std::string& o1, std::string& o2) override {
@@ -523,6 +508,11 @@ class RecordingPusherRun : public PusherRunStandIn, public Noting {
   void ShowActivatingLoader() override {
     note("ShowActivatingLoader");
     TSST_FORWARD(PusherRunStandIn, ShowActivatingLoader());
+  }
+  bool PusherBoardActive() override { return TSST_FORWARD(PusherRunStandIn, PusherBoardActive()); }
+  void ShowFinishBarAndStop() override {
+    note("ShowFinishBarAndStop");
+    TSST_FORWARD(PusherRunStandIn, ShowFinishBarAndStop());
   }
   double AutoPusherTrim() override { return TSST_FORWARD(PusherRunStandIn, AutoPusherTrim()); }
   double AutoPusherLoadOffset() override {
@@ -791,6 +781,54 @@ class RecordingShell : public ShellStandIn, public Noting {
   void StartLaserRoutine() override {
     note("StartLaserRoutine");
     TSST_FORWARD(ShellStandIn, StartLaserRoutine());
+  }
+};
+
+// The drive's report handling as the rest of the station calls it: what it is told is noted;
+// the questions are answered by next.
+class RecordingDriveReports : public DriveReportsStandIn, public Noting {
+ public:
+  DriveReportsApi* next = nullptr;
+  bool StallVisible() override { return TSST_FORWARD(DriveReportsStandIn, StallVisible()); }
+  void HideStallResend() override {
+    note("frmStall.HideResend");
+    TSST_FORWARD(DriveReportsStandIn, HideStallResend());
+  }
+  void StallOK() override {
+    note("frmStall.cmdOK_Click");
+    TSST_FORWARD(DriveReportsStandIn, StallOK());
+  }
+  void DisplayEStop() override {
+    note("frmEStop.Display");
+    TSST_FORWARD(DriveReportsStandIn, DisplayEStop());
+  }
+  void EStopReleased() override {
+    note("EStopReleased");
+    TSST_FORWARD(DriveReportsStandIn, EStopReleased());
+  }
+  bool EStopShowing() override { return TSST_FORWARD(DriveReportsStandIn, EStopShowing()); }
+  void NewStartUp() override {
+    note("NewStartUp");
+    TSST_FORWARD(DriveReportsStandIn, NewStartUp());
+  }
+  void HomingStarted() override {
+    note("HomingStarted");
+    TSST_FORWARD(DriveReportsStandIn, HomingStarted());
+  }
+  void DriveSetupStarted() override {
+    note("DriveSetupStarted");
+    TSST_FORWARD(DriveReportsStandIn, DriveSetupStarted());
+  }
+  bool DriveReportedIOOption() override {
+    return TSST_FORWARD(DriveReportsStandIn, DriveReportedIOOption());
+  }
+  void SetDriveProgramFlags(const std::string& flags) override {
+    note("SetDriveProgramFlags(" + flags + ")");
+    TSST_FORWARD(DriveReportsStandIn, SetDriveProgramFlags(flags));
+  }
+  void DriveSetupDone() override {
+    note("DriveSetupDone");
+    TSST_FORWARD(DriveReportsStandIn, DriveSetupDone());
   }
 };
 

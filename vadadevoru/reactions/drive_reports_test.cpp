@@ -555,7 +555,8 @@ TEST_F(DriveReportsTest, OutOfMaterialWithTheSwitchDisabledOnlyDropsABar) {
   loader->setEnabled(false);
   simSays("toolsafe 5");
   EXPECT_TRUE(loader->isEnabled());
-  EXPECT_EQ(calls, (Calls{"EnableLoaderButtons", "frmMainCQ.LoaderHasDroppedABar"}));
+  // The run's handling of the dropped bar enables "Trigger Loader" again itself.
+  EXPECT_EQ(calls, (Calls{"EnableLoaderButtons", "frmMainCQ.LoaderHasDroppedABar", "EnableLoaderButtons"}));
   EXPECT_FALSE(notices().redBox().Visible());
 }
 
