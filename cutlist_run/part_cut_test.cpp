@@ -412,6 +412,9 @@ TEST_F(PartCutTest, WithLabelsOffNothingPrintsAndTheCutGoesOn) {
 
 TEST_F(PartCutTest, TheOptimiseScreensMovesAndCutsReachTheRunScreen) {
   openRedOak();
+  // No drive is connected here: the moves stay queued (the recount after a cut lets the clock
+  // move), so the red box tells only of the cuts.
+  run().Timer1.setEnabled(false);
   auto& optimize = *station->screens().get<cutlist::frmOptimize>(screen::frmOptimize);
   // A bar of 40: one piece of 34.5, cut on the optimise screen, which hands back when done.
   apis().optimize->setMaterialNum(4);
