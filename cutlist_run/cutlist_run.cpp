@@ -542,7 +542,11 @@ void CutListRun::ReadSortAndCount() {
   state_.PartCount = 0;
   state_.PartsSort = PartsSort(*state_.CutListConnection, s.CQOrderBy(), s.CQOrderType(),
                                s.CQOrderBy2(), s.CQOrderType2());
-  state_.PartCount = CountParts(*state_.CutListConnection);
+  // A count of a hundred thousand lines walks the whole table: off the loop too.
+  const std::shared_ptr<db::Connection> list = state_.CutListConnection;
+  long count = 0;
+  if (!offLoop([&] { count = CountParts(*list); })) throw vb::Error(0, kRefusedWhileBusy, screen::frmMainCQ);
+  state_.PartCount = count;
 }
 
 void CutListRun::buildGroupings() {

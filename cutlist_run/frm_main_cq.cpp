@@ -81,6 +81,9 @@ class RunGridRows : public ui::GridRows {
     return {ui::vbWhite, ui::vbBlack, rows_.Struck(row)};
   }
   long data(int row) const override { return within(row, 0) ? rows_.Data(row) : 0; }
+  void columnTexts(int, int col, std::vector<std::string_view>& out) const override {
+    if (col >= 0 && col < rows_.Cols()) rows_.PartTexts(col, out);
+  }
 
  private:
   bool within(int row, int col) const {

@@ -76,6 +76,17 @@ std::string_view RunRows::View(int row, int col) const {
   return column && i < column->size() ? (*column)[i] : std::string_view();
 }
 
+void RunRows::PartTexts(int col, std::vector<std::string_view>& out) const {
+  checkCol(col);
+  const size_t first = out.size();
+  const auto& column = columns_[static_cast<size_t>(col)];
+  const size_t held = column ? std::min(column->size(), static_cast<size_t>(parts_)) : 0;
+  for (size_t i = 0; i < held; ++i) out.push_back((*column)[i]);
+  out.resize(first + static_cast<size_t>(parts_));
+  for (const auto& [row, text] : written_[static_cast<size_t>(col)])
+    out[first + static_cast<size_t>(row - kFixedRows)] = text;
+}
+
 void RunRows::setText(int row, int col, std::string text) {
   checkRow(row);
   checkCol(col);

@@ -67,6 +67,8 @@ class RunRows {
   // A cell's text; View gives it without a copy, valid until the rows change.
   std::string Text(int row, int col) const { return std::string(View(row, col)); }
   std::string_view View(int row, int col) const;
+  // Every part row's text of a column in row order, appended in one pass (valid as View's).
+  void PartTexts(int col, std::vector<std::string_view>& out) const;
   void setText(int row, int col, std::string text);
   long Data(int row) const;
   void setData(int row, long value);

@@ -865,14 +865,17 @@ void Grid::AutoSize(int col1, int col2) {
         std::vector<int> estimate(static_cast<size_t>(model_->rowCount()));
         int most = 0;
         if (model_->source) {
-          // A source's texts are summed as they stand, without being made into texts of the
-          // grid's own: a fit of a hundred thousand rows stays quick.
+          // A source's texts are summed as they stand, in one pass over its column, without
+          // being made into texts of the grid's own: a fit of a hundred thousand rows stays
+          // quick.
           SourceTextWidth width(fm);
-          for (int r = 0; r < model_->rowCount(); ++r) {
-            const int w = r < model_->source->count()
-                              ? width(model_->source->text(r + model_->fr, c))
-                              : 0;
-            estimate[static_cast<size_t>(r)] = w;
+          std::vector<std::string_view> texts;
+          texts.reserve(static_cast<size_t>(model_->source->count()));
+          model_->source->columnTexts(model_->fr, c, texts);
+          const size_t n = std::min(texts.size(), estimate.size());
+          for (size_t r = 0; r < n; ++r) {
+            const int w = width(texts[r]);
+            estimate[r] = w;
             most = std::max(most, w);
           }
         } else {
@@ -889,13 +892,16 @@ void Grid::AutoSize(int col1, int col2) {
         }
         // Kerning and shaping move a text's width by far less than this margin; texts of one
         // summed width differ by a pixel at most, so a few of each stand for all of them.
-        const int near = most - most / 8 - 4;
-        QHash<int, int> measured;
+        const int near = std::max(0, most - most / 8 - 4);
+        std::vector<uint8_t> measured(static_cast<size_t>(most - near + 1), 0);
         for (int r = 0; r < model_->rowCount(); ++r) {
           const int e = estimate[static_cast<size_t>(r)];
           if (e < near) continue;
-          int& n = measured[e];
-          if (n++ < 4) measure(r);
+          uint8_t& n = measured[static_cast<size_t>(e - near)];
+          if (n < 4) {
+            ++n;
+            measure(r);
+          }
         }
       }
     }
@@ -1090,6 +1096,10 @@ void Grid::setRowData(int row, long value) {
 }
 
 // ----- rows from a source
+
+void GridRows::columnTexts(int first, int col, std::vector<std::string_view>& out) const {
+  for (int r = 0; r < count(); ++r) out.push_back(text(first + r, col));
+}
 
 void Grid::setRowSource(const GridRows* rows) {
   if (rows == model_->source) return;

@@ -76,6 +76,10 @@ class GridRows {
   virtual GridCellLook look(int row, int col) const = 0;
   // The number kept with the row (RowData).
   virtual long data(int row) const = 0;
+  // Every data row's text of a column in row order, the first being grid row first (valid until
+  // the rows change), for a fit of the column's width; a source that holds its texts by column
+  // hands them over in one pass.
+  virtual void columnTexts(int first, int col, std::vector<std::string_view>& out) const;
 };
 
 class Grid : public QWidget {
