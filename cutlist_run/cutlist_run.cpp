@@ -90,6 +90,8 @@ CutListRun::CutListRun(Services& services, Runs& runs, const Calls& calls,
   tmrGrid.setOnTick([this] { EnableGrid(); });
   tmrWaitScreen.setEnabled(false);
   tmrWaitScreen.setOnTick([this] { waitScreenDue(); });
+  tmrDeferredCuts.setEnabled(false);
+  tmrDeferredCuts.setOnTick([this] { applyDeferredCuts(); });
   partCutCaption_.set(kPartCutCaption);
 }
 
@@ -1195,8 +1197,20 @@ void CutListRun::SetStacked(int index, const std::string& text) {
   stackedText_ = text;
 }
 
-void CutListRun::PartCut() {
+void CutListRun::deferCut(bool button) {
+  deferredCuts_.push_back(button);
+  tmrDeferredCuts.setEnabled(true);
+}
+
+void CutListRun::applyDeferredCuts() {
   if (longWorkRunning()) return;
+  tmrDeferredCuts.setEnabled(false);
+  const std::vector<bool> cuts = std::exchange(deferredCuts_, {});
+  for (bool button : cuts) button ? PartCut() : MainCQPartCut();
+}
+
+void CutListRun::PartCut() {
+  if (longWorkRunning()) return deferCut(true);
   if (!state_.SelectedSecOpText.empty()) {
     // The optimise screen steps through the part's secondary operations and calls the part cut
     // when it is done.
@@ -1208,7 +1222,7 @@ void CutListRun::PartCut() {
 }
 
 void CutListRun::MainCQPartCut() {
-  if (longWorkRunning()) return;
+  if (longWorkRunning()) return deferCut(false);
   guarded([this] {
     const long row = state_.SelectedRow;
     if (!partRowSelected(row)) return;

@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/api/operator_notices.h"
@@ -327,6 +328,8 @@ class CutListRun : public QObject, public CutListRunApi {
   Timer tmrGrid{5000};
   // Brings the wait screen up when long work outlasts a moment.
   Timer tmrWaitScreen{250};
+  // Counts the cuts that came while long work held the list and applies them once it is done.
+  Timer tmrDeferredCuts{20};
 
  signals:
   // Show the screen (every display; ShowRunScreen without the display routine).
@@ -436,6 +439,12 @@ class CutListRun : public QObject, public CutListRunApi {
   std::vector<OpenListFollower> followers_;
   long lastOptMode_ = 0;  // OptMode when the run last laid itself out for it
   bool busy_ = false;  // an open or a fill is under way: operator actions wait
+  // PART CUTs that came (the button or the drive's automatic cut) while long work held the
+  // list: a cut is never lost, it is counted when the work ends. Each entry: true for the
+  // button's way (secondary operations first), false for the count alone.
+  std::vector<bool> deferredCuts_;
+  void deferCut(bool button);
+  void applyDeferredCuts();
   int stackedIndex_ = -1;
   std::string stackedText_;
   bool autoUseLengthShown_ = false;
