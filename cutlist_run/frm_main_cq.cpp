@@ -67,6 +67,31 @@ void follow(QObject* context, const Observable<T>& value, F apply) {
   QObject::connect(&value, &ObservableBase::changed, context, [&value, apply] { apply(value.get()); });
 }
 
+// The run's part rows as the grid shows them, read as they are painted: their texts and
+// strike-through, black on white.
+class RunGridRows : public ui::GridRows {
+ public:
+  explicit RunGridRows(const RunRows& rows) : rows_(rows) {}
+  int count() const override { return rows_.Rows() - RunRows::kFixedRows; }
+  std::string_view text(int row, int col) const override {
+    return within(row, col) ? rows_.View(row, col) : std::string_view();
+  }
+  ui::GridCellLook look(int row, int col) const override {
+    if (!within(row, col) || col < 1) return {};
+    return {ui::vbWhite, ui::vbBlack, rows_.Struck(row)};
+  }
+  long data(int row) const override { return within(row, 0) ? rows_.Data(row) : 0; }
+  void columnTexts(int, int col, std::vector<std::string_view>& out) const override {
+    if (col >= 0 && col < rows_.Cols()) rows_.PartTexts(col, out);
+  }
+
+ private:
+  bool within(int row, int col) const {
+    return row >= 0 && row < rows_.Rows() && col >= 0 && col < rows_.Cols();
+  }
+  const RunRows& rows_;
+};
+
 // A control follows a published text from its next change on (its designed caption stands
 // until then).
 template <class F>
@@ -99,6 +124,9 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, CutListRun& run, c
   fgCutList->setCols(2);
   fgCutList->setRows(2);
   fgCutList->setFixedRows(2);
+  // The part rows are the run's: the grid reads the ones it paints.
+  gridRows_ = std::make_unique<RunGridRows>(run_.rows());
+  fgCutList->setRowSource(gridRows_.get());
 
   // The operator's buttons, right of the grid and below it.
   cmdOpen = button(this, "cmdOpen", "OPEN FILE", {12240, 900, 2640, 615});
@@ -216,10 +244,15 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, CutListRun& run, c
 
   // ---- What the operator does, handed to the run ----
   fgCutList->RowColChange = [this] {
-    if (!mirroring_) run_.CurrentCellMoved(fgCutList->Row(), fgCutList->Col());
+    if (mirroring_) return;
+    run_.CurrentCellMoved(fgCutList->Row(), fgCutList->Col());
+    // A touch the run did not take shows the run's row again.
+    showCurrent();
   };
   connect(fgCutList->view()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          [this] { selectionMarked(); });
+          [this](const QItemSelection& selected, const QItemSelection& deselected) {
+            selectionMarked(selected, deselected);
+          });
   connect(cmdOpen, &QPushButton::clicked, this, [this] { cmdOpen_Click(); });
   connect(cmdCloseList, &QPushButton::clicked, this, [this] { run_.cmdCloseList_Click(); });
   connect(cmdListAll, &QPushButton::clicked, this, [this] { run_.cmdListAll_Click(); });
@@ -265,6 +298,8 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, CutListRun& run, c
   connect(&run_, &CutListRun::rowStruckChanged, this, [this](int r) { showStrike(r); });
   connect(&run_, &CutListRun::rowSelectedChanged, this, [this](int r) { showSelected(r); });
   connect(&run_, &CutListRun::currentRowChanged, this, [this] { showCurrent(); });
+  connect(&run_, &CutListRun::rowsChanged, this,
+          [this](int first, int last) { fgCutList->SourceRowsChanged(first, last); });
   connect(&run_, &CutListRun::rowShown, this, [this](int r) {
     if (r >= 0 && r < fgCutList->Rows()) fgCutList->ShowCell(r, 2);
   });
@@ -393,23 +428,19 @@ void frmMainCQ::showRows(bool filled) {
   const RunRows& rows = run_.rows();
   ui::Grid& g = *fgCutList;
   const int last = g.Cols() - 1;
-  // Every part row is made afresh: plain and unselected until the run's marks are set.
-  g.setRows(RunRows::kFixedRows);
-  g.setRows(rows.Rows());
-  for (int r = 0; r < rows.Rows(); ++r) {
-    for (int c = 0; c <= last; ++c) g.setTextMatrix(r, c, QString::fromStdString(rows.Text(r, c)));
+  // The summary and the titles are the grid's own; the part rows it reads from the run, every
+  // one plain and unselected until the run's marks are set.
+  for (int r = 0; r < RunRows::kFixedRows; ++r) {
+    for (int c = 0; c <= last; ++c) g.setTextMatrix(r, c, QString::fromUtf8(rows.View(r, c)));
     g.setRowData(r, rows.Data(r));
-    if (last >= 1 && (r < RunRows::kFixedRows || rows.Struck(r)))
-      g.setCellFontStrikethru(r, 1, r, last, rows.Struck(r));
-    if (rows.Selected(r)) g.setIsSelected(r, true);
+    if (last >= 1) g.setCellFontStrikethru(r, 1, r, last, rows.Struck(r));
   }
+  g.SourceReset();
+  for (int r = RunRows::kFixedRows; r < rows.Rows(); ++r)
+    if (rows.Selected(r)) g.setIsSelected(r, true);
   if (filled && last >= 1) {
     g.setCellBackColor(0, 1, 0, last, kLightYellow);
     g.setCellForeColor(0, 1, 0, last, ui::vbRed);
-    if (rows.Rows() > RunRows::kFixedRows) {
-      g.setCellBackColor(2, 1, rows.Rows() - 1, last, ui::vbWhite);
-      g.setCellForeColor(2, 1, rows.Rows() - 1, last, ui::vbBlack);
-    }
   }
   showCurrent();
   if (filled) {
@@ -420,13 +451,19 @@ void frmMainCQ::showRows(bool filled) {
 
 void frmMainCQ::showCell(int row, int col) {
   Mirroring m(mirroring_);
-  fgCutList->setTextMatrix(row, col, QString::fromStdString(run_.rows().Text(row, col)));
+  if (row < RunRows::kFixedRows)
+    fgCutList->setTextMatrix(row, col, QString::fromUtf8(run_.rows().View(row, col)));
+  else
+    fgCutList->SourceRowsChanged(row, row);
 }
 
 void frmMainCQ::showStrike(int row) {
   Mirroring m(mirroring_);
   const int last = fgCutList->Cols() - 1;
-  if (last >= 1) fgCutList->setCellFontStrikethru(row, 1, row, last, run_.rows().Struck(row));
+  if (row >= RunRows::kFixedRows)
+    fgCutList->SourceRowsChanged(row, row);
+  else if (last >= 1)
+    fgCutList->setCellFontStrikethru(row, 1, row, last, run_.rows().Struck(row));
 }
 
 void frmMainCQ::showSelected(int row) {
@@ -444,10 +481,20 @@ void frmMainCQ::showCurrent() {
   }
 }
 
-void frmMainCQ::selectionMarked() {
+void frmMainCQ::selectionMarked(const QItemSelection& selected, const QItemSelection& deselected) {
   if (mirroring_) return;
-  for (int r = RunRows::kFixedRows; r < fgCutList->Rows() && r < run_.rows().Rows(); ++r)
-    if (fgCutList->IsSelected(r) != run_.rows().Selected(r)) run_.MarkRowSelected(r, fgCutList->IsSelected(r));
+  // Only the rows whose mark changed are handed on; a mark the run did not take is shown as
+  // the run has it again.
+  const int first = fgCutList->FixedRows();
+  for (const QItemSelection* changed : {&selected, &deselected})
+    for (const QItemSelectionRange& range : *changed)
+      for (int r = range.top() + first; r <= range.bottom() + first; ++r) {
+        if (r >= run_.rows().Rows()) break;
+        const bool marked = fgCutList->IsSelected(r);
+        if (marked == run_.rows().Selected(r)) continue;
+        run_.MarkRowSelected(r, marked);
+        if (run_.rows().Selected(r) != marked) showSelected(r);
+      }
 }
 
 // ---- The operator's buttons ----

@@ -7,7 +7,10 @@
 #include <signal.h>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <filesystem>
 #include <random>
 
@@ -27,6 +30,7 @@
 #include "cutlist_run/frm_main_cq.h"
 #include "labels/api/printing_api.h"
 #include "platform/fs/paths.h"
+#include "platform/host/off_loop.h"
 #include "presets/api/offsets_api.h"
 #include "tests/support/run_screen.h"
 #include "tests/support/station_test.h"
@@ -231,6 +235,30 @@ TEST_F(PartCutTest, PartCutCountsTheFileFirstThenGridTotalsAndSync) {
   EXPECT_EQ(cell(0, qtyCol()), std::to_string(groupingTotal()));
 }
 
+// A cut that comes while long work holds the list (a recount, another screen's work) is not
+// lost: the button's and the drive's are both counted, in the file too, once the work is done.
+TEST_F(PartCutTest, ACutDuringLongWorkIsCountedWhenTheWorkEnds) {
+  openRedOak();
+  touch(3);
+  const long before = gridQuantity(3);
+  std::atomic<bool> release{false};
+  Timer cutter(10, [&] {
+    cutter.setEnabled(false);
+    partCut();                // the operator's button
+    run().MainCQPartCut();    // the drive's automatic cut
+    EXPECT_EQ(gridQuantity(3), before);  // nothing counted while the work runs
+    release = true;
+  });
+  cutter.setEnabled(true);
+  ASSERT_TRUE(runOffLoop<int>([&] {
+                while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return 0;
+              }).has_value());
+  clock.advance(50);
+  EXPECT_EQ(gridQuantity(3), before - 2);
+  EXPECT_EQ(fileQuantity(id(3)), before - 2);
+}
+
 TEST_F(PartCutTest, TheLastPieceMovesForwardOnlyThenTheGroupingListOpens) {
   settings().setStackedExtrusionsFeature(true);
   openRedOak();
@@ -412,6 +440,9 @@ TEST_F(PartCutTest, WithLabelsOffNothingPrintsAndTheCutGoesOn) {
 
 TEST_F(PartCutTest, TheOptimiseScreensMovesAndCutsReachTheRunScreen) {
   openRedOak();
+  // No drive is connected here: the moves stay queued (the recount after a cut lets the clock
+  // move), so the red box tells only of the cuts.
+  run().Timer1.setEnabled(false);
   auto& optimize = *station->screens().get<cutlist::frmOptimize>(screen::frmOptimize);
   // A bar of 40: one piece of 34.5, cut on the optimise screen, which hands back when done.
   apis().optimize->setMaterialNum(4);
