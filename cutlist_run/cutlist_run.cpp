@@ -622,10 +622,11 @@ bool CutListRun::IsAutoConvertASuccess(const std::string& source, const std::str
   // run as a user whom the file system lets write anyway); it stays, and the operator is told.
   const fs::stdfs::path list = fs::mapPathOrInvalid(source);
   const auto perms = fs::stdfs::status(list, ec).permissions();
+  const std::string shown = fs::stationPath(source);
   if (!ec && (perms & fs::stdfs::perms::owner_write) == fs::stdfs::perms::none) {
-    red("The list was converted, but " + source + " is read-only and was kept.");
+    red("The list was converted, but " + shown + " is read-only and was kept.");
   } else if (!fs::deleteFile(source)) {
-    red("The list was converted, but " + source + " could not be deleted.");
+    red("The list was converted, but " + shown + " could not be deleted.");
   }
   return true;
 }

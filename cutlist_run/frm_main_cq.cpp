@@ -28,6 +28,7 @@
 #include "devices/api/inkjet_api.h"
 #include "labels/api/printing_api.h"
 #include "parts_processor/api/processor_api.h"
+#include "platform/fs/paths.h"
 #include "platform/host/host.h"
 #include "platform/msgbox/file_dialog.h"
 #include "platform/ui/controls.h"
@@ -268,8 +269,10 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, CutListRun& run, c
   connect(&run_, &CutListRun::rowShown, this, [this](int r) {
     if (r >= 0 && r < fgCutList->Rows()) fgCutList->ShowCell(r, 2);
   });
-  followChanges(this, run_.fileNameShown(),
-                [this](const std::string& t) { ui::setCaption(lblFileName, QString::fromStdString(t)); });
+  // The list's path as the operator knows it, whatever the dialog handed the run.
+  followChanges(this, run_.fileNameShown(), [this](const std::string& t) {
+    ui::setCaption(lblFileName, QString::fromStdString(fs::stationPath(t)));
+  });
   followChanges(this, run_.groupingCaption(), [this](const std::string& t) {
     ui::setCaption(lblMaterialTypesNum, QString::fromStdString(t));
   });
@@ -597,7 +600,7 @@ void frmMainCQ::DisplayProfileDiagram(long n) {
   const std::string source = panel->refused ? "FileNotFound2.bmp" : panel->source;
   if (picture.isNull())
     notices_.ShowRedMessage("Error Displaying Profile Diagram. Error #: 481, Invalid picture: " +
-                            source + ", " + screen::frmMainCQ);
+                            fs::stationPath(source) + ", " + screen::frmMainCQ);
   else
     imgProfileDiagram->setPixmap(picture);
   ui::setCaption(lblProfileDiagramName, panel->caption);

@@ -10,6 +10,7 @@
 
 #include "config/screen_names.h"
 #include "config/services.h"
+#include "platform/fs/paths.h"
 #include "platform/host/host.h"
 #include "platform/msgbox/file_dialog.h"
 #include "platform/msgbox/msgbox.h"
@@ -248,7 +249,7 @@ void frmCalcEntry::Display() {
     Image1->clear();
   else
     Image1->setPixmap(QPixmap::fromImage(loaded.image));
-  Label5->setText(q(preset.image));
+  Label5->setText(q(fs::stationPath(preset.image)));
   txtExpression->setText(q(preset.formula));
   Text1->setText(q(preset.label));
   focusBox(CalcBox::Formula);
@@ -294,7 +295,7 @@ void frmCalcEntry::Command9_Click() {
     return;
   }
   Image1->setPixmap(QPixmap::fromImage(image));
-  Label5->setText(q(*chosen));
+  Label5->setText(q(fs::stationPath(*chosen)));
 }
 
 }  // namespace tsst::presets

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/screen_names.h"
+#include "platform/fs/paths.h"
 #include "platform/host/host.h"
 #include "platform/msgbox/file_dialog.h"
 #include "platform/msgbox/msgbox.h"
@@ -217,7 +218,7 @@ void frmOffsetsEntry::loadPicture(const std::string& stored) {
     Image1->clear();
   else
     Image1->setPixmap(QPixmap::fromImage(loaded.image));
-  Label5->setText(q(stored));
+  Label5->setText(q(fs::stationPath(stored)));
 }
 
 void frmOffsetsEntry::Display(int mode) {
@@ -298,7 +299,7 @@ void frmOffsetsEntry::Command9_Click() {
     return;
   }
   Image1->setPixmap(QPixmap::fromImage(image));
-  Label5->setText(q(*chosen));
+  Label5->setText(q(fs::stationPath(*chosen)));
 }
 
 }  // namespace tsst::presets

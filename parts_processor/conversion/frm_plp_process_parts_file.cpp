@@ -381,7 +381,7 @@ bool frmPLPProcessPartsFile::importList(const std::string& path, const std::stri
   bool imported = false;
   trap([&] {
     session_.UpdateLastFileOpenedName(fileTitle);
-    lblFileOpened->setText(QString::fromStdString(path));
+    lblFileOpened->setText(QString::fromStdString(fs::stationPath(path)));
     imported = session_.OpenCommaDelimitedPartsFile(
         path, fileTitle, cmboSkipXLines->currentText().trimmed().toLong(), lengthOption(),
         processor_.settings().AskIfValidSetting());

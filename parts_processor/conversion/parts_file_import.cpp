@@ -7,6 +7,7 @@
 #include "parts_processor/core/processor_tools.h"
 #include "platform/db/database.h"
 #include "platform/db/prepared_statement.h"
+#include "platform/fs/paths.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/vb/vb.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 constexpr const char* kTemplate = "tblPartsFileProcessTemplate";
 
-std::string quoted(const std::string& name) {
+std::string quotedName(const std::string& name) {
   std::string out = "\"";
   for (char c : name) {
     if (c == '"') out += '"';
@@ -156,7 +157,7 @@ bool PartsFileImport::OpenCommaDelimitedPartsFile(const std::string& path,
     const std::vector<std::string> lines =
         text ? RetainedPartsLines(*text) : std::vector<std::string>{};
     if (static_cast<long>(lines.size()) <= skip) {
-      MsgBox("NO DATA FOUND IN THE FILE:\r\n" + path);
+      MsgBox("NO DATA FOUND IN THE FILE:\r\n" + fs::stationPath(path));
       return false;
     }
     const std::string fileName = PartsFileName(fileTitle);
@@ -198,10 +199,10 @@ bool PartsFileImport::OpenCommaDelimitedPartsFile(const std::string& path,
       quantitySlot = columns.size();
       columns.push_back(db_->column(kTemplate, "Quantity"));
     }
-    std::string sql = "INSERT INTO " + quoted(kTemplate) + " (";
+    std::string sql = "INSERT INTO " + quotedName(kTemplate) + " (";
     std::string marks;
     for (size_t i = 0; i < columns.size(); ++i) {
-      sql += (i ? ", " : "") + quoted(columns[i]);
+      sql += (i ? ", " : "") + quotedName(columns[i]);
       marks += i ? ", ?" : "?";
     }
     sql += ") VALUES (" + marks + ")";

@@ -257,9 +257,9 @@ bool TOPartsFileWriter::CopyTOPartsFileTemplateToUserName(const std::string& tar
       if (!open.empty() && SameFileOnDisk(open, targetPath)) run_.closeFile();
     }
     if (!fs::fileExists(TemplatePath()))
-      throw vb::Error(53, "File not found: " + TemplatePath(), kSource);
+      throw vb::Error(53, "File not found: " + fs::stationPath(TemplatePath()), kSource);
     if (!fs::copyFile(TemplatePath(), targetPath))
-      throw vb::Error(75, "Path/File access error: " + targetPath, kSource);
+      throw vb::Error(75, "Path/File access error: " + fs::stationPath(targetPath), kSource);
   });
 }
 
