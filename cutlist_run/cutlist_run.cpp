@@ -1138,10 +1138,7 @@ void CutListRun::UpdateDataBase(long row) {
   writeQuantity(row, rowQuantity(row));
 }
 
-void CutListRun::SetStacked(int index, const std::string& text) {
-  stackedIndex_ = index;
-  stackedText_ = text;
-}
+long CutListRun::StackedExtrusions() { return StackedPieces(stackedText_); }
 
 void CutListRun::PartCut() {
   if (!state_.SelectedSecOpText.empty()) {
@@ -1162,7 +1159,7 @@ void CutListRun::MainCQPartCut() {
     const long quantity = rowQuantity(row);
     const Settings& s = services_.settings;
     const bool stacked = s.StackedExtrusionsFeature();
-    const long pieces = stacked ? StackedPieces(vb::Trim(stackedText_)) : 1;
+    const long pieces = stacked ? StackedExtrusions() : 1;
     const PartCutCount cut = CountPartCut(quantity, pieces);
     // The file first: a failed write leaves what is shown as the file is.
     writeQuantity(row, cut.left);

@@ -144,9 +144,9 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, CutListRun& run, c
   ui::setForeColor(chkAutoLoadOutUsingLastLength, ui::vbWhite);
   fraStacked = ui::addFrame(this, "fraStacked", "# Stacked", {2640, 8340, 1500, 735});
   ui::setForeColor(fraStacked, ui::vbWhite);
-  cmboStackedExtrusions = new QComboBox(fraStacked);
-  cmboStackedExtrusions->setObjectName("cmboStackedExtrusions");
-  ui::setGeometryTw(cmboStackedExtrusions, {120, 300, 1200, 330});
+  // The operator picks a count from the list or types one.
+  cmboStackedExtrusions =
+      ui::addEditCombo(fraStacked, "cmboStackedExtrusions", {120, 300, 1200, 330});
 
   // The grouping's profile picture, stretched to its box (placed with the other controls).
   imgProfileDiagram = ui::addLabel(this, "imgProfileDiagram", {}, {10560, 60, 1755, 1395});
@@ -247,10 +247,8 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, CutListRun& run, c
   connect(cmdManualPLPParts, &QPushButton::clicked, this, [this] { cmdManualPLPParts_Click(); });
   connect(chkAutoLoadOutUsingLastLength, &QCheckBox::toggled, this,
           [this](bool ticked) { run_.SetAutoUseLength(ticked); });
-  connect(cmboStackedExtrusions, &QComboBox::currentTextChanged, this, [this] {
-    run_.SetStacked(cmboStackedExtrusions->currentIndex(),
-                    cmboStackedExtrusions->currentText().trimmed().toStdString());
-  });
+  connect(cmboStackedExtrusions, &QComboBox::currentTextChanged, this,
+          [this](const QString& text) { run_.SetStacked(text.toStdString()); });
   // The screen's key preview: every key typed into it is seen first (and not consumed).
   qApp->installEventFilter(this);
 
