@@ -43,7 +43,7 @@ class NotingDrive : public DriveStandIn {
     motionChanged = loadSpeed = false;
   }
   void MotionSettingsChanged() override { motionChanged = true; }
-  void LoadSpeedChanged() override { loadSpeed = true; }
+  void SetLoadSpeedActive(bool active) override { loadSpeed = active; }
   bool MotionParametersDue() const override { return motionChanged || loadSpeed; }
   void MoveToLowLimit() override { calls_.push_back("MoveToLowLimit"); }
   bool motionChanged = false, loadSpeed = false;
@@ -221,7 +221,7 @@ TEST_F(MainScreenTest, FractionKeysAddToTheEntryAndMove) {
 TEST_F(MainScreenTest, PendingMotionChangeGoesBeforeTheNextMove) {
   for (int flags : {1, 2, 3}) {
     if (flags & 1) drive->MotionSettingsChanged();
-    if (flags & 2) drive->LoadSpeedChanged();
+    if (flags & 2) drive->SetLoadSpeedActive(true);
     driveCalls.clear();
     type("24");
     press("cmdEnter");
