@@ -167,7 +167,11 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, CutListRun& run, c
   // its place); the quantity warning over the middle. Every control then goes to its designed
   // place (run_screen_layout.cpp).
   Label3 = label(this, "Label3", "CutQueue\r\nSaw Stop", {}, 12, true);
-  Label3->lower();  // the band lies under the controls on it
+  lblHeading = label(this, "lblHeading", "CutQueue Screen", {}, 14.25, true);
+  lblHeading->setAlignment(Qt::AlignCenter);
+  // The band lies under the controls on it, the heading just above the band.
+  lblHeading->lower();
+  Label3->lower();
   Shape1 = ui::addShape(this, "Shape1", {}, ui::vbRed);
   Shape1->setStyleSheet("background: red; border: 1px solid black; border-radius: 7px;");
   cdmToggleMode = button(this, "cdmToggleMode", "Toggle Mode", {});
@@ -312,6 +316,7 @@ void frmMainCQ::SizeControls() {
   ui::setBackColor(Label3, look.titleBack);
   ui::setForeColor(Label3, look.titleFore);
   ui::setForeColor(lblPos, look.titleFore);
+  ui::setForeColor(lblHeading, look.titleFore);
   ui::setCaption(cdmToggleMode, QString::fromStdString(look.toggleCaption));
   ui::fitCaption(cdmToggleMode);
   cmdUnload->setVisible(look.unloadShown);
