@@ -240,7 +240,9 @@ bool writeAll(int fd, const std::string& bytes, const stdfs::path& file) {
 
 // The system's own words for the error in errno, then the file as the operator knows it.
 std::string osError(const stdfs::path& file) {
-  return std::strerror(errno) + (": " + stationPath(file.string()));
+  // Read before the path is worked out: that touches the file system and may change errno.
+  const std::string why = std::strerror(errno);
+  return why + ": " + stationPath(file.string());
 }
 
 }  // namespace

@@ -49,11 +49,16 @@ TEST(Paths, PathsUnderDriveCAreShownInTheStationsForm) {
       {(home / "C" / ".." / "ports" / "COM3").string(), nullptr},
       {"", nullptr},
   };
+  // A folder's place with or without its closing separator.
+  const auto place = [](const stdfs::path& p) {
+    const stdfs::path c = stdfs::weakly_canonical(p);
+    return c.has_filename() ? c : c.parent_path();
+  };
   for (const Case& c : cases) {
     EXPECT_EQ(stationPath(c.in), c.out ? c.out : c.in) << c.in;
     // What the station shows maps back to the same place.
     if (c.out) {
-      EXPECT_EQ(stdfs::weakly_canonical(*mapPath(c.out)), stdfs::weakly_canonical(c.in)) << c.in;
+      EXPECT_EQ(place(*mapPath(c.out)), place(c.in)) << c.in;
     }
   }
 }
