@@ -31,8 +31,9 @@ namespace {
 
 // The stored mapping's check before a conversion, its findings in the error window.
 std::function<bool()> mappingCheck(Station& s, const BuiltPtr& built) {
-  return [log = screenRef<parts_processor::frmPLPErrorLog>(s, screen::frmPLPErrorLog), built] {
-    return parts_processor::CheckStoredMappingIntoLog(built->processor->PLPDefPath(), log());
+  return [log = screenRef<parts_processor::frmPLPErrorLog>(s, screen::frmPLPErrorLog), built, &s] {
+    return parts_processor::CheckStoredMappingIntoLog(built->processor->PLPDefPath(), log(),
+                                                      s.notices());
   };
 }
 
@@ -49,8 +50,8 @@ void wireProcessor(Station& s, StationApis& apis, const BuiltPtr& built) {
   processorHooks.parmsDone = [&s] {
     if (auto* parms = s.screens().get<cutlist::frmParms>(screen::frmParms)) parms->SaveAndShowRunScreen();
   };
-  auto processor = std::make_shared<parts_processor::PartsProcessor>(s.services().folders, apis.cutListRun,
-                                                                     std::move(processorHooks));
+  auto processor = std::make_shared<parts_processor::PartsProcessor>(
+      s.services().folders, apis.cutListRun, s.notices(), std::move(processorHooks));
   apis.subsystems.push_back(processor);
   apis.processor.wire(*processor);
   built->processor = processor.get();
@@ -131,7 +132,7 @@ void registerProcessorMappingScreens(StationOptions& options, const BuiltPtr& bu
     calls.errorLog = screenRef<parts_processor::frmPLPErrorLog>(s, screen::frmPLPErrorLog);
     calls.showMenu = showScreen(s, screen::frmPLPMain);
     calls.openDefaultMappings = displayScreen(s, screen::frmPLPLoadDefaultMapping);
-    return new parts_processor::frmPLPPartsListMapping(s.parentForm(), std::move(calls));
+    return new parts_processor::frmPLPPartsListMapping(s.parentForm(), std::move(calls), s.notices());
   };
   options.screens[screen::frmPLPLoadDefaultMapping] = [built](Station& s) -> ui::Screen* {
     auto mapping = screenRef<parts_processor::frmPLPPartsListMapping>(s, screen::frmPLPPartsListMapping);
@@ -150,7 +151,8 @@ void registerProcessorEditingScreens(StationOptions& options, StationApis& apis,
         s.parentForm(), *built->processor,
         parts_processor::frmPLPManualPartsEntry::Calls{
             showScreen(s, screen::frmPLPMain), hideScreen(s, screen::frmPLPMain),
-            [&apis] { return apis.cutListRun->GetCurrentFilename(); }});
+            [&apis] { return apis.cutListRun->GetCurrentFilename(); }},
+        s.notices());
   };
   // The view/edit screen of an existing parts-list database and its add-parts dialog.
   options.screens[screen::frmPLPViewEditTOPartsFile] = [built, &apis](Station& s) -> ui::Screen* {
@@ -158,13 +160,15 @@ void registerProcessorEditingScreens(StationOptions& options, StationApis& apis,
         s.parentForm(), *built->processor,
         parts_processor::frmPLPViewEditTOPartsFile::Calls{
             showScreen(s, screen::frmPLPMain), displayScreen(s, screen::frmPLPAddParts),
-            [&apis] { return apis.cutListRun->GetCurrentFilename(); }});
+            [&apis] { return apis.cutListRun->GetCurrentFilename(); }},
+        s.notices());
   };
   options.screens[screen::frmPLPAddParts] = [built](Station& s) -> ui::Screen* {
     return new parts_processor::frmPLPAddParts(
         s.parentForm(), *built->processor,
         parts_processor::frmPLPAddParts::Calls{screenRef<parts_processor::frmPLPViewEditTOPartsFile>(
-            s, screen::frmPLPViewEditTOPartsFile)});
+            s, screen::frmPLPViewEditTOPartsFile)},
+        s.notices());
   };
 }
 
@@ -176,14 +180,16 @@ void registerProcessorExtrasScreens(StationOptions& options, StationApis& apis, 
     return new parts_processor::frmPLPPrintMapping(
         s.parentForm(), *paper,
         parts_processor::frmPLPPrintMapping::Calls{[built] { return built->processor->PLPDefPath(); },
-                                                   showScreen(s, screen::frmPLPMain)});
+                                                   showScreen(s, screen::frmPLPMain)},
+        s.notices());
   };
   // The processor's configuration, its output processes and their folder picker.
   options.screens[screen::frmPLPSetup] = [built](Station& s) -> ui::Screen* {
     return new parts_processor::frmPLPSetup(
         s.parentForm(), built->processor->settings(),
         parts_processor::frmPLPSetup::Calls{showScreen(s, screen::frmPLPMain),
-                                            hideScreen(s, screen::frmPLPMain)});
+                                            hideScreen(s, screen::frmPLPMain)},
+        s.notices());
   };
   options.screens[screen::frmPLPProcesses] = [built](Station& s) -> ui::Screen* {
     return new parts_processor::frmPLPProcesses(
@@ -191,7 +197,8 @@ void registerProcessorExtrasScreens(StationOptions& options, StationApis& apis, 
         parts_processor::frmPLPProcesses::Calls{
             [built] { return built->processor->PLPDefPath(); }, showScreen(s, screen::frmPLPMain),
             [picker = screenRef<parts_processor::frmPLPYieldReportPath>(s, screen::frmPLPYieldReportPath)](
-                long target) { picker().Display(target); }});
+                long target) { picker().Display(target); }},
+        s.notices());
   };
   options.screens[screen::frmPLPYieldReportPath] = [built](Station& s) -> ui::Screen* {
     return new parts_processor::frmPLPYieldReportPath(
@@ -242,7 +249,8 @@ void registerProcessorConversionScreens(StationOptions& options, StationApis& ap
     calls.createProcessFiles = [built](std::shared_ptr<db::Connection> plpDef, const std::string& name) {
       return built->createProcessFiles && built->createProcessFiles(std::move(plpDef), name);
     };
-    return new parts_processor::frmPLPProcessPartsFile(s.parentForm(), *built->processor, std::move(calls));
+    return new parts_processor::frmPLPProcessPartsFile(s.parentForm(), *built->processor, std::move(calls),
+                                                       s.notices());
   };
 }
 

@@ -1,7 +1,11 @@
 # Warnings are errors for our own code only.
-set(TSST_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-error=deprecated-declarations
-  # GCC 12 reports false positives on std::string at -O2 and above.
-  -Wno-restrict -Wno-error=maybe-uninitialized -Wno-error=array-bounds -Wno-error=stringop-overflow)
+set(TSST_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-error=deprecated-declarations)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC 12 reports false positives on std::string at -O2 and above (clang knows none of these
+  # warnings, and refuses an unknown one).
+  list(APPEND TSST_WARNINGS
+    -Wno-restrict -Wno-error=maybe-uninitialized -Wno-error=array-bounds -Wno-error=stringop-overflow)
+endif()
 
 function(tsst_add_subdirectories)
   foreach(dir ${ARGN})

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
+#include "config/api/operator_notices.h"
 #include "config/passwords.h"
 #include "config/setting_keys.h"
 #include "config/services.h"
 #include "platform/fs/paths.h"
 #include "platform/ini/ini.h"
-#include "platform/msgbox/msgbox.h"
 #include "platform/vb/vb.h"
 
 namespace tsst {
@@ -103,7 +103,7 @@ std::string sourceOf(const SettingKey& k) { return std::string("Config.ini ") + 
 // The load's own steps on the settings (forced values and the once-per-run IO option).
 class ConfigLoader {
  public:
-  static bool run(Services& services);
+  static bool run(Services& services, OperatorNotices& notices);
 
  private:
   static bool reads(const SettingKey& k, const Settings& s);
@@ -164,18 +164,17 @@ void ConfigLoader::after(const SettingKey& k, Settings& s) {
   }
 }
 
-bool ConfigLoader::run(Services& services) {
+bool ConfigLoader::run(Services& services, OperatorNotices& notices) {
   Settings& s = services.settings;
   SettingValues& v = s.values();
   s.InitProfileDiagramSettings();
 
   const std::string path = services.folders.ConfigIniPath();
   if (!fs::fileExists(path)) {
-    const MsgResult answer = MsgBox(
-        "Press Yes to re-create the Config.ini file with the default settings.\r\n"
-        "Press No to close and try again.",
-        MsgButtons::YesNo, "WARNING! Could not find Config.ini");
-    if (answer != MsgResult::Yes) return false;
+    if (!notices.AskYesNo("Press Yes to re-create the Config.ini file with the default settings.\r\n"
+                          "Press No to close and try again.",
+                          "WARNING! Could not find Config.ini"))
+      return false;
   }
 
   const IniFile ini(fs::resolveNoCase(fs::mapPathOrInvalid(path)));
@@ -245,8 +244,12 @@ std::string ProgramVersionText() {
 
 void SwitchEventLogOff(DataFolders& folders) { folders.logging_ = false; }
 
-bool LoadConfig(Services& services) { return LoadConfigFile(services); }
-bool LoadConfigFile(Services& services) { return ConfigLoader::run(services); }
+bool LoadConfig(Services& services, OperatorNotices& notices) {
+  return LoadConfigFile(services, notices);
+}
+bool LoadConfigFile(Services& services, OperatorNotices& notices) {
+  return ConfigLoader::run(services, notices);
+}
 
 void SaveConfig(Services& services) { SaveConfigFile(services); }
 

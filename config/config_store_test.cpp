@@ -14,7 +14,7 @@
 #include "config/services.h"
 #include "platform/fs/paths.h"
 #include "platform/ini/ini.h"
-#include "platform/msgbox/msgbox.h"
+#include "tests/support/scripted_notices.h"
 #include "platform/vb/vb.h"
 #include "tests/support/temp_home.h"
 
@@ -55,24 +55,24 @@ class ConfigStore : public ::testing::Test {
   // A fresh program run loading the file.
   bool freshLoad() {
     resetSettings();
-    return LoadConfig(services);
+    return LoadConfig(services, boxes_);
   }
   // A complete file that the load leaves alone: the defaults with a drive program file name.
   std::string completeFile() {
     boxes_.answer(MsgResult::Yes);
-    EXPECT_TRUE(LoadConfig(services));
+    EXPECT_TRUE(LoadConfig(services, boxes_));
     settings().setMDriveFilename("TalaStop.mxt");
     SaveConfig(services);
     return text();
   }
 
-  ScriptedMessageBoxes boxes_;
+  test::ScriptedNotices boxes_;
   std::vector<std::string> red_;
 };
 
 TEST_F(ConfigStore, NoFileYesCreatesEveryWrittenKeyInDemoMode) {
   boxes_.answer(MsgResult::Yes);
-  ASSERT_TRUE(LoadConfig(services));
+  ASSERT_TRUE(LoadConfig(services, boxes_));
 
   ASSERT_EQ(boxes_.shown().size(), 1u);
   EXPECT_EQ(boxes_.shown()[0].title, "WARNING! Could not find Config.ini");
@@ -123,7 +123,7 @@ TEST_F(ConfigStore, NoFileYesCreatesEveryWrittenKeyInDemoMode) {
 // its own form.
 TEST_F(ConfigStore, DefaultFileHoldsEveryWrittenKeyInOrderAndForm) {
   boxes_.answer(MsgResult::Yes);
-  ASSERT_TRUE(LoadConfig(services));
+  ASSERT_TRUE(LoadConfig(services, boxes_));
   const std::string bitmap = (fs::programFolder() / "Alum.bmp").string();
   const std::vector<std::string> expected = {
       "[SYSTEM]", "ProgramVersion=1.0.00", "DriveType=MDRIVE", "MDriveFilename=",
@@ -166,7 +166,7 @@ TEST_F(ConfigStore, DefaultFileHoldsEveryWrittenKeyInOrderAndForm) {
 
 TEST_F(ConfigStore, NoFileNoEndsTheProgramAndWritesNothing) {
   boxes_.answer(MsgResult::No);
-  EXPECT_FALSE(LoadConfig(services));
+  EXPECT_FALSE(LoadConfig(services, boxes_));
   EXPECT_FALSE(stdfs::exists(file()));
   EXPECT_EQ(boxes_.shown().size(), 1u);
 }
@@ -370,7 +370,7 @@ TEST_F(ConfigStore, IOOptionIsReadByTheFirstLoadOfARunOnly) {
   EXPECT_EQ(settings().IOOption(), 1);
   settings().setIOOption(2);  // as the drive link may
   test::writeText(file(), std::regex_replace(t, std::regex("IO_Option=[^\r]*"), "IO_Option=4"));
-  ASSERT_TRUE(LoadConfig(services));  // a second start-up run of the same program run
+  ASSERT_TRUE(LoadConfig(services, boxes_));  // a second start-up run of the same program run
   EXPECT_EQ(settings().IOOption(), 2);
 }
 
@@ -410,7 +410,7 @@ TEST_F(ConfigStore, LoadSaveLoadKeepsEveryValue) {
     resetSettings();
     settings().setBundleLoaderEdition(features);
     settings().setTalArrayFeature(features);
-    ASSERT_TRUE(LoadConfig(services));
+    ASSERT_TRUE(LoadConfig(services, boxes_));
     SettingValues loaded = settings().values();
     if (!features) {  // neither read nor written: still zero
       for (auto* f : {&loaded.TimerASeconds, &loaded.TimerBSeconds}) EXPECT_EQ(*f, 0);

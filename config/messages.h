@@ -92,7 +92,7 @@ class frmMessage : public ui::Screen {
   ~frmMessage() override;
 
   // Shows the box, without waiting, with the text already in Label1.
-  void Display();
+  void Display() override;
   // As Display, leaving the box where it stands.
   void ShowWhereItIs();
   // OK: stops every run; see the source for the order.
@@ -119,7 +119,7 @@ class frmErrorMessageQue : public ui::Screen {
   frmErrorMessageQue(ui::MdiFrame& frame, Notices& notices);
   ~frmErrorMessageQue() override;
 
-  void Display();
+  void Display() override;
   void cmdOK_Click();
 
   QLabel* Label1;

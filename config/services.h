@@ -23,8 +23,9 @@ class Services {
 
   // The event log (TS_Error_Log.txt in the data folder, while the log switch is on).
   void WriteLog(const std::string& message) const;
-  // Failures of the settings store and their like: the red message box once the station has
-  // built it, a critical message box before.
+  // Failures of the settings store and their like: the red message box, which the station wires
+  // before it builds anything that could fail; with no red message box wired (a plain test that
+  // wires none) the text goes to the event log.
   void ShowRedMessage(const std::string& text) const;
   std::function<void(const std::string&)> redMessage;
 };

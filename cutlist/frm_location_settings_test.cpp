@@ -276,7 +276,7 @@ TEST_F(LocationSettingsTest, ConfigIniOnlyAtSaveConfigAndNotchingOffAfterARestar
   // The next start reads the column back but starts with notching off.
   Services restarted;
   restarted.folders.useForTests("C:\\VadadevoruRunTimeFiles\\tsst", false);
-  ASSERT_TRUE(LoadConfigFile(restarted));
+  ASSERT_TRUE(LoadConfigFile(restarted, station->notices()));
   EXPECT_EQ(restarted.settings.DoubleMiterNotchDBName(), "UF_1");
   EXPECT_FALSE(restarted.settings.EnableDoubleMiterNotches());
 }

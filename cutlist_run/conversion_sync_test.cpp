@@ -532,7 +532,8 @@ TEST_F(ConversionSyncTest, SingleModeArrivalRefreshesTheListWithTheStandIn) {
   EXPECT_TRUE(screen().cmdSync->isVisibleTo(&screen()));
 }
 
-TEST_F(ConversionSyncTest, Screenshots) {
+// The sync's screens and the conversion's progress show each caption whole, in both languages.
+TEST_F(ConversionSyncTest, CaptionsFitInBothLanguages) {
   station->parentForm().resize(1024, 768);
   station->parentForm().show();
   singleMode();
@@ -545,12 +546,12 @@ TEST_F(ConversionSyncTest, Screenshots) {
     runSync();
     fitToWindow(syncScreen());
     QApplication::processEvents();
-    std::cout << test::screenshot(&station->parentForm(), "sync_log_" + lang + ".png") << "\n";
+    test::ExpectCaptionsFit(&station->parentForm(), "sync_log_" + lang + ".png");
     test::click(&syncScreen(), "cmdClose");
     syncSettings().Display();
     fitToWindow(syncSettings());
     QApplication::processEvents();
-    std::cout << test::screenshot(&station->parentForm(), "sync_settings_" + lang + ".png") << "\n";
+    test::ExpectCaptionsFit(&station->parentForm(), "sync_settings_" + lang + ".png");
     syncSettings().cmdCancel_Click();
   }
   run().SetSyncAutoContinue(true);
@@ -558,11 +559,11 @@ TEST_F(ConversionSyncTest, Screenshots) {
   syncScreen().ShowStep(3);
   fitToWindow(syncScreen());
   QApplication::processEvents();
-  std::cout << test::screenshot(&station->parentForm(), "sync_running.png") << "\n";
+  test::ExpectCaptionsFit(&station->parentForm(), "sync_running.png");
   syncScreen().cmdClose_Click();
   progress().ShowProgress(3);
   QApplication::processEvents();
-  std::cout << test::screenshot(&station->parentForm(), "conversion_progress.png") << "\n";
+  test::ExpectCaptionsFit(&station->parentForm(), "conversion_progress.png");
 }
 
 }  // namespace

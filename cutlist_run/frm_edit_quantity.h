@@ -27,6 +27,7 @@ class frmEditQuantity : public ui::Screen {
   // Shown in front of the run screen, sized to the frame, on the first option; the line option
   // only with a selected line (selectedRow > 0).
   void Display(long selectedRow);
+  using ui::Screen::Display;
   // The prompt the caller shows above the options.
   void setMessage(const char* text);
 

@@ -45,6 +45,7 @@ class frmManualPartEntry : public ui::Screen {
 
   // Shows the list of file, "NEW" for the quick list template of the data folder.
   void Display(const std::string& file);
+  using ui::Screen::Display;
   void SendAKey(char key);
   void MakeConnection();
   void GetParts();

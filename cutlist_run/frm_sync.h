@@ -22,6 +22,7 @@ class frmSync : public ui::Screen, public SyncScreen {
 
   // ---- SyncScreen ----
   void Display(bool autoContinue) override;
+  using ui::Screen::Display;
   void ShowStep(int step) override;
   void Hide() override { ui::Screen::Hide(); }
   bool Shown() const override { return Visible(); }

@@ -346,7 +346,8 @@ TEST_F(RunScreenLayoutTest, TheHeadingStandsWholeInTheTitleBand) {
   apis().shell->SetEnglish();
 }
 
-TEST_F(RunScreenLayoutTest, ScreenshotsOfBothLooks) {
+// Both looks, at both window sizes, show each caption whole in both languages.
+TEST_F(RunScreenLayoutTest, CaptionsFitInBothLooks) {
   settings().setCQOrderBy("Length");
   settings().setCQOrderType("desc");
   settings().setCQOrderBy2("NONE");
@@ -382,7 +383,7 @@ TEST_F(RunScreenLayoutTest, ScreenshotsOfBothLooks) {
         QApplication::processEvents();
         const std::string file = "cutlist_run_layout_" + std::string(mode ? "pusher" : "sawstop") +
                                  "_" + (english ? "en" : "es") + "_" + std::to_string(size.w) + ".png";
-        std::cout << test::screenshot(&frame, file) << "\n";
+        test::ExpectCaptionsFit(&frame, file);
       }
 }
 

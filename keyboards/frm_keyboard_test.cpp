@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QTest>
 
-#include "keyboards/keyboards_fixture.h"
 #include "platform/ui/controls.h"
+#include "tests/support/keyboards_fixture.h"
 
 namespace tsst::keyboards {
 namespace {

@@ -31,7 +31,7 @@ class frmLabelDesigner : public ui::Screen {
   // Loads the four texts of the row PusherActiveField names and shows the dialog in front, with
   // label 1 active and caps and shift off. A value that names no cut row with a "Set Label"
   // button opens nothing.
-  void Display();
+  void Display() override;
 
   // ENTER (Command52), "<-- Insert Length" (Command57), Done (Command54), Cancel (Command51).
   void Command52_Click();

@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QTest>
 
-#include "keyboards/keyboards_fixture.h"
-#include "tests/support/recording_apis.h"
 #include "platform/ui/controls.h"
+#include "tests/support/keyboards_fixture.h"
+#include "tests/support/recording_apis.h"
 
 namespace tsst::keyboards {
 namespace {

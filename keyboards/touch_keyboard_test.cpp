@@ -4,9 +4,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "keyboards/keyboards_fixture.h"
 #include "keyboards/touch_keyboard.h"
 #include "platform/ui/controls.h"
+#include "tests/support/keyboards_fixture.h"
 
 namespace tsst::keyboards {
 namespace {

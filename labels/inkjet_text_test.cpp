@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "labels/labels_fixture.h"
+#include "tests/support/labels_fixture.h"
 
 namespace tsst::test {
 namespace {

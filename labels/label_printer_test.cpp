@@ -8,8 +8,8 @@
 #include <QImage>
 #include <memory>
 
-#include "labels/labels_fixture.h"
 #include "platform/printing/code39.h"
+#include "tests/support/labels_fixture.h"
 
 namespace tsst::test {
 namespace {
@@ -34,8 +34,9 @@ class LabelPrinterTest : public LabelsTest {
     o.ObjectYOffset = 0.5;
     return o;
   }
-  void writePicture(const std::string& windowsPath, int w = 8, int h = 4) {
-    const auto file = *fs::mapPath(windowsPath);
+  // A picture at a Windows path under the home, or at a host path as it stands.
+  void writePicture(const std::string& path, int w = 8, int h = 4) {
+    const std::filesystem::path file = path.front() == '/' ? std::filesystem::path(path) : *fs::mapPath(path);
     std::filesystem::create_directories(file.parent_path());
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(Qt::red);

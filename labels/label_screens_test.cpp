@@ -20,12 +20,12 @@
 #include "config/screen_names.h"
 #include "labels/frm_cq_labels.h"
 #include "labels/frm_print_setup.h"
-#include "labels/labels_fixture.h"
 #include "platform/fs/paths.h"
 #include "platform/printing/recording_printer.h"
 #include "platform/ui/font_dialog.h"
 #include "platform/ui/frame.h"
 #include "shell/parent_form.h"
+#include "tests/support/labels_fixture.h"
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
 
@@ -657,23 +657,30 @@ TEST_F(LabelScreensTest, APrinterSetupWriteTheFileRefusesKeepsFileMemoryAndScree
   EXPECT_EQ(calls, Strings{});
 }
 
-TEST_F(LabelScreensTest, Screenshots) {
-  for (long state : {1L, 2L}) {
-    labels->SetPrinterState(state);
-    labels->Object(0).PrinterObjectType = "Barcode 39";
-    openLabels();
-    if (state == 1) {
-      test::screenshot(&cq(), "tsst_frmCQLabels_paper_text.png");
-      click(&cq(), "cmdLabelTypes_1");
-      choose(cq().cmboObject1, "Barcode 39");
-      test::screenshot(&cq(), "tsst_frmCQLabels_paper_objects.png");
-    } else {
-      test::screenshot(&cq(), "tsst_frmCQLabels_inkjet.png");
+// The label screens show each caption whole for paper and for the ink-jet printer, in both
+// languages.
+TEST_F(LabelScreensTest, CaptionsFitInBothLanguages) {
+  for (bool english : {true, false}) {
+    english ? station->SetEnglish() : station->SetSpanish();
+    const std::string tag = english ? "_en" : "_es";
+    auto fits = [&](QWidget* w, const std::string& shot) { test::ExpectCaptionsFit(w, "tsst_" + shot + tag + ".png"); };
+    for (long state : {1L, 2L}) {
+      labels->SetPrinterState(state);
+      labels->Object(0).PrinterObjectType = "Barcode 39";
+      openLabels();
+      if (state == 1) {
+        fits(&cq(), "frmCQLabels_paper_text");
+        click(&cq(), "cmdLabelTypes_1");
+        choose(cq().cmboObject1, "Barcode 39");
+        fits(&cq(), "frmCQLabels_paper_objects");
+      } else {
+        fits(&cq(), "frmCQLabels_inkjet");
+      }
+      click(&cq(), "cmdCancel");
+      openPrinterSetup();
+      fits(&ps(), state == 1 ? "frmPrintSetup_paper" : "frmPrintSetup_inkjet");
+      click(&ps(), "cmdCancel");
     }
-    click(&cq(), "cmdCancel");
-    openPrinterSetup();
-    test::screenshot(&ps(), state == 1 ? "tsst_frmPrintSetup_paper.png" : "tsst_frmPrintSetup_inkjet.png");
-    click(&ps(), "cmdCancel");
   }
 }
 

@@ -5,7 +5,7 @@
 
 #include <ctime>
 
-#include "labels/labels_fixture.h"
+#include "tests/support/labels_fixture.h"
 
 namespace tsst::test {
 namespace {

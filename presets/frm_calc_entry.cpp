@@ -32,7 +32,6 @@ constexpr uint32_t kYellow = 0x00FFFF;       // RGB 255, 255, 0 as a VB colour
 constexpr uint32_t kDarkYellow = 0x00C0C0;   // RGB 192, 192, 0
 constexpr uint32_t kLightYellow = 0x80FFFF;  // RGB 255, 255, 128
 constexpr double kKeyHeight = 585;
-constexpr double kPitch = 720;
 constexpr double kRowTop[] = {3450, 4170, 4890, 5610, 6330};
 constexpr double kSideLeft = 10350;
 constexpr double kBackspaceWidth = 1095;
@@ -288,7 +287,7 @@ void frmCalcEntry::Command9_Click() {
   const std::optional<std::string> chosen =
       OpenFileDialog({"Pictures (*.bmp;*.ico;*.jpg)|*.bmp;*.ico;*.jpg", "Select a File to Open.", ""});
   if (!chosen || chosen->empty()) return;
-  const QImage image = ui::ReadPictureAt(*chosen, Image1->size());
+  const QImage image = ui::ReadPictureAt(fs::mapPathOrInvalid(*chosen).string(), Image1->size());
   if (image.isNull()) {
     // The preview and the path stay as they were, so Save keeps the picture shown.
     MsgBox("The file chosen cannot be shown as a picture.", MsgButtons::OK, std::nullopt, MsgIcon::Exclamation);

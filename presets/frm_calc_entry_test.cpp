@@ -14,8 +14,8 @@
 #include "platform/vb/vb.h"
 #include "presets/frm_calc_entry.h"
 #include "presets/frm_images.h"
-#include "presets/presets_drive_fixture.h"
 #include "shell/frm_main.h"
+#include "tests/support/presets_drive_fixture.h"
 
 namespace tsst::test {
 namespace {

@@ -13,9 +13,9 @@
 #include "platform/vb/vb.h"
 #include "presets/frm_images.h"
 #include "presets/frm_new_offsets.h"
-#include "presets/presets_drive_fixture.h"
 #include "shell/frm_entry.h"
 #include "shell/frm_main.h"
+#include "tests/support/presets_drive_fixture.h"
 
 namespace tsst::test {
 namespace {

@@ -20,7 +20,7 @@
 #include "presets/frm_offsets_entry.h"
 #include "shell/frm_main.h"
 #include "shell/parent_form.h"
-#include "presets/presets_drive_fixture.h"
+#include "tests/support/presets_drive_fixture.h"
 #include "tests/support/temp_home.h"
 #include "tools/drive_sim/drive_simulator.h"
 

@@ -292,7 +292,7 @@ void frmOffsetsEntry::Command9_Click() {
       {"Pictures (*.bmp;*.ico;*.jpg)|*.bmp;*.ico;*.jpg", "Select a File to Open.", lastFolder_});
   if (!chosen || chosen->empty()) return;
   lastFolder_ = std::filesystem::path(*chosen).parent_path().string();
-  const QImage image = ui::ReadPictureAt(*chosen, Image1->size());
+  const QImage image = ui::ReadPictureAt(fs::mapPathOrInvalid(*chosen).string(), Image1->size());
   if (image.isNull()) {
     // The preview and the path stay as they were, so Save keeps the picture shown.
     MsgBox("The file chosen cannot be shown as a picture.", MsgButtons::OK, std::nullopt, MsgIcon::Exclamation);

@@ -26,7 +26,7 @@
 #include "pusher/frm_auto_pusher.h"
 #include "pusher/frm_pusher_board_run.h"
 #include "pusher/pusher_fakes.h"
-#include "pusher/pusher_sim_fixture.h"
+#include "tests/support/pusher_sim_fixture.h"
 #include "shell/parent_form.h"
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"

@@ -14,7 +14,7 @@
 #include "pusher/frm_pusher_board_run.h"
 #include "pusher/pusher_fakes.h"
 #include "pusher/pusher_run.h"
-#include "pusher/pusher_plc_fixture.h"
+#include "tests/support/pusher_plc_fixture.h"
 #include "shell/parent_form.h"
 #include "tests/support/ui_test.h"
 

@@ -104,8 +104,8 @@ frmAutoPusher::frmAutoPusher(ui::MdiFrame& frame, Services& services, PusherMode
       calls_(std::move(calls)) {
   setCaptionText("Auto Pusher");
   ui::setBackColor(this, kBack);
-  auto label = [this](QWidget* parent, const char* name, const QString& caption,
-                      const ui::TwRect& r) {
+  auto label = [](QWidget* parent, const char* name, const QString& caption,
+                  const ui::TwRect& r) {
     QLabel* l = ui::addLabel(parent, name, caption, r);
     ui::setForeColor(l, kWhite);
     ui::setFont(l, "Arial", 12, true);
@@ -298,7 +298,7 @@ frmAutoPusher::~frmAutoPusher() {
 
 // ---- Values ----
 
-bool frmAutoPusher::metric() const { return services_.settings.MetricUnits() == "1"; }
+bool frmAutoPusher::metricUnits() const { return services_.settings.MetricUnits() == "1"; }
 
 double frmAutoPusher::kerf() const {
   return services_.settings.SawKerf(0) * services_.settings.UnitsPerInch();
@@ -370,8 +370,8 @@ void frmAutoPusher::Display() {
   });
   step([this] {
     const double k = kerf();
-    ui::setCaption(lblSawKerf, q(metric() ? vb::Format(k, "###0.00") + "mm"
-                                          : vb::Format(k, "###0.000") + "\""));
+    ui::setCaption(lblSawKerf, q(metricUnits() ? vb::Format(k, "###0.00") + "mm"
+                                               : vb::Format(k, "###0.000") + "\""));
   });
   step([this] {
     if (Picture1->picture.isNull())
@@ -456,7 +456,7 @@ void frmAutoPusher::cmdEnter_Click() {
     if (field == kOverallLengthField && !(LeadingNumber(s(txtLoadPos->text())) > 0)) {
       const double load = L + services_.settings.LoadPositionOffsetInches() *
                                   services_.settings.UnitsPerInch();
-      txtLoadPos->setText(q(vb::Format(load, metric() ? "###0.00" : "###0.000")));
+      txtLoadPos->setText(q(vb::Format(load, metricUnits() ? "###0.00" : "###0.000")));
     }
   }
   MarkBarUnsaved();
@@ -601,7 +601,7 @@ void frmAutoPusher::RedrawCuts() {
   g.lowLimit = st.LowLimit(0) * st.UnitsPerInch();
   g.clampOffset = st.InBoardClampPosition();
   g.ioOption = st.IOOption();
-  g.metric = metric();
+  g.metric = metricUnits();
   for (int i = 0; i < cutCount_; ++i) g.cuts.push_back(LeadingNumber(CutLength(i)));
   drawing_ = DrawBar(g);
   Picture1->drawing = &drawing_;
@@ -797,7 +797,7 @@ void frmAutoPusher::APPartCut(long row) {
     return;
   }
   history_.Count(HistoryName(labels_[static_cast<size_t>(row)], CutLength(static_cast<int>(row)),
-                             metric()),
+                             metricUnits()),
                  LeadingNumber(s(lblStacked->text())));
   SaveHistory();
   ShowHistory();

@@ -156,7 +156,7 @@ class frmAutoPusher : public ui::Screen, public AutoPusherApi {
   QLineEdit* fieldBox(int field) const;
   void focusAddCut();
   void SizeControls();
-  bool metric() const;
+  bool metricUnits() const;  // millimetres shown
   double kerf() const;
   std::string appath() const;
   void setAppath(const std::string& chosenPath);

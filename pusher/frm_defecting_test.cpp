@@ -18,7 +18,7 @@
 #include "platform/ui/controls.h"
 #include "pusher/frm_pusher_board_run.h"
 #include "pusher/pusher_fakes.h"
-#include "pusher/pusher_sim_fixture.h"
+#include "tests/support/pusher_sim_fixture.h"
 #include "tests/support/station_test.h"
 #include "tests/support/ui_test.h"
 #include "tools/defect_sim/defect_peer.h"

@@ -31,7 +31,6 @@ constexpr uint32_t kPaleYellow = 0xC0FFFF;
 constexpr uint32_t kOrange = 0x0080FF;
 constexpr uint32_t kYellow = 0x00FFFF;
 constexpr uint32_t kLightOrange = 0x80C0FF;
-constexpr uint32_t kNavy = 0x800000;
 
 const char* const kCaptions[] = {" Move to \r\n First Position ", " Saw Done \r\n Move to Next ",
                                  " Saw Done "};

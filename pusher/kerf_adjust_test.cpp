@@ -19,7 +19,7 @@
 #include "pusher/frm_cq_auto_run_dialogs.h"
 #include "pusher/frm_cq_run_time_kerf_adjust.h"
 #include "pusher/frm_pusher_board_run.h"
-#include "pusher/pusher_dialog_fixture.h"
+#include "tests/support/pusher_dialog_fixture.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/ui_test.h"
 

@@ -9,7 +9,7 @@
 
 #include "config/screen_names.h"
 #include "pusher/frm_cq_motion_dialogs.h"
-#include "pusher/pusher_dialog_fixture.h"
+#include "tests/support/pusher_dialog_fixture.h"
 #include "tests/support/ui_test.h"
 
 namespace tsst::test {

@@ -22,7 +22,7 @@
 #include "pusher/defect_input.h"
 #include "pusher/frm_pusher_board_run.h"
 #include "pusher/pusher_fakes.h"
-#include "pusher/pusher_sim_fixture.h"
+#include "tests/support/pusher_sim_fixture.h"
 #include "shell/parent_form.h"
 #include "tests/support/drive_link_fixture.h"
 #include "tests/support/temp_home.h"

@@ -97,7 +97,7 @@ class SawPositions {
 
   Services& services_;
   Slot<PrintingApi>& printing_;
-  Slot<InkJetApi>& inkJet_;
+  [[maybe_unused]] Slot<InkJetApi>& inkJet_;
   Slot<BinLightsApi>& binLights_;
   std::vector<SawPosition> rows_;
   std::vector<int> order_{0};

@@ -35,12 +35,44 @@ trap 'exit 143' TERM
 trap 'exit 129' HUP
 
 # The station's settings (Config.ini in its data folder). A first start gets the simulator's
-# drive port; every start sets Demo= to the mode asked for.
+# drive port and offers every work screen; every start sets Demo= to the mode asked for.
 data="$TSST_HOME/C/VadadevoruRunTimeFiles/tsst"
 config="$data/Config.ini"
 mkdir -p "$data"
+
+# The work screens the main screen offers are the software options (SETUP SCREEN, Software
+# Options), kept in the settings store TSST_HOME/registry.ini as "Option3" of the data folder's
+# section: characters 2 to 7 are Auto Calc, Work Order, Auto Pusher, Batch, Cutqueue and Presets.
+# A first start ticks them all, unless the store already holds a choice (the first section of
+# that name counts, as for the station).
+offer_every_screen() {
+  local registry="$TSST_HOME/registry.ini"
+  [ -f "$registry" ] || : >"$registry"
+  if awk '
+    { line[NR] = $0; l = $0; sub(/\r$/, "", l) }
+    l ~ /^[ \t]*\[/ {
+      ours = !header && tolower(l) ~ /^[ \t]*\[c:\\vadadevoruruntimefiles\\tsst\\settings\][ \t]*$/
+      if (ours) header = NR
+      next
+    }
+    ours && tolower(l) ~ /^[ \t]*option3[ \t]*=/ { chosen = 1 }
+    END {
+      if (chosen) exit 1
+      for (i = 1; i <= NR; i++) {
+        print line[i]
+        if (i == header) print "Option3=1111111\r"
+      }
+      if (!header) print "[C:\\VadadevoruRunTimeFiles\\tsst\\Settings]\r\nOption3=1111111\r"
+    }' "$registry" >"$registry.new"; then
+    mv "$registry.new" "$registry"
+  else
+    rm -f "$registry.new"
+  fi
+}
+
 if [ ! -f "$config" ]; then
   printf '[SYSTEM]\r\nDemo=False\r\nIO_Option=0\r\nTSPortSearch=False\r\n[MDRIVE1]\r\nMDrivePort=3\r\n' >"$config"
+  offer_every_screen
 fi
 demoText=False; $demo && demoText=True
 if grep -qi '^Demo=' "$config"; then

@@ -30,7 +30,6 @@ namespace tsst::setup {
 
 namespace {
 
-constexpr uint32_t kDarkBlue = 0x800000;
 constexpr uint32_t kActiveField = 0x80FFFF;  // light yellow
 constexpr uint32_t kGreen = 0x80FF80;
 // Tick boxes and option buttons readable on the black screen.

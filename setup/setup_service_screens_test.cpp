@@ -85,12 +85,12 @@ class SetupServiceTest : public DrivePtyTest {
     QTest::mouseClick(o, Qt::LeftButton, {}, QPoint(8, o->height() / 2));
     EXPECT_TRUE(o->isChecked()) << name;
   }
+  // The screen shows each caption whole in both languages.
   void shoot(ui::Screen& s, const std::string& file) {
     for (bool english : {true, false}) {
       if (english) station->SetEnglish(); else station->SetSpanish();
       run(20);
-      const std::string png = screenshot(&s, file + (english ? "_en.png" : "_es.png"));
-      EXPECT_FALSE(png.empty());
+      ExpectCaptionsFit(&s, file + (english ? "_en.png" : "_es.png"));
     }
     station->SetEnglish();
   }

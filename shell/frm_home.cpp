@@ -12,7 +12,7 @@
 #include "platform/ui/documents.h"
 #include "platform/ui/frame.h"
 #include "platform/msgbox/msgbox.h"
-#include "shell/frm_notices.h"
+#include "shell/update_policy.h"
 #include "shell/frm_wait.h"
 #include "shell/parent_form.h"
 #include "shell/station.h"
@@ -226,7 +226,8 @@ void frmHome::Display() {
                                cmdInkJet, cmdDefecting, cmdTalArray, cmdTryAgain, lblAirPressure});
   Label1->hide();
   ui::setCaption(Label1, "Press OK to Home.");
-  lblUpdates->setVisible(AutoUpdatesDisabled() == "0");
+  const auto& updates = station_.hooks().autoUpdatesDisabled;
+  lblUpdates->setVisible((updates ? updates() : AutoUpdatesDisabled()) == "0");
   Command1->hide();
   ui::setCaption(Label2, "");
   lblAirPressure->hide();

@@ -15,22 +15,6 @@
 
 namespace tsst {
 
-std::string ReadRegistryValue(const std::string& keyPath, const std::string& valueName) {
-  (void)keyPath;
-  (void)valueName;
-  return {};
-}
-
-std::string AutoUpdatesDisabledFrom(const std::string& policyValue) {
-  return policyValue == "1" ? "1" : "0";
-}
-
-std::string AutoUpdatesDisabled() {
-  return AutoUpdatesDisabledFrom(ReadRegistryValue(
-      "HKEY_LOCAL_MACHINE\\SOFTWARE\\Policies\\Microsoft\\Windows\\WindowsUpdate\\AU\\",
-      "NoAutoUpdate"));
-}
-
 // ---- frmTabletMode ----
 
 frmTabletMode::frmTabletMode(Station& s)

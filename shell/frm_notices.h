@@ -1,7 +1,7 @@
 #pragma once
 // The start-up notices and the help card: the tablet-mode notice (kept for a start-up that
-// stops on error 384, which nothing on this system raises), the automatic-update policy read for
-// the home screen, and the unit conversion card of the setup screen.
+// stops on error 384, which nothing on this system raises) and the unit conversion card of the
+// setup screen. The automatic-update check of the home screen is shell/update_policy.h.
 #include <string>
 
 #include "platform/ui/screen.h"
@@ -12,13 +12,6 @@ class QPushButton;
 namespace tsst {
 
 class Station;
-
-// The machine policy value that switches automatic updates off, as text ("" when it cannot be
-// read). This system keeps no such machine policy: it always reads as not set.
-std::string ReadRegistryValue(const std::string& keyPath, const std::string& valueName);
-// "1" when the policy value reads exactly "1", else "0".
-std::string AutoUpdatesDisabledFrom(const std::string& policyValue);
-std::string AutoUpdatesDisabled();
 
 class frmTabletMode : public ui::Screen {
   Q_OBJECT

@@ -19,7 +19,7 @@ class frmWait : public ui::Screen {
   explicit frmWait(Station& station);
 
   // Shows the screen in front of the others, sized to the frame, its texts centred.
-  void Display();
+  void Display() override;
   // Shows CANCEL and the routine's text in place of "Please Wait....", then displays.
   void DisplayWithCancel(const std::string& text);
   // CANCEL: ends the running service routine and hides the screen.

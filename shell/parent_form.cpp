@@ -164,7 +164,7 @@ void ParentForm::runStartUp() {
     CheckRunTimeFolders(station_.services().folders, manualParts);
     s.setManualPartsFeature(manualParts);
 
-    if (!LoadConfig(station_.services())) {
+    if (!LoadConfig(station_.services(), station_.notices())) {
       // The operator refused to re-create a missing Config.ini: the program ends.
       endProgramNow();
       return;

@@ -51,10 +51,12 @@ template <class T>
 ScreenFactory placeholder(const char* name, T* Placeholders::*member, QStringList controls) {
   return [name, member, controls](Station& s) -> ui::Screen* {
     T* p;
-    if constexpr (std::is_constructible_v<T, Station&, const QStringList&>)
+    if constexpr (std::is_constructible_v<T, Station&, const QStringList&>) {
+      (void)name;  // such a placeholder knows its own name
       p = new T(s, controls);
-    else
+    } else {
       p = new T(s, name, controls);
+    }
     s.placeholders().*member = p;
     return p;
   };
@@ -153,7 +155,7 @@ std::vector<ScreenEntry> DefaultScreenTable() {
   };
   entry(screen::frmToast).make = [](Station& s) -> ui::Screen* { return &s.notices().toast(); };
   entry(screen::frmCorrection).make = [](Station& s) -> ui::Screen* {
-    auto* c = new frmCorrection(s.parentForm(), s.services(), s.drive().correction());
+    auto* c = new frmCorrection(s.parentForm(), s.services(), s.drive().correction(), s.notices());
     c->showSetup = [&s] { s.DisplayScreen(screen::frmSetup); };
     return c;
   };
@@ -234,16 +236,17 @@ Station::Station(StationOptions options)
   if (!hooks_.countJoysticks)
     hooks_.countJoysticks = [this] { return joystick::CountJoysticks(*joysticks_); };
   frame_ = std::make_unique<ParentForm>(*this);
-  drive_ = std::make_unique<DriveLink>(services_, ports_);
+  // The notices come before the links: what a link tells or asks the operator goes through them.
+  notices_ = std::make_unique<Notices>(
+      *frame_, services_,
+      Notices::RedBoxCalls{plugs_.driveReports, runs_, plugs_.drive, plugs_.shell, plugs_.remote});
+  services_.redMessage = [this](const std::string& text) { notices_->ShowRedMessage(text); };
+  drive_ = std::make_unique<DriveLink>(services_, ports_, *notices_);
   // The pendant's E-stop stops the drive's port search at once.
   drive_->setSearchStopped([this] { return frame_->pendant().EStopActive(); });
   commands_ = std::make_unique<DriveCommands>(*drive_, services_, plugs_.plc, runs_, plugs_.setup);
   plugs_.drive.wire(*commands_);
   buildPlcLink();
-  notices_ = std::make_unique<Notices>(
-      *frame_, services_,
-      Notices::RedBoxCalls{plugs_.driveReports, runs_, plugs_.drive, plugs_.shell, plugs_.remote});
-  services_.redMessage = [this](const std::string& text) { notices_->ShowRedMessage(text); };
   remote_ = std::make_unique<RemoteLink>(
       services_, *notices_,
       RemoteCalls{plugs_.drive, plugs_.driveReports, plugs_.shell, plugs_.offsets});
@@ -303,7 +306,7 @@ void Station::buildScreens(std::map<std::string, ScreenFactory> overrides) {
 
 void Station::buildPlcLink() {
   plc_ = std::make_unique<PlcLink>(
-      services_.settings, [this](const std::string& line) { services_.WriteLog(line); },
+      services_.settings, *notices_, [this](const std::string& line) { services_.WriteLog(line); },
       [this] { SaveConfig(services_); },
       [this](const std::string& caption) {
         // The home screen is built after the link; until then the caption waits in the link.

@@ -72,6 +72,9 @@ struct StationHooks {
   std::function<void()> loadPresets;           // LoadPresets into the station's tables
   std::function<int()> countJoysticks;         // CountJoysticks(True): pendants that answer
   std::function<void()> connectDevices;        // device connection that ends a non-demo start-up
+  // AutoUpdatesDisabled of the machine, read at each display of the home screen (empty: this
+  // machine's apt settings).
+  std::function<std::string()> autoUpdatesDisabled;
   // Ends the program at once (after the frame has closed, or when the settings refuse).
   std::function<void()> endProgram;
 };
@@ -280,11 +283,12 @@ class Station : public ShellApi {
   PusherModeState pusherMode_;
   std::shared_ptr<joystick::JoystickService> joysticks_;
   std::unique_ptr<ParentForm> frame_;
+  // Built right after the frame, so every link is handed it; it outlives them.
+  std::unique_ptr<Notices> notices_;
   std::unique_ptr<DriveLink> drive_;
   std::unique_ptr<DriveCommands> commands_;
   std::unique_ptr<PlcLink> plc_;
   BinLightLink binLight1_{1}, binLight2_{2};
-  std::unique_ptr<Notices> notices_;
   std::unique_ptr<RemoteLink> remote_;
   std::unique_ptr<InkJetLink> inkJet_;
   std::unique_ptr<DefectBoardLink> defectBoard_;

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "config/api/operator_notices.h"
 #include "config/services.h"
 #include "platform/fs/paths.h"
-#include "platform/msgbox/msgbox.h"
 #include "platform/vb/vb.h"
 
 namespace tsst {
@@ -66,7 +66,8 @@ std::optional<std::vector<CorrectionRow>> ReadCorrectionFile(const std::string& 
   return rows;
 }
 
-Correction::Correction(const Services& services) : services_(services) {}
+Correction::Correction(const Services& services, OperatorNotices& notices)
+    : services_(services), notices_(notices) {}
 
 std::string Correction::CorrectionFilePath() const {
   return services_.folders.DataFolder() + "\\ErrorCompensation\\InchCorrection.csv";
@@ -82,11 +83,11 @@ void Correction::LoadCorrectionTable() {
   std::string error;
   auto rows = ReadCorrectionFile(path, &valid, &error);
   if (!rows) {
-    MsgBox(error);
+    notices_.Tell(error);
     return;
   }
   if (!valid) {
-    MsgBox("Invalid data in InchCorrection.csv");
+    notices_.Tell("Invalid data in InchCorrection.csv");
     return;
   }
   // Equal positions keep their file order, so the later row of a pair wins the search.
@@ -125,11 +126,11 @@ void Correction::DeleteCorrectionFile() {
   if (fs::fileExists(path)) fs::deleteFile(path);
 }
 
-bool ValidateCorrectionFile(const std::string& path) {
+bool ValidateCorrectionFile(const std::string& path, OperatorNotices& notices) {
   bool valid = false;
   std::string error;
   if (!ReadCorrectionFile(path, &valid, &error)) {
-    MsgBox(error);
+    notices.Tell(error);
     return false;
   }
   return valid;

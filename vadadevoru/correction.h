@@ -26,12 +26,13 @@ struct CorrectionRow {
 std::optional<std::vector<CorrectionRow>> ReadCorrectionFile(const std::string& path, bool* valid,
                                                              std::string* error);
 
+class OperatorNotices;
 class Services;
 
 // The table in use; the drive link owns it.
 class Correction {
  public:
-  explicit Correction(const Services& services);
+  Correction(const Services& services, OperatorNotices& notices);
 
   // Reads the file of CorrectionFilePath() into the table (sorted by position, converted to
   // counts with DriveScale(0) and shifted by HomeOffset(0)). A missing file turns the table off
@@ -53,12 +54,13 @@ class Correction {
 
  private:
   const Services& services_;
+  OperatorNotices& notices_;
   std::vector<CorrectionRow> table_;
   bool loaded_ = false;
   double lastError_ = 0;
 };
 
-// True when the file at path is valid; a read error is shown with its description.
-bool ValidateCorrectionFile(const std::string& path);
+// True when the file at path is valid; a read error is told with its description.
+bool ValidateCorrectionFile(const std::string& path, OperatorNotices& notices);
 
 }  // namespace tsst

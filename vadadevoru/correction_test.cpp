@@ -12,7 +12,7 @@
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
 #include "platform/ui/frame.h"
-#include "platform/msgbox/msgbox.h"
+#include "tests/support/scripted_notices.h"
 #include "vadadevoru/reactions/frm_correction.h"
 
 namespace tsst {
@@ -28,7 +28,8 @@ std::filesystem::path writeFile(const std::string& windowsPath, const std::strin
 class CorrectionTest : public ::testing::Test {
  protected:
   Services services;
-  Correction table{services};
+  test::ScriptedNotices boxes;
+  Correction table{services, boxes};
   Settings& settings() { return services.settings; }
   void SetUp() override {
     services.folders.useForTests("C:\\Data", false);
@@ -37,7 +38,6 @@ class CorrectionTest : public ::testing::Test {
     settings().setHomeOffset(0, 0);
   }
   void install(const std::string& text) { writeFile(table.CorrectionFilePath(), text); }
-  ScriptedMessageBoxes boxes;
 };
 
 TEST_F(CorrectionTest, FileRules) {
@@ -62,7 +62,7 @@ TEST_F(CorrectionTest, FileRules) {
     ASSERT_TRUE(rows) << c.text;
     EXPECT_EQ(valid, c.valid) << c.text;
     EXPECT_EQ(rows->size(), c.rows) << c.text;
-    EXPECT_EQ(ValidateCorrectionFile(file.string()), c.valid) << c.text;
+    EXPECT_EQ(ValidateCorrectionFile(file.string(), boxes), c.valid) << c.text;
   }
   EXPECT_TRUE(boxes.shown().empty());
 }
@@ -125,7 +125,7 @@ TEST_F(CorrectionTest, LoadMessages) {
 
 TEST_F(CorrectionTest, ScreenImportsRemovesAndReportsInvalidFiles) {
   VirtualHost vh;
-  CorrectionScreen screen(services, table);
+  CorrectionScreen screen(services, table, boxes);
   std::optional<std::string> chosen;
   std::vector<FileOpenRequest> asked;
   int displayed = 0;
@@ -170,7 +170,7 @@ TEST_F(CorrectionTest, ScreenImportsRemovesAndReportsInvalidFiles) {
 
   ui::MdiFrame frame;
   frame.resize(1024, 768);
-  frmCorrection window(frame, services, table);
+  frmCorrection window(frame, services, table, boxes);
   bool setupShown = false;
   window.showSetup = [&] { setupShown = true; };
   window.Display();

@@ -53,14 +53,14 @@ class SilentEvents final : public DriveEvents {
 
 }  // namespace
 
-DriveLink::DriveLink(Services& services, const DevicePorts& ports)
+DriveLink::DriveLink(Services& services, const DevicePorts& ports, OperatorNotices& notices)
     : serial::DeviceLink(5),
       Comm1(port()),
       tmrCommRead(receiveTimer),
       services_(services),
       ports_(ports),
       silent_(std::make_unique<SilentEvents>()),
-      correction_(services),
+      correction_(services, notices),
       microLynx_(*this) {
   tmrWatchDog.setOnTick([] {});
   tmrResponse.setOnTick([this] { tmrResponse.setEnabled(false); });

@@ -23,6 +23,7 @@
 namespace tsst {
 
 class DevicePorts;
+class OperatorNotices;
 class Services;
 
 struct DriveLinkState {
@@ -52,7 +53,8 @@ inline constexpr int kOutputWaitLimitMs = 1000;
 class DriveLink : public QObject, public serial::DeviceLink {
   Q_OBJECT
  public:
-  DriveLink(Services& services, const DevicePorts& ports);
+  // notices: what the correction table tells the operator when its file cannot be used.
+  DriveLink(Services& services, const DevicePorts& ports, OperatorNotices& notices);
   ~DriveLink() override;
 
   Services& services() { return services_; }

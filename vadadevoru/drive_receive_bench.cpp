@@ -19,6 +19,7 @@
 #include "config/services.h"
 #include "labels/api/printing_api.h"
 #include "platform/serial/serial_port.h"
+#include "tests/support/scripted_notices.h"
 #include "vadadevoru/drive_link.h"
 
 namespace {
@@ -33,7 +34,8 @@ void run(const char* name, const std::string& data) {
   tsst::PrintingStandIn printing;
   tsst::Slot<tsst::PrintingApi> printingSlot{printing};
   tsst::DevicePorts ports{services.settings, printingSlot};
-  tsst::DriveLink link(services, ports);
+  tsst::test::ScriptedNotices notices;
+  tsst::DriveLink link(services, ports, notices);
   auto line = tsst::serial::InProcessLine::attach(9);
   link.Comm1.setCommPort(9);
   link.Comm1.setPortOpen(true);

@@ -53,7 +53,7 @@ class DownloadTest : public DriveLinkTest {
   // other setting takes its default.
   void loadDefaults(const std::string& systemKeys = "") {
     writeText(home() / "C" / "Data" / "Config.ini", "[SYSTEM]\r\nDemo=False\r\n" + systemKeys);
-    ASSERT_TRUE(LoadConfigFile(station->services()));
+    ASSERT_TRUE(LoadConfigFile(station->services(), station->notices()));
     ASSERT_FALSE(settings().DemoMode());
   }
   void connectPlc() {
@@ -164,7 +164,7 @@ TEST_F(DownloadTest, IoOptionThreeSendsTheDriveTimersAndKeepsTheFirstOne) {
   EXPECT_EQ(settings().IOTimer1(), 10);
   SaveConfig(station->services());
   settings().setIOTimer1(0);
-  ASSERT_TRUE(LoadConfigFile(station->services()));
+  ASSERT_TRUE(LoadConfigFile(station->services(), station->notices()));
   EXPECT_EQ(settings().IOTimer1(), 10);
   EXPECT_TRUE(sim.frames().empty());  // the drive runs the I/O itself
 

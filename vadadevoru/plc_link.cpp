@@ -6,10 +6,10 @@
 #include <exception>
 #include <limits>
 
+#include "config/api/operator_notices.h"
 #include "config/settings.h"
 #include "platform/host/termination.h"
 #include "platform/host/host.h"
-#include "platform/msgbox/msgbox.h"
 #include "platform/vb/vb.h"
 
 namespace tsst {
@@ -74,8 +74,10 @@ struct StepFailed {
 
 }  // namespace
 
-PlcLink::PlcLink(Settings& settings, Log log, std::function<void()> saveConfig, Caption caption)
+PlcLink::PlcLink(Settings& settings, OperatorNotices& notices, Log log,
+                 std::function<void()> saveConfig, Caption caption)
     : settings_(settings),
+      notices_(notices),
       log_(std::move(log)),
       saveConfig_(std::move(saveConfig)),
       captionChanged_(std::move(caption)) {
@@ -173,7 +175,7 @@ bool PlcLink::WritePLCRegister(const std::string& address, const std::string& va
 std::string PlcLink::ReadPLCRegisterUntrapped(const std::string& address) {
   // Demonstration mode never opens the port: every read lands here.
   if (!port_.portOpen() || settings_.DemoMode()) {
-    MsgBox("Tried to read from PLC when not connected. Please re-start program.", MsgButtons::OK);
+    notices_.Tell("Tried to read from PLC when not connected. Please re-start program.");
     return "";
   }
   port_.output(std::string(1, EOT));
@@ -280,9 +282,9 @@ bool PlcLink::InitPLC(const std::set<int>& others) {
     connected_ = true;
     return true;
   }
-  MsgBox("The PLC is not in run mode. Open the enclosure and flip the toggle switch to the RUN "
-         "position.",
-         MsgButtons::OK);
+  notices_.Tell(
+      "The PLC is not in run mode. Open the enclosure and flip the toggle switch to the RUN "
+      "position.");
   return false;
 }
 
@@ -306,7 +308,7 @@ PlcProgramCheck PlcLink::CheckPLCProgram() {
   const std::string id = ReadPLCRegister("0501");
   if (id.empty()) return notAnswering("0501");
   if (id == "0020" || vb::Val(id) > 1000 || settings_.PLCProgramType() > 0) {
-    MsgBox("THIS TALASTOP PROGRAM IS NOT COMPATIBLE WITH THIS HARDWARE", MsgButtons::OK);
+    notices_.Tell("THIS TALASTOP PROGRAM IS NOT COMPATIBLE WITH THIS HARDWARE");
     endProgramNow();
     return PlcProgramCheck::DoesNotFit;
   }

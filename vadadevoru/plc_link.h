@@ -10,8 +10,9 @@
 // as a whole frame (STX, two bytes, ETX, their check byte); anything else is refused with NAK
 // and read again. The port's CTS line is the saw's E-stop input.
 //
-// The link owns its port and holds no globals: the settings, the event log, the save of the
-// settings file, the PLC button's caption and the E-stop reactions come in from its owner.
+// The link owns its port and holds no globals: the settings, the notices, the event log, the
+// save of the settings file, the PLC button's caption and the E-stop reactions come in from its
+// owner.
 #include <functional>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@
 
 namespace tsst {
 
+class OperatorNotices;
 class Settings;
 
 // What the operator reads when the PLC did not answer a check of its program.
@@ -36,9 +38,12 @@ class PlcLink : public PlcApi {
   using Caption = std::function<void(const std::string&)>;
   using Notice = std::function<void(const std::string&)>;
 
-  // log: the event log (WriteLog); saveConfig: saves the settings file after the search moved
-  // the PLC; caption: told every new caption of the home screen's PLC button.
-  PlcLink(Settings& settings, Log log, std::function<void()> saveConfig, Caption caption = {});
+  // notices: what the operator must answer with OK (a read while not connected, a PLC out of
+  // run mode or with a program that does not fit); log: the event log (WriteLog); saveConfig:
+  // saves the settings file after the search moved the PLC; caption: told every new caption of
+  // the home screen's PLC button.
+  PlcLink(Settings& settings, OperatorNotices& notices, Log log, std::function<void()> saveConfig,
+          Caption caption = {});
   ~PlcLink() override;
   PlcLink(const PlcLink&) = delete;
   PlcLink& operator=(const PlcLink&) = delete;
@@ -111,6 +116,7 @@ class PlcLink : public PlcApi {
   PlcProgramCheck notAnswering(const char* word);
 
   Settings& settings_;
+  OperatorNotices& notices_;
   Log log_;
   std::function<void()> saveConfig_;
   Caption captionChanged_;

@@ -18,7 +18,7 @@
 #include "config/settings.h"
 #include "config/services.h"
 #include "platform/fs/paths.h"
-#include "platform/msgbox/msgbox.h"
+#include "tests/support/scripted_notices.h"
 #include "vadadevoru/plc_link.h"
 
 namespace {
@@ -41,7 +41,8 @@ void BM_ReadFromSlowPlc(benchmark::State& state) {
   settings.setPLCPort("3");
   settings.setPLCBaud("9600");
   int failed = 0;
-  tsst::PlcLink link(settings, [](const std::string&) {}, [] {});
+  tsst::test::ScriptedNotices notices;
+  tsst::PlcLink link(settings, notices, [](const std::string&) {}, [] {});
   link.port().setCommPort(3);
   link.port().setSettings("9600,o,8,1");
   link.port().setPortOpen(true);
@@ -66,7 +67,6 @@ int main(int argc, char** argv) {
   const std::string home = mkdtemp(tmpl);
   setenv("TSST_HOME", home.c_str(), 1);
   tsst::fs::setHomeFolder(home);
-  tsst::ScriptedMessageBoxes boxes;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -16,7 +16,7 @@
 #include "tests/support/temp_home.h"
 #include "platform/host/host.h"
 #include "platform/ui/frame.h"
-#include "platform/msgbox/msgbox.h"
+#include "tests/support/scripted_notices.h"
 #include "tools/plc_sim/plc_simulator.h"
 #include "tests/support/sim_program.h"
 
@@ -55,7 +55,7 @@ size_t count(const std::string& haystack, const std::string& needle) {
 class PlcLinkTest : public ::testing::Test {
  protected:
   PlcLinkTest()
-      : link(settings, [this](const std::string& l) { log.push_back(l); }, [this] { ++saves; },
+      : link(settings, boxes, [this](const std::string& l) { log.push_back(l); }, [this] { ++saves; },
              [this](const std::string& c) { captions.push_back(c); }) {
     test::portsLeadNowhere();
     settings.setPLCPort("4");
@@ -76,7 +76,7 @@ class PlcLinkTest : public ::testing::Test {
   }
 
   VirtualHost vh;
-  ScriptedMessageBoxes boxes;
+  test::ScriptedNotices boxes;
   Units units;
   Settings settings{units};
   std::vector<std::string> log, captions;
@@ -358,7 +358,7 @@ TEST_F(PlcLinkTest, AProgramTypeBeyondAnyIntegerDoesNotFit) {
 TEST(PlcLinkNotAnswering, TheProgramCheckSaysNoAnswerAndTellsTheOperator) {
   test::portsLeadNowhere();
   VirtualHost vh;
-  ScriptedMessageBoxes boxes;
+  test::ScriptedNotices boxes;
   Units units;
   Settings settings{units};
   settings.setPLCPort("4");
@@ -366,7 +366,7 @@ TEST(PlcLinkNotAnswering, TheProgramCheckSaysNoAnswerAndTellsTheOperator) {
   std::vector<std::string> log, notices;
   int ended = 0;
   setEndProgramHandler([&] { ++ended; });
-  PlcLink link(settings, [&](const std::string& l) { log.push_back(l); }, [] {});
+  PlcLink link(settings, boxes, [&](const std::string& l) { log.push_back(l); }, [] {});
   link.setNotice([&](const std::string& n) { notices.push_back(n); });
   plcsim::PlcSimulator sim;
   auto plc = std::make_unique<plcsim::InProcessPlc>(sim, 4);
@@ -510,11 +510,11 @@ TEST_F(PlcLinkTest, CtsDropWhileConnectedRaisesTheEStopAndItsReturnRestarts) {
 // A PLC link opened on a fresh pseudo-terminal linked as COM5, whose far end a test can pull.
 struct PlcOnPty {
   VirtualHost vh;
-  ScriptedMessageBoxes boxes;
+  test::ScriptedNotices boxes;
   Units units;
   Settings settings{units};
   std::vector<std::string> log;
-  PlcLink link{settings, [this](const std::string& l) { log.push_back(l); }, [] {}};
+  PlcLink link{settings, boxes, [this](const std::string& l) { log.push_back(l); }, [] {}};
   int master = -1, slave = -1;
 
   bool open() {
@@ -574,14 +574,14 @@ TEST(PlcLinkOverPty, StartsAndRestartsAgainstTheSimulatorProgram) {
   QProcess proc;
   ASSERT_TRUE(test::startSimulatorProgram(proc, PLC_SIM_PROGRAM, {"--port", "7", "--baud", "9600"}, 7));
 
-  ScriptedMessageBoxes boxes;
+  test::ScriptedNotices boxes;
   Units units;
   Settings settings{units};
   settings.setPLCPort("7");
   settings.setPLCBaud("9600");
   std::vector<std::string> log;
   int saves = 0;
-  PlcLink link(settings, [&](const std::string& l) { log.push_back(l); }, [&] { ++saves; });
+  PlcLink link(settings, boxes, [&](const std::string& l) { log.push_back(l); }, [&] { ++saves; });
   for (int run = 0; run < 2; ++run) {
     EXPECT_TRUE(link.InitPLC()) << run;
     EXPECT_TRUE(link.PLCConnected());
@@ -612,13 +612,13 @@ TEST(PlcLinkOverPty, NoiseInPlaceOfAReadBlockIsRefusedAndReadAgain) {
   QProcess proc;
   ASSERT_TRUE(test::startSimulatorProgram(proc, PLC_SIM_PROGRAM, {"--port", "7", "--baud", "9600"}, 7));
 
-  ScriptedMessageBoxes boxes;
+  test::ScriptedNotices boxes;
   Units units;
   Settings settings{units};
   settings.setPLCPort("7");
   settings.setPLCBaud("9600");
   std::vector<std::string> log;
-  PlcLink link(settings, [&](const std::string& l) { log.push_back(l); }, [] {});
+  PlcLink link(settings, boxes, [&](const std::string& l) { log.push_back(l); }, [] {});
   ASSERT_TRUE(link.FindPLCPort());
   std::string out;
   proc.write("badframe 1\nset 1201 0102\n");

@@ -17,6 +17,7 @@
 #include "platform/serial/serial_port.h"
 #include "platform/msgbox/msgbox.h"
 #include "vadadevoru/correction.h"
+#include "tests/support/scripted_notices.h"
 #include "vadadevoru/drive_link.h"
 #include "tests/support/recording_plc.h"
 
@@ -43,7 +44,8 @@ class SendCommandTest : public ::testing::Test {
   Slot<SetupApi> setupSlot{setup};
   Runs runs{pusherSlot, workOrdersSlot};
   DevicePorts ports{services.settings, printingSlot};
-  DriveLink link{services, ports};
+  test::ScriptedNotices notices;
+  DriveLink link{services, ports, notices};
   DriveCommands commands{link, services, plcSlot, runs, setupSlot};
   Settings& settings() { return services.settings; }
 

@@ -16,11 +16,11 @@
 #include "platform/registry/registry.h"
 #include "shell/frm_entry.h"
 #include "shell/frm_main_load_entry.h"
+#include "tests/support/work_order_station_fixture.h"
 #include "work_orders/frm_batch_load.h"
 #include "work_orders/frm_batch_screen.h"
 #include "work_orders/frm_part_entry.h"
 #include "work_orders/frm_work_order_load_entry.h"
-#include "work_orders/work_order_station_fixture.h"
 
 namespace tsst::test {
 namespace {
@@ -485,16 +485,26 @@ TEST_F(BatchScreenTest, MoveToLowLimitReachesTheDrive) {
   EXPECT_FALSE(sent.empty());
 }
 
-TEST_F(BatchScreenTest, Screenshots) {
+// The batch screen, its part entry and its LOAD keypad show each caption whole, in both
+// languages.
+TEST_F(BatchScreenTest, CaptionsFitInBothLanguages) {
   part("P-100.txt", "[DETAILS]\r\nCutLength=24.5\r\nMillLengthPartNo=OAK\r\n");
-  bs().Display();
-  pick(0);
-  screenshot(&station->parentForm(), "tsst-batch-screen.png");
-  click(&bs(), "cmdEdit");
-  screenshot(&station->parentForm(), "tsst-batch-part-entry.png");
-  click(&pe(), "cmdCancel");
-  click(&bs(), "cmdNewLength");
-  screenshot(&station->parentForm(), "tsst-batch-load.png");
+  for (bool english : {true, false}) {
+    english ? station->SetEnglish() : station->SetSpanish();
+    const std::string tag = english ? "-en" : "-es";
+    auto fits = [&](const std::string& shot) {
+      ExpectCaptionsFit(&station->parentForm(), "tsst-batch-" + shot + tag + ".png");
+    };
+    bs().Display();
+    pick(0);
+    fits("screen");
+    click(&bs(), "cmdEdit");
+    fits("part-entry");
+    click(&pe(), "cmdCancel");
+    click(&bs(), "cmdNewLength");
+    fits("load");
+    click(&pad(), "cmdCancel");
+  }
 }
 
 }  // namespace

@@ -10,10 +10,10 @@
 
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
+#include "tests/support/work_order_station_fixture.h"
 #include "work_orders/frm_new_work_order.h"
 #include "work_orders/frm_work_order_load_entry.h"
 #include "work_orders/work_order_entry.h"
-#include "work_orders/work_order_station_fixture.h"
 
 namespace tsst::test {
 namespace {
@@ -331,16 +331,24 @@ TEST_F(WorkOrderEntryTest, LoadThenTrimCutAndStepsOnTheSimulator) {
   EXPECT_EQ(lines[4], line("v1", 99 * S - 10.162 * S + err));
 }
 
-TEST_F(WorkOrderEntryTest, Screenshots) {
-  entry().Display();
-  add("123.123", "2");
-  add("45.5", "3");
-  keys(entry(), "12.7");
-  screenshot(&station->parentForm(), "tsst-work-order-entry.png");
-  station->SetIncrementalMode();
-  wo().Display();
-  click(&wo(), "cmdLoad");
-  screenshot(&station->parentForm(), "tsst-work-order-load.png");
+// The entry of a new order and the LOAD keypad over the work-order screen show each caption
+// whole, in both languages.
+TEST_F(WorkOrderEntryTest, CaptionsFitInBothLanguages) {
+  for (bool english : {true, false}) {
+    english ? station->SetEnglish() : station->SetSpanish();
+    const std::string tag = english ? "-en" : "-es";
+    entry().Display();
+    add("123.123", "2");
+    add("45.5", "3");
+    keys(entry(), "12.7");
+    ExpectCaptionsFit(&station->parentForm(), "tsst-work-order-entry" + tag + ".png");
+    station->SetIncrementalMode();
+    wo().Display();
+    click(&wo(), "cmdLoad");
+    ExpectCaptionsFit(&station->parentForm(), "tsst-work-order-load" + tag + ".png");
+    click(&pad(), "cmdCancel");
+    station->SetAbsoluteMode();
+  }
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "platform/registry/registry.h"
 #include "platform/ui/controls.h"
 #include "shell/frm_main.h"
-#include "work_orders/work_order_station_fixture.h"
+#include "tests/support/work_order_station_fixture.h"
 
 namespace tsst::test {
 namespace {

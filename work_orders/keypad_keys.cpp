@@ -32,6 +32,7 @@ KeypadKeys AddKeypadKeys(QWidget* parent, double left, double top, double width,
   keys.decimal = key(parent, "cmdDecimal", ".", at(3, 0), 24);
   key(parent, ui::arrayName("cmdNumber", 0), "0", at(3, 1), 18);
   keys.backSpace = key(parent, "cmdBackSpace", backSpaceCaption, at(3, 2), 9.75);
+  ui::fitCaption(keys.backSpace);
   return keys;
 }
 

@@ -103,7 +103,7 @@ WorkOrderRead ParseWorkOrder(const std::string& bytes) {
 }
 
 WorkOrderRead ReadWorkOrderFile(const std::string& path) {
-  const std::optional<std::string> bytes = fs::readFile(path);
+  const std::optional<std::string> bytes = fs::readFile(fs::mapPathOrInvalid(path));
   if (!bytes) return Refused("The work order could not be read.");
   return ParseWorkOrder(*bytes);
 }

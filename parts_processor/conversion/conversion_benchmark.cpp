@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "config/api/subsystem_api.h"
 #include "config/data_folders.h"
@@ -23,6 +24,7 @@
 #include "platform/fs/paths.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/ui/frame.h"
+#include "tests/support/scripted_notices.h"
 
 namespace {
 
@@ -63,7 +65,8 @@ void BM_AutomaticConversion(benchmark::State& state) {
   folders.useForTests("C:\\Data", false);
   CutListRunStandIn runStandIn;
   Slot<CutListRunApi> run(runStandIn);
-  parts_processor::PartsProcessor processor(folders, run);
+  test::ScriptedNotices notices;
+  parts_processor::PartsProcessor processor(folders, run, notices);
   processor.InitPartsListProcessor();
   if (!processor.PLPAvailable()) return state.SkipWithError("processor not available");
   {
@@ -78,15 +81,19 @@ void BM_AutomaticConversion(benchmark::State& state) {
   parts_processor::frmPLPProcessPartsFile::Calls calls;
   calls.mappingHasErrors = [&] {
     std::string report;
-    return parts_processor::StoredMappingHasErrors(processor.PLPDefPath(), report);
+    return parts_processor::StoredMappingHasErrors(processor.PLPDefPath(), report, notices);
   };
   calls.log = {[] {}, [](const std::string&) {}, [] {}};
-  parts_processor::frmPLPProcessPartsFile screen(frame, processor, calls);
+  parts_processor::frmPLPProcessPartsFile screen(frame, processor, calls, notices);
   for (auto _ : state) {
     const bool ok = screen.AutoProcessPartsFile() && screen.AUTOOpenPartsFile(b.list, "list.csv") &&
                     screen.AUTOCreateTOPartsFile(b.target);
     screen.AutoShutdown();
-    if (!ok) return state.SkipWithError(boxes.texts().empty() ? "a step failed" : boxes.texts()[0].c_str());
+    if (!ok) {
+      std::vector<std::string> told = notices.texts();
+      for (const auto& t : boxes.texts()) told.push_back(t);
+      return state.SkipWithError(told.empty() ? "a step failed" : told[0].c_str());
+    }
   }
   const long rows =
       db::Connection::open(b.target, db::Origin::Own)->scalar("SELECT COUNT(*) FROM tblParts").toLong();

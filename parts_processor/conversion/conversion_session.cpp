@@ -70,8 +70,9 @@ bool CriteriaColumnHidden(const std::string& column, int index, const ProcessorS
   return false;
 }
 
-ConversionSession::ConversionSession(PartsProcessor& processor, ImportLog log)
-    : processor_(processor), log_(std::move(log)) {}
+ConversionSession::ConversionSession(PartsProcessor& processor, ImportLog log,
+                                     OperatorNotices& notices)
+    : processor_(processor), log_(std::move(log)), notices_(notices) {}
 
 ConversionSession::~ConversionSession() = default;
 
@@ -94,7 +95,7 @@ void ConversionSession::requireConnection() const {
 
 PartsFileImport& ConversionSession::import() {
   requireConnection();
-  if (!import_) import_ = std::make_unique<PartsFileImport>(con_, log_);
+  if (!import_) import_ = std::make_unique<PartsFileImport>(con_, log_, notices_);
   return *import_;
 }
 
@@ -193,7 +194,7 @@ CriteriaSwitches ConversionSession::Switches() const {
 
 bool ConversionSession::ApplyPartsCriteria(std::array<std::string, 2>& thresholdTexts) {
   requireConnection();
-  return parts_processor::ApplyPartsCriteria(con_, Switches(), thresholdTexts);
+  return parts_processor::ApplyPartsCriteria(con_, Switches(), thresholdTexts, notices_);
 }
 
 std::vector<std::string> ConversionSession::ProcessTemplateColumns() {

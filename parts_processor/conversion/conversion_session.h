@@ -47,7 +47,8 @@ bool CriteriaColumnHidden(const std::string& column, int index, const ProcessorS
 
 class ConversionSession {
  public:
-  ConversionSession(PartsProcessor& processor, ImportLog log);
+  // notices: what the import and the criteria tell and ask.
+  ConversionSession(PartsProcessor& processor, ImportLog log, OperatorNotices& notices);
   ~ConversionSession();
 
   // Drops every recordset and the connection.
@@ -108,6 +109,7 @@ class ConversionSession {
 
   PartsProcessor& processor_;
   ImportLog log_;
+  OperatorNotices& notices_;
   std::shared_ptr<db::Connection> con_;
   std::unique_ptr<PartsFileImport> import_;
   db::Recordset processTemplate_, mapping_, criteria_, processes_, materials_;

@@ -60,19 +60,20 @@ struct Hourglass {
 
 template <class F>
 bool frmPLPProcessPartsFile::trap(F&& step) {
-  return TrapStep("frmPLPProcessPartsFile", std::forward<F>(step), [](const vb::Error& e) {
+  return TrapStep(screen::frmPLPProcessPartsFile, std::forward<F>(step), [this](const vb::Error& e) {
     ui::setHourglass(false);
-    ShowErrorBox(e);
+    ShowErrorBox(notices_, e);
   });
 }
 
 frmPLPProcessPartsFile::frmPLPProcessPartsFile(ui::MdiFrame& frame, PartsProcessor& processor,
-                                               Calls calls)
+                                               Calls calls, OperatorNotices& notices)
     : ui::Screen(frame, screen::frmPLPProcessPartsFile, {0, 0, kClientWidth, kClientHeight},
                  Kind::TopLevel),
       processor_(processor),
       calls_(std::move(calls)),
-      session_(processor, calls_.log) {
+      notices_(notices),
+      session_(processor, calls_.log, notices) {
   setCaptionText("Convert a Parts File (Comma Delimited) to a TalaStop Parts File ");
   ui::setFont(this, kProcessorFont, 9);
   ui::setBackColor(this, kBackColour);

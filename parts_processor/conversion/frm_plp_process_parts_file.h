@@ -53,7 +53,9 @@ class frmPLPProcessPartsFile : public ui::Screen {
     // emptied the working table.
     std::function<bool(std::shared_ptr<db::Connection>, const std::string&)> createProcessFiles;
   };
-  frmPLPProcessPartsFile(ui::MdiFrame& frame, PartsProcessor& processor, Calls calls);
+  // notices: what the import and the criteria tell and ask, and the error box.
+  frmPLPProcessPartsFile(ui::MdiFrame& frame, PartsProcessor& processor, Calls calls,
+                         OperatorNotices& notices);
   ~frmPLPProcessPartsFile() override;
 
   // Display(true).
@@ -138,6 +140,7 @@ class frmPLPProcessPartsFile : public ui::Screen {
 
   PartsProcessor& processor_;
   Calls calls_;
+  OperatorNotices& notices_;
   ConversionSession session_;
   PartsGridLayout layout_;
   long askIfValidShown_ = 0;

@@ -613,7 +613,9 @@ TEST_F(ConversionScreenTest, WithTheAccessoriesOnTheChecksFindTheFirstBadListAnd
   EXPECT_EQ(processor.spaceBalls().ExtraSpaceBallLength(2), "80");
 }
 
-TEST_F(ConversionScreenTest, Screenshots) {
+// The conversion screen with a list open shows each caption whole whichever language the station
+// speaks (its own captions have one).
+TEST_F(ConversionScreenTest, CaptionsFitInBothLanguages) {
   auto& s = open();
   s.chkAskIfValid->setChecked(false);
   openList(s);
@@ -623,7 +625,7 @@ TEST_F(ConversionScreenTest, Screenshots) {
     } else {
       station->SetSpanish();
     }
-    EXPECT_FALSE(screenshot(&s, english ? "plp_conversion_en.png" : "plp_conversion_other.png").empty());
+    ExpectCaptionsFit(&s, english ? "plp_conversion_en.png" : "plp_conversion_other.png");
   }
 }
 

@@ -3,20 +3,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "config/api/operator_notices.h"
 #include "parts_processor/conversion/parts_file_lines.h"
 #include "parts_processor/conversion/scribe_lists.h"
 #include "parts_processor/core/processor_tools.h"
 #include "parts_processor/core/space_balls.h"
 #include "platform/db/database.h"
 #include "platform/db/prepared_statement.h"
-#include "platform/msgbox/msgbox.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::parts_processor {
 
 namespace {
-
-void showError(const std::exception& e) { ShowErrorBox(TrappedError(e, 5)); }
 
 struct Line {
   int64_t id;
@@ -30,19 +28,19 @@ struct Line {
 
 bool ApplyPartsCriteria(const std::shared_ptr<db::Connection>& db,
                         const CriteriaSwitches& switches,
-                        std::array<std::string, 2>& thresholdTexts) {
+                        std::array<std::string, 2>& thresholdTexts, OperatorNotices& notices) {
   try {
     const long rowCount = db->scalar("SELECT COUNT(*) FROM tblPartsFileProcessTemplate").toLong();
     if (rowCount < 1) {
-      MsgBox("There are no parts.");
+      notices.Tell("There are no parts.");
       return false;
     }
     std::array<double, 2> thresholds{};
     if (switches.spaceBallsEnabled) {
       auto texts = thresholdTexts;
       std::string message;
-      if (!ValidateExtraSpaceBalls(texts, thresholds, message)) {
-        if (!message.empty()) MsgBox(message);
+      if (!ValidateExtraSpaceBalls(texts, thresholds, message, notices)) {
+        if (!message.empty()) notices.Tell(message);
         return false;
       }
       thresholdTexts = texts;
@@ -124,7 +122,8 @@ bool ApplyPartsCriteria(const std::shared_ptr<db::Connection>& db,
             l.scribes = list;
           }
           const std::string spaceBalls =
-              switches.spaceBallsEnabled ? ComputeSpaceBallPositions(length, firstBall, thresholds)
+              switches.spaceBallsEnabled
+                  ? ComputeSpaceBallPositions(length, firstBall, thresholds, notices)
                                          : "";
           // Bound one by one: a list of values per line would copy each value once more.
           update.bindValue(1, l.width);
@@ -156,7 +155,7 @@ bool ApplyPartsCriteria(const std::shared_ptr<db::Connection>& db,
     db->commit();
     return true;
   } catch (const std::exception& e) {
-    showError(e);
+    ShowErrorBox(notices, e, 5);
   }
   return false;
 }

@@ -6,6 +6,10 @@
 #include <memory>
 #include <string>
 
+namespace tsst {
+class OperatorNotices;
+}
+
 namespace tsst::db {
 class Connection;
 }
@@ -25,12 +29,12 @@ struct CriteriaSwitches {
 // criteria row's lines (matched by part name in any letter case). Dimensions_Switched and
 // Scribes_Reversed record each line's state, so applying again never exchanges or reverses
 // twice. thresholdTexts are the two space-ball boxes: checked while space balls are enabled and
-// written back in normal form. "There are no parts." or a threshold message is shown and nothing
-// changes; any other failure is shown, and the lines saved before it keep their changes.
-// True when the criteria were applied.
+// written back in normal form. "There are no parts." or a threshold message is shown (through
+// notices) and nothing changes; any other failure is shown, and the lines saved before it keep
+// their changes. True when the criteria were applied.
 bool ApplyPartsCriteria(const std::shared_ptr<db::Connection>& plpDef,
                         const CriteriaSwitches& switches,
-                        std::array<std::string, 2>& thresholdTexts);
+                        std::array<std::string, 2>& thresholdTexts, OperatorNotices& notices);
 
 // Trims every process's SaveFileTo (an empty value becomes the empty text).
 void TrimProcessFolders(const std::shared_ptr<db::Connection>& plpDef);

@@ -7,7 +7,7 @@
 
 #include "parts_processor/conversion/parts_criteria.h"
 #include "platform/db/database.h"
-#include "platform/msgbox/msgbox.h"
+#include "tests/support/scripted_notices.h"
 #include "tests/support/temp_home.h"
 
 namespace tsst::parts_processor {
@@ -39,12 +39,12 @@ class CriteriaTest : public ::testing::Test {
                           " FROM tblPartsFileProcessTemplate ORDER BY ProcessRowID LIMIT 1 OFFSET ?",
                       {row});
   }
-  bool apply(CriteriaSwitches s = {}) { return ApplyPartsCriteria(db, s, texts); }
+  bool apply(CriteriaSwitches s = {}) { return ApplyPartsCriteria(db, s, texts, boxes); }
 
   const stdfs::path data = test::home() / "C" / "Data";
   std::shared_ptr<db::Connection> db;
   std::array<std::string, 2> texts{"", ""};
-  ScriptedMessageBoxes boxes;
+  test::ScriptedNotices boxes;
 };
 
 TEST_F(CriteriaTest, NoPartsChangesNothing) {

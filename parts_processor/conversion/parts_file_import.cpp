@@ -2,13 +2,13 @@
 
 #include <optional>
 
+#include "config/api/operator_notices.h"
 #include "parts_processor/conversion/parts_file_lines.h"
 #include "parts_processor/conversion/scribe_lists.h"
 #include "parts_processor/core/processor_tools.h"
 #include "platform/db/database.h"
 #include "platform/db/prepared_statement.h"
 #include "platform/fs/paths.h"
-#include "platform/msgbox/msgbox.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::parts_processor {
@@ -67,8 +67,6 @@ bool roundsToItself(const std::string& text) {
   return digits <= 15 && after <= 6;
 }
 
-void showError(const std::exception& e) { ShowErrorBox(TrappedError(e, 5)); }
-
 bool isWholeNumber(db::FieldType column) {
   return column == db::FieldType::Long || column == db::FieldType::Integer;
 }
@@ -85,8 +83,9 @@ std::optional<int64_t> wholeNumberFor(db::FieldType column, const std::string& v
 
 }  // namespace
 
-PartsFileImport::PartsFileImport(std::shared_ptr<db::Connection> plpDef, ImportLog log)
-    : db_(std::move(plpDef)), log_(std::move(log)) {}
+PartsFileImport::PartsFileImport(std::shared_ptr<db::Connection> plpDef, ImportLog log,
+                                 OperatorNotices& notices)
+    : db_(std::move(plpDef)), log_(std::move(log)), notices_(notices) {}
 
 void PartsFileImport::LoadMapping() {
   mapping_.clear();
@@ -131,9 +130,10 @@ void PartsFileImport::CheckForNewPart(const std::string& partName, long askIfVal
     // The rows stored so far stay stored while the operator answers.
     const bool open = db_->inTransaction();
     if (open) db_->commit();
-    valid = MsgBox("The Part name: '" + partName +
-                       "' is a new Part Name. Would you like this Part output to the Tala Stop?",
-                   MsgButtons::YesNo, "New Part Name") == MsgResult::Yes;
+    valid = notices_.AskYesNo(
+        "The Part name: '" + partName +
+            "' is a new Part Name. Would you like this Part output to the Tala Stop?",
+        "New Part Name");
     if (open) db_->beginTransaction();
   }
   db_->execute("INSERT INTO tblPartsCriteria (Part, Valid_Part) VALUES (?, ?)",
@@ -157,7 +157,7 @@ bool PartsFileImport::OpenCommaDelimitedPartsFile(const std::string& path,
     const std::vector<std::string> lines =
         text ? RetainedPartsLines(*text) : std::vector<std::string>{};
     if (static_cast<long>(lines.size()) <= skip) {
-      MsgBox("NO DATA FOUND IN THE FILE:\r\n" + fs::stationPath(path));
+      notices_.Tell("NO DATA FOUND IN THE FILE:\r\n" + fs::stationPath(path));
       return false;
     }
     const std::string fileName = PartsFileName(fileTitle);
@@ -234,7 +234,7 @@ bool PartsFileImport::OpenCommaDelimitedPartsFile(const std::string& path,
           } catch (const std::exception& e) {
             // The one failure a check can meet: a whole number beyond the range of a LONG or
             // of its column. Shown, and the value counts as invalid.
-            showError(e);
+            ShowErrorBox(notices_, e, 5);
             ok = false;
             message = "The data in column  " + std::to_string(f->pfCol) + " for " +
                       f->userLabel + " is too large for a whole number. ";
@@ -301,7 +301,7 @@ bool PartsFileImport::OpenCommaDelimitedPartsFile(const std::string& path,
       result = true;
     }
   } catch (const std::exception& e) {
-    showError(e);
+    ShowErrorBox(notices_, e, 5);
   }
   return result;
 }

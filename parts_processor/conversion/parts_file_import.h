@@ -9,6 +9,10 @@
 #include <unordered_set>
 #include <vector>
 
+namespace tsst {
+class OperatorNotices;
+}
+
 namespace tsst::db {
 class Connection;
 }
@@ -33,7 +37,8 @@ struct ImportLog {
 
 class PartsFileImport {
  public:
-  PartsFileImport(std::shared_ptr<db::Connection> plpDef, ImportLog log);
+  // notices: the new part name's question, an empty file and the import's errors.
+  PartsFileImport(std::shared_ptr<db::Connection> plpDef, ImportLog log, OperatorNotices& notices);
 
   // Reads the mapping in IDNum order and derives GenerateLineNumbers and QuantityNotMapped.
   void LoadMapping();
@@ -62,6 +67,7 @@ class PartsFileImport {
 
   std::shared_ptr<db::Connection> db_;
   ImportLog log_;
+  OperatorNotices& notices_;
   std::vector<MappedField> mapping_;
   bool generateLineNumbers_ = false;
   bool quantityNotMapped_ = false;

@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 
 #include "parts_processor/conversion/parts_file_import.h"
 #include "platform/db/database.h"
-#include "platform/msgbox/msgbox.h"
+#include "tests/support/scripted_notices.h"
 #include "platform/vb/vb.h"
 #include "tests/support/temp_home.h"
 
@@ -24,20 +26,21 @@ class ImportTest : public ::testing::Test {
     stdfs::create_directories(lists);
     stdfs::copy_file(test::builtProgramFolder() / "PLPDefDefault.mdb", data / "PLPDef.mdb");
     db = db::Connection::open("C:\\Data\\PLPDef.mdb", db::Origin::Own);
-    import = PartsFileImport(db, ImportLog{[this] { log.clear(); },
-                                           [this](const std::string& t) { log += t; },
-                                           [this] { ++displayed; }});
+    import.emplace(db,
+                   ImportLog{[this] { log.clear(); }, [this](const std::string& t) { log += t; },
+                             [this] { ++displayed; }},
+                   boxes);
   }
   void map(const std::vector<std::pair<std::string, long>>& columns) {
     for (const auto& [name, col] : columns)
       db->execute("UPDATE tblPartsFileMapping SET PF_Col = ? WHERE MainName = ?", {col, name});
-    import.LoadMapping();
+    import->LoadMapping();
   }
   void write(const std::string& name, const std::string& bytes) {
     std::ofstream(lists / name, std::ios::binary) << bytes;
   }
   bool run(const std::string& name, long skip = 0, int option = 0, long ask = 0) {
-    return import.OpenCommaDelimitedPartsFile("C:\\Lists\\" + name, name, ",", skip, option, ask);
+    return import->OpenCommaDelimitedPartsFile("C:\\Lists\\" + name, name, ",", skip, option, ask);
   }
   db::Value cell(const std::string& column, long row) {
     return db->scalar("SELECT " + column +
@@ -51,14 +54,21 @@ class ImportTest : public ::testing::Test {
   std::shared_ptr<db::Connection> db;
   std::string log;
   int displayed = 0;
-  ScriptedMessageBoxes boxes;
-  PartsFileImport import{nullptr, {}};
+  // Answers the import's questions; whileAsked runs while a question is open.
+  struct Notices : test::ScriptedNotices {
+    std::function<void()> whileAsked;
+    MsgResult Show(const MsgRequest& request) override {
+      if (whileAsked) whileAsked();
+      return ScriptedNotices::Show(request);
+    }
+  } boxes;
+  std::optional<PartsFileImport> import;
 };
 
 TEST_F(ImportTest, RejectedLinesAreReportedAndTheRestStored) {
   map({{"QUANTITY", 1}, {"PART", 2}, {"MATERIAL", 3}, {"LENGTH", 4}, {"UF_1", 5}});
-  EXPECT_TRUE(import.GenerateLineNumbers());
-  EXPECT_FALSE(import.QuantityNotMapped());
+  EXPECT_TRUE(import->GenerateLineNumbers());
+  EXPECT_FALSE(import->QuantityNotMapped());
   write("Order12.csv",
         "\nQTY,NAME,MAT,LEN,X\n"
         "2,Shelf,Oak,10,a\n"
@@ -90,8 +100,8 @@ TEST_F(ImportTest, RejectedLinesAreReportedAndTheRestStored) {
 
 TEST_F(ImportTest, LengthsAndScribesConvertedAndQuantityGivenWhenUnmapped) {
   map({{"PART", 1}, {"SEQ_NUM", 2}, {"LENGTH", 3}, {"SCRIBES", 4}});
-  EXPECT_FALSE(import.GenerateLineNumbers());
-  EXPECT_TRUE(import.QuantityNotMapped());
+  EXPECT_FALSE(import->GenerateLineNumbers());
+  EXPECT_TRUE(import->QuantityNotMapped());
   write("in.csv", "A,7,10,1|0|2\r\nB,9,1.23456,\r\n");
   EXPECT_TRUE(run("in.csv", 0, 1));
   EXPECT_EQ(cell("LENGTH", 0).toDouble(), 254);
@@ -100,12 +110,12 @@ TEST_F(ImportTest, LengthsAndScribesConvertedAndQuantityGivenWhenUnmapped) {
   EXPECT_EQ(cell("SEQ_NUM", 1).toLong(), 9);
   EXPECT_EQ(cell("QUANTITY", 0).toLong(), 1);
 
-  import.DeleteAllPartsFromTemplateFile();
+  import->DeleteAllPartsFromTemplateFile();
   write("mm.csv", "A,1,254,254|100\r\nB,2,12.3456789,\r\n");
   EXPECT_TRUE(run("mm.csv", 0, 2));
   EXPECT_EQ(cell("LENGTH", 0).toDouble(), 10);
   EXPECT_EQ(cell("SCRIBES", 0).toText(), "10|3.937");
-  import.DeleteAllPartsFromTemplateFile();
+  import->DeleteAllPartsFromTemplateFile();
   EXPECT_TRUE(run("mm.csv", 0, 0));
   EXPECT_EQ(cell("LENGTH", 1).toDouble(), 12.345679);
   EXPECT_EQ(cell("SCRIBES", 0).toText(), "254|100");
@@ -132,7 +142,16 @@ TEST_F(ImportTest, ANewPartIsAskedAboutOnce) {
   write("p.csv", "New1,5\r\nNEW1,6\r\nnew1,7\r\nNew2,8\r\n");
   boxes.answer(MsgResult::No);
   boxes.answer(MsgResult::Yes);
+  // The lines stored before a question are committed: another connection sees them meanwhile.
+  std::vector<long> storedWhileAsked;
+  boxes.whileAsked = [&] {
+    storedWhileAsked.push_back(static_cast<long>(
+        db::Connection::open("C:\\Data\\PLPDef.mdb", db::Origin::Own)
+            ->scalar("SELECT COUNT(*) FROM tblPartsFileProcessTemplate")
+            .toLong()));
+  };
   EXPECT_TRUE(run("p.csv", 0, 0, 1));
+  EXPECT_EQ(storedWhileAsked, (std::vector<long>{0, 3}));
   ASSERT_EQ(boxes.shown().size(), 2u);
   EXPECT_EQ(boxes.shown()[0].text,
             "The Part name: 'New1' is a new Part Name. Would you like this Part output to the Tala "
@@ -153,8 +172,8 @@ TEST_F(ImportTest, NoDataAndNamesOfFiles) {
   EXPECT_FALSE(run("one.data", 1));
   EXPECT_TRUE(run("one.data", 0));
   EXPECT_EQ(cell("FileName", 0).toText(), "one.data");
-  import.UpdateLastFileOpenedName("one.data");
-  EXPECT_EQ(import.LastFileOpenedName(), "one");
+  import->UpdateLastFileOpenedName("one.data");
+  EXPECT_EQ(import->LastFileOpenedName(), "one");
 }
 
 TEST_F(ImportTest, AWholeNumberBeyondItsColumnRejectsOnlyItsLine) {
@@ -183,8 +202,8 @@ TEST_F(ImportTest, AWholeNumberBeyondItsColumnRejectsOnlyItsLine) {
   for (const char* type : {"LONG", "INTEGER"}) {
     SCOPED_TRACE(type);
     db->execute("UPDATE tblPartsFileMapping SET DataType = ? WHERE MainName = 'QUANTITY'", {type});
-    import.LoadMapping();
-    import.DeleteAllPartsFromTemplateFile();
+    import->LoadMapping();
+    import->DeleteAllPartsFromTemplateFile();
     write("small.csv", "32767,Shelf,10\r\n32768,Door,12\r\n99999999999,Top,1\r\n4,Side,7\r\n");
     const size_t before = boxes.texts().size();
     EXPECT_FALSE(run("small.csv"));
@@ -205,7 +224,7 @@ TEST_F(ImportTest, ATextWhereTheColumnWantsANumberEndsTheImport) {
     db->execute("UPDATE tblPartsFileMapping SET DataType = 'LONG' WHERE MainName = 'QUANTITY'");
     db->execute("UPDATE tblPartsFileMapping SET DataType = 'TEXT' WHERE MainName = ?", {column});
     map({{"QUANTITY", 1}, {"PART", 2}, {"LENGTH", 3}});
-    import.DeleteAllPartsFromTemplateFile();
+    import->DeleteAllPartsFromTemplateFile();
     write("t.csv", "2,Shelf,10\r\n1,Door,x\r\nx,Door,12\r\n3,Side,7\r\n");
     const size_t before = boxes.texts().size();
     EXPECT_FALSE(run("t.csv"));

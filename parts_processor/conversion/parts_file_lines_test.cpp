@@ -60,6 +60,22 @@ TEST_F(PartsFileTextTest, OnlyARegularFileIsReadOrRewritten) {
   EXPECT_TRUE(stdfs::is_fifo(folder / "pipe.csv"));
 }
 
+// A link under the home that leads out of it, or a host path typed as it is, names no list: the
+// file there is neither read nor rewritten, and no temporary file is left beside it.
+TEST_F(PartsFileTextTest, AListOutsideTheHomeIsNotFound) {
+  char tmpl[] = "/tmp/tsst-outside-XXXXXX";
+  const stdfs::path outside = mkdtemp(tmpl);
+  std::ofstream(outside / "list.csv", std::ios::binary) << "a,1\nb,2\n";
+  stdfs::create_symlink(outside / "list.csv", folder / "link.csv");
+  stdfs::create_symlink(outside, folder / "away");
+  const std::string paths[] = {"C:\\Lists\\link.csv", "C:\\Lists\\LINK.CSV",
+                               "C:\\Lists\\away\\list.csv", (outside / "list.csv").string()};
+  for (const auto& path : paths) EXPECT_FALSE(ReadPartsFileText(path)) << path;
+  EXPECT_EQ(*fs::readFile(outside / "list.csv"), "a,1\nb,2\n");
+  EXPECT_EQ(std::distance(stdfs::directory_iterator(outside), stdfs::directory_iterator()), 1);
+  stdfs::remove_all(outside);
+}
+
 TEST(PartsFileLinesTest, LinesKept) {
   EXPECT_TRUE(RetainedPartsLines("").empty());
   EXPECT_TRUE(RetainedPartsLines("  \r\n5\r\n,5,\r\n , , \r\n").empty());

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "config/screen_names.h"
 #include "parts_processor/core/parts_processor.h"
 #include "platform/db/prepared_statement.h"
 #include "platform/fs/paths.h"
@@ -11,7 +12,7 @@ namespace tsst::parts_processor {
 
 namespace {
 
-constexpr const char* kSource = "frmPLPProcessPartsFile";
+constexpr const char* kSource = screen::frmPLPProcessPartsFile;
 constexpr const char* kWorkingTable = "tblPartsFileProcessTemplate";
 
 vb::Error closedError() {

@@ -3,20 +3,20 @@
 #include <filesystem>
 #include <system_error>
 
+#include "config/api/operator_notices.h"
 #include "config/data_folders.h"
 #include "cutlist_run/api/cutlist_run_api.h"
 #include "parts_processor/core/processor_tools.h"
 #include "platform/fs/paths.h"
-#include "platform/msgbox/msgbox.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::parts_processor {
 
 PartsProcessor::PartsProcessor(const DataFolders& folders, Slot<CutListRunApi>& run,
-                               ProcessorHooks hooks)
-    : folders_(folders), run_(run), hooks_(std::move(hooks)),
-      settings_([this] { return PLPDefPath(); }),
-      spaceBalls_([this] { return PLPDefPath(); }) {}
+                               OperatorNotices& notices, ProcessorHooks hooks)
+    : folders_(folders), run_(run), notices_(notices), hooks_(std::move(hooks)),
+      settings_([this] { return PLPDefPath(); }, notices),
+      spaceBalls_([this] { return PLPDefPath(); }, notices) {}
 
 const std::string& PartsProcessor::DataFolder() const { return folders_.DataFolder(); }
 
@@ -26,10 +26,7 @@ std::string PartsProcessor::PLPDefPath() const {
 
 void PartsProcessor::unavailableAfter(const std::exception& e) {
   available_ = false;
-  if (const auto* v = dynamic_cast<const vb::Error*>(&e))
-    MsgBox(v->report("Error: "));
-  else
-    MsgBox(vb::Error(5, e.what()).report("Error: "));
+  ShowErrorBox(notices_, e, 5);
 }
 
 void PartsProcessor::InitPartsListProcessor() {
@@ -127,9 +124,9 @@ void PartsProcessor::prepare(const std::string& hint) {
   settings_.SaveProcessorSettings();
 
   if (settings_.IsOldPLPDef()) {
-    MsgBox("The file " + DataFolder() + "\\" + prefix_ + kPLPDef +
-           " is from an older version of the Parts List Processor and cannot be used with this "
-           "program.\r\nThe Embedded PLP feature will be disabled");
+    notices_.Tell("The file " + DataFolder() + "\\" + prefix_ + kPLPDef +
+                  " is from an older version of the Parts List Processor and cannot be used with "
+                  "this program.\r\nThe Embedded PLP feature will be disabled");
     available_ = false;
   }
 
@@ -162,7 +159,7 @@ bool PartsProcessor::IsFileOpenInRunScreen(const std::string& path) {
 void PartsProcessor::CloseFileInRunScreen() { run_->cmdCloseList_Click(); }
 
 bool PartsProcessor::IsProcessorDatabase(const std::string& path) const {
-  return parts_processor::IsProcessorDatabase(DataFolder(), prefix_, path);
+  return parts_processor::IsProcessorDatabase(DataFolder(), prefix_, path, notices_);
 }
 
 }  // namespace tsst::parts_processor

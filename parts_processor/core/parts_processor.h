@@ -17,6 +17,7 @@
 namespace tsst {
 class CutListRunApi;
 class DataFolders;
+class OperatorNotices;
 }  // namespace tsst
 
 namespace tsst::parts_processor {
@@ -41,7 +42,9 @@ struct ProcessorHooks {
 
 class PartsProcessor : public ProcessorStandIn {
  public:
-  PartsProcessor(const DataFolders& folders, Slot<CutListRunApi>& run, ProcessorHooks hooks = {});
+  // notices: what the processor tells the operator (its errors, an old database).
+  PartsProcessor(const DataFolders& folders, Slot<CutListRunApi>& run, OperatorNotices& notices,
+                 ProcessorHooks hooks = {});
 
   // ---- ProcessorApi ----
   std::string FileExtensionSetting() override { return settings_.FileExtensionSetting(); }
@@ -98,6 +101,7 @@ class PartsProcessor : public ProcessorStandIn {
 
   const DataFolders& folders_;
   Slot<CutListRunApi>& run_;
+  OperatorNotices& notices_;
   ProcessorHooks hooks_;
   ProcessorSettings settings_;
   SpaceBallThresholds spaceBalls_;

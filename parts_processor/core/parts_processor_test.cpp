@@ -9,7 +9,7 @@
 #include "parts_processor/core/parts_processor.h"
 #include "platform/db/database.h"
 #include "platform/fs/paths.h"
-#include "platform/msgbox/msgbox.h"
+#include "tests/support/scripted_notices.h"
 #include "tests/support/recording_apis.h"
 #include "tests/support/temp_home.h"
 
@@ -51,11 +51,11 @@ class ProcessorTest : public ::testing::Test {
 
   const stdfs::path data = test::home() / "C" / "Data";
   DataFolders folders;
-  ScriptedMessageBoxes boxes;
+  test::ScriptedNotices boxes;
   std::vector<std::string> calls;
   RunScreen run;
   Slot<CutListRunApi> runSlot{run};
-  PartsProcessor processor{folders, runSlot};
+  PartsProcessor processor{folders, runSlot, boxes};
 };
 
 TEST_F(ProcessorTest, FirstStartCopiesTheThreeDefaultsAndPreparesTheProcessor) {

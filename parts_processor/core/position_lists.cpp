@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "parts_processor/core/processor_tools.h"
-#include "platform/msgbox/msgbox.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::parts_processor {
@@ -28,41 +27,33 @@ void checkList(const ListMessages& m, const std::string& list, bool& isError,
                std::string& message, double partLength) {
   message.clear();
   isError = true;
-  try {
-    const std::string text = vb::Trim(list);
-    if (text.empty()) {
-      isError = false;
+  const std::string text = vb::Trim(list);
+  if (text.empty()) {
+    isError = false;
+    return;
+  }
+  double sum = 0;
+  size_t start = 0;
+  while (true) {
+    const size_t bar = text.find('|', start);
+    const std::string piece = text.substr(start, bar == std::string::npos ? bar : bar - start);
+    const auto value = EntryNumber(piece);
+    if (!value) {
+      message = m.notANumber;
       return;
     }
-    double sum = 0;
-    size_t start = 0;
-    while (true) {
-      const size_t bar = text.find('|', start);
-      const std::string piece = text.substr(start, bar == std::string::npos ? bar : bar - start);
-      const auto value = EntryNumber(piece);
-      if (!value) {
-        message = m.notANumber;
-        return;
-      }
-      if (*value < 0) {
-        message = m.negative;
-        return;
-      }
-      sum += *value;
-      if (bar == std::string::npos) break;
-      start = bar + 1;
+    if (*value < 0) {
+      message = m.negative;
+      return;
     }
-    if (sum > partLength)
-      message = m.beyondLength;
-    else
-      isError = false;
-  } catch (const vb::Error& e) {
-    message.clear();
-    MsgBox(e.report("Error: "));
-  } catch (const std::exception& e) {
-    message.clear();
-    MsgBox(vb::Error(5, e.what()).report("Error: "));
+    sum += *value;
+    if (bar == std::string::npos) break;
+    start = bar + 1;
   }
+  if (sum > partLength)
+    message = m.beyondLength;
+  else
+    isError = false;
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 // piece is not a number) and 0 or more; the first failing piece ends the check. The sum of the
 // pieces may equal the part length but not exceed it.
 // On a fault isError comes back true with the message; on success false with an empty message.
-// An unexpected failure is shown ("Error: n, desc, src") and leaves isError true with an empty
-// message.
+// The checks show nothing: they raise nothing of their own, and a failure of the machine (no
+// memory left) reaches the caller's trap, which shows it.
 #include <functional>
 #include <optional>
 #include <string>

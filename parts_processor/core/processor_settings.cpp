@@ -5,7 +5,6 @@
 
 #include "parts_processor/core/processor_tools.h"
 #include "platform/db/database.h"
-#include "platform/msgbox/msgbox.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::parts_processor {
@@ -16,11 +15,10 @@ constexpr const char* kSettings = "tblSettings";
 constexpr const char* kName = "SettingName";
 constexpr const char* kValue = "SettingValue";
 
-void showError(const std::exception& e) { ShowErrorBox(TrappedError(e, 5)); }
-
 // One load or save: a connection of its own over "SELECT * from tblSettings", released at the
 // end, an error shown. Answers whether the table was opened.
-bool withSettings(const std::string& path, const std::function<void(db::Recordset&)>& body) {
+bool withSettings(OperatorNotices& notices, const std::string& path,
+                  const std::function<void(db::Recordset&)>& body) {
   bool opened = false;
   try {
     auto conn = db::Connection::open(path, db::Origin::Outside);
@@ -28,7 +26,7 @@ bool withSettings(const std::string& path, const std::function<void(db::Recordse
     opened = true;
     body(rs);
   } catch (const std::exception& e) {
-    showError(e);
+    ShowErrorBox(notices, e, 5);
   }
   return opened;
 }
@@ -78,11 +76,12 @@ std::string flagText(bool v) { return v ? "1" : "0"; }
 
 }  // namespace
 
-ProcessorSettings::ProcessorSettings(std::function<std::string()> plpDefPath)
-    : path_(std::move(plpDefPath)) {}
+ProcessorSettings::ProcessorSettings(std::function<std::string()> plpDefPath,
+                                     OperatorNotices& notices)
+    : path_(std::move(plpDefPath)), notices_(notices) {}
 
 bool ProcessorSettings::LoadProcessorSettings() {
-  return withSettings(path_(), [this](db::Recordset& rs) {
+  return withSettings(notices_, path_(), [this](db::Recordset& rs) {
     loadWhole(rs, "MachineType", machineType_, 2, [](long v) { return v >= 0 && v <= 2; });
     loadFlag(rs, "Scribes", scribes_);
     loadFlag(rs, "SpaceBalls", spaceBalls_);
@@ -93,7 +92,7 @@ bool ProcessorSettings::LoadProcessorSettings() {
 }
 
 void ProcessorSettings::SaveProcessorSettings() {
-  withSettings(path_(), [this](db::Recordset& rs) {
+  withSettings(notices_, path_(), [this](db::Recordset& rs) {
     saveKey(rs, "MachineType", std::to_string(machineType_), false);
     saveKey(rs, "AskIfValid", std::to_string(askIfValid_), true);
     saveKey(rs, "Scribes", flagText(scribes_), false);
@@ -109,7 +108,7 @@ void ProcessorSettings::DeriveMachineFlags() {
 }
 
 bool ProcessorSettings::LoadFileExtension() {
-  return withSettings(path_(), [this](db::Recordset& rs) {
+  return withSettings(notices_, path_(), [this](db::Recordset& rs) {
     fileExtension_.clear();
     if (const auto text = storedText(rs, "FileExtension")) fileExtension_ = *text;
     rs.clearFilter();
@@ -117,14 +116,14 @@ bool ProcessorSettings::LoadFileExtension() {
 }
 
 void ProcessorSettings::SaveFileExtension() {
-  withSettings(path_(), [this](db::Recordset& rs) {
+  withSettings(notices_, path_(), [this](db::Recordset& rs) {
     saveKey(rs, "FileExtension", vb::Trim(fileExtension_), false);
     rs.clearFilter();
   });
 }
 
 bool ProcessorSettings::LoadProcessingSettings() {
-  return withSettings(path_(), [this](db::Recordset& rs) {
+  return withSettings(notices_, path_(), [this](db::Recordset& rs) {
     const auto notNegative = [](long v) { return v >= 0; };
     loadWhole(rs, "MappingSkipFirstXLines", mappingSkip_, 0, notNegative);
     rs.clearFilter();
@@ -139,7 +138,7 @@ bool ProcessorSettings::LoadProcessingSettings() {
 }
 
 void ProcessorSettings::SaveProcessingSettings() {
-  withSettings(path_(), [this](db::Recordset& rs) {
+  withSettings(notices_, path_(), [this](db::Recordset& rs) {
     saveKey(rs, "MappingSkipFirstXLines", std::to_string(mappingSkip_), true);
     rs.clearFilter();
     saveKey(rs, "ProcessingSkipFirstXLines", std::to_string(processingSkip_), true);
@@ -165,7 +164,7 @@ void ProcessorSettings::LoadDelimiter() {
       break;
     }
   } catch (const std::exception& e) {
-    showError(e);
+    ShowErrorBox(notices_, e, 5);
   }
 }
 

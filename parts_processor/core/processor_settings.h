@@ -7,12 +7,17 @@
 #include <functional>
 #include <string>
 
+namespace tsst {
+class OperatorNotices;
+}
+
 namespace tsst::parts_processor {
 
 class ProcessorSettings {
  public:
-  // plpDefPath gives the database's path (a Windows path text) as it stands at each opening.
-  explicit ProcessorSettings(std::function<std::string()> plpDefPath);
+  // plpDefPath gives the database's path (a Windows path text) as it stands at each opening;
+  // the errors are shown through notices.
+  ProcessorSettings(std::function<std::string()> plpDefPath, OperatorNotices& notices);
 
   // 0 this length stop, 1 and 2 the sibling optimiser (joystick / crayon defecting).
   long MachineTypeSetting() const { return machineType_; }
@@ -69,6 +74,7 @@ class ProcessorSettings {
 
  private:
   std::function<std::string()> path_;
+  OperatorNotices& notices_;
   long machineType_ = 0;
   bool scribes_ = false, spaceBalls_ = false, pocketHoles_ = false;
   long askIfValid_ = 0;

@@ -7,7 +7,7 @@
 #include "parts_processor/core/processor_settings.h"
 #include "platform/db/database.h"
 #include "platform/fs/paths.h"
-#include "platform/msgbox/msgbox.h"
+#include "tests/support/scripted_notices.h"
 #include "tests/support/temp_home.h"
 
 namespace tsst::parts_processor {
@@ -38,8 +38,8 @@ class SettingsTest : public ::testing::Test {
 
   const std::filesystem::path file = test::home() / "C" / "Data" / "PLPDef.mdb";
   const std::string path = "C:\\Data\\PLPDef.mdb";
-  ScriptedMessageBoxes boxes;
-  ProcessorSettings s{[this] { return path; }};
+  test::ScriptedNotices boxes;
+  ProcessorSettings s{[this] { return path; }, boxes};
 };
 
 TEST_F(SettingsTest, WholeNumberKeysTheirRangesAndRounding) {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "config/api/operator_notices.h"
 #include "platform/fs/paths.h"
-#include "platform/msgbox/msgbox.h"
 #include "platform/ui/grid.h"
 #include "platform/vb/vb.h"
 
@@ -33,7 +33,14 @@ vb::Error TrappedError(const std::exception& e, int number, const char* source) 
   return source ? vb::Error(number, e.what(), source) : vb::Error(number, e.what());
 }
 
-void ShowErrorBox(const vb::Error& e) { MsgBox(e.report("Error: "), MsgButtons::OK); }
+void ShowErrorBox(OperatorNotices& notices, const vb::Error& e) {
+  notices.Tell(e.report("Error: "));
+}
+
+void ShowErrorBox(OperatorNotices& notices, const std::exception& e, int number,
+                  const char* source) {
+  ShowErrorBox(notices, TrappedError(e, number, source));
+}
 
 std::string TrimBlanks(const std::string& text) {
   size_t b = 0, e = text.size();
@@ -172,14 +179,14 @@ bool SameFileOnDisk(const std::string& a, const std::string& b) {
 }
 
 bool IsProcessorDatabase(const std::string& dataFolder, const std::string& prefix,
-                         const std::string& path) {
+                         const std::string& path, OperatorNotices& notices) {
   try {
     for (const char* name : {"TOPartsFileTemplate.mdb", "PLPDef.mdb", "ManualPartsTemplate.mdb"}) {
       if (sameFile(path, dataFolder + "\\" + name)) return true;
     }
     return !prefix.empty() && sameFile(path, dataFolder + "\\" + prefix + "PLPDef.mdb");
   } catch (const std::exception& e) {
-    ShowErrorBox(TrappedError(e, 5));
+    ShowErrorBox(notices, e, 5);
   }
   // A file that cannot be judged counts as one of the processor's own.
   return true;

@@ -6,8 +6,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/vb/vb.h"
+
+namespace tsst {
+class OperatorNotices;
+}
 
 namespace tsst::ui {
 class Grid;
@@ -20,7 +25,10 @@ namespace tsst::parts_processor {
 vb::Error TrappedError(const std::exception& e, int number, const char* source = nullptr);
 
 // The processor's error box: "Error: n, desc, src" with OK and no title of its own.
-void ShowErrorBox(const vb::Error& e);
+void ShowErrorBox(OperatorNotices& notices, const vb::Error& e);
+// The same for an exception a step trapped, as TrappedError(e, number, source).
+void ShowErrorBox(OperatorNotices& notices, const std::exception& e, int number,
+                  const char* source = nullptr);
 
 // Runs step and answers whether it ran through. An exception it throws is handed to show as a
 // vb::Error (any other than a vb::Error as error -1 from source) and false is answered.
@@ -33,6 +41,12 @@ bool TrapStep(const char* source, F&& step, Show&& show) {
     show(TrappedError(e, -1, source));
   }
   return false;
+}
+// The same with the error shown in the processor's error box.
+template <class F>
+bool TrapStep(OperatorNotices& notices, const char* source, F&& step) {
+  return TrapStep(source, std::forward<F>(step),
+                  [&notices](const vb::Error& e) { ShowErrorBox(notices, e); });
 }
 
 // The text without the spaces and tabs around it.
@@ -68,9 +82,10 @@ inline constexpr const char* kProcessorDatabaseRefusal =
 // text): TOPartsFileTemplate.mdb, PLPDef.mdb, ManualPartsTemplate.mdb, or prefix & "PLPDef.mdb"
 // when a prefix is in force. Compared as text (trimmed, any letter case) and, where both
 // exist, as the same file on disk, so another spelling, "..", a link or a hard link to one of
-// them is refused too.
+// them is refused too. A path that cannot be judged (its folder unreadable) is shown through
+// notices and counts as one of them.
 bool IsProcessorDatabase(const std::string& dataFolder, const std::string& prefix,
-                         const std::string& path);
+                         const std::string& path, OperatorNotices& notices);
 
 // True when both path texts (Windows or Linux) name the same file on disk: mapped, found
 // without regard to case, links and ".." resolved. A path that cannot be mapped names nothing.

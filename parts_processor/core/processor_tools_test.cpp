@@ -9,6 +9,7 @@
 
 #include "parts_processor/core/processor_tools.h"
 #include "platform/msgbox/msgbox.h"
+#include "tests/support/scripted_notices.h"
 #include "platform/ui/grid.h"
 #include "tests/support/temp_home.h"
 
@@ -94,6 +95,7 @@ class ProcessorDatabaseTest : public ::testing::Test {
   }
   std::filesystem::path folder;
   const std::string data = "C:\\Data";
+  test::ScriptedNotices notices;
 };
 
 TEST_F(ProcessorDatabaseTest, RefusesEverySpellingOfTheOwnFiles) {
@@ -102,27 +104,27 @@ TEST_F(ProcessorDatabaseTest, RefusesEverySpellingOfTheOwnFiles) {
         std::string("  C:\\DATA\\TOPARTSFILETEMPLATE.MDB"), std::string("C:\\Data\\ManualPartsTemplate.mdb"),
         std::string("C:/Data/PLPDef.mdb"), std::string("C:\\Data\\..\\Data\\PLPDef.mdb"),
         std::string("C:\\Data\\.\\ManualPartsTemplate.mdb"), (folder / "PLPDef.mdb").string()}) {
-    EXPECT_TRUE(IsProcessorDatabase(data, "", p)) << p;
+    EXPECT_TRUE(IsProcessorDatabase(data, "", p, notices)) << p;
   }
   // A symbolic link and a hard link elsewhere to one of them.
   std::filesystem::create_directories(test::home() / "C" / "Cutlists");
   std::filesystem::create_symlink(folder / "PLPDef.mdb", test::home() / "C" / "Cutlists" / "link.mdb");
   std::filesystem::create_hard_link(folder / "TOPartsFileTemplate.mdb",
                                     test::home() / "C" / "Cutlists" / "hard.tdb");
-  EXPECT_TRUE(IsProcessorDatabase(data, "", "C:\\Cutlists\\link.mdb"));
-  EXPECT_TRUE(IsProcessorDatabase(data, "", "C:\\Cutlists\\hard.tdb"));
+  EXPECT_TRUE(IsProcessorDatabase(data, "", "C:\\Cutlists\\link.mdb", notices));
+  EXPECT_TRUE(IsProcessorDatabase(data, "", "C:\\Cutlists\\hard.tdb", notices));
   // A linked data folder.
   std::filesystem::create_directory_symlink(folder, test::home() / "C" / "Alias");
-  EXPECT_TRUE(IsProcessorDatabase(data, "", "C:\\Alias\\ManualPartsTemplate.mdb"));
+  EXPECT_TRUE(IsProcessorDatabase(data, "", "C:\\Alias\\ManualPartsTemplate.mdb", notices));
 }
 
 TEST_F(ProcessorDatabaseTest, OtherFilesAndThePrefixedDatabaseOnlyUnderItsPrefix) {
-  EXPECT_FALSE(IsProcessorDatabase(data, "", "C:\\Data\\other.tdb"));
-  EXPECT_FALSE(IsProcessorDatabase(data, "", "C:\\Cutlists\\PLPDef.mdb"));
-  EXPECT_FALSE(IsProcessorDatabase(data, "", "C:\\Data\\new.tdb"));  // not there yet
-  EXPECT_FALSE(IsProcessorDatabase(data, "", "PLPDef.mdb"));
-  EXPECT_FALSE(IsProcessorDatabase(data, "", "C:\\Data\\ABC.PLPDef.mdb"));
-  EXPECT_TRUE(IsProcessorDatabase(data, "ABC.", "c:\\data\\abc.plpdef.mdb"));
+  EXPECT_FALSE(IsProcessorDatabase(data, "", "C:\\Data\\other.tdb", notices));
+  EXPECT_FALSE(IsProcessorDatabase(data, "", "C:\\Cutlists\\PLPDef.mdb", notices));
+  EXPECT_FALSE(IsProcessorDatabase(data, "", "C:\\Data\\new.tdb", notices));  // not there yet
+  EXPECT_FALSE(IsProcessorDatabase(data, "", "PLPDef.mdb", notices));
+  EXPECT_FALSE(IsProcessorDatabase(data, "", "C:\\Data\\ABC.PLPDef.mdb", notices));
+  EXPECT_TRUE(IsProcessorDatabase(data, "ABC.", "c:\\data\\abc.plpdef.mdb", notices));
 }
 
 TEST_F(ProcessorDatabaseTest, SameFileOnDiskAcrossSpellingsAndLinks) {
@@ -157,6 +159,18 @@ TEST(ProcessorTools, TrimBlanksAndTrappedErrors) {
   EXPECT_FALSE(TrapStep("frmX", [] { throw vb::Error(9, "Subscript out of range"); }, show));
   EXPECT_EQ(shown, (std::vector<std::string>{vb::Error(-1, "bad", "frmX").report("Error: "),
                                              vb::Error(9, "Subscript out of range").report("Error: ")}));
+
+  // The processor's error box goes through the notices: the report with OK and no title.
+  test::ScriptedNotices notices;
+  EXPECT_TRUE(TrapStep(notices, "frmX", [] {}));
+  EXPECT_FALSE(TrapStep(notices, "frmX", [] { throw std::runtime_error("bad"); }));
+  ShowErrorBox(notices, std::runtime_error("gone"), 5, "there");
+  EXPECT_EQ(notices.texts(), (std::vector<std::string>{vb::Error(-1, "bad", "frmX").report("Error: "),
+                                                       vb::Error(5, "gone", "there").report("Error: ")}));
+  for (const MsgRequest& r : notices.shown()) {
+    EXPECT_EQ(r.buttons, MsgButtons::OK);
+    EXPECT_FALSE(r.title.has_value());
+  }
 }
 
 TEST(ProcessorTools, AutoSizeGridNarrowsAndLowersWithinItsLimits) {

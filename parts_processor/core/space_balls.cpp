@@ -4,7 +4,6 @@
 
 #include "parts_processor/core/processor_tools.h"
 #include "platform/db/database.h"
-#include "platform/msgbox/msgbox.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::parts_processor {
@@ -16,8 +15,6 @@ constexpr const char* kName = "SettingName";
 constexpr const char* kValue = "SettingValue";
 constexpr std::array<const char*, 2> kKeys{"ExtraSpaceBalls3", "ExtraSpaceBalls4"};
 
-void showError(const std::exception& e) { ShowErrorBox(TrappedError(e, 5)); }
-
 size_t slot(int index) {
   if (index < 1 || index > 2) throw vb::Error(9, "Subscript out of range");
   return static_cast<size_t>(index - 1);
@@ -25,8 +22,9 @@ size_t slot(int index) {
 
 }  // namespace
 
-SpaceBallThresholds::SpaceBallThresholds(std::function<std::string()> plpDefPath)
-    : path_(std::move(plpDefPath)) {}
+SpaceBallThresholds::SpaceBallThresholds(std::function<std::string()> plpDefPath,
+                                         OperatorNotices& notices)
+    : path_(std::move(plpDefPath)), notices_(notices) {}
 
 void SpaceBallThresholds::LoadExtraSpaceBalls() {
   count_ = 2;
@@ -40,7 +38,7 @@ void SpaceBallThresholds::LoadExtraSpaceBalls() {
     }
     rs.clearFilter();
   } catch (const std::exception& e) {
-    showError(e);
+    ShowErrorBox(notices_, e, 5);
   }
 }
 
@@ -57,7 +55,7 @@ void SpaceBallThresholds::SaveExtraSpaceBalls() {
     }
     rs.clearFilter();
   } catch (const std::exception& e) {
-    showError(e);
+    ShowErrorBox(notices_, e, 5);
   }
 }
 
@@ -70,7 +68,7 @@ void SpaceBallThresholds::setExtraSpaceBallLength(int index, const std::string& 
 }
 
 bool ValidateExtraSpaceBalls(std::array<std::string, 2>& texts, std::array<double, 2>& values,
-                             std::string& message) {
+                             std::string& message, OperatorNotices& notices) {
   try {
     for (size_t i = 0; i < 2; ++i) {
       const std::string t = vb::Trim(texts[i]);
@@ -98,13 +96,14 @@ bool ValidateExtraSpaceBalls(std::array<std::string, 2>& texts, std::array<doubl
         "Length given for 4 extra space balls must be >= Length given for 3 extra space balls, "
         "please re-enter.";
   } catch (const std::exception& e) {
-    showError(e);
+    ShowErrorBox(notices, e, 5);
   }
   return false;
 }
 
 std::string ComputeSpaceBallPositions(double length, double firstLocation,
-                                      const std::array<double, 2>& thresholds) {
+                                      const std::array<double, 2>& thresholds,
+                                      OperatorNotices& notices) {
   std::string result;
   try {
     if (firstLocation <= 0 || length / 2 <= firstLocation) return result;
@@ -128,7 +127,7 @@ std::string ComputeSpaceBallPositions(double length, double firstLocation,
     }
     result = built;
   } catch (const std::exception& e) {
-    showError(e);
+    ShowErrorBox(notices, e, 5);
   }
   return result;
 }

@@ -5,6 +5,10 @@
 #include <functional>
 #include <string>
 
+namespace tsst {
+class OperatorNotices;
+}
+
 namespace tsst::parts_processor {
 
 // An empty threshold text stands for this length, which no part reaches.
@@ -15,7 +19,8 @@ inline constexpr double kNoSpaceBallThreshold = 1000000;
 // rows "ExtraSpaceBalls3" and "ExtraSpaceBalls4" of tblSettings hold them.
 class SpaceBallThresholds {
  public:
-  explicit SpaceBallThresholds(std::function<std::string()> plpDefPath);
+  // The database failures are shown through notices.
+  SpaceBallThresholds(std::function<std::string()> plpDefPath, OperatorNotices& notices);
 
   // Empties both texts, then reads each stored row (blanks trimmed). A missing row leaves its
   // text empty; a database failure is shown and leaves the texts not yet read empty.
@@ -32,6 +37,7 @@ class SpaceBallThresholds {
 
  private:
   std::function<std::string()> path_;
+  OperatorNotices& notices_;
   std::array<std::string, 2> texts_;
   int count_ = 0;
 };
@@ -40,16 +46,17 @@ class SpaceBallThresholds {
 // an empty text counts as kNoSpaceBallThreshold and is written back empty, a number is written
 // back in its ordinary form. True when both are numbers of 0 or more and the four-ball length is
 // not below the three-ball length; otherwise message says why. The first faulty text ends the
-// check. An unexpected failure is shown and gives false.
+// check. An unexpected failure is shown through notices and gives false.
 bool ValidateExtraSpaceBalls(std::array<std::string, 2>& texts, std::array<double, 2>& values,
-                             std::string& message);
+                             std::string& message, OperatorNotices& notices);
 
 // The incremental ball positions of a part of the given length: two balls firstLocation in
 // from each end, three from thresholds[0] on, four from thresholds[1] on (the four-ball test
 // first). Each increment written with two decimals, halves away from zero. Empty when
-// firstLocation is 0 or less or not before the middle. An unexpected failure is shown and
-// gives "".
+// firstLocation is 0 or less or not before the middle. An unexpected failure is shown through
+// notices and gives "".
 std::string ComputeSpaceBallPositions(double length, double firstLocation,
-                                      const std::array<double, 2>& thresholds);
+                                      const std::array<double, 2>& thresholds,
+                                      OperatorNotices& notices);
 
 }  // namespace tsst::parts_processor

@@ -6,7 +6,7 @@
 
 #include "parts_processor/core/space_balls.h"
 #include "platform/db/database.h"
-#include "platform/msgbox/msgbox.h"
+#include "tests/support/scripted_notices.h"
 #include "tests/support/temp_home.h"
 
 namespace tsst::parts_processor {
@@ -21,6 +21,7 @@ constexpr const char* kOrder =
     "please re-enter.";
 
 TEST(SpaceBallsTest, ValidatingThresholds) {
+  test::ScriptedNotices notices;
   struct Case {
     std::array<std::string, 2> in;
     bool ok;
@@ -45,16 +46,19 @@ TEST(SpaceBallsTest, ValidatingThresholds) {
     auto texts = c.in;
     std::array<double, 2> values{-7, -7};
     std::string message;
-    EXPECT_EQ(ValidateExtraSpaceBalls(texts, values, message), c.ok) << c.in[0] << "/" << c.in[1];
+    EXPECT_EQ(ValidateExtraSpaceBalls(texts, values, message, notices), c.ok)
+        << c.in[0] << "/" << c.in[1];
     EXPECT_EQ(message, c.message) << c.in[0] << "/" << c.in[1];
     EXPECT_EQ(texts, c.out) << c.in[0] << "/" << c.in[1];
     if (c.ok) {
       EXPECT_EQ(values, c.values) << c.in[0] << "/" << c.in[1];
     }
   }
+  EXPECT_TRUE(notices.shown().empty());  // a refusal is the caller's to show
 }
 
 TEST(SpaceBallsTest, ComputedPositions) {
+  test::ScriptedNotices notices;
   struct Case {
     double length, first;
     std::array<double, 2> thresholds;
@@ -75,9 +79,10 @@ TEST(SpaceBallsTest, ComputedPositions) {
            Case{10.25, 0.125, {1000000, 1000000}, "0.13|10.00"},
            Case{999999, 1000.5, {1000000, 1000000}, "1000.50|997998.00"},  // no grouping
        }) {
-    EXPECT_EQ(ComputeSpaceBallPositions(c.length, c.first, c.thresholds), c.expected)
+    EXPECT_EQ(ComputeSpaceBallPositions(c.length, c.first, c.thresholds, notices), c.expected)
         << c.length << " " << c.first;
   }
+  EXPECT_TRUE(notices.shown().empty());
 }
 
 class ThresholdStoreTest : public ::testing::Test {
@@ -97,8 +102,8 @@ class ThresholdStoreTest : public ::testing::Test {
 
   const std::filesystem::path file = test::home() / "C" / "Data" / "PLPDef.mdb";
   const std::string path = "C:\\Data\\PLPDef.mdb";
-  ScriptedMessageBoxes boxes;
-  SpaceBallThresholds t{[this] { return path; }};
+  test::ScriptedNotices boxes;
+  SpaceBallThresholds t{[this] { return path; }, boxes};
 };
 
 TEST_F(ThresholdStoreTest, LoadTrimsAndSaveWritesOnlyExistingRows) {

@@ -18,6 +18,7 @@
 #include "platform/msgbox/msgbox.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/grid.h"
+#include "tests/support/scripted_notices.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/ui_test.h"
 
@@ -85,8 +86,10 @@ class EntryPanelTest : public ::testing::Test {
     return Texts(all.begin() + static_cast<long>(before), all.end());
   }
 
-  ProcessorSettings settings_{[] { return path(); }};
+  // The boxes the panel shows itself, and what the rules it is handed tell.
   ScriptedMessageBoxes boxes_;
+  test::ScriptedNotices notices_;
+  ProcessorSettings settings_{[] { return path(); }, notices_};
   QPushButton saveAndOpen_;
 };
 
@@ -137,7 +140,7 @@ TEST_F(EntryPanelTest, DialogSetUpStopsAtAMissingRowButNotAtThickness) {
 }
 
 TEST_F(EntryPanelTest, DialogMappingOutlivesTheReleasedConnection) {
-  KnownNames names([] { return path(); });
+  KnownNames names([] { return path(); }, notices_);
   names.Connect();
   PartEntryPanel p(EntryVariant::AddPartsDialog, settings_);
   p.GetMappingRS(names.SettingsConnection());
@@ -347,7 +350,7 @@ TEST_F(EntryPanelTest, CombosFillSortedAndTakeTypedNames) {
     for (const char* n : {"shelf", "Back", "DOOR"})
       c->execute("INSERT INTO tblPartsCriteria (Part) VALUES (?)", {n});
   }
-  KnownNames names([] { return path(); });
+  KnownNames names([] { return path(); }, notices_);
   names.Connect();
   names.OpenPartsCriteria();
   names.OpenMaterials();
@@ -382,12 +385,13 @@ TEST_F(EntryPanelTest, CombosFillSortedAndTakeTypedNames) {
   EXPECT_EQ(db()->scalar("SELECT count(*) FROM tblPartsCriteria").toLong(), 3);
 
   // Lists not read (PLPDef missing): each fill reports and leaves its combo empty.
-  KnownNames none([] { return std::string("C:\\Data\\Missing.mdb"); });
+  KnownNames none([] { return std::string("C:\\Data\\Missing.mdb"); }, notices_);
   none.Connect();
   m->LoadPartCombo(none);
   m->LoadMaterialCombo(none);
   EXPECT_EQ(part->count(), 0);
-  EXPECT_EQ(boxes_.texts().size(), 3u);
+  EXPECT_EQ(notices_.texts().size(), 1u);  // the connection
+  EXPECT_EQ(boxes_.texts().size(), 2u);    // each fill
 }
 
 TEST_F(EntryPanelTest, FocusSelectsTheWholeTextAndKeysRunInEachScreensOrder) {
@@ -415,7 +419,9 @@ TEST_F(EntryPanelTest, FocusSelectsTheWholeTextAndKeysRunInEachScreensOrder) {
   }
 }
 
-TEST_F(EntryPanelTest, Screenshots) {
+// Both layouts with every optional entry offered show each caption whole (the processor's
+// windows have one language).
+TEST_F(EntryPanelTest, CaptionsFit) {
   settings_.setScribesEnabled(true);
   settings_.setSpaceBallsEnabled(true);
   settings_.setPocketHolesEnabled(true);
@@ -431,8 +437,8 @@ TEST_F(EntryPanelTest, Screenshots) {
   d->show();
   m->show();
   QApplication::processEvents();
-  EXPECT_FALSE(test::screenshot(d.get(), "part_entry_panel_dialog.png").empty());
-  EXPECT_FALSE(test::screenshot(m.get(), "part_entry_panel_manual.png").empty());
+  test::ExpectCaptionsFit(d.get(), "part_entry_panel_dialog.png");
+  test::ExpectCaptionsFit(m.get(), "part_entry_panel_manual.png");
 }
 
 }  // namespace

@@ -26,11 +26,13 @@ std::string trimmed(const QString& s) { return s.trimmed().toStdString(); }
 
 }  // namespace
 
-frmPLPAddParts::frmPLPAddParts(ui::MdiFrame& frame, PartsProcessor& processor, Calls calls)
+frmPLPAddParts::frmPLPAddParts(ui::MdiFrame& frame, PartsProcessor& processor, Calls calls,
+                               OperatorNotices& notices)
     : ui::Screen(frame, screen::frmPLPAddParts, {0, 0, kClientWidth, kClientHeight}, Kind::TopLevel),
       processor_(processor),
       calls_(std::move(calls)),
-      names_([&processor] { return processor.PLPDefPath(); }) {
+      notices_(notices),
+      names_([&processor] { return processor.PLPDefPath(); }, notices) {
   setCaptionText("Add Parts to Existing Tala Vovarar Parts File");
   ui::setFont(this, kProcessorFont, 10.5);
   cmdAddParts = ui::addButton(this, "cmdAddParts", "Add The Parts", {4440, 4680, 1812, 732});
@@ -85,8 +87,8 @@ cPLPPart frmPLPAddParts::partFromEntries() const {
 
 bool frmPLPAddParts::PassPartsData() {
   bool added = false;
-  TrapStep("frmPLPAddParts", [&] { added = calls_.viewEdit().AddParts(partFromEntries()); },
-           ShowErrorBox);
+  TrapStep(notices_, screen::frmPLPAddParts,
+           [&] { added = calls_.viewEdit().AddParts(partFromEntries()); });
   return added;
 }
 

@@ -26,7 +26,9 @@ class frmPLPAddParts : public ui::Screen {
     // The view/edit screen that opened the dialog.
     std::function<frmPLPViewEditTOPartsFile&()> viewEdit;
   };
-  frmPLPAddParts(ui::MdiFrame& frame, PartsProcessor& processor, Calls calls);
+  // notices: what the screen's rules tell and ask (the known names, the error box).
+  frmPLPAddParts(ui::MdiFrame& frame, PartsProcessor& processor, Calls calls,
+                 OperatorNotices& notices);
   ~frmPLPAddParts() override;
 
   // Starts from the design state: centred, the name lists and the mapping read, the entries
@@ -52,6 +54,7 @@ class frmPLPAddParts : public ui::Screen {
 
   PartsProcessor& processor_;
   Calls calls_;
+  OperatorNotices& notices_;
   KnownNames names_;
 };
 

@@ -33,7 +33,7 @@ constexpr const char* kSaveFilter = "Parts Files (*.tdb)|*.tdb|All Files (*.*)|*
 
 std::string trimmed(const QString& s) { return s.trimmed().toStdString(); }
 
-constexpr const char* kSource = "frmPLPManualPartsEntry";
+constexpr const char* kSource = screen::frmPLPManualPartsEntry;
 
 // The file's title as a dialog gives it: the name after the last folder separator.
 std::string titleOf(const std::string& path) {
@@ -50,21 +50,22 @@ std::string withDefaultExtension(const std::string& path) {
 
 template <class F>
 bool frmPLPManualPartsEntry::trap(F&& step) {
-  return TrapStep(kSource, std::forward<F>(step), ShowErrorBox);
+  return TrapStep(notices_, kSource, std::forward<F>(step));
 }
 
 frmPLPManualPartsEntry::frmPLPManualPartsEntry(ui::MdiFrame& frame, PartsProcessor& processor,
-                                               Calls calls)
+                                               Calls calls, OperatorNotices& notices)
     : ui::Screen(frame, screen::frmPLPManualPartsEntry, {0, 0, kClientWidth, kClientHeight},
                  Kind::TopLevel),
       processor_(processor),
       calls_(std::move(calls)),
+      notices_(notices),
       list_([&processor] {
         std::string folder = processor.DataFolder();
         if (folder.empty() || folder.back() != '\\') folder += '\\';
         return folder + kManualTemplate;
       }),
-      names_([&processor] { return processor.PLPDefPath(); }) {
+      names_([&processor] { return processor.PLPDefPath(); }, notices) {
   setCaptionText("Manually Create a TalaStop Parts File");
   ui::setFont(this, kProcessorFont, 9.75);
 
@@ -180,7 +181,7 @@ void frmPLPManualPartsEntry::Display() {
     ZOrder();
     panel->EnableOptions(cmdSaveAndOpen);
   } catch (const std::exception& e) {
-    ShowErrorBox(TrappedError(e, -1, kSource));
+    ShowErrorBox(notices_, e, -1, kSource);
     Shutdown();
   }
 }

@@ -44,7 +44,9 @@ class frmPLPManualPartsEntry : public ui::Screen {
     // The file the run screen has open ("" when none).
     std::function<std::string()> runScreenFile;
   };
-  frmPLPManualPartsEntry(ui::MdiFrame& frame, PartsProcessor& processor, Calls calls);
+  // notices: what the screen's rules tell and ask (the known names, the error box).
+  frmPLPManualPartsEntry(ui::MdiFrame& frame, PartsProcessor& processor, Calls calls,
+                         OperatorNotices& notices);
   ~frmPLPManualPartsEntry() override;
 
   // Sizes and labels the screen, fills the name lists, empties the template, binds the grid and
@@ -103,6 +105,7 @@ class frmPLPManualPartsEntry : public ui::Screen {
 
   PartsProcessor& processor_;
   Calls calls_;
+  OperatorNotices& notices_;
   ManualPartsList list_;
   KnownNames names_;
   std::vector<std::string> gridColumnNames_;

@@ -46,17 +46,18 @@ std::string titleOf(const std::string& path) {
 
 template <class F>
 bool frmPLPViewEditTOPartsFile::trap(F&& step) {
-  return TrapStep("frmPLPViewEditTOPartsFile", std::forward<F>(step),
+  return TrapStep(screen::frmPLPViewEditTOPartsFile, std::forward<F>(step),
                   [](const vb::Error& e) { say(e.report("Error: ")); });
 }
 
 frmPLPViewEditTOPartsFile::frmPLPViewEditTOPartsFile(ui::MdiFrame& frame, PartsProcessor& processor,
-                                                     Calls calls)
+                                                     Calls calls, OperatorNotices& notices)
     : ui::Screen(frame, screen::frmPLPViewEditTOPartsFile, {0, 0, kClientWidth, kClientHeight},
                  Kind::TopLevel),
       processor_(processor),
       calls_(std::move(calls)),
-      names_([&processor] { return processor.PLPDefPath(); }) {
+      notices_(notices),
+      names_([&processor] { return processor.PLPDefPath(); }, notices) {
   setCaptionText("View/Edit a TalaStop Parts File");
   ui::setFont(this, kProcessorFont, 10.5);
   ui::setBackColor(this, kScreenColour);
@@ -347,7 +348,8 @@ void frmPLPViewEditTOPartsFile::DisplayPartsCriteria() {
       {5, !s.PocketHolesEnabled()}, {6, !s.SpaceBallsEnabled()},
       {7, !s.PanelsAllowed()},      {8, !s.PanelsAllowed()},
       {11, !s.ScribesEnabled()}};
-  for (const auto& [col, hide] : hidden) quietly([&] { fgPartsCriteria->setColHidden(col, hide); });
+  for (const auto& [col, hide] : hidden)
+    quietly([&, col = col, hide = hide] { fgPartsCriteria->setColHidden(col, hide); });
   quietly([&] { fgPartsCriteria->AutoSize(1, fgPartsCriteria->Cols() - 1); });
 }
 
@@ -392,7 +394,7 @@ void frmPLPViewEditTOPartsFile::cmdApplyCriteria_Click() {
     switches.panelsAllowed = s.PanelsAllowed();
     std::array<std::string, 2> texts = {txtExtraSpaceBalls[0]->text().toStdString(),
                                         txtExtraSpaceBalls[1]->text().toStdString()};
-    const TOPartsCriteria rules(names_.SettingsConnection(), switches);
+    const TOPartsCriteria rules(names_.SettingsConnection(), switches, notices_);
     if (rules.ApplyPartsCriteria(file_.PartsConnection(), texts) == TOPartsCriteria::Result::Applied &&
         switches.spaceBallsEnabled)
       for (int i = 0; i < 2; ++i) txtExtraSpaceBalls[i]->setText(QString::fromStdString(texts[i]));

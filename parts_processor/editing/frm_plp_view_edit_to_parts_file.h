@@ -44,7 +44,9 @@ class frmPLPViewEditTOPartsFile : public ui::Screen {
     // The file the run screen has open ("" when none).
     std::function<std::string()> runScreenFile;
   };
-  frmPLPViewEditTOPartsFile(ui::MdiFrame& frame, PartsProcessor& processor, Calls calls);
+  // notices: what the screen's rules tell and ask (the known names, the criteria).
+  frmPLPViewEditTOPartsFile(ui::MdiFrame& frame, PartsProcessor& processor, Calls calls,
+                            OperatorNotices& notices);
   ~frmPLPViewEditTOPartsFile() override;
 
   // Sizes and shows the screen with no file open, reads the criteria, the mapping, the materials
@@ -109,6 +111,7 @@ class frmPLPViewEditTOPartsFile : public ui::Screen {
 
   PartsProcessor& processor_;
   Calls calls_;
+  OperatorNotices& notices_;
   OpenPartsFile file_;
   KnownNames names_;
   db::Recordset mapping_, criteria_;

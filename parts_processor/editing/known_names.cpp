@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "parts_processor/core/processor_tools.h"
 #include "platform/db/database.h"
-#include "platform/msgbox/msgbox.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::parts_processor {
@@ -12,13 +12,11 @@ namespace {
 
 // Runs one step under its own trap: an error is shown and ends the step.
 template <typename F>
-void trapped(F&& step) {
+void trapped(OperatorNotices& notices, F&& step) {
   try {
     step();
-  } catch (const vb::Error& e) {
-    MsgBox(e.report("Error: "));
   } catch (const std::exception& e) {
-    MsgBox(vb::Error(5, e.what(), db::kErrSource).report("Error: "));
+    ShowErrorBox(notices, e, 5, db::kErrSource);
   }
 }
 
@@ -46,7 +44,8 @@ std::string_view trimmed(std::string_view s) {
 
 }  // namespace
 
-KnownNames::KnownNames(std::function<std::string()> plpDefPath) : path_(std::move(plpDefPath)) {}
+KnownNames::KnownNames(std::function<std::string()> plpDefPath, OperatorNotices& notices)
+    : path_(std::move(plpDefPath)), notices_(notices) {}
 
 KnownNames::~KnownNames() = default;
 
@@ -60,7 +59,7 @@ void KnownNames::Release() {
 }
 
 void KnownNames::Connect() {
-  trapped([&] {
+  trapped(notices_, [&] {
     Release();
     conn_ = db::Connection::open(path_(), db::Origin::Own);
   });
@@ -75,7 +74,7 @@ std::shared_ptr<db::Connection> KnownNames::requireConnection() const {
 
 void KnownNames::openList(const char* table, const char* column,
                           std::optional<std::vector<std::string>>& list) {
-  trapped([&] {
+  trapped(notices_, [&] {
     list.reset();
     auto conn = requireConnection();
     // Column and table are checked against the file and quoted; the order ignores letter
@@ -100,7 +99,7 @@ void KnownNames::OpenPartsCriteria() { openList("tblPartsCriteria", "Part", part
 void KnownNames::OpenMaterials() { openList("tblMaterials", "Material", materials_); }
 
 void KnownNames::registerName(const char* table, const char* column, const std::string& name) {
-  trapped([&] {
+  trapped(notices_, [&] {
     auto conn = requireConnection();
     // Found as a value in any letter case, through the column's index.
     auto rs = db::Recordset::openTable(conn, table, {{column, db::Op::Eq, name}});

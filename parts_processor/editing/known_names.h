@@ -4,7 +4,7 @@
 // registers names holds one KnownNames of its own (its connection and its two lists); nothing is
 // shared between screens.
 //
-// Every step traps its own errors: it shows "Error: n, desc, src" in a message box and ends,
+// Every step traps its own errors: it shows "Error: n, desc, src" through the notices and ends,
 // and the caller goes on with its next step. A missing PLPDef.mdb is thus reported by the
 // connect step and again by each later step of the same screen.
 //
@@ -17,6 +17,10 @@
 #include <string_view>
 #include <vector>
 
+namespace tsst {
+class OperatorNotices;
+}
+
 namespace tsst::db {
 class Connection;
 }
@@ -25,8 +29,9 @@ namespace tsst::parts_processor {
 
 class KnownNames {
  public:
-  // plpDefPath gives the database's path (a Windows path text) as it stands at each connect.
-  explicit KnownNames(std::function<std::string()> plpDefPath);
+  // plpDefPath gives the database's path (a Windows path text) as it stands at each connect;
+  // notices shows each step's error.
+  KnownNames(std::function<std::string()> plpDefPath, OperatorNotices& notices);
   ~KnownNames();
   KnownNames(const KnownNames&) = delete;
   KnownNames& operator=(const KnownNames&) = delete;
@@ -64,6 +69,7 @@ class KnownNames {
   std::shared_ptr<db::Connection> requireConnection() const;
 
   std::function<std::string()> path_;
+  OperatorNotices& notices_;
   std::shared_ptr<db::Connection> conn_;
   std::optional<std::vector<std::string>> parts_, materials_;
 };

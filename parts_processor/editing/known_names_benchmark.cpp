@@ -14,6 +14,8 @@
 #include "parts_processor/editing/entry_panel.h"
 #include "parts_processor/editing/known_names.h"
 #include "platform/db/database.h"
+#include "platform/fs/paths.h"
+#include "tests/support/scripted_notices.h"
 
 namespace {
 
@@ -33,6 +35,7 @@ const std::string& plpDef() {
   static std::string path = [] {
     char tmpl[] = "/tmp/tsst-plpdef-bench-XXXXXX";
     const stdfs::path dir = mkdtemp(tmpl);
+    tsst::fs::setHomeFolder(dir);  // the station opens nothing outside its home
     const stdfs::path file = dir / "PLPDef.mdb";
     stdfs::copy_file(stdfs::path(TSST_PROGRAM_DIR) / "PLPDefDefault.mdb", file);
     auto c = tsst::db::Connection::open(file.string(), tsst::db::Origin::Own);
@@ -49,9 +52,10 @@ const std::string& plpDef() {
 
 void BM_ManualScreenCombos(benchmark::State& state) {
   const std::string path = plpDef();
-  tsst::parts_processor::ProcessorSettings settings([&] { return path; });
+  tsst::test::ScriptedNotices notices;
+  tsst::parts_processor::ProcessorSettings settings([&] { return path; }, notices);
   tsst::parts_processor::PartEntryPanel panel(tsst::parts_processor::EntryVariant::ManualScreen, settings);
-  tsst::parts_processor::KnownNames names([&] { return path; });
+  tsst::parts_processor::KnownNames names([&] { return path; }, notices);
   for (auto _ : state) {
     names.Connect();
     names.OpenPartsCriteria();

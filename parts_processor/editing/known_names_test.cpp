@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/db/database.h"
-#include "platform/msgbox/msgbox.h"
+#include "tests/support/scripted_notices.h"
 #include "tests/support/temp_home.h"
 
 namespace tsst::parts_processor {
@@ -31,13 +31,13 @@ class KnownNamesTest : public ::testing::Test {
   long count(const char* sql, const std::vector<db::Value>& p = {}) {
     return static_cast<long>(db()->scalar(sql, p).toLong());
   }
-  ScriptedMessageBoxes boxes;
+  test::ScriptedNotices boxes;
 };
 
 TEST_F(KnownNamesTest, ListsComeSortedWithoutRegardToCase) {
   addParts({"shelf", "Back", "DOOR", "apron", "A_side", "Ab"});
   db()->execute("INSERT INTO tblMaterials (Material) VALUES ('oak'), ('Birch')");
-  KnownNames names([] { return path(); });
+  KnownNames names([] { return path(); }, boxes);
   names.Connect();
   names.OpenPartsCriteria();
   names.OpenMaterials();
@@ -56,7 +56,7 @@ TEST_F(KnownNamesTest, ListsComeSortedWithoutRegardToCase) {
 }
 
 TEST_F(KnownNamesTest, EmptyTablesGiveEmptyLists) {
-  KnownNames names([] { return path(); });
+  KnownNames names([] { return path(); }, boxes);
   names.Connect();
   names.OpenPartsCriteria();
   names.OpenMaterials();
@@ -73,7 +73,7 @@ TEST_F(KnownNamesTest, NullNameIsPassedOver) {
     c->execute("CREATE TABLE tblMaterials (MaterialID INTEGER PRIMARY KEY, Material TEXT)");
     c->execute("INSERT INTO tblMaterials (Material) VALUES ('pine'), (NULL), ('ash')");
   }
-  KnownNames names([] { return path(); });
+  KnownNames names([] { return path(); }, boxes);
   names.Connect();
   names.OpenMaterials();
   ASSERT_TRUE(names.MaterialNames());
@@ -83,7 +83,7 @@ TEST_F(KnownNamesTest, NullNameIsPassedOver) {
 
 TEST_F(KnownNamesTest, RegistrationAddsANewNameOnceInAnyLetterCase) {
   addParts({"Shelf"});
-  KnownNames names([] { return path(); });
+  KnownNames names([] { return path(); }, boxes);
   names.Connect();
   names.CheckForNewPart("Shelf");
   names.CheckForNewPart("SHELF");
@@ -106,7 +106,7 @@ TEST_F(KnownNamesTest, RegistrationAddsANewNameOnceInAnyLetterCase) {
 }
 
 TEST_F(KnownNamesTest, ApostrophesAndFilterLikeTextsRegisterAsPlainNames) {
-  KnownNames names([] { return path(); });
+  KnownNames names([] { return path(); }, boxes);
   names.Connect();
   for (const char* n : {"O'Brien's shelf", "x' OR '1'='1", "50% off_", "O'BRIEN'S SHELF"})
     names.CheckForNewPart(n);
@@ -120,7 +120,7 @@ TEST_F(KnownNamesTest, ApostrophesAndFilterLikeTextsRegisterAsPlainNames) {
 
 TEST_F(KnownNamesTest, MissingDatabaseIsReportedByEveryStep) {
   std::filesystem::remove(file());
-  KnownNames names([] { return path(); });
+  KnownNames names([] { return path(); }, boxes);
   names.Connect();
   names.OpenPartsCriteria();
   names.OpenMaterials();
@@ -136,8 +136,8 @@ TEST_F(KnownNamesTest, MissingDatabaseIsReportedByEveryStep) {
 }
 
 TEST_F(KnownNamesTest, RefreshReadsNamesOthersRegistered) {
-  KnownNames screen([] { return path(); });
-  KnownNames other([] { return path(); });
+  KnownNames screen([] { return path(); }, boxes);
+  KnownNames other([] { return path(); }, boxes);
   screen.Connect();
   screen.OpenPartsCriteria();
   other.Connect();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "config/screen_names.h"
 #include "parts_processor/core/processor_tools.h"
 #include "parts_processor/editing/plp_part.h"
 #include "platform/fs/paths.h"
@@ -101,7 +102,7 @@ void ManualPartsList::SaveTheUserDefinedColumnNames(db::Recordset& mapping) {
 
 void ManualPartsList::CopyTemplateTo(const std::string& target) {
   if (!fs::copyFile(path_(), target))
-    throw vb::Error(75, "Path/File access error", "frmPLPManualPartsEntry");
+    throw vb::Error(75, "Path/File access error", screen::frmPLPManualPartsEntry);
 }
 
 }  // namespace tsst::parts_processor

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "config/screen_names.h"
 #include "parts_processor/core/processor_settings.h"
 #include "parts_processor/editing/plp_part.h"
 #include "platform/vb/vb.h"
@@ -10,7 +11,7 @@
 namespace tsst::parts_processor {
 
 namespace {
-constexpr const char* kSource = "frmPLPViewEditTOPartsFile";
+constexpr const char* kSource = screen::frmPLPViewEditTOPartsFile;
 
 std::string upperTrimmed(const std::string& s) {
   const auto b = s.find_first_not_of(' ');

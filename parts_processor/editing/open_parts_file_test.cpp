@@ -14,6 +14,7 @@
 #include "parts_processor/editing/plp_part.h"
 #include "platform/vb/vb.h"
 #include "tests/support/temp_home.h"
+#include "tests/support/scripted_notices.h"
 
 namespace tsst::parts_processor {
 namespace {
@@ -173,7 +174,8 @@ TEST_F(OpenPartsFileTest, ColumnsFollowTheMappingAndTheSettings) {
   const std::vector<std::string> fields = {"",       "AutoIDNum",  "Quantity", " Length ",
                                            "SCRIBES", "SpaceBalls", "PocketHoles", "B_Grade",
                                            "Panel",  "UF_1",       "UF_2",     "ORIG_QTY"};
-  ProcessorSettings s([] { return std::string(); });
+  test::ScriptedNotices notices;
+  ProcessorSettings s([] { return std::string(); }, notices);
   struct Expect {
     const char* caption;
     bool hiddenOff, hiddenOn;  // every accessory and machine flag off / on

@@ -3,18 +3,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "config/api/operator_notices.h"
 #include "parts_processor/core/position_lists.h"
 #include "parts_processor/core/processor_tools.h"
 #include "parts_processor/core/space_balls.h"
 #include "platform/db/database.h"
-#include "platform/msgbox/msgbox.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::parts_processor {
 
 namespace {
-
-void showError(const std::exception& e) { ShowErrorBox(TrappedError(e, 5, db::kErrSource)); }
 
 // A Yes/No value as a condition reads it: Null is not true.
 bool isTrue(const db::Value& v) { return !v.isNull() && v.toBool(); }
@@ -35,8 +33,8 @@ std::string folded(const std::string& name) { return vb::UCase(name); }
 }  // namespace
 
 TOPartsCriteria::TOPartsCriteria(std::shared_ptr<db::Connection> plpDef,
-                                 const CriteriaSwitches& switches)
-    : plpDef_(std::move(plpDef)), switches_(switches) {}
+                                 const CriteriaSwitches& switches, OperatorNotices& notices)
+    : plpDef_(std::move(plpDef)), switches_(switches), notices_(notices) {}
 
 TOPartsCriteria::Result TOPartsCriteria::ApplyPartsCriteria(
     const std::shared_ptr<db::Connection>& partsFile,
@@ -44,7 +42,7 @@ TOPartsCriteria::Result TOPartsCriteria::ApplyPartsCriteria(
   try {
     auto parts = db::Recordset::openTable(partsFile, "tblParts");
     if (parts.recordCount() < 1) {
-      MsgBox("There are no parts.");
+      notices_.Tell("There are no parts.");
       return Result::NoParts;
     }
 
@@ -53,8 +51,8 @@ TOPartsCriteria::Result TOPartsCriteria::ApplyPartsCriteria(
     if (placeBalls) {
       auto texts = thresholdTexts;
       std::string message;
-      if (!ValidateExtraSpaceBalls(texts, thresholds, message)) {
-        if (!message.empty()) MsgBox(message);
+      if (!ValidateExtraSpaceBalls(texts, thresholds, message, notices_)) {
+        if (!message.empty()) notices_.Tell(message);
         return Result::Refused;
       }
       thresholdTexts = texts;
@@ -99,7 +97,8 @@ TOPartsCriteria::Result TOPartsCriteria::ApplyPartsCriteria(
             }
             if (placeBalls)
               spaceBalls = ComputeSpaceBallPositions(parts.stored("Length").toDouble(),
-                                                     c.spaceBallLoc.toDouble(), thresholds);
+                                                     c.spaceBallLoc.toDouble(), thresholds,
+                                                     notices_);
           }
         }
       }
@@ -129,7 +128,7 @@ TOPartsCriteria::Result TOPartsCriteria::ApplyPartsCriteria(
     tx.commit();
     return Result::Applied;
   } catch (const std::exception& e) {
-    showError(e);
+    ShowErrorBox(notices_, e, 5, db::kErrSource);
   }
   return Result::Failed;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The processor's parts criteria applied to an open parts-list database (its tblParts), and the
 // checks of the scribe and space-ball lists its grid shows. Plain rules: the view/edit screen
-// holds the connections, the boxes and the grids and calls these.
+// holds the connections and the grids and calls these; what they tell goes through the notices
+// they are given.
 //
 // Applying the criteria rewrites B_Grade, PocketHoles, Panel, SpaceBalls and (while scribing is
 // off) Scribes of every row: first every row is reset, then the criteria row whose Part names
@@ -16,6 +17,10 @@
 
 #include "parts_processor/conversion/parts_criteria.h"
 #include "parts_processor/core/position_lists.h"
+
+namespace tsst {
+class OperatorNotices;
+}
 
 namespace tsst::db {
 class Connection;
@@ -34,8 +39,10 @@ class TOPartsCriteria {
 
   // plpDef: the screen's connection to PLPDef.mdb; null or closed when it could not be opened
   // (its reading already reported that), and then no criterion is applied, only the reset.
-  // switches: what the processor's machine type and accessories allow.
-  TOPartsCriteria(std::shared_ptr<db::Connection> plpDef, const CriteriaSwitches& switches);
+  // switches: what the processor's machine type and accessories allow. notices: where the
+  // messages and errors below are shown.
+  TOPartsCriteria(std::shared_ptr<db::Connection> plpDef, const CriteriaSwitches& switches,
+                  OperatorNotices& notices);
 
   // Applies tblPartsCriteria to every row of partsFile's tblParts. thresholdTexts are the two
   // "Additional Space Balls" boxes (3 balls, 4 balls): while space balls are on they are checked
@@ -49,6 +56,7 @@ class TOPartsCriteria {
  private:
   std::shared_ptr<db::Connection> plpDef_;
   CriteriaSwitches switches_;
+  OperatorNotices& notices_;
 };
 
 }  // namespace tsst::parts_processor

@@ -12,7 +12,9 @@
 
 #include "parts_processor/editing/to_parts_criteria.h"
 #include "platform/db/database.h"
+#include "platform/fs/paths.h"
 #include "platform/msgbox/msgbox.h"
+#include "tests/support/scripted_notices.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ const Files& files() {
     char tmpl[] = "/tmp/tsst-criteria-bench-XXXXXX";
     Files f;
     f.dir = mkdtemp(tmpl);
+    tsst::fs::setHomeFolder(f.dir);  // the station opens nothing outside its home
     f.plpDef = f.dir / "PLPDef.mdb";
     f.parts = f.dir / "List.tdb";
     f.work = f.dir / "Work.tdb";
@@ -64,7 +67,7 @@ constexpr tsst::parts_processor::CriteriaSwitches kAllOn{true, true, true, true,
 
 void BM_ApplyCriteria(benchmark::State& state) {
   const Files& f = files();
-  tsst::ScriptedMessageBoxes boxes;
+  tsst::test::ScriptedNotices boxes;
   for (auto _ : state) {
     state.PauseTiming();
     stdfs::copy_file(f.parts, f.work, stdfs::copy_options::overwrite_existing);
@@ -73,7 +76,7 @@ void BM_ApplyCriteria(benchmark::State& state) {
     auto parts = tsst::db::Connection::open(f.work.string(), tsst::db::Origin::Outside);
     std::array<std::string, 2> texts{"48", "72"};
     const auto result =
-        tsst::parts_processor::TOPartsCriteria(plpDef, kAllOn).ApplyPartsCriteria(parts, texts);
+        tsst::parts_processor::TOPartsCriteria(plpDef, kAllOn, boxes).ApplyPartsCriteria(parts, texts);
     if (result != tsst::parts_processor::TOPartsCriteria::Result::Applied)
       state.SkipWithError("not applied");
   }
@@ -133,10 +136,10 @@ void CheckSameOutcome() {
   stdfs::copy_file(f.parts, ours, stdfs::copy_options::overwrite_existing);
   stdfs::copy_file(f.parts, theirs, stdfs::copy_options::overwrite_existing);
   {
-    tsst::ScriptedMessageBoxes boxes;
+    tsst::test::ScriptedNotices boxes;
     std::array<std::string, 2> texts{"48", "72"};
     tsst::parts_processor::TOPartsCriteria(
-        tsst::db::Connection::open(f.plpDef.string(), tsst::db::Origin::Own), kAllOn)
+        tsst::db::Connection::open(f.plpDef.string(), tsst::db::Origin::Own), kAllOn, boxes)
         .ApplyPartsCriteria(tsst::db::Connection::open(ours.string(), tsst::db::Origin::Outside),
                             texts);
   }

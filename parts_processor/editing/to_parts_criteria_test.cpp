@@ -7,7 +7,7 @@
 
 #include "parts_processor/editing/to_parts_criteria.h"
 #include "platform/db/database.h"
-#include "platform/msgbox/msgbox.h"
+#include "tests/support/scripted_notices.h"
 #include "tests/support/temp_home.h"
 
 namespace tsst::parts_processor {
@@ -59,13 +59,13 @@ class TOPartsCriteriaTest : public ::testing::Test {
     return out;
   }
   TOPartsCriteria::Result apply(const CriteriaSwitches& s) {
-    return TOPartsCriteria(plpDef, s).ApplyPartsCriteria(parts, texts);
+    return TOPartsCriteria(plpDef, s, boxes).ApplyPartsCriteria(parts, texts);
   }
 
   const stdfs::path data = test::home() / "C" / "Data";
   std::shared_ptr<db::Connection> plpDef, parts;
   std::array<std::string, 2> texts{" 48 ", "72"};
-  ScriptedMessageBoxes boxes;
+  test::ScriptedNotices boxes;
 };
 
 TEST_F(TOPartsCriteriaTest, EachRuleWithEveryAccessoryOn) {
@@ -166,11 +166,11 @@ TEST_F(TOPartsCriteriaTest, RefusalsAndFailuresLeaveEveryRowAsItWas) {
       {{"48", "72"}, TOPartsCriteria::Result::Failed, "Error: 94, Invalid use of Null"},
   };
   for (const auto& c : cases) {
-    ScriptedMessageBoxes shown;
+    boxes.clear();
     texts = c.typed;
     EXPECT_EQ(apply(kAllOn), c.result) << c.message;
-    ASSERT_EQ(shown.texts().size(), 1u);
-    EXPECT_EQ(shown.texts()[0].substr(0, c.message.size()), c.message);
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0].substr(0, c.message.size()), c.message);
     if (c.result == TOPartsCriteria::Result::Refused) {
       EXPECT_EQ(texts, c.typed);
     }
@@ -190,7 +190,7 @@ TEST_F(TOPartsCriteriaTest, NoPartsAndNoCriteriaDatabase) {
   // PLPDef could not be opened: the reset alone.
   criterion("Door", true, true, true, 0, 2);
   part("Door", 20, 96);
-  EXPECT_EQ(TOPartsCriteria(nullptr, kAllOn).ApplyPartsCriteria(parts, texts),
+  EXPECT_EQ(TOPartsCriteria(nullptr, kAllOn, boxes).ApplyPartsCriteria(parts, texts),
             TOPartsCriteria::Result::Applied);
   EXPECT_EQ(rows(), (std::vector<Row>{{false, false, false, "", "1|2"}}));
 }

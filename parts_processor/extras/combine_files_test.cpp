@@ -17,6 +17,7 @@
 #include "platform/fs/paths.h"
 #include "platform/ui/grid.h"
 #include "tests/support/processor_station.h"
+#include "tests/support/scripted_notices.h"
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/ui_test.h"
@@ -50,11 +51,14 @@ class CombineTest : public ::testing::Test {
     stdfs::copy_file(test::builtProgramFolder() / "TOPartsFileTemplateDefault.mdb",
                      data / "TOPartsFileTemplate.mdb");
   }
+  test::ScriptedNotices notices;
   CombineFiles::Calls calls() {
     CombineFiles::Calls c;
     c.dataFolder = [] { return std::string("C:\\Data"); };
     c.plpDefPath = [] { return std::string("C:\\Data\\PLPDef.mdb"); };
-    c.isProcessorDatabase = [](const std::string& p) { return IsProcessorDatabase("C:\\Data", "", p); };
+    c.isProcessorDatabase = [this](const std::string& p) {
+      return IsProcessorDatabase("C:\\Data", "", p, notices);
+    };
     c.run = {[this] { return open; }, [this] { ++closes; }};
     return c;
   }

@@ -9,7 +9,6 @@
 #include "parts_processor/core/processor_tools.h"
 #include "parts_processor/extras/mapping_printout.h"
 #include "platform/db/database.h"
-#include "platform/msgbox/msgbox.h"
 #include "platform/printing/printer.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/grid.h"
@@ -20,15 +19,14 @@ namespace {
 
 constexpr double kWidth = 10725, kHeight = 7965;
 
-void showError(const std::exception& e) { ShowErrorBox(TrappedError(e, 5, db::kErrSource)); }
-
 }  // namespace
 
 frmPLPPrintMapping::frmPLPPrintMapping(ui::MdiFrame& frame, printing::Printer& printer,
-                                       Calls calls)
+                                       Calls calls, OperatorNotices& notices)
     : ui::Screen(frame, screen::frmPLPPrintMapping, {0, 0, kWidth, kHeight}, Kind::TopLevel),
       printer_(printer),
-      calls_(std::move(calls)) {
+      calls_(std::move(calls)),
+      notices_(notices) {
   // No control menu and no close box: Done is the only way out.
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
   setCaptionText("Print Current Mapping");
@@ -85,7 +83,7 @@ void frmPLPPrintMapping::LoadTheGrid() {
     }
     fgUserLabels->AutoSize(0, fgUserLabels->Cols() - 1);
   } catch (const std::exception& e) {
-    showError(e);
+    ShowErrorBox(notices_, e, 5, db::kErrSource);
   }
 }
 
@@ -104,7 +102,7 @@ void frmPLPPrintMapping::cmdPrint_Click() {
   try {
     PrintTable(printer_, cells, widths);
   } catch (const std::exception& e) {
-    showError(e);
+    ShowErrorBox(notices_, e, 5, db::kErrSource);
   }
 }
 

@@ -12,6 +12,9 @@
 class QLabel;
 class QPushButton;
 
+namespace tsst {
+class OperatorNotices;
+}
 namespace tsst::printing {
 class Printer;
 }
@@ -30,8 +33,9 @@ class frmPLPPrintMapping : public ui::Screen {
     // The processor's menu shown again as it was (not displayed anew).
     std::function<void()> showMenu;
   };
-  // printer: the default printer the table goes to.
-  frmPLPPrintMapping(ui::MdiFrame& frame, printing::Printer& printer, Calls calls);
+  // printer: the default printer the table goes to; notices: the error box.
+  frmPLPPrintMapping(ui::MdiFrame& frame, printing::Printer& printer, Calls calls,
+                     OperatorNotices& notices);
 
   // Starts from the designed, empty table, centres the window on the desktop, shows it and
   // loads the table.
@@ -58,6 +62,7 @@ class frmPLPPrintMapping : public ui::Screen {
 
   printing::Printer& printer_;
   Calls calls_;
+  OperatorNotices& notices_;
 };
 
 }  // namespace tsst::parts_processor

@@ -48,7 +48,8 @@ class PrintMappingTest : public ProcessorStationTest {
   std::unique_ptr<frmPLPPrintMapping> ownScreen(printing::Printer& printer) {
     return std::make_unique<frmPLPPrintMapping>(
         station->parentForm(), printer,
-        frmPLPPrintMapping::Calls{[this] { return plpDefPath(); }, [this] { ++menuShown; }});
+        frmPLPPrintMapping::Calls{[this] { return plpDefPath(); }, [this] { ++menuShown; }},
+        station->notices());
   }
   static Texts row(const ui::Grid& g, int r) {
     Texts t;

@@ -11,7 +11,7 @@
 
 #include "config/screen_names.h"
 #include "parts_processor/core/processor_screens.h"
-#include "parts_processor/extras/extras_trap.h"
+#include "parts_processor/core/processor_tools.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/ui/bound_grid.h"
 #include "platform/ui/controls.h"
@@ -20,7 +20,7 @@
 namespace tsst::parts_processor {
 
 namespace {
-constexpr const char* kSource = "frmPLPProcesses";
+constexpr const char* kSource = screen::frmPLPProcesses;
 constexpr const char* kTable = "tblProcesses";
 constexpr double kFrameTop = 4440, kFrameWidth = 5520, kFrameHeight = 5280;
 constexpr double kBoxWidth = kFrameWidth - 480;
@@ -28,9 +28,10 @@ constexpr double kBoxWidth = kFrameWidth - 480;
 std::string boxText(const QLineEdit* box) { return box->text().toStdString(); }
 }  // namespace
 
-frmPLPProcesses::frmPLPProcesses(ui::MdiFrame& frame, Calls calls)
+frmPLPProcesses::frmPLPProcesses(ui::MdiFrame& frame, Calls calls, OperatorNotices& notices)
     : ui::Screen(frame, screen::frmPLPProcesses, {0, 0, 15360, 10000}, Kind::TopLevel),
-      calls_(std::move(calls)) {
+      calls_(std::move(calls)),
+      notices_(notices) {
   setCaptionText("Define Processes");
   ui::setFont(this, kProcessorFont, 12);
   fgProcesses = ui::addBoundGrid(this, "fgProcesses", {240, 240, 12000, 3960});
@@ -43,8 +44,8 @@ frmPLPProcesses::frmPLPProcesses(ui::MdiFrame& frame, Calls calls)
     QLineEdit *description, *fileId, *path;
     QPushButton *select, *action;
   };
-  auto frameOf = [this](QGroupBox* f, const char* fileIdLabel, const char* pathLabel,
-                        const char* names[5], const char* action) {
+  auto frameOf = [](QGroupBox* f, const char* fileIdLabel, const char* pathLabel,
+                    const char* names[5], const char* action) {
     Boxes b;
     ui::addLabel(f, QString(names[0]) + "Label", "Description", {240, 360, kBoxWidth, 300});
     b.description = ui::addTextBox(f, names[0], "", {240, 660, kBoxWidth, 405});
@@ -109,7 +110,7 @@ void frmPLPProcesses::Display() {
 }
 
 void frmPLPProcesses::SizeForm() {
-  Trapped(kSource, [&] {
+  TrapStep(notices_, kSource, [&] {
     const ui::TwRect area = frame().workAreaTw();
     Move(area.left + 100, area.top, area.width - 200, area.height - 200);
     ui::TwRect done = ui::geometryTw(cmdDone);
@@ -122,7 +123,7 @@ void frmPLPProcesses::SizeForm() {
 }
 
 void frmPLPProcesses::ConnectToDB() {
-  Trapped(kSource, [&] {
+  TrapStep(notices_, kSource, [&] {
     fgProcesses->setDataSource(nullptr);
     processes_ = db::Recordset();
     settingsConnection_.reset();
@@ -131,7 +132,7 @@ void frmPLPProcesses::ConnectToDB() {
 }
 
 void frmPLPProcesses::GetRS() {
-  Trapped(kSource, [&] {
+  TrapStep(notices_, kSource, [&] {
     fgProcesses->setDataSource(nullptr);
     processes_ = db::Recordset();
     if (!settingsConnection_)
@@ -189,7 +190,7 @@ void frmPLPProcesses::DisplayProcessInfoInEdit(long row) {
     for (QLineEdit* b : {txtEditDescription, txtEidtFileID, txtEditFilePath}) b->clear();
     return;
   }
-  Trapped(kSource, [&] {
+  TrapStep(notices_, kSource, [&] {
     editRow_ = row;
     editProcessId_ = static_cast<long>(processes_.valueAt(static_cast<int>(row - 1), gridColumn("AutoID") - 1).toLong());
     const int r = static_cast<int>(row);
@@ -210,7 +211,7 @@ void frmPLPProcesses::cmdAddProcess_Click() {
 
 void frmPLPProcesses::AddProcess() {
   bool added = false;
-  Trapped(kSource, [&] {
+  TrapStep(notices_, kSource, [&] {
     ProcessValues typed{boxText(txtDescription), boxText(txtFileID), boxText(txtFilePath)};
     if (const auto refusal = CheckNewProcess(typed, shownRows())) {
       MsgBox(*refusal, MsgButtons::OK);
@@ -242,7 +243,7 @@ void frmPLPProcesses::AddProcess() {
 
 void frmPLPProcesses::SaveProcessChanges() {
   if (editRow_ == 0 || editProcessId_ == 0) return;
-  Trapped(kSource, [&] {
+  TrapStep(notices_, kSource, [&] {
     ProcessValues typed{boxText(txtEditDescription), boxText(txtEidtFileID), boxText(txtEditFilePath)};
     const size_t chosen = static_cast<size_t>(editRow_ - 1);
     if (const auto refusal = CheckProcessChanges(typed, chosen, shownRows())) {
@@ -274,7 +275,7 @@ void frmPLPProcesses::SetPathFromPicker(long target, const QString& path) {
 }
 
 void frmPLPProcesses::Shutdown() {
-  Trapped(kSource, [&] {
+  TrapStep(notices_, kSource, [&] {
     followSelection_ = false;
     fgProcesses->setDataSource(nullptr);
     followSelection_ = true;

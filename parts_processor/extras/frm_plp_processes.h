@@ -20,6 +20,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace tsst {
+class OperatorNotices;
+}
+
 namespace tsst::ui {
 class BoundGrid;
 }
@@ -35,7 +39,8 @@ class frmPLPProcesses : public ui::Screen {
     // The folder picker for a folder box: 1 the add frame's, 2 the edit frame's.
     std::function<void(long target)> openPicker;
   };
-  frmPLPProcesses(ui::MdiFrame& frame, Calls calls);
+  // notices: the error box of each trapped step.
+  frmPLPProcesses(ui::MdiFrame& frame, Calls calls, OperatorNotices& notices);
   ~frmPLPProcesses() override;
 
   // Sizes and shows the screen, connects, reads the processes and shows them in the grid.
@@ -76,6 +81,7 @@ class frmPLPProcesses : public ui::Screen {
   int gridColumn(const char* field) const;
 
   Calls calls_;
+  OperatorNotices& notices_;
   std::shared_ptr<db::Connection> settingsConnection_;
   db::Recordset processes_;
   long editRow_ = 0;

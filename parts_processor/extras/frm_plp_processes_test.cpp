@@ -11,10 +11,10 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "parts_processor/extras/extras_test_fixture.h"
 #include "parts_processor/extras/frm_plp_yield_report_path.h"
 #include "platform/ui/bound_grid.h"
 #include "shell/parent_form.h"
+#include "tests/support/processor_extras_fixture.h"
 
 namespace tsst::test {
 namespace {

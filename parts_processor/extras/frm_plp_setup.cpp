@@ -8,21 +8,23 @@
 
 #include "config/screen_names.h"
 #include "parts_processor/core/processor_screens.h"
+#include "parts_processor/core/processor_tools.h"
 #include "parts_processor/core/processor_settings.h"
-#include "parts_processor/extras/extras_trap.h"
 #include "platform/ui/controls.h"
 
 namespace tsst::parts_processor {
 
 namespace {
-constexpr const char* kSource = "frmPLPSetup";
+constexpr const char* kSource = screen::frmPLPSetup;
 constexpr double kFrameLeft = 1320, kFrameWidth = 8532, kFrameHeight = 2760;
 }  // namespace
 
-frmPLPSetup::frmPLPSetup(ui::MdiFrame& frame, ProcessorSettings& settings, Calls calls)
+frmPLPSetup::frmPLPSetup(ui::MdiFrame& frame, ProcessorSettings& settings, Calls calls,
+                         OperatorNotices& notices)
     : ui::Screen(frame, screen::frmPLPSetup, {0, 0, 11850, 8115}, Kind::TopLevel),
       settings_(settings),
-      calls_(std::move(calls)) {
+      calls_(std::move(calls)),
+      notices_(notices) {
   setCaptionText("TalaStop Configuration");
   ui::setFont(this, kProcessorFont, 12);
   Frame1 = ui::addFrame(this, "Frame1", "What Type of Machine Do You Have?",
@@ -53,7 +55,7 @@ frmPLPSetup::frmPLPSetup(ui::MdiFrame& frame, ProcessorSettings& settings, Calls
 }
 
 void frmPLPSetup::Display() {
-  Trapped(kSource, [&] {
+  TrapStep(notices_, kSource, [&] {
     Load();
     centreOnDesktop();
     GetSettings();
@@ -65,7 +67,7 @@ void frmPLPSetup::Display() {
 }
 
 void frmPLPSetup::GetSettings() {
-  Trapped(kSource, [&] {
+  TrapStep(notices_, kSource, [&] {
     const long type = settings_.MachineTypeSetting();
     if (type < 0 || type > 2) throw vb::Error(340, "Control array element '" + std::to_string(type) + "' doesn't exist", kSource);
     optMachineType[type]->setChecked(true);
@@ -77,7 +79,7 @@ void frmPLPSetup::GetSettings() {
 }
 
 void frmPLPSetup::UpdateSettings() {
-  Trapped(kSource, [&] {
+  TrapStep(notices_, kSource, [&] {
     long type = 2;
     for (int i = 0; i < 3; ++i) {
       if (optMachineType[i]->isChecked()) {
@@ -93,7 +95,7 @@ void frmPLPSetup::UpdateSettings() {
 }
 
 void frmPLPSetup::cmdUpdate_Click() {
-  Trapped(kSource, [&] {
+  TrapStep(notices_, kSource, [&] {
     UpdateSettings();
     // Reports its own failure; the flags are derived and the screen closes all the same.
     settings_.SaveProcessorSettings();

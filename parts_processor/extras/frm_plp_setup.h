@@ -14,6 +14,10 @@ class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
+namespace tsst {
+class OperatorNotices;
+}
+
 namespace tsst::parts_processor {
 
 class ProcessorSettings;
@@ -25,7 +29,9 @@ class frmPLPSetup : public ui::Screen {
     std::function<void()> showMenu;  // the menu shown again, without its Display
     std::function<void()> hideMenu;
   };
-  frmPLPSetup(ui::MdiFrame& frame, ProcessorSettings& settings, Calls calls);
+  // notices: the error box of each trapped step.
+  frmPLPSetup(ui::MdiFrame& frame, ProcessorSettings& settings, Calls calls,
+              OperatorNotices& notices);
 
   // Centres the screen, loads the settings into it, shows it and hides the menu.
   void Display() override;
@@ -47,6 +53,7 @@ class frmPLPSetup : public ui::Screen {
  private:
   ProcessorSettings& settings_;
   Calls calls_;
+  OperatorNotices& notices_;
 };
 
 }  // namespace tsst::parts_processor

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "parts_processor/extras/extras_test_fixture.h"
+#include "tests/support/processor_extras_fixture.h"
 
 namespace tsst::test {
 namespace {

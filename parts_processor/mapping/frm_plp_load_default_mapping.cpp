@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "config/screen_names.h"
 #include "parts_processor/core/processor_screens.h"
 #include "parts_processor/mapping/mapping_rules.h"
 #include "platform/db/database.h"
@@ -14,7 +15,7 @@
 namespace tsst::parts_processor {
 
 frmPLPLoadDefaultMapping::frmPLPLoadDefaultMapping(ui::MdiFrame& frame, Calls calls)
-    : ui::Screen(frame, "frmPLPLoadDefaultMapping", {0, 0, 9000, 6300}, Kind::TopLevel),
+    : ui::Screen(frame, screen::frmPLPLoadDefaultMapping, {0, 0, 9000, 6300}, Kind::TopLevel),
       calls_(std::move(calls)) {
   setCaptionText("Load Default Mapping");
   ui::setFont(this, kProcessorFont, 12);

@@ -10,11 +10,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "config/screen_names.h"
 #include "parts_processor/core/frm_plp_error_log.h"
 #include "parts_processor/core/processor_screens.h"
 #include "parts_processor/core/processor_settings.h"
 #include "parts_processor/core/processor_tools.h"
 #include "platform/db/database.h"
+#include "platform/fs/paths.h"
 #include "platform/msgbox/file_dialog.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/ui/frame.h"
@@ -25,7 +27,7 @@ namespace tsst::parts_processor {
 
 namespace {
 constexpr uint32_t kYellow = 0xFFFF;
-constexpr const char* kSource = "frmPLPPartsListMapping";
+constexpr const char* kSource = screen::frmPLPPartsListMapping;
 QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s(const QString& t) { return t.toStdString(); }
 // Entries of a drop-down list joined by "|".
@@ -55,9 +57,11 @@ void ShowParsedFile(ui::Grid& g, const ParsedPartsFile& parsed) {
   g.setUpdatesEnabled(true);
 }
 
-frmPLPPartsListMapping::frmPLPPartsListMapping(ui::MdiFrame& frame, Calls calls)
-    : ui::Screen(frame, "frmPLPPartsListMapping", {0, 0, 17000, 10800}, Kind::TopLevel),
-      calls_(std::move(calls)) {
+frmPLPPartsListMapping::frmPLPPartsListMapping(ui::MdiFrame& frame, Calls calls,
+                                               OperatorNotices& notices)
+    : ui::Screen(frame, screen::frmPLPPartsListMapping, {0, 0, 17000, 10800}, Kind::TopLevel),
+      calls_(std::move(calls)),
+      notices_(notices) {
   setCaptionText("Define Your Comma Delimited Parts File");
   ui::setFont(this, kProcessorFont, 12);
   auto label = [&](const char* name, const char* text, ui::TwRect r) {
@@ -294,7 +298,7 @@ void frmPLPPartsListMapping::cmdOpenFile_Click() {
     const auto chosen = OpenFileDialog(
         {PartsFileDialogFilter(vb::Trim(s(txtFileExtension->text()))), "Open Delimited Parts File", "C:\\Cutlists"});
     if (!chosen) return;
-    if (IsProcessorDatabase(calls_.dataFolder(), calls_.prefix(), *chosen)) {
+    if (IsProcessorDatabase(calls_.dataFolder(), calls_.prefix(), *chosen, notices_)) {
       MsgBox(kProcessorDatabaseRefusal);
       return;
     }
@@ -316,7 +320,7 @@ bool frmPLPPartsListMapping::ParseTheCommaDelimitedPartsFile(const std::string& 
   try {
     const long skip = static_cast<long>(cmboSkipXLines->currentText().trimmed().toLong());
     const std::string d = CurrentDelimiterSelected();
-    std::ifstream in(fileName, std::ios::binary);
+    std::ifstream in(fs::mapPathOrInvalid(fileName), std::ios::binary);
     if (!in) throw vb::Error(53, "File not found", kSource);
     std::ostringstream text;
     text << in.rdbuf();

@@ -49,7 +49,8 @@ class frmPLPPartsListMapping : public ui::Screen {
     std::function<void()> showMenu;
     std::function<void()> openDefaultMappings;  // the window of default mappings
   };
-  frmPLPPartsListMapping(ui::MdiFrame& frame, Calls calls);
+  // notices: the refusal check of a chosen file tells through them when it cannot judge it.
+  frmPLPPartsListMapping(ui::MdiFrame& frame, Calls calls, OperatorNotices& notices);
   ~frmPLPPartsListMapping() override;
 
   // Sizes itself to the work area, refills every control from what is stored, and shows.
@@ -96,6 +97,7 @@ class frmPLPPartsListMapping : public ui::Screen {
   void showError(const std::exception& e) const;
 
   Calls calls_;
+  OperatorNotices& notices_;
   std::shared_ptr<db::Connection> conn_;
   std::vector<MappingRow> rows_;
   std::vector<std::string> labels_;

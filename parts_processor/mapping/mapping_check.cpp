@@ -7,10 +7,11 @@
 
 namespace tsst::parts_processor {
 
-bool CheckStoredMappingIntoLog(const std::string& plpDefPath, frmPLPErrorLog& log) {
+bool CheckStoredMappingIntoLog(const std::string& plpDefPath, frmPLPErrorLog& log,
+                               OperatorNotices& notices) {
   log.ClearLog();
   std::string report;
-  const bool errors = StoredMappingHasErrors(plpDefPath, report);
+  const bool errors = StoredMappingHasErrors(plpDefPath, report, notices);
   log.AddInfo(QString::fromStdString(report), true);
   return errors;
 }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "config/screen_names.h"
 #include "parts_processor/core/processor_tools.h"
 #include "platform/db/database.h"
 #include "platform/fs/paths.h"
-#include "platform/msgbox/msgbox.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::parts_processor {
@@ -46,7 +46,7 @@ std::string cleanCell(std::string_view piece) {
   return out;
 }
 
-const char* const kSource = "frmPLPPartsListMapping";
+const char* const kSource = screen::frmPLPPartsListMapping;
 
 }  // namespace
 
@@ -260,7 +260,8 @@ std::string CheckStoredMapping(const std::vector<MappingRow>& rows) {
   return report;
 }
 
-bool StoredMappingHasErrors(const std::string& plpDefPath, std::string& report) {
+bool StoredMappingHasErrors(const std::string& plpDefPath, std::string& report,
+                            OperatorNotices& notices) {
   report.clear();
   try {
     auto conn = db::Connection::open(plpDefPath, db::Origin::Own);
@@ -280,10 +281,8 @@ bool StoredMappingHasErrors(const std::string& plpDefPath, std::string& report) 
     }
     report = CheckStoredMapping(rows);
     return !report.empty();
-  } catch (const vb::Error& e) {
-    MsgBox(e.report("Error: "));
   } catch (const std::exception& e) {
-    MsgBox(vb::Error(5, e.what(), kSource).report("Error: "));
+    ShowErrorBox(notices, e, 5, kSource);
   }
   report.clear();
   return false;

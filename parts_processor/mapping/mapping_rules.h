@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+namespace tsst {
+class OperatorNotices;
+}
+
 namespace tsst::db {
 class Connection;
 }
@@ -117,8 +121,9 @@ inline constexpr const char* kMappingValid = "Your Mapping appears to be complet
 // The check before a conversion, over the stored PF_Col: the report, empty when valid.
 std::string CheckStoredMapping(const std::vector<MappingRow>& rows);
 // The same over PLPDef at plpDefPath, on a connection of its own: true when it has errors
-// (report set). An error is shown ("Error: n, desc, src") and answers false.
-bool StoredMappingHasErrors(const std::string& plpDefPath, std::string& report);
+// (report set). An error is shown through notices ("Error: n, desc, src") and answers false.
+bool StoredMappingHasErrors(const std::string& plpDefPath, std::string& report,
+                            OperatorNotices& notices);
 
 // ---- Save -------------------------------------------------------------------------------------
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "platform/db/database.h"
-#include "platform/msgbox/msgbox.h"
+#include "tests/support/scripted_notices.h"
 #include "tests/support/temp_home.h"
 
 namespace tsst::parts_processor {
@@ -112,7 +112,7 @@ class MappingDbTest : public ::testing::Test {
   const std::filesystem::path file = test::home() / "C" / "Data" / "PLPDef.mdb";
   const std::string path = "C:\\Data\\PLPDef.mdb";
   std::shared_ptr<db::Connection> conn;
-  ScriptedMessageBoxes boxes;
+  test::ScriptedNotices boxes;
 };
 
 TEST_F(MappingDbTest, ChecksOfTheGridAndOfTheStoredMapping) {
@@ -121,7 +121,7 @@ TEST_F(MappingDbTest, ChecksOfTheGridAndOfTheStoredMapping) {
   ASSERT_EQ(rows.size(), 28u);
   // LENGTH (7) is the delivered required field.
   std::string report;
-  EXPECT_TRUE(StoredMappingHasErrors(path, report));
+  EXPECT_TRUE(StoredMappingHasErrors(path, report, boxes));
   EXPECT_EQ(report, "THERE ARE ERRORS IN THE PARTS FILE MAPPING\r\n\r\nYou must select a column for DB "
                     "Name: LENGTH, Display Label: LENGTH, This is a required field.\r\n\r\n");
   std::vector<std::string> grid{"", "QUANTITY", "length", "NOT USED"};
@@ -132,10 +132,10 @@ TEST_F(MappingDbTest, ChecksOfTheGridAndOfTheStoredMapping) {
             "THE FOLLOWING ARE ERRORS IN THE MAPPING\r\n\r\nYou must select a column for DB Name: "
             "LENGTH, Display Label: LONG SIDE, This is a required field.\r\n\r\n");
   conn->execute("UPDATE tblPartsFileMapping SET PF_Col = 3 WHERE IDNum = 7");
-  EXPECT_FALSE(StoredMappingHasErrors(path, report));
+  EXPECT_FALSE(StoredMappingHasErrors(path, report, boxes));
   EXPECT_EQ(report, "");
   // A database that cannot be read: the error shown, no errors claimed.
-  EXPECT_FALSE(StoredMappingHasErrors("C:\\Data\\Missing.mdb", report));
+  EXPECT_FALSE(StoredMappingHasErrors("C:\\Data\\Missing.mdb", report, boxes));
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].text.rfind("Error: ", 0), 0u);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The processor's menu "frmPLPMain": the hub from which the operator maps the columns of a parts
+// The processor's menu frmPLPMain: the hub from which the operator maps the columns of a parts
 // list, converts one, creates or edits a parts-list database by hand and removes stored parts,
 // materials and processes. A window of its own, centred on the desktop. The processor always runs
 // embedded in the station, so the menu always wears the embedded look (its title, the embedded

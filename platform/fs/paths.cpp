@@ -51,7 +51,10 @@ stdfs::path programFolder() {
 
 void setProgramFolder(const stdfs::path& folder) { programOverride() = folder; }
 
-std::optional<stdfs::path> mapPath(const std::string& text) {
+namespace {
+
+// The Linux path a text names, before it is held to the places the station may reach.
+std::optional<stdfs::path> mapText(const std::string& text) {
   if (text.empty() || text.find('\0') != std::string::npos) return std::nullopt;
   std::string s = text;
   std::replace(s.begin(), s.end(), '\\', '/');
@@ -85,6 +88,36 @@ std::optional<stdfs::path> mapPath(const std::string& text) {
   stdfs::path out = homeFolder() / "C";
   for (auto& p : parts) out /= p;
   return out;
+}
+
+// The path with every link resolved (as far as it exists; the rest as written).
+stdfs::path real(const stdfs::path& p) {
+  std::error_code ec;
+  const auto c = stdfs::weakly_canonical(p, ec);
+  return ec ? p.lexically_normal() : c;
+}
+
+bool isInside(const stdfs::path& file, const stdfs::path& folder) {
+  const auto rel = real(file).lexically_relative(real(folder));
+  return !rel.empty() && *rel.begin() != "..";
+}
+
+// Where a mapped path may lead: inside TSST_HOME, or to a file delivered beside the program.
+// Links are followed, so a link under C: that points elsewhere leads nowhere; a name found
+// without regard to case must pass as well, as the readers open that one.
+bool reachable(const stdfs::path& p) {
+  auto allowed = [](const stdfs::path& q) {
+    return isInside(q, homeFolder()) || real(q).parent_path() == real(programFolder());
+  };
+  return allowed(p) && allowed(resolveNoCase(p));
+}
+
+}  // namespace
+
+std::optional<stdfs::path> mapPath(const std::string& text) {
+  auto p = mapText(text);
+  if (p && !reachable(*p)) return std::nullopt;
+  return p;
 }
 
 stdfs::path mapPathOrInvalid(const std::string& text) {
@@ -135,16 +168,11 @@ std::vector<Fault>& faults() {
   static std::vector<Fault> f;
   return f;
 }
-stdfs::path comparable(const stdfs::path& p) {
-  std::error_code ec;
-  auto c = stdfs::weakly_canonical(p, ec);
-  return ec ? p.lexically_normal() : c;
-}
 // True, with errno set as the system sets it, when a test asked this operation on this file to
 // fail.
 bool refused(Op op, const stdfs::path& file) {
   for (const auto& f : faults()) {
-    if (f.op == op && comparable(f.file) == comparable(file)) {
+    if (f.op == op && real(f.file) == real(file)) {
       errno = EACCES;
       return true;
     }

@@ -28,9 +28,13 @@ void setProgramFolder(const stdfs::path& folder);
 // Maps a path text to a Linux path.
 //   "C:\A\B" or "c:/A/B"  -> <home>/C/A/B
 //   "\A\B"                -> <home>/C/A/B (the root of the current drive, C:)
-//   "/abs/linux/path"     -> unchanged (the program folder and real devices are Linux paths)
+//   "/abs/linux/path"     -> unchanged (what the file dialogs answer, the program folder)
 // Refused (nullopt): another drive letter, a relative path, ".." segments that would leave C:,
-// UNC paths, and NUL characters.
+// UNC paths, NUL characters, and whatever lies outside TSST_HOME once its links are resolved
+// (a link under C: pointing elsewhere, an absolute host path), save the files delivered beside
+// the program (directly in the program folder). A name found without regard to case
+// (resolveNoCase) is held to the same rule. Serial ports are not paths of this kind
+// (serialPortPath).
 std::optional<stdfs::path> mapPath(const std::string& windowsOrLinuxPath);
 // As mapPath, but a refused path maps to a place that can never exist, so a caller that only
 // tests or opens files fails as it would for a missing file.

@@ -12,7 +12,7 @@ namespace {
 TEST(Paths, WindowsPathsMapUnderDriveC) {
   auto home = homeFolder();
   struct Case {
-    const char* in;
+    std::string in;
     std::filesystem::path out;
   } cases[] = {
       {"C:\\Cutlists", home / "C" / "Cutlists"},
@@ -22,7 +22,7 @@ TEST(Paths, WindowsPathsMapUnderDriveC) {
       {"C:\\A\\..\\B", home / "C" / "B"},
       {"C:\\", home / "C"},
       {"\\Cutlists\\x.tdb", home / "C" / "Cutlists" / "x.tdb"},
-      {"/usr/share/x", "/usr/share/x"},
+      {(home / "C" / "Lists" / "a.csv").string(), home / "C" / "Lists" / "a.csv"},
   };
   for (const auto& c : cases) {
     auto m = mapPath(c.in);
@@ -69,6 +69,60 @@ TEST(Paths, PathsThatLeaveDriveCAreRefused) {
     EXPECT_FALSE(mapPath(bad)) << bad;
   }
   EXPECT_FALSE(fileExists("C:\\..\\registry.ini"));
+}
+
+// What a path text may reach: TSST_HOME with its links resolved, and the files delivered beside
+// the program. Every reader maps its text, so what is refused here is not found there.
+TEST(Paths, NothingOutsideTheHomeIsReached) {
+  char tmpl[] = "/tmp/tsst-outside-XXXXXX";
+  const stdfs::path outside = mkdtemp(tmpl);
+  const auto program = outside / "program";
+  setProgramFolder(program);
+  test::writeText(program / "Blank.jpg", "delivered");
+  test::writeText(program / "sub" / "x", "not delivered");
+  test::writeText(outside / "secret.txt", "outside");
+  const auto home = homeFolder();
+  const auto lists = home / "C" / "Cutlists";
+  test::writeText(lists / "inside.csv", "inside");
+  stdfs::create_symlink(outside / "secret.txt", lists / "Out.csv");
+  stdfs::create_symlink(outside, home / "C" / "Elsewhere");
+  stdfs::create_symlink(lists / "inside.csv", home / "C" / "Near.csv");
+
+  EXPECT_FALSE(mapPath("/etc/passwd"));
+  EXPECT_FALSE(fileExists("/etc/passwd"));
+  const struct {
+    std::string text;
+    bool reached;
+  } cases[] = {
+      {"C:\\Cutlists\\inside.csv", true},
+      {(lists / "inside.csv").string(), true},
+      {"C:\\Near.csv", true},                  // a link that stays inside
+      {"C:\\Cutlists\\new.csv", true},         // not there yet: may be created
+      {(program / "Blank.jpg").string(), true},  // delivered beside the program
+      {(outside / "secret.txt").string(), false},
+      {"C:\\Cutlists\\Out.csv", false},
+      {"C:\\Cutlists\\OUT.CSV", false},  // the link found without regard to case
+      {"C:\\Elsewhere\\secret.txt", false},
+      {"C:\\Elsewhere\\new.txt", false},
+      {(home / "C" / ".." / ".." / outside.filename() / "secret.txt").string(), false},
+      {(program / "sub" / "x").string(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(mapPath(c.text).has_value(), c.reached);
+    if (c.reached) continue;
+    EXPECT_FALSE(fileExists(c.text));
+    EXPECT_FALSE(readFile(mapPathOrInvalid(c.text)));
+    EXPECT_FALSE(copyFile(c.text, "C:\\copy.txt"));
+    EXPECT_FALSE(copyFile("C:\\Cutlists\\inside.csv", c.text));
+    EXPECT_FALSE(deleteFile(c.text));
+  }
+  EXPECT_FALSE(stdfs::exists(home / "C" / "copy.txt"));
+  EXPECT_EQ(test::readText(outside / "secret.txt"), "outside");
+  EXPECT_EQ(test::readText(program / "sub" / "x"), "not delivered");
+  EXPECT_FALSE(stdfs::exists(outside / "new.txt"));
+  EXPECT_EQ(std::distance(stdfs::directory_iterator(outside), stdfs::directory_iterator()), 2);
+  stdfs::remove_all(outside);
 }
 
 TEST(Paths, SerialPortsUseTheLinkUnderPortsElseTtyS) {

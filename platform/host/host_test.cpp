@@ -3,11 +3,25 @@
 #include "platform/host/off_loop.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <vector>
+
+#include "platform/db/database.h"
+#include "platform/fs/paths.h"
+#include "platform/host/termination.h"
+#include "tests/support/temp_home.h"
 
 namespace tsst {
 namespace {
@@ -135,6 +149,93 @@ TEST(OffLoop, RealTimersKeepTickingDuringTheWork) {
   });
   EXPECT_EQ(r, 1);
   EXPECT_GE(ticks, 20);
+}
+
+// ---- A termination request during long work ----
+
+constexpr const char* kLongWorkChild = "TSST_LONG_WORK_CHILD";
+
+// The child: a program whose termination handler closes it as the station does (its settings
+// written whole, then the end asked), while long work writes a list in one transaction that
+// would run for a minute.
+TEST(LongWorkChild, WritesUntilTerminated) {
+  const char* home = getenv(kLongWorkChild);
+  if (!home) GTEST_SKIP() << "the child of ATerminationRequestEndsLongWorkAtOnce";
+  fs::setHomeFolder(home);
+  onTerminationSignal([] {
+    fs::writeFileAtomic(fs::homeFolder() / "Config.ini", "[SYSTEM]\r\nSaved=True\r\n");
+    endProgramNow();
+  });
+  const auto result = runOffLoop<int>([] {
+    auto list = db::Connection::open("C:\\list.db", db::Origin::Own);
+    db::Transaction tx(*list);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int i = 0; std::chrono::steady_clock::now() < until; ++i) {
+      list->execute("INSERT INTO parts (n) VALUES (?)", {i});
+      if (i == 100) {
+        std::printf("WRITING\n");
+        std::fflush(stdout);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    tx.commit();
+    return 1;
+  });
+  std::printf("RETURNED %d\n", result.value_or(-1));
+}
+
+TEST(LongWork, ATerminationRequestEndsLongWorkAtOnce) {
+  if (getenv(kLongWorkChild)) GTEST_SKIP();
+  const auto home = fs::homeFolder();
+  const auto list = home / "C" / "list.db";
+  std::filesystem::create_directories(list.parent_path());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(list.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE parts (n INTEGER); INSERT INTO parts VALUES (1), (2);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  QProcess child;
+  auto env = QProcessEnvironment::systemEnvironment();
+  env.insert(kLongWorkChild, QString::fromStdString(home.string()));
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(),
+              {"--gtest_filter=LongWorkChild.WritesUntilTerminated"});
+  ASSERT_TRUE(child.waitForStarted(5000));
+  QByteArray out;
+  for (int i = 0; i < 100 && !out.contains("WRITING"); ++i) {
+    child.waitForReadyRead(100);
+    out += child.readAllStandardOutput();
+  }
+  ASSERT_TRUE(out.contains("WRITING")) << out.toStdString();
+
+  QElapsedTimer t;
+  t.start();
+  ::kill(static_cast<pid_t>(child.processId()), SIGTERM);
+  const bool ended = child.waitForFinished(5000);
+  if (!ended) child.kill(), child.waitForFinished(5000);
+  ASSERT_TRUE(ended) << "still running 5 s after the request";
+  EXPECT_LT(t.elapsed(), 3000);
+  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(child.exitCode(), 0);
+  out += child.readAllStandardOutput();
+  EXPECT_FALSE(out.contains("RETURNED")) << out.toStdString();
+
+  // Closed as at any time: the settings whole. The work's rows never committed: the list holds
+  // what it held before, once its journal is rolled back.
+  EXPECT_EQ(test::readText(home / "Config.ini"), "[SYSTEM]\r\nSaved=True\r\n");
+  ASSERT_EQ(sqlite3_open(list.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok");
+  sqlite3_finalize(st);
+  sqlite3_prepare_v2(db, "SELECT count(*) FROM parts", -1, &st, nullptr);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(st, 0), 2);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <cstdio>
+#include <cstdlib>
 
 namespace tsst {
 
@@ -26,6 +28,13 @@ void wakeLoop() {
   // Posting is safe from any thread; an empty call is enough to end the loop's wait.
   if (QCoreApplication* app = QCoreApplication::instance())
     QMetaObject::invokeMethod(app, [] {}, Qt::QueuedConnection);
+}
+
+void abandon() {
+  // The termination handler has closed the station (its settings saved) and asked the loop to
+  // end, which would return 0; nothing below the caller may run while the work holds its data.
+  std::fflush(nullptr);
+  std::_Exit(0);
 }
 
 }  // namespace offloop

@@ -7,6 +7,12 @@
 //
 // One at a time: a second asked while one runs (a handler that runs during the wait) is
 // refused with nullopt, so no work is ever stacked under another.
+//
+// A termination request (SIGTERM) during the wait closes the station as at any other time, and
+// then the work is abandoned and the program ends there: the caller is never returned to, as
+// the work may still be using its data. Work that writes must therefore write so that an end at
+// any moment leaves its files whole: inside a database transaction (one never committed is
+// rolled back when the file is next opened), or by a temporary file and a rename.
 #include <atomic>
 #include <exception>
 #include <functional>
@@ -15,6 +21,7 @@
 #include <thread>
 
 #include "platform/host/host.h"
+#include "platform/host/termination.h"
 
 namespace tsst {
 
@@ -26,6 +33,8 @@ bool begin();
 void end();
 // Called by the worker when it is done: wakes the loop if it sleeps.
 void wakeLoop();
+// The program ends at once, the work left unfinished on its thread.
+[[noreturn]] void abandon();
 }  // namespace offloop
 
 template <class R>
@@ -46,7 +55,9 @@ std::optional<R> runOffLoop(std::function<R()> work) {
     done.store(true, std::memory_order_release);
     offloop::wakeLoop();
   });
-  host().awaitWork([&] { return done.load(std::memory_order_acquire); });
+  host().awaitWork(
+      [&] { return done.load(std::memory_order_acquire) || terminationRequested(); });
+  if (!done.load(std::memory_order_acquire)) offloop::abandon();
   worker.join();
   if (error) std::rethrow_exception(error);
   return result;

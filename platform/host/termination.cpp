@@ -24,12 +24,16 @@ std::function<void()>& terminationHandler() {
   return h;
 }
 
+bool requested = false;  // on the loop's thread only
+
 std::function<void()>& endHandler() {
   static std::function<void()> h;
   return h;
 }
 
 }  // namespace
+
+bool terminationRequested() { return requested; }
 
 void setEndProgramHandler(std::function<void()> handler) { endHandler() = std::move(handler); }
 
@@ -56,7 +60,9 @@ void onTerminationSignal(std::function<void()> handler, bool interruptToo) {
   QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
     char c;
     [[maybe_unused]] auto n = ::read(signalPipe[0], &c, 1);
-    if (terminationHandler()) terminationHandler()();
+    if (!terminationHandler()) return;
+    terminationHandler()();
+    requested = true;
   });
   struct sigaction sa {};
   sa.sa_handler = onSignal;

@@ -15,4 +15,8 @@ void setEndProgramHandler(std::function<void()> handler);
 // at a terminal) ends the program the same way.
 void onTerminationSignal(std::function<void()> handler, bool interruptToo = false);
 
+// A termination request has arrived and its handler has been run: the program is ending. Long
+// work still running then is abandoned (runOffLoop), since nothing would wait for its result.
+bool terminationRequested();
+
 }  // namespace tsst

@@ -35,7 +35,7 @@ class MdiFrame : public QMainWindow {
   MdiFrame();
   ~MdiFrame() override;
 
-  // A screen of this frame by its name ("frmMain"), child or top-most; nullptr when none.
+  // A screen of this frame by its name (frmMain), child or top-most; nullptr when none.
   Screen* findScreen(const QString& name) const;
 
   // Every bringing of a screen to the front is counted. Screens brought to the front between

@@ -102,8 +102,11 @@ ended() {
   alive "${others[0]}" || fail "$name: the other display $otherDisplay was stopped"
 }
 
-# A first start: the frame takes the whole display; Ctrl-C (SIGINT to the terminal's process
-# group) closes the station while its display is still there.
+# The settings store's "Option3" (the work screens offered) of the data folder's section.
+offered() { tr -d '\r' <"$home/registry.ini" | grep -i '^ *option3 *=' | sed 's/^[^=]*= *//'; }
+
+# A first start: the frame takes the whole display, and every work screen is offered; Ctrl-C
+# (SIGINT to the terminal's process group) closes the station while its display is still there.
 run first-start "" --demo
 [ "$display" != "$otherDisplay" ] || fail "first-start: took the other display $display"
 [ "$(note size)" = 1280x1024 ] || fail "first-start: display $(note size), not 1280x1024"
@@ -111,6 +114,9 @@ kill -INT -- "-$script"
 within grep -q '^closed' "$home/notes" || fail "first-start: Ctrl-C did not close the station"
 grep -q '^closed display=up sim=none' "$home/notes" || fail "first-start: $(grep '^closed' "$home/notes")"
 ended
+[ "$(offered)" = 1111111 ] || fail "first-start: screens offered: '$(offered)'"
+grep -qxF $'[C:\\VadadevoruRunTimeFiles\\tsst\\Settings]\r' "$home/registry.ini" ||
+  fail "first-start: no section of the data folder in $(cat -A "$home/registry.ini")"
 
 # The frame where a 1280 x 1024 desktop left it; the script is told to stop (kill PID).
 run placed-1280 "MainLeft=1;MainTop=1;MainWidth=19200;MainHeight=15360;FormState=0" --demo
@@ -118,6 +124,9 @@ run placed-1280 "MainLeft=1;MainTop=1;MainWidth=19200;MainHeight=15360;FormState
 kill -TERM "$script"
 within grep -q '^closed' "$home/notes" || fail "placed-1280: SIGTERM did not close the station"
 ended
+[ "$(offered)" = 1111111 ] || fail "placed-1280: screens offered: '$(offered)'"
+[ "$(grep -c 'Settings\]' "$home/registry.ini")" = 1 ] || fail "placed-1280: $(cat -A "$home/registry.ini")"
+grep -q '^MainWidth=19200' "$home/registry.ini" || fail "placed-1280: the placement was lost"
 
 # A larger frame, placed off the corner: the display holds all of it. With the drive
 # simulator, Ctrl-C closes the station while the display and the simulator are still there.
@@ -130,18 +139,23 @@ grep -q '^closed display=up sim=up' "$home/notes" || fail "placed-large: $(grep 
 ended
 
 # A frame that takes the work area again: any display holds it. The station ends by itself
-# (the exit dialog's YES).
+# (the exit dialog's YES). Not a first start: the screens offered are left as they are.
+mkdir -p "$work/work-area/C/VadadevoruRunTimeFiles/tsst"
+printf '[SYSTEM]\r\nDemo=True\r\n' >"$work/work-area/C/VadadevoruRunTimeFiles/tsst/Config.ini"
 run work-area "MainLeft=0;MainTop=0;MainWidth=12225;MainHeight=8310" --demo
 [ "$(note size)" = 1280x1024 ] || fail "work-area: display $(note size), not 1280x1024"
 touch "$home/quit"
 within grep -q '^quit' "$home/notes" || fail "work-area: the station did not end"
 ended
+[ -z "$(offered)" ] || fail "work-area: screens offered on a later start: '$(offered)'"
 
-# An unreadable placement: the station centres its least frame, which any display holds.
-run unreadable "MainLeft=x;MainTop=1;MainWidth=19500;MainHeight=15000" --demo
+# An unreadable placement: the station centres its least frame, which any display holds. The
+# screens chosen before stay chosen.
+run unreadable "MainLeft=x;MainTop=1;Option3=1000001;MainWidth=19500;MainHeight=15000" --demo
 [ "$(note size)" = 1280x1024 ] || fail "unreadable: display $(note size), not 1280x1024"
 kill -HUP "$script"
 within grep -q '^closed' "$home/notes" || fail "unreadable: SIGHUP did not close the station"
 ended
+[ "$(offered)" = 1000001 ] || fail "unreadable: screens offered: '$(offered)'"
 
 [ "$failures" -eq 0 ] && echo "PASS" || exit 1

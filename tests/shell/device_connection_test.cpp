@@ -5,12 +5,14 @@
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <map>
 
 #include "config/settings.h"
 #include "platform/ui/controls.h"
 #include "shell/device_connection.h"
 #include "shell/frm_home.h"
 #include "shell/frm_notices.h"
+#include "shell/update_policy.h"
 #include "shell/frm_wait.h"
 #include "shell/parent_form.h"
 #include "shell/frm_main.h"
@@ -388,12 +390,13 @@ TEST_F(HomeScreenTest, DisplayDisablePrinterInitializeAndTheBinLightButton) {
   settings().setDriveType("MicroLynx");
   station->parentForm().resize(800, 600);
   station->parentForm().setPlacedSize(12000, 9000);
+  station->hooks().autoUpdatesDisabled = [] { return std::string("0"); };
   h().Display();
   EXPECT_FALSE(h().Command2->isHidden());  // Diagnostics for the MicroLynx only
   EXPECT_EQ(h().Width(), 11600);
   EXPECT_EQ(h().Height(), 8300);
   EXPECT_EQ(h().cmdMdrive->x(), ui::twipsToPx((12000 - 5415) / 2.0));
-  EXPECT_FALSE(h().lblUpdates->isHidden());  // no update policy here: reads as not set
+  EXPECT_FALSE(h().lblUpdates->isHidden());  // a machine that updates itself
   settings().setDriveType("MDRIVE");
   h().Display();
   settings().setDriveType("MicroLynx");
@@ -425,11 +428,88 @@ TEST_F(HomeScreenTest, DisplayDisablePrinterInitializeAndTheBinLightButton) {
   EXPECT_FALSE(h().Visible());
 }
 
-TEST(StartUpNotices, UpdatePolicyTabletModeAndHelpCard) {
-  const std::pair<const char*, const char*> policy[] = {
-      {"1", "1"}, {"0", "0"}, {"2", "0"}, {"", "0"}, {"yes", "0"}, {" 1", "0"}};
-  for (const auto& [value, want] : policy) EXPECT_EQ(AutoUpdatesDisabledFrom(value), want) << value;
-  EXPECT_EQ(AutoUpdatesDisabled(), "0");
+// The update check reads a machine's files as apt does; each case is a machine of its own.
+constexpr const char* kStatus = "var/lib/dpkg/status";
+constexpr const char* kInstalled =
+    "Package: apt\nStatus: install ok installed\n\n"
+    "Package: unattended-upgrades\nStatus: install ok installed\nVersion: 2.9.1\n";
+constexpr const char* kAutoUpgrades = "etc/apt/apt.conf.d/20auto-upgrades";
+constexpr const char* kTurnedOn =
+    "APT::Periodic::Update-Package-Lists \"1\";\nAPT::Periodic::Unattended-Upgrade \"1\";\n";
+
+std::filesystem::path machine(const std::map<std::string, std::string>& files) {
+  static int n = 0;
+  const auto root = home() / ("machine" + std::to_string(++n));
+  std::filesystem::create_directories(root);
+  for (const auto& [file, text] : files) writeText(root / file, text);
+  return root;
+}
+
+TEST(StartUpNotices, UpdatesAreOnWhileDebiansUnattendedUpgradesRun) {
+  const struct {
+    const char* what;
+    std::map<std::string, std::string> files;
+    const char* disabled;
+  } cases[] = {
+      {"nothing installed or set", {}, "1"},
+      {"the package and Debian's 20auto-upgrades", {{kStatus, kInstalled}, {kAutoUpgrades, kTurnedOn}}, "0"},
+      {"set, but the package is not installed", {{kAutoUpgrades, kTurnedOn}}, "1"},
+      {"the package removed, its settings kept",
+       {{kStatus, "Package: unattended-upgrades\nStatus: deinstall ok config-files\n"},
+        {kAutoUpgrades, kTurnedOn}},
+       "1"},
+      {"installed, never set", {{kStatus, kInstalled}}, "1"},
+      {"set to 0", {{kStatus, kInstalled}, {kAutoUpgrades, "APT::Periodic::Unattended-Upgrade \"0\";"}}, "1"},
+      {"a later part sets 0",
+       {{kStatus, kInstalled}, {kAutoUpgrades, kTurnedOn},
+        {"etc/apt/apt.conf.d/99no-upgrades", "APT::Periodic::Unattended-Upgrade \"0\";"}},
+       "1"},
+      {"apt.conf comes after the parts",
+       {{kStatus, kInstalled}, {kAutoUpgrades, kTurnedOn},
+        {"etc/apt/apt.conf", "APT::Periodic::Unattended-Upgrade \"0\";"}},
+       "1"},
+      {"a part apt does not read",
+       {{kStatus, kInstalled}, {kAutoUpgrades, kTurnedOn},
+        {"etc/apt/apt.conf.d/99no-upgrades.disabled", "APT::Periodic::Unattended-Upgrade \"0\";"},
+        {"etc/apt/apt.conf.d/99no~upgrades", "APT::Periodic::Unattended-Upgrade \"0\";"}},
+       "0"},
+      {"blocks, any case, comments",
+       {{kStatus, kInstalled},
+        {"etc/apt/apt.conf.d/50mine.conf",
+         "// APT::Periodic::Unattended-Upgrade \"0\";\n/* APT::Periodic::Enable \"0\"; */\n"
+         "apt { periodic { unattended-upgrade \"always\"; # every run\n }; };\n"}},
+       "0"},
+      {"a quoted name beside a list of origins",
+       {{kStatus, kInstalled},
+        {"etc/apt/apt.conf.d/50unattended-upgrades",
+         "Unattended-Upgrade::Origins-Pattern {\n  \"origin=Debian,codename=${distro_codename}\";\n};\n"},
+        {kAutoUpgrades, "\"APT::Periodic::Unattended-Upgrade\" \"7d\";"}},
+       "0"},
+      {"the daily job switched off",
+       {{kStatus, kInstalled}, {kAutoUpgrades, kTurnedOn},
+        {"etc/apt/apt.conf.d/10periodic", "APT::Periodic::Enable \"0\";"}},
+       "1"},
+      {"cleared by a later part",
+       {{kStatus, kInstalled}, {kAutoUpgrades, kTurnedOn},
+        {"etc/apt/apt.conf.d/99clear", "#clear APT::Periodic;"}},
+       "1"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AutoUpdatesDisabled(machine(c.files)), c.disabled) << c.what;
+}
+
+// The home screen warns only while the machine installs updates by itself, as its files say at
+// each display.
+TEST_F(HomeScreenTest, TheUpdateNoticeShowsWhileTheMachineUpdatesItself) {
+  const auto root = machine({{kStatus, kInstalled}, {kAutoUpgrades, kTurnedOn}});
+  station->hooks().autoUpdatesDisabled = [root] { return AutoUpdatesDisabled(root); };
+  h().Display();
+  EXPECT_FALSE(h().lblUpdates->isHidden());
+  EXPECT_EQ(ui::caption(h().lblUpdates),
+            "Automatic updates are not switched off on this computer: an update may restart it "
+            "while the saw is working.");
+  writeText(root / "etc/apt/apt.conf.d/20auto-upgrades", "APT::Periodic::Unattended-Upgrade \"0\";\n");
+  h().Display();
+  EXPECT_TRUE(h().lblUpdates->isHidden());
 }
 
 TEST_F(HomeScreenTest, TabletModeNoticeAndHelpCard) {

@@ -1,4 +1,5 @@
 // The screen layer: twips placement, controls by name and index, colours as stored.
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -6,6 +7,7 @@
 #include "platform/ui/frame.h"
 #include "platform/ui/screen.h"
 #include "tests/support/station_test.h"
+#include "tests/support/ui_test.h"
 
 namespace tsst::ui {
 namespace {
@@ -77,6 +79,36 @@ TEST(ScreenLayer, TopLevelScreenIsAPlainWindowAboveTheFrame) {
   EXPECT_DOUBLE_EQ(menu.Top(), (desk.height - 3000) / 2);
   menu.close();
   EXPECT_FALSE(menu.Visible());
+}
+
+// The caption check of the screens' tests finds what an operator would see cut off, and only that.
+TEST(ScreenLayer, CaptionsCutOffAreFound) {
+  MdiFrame frame;
+  Screen screen(frame, "frmSample", {0, 0, 12000, 9000});
+  setTwipsPerPixel(15);
+  addButton(&screen, "cmdFits", "OK", {0, 0, 1500, 600});
+  // A caption too long for its button, the same fitted into it, and one too long even at the
+  // smallest type.
+  addButton(&screen, "cmdUnfitted", "SAVE ALL CHANGES", {1500, 700, 1500, 600});
+  fitCaption(addButton(&screen, "cmdFitted", "SAVE ALL CHANGES", {0, 700, 1500, 600}));
+  fitCaption(addButton(&screen, "cmdTooLong", "Reservar Los Combios Ahora Mismo", {0, 1400, 1200, 600}));
+  addCheck(&screen, "chkTooLong", "Always ask if a new part is valid", {0, 2100, 1500, 300});
+  QLabel* wraps = addLabel(&screen, "lblWraps", "Press OK to start the indexing routine now",
+                           {0, 2500, 1500, 1500});
+  wraps->setWordWrap(true);
+  QLabel* tooShort = addLabel(&screen, "lblTooShort", "Press OK to start the indexing routine now",
+                              {0, 4100, 1500, 300});
+  tooShort->setWordWrap(true);
+  // A label whose frame cuts off its end, and one that reaches out of its frame but whose
+  // text stays inside it.
+  QGroupBox* box = addFrame(&screen, "fraBox", "", {3000, 0, 3000, 1500});
+  addLabel(box, "lblOut", "Left Margin Spaces", {2250, 300, 3000, 300});
+  addLabel(box, "lblLong", "Shown", {150, 900, 6000, 300});
+  QLabel* hidden = addLabel(&screen, "lblHidden", "Never shown because hidden", {0, 4500, 300, 300});
+  hidden->hide();
+  EXPECT_EQ(test::ControlNames(test::CaptionsCutOff(&screen)),
+            (std::vector<std::string>{"cmdUnfitted", "cmdTooLong", "chkTooLong", "lblTooShort", "lblOut"}));
+  setTwipsPerPixel(0);
 }
 
 }  // namespace

@@ -10,25 +10,10 @@
 
 #include "app/station_apis.h"
 #include "platform/vb/vb.h"
+#include "tests/support/noting.h"
 #include "vadadevoru/drive_events.h"
 
 namespace tsst::test {
-
-using Recorder = std::function<void(const std::string& call)>;
-
-class Noting {
- public:
-  void setRecorder(Recorder r) { recorder_ = std::move(r); }
-
- protected:
-  void note(const std::string& call) const {
-    if (recorder_) recorder_(call);
-  }
-  static std::string tf(bool b) { return b ? "True" : "False"; }
-
- private:
-  Recorder recorder_;
-};
 
 // Calls next's member when there is a next, else the stand-in's (Base's).
 #define TSST_FORWARD(Base, call) (next ? next->call : Base::call)
@@ -798,6 +783,54 @@ class RecordingShell : public ShellStandIn, public Noting {
   void StartLaserRoutine() override {
     note("StartLaserRoutine");
     TSST_FORWARD(ShellStandIn, StartLaserRoutine());
+  }
+};
+
+// The drive's report handling as the rest of the station calls it: what it is told is noted;
+// the questions are answered by next.
+class RecordingDriveReports : public DriveReportsStandIn, public Noting {
+ public:
+  DriveReportsApi* next = nullptr;
+  bool StallVisible() override { return TSST_FORWARD(DriveReportsStandIn, StallVisible()); }
+  void HideStallResend() override {
+    note("frmStall.HideResend");
+    TSST_FORWARD(DriveReportsStandIn, HideStallResend());
+  }
+  void StallOK() override {
+    note("frmStall.cmdOK_Click");
+    TSST_FORWARD(DriveReportsStandIn, StallOK());
+  }
+  void DisplayEStop() override {
+    note("frmEStop.Display");
+    TSST_FORWARD(DriveReportsStandIn, DisplayEStop());
+  }
+  void EStopReleased() override {
+    note("EStopReleased");
+    TSST_FORWARD(DriveReportsStandIn, EStopReleased());
+  }
+  bool EStopShowing() override { return TSST_FORWARD(DriveReportsStandIn, EStopShowing()); }
+  void NewStartUp() override {
+    note("NewStartUp");
+    TSST_FORWARD(DriveReportsStandIn, NewStartUp());
+  }
+  void HomingStarted() override {
+    note("HomingStarted");
+    TSST_FORWARD(DriveReportsStandIn, HomingStarted());
+  }
+  void DriveSetupStarted() override {
+    note("DriveSetupStarted");
+    TSST_FORWARD(DriveReportsStandIn, DriveSetupStarted());
+  }
+  bool DriveReportedIOOption() override {
+    return TSST_FORWARD(DriveReportsStandIn, DriveReportedIOOption());
+  }
+  void SetDriveProgramFlags(const std::string& flags) override {
+    note("SetDriveProgramFlags(" + flags + ")");
+    TSST_FORWARD(DriveReportsStandIn, SetDriveProgramFlags(flags));
+  }
+  void DriveSetupDone() override {
+    note("DriveSetupDone");
+    TSST_FORWARD(DriveReportsStandIn, DriveSetupDone());
   }
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/settings.h"
+#include "tests/support/noting.h"
 #include "vadadevoru/api/plc_api.h"
 
 namespace tsst::test {
@@ -17,16 +18,21 @@ struct PlcWrite {
 
 // The PLC as the drive commands see it: every write recorded and answered by script (default:
 // taken); everything else answers as the stand-in does. In demonstration mode a write is taken
-// at once and not recorded.
-class RecordingPlc : public PlcStandIn {
+// at once and not recorded. Reads and writes are noted too ("ReadPLCRegister(1201)").
+class RecordingPlc : public PlcStandIn, public Noting {
  public:
   bool WritePLCRegister(const std::string& address, const std::string& value) override;
+  std::string ReadPLCRegister(const std::string& address) override {
+    note("ReadPLCRegister(" + address + ")");
+    return PlcStandIn::ReadPLCRegister(address);
+  }
   std::vector<PlcWrite> writes;
   std::function<bool(const PlcWrite&)> answer;
   const Settings* settings = nullptr;
 };
 
 inline bool RecordingPlc::WritePLCRegister(const std::string& address, const std::string& value) {
+  note("WritePLCRegister(" + address + "," + value + ")");
   if (settings && settings->DemoMode()) return true;
   writes.push_back({address, value});
   return answer ? answer(writes.back()) : true;

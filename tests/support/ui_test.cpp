@@ -5,10 +5,18 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QImage>
+#include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 namespace tsst::test {
@@ -38,6 +46,8 @@ void choose(QComboBox* combo, const QString& text) {
 }
 
 std::string screenshot(QWidget* window, const std::string& file) {
+  const QString folder = qEnvironmentVariable("TSST_SCREENSHOTS");
+  if (folder.isEmpty()) return {};
   const QPixmap content = window->grab();
   const int bar = 28;
   QImage img(content.width(), content.height() + bar, QImage::Format_RGB32);
@@ -51,9 +61,97 @@ std::string screenshot(QWidget* window, const std::string& file) {
              window->windowTitle());
   p.drawPixmap(0, bar, content);
   p.end();
-  const std::string path = "/tmp/" + file;
-  img.save(QString::fromStdString(path));
-  return path;
+  const QString path = QDir(folder).filePath(QString::fromStdString(file));
+  return img.save(path) ? path.toStdString() : std::string();
+}
+
+namespace {
+
+// The room a control gives its text and how it lays the text out; false for a control without
+// text to measure.
+bool TextRoom(QWidget* w, QString& text, QRect& room, int& flags) {
+  if (auto* l = qobject_cast<QLabel*>(w)) {
+    if (l->text().isEmpty() || !l->pixmap().isNull() || l->textFormat() == Qt::RichText ||
+        (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
+      return false;
+    text = l->text();
+    const int m = l->margin();
+    room = l->contentsRect().adjusted(m, m, -m, -m);
+    flags = static_cast<int>(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
+    return true;
+  }
+  auto* b = qobject_cast<QAbstractButton*>(w);
+  if (!b || b->text().isEmpty()) return false;
+  QStyleOptionButton opt;
+  opt.initFrom(b);
+  opt.text = b->text();
+  QStyle::SubElement contents;
+  if (qobject_cast<QPushButton*>(b)) {
+    if (!b->icon().isNull()) return false;
+    contents = QStyle::SE_PushButtonContents;
+    flags = Qt::AlignCenter;
+  } else if (qobject_cast<QCheckBox*>(b)) {
+    contents = QStyle::SE_CheckBoxContents;
+    flags = Qt::AlignLeft | Qt::AlignVCenter;
+  } else if (qobject_cast<QRadioButton*>(b)) {
+    contents = QStyle::SE_RadioButtonContents;
+    flags = Qt::AlignLeft | Qt::AlignVCenter;
+  } else {
+    return false;
+  }
+  text = b->text();
+  room = b->style()->subElementRect(contents, &opt, b);
+  flags |= Qt::TextShowMnemonic;
+  return true;
+}
+
+QString Size(const QSize& s) { return QString("%1x%2").arg(s.width()).arg(s.height()); }
+
+}  // namespace
+
+std::vector<std::string> CaptionsCutOff(QWidget* window) {
+  // A window not shown yet is laid out as it would be shown (as grabbing it does).
+  window->ensurePolished();
+  if (QLayout* l = window->layout()) l->activate();
+  for (QWidget* w : window->findChildren<QWidget*>())
+    if (QLayout* l = w->layout()) l->activate();
+  std::vector<std::string> cut;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(window)) continue;
+    QString text;
+    QRect room;
+    int flags = 0;
+    if (!TextRoom(w, text, room, flags)) continue;
+    // What of the room is seen: the controls holding this one (up to its window) cut off what
+    // reaches out of them.
+    QRect seen = room;
+    for (QWidget* holder = w->parentWidget(); holder; holder = holder->parentWidget()) {
+      seen &= QRect(w->mapFrom(holder, QPoint(0, 0)), holder->size());
+      if (holder == window || holder->isWindow()) break;
+    }
+    text.replace("\r\n", "\n").replace('\r', '\n');
+    // The text where the control lays it out: a wrapping label breaks its lines at its width.
+    const QRect laid = QFontMetrics(w->font()).boundingRect(room, flags, text);
+    if (!seen.contains(laid))
+      cut.push_back((QString(w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName()) +
+                     ": " + QString(text).replace('\n', "|") + " (needs " + Size(laid.size()) +
+                     ", sees " + Size(seen.size()) + ")")
+                        .toStdString());
+  }
+  return cut;
+}
+
+std::vector<std::string> ControlNames(const std::vector<std::string>& cutOff) {
+  std::vector<std::string> names;
+  for (const std::string& c : cutOff) names.push_back(c.substr(0, c.find(':')));
+  return names;
+}
+
+void ExpectCaptionsFit(QWidget* window, const std::string& shot,
+                       const std::vector<std::string>& knownCutOff) {
+  const std::vector<std::string> cut = CaptionsCutOff(window);
+  EXPECT_EQ(ControlNames(cut), knownCutOff) << shot << ": " << ::testing::PrintToString(cut);
+  screenshot(window, shot);
 }
 
 }  // namespace tsst::test

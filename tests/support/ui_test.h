@@ -2,6 +2,7 @@
 // Driving screens as an operator would, and saving what they show, for tests of any screen.
 #include <QString>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QWidget;
@@ -13,8 +14,23 @@ void click(QWidget* root, const QString& name);
 // Opens a drop-down list (an editable one by its arrow) and chooses one of its entries as an
 // operator would (the entry must be there).
 void choose(QComboBox* combo, const QString& text);
-// Saves what a window shows, with a title strip that carries its caption, as a PNG in /tmp.
-// Returns the file's path.
+// Saves what a window shows, with a title strip that carries its caption, as a PNG in the folder
+// the environment names in TSST_SCREENSHOTS (tools/screenshots/take.sh sets it), and returns the
+// file's path; without that folder nothing is written and the path is empty.
 std::string screenshot(QWidget* window, const std::string& file);
+
+// The captions of a window that are cut off: every label, button, check box and option button
+// the window shows whose text, in the control's own font and laid out as the control lays it
+// (a label's alignment and word wrap; a button's frame and a check box's box taken off), does not
+// lie whole in the part of the control that is seen (what the controls holding it, up to the
+// window, cut off is not). One text each: "cmdDone: DONE (needs 120x20, sees 100x30)".
+std::vector<std::string> CaptionsCutOff(QWidget* window);
+// The names of the controls in CaptionsCutOff's texts.
+std::vector<std::string> ControlNames(const std::vector<std::string>& cutOff);
+// Expects the window to show every caption whole but those of the controls the test knows to be
+// cut off (by name, in the order CaptionsCutOff finds them), and takes it as the screenshot
+// named shot.
+void ExpectCaptionsFit(QWidget* window, const std::string& shot,
+                       const std::vector<std::string>& knownCutOff = {});
 
 }  // namespace tsst::test

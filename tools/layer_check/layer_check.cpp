@@ -97,15 +97,27 @@ std::string projectFile(const stdfs::path& root, const std::string& includer,
   return inFolder ? named.generic_string() : "";
 }
 
-bool exempt(const std::string& path) {
-  const std::string name = stdfs::path(path).filename().string();
-  auto ends = [&](const char* suffix) {
-    const std::string s = suffix;
-    return name.size() >= s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0;
-  };
-  return path.rfind("tests/", 0) == 0 || path.rfind("build", 0) == 0 || ends("_test.cpp") ||
-         ends("_test.h") || ends("_bench.cpp") || ends("_benchmark.cpp") || ends("_fixture.h");
+// Whether a source file declares test cases (a screen may well be called a test: the controls
+// test's frm_joystick_test.cpp is production code).
+bool declaresTests(const stdfs::path& file) {
+  std::ifstream in(file);
+  const std::regex testCase(R"re(^\s*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\s*\()re");
+  for (std::string line; std::getline(in, line);)
+    if (std::regex_search(line, testCase)) return true;
+  return false;
 }
+
+// Tests and benchmarks may build a whole station: their own files are not checked. A header is
+// never exempt, whatever its name: one in a production folder is part of that folder's library
+// (test-only headers that need higher layers live under tests/).
+bool exempt(const std::string& rel, const stdfs::path& file) {
+  if (rel.rfind("tests/", 0) == 0 || rel.rfind("build", 0) == 0) return true;
+  if (rel.ends_with("_bench.cpp") || rel.ends_with("_benchmark.cpp")) return true;
+  return rel.ends_with("_test.cpp") && declaresTests(file);
+}
+
+// What tests/ holds may reach every layer (the support builds whole stations).
+bool testSupport(const std::string& path) { return path.rfind("tests/", 0) == 0; }
 
 bool source(const stdfs::path& p) {
   const std::string e = p.extension().string();
@@ -137,7 +149,7 @@ std::vector<std::string> check(const stdfs::path& root, const stdfs::path& layer
 
   for (const stdfs::path& file : files) {
     const std::string rel = stdfs::relative(file, root).generic_string();
-    if (exempt(rel)) continue;
+    if (exempt(rel, file)) continue;
     const Place own = placeOf(layers, rel);
     if (!own.layer) {
       problems.push_back(rel + ": in no declared layer");
@@ -152,9 +164,13 @@ std::vector<std::string> check(const stdfs::path& root, const stdfs::path& layer
       if (!std::regex_search(line, m, include)) continue;
       const std::string target = projectFile(root, rel, m[2], m[1] == "\"");
       if (target.empty()) continue;
+      const std::string where = rel + ":" + std::to_string(number);
+      if (testSupport(target)) {
+        problems.push_back(where + ": " + own.layer->name + " includes the test support " + target);
+        continue;
+      }
       const Place theirs = placeOf(layers, target);
       if (!theirs.layer) continue;
-      const std::string where = rel + ":" + std::to_string(number);
       // Another library of the layer is reached only through its api/ folder, which "*/api/"
       // places in the interfaces layer below.
       if (theirs.layer->rank > own.layer->rank)

@@ -1,8 +1,8 @@
 #pragma once
 // The layer check: reads the declared layers and every source file's project includes (quoted,
 // relative or in angle brackets), and reports each include that reaches a higher layer, each one
-// into another library of the same layer other than its api/ folder, and each cycle between
-// folders.
+// into another library of the same layer other than its api/ folder or into the test support
+// (tests/), and each cycle between folders. Test cases, benchmarks and tests/ are not checked.
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -24,7 +24,9 @@ class LayerCheck : public ::testing::Test {
     put("cutlist/a.h", "#include \"vadadevoru/link.h\"\n#include \"pusher/api/p.h\"\n");
     put("pusher/b.h", "#include \"config/settings.h\"\n");
     put("shell/s.cpp", "#include \"cutlist/a.h\"\n");
-    put("config/settings_test.cpp", "#include \"shell/s.cpp\"\n");  // tests are free
+    // Tests and their support are free.
+    put("config/settings_test.cpp", "#include \"shell/s.cpp\"\n\nTEST(Settings, Load) {}\n");
+    put("tests/support/station.h", "#include \"shell/s.cpp\"\n");
   }
   void put(const std::string& rel, const std::string& text) { test::writeText(root / rel, text); }
   std::vector<std::string> run() { return check(root, root / "layers.txt"); }
@@ -97,6 +99,31 @@ INSTANTIATE_TEST_SUITE_P(
         Planted{"SidewaysThroughApi",
                 {{"cutlist/x.cpp", "#include <pusher/api/p.h>\n#include \"../pusher/api/p.h\"\n"}},
                 {}},
+        // A header is the library's whatever its name says: only test cases are free.
+        Planted{"FixtureHeaderUpward",
+                {{"vadadevoru/link_fixture.h", "#include \"pusher/b.h\"\n"}},
+                {"vadadevoru/link_fixture.h:1: links includes pusher/b.h of the higher layer "
+                 "subsystems"}},
+        Planted{"TestHeaderUpward",
+                {{"vadadevoru/link_test.h", "#include \"pusher/b.h\"\n"}},
+                {"vadadevoru/link_test.h:1: links includes pusher/b.h of the higher layer "
+                 "subsystems"}},
+        Planted{"ScreenNamedTestUpward",
+                {{"vadadevoru/frm_link_test.cpp", "#include \"pusher/b.h\"\nvoid frmLinkTest() {}\n"}},
+                {"vadadevoru/frm_link_test.cpp:1: links includes pusher/b.h of the higher layer "
+                 "subsystems"}},
+        Planted{"TestCasesAreFree",
+                {{"vadadevoru/link_test.cpp",
+                  "#include \"pusher/b.h\"\n#include \"shell/s.cpp\"\n\nTEST_F(LinkTest, Opens) {}\n"}},
+                {}},
+        // The test support reaches every layer, so no library may include it.
+        Planted{"TestSupportInALibrary",
+                {{"cutlist/cutlist_fixture.h", "#include \"../tests/support/station.h\"\n"},
+                 {"platform/vb/vb_fixture.h", "#include <tests/support/temp_home.h>\n"}},
+                {"cutlist/cutlist_fixture.h:1: subsystems includes the test support "
+                 "tests/support/station.h",
+                 "platform/vb/vb_fixture.h:1: platform includes the test support "
+                 "tests/support/temp_home.h"}},
         // The reactions folder sits inside the links' folder but is a layer of its own above it.
         Planted{"LongestFolderDecidesTheLayer",
                 {{"vadadevoru/reactions/r.h", "#include \"../../config/settings.h\"\n"},

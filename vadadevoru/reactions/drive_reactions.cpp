@@ -8,7 +8,6 @@
 #include "devices/api/remote_api.h"
 #include "platform/host/host.h"
 #include "platform/host/termination.h"
-#include "platform/msgbox/msgbox.h"
 #include "platform/vb/vb.h"
 #include "pusher/api/pusher_run_api.h"
 #include "setup/api/setup_api.h"
@@ -182,7 +181,7 @@ bool DriveReactions::Loader(const std::string& code) {
       context_.calls.cutListRun->LoaderHasDroppedABar();
     return false;
   }
-  MsgBox("<" + code + "> this should never happen.");
+  context_.notices.Tell("<" + code + "> this should never happen.");
   endProgramNow();
   return true;
 }

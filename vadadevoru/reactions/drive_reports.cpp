@@ -12,7 +12,6 @@
 #include "devices/api/remote_api.h"
 #include "platform/host/host.h"
 #include "platform/host/termination.h"
-#include "platform/msgbox/msgbox.h"
 #include "platform/vb/vb.h"
 #include "pusher/api/pusher_run_api.h"
 #include "setup/api/setup_api.h"
@@ -73,7 +72,7 @@ std::string PlcErrorText(const std::string& code) {
 }
 
 bool DriveReports::endWith(const std::string& message) {
-  MsgBox(message, MsgButtons::OK, "", MsgIcon::Critical);
+  c_.notices.Tell(message, "", MsgIcon::Critical);
   endProgramNow();
   return false;
 }
@@ -96,7 +95,7 @@ void DriveReports::StartUpReport(const std::string& code, double value, const st
   if (code == "ES") return endOfStart();
   if (code == "T5") return started();
   if (code == "T6") {
-    MsgBox(kNotCompatibleDrive);
+    c_.notices.Tell(kNotCompatibleDrive);
     endProgramNow();
     return;
   }
@@ -213,7 +212,7 @@ void DriveReports::factoryBanner(const std::string& banner) {
   for (char& c : line)
     if (c == '6') c = '7';
   if (line.find(kDriveMakerNotice) == std::string::npos) {
-    MsgBox(kNotCompatibleDrive);
+    c_.notices.Tell(kNotCompatibleDrive);
     endProgramNow();
     return;
   }
@@ -343,9 +342,9 @@ void DriveReports::plcError(const std::string& number) {
   if (s.PLCPort() != "0" && s.IOOption() == 1) {
     code = c_.calls.plc->ReadPLCRegister("1201");
   } else {
-    MsgBox("MDrive is reporting a PLC error when no PLC is present.  Please Put the correct "
-           "program in the MDrive. Or, select the correct IO option.",
-           MsgButtons::OK, "TalaStop, We have a problem", MsgIcon::Critical);
+    c_.notices.Tell("MDrive is reporting a PLC error when no PLC is present.  Please Put the "
+                    "correct program in the MDrive. Or, select the correct IO option.",
+                    "TalaStop, We have a problem", MsgIcon::Critical);
     code = number;
   }
   if (code.empty() || code == "0000") return;

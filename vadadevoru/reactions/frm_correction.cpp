@@ -3,11 +3,11 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "config/api/operator_notices.h"
 #include "config/screen_names.h"
 #include "config/services.h"
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
-#include "platform/msgbox/msgbox.h"
 #include "vadadevoru/correction.h"
 
 namespace tsst {
@@ -32,17 +32,17 @@ void CorrectionScreen::selectFileClicked() {
                           "Select an Error Compensation File to import.", "C:\\"};
   std::optional<std::string> chosen = openFile ? openFile(request) : std::nullopt;
   if (!chosen || chosen->empty()) return;  // cancelled, or no file chosen
-  if (!ValidateCorrectionFile(*chosen)) {
-    MsgBox("Correction File is not valid");
+  if (!ValidateCorrectionFile(*chosen, notices_)) {
+    notices_.Tell("Correction File is not valid");
     return;
   }
   const std::string folder = services_.folders.DataFolder() + "\\ErrorCompensation";
   if (!fs::folderExists(folder) && !fs::makeFolder(folder)) {
-    MsgBox("Error# 75 Path/File access error");
+    notices_.Tell("Error# 75 Path/File access error");
     return;
   }
   if (!fs::copyFile(*chosen, correction_.CorrectionFilePath())) {
-    MsgBox("Error# 75 Path/File access error");
+    notices_.Tell("Error# 75 Path/File access error");
     return;
   }
   correction_.LoadCorrectionTable();
@@ -50,7 +50,8 @@ void CorrectionScreen::selectFileClicked() {
 }
 
 void CorrectionScreen::removeClicked() {
-  if (MsgBox("Delete Error Compensation File?", MsgButtons::OKCancel, "WARNING") != MsgResult::OK)
+  if (notices_.Ask("Delete Error Compensation File?", MsgButtons::OKCancel, "WARNING") !=
+      MsgResult::OK)
     return;
   correction_.DeleteCorrectionFile();
   correction_.LoadCorrectionTable();
@@ -79,8 +80,10 @@ QPushButton* yellowButton(QWidget* parent, const char* name, const char* caption
 }
 }  // namespace
 
-frmCorrection::frmCorrection(ui::MdiFrame& frame, const Services& services, Correction& correction)
-    : ui::Screen(frame, screen::frmCorrection, {1, 1, 11910, 7770}), logic_(services, correction) {
+frmCorrection::frmCorrection(ui::MdiFrame& frame, const Services& services, Correction& correction,
+                             OperatorNotices& notices)
+    : ui::Screen(frame, screen::frmCorrection, {1, 1, 11910, 7770}),
+      logic_(services, correction, notices) {
   ui::setBackColor(this, ui::vbBlack);
   Label1 = new QLabel(this);
   Label1->setObjectName("Label1");

@@ -21,12 +21,13 @@ class QPushButton;
 namespace tsst {
 
 class Correction;
+class OperatorNotices;
 class Services;
 
 class CorrectionScreen {
  public:
-  CorrectionScreen(const Services& services, Correction& correction)
-      : services_(services), correction_(correction) {}
+  CorrectionScreen(const Services& services, Correction& correction, OperatorNotices& notices)
+      : services_(services), correction_(correction), notices_(notices) {}
 
   // The file-open dialog: the chosen file's path, "" when no file was chosen, nullopt when the
   // dialog was cancelled.
@@ -47,13 +48,15 @@ class CorrectionScreen {
  private:
   const Services& services_;
   Correction& correction_;
+  OperatorNotices& notices_;
 };
 
 // The screen itself (a child screen of the frame, proportionally resized).
 class frmCorrection : public ui::Screen {
   Q_OBJECT
  public:
-  frmCorrection(ui::MdiFrame& frame, const Services& services, Correction& correction);
+  frmCorrection(ui::MdiFrame& frame, const Services& services, Correction& correction,
+                OperatorNotices& notices);
   ~frmCorrection() override;
 
   // Shows the screen in front, sized to the frame, with fresh texts.

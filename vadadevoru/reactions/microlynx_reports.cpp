@@ -1,10 +1,10 @@
 #include "vadadevoru/reactions/microlynx_reports.h"
 
+#include "config/messages.h"
 #include "config/runs.h"
 #include "config/services.h"
 #include "platform/host/host.h"
 #include "platform/host/termination.h"
-#include "platform/msgbox/msgbox.h"
 #include "platform/vb/vb.h"
 #include "setup/api/setup_api.h"
 #include "shell/api/shell_api.h"
@@ -53,18 +53,18 @@ void MicroLynxReports::Report(const std::string& code, double value) {
   if (code == "ES") return versionCheck();
   if (code == "U9") return c_.alarms.unload->Display();
   if (code == "M9") {
-    MsgBox("Requested Position Exceeds the Maximum Travel.", MsgButtons::OK, "Max Error",
-           MsgIcon::None, true);
+    c_.notices.Show({"Requested Position Exceeds the Maximum Travel.", MsgButtons::OK, "Max Error",
+                     MsgIcon::None, true});
     return;
   }
   if (code == "OT") return c_.alarms.temp->Display();
   if (code == "TO") return c_.alarms.temp->Hide();
   if (code == "SE" || code == "FU") {
-    MsgBox(kIoSwitches, MsgButtons::OK, "", MsgIcon::None, true);
+    c_.notices.Show({kIoSwitches, MsgButtons::OK, "", MsgIcon::None, true});
     return;
   }
   if (code == "NS") {
-    MsgBox("Saw is not running.", MsgButtons::OK, "", MsgIcon::None, true);
+    c_.notices.Show({"Saw is not running.", MsgButtons::OK, "", MsgIcon::None, true});
     return;
   }
   if (code == "ME") return c_.alarms.stall->Display();
@@ -125,8 +125,7 @@ void MicroLynxReports::setupValue(const std::string& code, double value) {
 void MicroLynxReports::versionCheck() {
   c_.calls.remote->SetStatus(0);
   if (c_.startUp.DriveProgramVersion >= kMicroLynxMinVersion) return;
-  MsgBox("The Microlynx program but be version 4.5 or higher!", MsgButtons::OK, "",
-         MsgIcon::Critical);
+  c_.notices.Tell("The Microlynx program but be version 4.5 or higher!", "", MsgIcon::Critical);
   endProgramNow();
 }
 

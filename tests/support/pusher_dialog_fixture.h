@@ -9,7 +9,7 @@
 #include "pusher/board_optimisation.h"
 #include "pusher/pusher_fakes.h"
 #include "pusher/pusher_run.h"
-#include "pusher/pusher_sim_fixture.h"
+#include "tests/support/pusher_sim_fixture.h"
 #include "shell/parent_form.h"
 
 namespace tsst::test {

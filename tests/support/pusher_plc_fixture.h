@@ -4,7 +4,7 @@
 // clamp settings of a PLC machine.
 #include "app/station_apis.h"
 #include "pusher/pusher_fakes.h"
-#include "pusher/pusher_sim_fixture.h"
+#include "tests/support/pusher_sim_fixture.h"
 #include "tools/plc_sim/plc_simulator.h"
 
 namespace tsst::test {
