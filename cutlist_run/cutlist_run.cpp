@@ -679,10 +679,11 @@ bool CutListRun::IsAutoConvertASuccess(const std::string& source, const std::str
   // run as a user whom the file system lets write anyway); it stays, and the operator is told.
   const fs::stdfs::path list = fs::mapPathOrInvalid(source);
   const auto perms = fs::stdfs::status(list, ec).permissions();
+  const std::string shown = fs::stationPath(source);
   if (!ec && (perms & fs::stdfs::perms::owner_write) == fs::stdfs::perms::none) {
-    red("The list was converted, but " + source + " is read-only and was kept.");
+    red("The list was converted, but " + shown + " is read-only and was kept.");
   } else if (!fs::deleteFile(source)) {
-    red("The list was converted, but " + source + " could not be deleted.");
+    red("The list was converted, but " + shown + " could not be deleted.");
   }
   return true;
 }
@@ -1192,10 +1193,7 @@ void CutListRun::UpdateDataBase(long row) {
   writeQuantity(row, rowQuantity(row));
 }
 
-void CutListRun::SetStacked(int index, const std::string& text) {
-  stackedIndex_ = index;
-  stackedText_ = text;
-}
+long CutListRun::StackedExtrusions() { return StackedPieces(stackedText_); }
 
 void CutListRun::deferCut(bool button) {
   deferredCuts_.push_back(button);
@@ -1230,7 +1228,7 @@ void CutListRun::MainCQPartCut() {
     const long quantity = rowQuantity(row);
     const Settings& s = services_.settings;
     const bool stacked = s.StackedExtrusionsFeature();
-    const long pieces = stacked ? StackedPieces(vb::Trim(stackedText_)) : 1;
+    const long pieces = stacked ? StackedExtrusions() : 1;
     const PartCutCount cut = CountPartCut(quantity, pieces);
     // The file first: a failed write leaves what is shown as the file is.
     writeQuantity(row, cut.left);

@@ -121,7 +121,8 @@ class CutListRun : public QObject, public CutListRunApi {
   void LoaderHasDroppedABar() override;
   std::shared_ptr<db::Connection> DBCon() override { return state_.CutListConnection; }
   std::string OpenFileName() override { return openfilename(); }
-  long StackedExtrusions() override { return stackedIndex_ < 0 ? 1 : stackedIndex_ + 1; }
+  // The pieces the "# Stacked" text gives (StackedPieces); beyond 16 bits it raises Overflow.
+  long StackedExtrusions() override;
   void AddMove(const std::string& move) override { queue_.AddMove(move); }
   void PrintTheLabel(long autoIdNum) override;
   void OnScreenLabel(long autoIdNum, long formNumber) override;
@@ -234,8 +235,8 @@ class CutListRun : public QObject, public CutListRunApi {
   // The selected part row's quantity set to quantity: the file first, then what is shown,
   // the totals and the strike-through. Not counted for the sync; no move.
   void SetLineQty(int quantity);
-  // The "# Stacked" choice: its index (-1 none) and text.
-  void SetStacked(int index, const std::string& text);
+  // The "# Stacked" box's text as the operator picked or typed it.
+  void SetStacked(const std::string& text) { stackedText_ = text; }
 
   // ---- Bar length: the keypad, the scanner and the reuse of the last length ----
   // ENTER NEW LENGTH & LOAD: the bar length asked on the keypad, pre-filled with the last one,
@@ -445,7 +446,6 @@ class CutListRun : public QObject, public CutListRunApi {
   std::vector<bool> deferredCuts_;
   void deferCut(bool button);
   void applyDeferredCuts();
-  int stackedIndex_ = -1;
   std::string stackedText_;
   bool autoUseLengthShown_ = false;
   RunTotals totals_;

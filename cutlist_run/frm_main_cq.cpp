@@ -28,6 +28,7 @@
 #include "devices/api/inkjet_api.h"
 #include "labels/api/printing_api.h"
 #include "parts_processor/api/processor_api.h"
+#include "platform/fs/paths.h"
 #include "platform/host/host.h"
 #include "platform/msgbox/file_dialog.h"
 #include "platform/ui/controls.h"
@@ -171,9 +172,9 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, CutListRun& run, c
   ui::setForeColor(chkAutoLoadOutUsingLastLength, ui::vbWhite);
   fraStacked = ui::addFrame(this, "fraStacked", "# Stacked", {2640, 8340, 1500, 735});
   ui::setForeColor(fraStacked, ui::vbWhite);
-  cmboStackedExtrusions = new QComboBox(fraStacked);
-  cmboStackedExtrusions->setObjectName("cmboStackedExtrusions");
-  ui::setGeometryTw(cmboStackedExtrusions, {120, 300, 1200, 330});
+  // The operator picks a count from the list or types one.
+  cmboStackedExtrusions =
+      ui::addEditCombo(fraStacked, "cmboStackedExtrusions", {120, 300, 1200, 330});
 
   // The grouping's profile picture, stretched to its box (placed with the other controls).
   imgProfileDiagram = ui::addLabel(this, "imgProfileDiagram", {}, {10560, 60, 1755, 1395});
@@ -194,7 +195,11 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, CutListRun& run, c
   // its place); the quantity warning over the middle. Every control then goes to its designed
   // place (run_screen_layout.cpp).
   Label3 = label(this, "Label3", "CutQueue\r\nSaw Stop", {}, 12, true);
-  Label3->lower();  // the band lies under the controls on it
+  lblHeading = label(this, "lblHeading", "CutQueue Screen", {}, 14.25, true);
+  lblHeading->setAlignment(Qt::AlignCenter);
+  // The band lies under the controls on it, the heading just above the band.
+  lblHeading->lower();
+  Label3->lower();
   Shape1 = ui::addShape(this, "Shape1", {}, ui::vbRed);
   Shape1->setStyleSheet("background: red; border: 1px solid black; border-radius: 7px;");
   cdmToggleMode = button(this, "cdmToggleMode", "Toggle Mode", {});
@@ -279,10 +284,8 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, CutListRun& run, c
   connect(cmdManualPLPParts, &QPushButton::clicked, this, [this] { cmdManualPLPParts_Click(); });
   connect(chkAutoLoadOutUsingLastLength, &QCheckBox::toggled, this,
           [this](bool ticked) { run_.SetAutoUseLength(ticked); });
-  connect(cmboStackedExtrusions, &QComboBox::currentTextChanged, this, [this] {
-    run_.SetStacked(cmboStackedExtrusions->currentIndex(),
-                    cmboStackedExtrusions->currentText().trimmed().toStdString());
-  });
+  connect(cmboStackedExtrusions, &QComboBox::currentTextChanged, this,
+          [this](const QString& text) { run_.SetStacked(text.toStdString()); });
   // The screen's key preview: every key typed into it is seen first (and not consumed).
   qApp->installEventFilter(this);
 
@@ -303,8 +306,10 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, CutListRun& run, c
   connect(&run_, &CutListRun::rowShown, this, [this](int r) {
     if (r >= 0 && r < fgCutList->Rows()) fgCutList->ShowCell(r, 2);
   });
-  followChanges(this, run_.fileNameShown(),
-                [this](const std::string& t) { ui::setCaption(lblFileName, QString::fromStdString(t)); });
+  // The list's path as the operator knows it, whatever the dialog handed the run.
+  followChanges(this, run_.fileNameShown(), [this](const std::string& t) {
+    ui::setCaption(lblFileName, QString::fromStdString(fs::stationPath(t)));
+  });
   followChanges(this, run_.groupingCaption(), [this](const std::string& t) {
     ui::setCaption(lblMaterialTypesNum, QString::fromStdString(t));
   });
@@ -346,6 +351,7 @@ void frmMainCQ::SizeControls() {
   ui::setBackColor(Label3, look.titleBack);
   ui::setForeColor(Label3, look.titleFore);
   ui::setForeColor(lblPos, look.titleFore);
+  ui::setForeColor(lblHeading, look.titleFore);
   ui::setCaption(cdmToggleMode, QString::fromStdString(look.toggleCaption));
   ui::fitCaption(cdmToggleMode);
   cmdUnload->setVisible(look.unloadShown);
@@ -644,7 +650,7 @@ void frmMainCQ::DisplayProfileDiagram(long n) {
   const std::string source = panel->refused ? "FileNotFound2.bmp" : panel->source;
   if (picture.isNull())
     notices_.ShowRedMessage("Error Displaying Profile Diagram. Error #: 481, Invalid picture: " +
-                            source + ", " + screen::frmMainCQ);
+                            fs::stationPath(source) + ", " + screen::frmMainCQ);
   else
     imgProfileDiagram->setPixmap(picture);
   ui::setCaption(lblProfileDiagramName, panel->caption);

@@ -161,6 +161,7 @@ class frmMainCQ : public ui::Screen {
   QLabel* lblToast;
   // The title band, the bottom band and the buttons of one mode.
   QLabel* Label3;
+  QLabel* lblHeading;  // "CutQueue Screen"
   QFrame* Shape1;  // the hardware red button's circle
   QPushButton* cdmToggleMode;
   QPushButton* cmdOffset;

@@ -230,6 +230,26 @@ TEST_F(RunScreenTest, OpeningTheWoodListFillsTheGridAndTellsTheFollowers) {
   EXPECT_TRUE(grid().CellFontStrikethru(2, 2));
 }
 
+// The open dialog hands back the file's place on the host; the operator reads the list's path
+// as the station writes it, in either language, whole on its label.
+TEST_F(RunScreenTest, TheChosenListIsNamedInTheStationsForm) {
+  run().DisplayForm();
+  open((test::home() / "C" / "Cutlists" / "WoodExampleList.tdb").string());
+  ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  station->screens().get<ui::Screen>(screen::frmPartGroupings)->Hide();
+  station->parentForm().show();
+  for (bool english : {true, false}) {
+    english ? apis().shell->SetEnglish() : apis().shell->SetSpanish();
+    run().DisplayForm();
+    QLabel* label = screen().lblFileName;
+    EXPECT_EQ(label->text().toStdString(), kWood) << english;
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+    test::screenshot(&station->parentForm(),
+                     std::string("tsst-run-file-name-") + (english ? "en" : "es") + ".png");
+  }
+  apis().shell->SetEnglish();
+}
+
 TEST_F(RunScreenTest, TheGridShowsOneGroupingAtATime) {
   run().DisplayForm();
   open(kWood);
