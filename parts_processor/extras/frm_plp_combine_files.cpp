@@ -7,6 +7,7 @@
 #include "config/screen_names.h"
 #include "parts_processor/core/processor_screens.h"
 #include "platform/msgbox/file_dialog.h"
+#include "platform/host/off_loop.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
@@ -81,6 +82,7 @@ void frmPLPCombineFiles::ClearFileList() {
 }
 
 void frmPLPCombineFiles::cmdSelectFiles_Click() {
+  if (longWorkRunning()) return;
   const auto chosen = OpenFilesDialog({kFilter, "Tala Vovarar Parts Files", ""});
   if (chosen.empty()) return;
   const auto messages = files_.AddFiles(chosen);
@@ -89,6 +91,7 @@ void frmPLPCombineFiles::cmdSelectFiles_Click() {
 }
 
 void frmPLPCombineFiles::cmdCombineTheFiles_Click() {
+  if (longWorkRunning()) return;
   if (files_.Files().empty()) {
     MsgBox("No files in the list.");
     return;
@@ -107,7 +110,7 @@ void frmPLPCombineFiles::cmdCombineTheFiles_Click() {
   if (files_.CombineInto(path)) {
     showList();
     MsgBox(files_.Message());
-  } else {
+  } else if (!files_.LastError().empty()) {
     MsgBox(files_.LastError());
   }
 }
