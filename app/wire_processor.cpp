@@ -6,6 +6,7 @@
 #include "cutlist/frm_parms.h"
 #include "parts_processor/conversion/frm_plp_process_parts_file.h"
 #include "parts_processor/core/frm_plp_error_log.h"
+#include "parts_processor/core/long_work.h"
 #include "parts_processor/core/parts_processor.h"
 #include "parts_processor/editing/frm_plp_add_parts.h"
 #include "parts_processor/editing/frm_plp_manual_parts_entry.h"
@@ -50,6 +51,9 @@ void wireProcessor(Station& s, StationApis& apis, const BuiltPtr& built) {
   processorHooks.parmsDone = [&s] {
     if (auto* parms = s.screens().get<cutlist::frmParms>(screen::frmParms)) parms->SaveAndShowRunScreen();
   };
+  // Long work of the processor's screens runs with the wait screen up.
+  processorHooks.showWait = [&apis] { apis.shell->ShowWait(); };
+  processorHooks.hideWait = [&apis] { apis.shell->HideWait(); };
   auto processor = std::make_shared<parts_processor::PartsProcessor>(
       s.services().folders, apis.cutListRun, s.notices(), std::move(processorHooks));
   apis.subsystems.push_back(processor);
@@ -64,7 +68,8 @@ void wireProcessor(Station& s, StationApis& apis, const BuiltPtr& built) {
           [core] { core->CloseFileInRunScreen(); }},
          lastFileOpenedName},
         *s.screens().get<parts_processor::frmPLPBaseFileName>(screen::frmPLPBaseFileName),
-        *s.screens().get<parts_processor::frmPLPProcessFilesCreated>(screen::frmPLPProcessFilesCreated));
+        *s.screens().get<parts_processor::frmPLPProcessFilesCreated>(screen::frmPLPProcessFilesCreated),
+        parts_processor::LongWorkOf(core->hooks(), s.parentForm()));
   };
 }
 
@@ -218,6 +223,7 @@ void registerProcessorExtrasScreens(StationOptions& options, StationApis& apis, 
     };
     calls.files.run = {[&apis] { return apis.cutListRun->GetCurrentFilename(); },
                        [built] { built->processor->CloseFileInRunScreen(); }};
+    calls.files.longWork = parts_processor::LongWorkOf(built->processor->hooks(), s.parentForm());
     calls.showMenu = showScreen(s, screen::frmPLPMain);
     return new parts_processor::frmPLPCombineFiles(s.parentForm(), std::move(calls));
   };

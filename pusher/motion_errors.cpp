@@ -83,8 +83,9 @@ void PusherRun::RestoreAfterMotionError() {
 }
 
 void PusherRun::MotionErrorResend() {
-  ResendLastPusherMove();
+  // Cleared before the send: the resent move's own stall may be handled within it.
   state_.MotionErrorClosed();
+  ResendLastPusherMove();
 }
 
 void PusherRun::MotionErrorCancel(int mode) {

@@ -181,6 +181,34 @@ bool ConversionSession::OpenCommaDelimitedPartsFile(const std::string& path,
   return imp.OpenCommaDelimitedPartsFile(path, fileTitle, delimiter_, skip, lengthOption, askIfValid);
 }
 
+void ConversionSession::BeginImport(const std::string& path, const std::string& fileTitle,
+                                    long skip, int lengthOption, long askIfValid) {
+  PartsFileImport& imp = import();
+  // The mapping as it stands now: it may have changed since the screen was prepared.
+  imp.LoadMapping();
+  imp.BeginImport(path, fileTitle, delimiter_, skip, lengthOption, askIfValid);
+}
+
+std::optional<std::string> ConversionSession::ContinueImport(DeferredNotices& told,
+                                                             std::optional<bool> answer) {
+  // The error window is a screen: its lines are written on the loop, in turn with the notices.
+  const ImportLog& log = log_;
+  ImportLog noted{[&told, &log] { told.note([&log] { if (log.clearLog) log.clearLog(); }); },
+                  [&told, &log](const std::string& text) {
+                    told.note([&log, text] { if (log.addInfo) log.addInfo(text); });
+                  },
+                  [&told, &log] { told.note([&log] { if (log.display) log.display(); }); }};
+  return import().ContinueImport(told, noted, answer);
+}
+
+bool ConversionSession::ImportResult() { return import().ImportResult(); }
+
+bool ConversionSession::AskNewPart(const std::string& partName) {
+  return import().AskNewPart(partName);
+}
+
+void ConversionSession::ReadWorkingRows() { (void)ProcessTemplateRS(); }
+
 CriteriaSwitches ConversionSession::Switches() const {
   const ProcessorSettings& s = processor_.settings();
   CriteriaSwitches w;
@@ -193,8 +221,13 @@ CriteriaSwitches ConversionSession::Switches() const {
 }
 
 bool ConversionSession::ApplyPartsCriteria(std::array<std::string, 2>& thresholdTexts) {
+  return ApplyPartsCriteria(thresholdTexts, notices_);
+}
+
+bool ConversionSession::ApplyPartsCriteria(std::array<std::string, 2>& thresholdTexts,
+                                           OperatorNotices& told) {
   requireConnection();
-  return parts_processor::ApplyPartsCriteria(con_, Switches(), thresholdTexts, notices_);
+  return parts_processor::ApplyPartsCriteria(con_, Switches(), thresholdTexts, told);
 }
 
 std::vector<std::string> ConversionSession::ProcessTemplateColumns() {

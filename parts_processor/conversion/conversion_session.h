@@ -8,11 +8,13 @@
 // failure to the caller, which shows it.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "parts_processor/conversion/parts_criteria.h"
 #include "parts_processor/conversion/parts_file_import.h"
+#include "parts_processor/core/long_work.h"
 #include "platform/db/database.h"
 
 namespace tsst::parts_processor {
@@ -78,8 +80,23 @@ class ConversionSession {
   // accepted.
   bool OpenCommaDelimitedPartsFile(const std::string& path, const std::string& fileTitle, long skip,
                                    int lengthOption, long askIfValid);
+  // The same import in stretches, for work off the loop (PartsFileImport::BeginImport): the
+  // mapping read as it stands now, then each stretch imports until a new part name is to be
+  // asked about (AskNewPart, on the loop) or the list ends. What a stretch tells and reports to
+  // the error window is noted in told.
+  void BeginImport(const std::string& path, const std::string& fileTitle, long skip,
+                   int lengthOption, long askIfValid);
+  std::optional<std::string> ContinueImport(DeferredNotices& told, std::optional<bool> answer);
+  bool ImportResult();
+  bool AskNewPart(const std::string& partName);
+
   // Applies the standing criteria; thresholdTexts: the two space-ball boxes.
   bool ApplyPartsCriteria(std::array<std::string, 2>& thresholdTexts);
+  // The same, what it tells going to told (work off the loop).
+  bool ApplyPartsCriteria(std::array<std::string, 2>& thresholdTexts, OperatorNotices& told);
+  // The working table's rows read now, when GetRS opened it (work off the loop, before a grid
+  // shows them).
+  void ReadWorkingRows();
   CriteriaSwitches Switches() const;
 
   // The working table holds at least one row.

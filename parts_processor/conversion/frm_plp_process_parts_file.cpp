@@ -12,6 +12,7 @@
 #include <QTableView>
 
 #include "config/screen_names.h"
+#include "parts_processor/core/long_work.h"
 #include "parts_processor/core/parts_processor.h"
 #include "parts_processor/core/position_lists.h"
 #include "parts_processor/core/processor_screens.h"
@@ -373,35 +374,72 @@ void frmPLPProcessPartsFile::UpdateSkipFirstXRows() {
 
 // ---- OPEN, Apply Criteria, the checks ----
 
+bool frmPLPProcessPartsFile::offLoop(const std::function<void(DeferredNotices& told)>& work) {
+  return RunLongWorkTelling(processor_.hooks(), frame(), notices_, work);
+}
+
+template <class F>
+bool frmPLPProcessPartsFile::trapInto(DeferredNotices& told, F&& step) {
+  return TrapStep(screen::frmPLPProcessPartsFile, std::forward<F>(step), [&told](const vb::Error& e) {
+    told.note([] { ui::setHourglass(false); });
+    ShowErrorBox(told, e);
+  });
+}
+
+void frmPLPProcessPartsFile::readRowsForGrid(DeferredNotices& told) {
+  // What the parts grid will show is read here, off the loop; a screen nobody sees reads nothing.
+  if (isVisible()) trapInto(told, [&] { session_.ReadWorkingRows(); });
+}
+
 bool frmPLPProcessPartsFile::importList(const std::string& path, const std::string& fileTitle,
                                         bool requireAllLines) {
   unbindGrids();
-  DeleteAllPartsFromTemplateFile();
-  GetRS();
-  GetPartsCriteriaRS();
-  bool imported = false;
+  // The working table is emptied and the list imported off the loop, in stretches between the
+  // questions about new part names; the grids hold nothing meanwhile.
+  if (!offLoop([&](DeferredNotices& told) {
+        trapInto(told, [&] { session_.DeleteAllPartsFromTemplateFile(); });
+        trapInto(told, [&] { session_.GetRS(); });
+        trapInto(told, [&] { session_.GetPartsCriteriaRS(); });
+      }))
+    return false;
+  bool imported = false, begun = false;
   trap([&] {
     session_.UpdateLastFileOpenedName(fileTitle);
-    lblFileOpened->setText(QString::fromStdString(path));
-    imported = session_.OpenCommaDelimitedPartsFile(
-        path, fileTitle, cmboSkipXLines->currentText().trimmed().toLong(), lengthOption(),
-        processor_.settings().AskIfValidSetting());
+    lblFileOpened->setText(QString::fromStdString(fs::stationPath(path)));
+    session_.BeginImport(path, fileTitle, cmboSkipXLines->currentText().trimmed().toLong(),
+                         lengthOption(), processor_.settings().AskIfValidSetting());
+    begun = true;
   });
+  if (begun) {
+    std::optional<bool> answer;
+    for (;;) {
+      std::optional<std::string> question;
+      if (!offLoop([&](DeferredNotices& told) { question = session_.ContinueImport(told, answer); }))
+        break;
+      if (!question) {
+        imported = session_.ImportResult();
+        break;
+      }
+      answer = session_.AskNewPart(*question);
+    }
+  }
   if (requireAllLines && !imported) return false;
-  GetRS();
-  GetPartsCriteriaRS();
-  bool applied = false;
-  trap([&] {
-    auto texts = thresholdTexts();
-    applied = session_.ApplyPartsCriteria(texts);
-    setThresholdTexts(texts);
+  bool applied = false, rulesRan = false;
+  auto texts = thresholdTexts();
+  offLoop([&](DeferredNotices& told) {
+    trapInto(told, [&] { session_.GetRS(); });
+    trapInto(told, [&] { session_.GetPartsCriteriaRS(); });
+    rulesRan = trapInto(told, [&] { applied = session_.ApplyPartsCriteria(texts, told); });
+    readRowsForGrid(told);
   });
+  if (rulesRan) setThresholdTexts(texts);
   DisplayRSInGrid();
   DisplayPartsCriteria();
   return imported && applied;
 }
 
 void frmPLPProcessPartsFile::cmdOpenPartsFile_Click() {
+  if (longWorkRunning()) return;
   ProcessorSettings& s = processor_.settings();
   s.setAskIfValidSetting(askIfValidTicked());
   if (NotValidSkipLinesValue()) return;
@@ -427,6 +465,7 @@ void frmPLPProcessPartsFile::cmdOpenPartsFile_Click() {
 }
 
 void frmPLPProcessPartsFile::cmdApplyCriteria_Click() {
+  if (longWorkRunning()) return;
   Hourglass busy;
   if (!session_.HasParts()) {
     ui::setHourglass(false);
@@ -434,18 +473,23 @@ void frmPLPProcessPartsFile::cmdApplyCriteria_Click() {
     return;
   }
   unbindGrids();
-  trap([&] {
-    session_.GetPartsCriteriaRS();
-    session_.GetRS();
-    auto texts = thresholdTexts();
-    session_.ApplyPartsCriteria(texts);
-    setThresholdTexts(texts);
+  bool rulesRan = false;
+  auto texts = thresholdTexts();
+  offLoop([&](DeferredNotices& told) {
+    rulesRan = trapInto(told, [&] {
+      session_.GetPartsCriteriaRS();
+      session_.GetRS();
+      session_.ApplyPartsCriteria(texts, told);
+    });
+    readRowsForGrid(told);
   });
+  if (rulesRan) setThresholdTexts(texts);
   DisplayPartsCriteria();
   DisplayRSInGrid();
 }
 
 void frmPLPProcessPartsFile::checkMarks(bool scribes) {
+  if (longWorkRunning()) return;
   Hourglass busy;
   auto say = [](const std::string& text) {
     ui::setHourglass(false);
@@ -483,8 +527,13 @@ bool frmPLPProcessPartsFile::writeTarget(const std::string& path) {
                              RunScreenFile{calls_.runScreenFile,
                                            [this] { processor_.CloseFileInRunScreen(); }});
     // A fill that failed leaves no copy to make, and a copy that failed has nothing to empty:
-    // the working table keeps the list for another try.
-    if (!writer.CreateTOPartsFile() || !writer.CopyTOPartsFileTemplateToUserName(path)) {
+    // the working table keeps the list for another try. The fill and the copy run off the loop;
+    // the run screen lets go of the target on the loop between them.
+    bool ok = false;
+    if (!offLoop([&](DeferredNotices&) { ok = writer.CreateTOPartsFile(); })) return;
+    ok = ok && writer.LetRunScreenGoOf(path);
+    if (ok && !offLoop([&](DeferredNotices&) { ok = writer.CopyTemplateTo(path); })) return;
+    if (!ok) {
       ui::setHourglass(false);
       MsgBox(writer.LastError(), MsgButtons::OK);
       return;
@@ -493,13 +542,16 @@ bool frmPLPProcessPartsFile::writeTarget(const std::string& path) {
   });
   ui::setHourglass(false);
   if (!written) return false;
-  DeleteAllPartsFromTemplateFile();
-  GetRS();
+  offLoop([&](DeferredNotices& told) {
+    trapInto(told, [&] { session_.DeleteAllPartsFromTemplateFile(); });
+    trapInto(told, [&] { session_.GetRS(); });
+  });
   DisplayRSInGrid();
   return true;
 }
 
 void frmPLPProcessPartsFile::cmdCreateTOPartsFile_Click() {
+  if (longWorkRunning()) return;
   if (!session_.HasParts()) {
     MsgBox(kNoPartsToCreate, MsgButtons::OK);
     return;
@@ -530,14 +582,21 @@ void frmPLPProcessPartsFile::cmdCreateTOPartsFile_Click() {
 }
 
 void frmPLPProcessPartsFile::cmdCreateProcessFiles_Click() {
+  if (longWorkRunning()) return;
   if (!calls_.createProcessFiles) return;
   // The process files may empty the working table under the grids: let go of it first, then
   // show what is left.
   unbindGrids();
   const bool emptied = calls_.createProcessFiles(session_.PLPDefCon(), session_.LastFileOpenedName());
   if (emptied) lblFileOpened->clear();
+  // What is left of the working table (all of it after a failure) is read off the loop.
+  offLoop([&](DeferredNotices& told) {
+    trapInto(told, [&] {
+      session_.GetRS();
+      readRowsForGrid(told);
+    });
+  });
   trap([&] {
-    GetRS();
     DisplayRSInGrid();
     GetPartsCriteriaRS();
     DisplayPartsCriteria();
@@ -566,8 +625,10 @@ void frmPLPProcessPartsFile::Shutdown() {
 }
 
 void frmPLPProcessPartsFile::closeEvent(QCloseEvent* e) {
-  // The close box does what DONE does; the screen is hidden, not destroyed.
+  // The close box does what DONE does; the screen is hidden, not destroyed. While long work
+  // runs on the screen's connection it is ignored.
   e->ignore();
+  if (longWorkRunning()) return;
   Shutdown();
 }
 

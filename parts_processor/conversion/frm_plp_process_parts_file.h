@@ -17,6 +17,7 @@
 #include <string>
 
 #include "parts_processor/conversion/conversion_session.h"
+#include "platform/host/off_loop.h"
 #include "platform/ui/screen.h"
 
 class QCheckBox;
@@ -84,7 +85,9 @@ class frmPLPProcessPartsFile : public ui::Screen {
   void cmdApplyCriteria_Click();
   void cmdCheckScribes_Click();
   void cmdCheckSpaceBalls_Click();
-  void cmdDone_Click() { Shutdown(); }
+  void cmdDone_Click() {
+    if (!longWorkRunning()) Shutdown();
+  }
   void Shutdown();
 
   // ---- The automatic conversion's steps ----
@@ -127,6 +130,13 @@ class frmPLPProcessPartsFile : public ui::Screen {
  private:
   template <class F>
   bool trap(F&& step);
+  // A step of work off the loop that traps its own error into told, as trap shows it.
+  template <class F>
+  bool trapInto(DeferredNotices& told, F&& step);
+  // Work on the session off the loop, the wait screen up; what it told shown afterwards. False
+  // when other long work ran and nothing was done.
+  bool offLoop(const std::function<void(DeferredNotices& told)>& work);
+  void readRowsForGrid(DeferredNotices& told);
   void unbindGrids();
   long askIfValidTicked() const;
   int lengthOption() const;

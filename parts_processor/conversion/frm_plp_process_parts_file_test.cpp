@@ -23,8 +23,12 @@
 #include "parts_processor/core/parts_processor.h"
 #include "parts_processor/extras/frm_plp_process_files.h"
 #include "parts_processor/menu/frm_plp_main.h"
+#include "shell/parent_form.h"
 #include "platform/db/database.h"
 #include "platform/fs/paths.h"
+#include "platform/host/host.h"
+#include "platform/host/off_loop.h"
+#include "platform/joystick/joystick.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/bound_grid.h"
 #include "tests/support/run_screen.h"
@@ -188,6 +192,22 @@ TEST_F(ConversionScreenTest, OpenShowsTheListUnderItsLabelsWithTheCriteriaBeside
   // The folders of the processes were trimmed when they were read.
   EXPECT_EQ(working("SELECT SaveFileTo FROM tblProcesses WHERE Description = 'CNC'"), "C:\\CNC");
   screenshot(&s, "plp_conversion_screen.png");
+}
+
+// The open dialog hands back the file's place on the host; "File Open:" names it as the station
+// writes it, in either language, whole on its label.
+TEST_F(ConversionScreenTest, TheOpenedFileIsNamedInTheStationsForm) {
+  auto& s = open();
+  s.chkAskIfValid->setChecked(false);
+  for (bool english : {true, false}) {
+    english ? apis().shell->SetEnglish() : apis().shell->SetSpanish();
+    openList(s, (home() / "C" / "Lists" / "Order 12.csv").string());
+    EXPECT_EQ(s.lblFileOpened->text().toStdString(), kList) << english;
+    EXPECT_LE(s.lblFileOpened->fontMetrics().horizontalAdvance(s.lblFileOpened->text()),
+              s.lblFileOpened->contentsRect().width());
+    screenshot(&s, std::string("tsst-conversion-file-open-") + (english ? "en" : "es") + ".png");
+  }
+  apis().shell->SetEnglish();
 }
 
 // The menu's convert button checks the mapping stored in PLPDef into the error window first: a
@@ -611,6 +631,71 @@ TEST_F(ConversionScreenTest, CaptionsFitInBothLanguages) {
     }
     ExpectCaptionsFit(&s, english ? "plp_conversion_en.png" : "plp_conversion_other.png");
   }
+}
+
+// The pendant held on its E-stop buttons from the start: its 50 ms poll raises the E-stop as
+// soon as the loop turns, which it does while OPEN imports a long list off the loop.
+class ConversionWhileEStopTest : public ConversionScreenTest {
+ protected:
+  void SetUp() override {
+    options.joysticks = pad;
+    ConversionScreenTest::SetUp();
+    station->parentForm().tmrJoystick.setEnabled(true);
+  }
+  std::shared_ptr<joystick::FakeJoysticks> pad = std::make_shared<joystick::FakeJoysticks>();
+};
+
+TEST_F(ConversionWhileEStopTest, TheEStopIsServedWhileAListIsImportedAndTheResultIsTheSame) {
+  // 20,000 lines; two new part names, the second first met late in the list, so that the
+  // stretch before its question runs long enough for the pendant's poll.
+  constexpr int kLines = 20000;
+  std::string text;
+  for (int i = 0; i < kLines; ++i)
+    text += std::to_string(1 + i % 3) + (i < 15000 ? ",Shelf" : i % 2 ? ",Shelf" : ",Door") +
+            ",Oak,10," + std::to_string(20 + i % 50) + "\r\n";
+  writeText(*fs::mapPath("C:\\Lists\\Long.csv"), text);
+  auto& s = open();
+  s.chkAskIfValid->setChecked(true);
+  ui::Screen& estop = station->screens().at(screen::frmEStop);
+  ui::Screen& wait = station->screens().at(screen::frmWait);
+  struct Seen {
+    bool estop = false, wait = false, running = false;
+  } seen;
+  Timer during(100, [&] {
+    if (!longWorkRunning()) return;
+    seen.running = true;
+    seen.estop = seen.estop || estop.Visible();
+    seen.wait = seen.wait || wait.Visible();
+    // The screen's buttons do nothing while the list is imported.
+    click(&s, "cmdApplyCriteria");
+    click(&s, "cmdDone");
+  });
+  during.setEnabled(true);
+  boxes.answer(MsgResult::Yes);  // Shelf is output
+  boxes.answer(MsgResult::No);   // Door is not
+  pad->buttons = ~uint32_t{0x1FF};
+  openList(s, "C:\\Lists\\Long.csv");
+  during.setEnabled(false);
+  ASSERT_TRUE(seen.running) << "the import ended before the loop had turned for 100 ms";
+  EXPECT_TRUE(seen.estop);
+  EXPECT_TRUE(seen.wait);
+  // The questions in the list's order, each asked once, and nothing else shown.
+  const std::string question = " is a new Part Name. Would you like this Part output to the Tala Stop?";
+  EXPECT_EQ(texts(), (Texts{"The Part name: 'Shelf'" + question, "The Part name: 'Door'" + question}));
+  EXPECT_EQ(boxes.shown()[0].title, "New Part Name");
+  // Every line stored, the criteria applied as answered, and the grid shows them all.
+  EXPECT_EQ(rowsIn("tblPartsFileProcessTemplate"), kLines);
+  EXPECT_EQ(working("SELECT COUNT(*) FROM tblPartsFileProcessTemplate WHERE ValidPart = 0"), "2500");
+  EXPECT_EQ(working("SELECT group_concat(Part || ':' || Valid_Part, ',') FROM tblPartsCriteria"),
+            "Shelf:-1,Door:0");
+  EXPECT_EQ(working("SELECT MAX(SEQ_NUM) FROM tblPartsFileProcessTemplate"), std::to_string(kLines));
+  EXPECT_EQ(s.fgPartsFile->Rows(), kLines + 1);
+  EXPECT_EQ(s.fgPartsCriteria->Rows(), 3);
+  EXPECT_TRUE(s.Visible());
+  // The wait screen is gone and the E-stop stays in front of the screen.
+  EXPECT_FALSE(wait.Visible());
+  EXPECT_TRUE(estop.Visible());
+  EXPECT_GT(estop.frontAt(), s.frontAt());
 }
 
 }  // namespace

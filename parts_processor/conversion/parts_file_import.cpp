@@ -8,6 +8,7 @@
 #include "parts_processor/core/processor_tools.h"
 #include "platform/db/database.h"
 #include "platform/db/prepared_statement.h"
+#include "platform/fs/paths.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::parts_processor {
@@ -16,7 +17,7 @@ namespace {
 
 constexpr const char* kTemplate = "tblPartsFileProcessTemplate";
 
-std::string quoted(const std::string& name) {
+std::string quotedName(const std::string& name) {
   std::string out = "\"";
   for (char c : name) {
     if (c == '"') out += '"';
@@ -25,26 +26,39 @@ std::string quoted(const std::string& name) {
   return out + "\"";
 }
 
-std::vector<std::string> splitAt(const std::string& line, const std::string& delimiter) {
-  std::vector<std::string> pieces;
-  if (delimiter.empty()) return {line};
+// The line's cells between the delimiters (the whole line when there is none).
+void splitInto(std::string_view line, const std::string& delimiter,
+               std::vector<std::string_view>& pieces) {
+  pieces.clear();
+  if (delimiter.empty()) {
+    pieces.push_back(line);
+    return;
+  }
   size_t start = 0;
   while (true) {
     const size_t at = line.find(delimiter, start);
-    if (at == std::string::npos) {
+    if (at == std::string_view::npos) {
       pieces.push_back(line.substr(start));
-      return pieces;
+      return;
     }
     pieces.push_back(line.substr(start, at - start));
     start = at + delimiter.size();
   }
 }
 
-std::string withoutQuotes(const std::string& s) {
-  std::string out;
-  for (char c : s)
-    if (c != '"') out += c;
-  return out;
+// A cell as its value is read: its double quotes deleted, then blanks trimmed. Written into
+// out (its room kept from line to line); in may be out's own text.
+void cleanInto(std::string_view in, std::string& out) {
+  size_t b = 0, e = in.size();
+  auto blankOrQuote = [](char c) { return c == ' ' || c == '"'; };
+  while (b < e && blankOrQuote(in[b])) ++b;
+  while (e > b && blankOrQuote(in[e - 1])) --e;
+  std::string kept;
+  kept.reserve(e - b);
+  for (size_t i = b; i < e; ++i)
+    if (in[i] != '"') kept += in[i];
+  // Both ends are neither blank nor quote, so what is kept needs no trimming again.
+  out = std::move(kept);
 }
 
 // True when a number read from text cannot change by rounding to six places: at most 15
@@ -122,6 +136,19 @@ void PartsFileImport::loadKnownNames() {
     materials_.insert(vb::UCase(rs.value(0).toText()));
 }
 
+void PartsFileImport::addPart(const std::string& partName, bool valid) {
+  db_->execute("INSERT INTO tblPartsCriteria (Part, Valid_Part) VALUES (?, ?)",
+               {partName, db::Value(valid)});
+  parts_.insert(vb::UCase(partName));
+}
+
+bool PartsFileImport::AskNewPart(const std::string& partName) {
+  return notices_.AskYesNo(
+      "The Part name: '" + partName +
+          "' is a new Part Name. Would you like this Part output to the Tala Stop?",
+      "New Part Name");
+}
+
 void PartsFileImport::CheckForNewPart(const std::string& partName, long askIfValid) {
   if (parts_.count(vb::UCase(partName))) return;
   bool valid = true;
@@ -129,15 +156,10 @@ void PartsFileImport::CheckForNewPart(const std::string& partName, long askIfVal
     // The rows stored so far stay stored while the operator answers.
     const bool open = db_->inTransaction();
     if (open) db_->commit();
-    valid = notices_.AskYesNo(
-        "The Part name: '" + partName +
-            "' is a new Part Name. Would you like this Part output to the Tala Stop?",
-        "New Part Name");
+    valid = AskNewPart(partName);
     if (open) db_->beginTransaction();
   }
-  db_->execute("INSERT INTO tblPartsCriteria (Part, Valid_Part) VALUES (?, ?)",
-               {partName, db::Value(valid)});
-  parts_.insert(vb::UCase(partName));
+  addPart(partName, valid);
 }
 
 void PartsFileImport::CheckForNewMaterial(const std::string& material) {
@@ -146,163 +168,263 @@ void PartsFileImport::CheckForNewMaterial(const std::string& material) {
   materials_.insert(vb::UCase(material));
 }
 
+// One import under way: what it was asked to import, the list's lines, the prepared insert and
+// where the lines stand between stretches.
+struct PartsFileImport::Run {
+  std::string path, fileTitle, delimiter;
+  long skip = 0;
+  int lengthOption = 0;
+  long askIfValid = 0;
+
+  bool started = false, finished = false, result = false;
+  std::vector<std::string> lines;
+  std::string fileName;
+  LengthConversion conversion{1, 6};
+  std::vector<const MappedField*> mapped;
+  std::vector<std::string> upperNames;  // each mapped field's name, upper-cased once
+  std::vector<db::FieldType> typeOf;     // each mapped field's column type
+  std::vector<int> paramOf;              // each mapped field's insert parameter (from 1)
+  int seqParam = 0, quantityParam = 0;   // 0: the file gives them
+  std::unique_ptr<db::PreparedStatement> insert;
+  bool someRejected = false;
+  long lineCounter = 0;
+
+  // Where the lines stand: the next line, and within a line paused on a question, the field
+  // whose value was bound last.
+  size_t line = 0;
+  std::optional<size_t> pausedAt;
+  std::string pausedPart;
+  // The line's cells as split, and each one cleaned once a mapped field read it.
+  std::vector<std::string_view> pieces;
+  std::vector<std::string> cells;
+  std::vector<char> cleaned;
+};
+
+void PartsFileImport::BeginImport(const std::string& path, const std::string& fileTitle,
+                                  const std::string& delimiter, long skip, int lengthOption,
+                                  long askIfValid) {
+  run_ = std::make_shared<Run>();
+  run_->path = path;
+  run_->fileTitle = fileTitle;
+  run_->delimiter = delimiter;
+  run_->skip = skip;
+  run_->lengthOption = lengthOption;
+  run_->askIfValid = askIfValid;
+}
+
+bool PartsFileImport::ImportResult() const { return run_ && run_->finished && run_->result; }
+
 bool PartsFileImport::OpenCommaDelimitedPartsFile(const std::string& path,
                                                   const std::string& fileTitle,
                                                   const std::string& delimiter, long skip,
                                                   int lengthOption, long askIfValid) {
-  bool result = false;
+  BeginImport(path, fileTitle, delimiter, skip, lengthOption, askIfValid);
+  std::optional<bool> answer;
+  while (const auto name = ContinueImport(notices_, log_, answer)) answer = AskNewPart(*name);
+  return ImportResult();
+}
+
+std::optional<std::string> PartsFileImport::ContinueImport(OperatorNotices& told,
+                                                           const ImportLog& log,
+                                                           std::optional<bool> answer) {
+  if (!run_ || run_->finished) return std::nullopt;
+  Run& r = *run_;
   try {
-    const auto text = ReadPartsFileText(path);
-    const std::vector<std::string> lines =
-        text ? RetainedPartsLines(*text) : std::vector<std::string>{};
-    if (static_cast<long>(lines.size()) <= skip) {
-      notices_.Tell("NO DATA FOUND IN THE FILE:\r\n" + path);
-      return false;
-    }
-    const std::string fileName = PartsFileName(fileTitle);
-    const LengthConversion conversion = LengthConversionFor(lengthOption);
-    if (log_.clearLog) log_.clearLog();
-    loadKnownNames();
-
-    // The insert's columns: the file name, each mapped field (a mapped FILENAME replaces the
-    // title's name), then the line number and quantity when the file has none. Column names
-    // come from the table's own schema and are quoted.
-    std::vector<const MappedField*> mapped;
-    std::vector<std::string> upperNames;  // each mapped field's name, upper-cased once
-    for (const auto& f : mapping_)
-      if (f.pfCol > 0) {
-        mapped.push_back(&f);
-        upperNames.push_back(vb::UCase(f.mainName));
+    if (!r.started) {
+      r.started = true;
+      if (!startRun(told, log)) {
+        r.finished = true;
+        return std::nullopt;
       }
-    std::vector<std::string> columns{db_->column(kTemplate, "FileName")};
-    std::vector<size_t> slotOf;
-    std::vector<db::FieldType> typeOf;  // each mapped field's column type
-    const std::vector<db::ColumnInfo> schema = db_->columns(kTemplate);
-    for (const auto* f : mapped) {
-      const std::string c = db_->column(kTemplate, f->mainName);
-      typeOf.push_back(db::FieldType::Text);
-      for (const auto& info : schema)
-        if (info.name == c) typeOf.back() = info.type;
-      size_t slot = columns.size();
-      for (size_t i = 0; i < columns.size(); ++i)
-        if (vb::UCase(columns[i]) == vb::UCase(c)) slot = i;
-      if (slot == columns.size()) columns.push_back(c);
-      slotOf.push_back(slot);
     }
-    size_t seqSlot = 0, quantitySlot = 0;
-    if (generateLineNumbers_) {
-      seqSlot = columns.size();
-      columns.push_back(db_->column(kTemplate, "SEQ_NUM"));
-    }
-    if (quantityNotMapped_) {
-      quantitySlot = columns.size();
-      columns.push_back(db_->column(kTemplate, "Quantity"));
-    }
-    std::string sql = "INSERT INTO " + quoted(kTemplate) + " (";
-    std::string marks;
-    for (size_t i = 0; i < columns.size(); ++i) {
-      sql += (i ? ", " : "") + quoted(columns[i]);
-      marks += i ? ", ?" : "?";
-    }
-    sql += ") VALUES (" + marks + ")";
+    if (auto question = importLines(told, log, answer)) return question;
+  } catch (const std::exception& e) {
+    ShowErrorBox(told, e, 5);
+    r.result = false;
+  }
+  r.finished = true;
+  r.insert.reset();
+  return std::nullopt;
+}
 
-    bool someRejected = false;
-    long lineCounter = 0;
-    db::PreparedStatement insert(db_, sql);
-    db_->beginTransaction();
-    try {
-      for (size_t n = static_cast<size_t>(skip); n < lines.size(); ++n) {
-        std::vector<std::string> pieces = splitAt(lines[n], delimiter);
-        const long count = static_cast<long>(pieces.size());
+bool PartsFileImport::startRun(OperatorNotices& told, const ImportLog& log) {
+  Run& r = *run_;
+  {
+    const auto text = ReadPartsFileText(r.path);
+    r.lines = text ? RetainedPartsLines(*text) : std::vector<std::string>{};
+  }
+  if (static_cast<long>(r.lines.size()) <= r.skip) {
+    told.Tell("NO DATA FOUND IN THE FILE:\r\n" + fs::stationPath(r.path));
+    return false;
+  }
+  r.fileName = PartsFileName(r.fileTitle);
+  r.conversion = LengthConversionFor(r.lengthOption);
+  if (log.clearLog) log.clearLog();
+  loadKnownNames();
+
+  // The insert's columns: the file name, each mapped field (a mapped FILENAME replaces the
+  // title's name), then the line number and quantity when the file has none. Column names
+  // come from the table's own schema and are quoted.
+  for (const auto& f : mapping_)
+    if (f.pfCol > 0) {
+      r.mapped.push_back(&f);
+      r.upperNames.push_back(vb::UCase(f.mainName));
+    }
+  std::vector<std::string> columns{db_->column(kTemplate, "FileName")};
+  const std::vector<db::ColumnInfo> schema = db_->columns(kTemplate);
+  for (const auto* f : r.mapped) {
+    const std::string c = db_->column(kTemplate, f->mainName);
+    r.typeOf.push_back(db::FieldType::Text);
+    for (const auto& info : schema)
+      if (info.name == c) r.typeOf.back() = info.type;
+    size_t slot = columns.size();
+    for (size_t i = 0; i < columns.size(); ++i)
+      if (vb::UCase(columns[i]) == vb::UCase(c)) slot = i;
+    if (slot == columns.size()) columns.push_back(c);
+    r.paramOf.push_back(static_cast<int>(slot) + 1);
+  }
+  if (generateLineNumbers_) {
+    columns.push_back(db_->column(kTemplate, "SEQ_NUM"));
+    r.seqParam = static_cast<int>(columns.size());
+  }
+  if (quantityNotMapped_) {
+    columns.push_back(db_->column(kTemplate, "Quantity"));
+    r.quantityParam = static_cast<int>(columns.size());
+  }
+  std::string sql = "INSERT INTO " + quotedName(kTemplate) + " (";
+  std::string marks;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    sql += (i ? ", " : "") + quotedName(columns[i]);
+    marks += i ? ", ?" : "?";
+  }
+  sql += ") VALUES (" + marks + ")";
+  r.insert = std::make_unique<db::PreparedStatement>(db_, sql);
+  r.line = static_cast<size_t>(r.skip);
+  return true;
+}
+
+std::optional<std::string> PartsFileImport::importLines(OperatorNotices& told, const ImportLog& log,
+                                                        std::optional<bool> answer) {
+  Run& r = *run_;
+  db::PreparedStatement& insert = *r.insert;
+  db_->beginTransaction();
+  try {
+    for (; r.line < r.lines.size(); ++r.line) {
+      const std::string& line = r.lines[r.line];
+      size_t from = 0;
+      if (r.pausedAt) {
+        // The line paused on its new part name: the operator's answer stored, the line goes on
+        // after that field.
+        addPart(r.pausedPart, answer.value_or(true));
+        from = *r.pausedAt + 1;
+        r.pausedAt.reset();
+      } else {
+        splitInto(line, r.delimiter, r.pieces);
+        const long count = static_cast<long>(r.pieces.size());
+        r.cells.resize(r.pieces.size());
+        r.cleaned.assign(r.pieces.size(), 0);
         bool valid = true;
-        for (size_t i = 0; i < mapped.size(); ++i) {
-          const MappedField* f = mapped[i];
-          std::string value;
+        std::string message;
+        for (size_t i = 0; i < r.mapped.size(); ++i) {
+          const MappedField* f = r.mapped[i];
+          std::string empty;
+          std::string* value = &empty;
           if (f->pfCol <= count) {
-            std::string& piece = pieces[static_cast<size_t>(f->pfCol - 1)];
-            value = vb::Trim(withoutQuotes(piece));
-            if (upperNames[i] == "MATERIAL" && value.empty()) value = "NONE";
-            piece = value;
+            const size_t k = static_cast<size_t>(f->pfCol - 1);
+            std::string& cell = r.cells[k];
+            cleanInto(r.cleaned[k] ? std::string_view(cell) : r.pieces[k], cell);
+            r.cleaned[k] = 1;
+            if (r.upperNames[i] == "MATERIAL" && cell.empty()) cell = "NONE";
+            value = &cell;
           }
-          std::string message;
+          message.clear();
           bool ok = false;
           try {
-            ok = CheckForValidData(f->pfCol, count, f->mainName, value, f->dataType, message,
+            ok = CheckForValidData(f->pfCol, count, f->mainName, *value, f->dataType, message,
                                    f->userLabel);
-            if (ok && isWholeNumber(typeOf[i])) (void)wholeNumberFor(typeOf[i], value);
+            if (ok && isWholeNumber(r.typeOf[i])) (void)wholeNumberFor(r.typeOf[i], *value);
           } catch (const std::exception& e) {
             // The one failure a check can meet: a whole number beyond the range of a LONG or
             // of its column. Shown, and the value counts as invalid.
-            ShowErrorBox(notices_, e, 5);
+            ShowErrorBox(told, e, 5);
             ok = false;
             message = "The data in column  " + std::to_string(f->pfCol) + " for " +
                       f->userLabel + " is too large for a whole number. ";
           }
           if (!ok) {
-            if (valid && log_.addInfo) {
-              log_.addInfo("\r\n\r\nThe following errors were found in row " +
-                           std::to_string(n + 1) +
-                           " of the parts file, the data in this row was ignored.\r\n\r\n");
-              log_.addInfo("The row contains: " + lines[n] + "\r\n\r\n");
+            if (valid && log.addInfo) {
+              log.addInfo("\r\n\r\nThe following errors were found in row " +
+                          std::to_string(r.line + 1) +
+                          " of the parts file, the data in this row was ignored.\r\n\r\n");
+              log.addInfo("The row contains: " + line + "\r\n\r\n");
             }
             valid = false;
-            if (log_.addInfo) log_.addInfo(message);
+            if (log.addInfo) log.addInfo(message);
           }
         }
         if (!valid) {
-          someRejected = true;
+          r.someRejected = true;
           continue;
         }
-        std::vector<db::Value> values(columns.size());
-        values[0] = fileName;
-        for (size_t i = 0; i < mapped.size(); ++i) {
-          const MappedField& f = *mapped[i];
-          const std::string& value = pieces[static_cast<size_t>(f.pfCol - 1)];
-          const std::string& name = upperNames[i];
-          if (name == "WIDTH" || name == "LENGTH" || name == "THICKNESS") {
-            // A DataType other than DOUBLE lets a text through: the import cannot go on.
-            const auto number = EntryNumber(value);
-            if (!number) throw vb::typeMismatchError();
-            const double v = *number;
-            values[slotOf[i]] = conversion.factor != 1
-                                    ? vb::Round(v * conversion.factor, conversion.decimals)
-                                    : roundsToItself(value) ? v : vb::Round(v, 6);
-          } else if (isWholeNumber(typeOf[i])) {
-            // As the column holds it: 2.5 is 2, 1e1 is 10. A text that is no number (its
-            // DataType is not LONG) cannot be stored: the import cannot go on.
-            const auto whole = wholeNumberFor(typeOf[i], value);
-            if (!whole) throw vb::typeMismatchError();
-            values[slotOf[i]] = static_cast<long long>(*whole);
-          } else if (name == "SCRIBES") {
-            values[slotOf[i]] = conversion.factor != 1
-                                    ? ConvertScribeUnits(value, conversion.factor,
-                                                         conversion.decimals)
-                                    : value;
-          } else {
-            values[slotOf[i]] = vb::Trim(value);
-          }
-          if (name == "PART") CheckForNewPart(value, askIfValid);
-          if (name == "MATERIAL") CheckForNewMaterial(value);
-        }
-        if (generateLineNumbers_) values[seqSlot] = ++lineCounter;
-        if (quantityNotMapped_) values[quantitySlot] = 1L;
-        insert.run(values);
+        insert.bindValue(1, db::Value(r.fileName));
       }
-    } catch (...) {
-      // What was stored before the failure stays stored.
-      db_->commit();
-      throw;
+      for (size_t i = from; i < r.mapped.size(); ++i) {
+        const MappedField& f = *r.mapped[i];
+        const std::string& value = r.cells[static_cast<size_t>(f.pfCol - 1)];
+        const std::string& name = r.upperNames[i];
+        const int param = r.paramOf[i];
+        if (name == "WIDTH" || name == "LENGTH" || name == "THICKNESS") {
+          // A DataType other than DOUBLE lets a text through: the import cannot go on.
+          const auto number = EntryNumber(value);
+          if (!number) throw vb::typeMismatchError();
+          const double v = *number;
+          const LengthConversion& c = r.conversion;
+          insert.bindValue(param, db::Value(c.factor != 1 ? vb::Round(v * c.factor, c.decimals)
+                                            : roundsToItself(value) ? v
+                                                                    : vb::Round(v, 6)));
+        } else if (isWholeNumber(r.typeOf[i])) {
+          // As the column holds it: 2.5 is 2, 1e1 is 10. A text that is no number (its
+          // DataType is not LONG) cannot be stored: the import cannot go on.
+          const auto whole = wholeNumberFor(r.typeOf[i], value);
+          if (!whole) throw vb::typeMismatchError();
+          insert.bindValue(param, db::Value(static_cast<long long>(*whole)));
+        } else if (name == "SCRIBES") {
+          insert.bindValue(param, db::Value(r.conversion.factor != 1
+                                                ? ConvertScribeUnits(value, r.conversion.factor,
+                                                                     r.conversion.decimals)
+                                                : value));
+        } else {
+          insert.bindValue(param, db::Value(vb::Trim(value)));
+        }
+        if (name == "PART" && !parts_.count(vb::UCase(value))) {
+          if (r.askIfValid == 1) {
+            // The rows stored so far stay stored while the operator answers.
+            r.pausedAt = i;
+            r.pausedPart = value;
+            db_->commit();
+            return value;
+          }
+          addPart(value, true);
+        }
+        if (name == "MATERIAL") CheckForNewMaterial(value);
+      }
+      if (r.seqParam) insert.bindValue(r.seqParam, db::Value(static_cast<long long>(++r.lineCounter)));
+      if (r.quantityParam) insert.bindValue(r.quantityParam, db::Value(1L));
+      insert.step();
     }
+  } catch (...) {
+    // What was stored before the failure stays stored.
     db_->commit();
-    if (someRejected) {
-      if (log_.display) log_.display();
-    } else {
-      result = true;
-    }
-  } catch (const std::exception& e) {
-    ShowErrorBox(notices_, e, 5);
+    throw;
   }
-  return result;
+  db_->commit();
+  if (r.someRejected) {
+    if (log.display) log.display();
+    r.result = false;
+  } else {
+    r.result = true;
+  }
+  return std::nullopt;
 }
 
 }  // namespace tsst::parts_processor

@@ -5,6 +5,7 @@
 // materials added to the database as they are met.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -57,13 +58,35 @@ class PartsFileImport {
                                    const std::string& delimiter, long skip, int lengthOption,
                                    long askIfValid);
 
+  // The same import in stretches, each of them plain work on the import's connection that can
+  // run off the loop: BeginImport only notes what to import; each ContinueImport imports on
+  // until the operator must be asked whether a new part name is valid (the name is returned,
+  // the rows stored before it committed) or the list ends (nullopt; ImportResult() then says
+  // whether every line was accepted). What a stretch tells and reports goes to told and log;
+  // answer is the operator's answer to the question the stretch before ended on (AskNewPart).
+  void BeginImport(const std::string& path, const std::string& fileTitle,
+                   const std::string& delimiter, long skip, int lengthOption, long askIfValid);
+  std::optional<std::string> ContinueImport(OperatorNotices& told, const ImportLog& log,
+                                            std::optional<bool> answer);
+  bool ImportResult() const;
+  // The question about a new part name, through the import's notices: true for Yes.
+  bool AskNewPart(const std::string& partName);
+
   // Adds the name when no criteria row holds it (any letter case), asking whether the part is
   // valid when askIfValid is 1.
   void CheckForNewPart(const std::string& partName, long askIfValid);
   void CheckForNewMaterial(const std::string& material);
 
  private:
+  struct Run;
   void loadKnownNames();
+  // Adds a part name no criteria row holds, valid or not.
+  void addPart(const std::string& partName, bool valid);
+  // The stretch's own steps: the list read and the insert prepared; the lines imported from
+  // where the run stands.
+  bool startRun(OperatorNotices& told, const ImportLog& log);
+  std::optional<std::string> importLines(OperatorNotices& told, const ImportLog& log,
+                                         std::optional<bool> answer);
 
   std::shared_ptr<db::Connection> db_;
   ImportLog log_;
@@ -74,6 +97,7 @@ class PartsFileImport {
   std::string lastFileOpenedName_;
   std::unordered_set<std::string> parts_;      // upper-cased
   std::unordered_set<std::string> materials_;  // upper-cased
+  std::shared_ptr<Run> run_;                   // the import under way
 };
 
 }  // namespace tsst::parts_processor

@@ -250,17 +250,26 @@ bool TOPartsFileWriter::CreateTOPartsFile() {
 }
 
 bool TOPartsFileWriter::CopyTOPartsFileTemplateToUserName(const std::string& targetPath) {
+  return LetRunScreenGoOf(targetPath) && CopyTemplateTo(targetPath);
+}
+
+bool TOPartsFileWriter::LetRunScreenGoOf(const std::string& targetPath) {
   return trap([&] {
-    ReleaseTemplate();
     // A file the run screen holds open would be replaced under its feet: let it go first.
     if (run_.openFile && run_.closeFile) {
       const std::string open = run_.openFile();
       if (!open.empty() && SameFileOnDisk(open, targetPath)) run_.closeFile();
     }
+  });
+}
+
+bool TOPartsFileWriter::CopyTemplateTo(const std::string& targetPath) {
+  return trap([&] {
+    ReleaseTemplate();
     if (!fs::fileExists(TemplatePath()))
-      throw vb::Error(53, "File not found: " + TemplatePath(), kSource);
+      throw vb::Error(53, "File not found: " + fs::stationPath(TemplatePath()), kSource);
     if (!fs::copyFile(TemplatePath(), targetPath))
-      throw vb::Error(75, "Path/File access error: " + targetPath, kSource);
+      throw vb::Error(75, "Path/File access error: " + fs::stationPath(targetPath), kSource);
   });
 }
 

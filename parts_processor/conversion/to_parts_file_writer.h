@@ -55,6 +55,10 @@ class TOPartsFileWriter {
   // Copies the template to targetPath, replacing a file there; the run screen closes the target
   // first when it holds it. On failure the target is left as it was.
   bool CopyTOPartsFileTemplateToUserName(const std::string& targetPath);
+  // The same copy in two parts, for a copy off the loop: the run screen lets go of the target
+  // when it holds it (on the loop), then the copy itself, which calls nothing of the run screen.
+  bool LetRunScreenGoOf(const std::string& targetPath);
+  bool CopyTemplateTo(const std::string& targetPath);
 
   // The same fill from sources of our own choosing (the combine, the process files): every row
   // of every source, source after source. A source lacking a template column fails the fill.

@@ -38,6 +38,9 @@ struct ProcessorHooks {
   // What the cut-list configuration screen's DONE does (it saves, hides and shows the run
   // screen), without its button.
   std::function<void()> parmsDone;
+  // The station's wait screen, up while long work runs off the loop.
+  std::function<void()> showWait;
+  std::function<void()> hideWait;
 };
 
 class PartsProcessor : public ProcessorStandIn {

@@ -9,6 +9,7 @@
 #include <array>
 
 #include "config/screen_names.h"
+#include "parts_processor/core/long_work.h"
 #include "parts_processor/core/parts_processor.h"
 #include "parts_processor/core/processor_screens.h"
 #include "parts_processor/core/processor_tools.h"
@@ -48,6 +49,17 @@ template <class F>
 bool frmPLPViewEditTOPartsFile::trap(F&& step) {
   return TrapStep(screen::frmPLPViewEditTOPartsFile, std::forward<F>(step),
                   [](const vb::Error& e) { say(e.report("Error: ")); });
+}
+
+template <class F>
+bool frmPLPViewEditTOPartsFile::trapInto(DeferredNotices& told, F&& step) {
+  return TrapStep(screen::frmPLPViewEditTOPartsFile, std::forward<F>(step), [&told](const vb::Error& e) {
+    told.note([text = e.report("Error: ")] { say(text); });
+  });
+}
+
+bool frmPLPViewEditTOPartsFile::offLoop(const std::function<void(DeferredNotices& told)>& work) {
+  return RunLongWorkTelling(processor_.hooks(), frame(), notices_, work);
 }
 
 frmPLPViewEditTOPartsFile::frmPLPViewEditTOPartsFile(ui::MdiFrame& frame, PartsProcessor& processor,
@@ -102,7 +114,9 @@ frmPLPViewEditTOPartsFile::frmPLPViewEditTOPartsFile(ui::MdiFrame& frame, PartsP
   connect(cmdAddParts, &QPushButton::clicked, this, [this] { cmdAddParts_Click(); });
   connect(cmdDeleteSelectedRows, &QPushButton::clicked, this, [this] { cmdDeleteSelectedRows_Click(); });
   connect(cmdCloseFile, &QPushButton::clicked, this, [this] { cmdCloseFile_Click(); });
-  connect(cmdDone, &QPushButton::clicked, this, [this] { Shutdown(); });
+  connect(cmdDone, &QPushButton::clicked, this, [this] {
+    if (!longWorkRunning()) Shutdown();
+  });
   connect(cmdApplyCriteria, &QPushButton::clicked, this, [this] { cmdApplyCriteria_Click(); });
   connect(cmdCheckScribes, &QPushButton::clicked, this, [this] { cmdCheckScribes_Click(); });
   connect(cmdCheckSpaceBalls, &QPushButton::clicked, this, [this] { cmdCheckSpaceBalls_Click(); });
@@ -165,12 +179,14 @@ void frmPLPViewEditTOPartsFile::Shutdown() {
 void frmPLPViewEditTOPartsFile::closeEvent(QCloseEvent* e) {
   // The close box does what DONE does; the screen is hidden, not destroyed.
   e->ignore();
+  if (longWorkRunning()) return;
   Shutdown();
 }
 
 // ---- The open file ----
 
 void frmPLPViewEditTOPartsFile::cmdOpenFile_Click() {
+  if (longWorkRunning()) return;
   std::optional<std::string> chosen;
   if (!trap([&] {
         FileOpenRequest request;
@@ -205,20 +221,27 @@ void frmPLPViewEditTOPartsFile::cmdOpenFile_Click() {
   }
   partsFilePath_ = name;
   partsFileTitle_ = titleOf(name);
-  MakeConnection();
-  GetRS();
+  // The file is opened and its rows read off the loop; the grid holds nothing meanwhile.
+  fgTOPartsFile->setDataSource(nullptr);
+  layout_ = {};
+  offLoop([&](DeferredNotices& told) {
+    trapInto(told, [&] { file_.MakeConnection(partsFilePath_); });
+    trapInto(told, [&] { file_.GetRS(); });
+  });
   DisplayRSInGrid();
 }
 
 void frmPLPViewEditTOPartsFile::MakeConnection() {
   fgTOPartsFile->setDataSource(nullptr);
   layout_ = {};
-  trap([&] { file_.MakeConnection(partsFilePath_); });
+  offLoop([&](DeferredNotices& told) {
+    trapInto(told, [&] { file_.MakeConnection(partsFilePath_); });
+  });
 }
 
 void frmPLPViewEditTOPartsFile::GetRS() {
   fgTOPartsFile->setDataSource(nullptr);
-  trap([&] { file_.GetRS(); });
+  offLoop([&](DeferredNotices& told) { trapInto(told, [&] { file_.GetRS(); }); });
 }
 
 void frmPLPViewEditTOPartsFile::DisplayRSInGrid() {
@@ -253,12 +276,14 @@ void frmPLPViewEditTOPartsFile::GetMappingRS() {
 void frmPLPViewEditTOPartsFile::GetMaterialsRS() { names_.OpenMaterials(); }
 
 void frmPLPViewEditTOPartsFile::cmdCloseFile_Click() {
+  if (longWorkRunning()) return;
   trap([&] { fgTOPartsFile->setDataSource(nullptr); });
   file_.Release();
   layout_ = {};
 }
 
 void frmPLPViewEditTOPartsFile::cmdDeleteSelectedRows_Click() {
+  if (longWorkRunning()) return;
   if (!file_.isOpen() || file_.PartsRecordset().recordCount() == 0 ||
       fgTOPartsFile->SelectedRows() == 0)
     return;
@@ -272,18 +297,21 @@ void frmPLPViewEditTOPartsFile::cmdDeleteSelectedRows_Click() {
     const int key = rs.fieldIndex("AutoIDNum");
     if (key < 0)
       throw vb::Error(db::kErrItemNotFound, "Item cannot be found in the collection corresponding to the requested name or ordinal.", db::kErrSource);
-    for (int i = 0; i < fgTOPartsFile->SelectedRows(); ++i)
-      keys.push_back(rs.valueAt(fgTOPartsFile->SelectedRow(i) - 1, key).toLong());
+    const std::vector<int> rows = fgTOPartsFile->SelectedRowList();
+    keys.reserve(rows.size());
+    for (int row : rows) keys.push_back(rs.valueAt(row - 1, key).toLong());
   });
   if (!read) return;
+  // The rows are deleted and the file read again off the loop.
   fgTOPartsFile->setDataSource(nullptr);
-  trap([&] { file_.DeleteParts(keys); });
+  offLoop([&](DeferredNotices& told) { trapInto(told, [&] { file_.DeleteParts(keys); }); });
   DisplayRSInGrid();
 }
 
 // ---- Adding parts ----
 
 void frmPLPViewEditTOPartsFile::cmdAddParts_Click() {
+  if (longWorkRunning()) return;
   if (!file_.isOpen()) return;
   if (!trap([&] {
         if (calls_.openAddParts) calls_.openAddParts();
@@ -373,6 +401,7 @@ void frmPLPViewEditTOPartsFile::UpdateSpaceBalls() {
 }
 
 void frmPLPViewEditTOPartsFile::cmdApplyCriteria_Click() {
+  if (longWorkRunning()) return;
   if (!file_.isOpen()) return;
   if (file_.PartsRecordset().recordCount() == 0) {
     say(kNoParts);
@@ -384,30 +413,37 @@ void frmPLPViewEditTOPartsFile::cmdApplyCriteria_Click() {
   GetPartsCriteriaRS();
   // The rules say why they stop; the pointer is normal for their messages.
   ui::setHourglass(false);
-  trap([&] {
-    const ProcessorSettings& s = processor_.settings();
-    CriteriaSwitches switches;
-    switches.scribesEnabled = s.ScribesEnabled();
-    switches.spaceBallsEnabled = s.SpaceBallsEnabled();
-    switches.bGradeAllowed = s.BGradeAllowed();
-    switches.pocketHolesEnabled = s.PocketHolesEnabled();
-    switches.panelsAllowed = s.PanelsAllowed();
-    std::array<std::string, 2> texts = {txtExtraSpaceBalls[0]->text().toStdString(),
-                                        txtExtraSpaceBalls[1]->text().toStdString()};
-    const TOPartsCriteria rules(names_.SettingsConnection(), switches, notices_);
-    if (rules.ApplyPartsCriteria(file_.PartsConnection(), texts) == TOPartsCriteria::Result::Applied &&
-        switches.spaceBallsEnabled)
-      for (int i = 0; i < 2; ++i) txtExtraSpaceBalls[i]->setText(QString::fromStdString(texts[i]));
+  const ProcessorSettings& s = processor_.settings();
+  CriteriaSwitches switches;
+  switches.scribesEnabled = s.ScribesEnabled();
+  switches.spaceBallsEnabled = s.SpaceBallsEnabled();
+  switches.bGradeAllowed = s.BGradeAllowed();
+  switches.pocketHolesEnabled = s.PocketHolesEnabled();
+  switches.panelsAllowed = s.PanelsAllowed();
+  std::array<std::string, 2> texts = {txtExtraSpaceBalls[0]->text().toStdString(),
+                                      txtExtraSpaceBalls[1]->text().toStdString()};
+  // The criteria are applied and the file read again off the loop; what the rules tell is shown
+  // once they are done. Both grids then show the tables as they now are, whatever the run came
+  // to.
+  TOPartsCriteria::Result result = TOPartsCriteria::Result::Failed;
+  offLoop([&](DeferredNotices& told) {
+    trapInto(told, [&] {
+      const TOPartsCriteria rules(names_.SettingsConnection(), switches, told);
+      result = rules.ApplyPartsCriteria(file_.PartsConnection(), texts);
+    });
+    told.note([] { ui::setHourglass(true); });
+    trapInto(told, [&] { file_.GetRS(); });
   });
-  // Both grids show the tables as they now are, whatever the run came to.
+  if (result == TOPartsCriteria::Result::Applied && switches.spaceBallsEnabled)
+    for (int i = 0; i < 2; ++i) txtExtraSpaceBalls[i]->setText(QString::fromStdString(texts[i]));
   ui::setHourglass(true);
-  GetRS();
   DisplayPartsCriteria();
   DisplayRSInGrid();
   ui::setHourglass(false);
 }
 
 void frmPLPViewEditTOPartsFile::runCheck(bool scribes) {
+  if (longWorkRunning()) return;
   if (!file_.isOpen()) return;
   if (file_.PartsRecordset().recordCount() == 0) {
     say(kNoParts);

@@ -31,6 +31,7 @@ class BoundGrid;
 
 namespace tsst::parts_processor {
 
+class DeferredNotices;
 class PartsProcessor;
 class cPLPPart;
 
@@ -107,6 +108,11 @@ class frmPLPViewEditTOPartsFile : public ui::Screen {
  private:
   template <class F>
   bool trap(F&& step);
+  // A step of work off the loop that traps its own error into told, shown as trap shows it.
+  template <class F>
+  bool trapInto(DeferredNotices& told, F&& step);
+  // Work on the open file off the loop, the wait screen up; what it told shown afterwards.
+  bool offLoop(const std::function<void(DeferredNotices& told)>& work);
   void runCheck(bool scribes);
 
   PartsProcessor& processor_;

@@ -6,6 +6,7 @@
 #include "config/screen_names.h"
 #include "parts_processor/core/processor_settings.h"
 #include "parts_processor/editing/plp_part.h"
+#include "platform/db/prepared_statement.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::parts_processor {
@@ -66,7 +67,14 @@ void OpenPartsFile::DeleteParts(const std::vector<int64_t>& keys) {
     const std::string sql = "DELETE FROM " + db::quoteIdentifier(table) + " WHERE " +
                             db::quoteIdentifier(conn_->column(table, "AutoIDNum")) + " = ?";
     db::Transaction t(*conn_);
-    for (int64_t key : keys) conn_->execute(sql, {static_cast<long long>(key)});
+    {
+      // Prepared once for every key: a selection may hold every row of a long list.
+      db::PreparedStatement remove(conn_, sql);
+      for (int64_t key : keys) {
+        remove.bindValue(1, db::Value(static_cast<long long>(key)));
+        remove.step();
+      }
+    }
     t.commit();
   } catch (...) {
     GetRS();

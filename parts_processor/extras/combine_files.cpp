@@ -2,6 +2,7 @@
 
 #include "parts_processor/core/processor_tools.h"
 #include "platform/db/database.h"
+#include "platform/fs/paths.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::parts_processor {
@@ -57,22 +58,32 @@ bool CombineFiles::CombineInto(const std::string& target) {
   message_.clear();
   error_.clear();
   if (calls_.dataFolder) writer_.setDataFolder(calls_.dataFolder());
-  std::vector<TemplateRowSource> sources;
-  try {
-    for (const auto& path : files_)
-      sources.push_back({db::Connection::openReadOnly(path, db::Origin::Outside),
-                         "SELECT * FROM tblParts", {}});
-  } catch (const vb::Error& e) {
-    error_ = e.report("Error: ");
+  bool filled = false;
+  const std::vector<std::string> files = files_;
+  if (!RunStep(calls_.longWork, [&] {
+        std::vector<TemplateRowSource> sources;
+        try {
+          for (const auto& path : files)
+            sources.push_back({db::Connection::openReadOnly(path, db::Origin::Outside),
+                               "SELECT * FROM tblParts", {}});
+        } catch (const vb::Error& e) {
+          error_ = e.report("Error: ");
+          return;
+        }
+        filled = writer_.FillTemplate(sources);
+        for (auto& s : sources) s.conn->close();
+      }))
     return false;
-  }
-  const bool filled = writer_.FillTemplate(sources);
-  for (auto& s : sources) s.conn->close();
-  if (!filled || !writer_.CopyTOPartsFileTemplateToUserName(target)) {
+  if (!error_.empty()) return false;
+  bool copied = false;
+  if (filled && writer_.LetRunScreenGoOf(target) &&
+      !RunStep(calls_.longWork, [&] { copied = writer_.CopyTemplateTo(target); }))
+    return false;
+  if (!copied) {
     error_ = writer_.LastError();
     return false;
   }
-  message_ = "The Tala Vovarar Parts File: " + target + ", has been created.";
+  message_ = "The Tala Vovarar Parts File: " + fs::stationPath(target) + ", has been created.";
   ClearFileList();
   return true;
 }

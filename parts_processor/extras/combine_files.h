@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "parts_processor/conversion/to_parts_file_writer.h"
+#include "parts_processor/core/long_work.h"
 
 namespace tsst::parts_processor {
 
@@ -23,6 +24,8 @@ class CombineFiles {
     std::function<std::string()> plpDefPath;   // the processor's database under its prefix
     std::function<bool(const std::string&)> isProcessorDatabase;
     RunScreenFile run;                         // the run screen's open file, closed before a copy
+    // How the fill and the copy run (off the loop for the screen; empty: at once).
+    LongWork longWork;
   };
   explicit CombineFiles(Calls calls);
 
@@ -39,7 +42,9 @@ class CombineFiles {
   bool GetMappingRS();
   // The combine into target (the save dialog's path). True when the target was written; then
   // Message() is the success text and the list is empty. False: LastError() is the only message,
-  // nothing was written and the list stays.
+  // nothing was written and the list stays (LastError() is empty when other long work kept the
+  // combine from starting). The fill and the copy are long work; the run screen lets go of the
+  // target between them.
   bool CombineInto(const std::string& target);
   const std::string& Message() const { return message_; }
   const std::string& LastError() const { return error_; }

@@ -6,7 +6,9 @@
 
 #include "config/screen_names.h"
 #include "parts_processor/core/processor_screens.h"
+#include "platform/fs/paths.h"
 #include "platform/msgbox/file_dialog.h"
+#include "platform/host/off_loop.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
@@ -72,7 +74,8 @@ void frmPLPCombineFiles::showList() {
   const auto& list = files_.Files();
   fgFilesToCombine->setRows(static_cast<int>(list.size()) + 1);
   for (size_t i = 0; i < list.size(); ++i)
-    fgFilesToCombine->setTextMatrix(static_cast<int>(i) + 1, 1, QString::fromStdString(list[i]));
+    fgFilesToCombine->setTextMatrix(static_cast<int>(i) + 1, 1,
+                                    QString::fromStdString(fs::stationPath(list[i])));
 }
 
 void frmPLPCombineFiles::ClearFileList() {
@@ -81,6 +84,7 @@ void frmPLPCombineFiles::ClearFileList() {
 }
 
 void frmPLPCombineFiles::cmdSelectFiles_Click() {
+  if (longWorkRunning()) return;
   const auto chosen = OpenFilesDialog({kFilter, "Tala Vovarar Parts Files", ""});
   if (chosen.empty()) return;
   const auto messages = files_.AddFiles(chosen);
@@ -89,6 +93,7 @@ void frmPLPCombineFiles::cmdSelectFiles_Click() {
 }
 
 void frmPLPCombineFiles::cmdCombineTheFiles_Click() {
+  if (longWorkRunning()) return;
   if (files_.Files().empty()) {
     MsgBox("No files in the list.");
     return;
@@ -107,7 +112,7 @@ void frmPLPCombineFiles::cmdCombineTheFiles_Click() {
   if (files_.CombineInto(path)) {
     showList();
     MsgBox(files_.Message());
-  } else {
+  } else if (!files_.LastError().empty()) {
     MsgBox(files_.LastError());
   }
 }

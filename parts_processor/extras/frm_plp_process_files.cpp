@@ -120,7 +120,7 @@ void frmPLPProcessFilesCreated::Display() {
 void frmPLPProcessFilesCreated::SizeTheGrid() { fgFileCreationGrid->AutoSize(0, 3); }
 
 bool CreateProcessFiles(const ProcessFilesSetup& setup, frmPLPBaseFileName& dialog,
-                        frmPLPProcessFilesCreated& list) {
+                        frmPLPProcessFilesCreated& list, const LongWork& longWork) {
   try {
     if (!setup.plpDef ||
         setup.plpDef->scalar("SELECT COUNT(*) FROM tblPartsFileProcessTemplate").toLong() == 0) {
@@ -141,6 +141,7 @@ bool CreateProcessFiles(const ProcessFilesSetup& setup, frmPLPBaseFileName& dial
                                        return MsgBox(q, MsgButtons::YesNo, std::string("File Exists")) ==
                                               MsgResult::Yes;
                                      }});
+  run.setLongWork(longWork);
   list.ClearGrid();
   const bool emptied = run.DoCreateFilesForProcesses(*base);
   for (const auto& w : run.written())

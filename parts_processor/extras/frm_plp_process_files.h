@@ -78,7 +78,8 @@ struct ProcessFilesSetup {
 // CREATE TALASTOP PROCESS FILE(S): with an empty working table its message and nothing else;
 // otherwise the dialog, the files, the list of files written. True when the working table was
 // emptied (the conversion screen then empties its file label and shows its empty grid).
+// longWork: how the files are written (off the loop for the screen; empty: at once).
 bool CreateProcessFiles(const ProcessFilesSetup& setup, frmPLPBaseFileName& dialog,
-                        frmPLPProcessFilesCreated& list);
+                        frmPLPProcessFilesCreated& list, const LongWork& longWork = {});
 
 }  // namespace tsst::parts_processor

@@ -87,15 +87,22 @@ bool ProcessFiles::CreateFilesForProcesses(const std::string& baseFileName) {
       "WHERE Process = ? AND ValidPart IS NOT NULL AND ValidPart <> 0";
   for (const auto& p : processes) {
     long lines = 0;
-    try {
-      lines = static_cast<long>(
-          plpDef_
-              ->scalar("SELECT COUNT(*) FROM tblPartsFileProcessTemplate "
-                       "WHERE Process = ? AND ValidPart IS NOT NULL AND ValidPart <> 0",
-                       {p.id})
-              .toLong());
-    } catch (const vb::Error& e) {
-      say(e.report("Error: "));
+    std::string failure;
+    if (!RunStep(longWork_, [&] {
+          try {
+            lines = static_cast<long>(
+                plpDef_
+                    ->scalar("SELECT COUNT(*) FROM tblPartsFileProcessTemplate "
+                             "WHERE Process = ? AND ValidPart IS NOT NULL AND ValidPart <> 0",
+                             {p.id})
+                    .toLong());
+          } catch (const vb::Error& e) {
+            failure = e.report("Error: ");
+          }
+        }))
+      return false;
+    if (!failure.empty()) {
+      say(failure);
       return false;
     }
     if (lines == 0) continue;  // nothing for this process: no file, no message
@@ -128,8 +135,14 @@ bool ProcessFiles::CreateFilesForProcesses(const std::string& baseFileName) {
                             "being created?";
       if (!ask_.replace || !ask_.replace(q)) continue;
     }
-    if (!writer_.FillTemplate({{plpDef_, rowsOf, {p.id}}}) ||
-        !writer_.CopyTOPartsFileTemplateToUserName(target.string())) {
+    // The fill and the copy are long work; the run screen lets go of the target between them.
+    bool filled = false, copied = false;
+    if (!RunStep(longWork_, [&] { filled = writer_.FillTemplate({{plpDef_, rowsOf, {p.id}}}); }))
+      return false;
+    if (filled && writer_.LetRunScreenGoOf(target.string()) &&
+        !RunStep(longWork_, [&] { copied = writer_.CopyTemplateTo(target.string()); }))
+      return false;
+    if (!copied) {
       say(writer_.LastError());
       ok = false;
       continue;
@@ -141,10 +154,17 @@ bool ProcessFiles::CreateFilesForProcesses(const std::string& baseFileName) {
 
 bool ProcessFiles::DoCreateFilesForProcesses(const std::string& baseFileName) {
   if (!CreateFilesForProcesses(baseFileName)) return false;
-  try {
-    plpDef_->execute("DELETE FROM tblPartsFileProcessTemplate");
-  } catch (const vb::Error& e) {
-    if (ask_.message) ask_.message(e.report("Error: "));
+  std::string failure;
+  if (!RunStep(longWork_, [&] {
+        try {
+          plpDef_->execute("DELETE FROM tblPartsFileProcessTemplate");
+        } catch (const vb::Error& e) {
+          failure = e.report("Error: ");
+        }
+      }))
+    return false;
+  if (!failure.empty()) {
+    if (ask_.message) ask_.message(failure);
     return false;
   }
   return true;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "parts_processor/conversion/to_parts_file_writer.h"
+#include "parts_processor/core/long_work.h"
 
 namespace tsst::parts_processor {
 
@@ -49,6 +50,9 @@ class ProcessFiles {
   // plpDef: the conversion screen's connection (the working table, the processes, the mapping).
   ProcessFiles(std::shared_ptr<db::Connection> plpDef, std::string dataFolder, RunScreenFile run,
                Ask ask);
+  // How the counts, the fills, the copies and the emptying run (off the loop for the screen;
+  // empty: at once). The questions and messages come between them, on the loop.
+  void setLongWork(LongWork longWork) { longWork_ = std::move(longWork); }
 
   // The whole run after the dialog: the files written (listed in written()), then the working
   // table emptied, unless something failed. True when the working table was emptied.
@@ -66,6 +70,7 @@ class ProcessFiles {
   TOPartsFileWriter writer_;
   Ask ask_;
   std::vector<Written> written_;
+  LongWork longWork_;
 };
 
 }  // namespace tsst::parts_processor

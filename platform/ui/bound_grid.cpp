@@ -357,6 +357,11 @@ void BoundGrid::setColWidth(int col, double twips) {
 void BoundGrid::AutoSize(int col1, int col2) {
   checkCol(col1);
   checkCol(col2);
+  // Only as many rows as the view holds are measured (those in view when it is shown): a long
+  // list costs no more to fit than a short one.
+  const int rowHeight = std::max(1, view_->verticalHeader()->defaultSectionSize());
+  view_->horizontalHeader()->setResizeContentsPrecision(
+      std::max(1, view_->viewport()->height() / rowHeight + 1));
   for (int c = std::max(1, std::min(col1, col2)); c <= std::max(col1, col2); ++c)
     if (!view_->isColumnHidden(c - 1)) view_->resizeColumnToContents(c - 1);
 }
@@ -426,12 +431,29 @@ void BoundGrid::setIsSelected(int row, bool selected) {
 
 namespace {
 std::vector<int> selectedOf(const QTableView* view) {
+  // Read from the selection's ranges: a row is selected when every column of it is. A range
+  // over whole rows gives its rows at once, so a selection of every row of a long list costs
+  // one range, not a look at each cell; only rows of narrower ranges are looked at one by one.
+  const QItemSelectionModel* selection = view->selectionModel();
+  const int columns = selection->model() ? selection->model()->columnCount() : 0;
   std::vector<int> rows;
-  for (const QModelIndex& i : view->selectionModel()->selectedRows()) rows.push_back(i.row() + 1);
+  std::vector<int> partly;
+  for (const QItemSelectionRange& range : selection->selection()) {
+    for (int r = range.top(); r <= range.bottom(); ++r)
+      (range.left() == 0 && range.right() == columns - 1 ? rows : partly).push_back(r);
+  }
+  std::sort(partly.begin(), partly.end());
+  partly.erase(std::unique(partly.begin(), partly.end()), partly.end());
+  for (int r : partly)
+    if (selection->isRowSelected(r, QModelIndex())) rows.push_back(r);
   std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  for (int& r : rows) r += 1;
   return rows;
 }
 }  // namespace
+
+std::vector<int> BoundGrid::SelectedRowList() const { return selectedOf(view_); }
 
 int BoundGrid::SelectedRows() const { return static_cast<int>(selectedOf(view_).size()); }
 

@@ -23,6 +23,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/ui/twips.h"
 
@@ -93,6 +94,8 @@ class BoundGrid : public QWidget {
   // The selected data rows, top to bottom.
   int SelectedRows() const;
   int SelectedRow(int index) const;
+  // All of them at once (a selection of every row of a long list is read once, not per row).
+  std::vector<int> SelectedRowList() const;
 
   // Deletes the row's record through the recordset (from the file at once) and takes the row out.
   // The other selected rows stay selected, however they were selected; those below move up.
