@@ -19,6 +19,7 @@
 #include "shell/frm_main.h"
 #include "shell/frm_wait.h"
 #include "shell/parent_form.h"
+#include "tests/support/drive_speed.h"
 #include "tests/support/run_screen.h"
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
@@ -28,12 +29,17 @@
 namespace tsst::cutlist_run {
 namespace {
 
-class RunRoadTest : public test::StationTest {
+class RunRoadTest : public test::StationTest,
+                    public ::testing::WithParamInterface<test::DriveSpeed> {
  protected:
   void SetUp() override {
     StationTest::SetUp();
+    fastDrive = GetParam() == test::DriveSpeed::Fast;
     test::portsLeadNowhere();
-    clock.setSleepHook([](int) { QCoreApplication::processEvents(); });
+    if (fastDrive)
+      clock.setSleepHook([](int ms) { test::pauseWithPeer(ms, true); });
+    else
+      clock.setSleepHook([](int) { QCoreApplication::processEvents(); });
     writeConfig(
         "[SYSTEM]\r\nDemo=False\r\nIO_Option=0\r\nTSPortSearch=True\r\nDriveType=MDRIVE\r\n"
         "[MDRIVE1]\r\nMDrivePort=3\r\n[CUTQUEUE]\r\nOPTMODE=0\r\n");
@@ -43,6 +49,7 @@ class RunRoadTest : public test::StationTest {
                              "C:\\Cutlists\\WoodExampleList.tdb"));
     drivesim::Options o;
     o.ioOption = 0;
+    o.fast = fastDrive;
     sim = std::make_unique<drivesim::DriveSimulator>(o);
     link = std::make_unique<drivesim::PtyLink>(*sim);
     std::string error;
@@ -87,14 +94,17 @@ class RunRoadTest : public test::StationTest {
 
   std::unique_ptr<drivesim::DriveSimulator> sim;
   std::unique_ptr<drivesim::PtyLink> link;
+  bool fastDrive = false;
 };
+TSST_AT_BOTH_DRIVE_SPEEDS(RunRoadTest);
 
 // The list's file as another program reads it while the station holds it open.
 int64_t quantityInFile(const std::string& file, long id) {
   return test::FileScalar(file, "SELECT QUANTITY FROM tblParts WHERE AutoIDNum = " + std::to_string(id));
 }
 
-TEST_F(RunRoadTest, AHomedStationCutsARowOfTheWoodListUntilItIsUsedUp) {
+// At either speed of the drive: a fast one is on target before the move's send returns.
+TEST_P(RunRoadTest, AHomedStationCutsARowOfTheWoodListUntilItIsUsedUp) {
   Station& s = build();
   s.parentForm().resize(1024, 768);
   s.Start();
@@ -142,8 +152,11 @@ TEST_F(RunRoadTest, AHomedStationCutsARowOfTheWoodListUntilItIsUsedUp) {
                   << " red " << s.notices().redBox().Label1->text().toStdString();
   }
   ASSERT_TRUE(sent);
-  ASSERT_TRUE(passUntil([&] { return !grid().isEnabled(); }, 1000));
-  shot("2_moving");
+  // A normal drive is seen on its way; a fast one arrived within the send.
+  if (!fastDrive) {
+    ASSERT_TRUE(passUntil([&] { return !grid().isEnabled(); }, 1000));
+    shot("2_moving");
+  }
   ASSERT_TRUE(passUntil([&] { return grid().isEnabled(); }, 5000));
   EXPECT_NEAR(sim->position(), std::stod(lastTarget()), 1);
 

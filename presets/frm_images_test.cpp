@@ -63,9 +63,20 @@ class AutoCalcScreenTest : public PresetsDriveTest {
   }
 };
 
+// The pictures at either speed of the drive (a fast one is on target before the send returns).
+class AutoCalcRoadTest : public AutoCalcScreenTest,
+                         public ::testing::WithParamInterface<DriveSpeed> {
+ protected:
+  void SetUp() override {
+    fastDrive = GetParam() == DriveSpeed::Fast;
+    AutoCalcScreenTest::SetUp();
+  }
+};
+TSST_AT_BOTH_DRIVE_SPEEDS(AutoCalcRoadTest);
+
 // Lengths sent with and without an offset; negative, failed and glued formulas send nothing;
 // a repeated touch waits for a new X; the pictures come back on target or after 4 s.
-TEST_F(AutoCalcScreenTest, PicturesSendTheirLengths) {
+TEST_P(AutoCalcRoadTest, PicturesSendTheirLengths) {
   preset(0, "X*2", "Double X");
   preset(1, "Y-X", "Negative");
   preset(2, "2X", "Glued");
@@ -91,7 +102,9 @@ TEST_F(AutoCalcScreenTest, PicturesSendTheirLengths) {
   EXPECT_EQ(touch(0), drive(50.25));
   EXPECT_EQ(images().Label1->text(), "Part Length = 50.250");
   EXPECT_FALSE(images().Shape2->isHidden());
-  EXPECT_FALSE(picturesEnabled());
+  if (!fastDrive) {  // a fast drive has arrived already
+    EXPECT_FALSE(picturesEnabled());
+  }
   // The stop's arrival frees the pictures; the same picture again sends nothing.
   run(1500);
   EXPECT_TRUE(picturesEnabled());

@@ -502,9 +502,11 @@ TEST_F(AutoPusherTest, TheSettingsReadTheTrimAndLoadOffsetOfTheAutoPusher) {
 
 // ---- LOAD over the drive simulator ----
 
-class AutoPusherRunTest : public PusherSimTest<GroupingCutList> {
+class AutoPusherRunTest : public PusherSimTest<GroupingCutList>,
+                          public ::testing::WithParamInterface<DriveSpeed> {
  protected:
   void SetUp() override {
+    fastDrive = GetParam() == DriveSpeed::Fast;
     DriveLinkTest::SetUp();
     portsLeadNowhere();
     services().units.useForTests(3466, 3466);  // inches, 3466 counts to the inch
@@ -528,7 +530,11 @@ class AutoPusherRunTest : public PusherSimTest<GroupingCutList> {
   }
 };
 
-TEST_F(AutoPusherRunTest, LoadRunsTheBarCountsItsPiecesAndLoadsTheNext) {
+TSST_AT_BOTH_DRIVE_SPEEDS(AutoPusherRunTest);
+
+// The same bar at either speed of the drive (a fast one is at each stop before its send
+// returns).
+TEST_P(AutoPusherRunTest, LoadRunsTheBarCountsItsPiecesAndLoadsTheNext) {
   frmAutoPusher& s = screen();
   // The main screen's auto pusher button.
   settings().setRunSource(2);
@@ -554,6 +560,8 @@ TEST_F(AutoPusherRunTest, LoadRunsTheBarCountsItsPiecesAndLoadsTheNext) {
   // LOAD OUT was pressed: the load speed and the move to the load position of 38.
   EXPECT_TRUE(mode().PusherAutoRunMode);
   ASSERT_TRUE(loaded());
+  // The load move reported: LOAD OUT gives way to GO.
+  EXPECT_TRUE(run.cmdLoadOutAutoRun->isHidden());
   EXPECT_EQ(Lines(driveSim.receivedLines().begin() + static_cast<long>(mark),
                   driveSim.receivedLines().begin() + static_cast<long>(mark) + 2),
             (Lines{"Vm=27728", "A6=" + std::to_string(38 * 3466)}));

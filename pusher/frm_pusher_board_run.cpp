@@ -510,10 +510,12 @@ void frmPusherBoardRun::SetTotalEstimation(const std::string& text) {
 
 void frmPusherBoardRun::DoNextAction() {
   sendFailed_ = false;
-  run_.DoNextSawAction();
+  // The buttons wait for the stop before the step sends it: a fast drive reports it reached
+  // within the send, and that report offers them again.
   cmdSawComplete->setEnabled(false);
   cmdCancel->setEnabled(false);
   cmdAdjustKerf->setEnabled(false);
+  run_.DoNextSawAction();
   if (sendFailedInStep()) {
     cmdSawComplete->setEnabled(true);
     cmdCancel->setEnabled(true);
@@ -552,18 +554,22 @@ bool frmPusherBoardRun::PressLoadOut() {
   }
 }
 
+// LOAD OUT waits for the load move before it is sent (its report, within the send on a fast
+// drive, takes the button away); a move that was not sent offers it again.
 void frmPusherBoardRun::cmdLoadOut_Click() {
   sendFailed_ = false;
+  EnableLoadOut(1);
   run_.moves().SendPusherSpeed(PusherSpeed::Load);
   run_.LoadOut();
-  EnableLoadOut(sendFailedInStep() ? 2 : 1);
+  if (sendFailedInStep()) EnableLoadOut(2);
 }
 
 void frmPusherBoardRun::cmdLoadOutAutoRun_Click() {
   sendFailed_ = false;
+  EnableAutoRunLoadOut(1);
   run_.moves().SendPusherSpeed(PusherSpeed::Load);
   run_.LoadOut();
-  EnableAutoRunLoadOut(sendFailedInStep() ? 2 : 1);
+  if (sendFailedInStep()) EnableAutoRunLoadOut(2);
 }
 
 void frmPusherBoardRun::cmdManualOp_Click() {

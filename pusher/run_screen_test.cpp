@@ -598,9 +598,11 @@ TEST(BoardPlot, PlacesPartsAndMarksPlainAndMirrored) {
 
 // ---- A whole board over the simulator ----
 
-class PusherRunScreenStationTest : public PusherSimTest<CutList> {
+class PusherRunScreenStationTest : public PusherSimTest<CutList>,
+                                   public ::testing::WithParamInterface<DriveSpeed> {
  protected:
   void SetUp() override {
+    fastDrive = GetParam() == DriveSpeed::Fast;
     options.joysticks = pad;
     options.wireApis = [this](Station& s) { ApisOf(s).cutListRun.wire(cutList); };
     DriveLinkTest::SetUp();
@@ -635,7 +637,11 @@ class PusherRunScreenStationTest : public PusherSimTest<CutList> {
   std::shared_ptr<joystick::FakeJoysticks> pad = std::make_shared<joystick::FakeJoysticks>();
 };
 
-TEST_F(PusherRunScreenStationTest, ABoardRunsFromItsLengthToDone) {
+TSST_AT_BOTH_DRIVE_SPEEDS(PusherRunScreenStationTest);
+
+// The same board at either speed of the drive: a fast drive has reached each stop before the
+// step that sent it returns, and the buttons must still be offered as the stop reports.
+TEST_P(PusherRunScreenStationTest, ABoardRunsFromItsLengthToDone) {
   const int64_t a = add(10, 2);
   const int64_t b = add(7, 1);
   cutList.group();
@@ -673,7 +679,10 @@ TEST_F(PusherRunScreenStationTest, ABoardRunsFromItsLengthToDone) {
   // The first position by the button.
   mark = driveSim.receivedLines().size();
   click(&s, "cmdSawComplete");
-  EXPECT_FALSE(s.cmdCancel->isEnabled());
+  // A normal drive is still on its way; a fast one has arrived.
+  if (!fastDrive) {
+    EXPECT_FALSE(s.cmdCancel->isEnabled());
+  }
   ASSERT_TRUE(offered());
   EXPECT_EQ(caption(s.cmdSawComplete), " Saw Done \r\n Move to Next ");
   EXPECT_TRUE(s.cmdCancel->isEnabled());
@@ -722,7 +731,7 @@ TEST_F(PusherRunScreenStationTest, ABoardRunsFromItsLengthToDone) {
   EXPECT_FALSE(s.Visible());
 }
 
-TEST_F(PusherRunScreenStationTest, AnAutomaticRunAndACancelledOneAsTheyShow) {
+TEST_P(PusherRunScreenStationTest, AnAutomaticRunAndACancelledOneAsTheyShow) {
   add(10, 3);
   cutList.group();
   cutList.outOfParts = 2;

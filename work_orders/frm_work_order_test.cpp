@@ -66,6 +66,49 @@ class WorkOrderScreenTest : public WorkOrderStationTest {
   }
 };
 
+// The roads that move the stop, at either speed of the drive (a fast one has reached the target
+// before the send that asked for it returns): each must end the same.
+class WorkOrderRoadTest : public WorkOrderScreenTest,
+                          public ::testing::WithParamInterface<DriveSpeed> {
+ protected:
+  void SetUp() override {
+    fastDrive = GetParam() == DriveSpeed::Fast;
+    WorkOrderScreenTest::SetUp();
+  }
+  // The stop reached the target of the last line sent and the lamp says so.
+  bool arrived() {
+    return runUntil([&] {
+      const auto lines = driveLines();
+      return !lines.empty() && !sim->moving() && caption("lblLamp") == "ON Target";
+    });
+  }
+};
+TSST_AT_BOTH_DRIVE_SPEEDS(WorkOrderRoadTest);
+
+// A cut with the saw waits for the machine-safe input until the saw has cycled; a plain move
+// after it waits for nothing.
+TEST_P(WorkOrderRoadTest, ASawCutThenAPlainMoveLeaveNoWaitBehind) {
+  driveOnPty();
+  incremental(true);
+  open(order("Cut.csv", "h\r\n1,10,2\r\n"));
+  loaded(96, 1);
+  check("chkSaw")->setChecked(true);
+  click(&wo(), "cmdGo");
+  ASSERT_TRUE(arrived());
+  run(300);
+  EXPECT_FALSE(shown("lblSawCycled"));
+  EXPECT_FALSE(state().ShowMachineSafeWait);
+  check("chkSaw")->setChecked(false);
+  click(&wo(), "cmdMoveToPosition");
+  ASSERT_TRUE(runUntil([&] { return driveLines().size() == 2; }));
+  ASSERT_TRUE(arrived());
+  run(300);
+  EXPECT_EQ(driveLines(), (Calls{line("A7", 95 * S), line("v1", 95 * S - 10.162 * S)}));
+  EXPECT_FALSE(shown("lblSawCycled"));
+  EXPECT_TRUE(enabled("cmdGo"));
+  EXPECT_TRUE(enabled("cmdMoveToPosition"));
+}
+
 // ---- The file ----
 
 TEST_F(WorkOrderScreenTest, OpensWorkOrderFilesAndKeepsTheFolder) {
@@ -330,7 +373,7 @@ TEST_F(WorkOrderScreenTest, AutoMoveWithPushPullAndTheRerunQuestion) {
 
 // ---- The automatic incremental run against the simulator ----
 
-TEST_F(WorkOrderScreenTest, IncrementalRunAdvancesOnTheDrivesReports) {
+TEST_P(WorkOrderRoadTest, IncrementalRunAdvancesOnTheDrivesReports) {
   driveOnPty();
   incremental(true);
   open(order("Run.csv", "h\r\n1,10,1\r\n2,5,2\r\n"));

@@ -40,9 +40,10 @@ double WorkOrderMoves::NextIncrementalTarget(double length) const {
   return (vb::Val(state_.LastCommandValue) / uf - length - Kerf()) * uf;
 }
 
-MoveResult WorkOrderMoves::send(long code, double target) {
+MoveResult WorkOrderMoves::send(long code, double target, bool cyclesSaw) {
   if (target < LowLimitCounts()) return MoveResult::Refused;
   state_.NoteSent(code, vb::CStr(target));
+  if (cyclesSaw) state_.ShowMachineSafeWait = true;
   // A copy: the command set leaves the corrected target in what it is handed.
   drive_->SendCommand(code, std::string(state_.LastCommandValue));
   return MoveResult::Sent;
@@ -58,18 +59,14 @@ MoveResult WorkOrderMoves::MoveIncremental(double length) {
 }
 
 MoveResult WorkOrderMoves::MoveCut(double length) {
-  const MoveResult r = send(kMoveThenSaw, NextIncrementalTarget(length));
-  if (r == MoveResult::Sent) state_.ShowMachineSafeWait = true;
-  return r;
+  return send(kMoveThenSaw, NextIncrementalTarget(length), true);
 }
 
 MoveResult WorkOrderMoves::TrimCut(bool cycleSaw) {
   state_.WorkOrderLoadPending = false;
   const double uf = services_.units.UnitsFactor();
   const double target = FourDecimals(state_.LoadStockLength * uf - state_.LoadTrimLength * uf);
-  const MoveResult r = send(cycleSaw ? kTrimCutWithSaw : kTrimCut, target);
-  if (r == MoveResult::Sent && cycleSaw) state_.ShowMachineSafeWait = true;
-  return r;
+  return send(cycleSaw ? kTrimCutWithSaw : kTrimCut, target, cycleSaw);
 }
 
 void WorkOrderMoves::Load(double stockLength) {

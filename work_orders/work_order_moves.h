@@ -53,7 +53,9 @@ class WorkOrderMoves {
   void ReSend();
 
  private:
-  MoveResult send(long code, double target);
+  // A move that cycles the saw arms the machine-safe notice before its line goes: a fast
+  // drive is on target before the send returns.
+  MoveResult send(long code, double target, bool cyclesSaw = false);
 
   WorkOrderState& state_;
   Services& services_;

@@ -14,6 +14,7 @@
 #include "shell/frm_main.h"
 #include "shell/parent_form.h"
 #include "tests/support/drive_link_fixture.h"
+#include "tests/support/drive_speed.h"
 #include "tools/drive_sim/drive_simulator.h"
 
 namespace tsst::test {
@@ -475,7 +476,7 @@ TEST_F(MainScreenTest, PositionLabelsFollowThePositionReport) {
 
 // With the drive simulator on the drive port: home it, type 24.5 and ENTER; the stop moves
 // there and the screen follows.
-class MainScreenSimTest : public StationTest {
+class MainScreenSimTest : public StationTest, public ::testing::WithParamInterface<DriveSpeed> {
  protected:
   void SetUp() override {
     StationTest::SetUp();
@@ -491,6 +492,7 @@ class MainScreenSimTest : public StationTest {
     clock.setSleepHook([](int) { QCoreApplication::processEvents(); });
     drivesim::Options o;
     o.travel = 48 * 3468;
+    o.fast = GetParam() == DriveSpeed::Fast;
     sim = std::make_unique<drivesim::DriveSimulator>(o);
     link = std::make_unique<drivesim::InProcessLink>(*sim, 3);
   }
@@ -503,7 +505,9 @@ class MainScreenSimTest : public StationTest {
   std::unique_ptr<drivesim::InProcessLink> link;
 };
 
-TEST_F(MainScreenSimTest, TypedLengthMovesTheSimulatedStopAndTheScreenFollows) {
+TSST_AT_BOTH_DRIVE_SPEEDS(MainScreenSimTest);
+
+TEST_P(MainScreenSimTest, TypedLengthMovesTheSimulatedStopAndTheScreenFollows) {
   DriveLink& drive = station->drive();
   station->parentForm().show();
   ASSERT_TRUE(drive.ConnectMDrive());

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "tests/support/drive_link_fixture.h"
+#include "tests/support/drive_speed.h"
 #include "tests/support/temp_home.h"
 #include "tools/drive_sim/drive_simulator.h"
 
@@ -29,16 +30,14 @@ class DrivePtyTest : public DriveLinkTest {
   void driveOnPty(drivesim::Options o = {}) {
     o.speed = 2e6;  // a move takes a few reports
     o.travel = 120 * S;
+    o.fast = fastDrive;
     sim = std::make_unique<drivesim::DriveSimulator>(o);
     std::filesystem::remove(home() / "ports" / "COM3");
     simLink = std::make_unique<drivesim::PtyLink>(*sim);
     std::string error;
     ASSERT_TRUE(simLink->open(3, &error)) << error;
     // The simulator answers while the station pauses.
-    clock.setSleepHook([](int ms) {
-      QCoreApplication::processEvents();
-      std::this_thread::sleep_for(std::chrono::microseconds(200 * std::min(ms, 5)));
-    });
+    clock.setSleepHook([this](int ms) { pauseWithPeer(ms, fastDrive); });
     settings().setMDrivePort(0, 3);
     ASSERT_TRUE(link().ConnectMDrive());
     link().ProgramInstalled();
@@ -56,6 +55,8 @@ class DrivePtyTest : public DriveLinkTest {
 
   std::unique_ptr<drivesim::DriveSimulator> sim;
   std::unique_ptr<drivesim::PtyLink> simLink;
+  // The simulator as a fast drive (set before driveOnPty).
+  bool fastDrive = false;
 };
 
 }  // namespace tsst::test

@@ -12,6 +12,7 @@
 
 #include "pusher/pusher_fakes.h"
 #include "tests/support/drive_link_fixture.h"
+#include "tests/support/drive_speed.h"
 #include "tests/support/temp_home.h"
 #include "tools/drive_sim/drive_simulator.h"
 
@@ -28,15 +29,13 @@ class PusherSimTest : public DriveLinkTest {
   // The simulators answer while the station pauses; the pseudo-terminal's bytes travel in
   // real time, so each pause lasts a little of it.
   void realTimePauses() {
-    clock.setSleepHook([](int ms) {
-      QCoreApplication::processEvents();
-      std::this_thread::sleep_for(std::chrono::microseconds(200 * std::min(ms, 5)));
-    });
+    clock.setSleepHook([this](int ms) { pauseWithPeer(ms, fastDrive); });
   }
   // The drive simulator on COM3 and the station's drive link started on it, then the cut list
   // opened.
   void driveOnPty() {
     std::filesystem::remove(home() / "ports" / "COM3");
+    if (fastDrive) driveSim.command("fast on");
     driveLink = std::make_unique<drivesim::PtyLink>(driveSim);
     std::string error;
     ASSERT_TRUE(driveLink->open(3, &error)) << error;
@@ -54,6 +53,8 @@ class PusherSimTest : public DriveLinkTest {
   CutListT cutList;
   drivesim::DriveSimulator driveSim;
   std::unique_ptr<drivesim::PtyLink> driveLink;
+  // The simulator as a fast drive (set before driveOnPty).
+  bool fastDrive = false;
 };
 
 }  // namespace tsst::test

@@ -179,6 +179,11 @@ void DriveSimulator::moveTo(double target, bool cycleSaw) {
   moving_ = true;
   stalled_ = false;
   report("O0");
+  if (options_.fast) {
+    position_ = target_;
+    arrive();
+    return;
+  }
   motion_->setInterval(options_.reportIntervalMs);
   motion_->setEnabled(false);
   motion_->setEnabled(true);
@@ -191,6 +196,11 @@ void DriveSimulator::home() {
   homing_ = true;
   moving_ = true;
   stalled_ = false;
+  if (options_.fast) {
+    position_ = target_;
+    arrive();
+    return;
+  }
   motion_->setEnabled(false);
   motion_->setEnabled(true);
 }
@@ -210,6 +220,11 @@ void DriveSimulator::tick() {
     return;
   }
   position_ = target_;
+  arrive();
+}
+
+// The stop is at its target: the last position and the done reports.
+void DriveSimulator::arrive() {
   sendPosition();
   moving_ = false;
   motion_->setEnabled(false);
@@ -299,6 +314,10 @@ bool DriveSimulator::command(const std::string& text, std::string* reply) {
     else if (rest == "incompatible") startMode_ = StartMode::Incompatible;
     else if (rest == "factory") startMode_ = StartMode::Factory;
     else return false;
+  } else if (word == "fast") {
+    if (rest == "on") options_.fast = true;
+    else if (rest == "off") options_.fast = false;
+    else return false;
   } else if (word == "speed" && v > 0) {
     options_.speed = v;
   } else if (word == "pos") {
@@ -318,12 +337,13 @@ bool DriveSimulator::command(const std::string& text, std::string* reply) {
                                               : std::to_string(program_.size()) + " lines installed";
   } else if (word == "status") {
     answer = "position " + number(position_, options_.microLynx) + (moving_ ? " moving" : " idle") +
-             (lockedOut_ ? " locked-out" : "") + (loopTest_ ? " loop-test" : "");
+             (lockedOut_ ? " locked-out" : "") + (loopTest_ ? " loop-test" : "") +
+             (options_.fast ? " fast" : "");
   } else if (word == "help") {
     answer =
         "stall | range | lockout [on|off] | error N | banner [text] | setup | incompatible | "
         "loop on|off | sc | say TEXT | start | mode normal|setup|incompatible|factory | "
-        "speed N | pos N | io N | version N | flags X | in A B | unload | toolsafe N | limits | "
+        "fast on|off | speed N | pos N | io N | version N | flags X | in A B | unload | toolsafe N | limits | "
         "coupler N | temp on|off | switches | sawoff | program | status | quit";
   } else {
     return false;

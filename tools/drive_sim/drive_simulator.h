@@ -21,6 +21,8 @@
 // MicroLynx set-up values: "limits" -> SA, DA, FA, EA, CA, BA, GA, CT, TM, UT, HL, LL, KA; its
 // alarms: "temp on|off" -> OT / TO, "switches" -> SE, "sawoff" -> NS (and stall, range, error N
 // as for the MDrive).
+// A fast drive ("fast on", Options::fast) answers every move and homing at once, while it is
+// still being told of it: its done report reaches the station within the pause after the line.
 // Positions are counts for the MDrive and inches for the MicroLynx. Faults and other reports
 // are injected through command() (the program reads them from its standard input).
 // Every line received is logged.
@@ -38,6 +40,8 @@ struct Options {
   double speed = 20000;       // drive units per second
   double travel = 48 * 3466;  // drive units; targets beyond it (or below 0) report M9
   int reportIntervalMs = 100;
+  // Every move and homing done the moment its line arrives, with no position on the way.
+  bool fast = false;
   int ioOption = 1;
   std::string flags = "CPO";
   double version = 38;  // MicroLynx default: 4.5
@@ -66,7 +70,7 @@ class DriveSimulator : public sim::SimulatedPeer {
 
   // An operator command: stall, range, lockout [on|off], error N, banner [text], setup,
   // incompatible, loop on|off, sc, say TEXT, start, mode normal|setup|incompatible|factory,
-  // speed N, pos N, io N, version N, flags X, unload, toolsafe N (F1 to F5), limits (HL, LL,
+  // fast on|off, speed N, pos N, io N, version N, flags X, unload, toolsafe N (F1 to F5), limits (HL, LL,
   // FA), coupler N, status, help. Returns false for an unknown command; *reply gets a short
   // answer.
   bool command(const std::string& line, std::string* reply = nullptr) override;
@@ -95,6 +99,7 @@ class DriveSimulator : public sim::SimulatedPeer {
   void moveTo(double target, bool cycleSaw);
   void home();
   void tick();
+  void arrive();
   void sendPosition();
 
   Options options_;

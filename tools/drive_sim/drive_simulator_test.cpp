@@ -117,6 +117,37 @@ TEST(DriveSimulator, MovesReportPositionsThenOnTargetAndSawCycle) {
   EXPECT_EQ(b.take(), (Lines{"M9", "LO"}));
 }
 
+// A fast drive is done with every move while it is still being told of it.
+TEST(DriveSimulator, AFastDriveAnswersEveryMoveAtOnce) {
+  struct Case {
+    const char* line;
+    Lines want;
+  };
+  const Case cases[] = {
+      {"v1=1200\r", {"O0", "PA1200", "O1", "RM"}},
+      {"A7=1000\r", {"O0", "PA1000", "O1", "RM", "SC"}},
+      {"V0=1\r", {"WS", "PA0", "C123000", "WH"}},
+      {"v1=999999\r", {"M9"}},
+  };
+  Options o;
+  o.fast = true;
+  Bench b(o);
+  for (const auto& c : cases) {
+    b.sim.receive(c.line);
+    EXPECT_EQ(b.take(), c.want) << c.line;
+    EXPECT_FALSE(b.sim.moving()) << c.line;
+  }
+  // Switched on and off from the console.
+  Bench m;
+  ASSERT_TRUE(m.sim.command("fast on"));
+  m.sim.receive("v1=10\r");
+  EXPECT_EQ(m.take(), (Lines{"O0", "PA10", "O1", "RM"}));
+  ASSERT_TRUE(m.sim.command("fast off"));
+  m.sim.receive("v1=20\r");
+  EXPECT_EQ(m.take(), (Lines{"O0"}));
+  EXPECT_FALSE(m.sim.command("fast maybe"));
+}
+
 TEST(DriveSimulator, InjectedReports) {
   struct Case {
     const char* command;
@@ -175,10 +206,11 @@ TEST(DriveSimulator, MicroLynxMovesInInches) {
   EXPECT_EQ(b.take(), (Lines{"M9"}));
 }
 
-// The program started on its own links a port; a probe typed into that port is answered.
+// The program started on its own links a port; a probe typed into that port is answered, and
+// as a fast drive it answers a move with its done report at once.
 TEST(DriveSimProgram, LinksAPortAndAnswersAProbe) {
   QProcess proc;
-  ASSERT_TRUE(test::startSimulatorProgram(proc, DRIVE_SIM_PROGRAM, {"--port", "4"}, 4));
+  ASSERT_TRUE(test::startSimulatorProgram(proc, DRIVE_SIM_PROGRAM, {"--port", "4", "--fast"}, 4));
 
   serial::SerialPort port;
   port.setCommPort(4);
@@ -199,6 +231,10 @@ TEST(DriveSimProgram, LinksAPortAndAnswersAProbe) {
   port.output("\x03");
   EXPECT_TRUE(readUntil("T5\r\n")) << got;
   EXPECT_EQ(got, "IO1\r\nFL=CPO\r\nRV38\r\nES\r\nT5\r\n");
+  got.clear();
+  port.output("v1=100\r");
+  EXPECT_TRUE(readUntil("RM\r\n")) << got;
+  EXPECT_EQ(got, "O0\r\nPA100\r\nO1\r\nRM\r\n");
 
   proc.write("quit\n");
   EXPECT_TRUE(proc.waitForFinished(5000));

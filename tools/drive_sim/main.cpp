@@ -1,7 +1,9 @@
 // drive_sim: the stop's drive on a pseudo-terminal linked as TSST_HOME/ports/COMn.
 //
 //   drive_sim [--port N] [--speed UNITS_PER_S] [--travel UNITS] [--microlynx]
-//             [--io N] [--version N] [--flags LETTERS] [--interval MS] [--mode MODE]
+//             [--io N] [--version N] [--flags LETTERS] [--interval MS] [--mode MODE] [--fast]
+//
+// --fast: every move is done the moment its line arrives (a short stop on a fast drive).
 //
 // Every line received is printed with its time; operator commands (type "help") are read from
 // standard input. "quit", SIGINT or SIGTERM ends the program and removes the link.
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
       {"--flags", "LETTERS", [&](const std::string& v) { return options.flags = v, true; }},
       {"--interval", "MS",
        [&](const std::string& v) { return (options.reportIntervalMs = whole(v)) > 0; }},
+      {"--fast", "", [&](const std::string&) { return options.fast = true; }},
       {"--mode", "normal|setup|incompatible|factory",
        [&](const std::string& v) { return mode = v, true; }},
   };
