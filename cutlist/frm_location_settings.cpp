@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -102,10 +101,6 @@ LocationSettingsScreen::LocationSettingsScreen(ui::MdiFrame& frame, Services& se
     ui::setFont(w, font, 12, true);
     ui::setForeColor(w, ui::vbYellow);
     ui::setBackColor(w, ui::vbBlack);
-    // The box or circle itself stays white, to be seen on the black.
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, Qt::white);
-    w->setPalette(p);
   };
   auto blackOnWhite = [&](QWidget* w) {
     ui::setFont(w, font, 12);

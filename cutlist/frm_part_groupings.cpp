@@ -58,8 +58,8 @@ frmPartGroupings::frmPartGroupings(ui::MdiFrame& frame, Services& services,
   Option1[0] = ui::addOption(this, ui::arrayName("Option1", 0), "Inches", {1920, 840, 1215, 300});
   Option1[1] = ui::addOption(this, ui::arrayName("Option1", 1), "Feet", {3240, 840, 1455, 300});
   Frame1 = ui::addFrame(this, "Frame1", {}, {4980, 480, 1995, 1035});
-  optView[0] = ui::addOption(Frame1, ui::arrayName("optView", 0), "Grid View", {240, 240, 1515, 255});
-  optView[1] = ui::addOption(Frame1, ui::arrayName("optView", 1), "Tree View", {240, 660, 1515, 255});
+  optView[0] = ui::addOption(Frame1, ui::arrayName("optView", 0), "Grid View", {240, 240, 1515, 330});
+  optView[1] = ui::addOption(Frame1, ui::arrayName("optView", 1), "Tree View", {240, 660, 1515, 330});
   lblGroupNum = ui::addLabel(this, "lblGroupNum", "Group # ", {180, 1320, 6000, 300});
   lblTotalQtyForGroup =
       ui::addLabel(this, "lblTotalQtyForGroup", "Total Quantity for Group:", {180, 1620, 6000, 300});

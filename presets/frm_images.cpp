@@ -103,6 +103,7 @@ void frmImages::build() {
   ui::setBackColor(cmdDefine, ui::vbYellow);
   cmdPageDown = button(this, "cmdPageDown", "Page -", {9720, 4380, 1000, 540});
   cmdPageUp = button(this, "cmdPageUp", "Page +", {10775, 4380, 1000, 540});
+  ui::fitCaption(cmdPageUp);  // the half-width button
   cmdMain = button(this, "cmdMain", "MAIN", {9720, 4980, 2055, 540});
   cmdPrint = button(this, "cmdPrint", "Print Dimension", {9720, 5580, 2055, 540});
   cmdPushout = button(this, "cmdPushout", "Move to Low Limit", {9720, 6180, 2055, 540});

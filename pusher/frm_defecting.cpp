@@ -1,5 +1,6 @@
 #include "pusher/frm_defecting.h"
 
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QGroupBox>
 #include <QImage>
@@ -7,6 +8,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
+#include <vector>
 
 #include "config/screen_names.h"
 #include "config/services.h"
@@ -135,9 +138,24 @@ class DefectPlotView : public QWidget {
     numbers.setPointSizeF(12);
     numbers.setBold(true);
     p.setFont(numbers);
+    // Each number on a white label as wide as its digits; one that would run into a number
+    // already drawn goes up a row, so the numbers of close defects read apart.
+    const QFontMetricsF digits(numbers);
+    std::vector<QRectF> drawn;
+    auto clashes = [&drawn](const QRectF& r) {
+      return std::any_of(drawn.begin(), drawn.end(), [&r](const QRectF& d) { return d.intersects(r); });
+    };
     for (const auto& k : plot_.knots()) {
       p.fillRect(px(k.box), ui::vbColor(ui::vbRed));
-      p.drawText(px(k.number), Qt::AlignHCenter | Qt::AlignBottom, QString::number(k.label));
+      const QString text = QString::number(k.label);
+      const QRectF place = px(k.number);
+      QRectF label(0, 0, digits.horizontalAdvance(text) + 4, place.height());
+      label.moveCenter(place.center());
+      if (clashes(label) && !clashes(label.translated(0, -label.height())))
+        label.translate(0, -label.height());
+      p.fillRect(label, Qt::white);
+      p.drawText(label, Qt::AlignHCenter | Qt::AlignBottom, text);
+      drawn.push_back(label);
     }
   }
 
@@ -217,7 +235,7 @@ frmDefecting::frmDefecting(ui::MdiFrame& frame, Services& services, DefectInput&
   cmdGotRM = test("cmdGotRM", "Got RM", {5550, 5415, 1005, 420});
   cmdRedButton = test("cmdRedButton", "Red Button", {5460, 4815, 1275, 540});
   cmdGotME = test("cmdGotME", "MotionError", {5130, 4305, 1800, 465});
-  cmdLockOut = test("cmdLockOut", "Motion Lock Out", {3915, 5025, 1500, 705});
+  cmdLockOut = test("cmdLockOut", "Motion Lock Out", {3660, 5025, 1755, 705});
 
   auto on = [this](QPushButton* b, auto f) { connect(b, &QPushButton::clicked, this, f); };
   on(cmdMoveToDefectStart, [this] { cmdMoveToDefectStart_Click(); });

@@ -218,6 +218,7 @@ frmSetup::frmSetup(ui::MdiFrame& frame, Services& services, Calls calls, const D
     show(isMicroLynx(services_.settings) ? screen::frmMLEncoder : screen::frmMDEncoder);
   });
   setKeyActions([this] { cmdEnter_Click(); }, [this] { cmdMain_Click(); });
+  cFormResize.setFormx(this);
 
   FollowPositionTexts(*this, follows.positions);
   connect(&english_, &ObservableBase::changed, this, [this] { applyLanguage(english_.get()); });

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "config/observable.h"
+#include "config/ui/form_resize.h"
 #include "config/position_texts.h"
 #include "platform/ui/screen.h"
 #include "setup/api/setup_api.h"
@@ -172,6 +173,8 @@ class frmSetup : public ui::Screen, public SetupApi {
   std::map<std::string, double> unsaved_;
   bool fromCutQueue_ = false;
   BreakIn breakIn_;
+  // Its controls and their type follow the screen's size, as the frame's other screens do.
+  clsFormResize cFormResize;
 };
 
 }  // namespace tsst::setup

@@ -456,9 +456,7 @@ TEST_F(SetupScreensTest, CaptionsFitInBothLanguages) {
     auto& test = JoystickTestScreen(*station);
     for (ui::Screen* s : std::initializer_list<ui::Screen*>{&setup(), &options, &test, &parms}) {
       s->Display();
-      // "Reservar Los Combios" does not fit its button even in the smallest type.
-      const Texts known = s == &setup() && !english ? Texts{"cmdSaveChanges"} : Texts{};
-      ExpectCaptionsFit(s, "tsst_" + s->name().toStdString() + "_" + tag + ".png", known);
+      ExpectCaptionsFit(s, "tsst_" + s->name().toStdString() + "_" + tag + ".png");
       if (s != &setup()) s->Hide();
     }
   }

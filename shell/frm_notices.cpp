@@ -58,7 +58,10 @@ namespace {
 QLabel* helpRow(QWidget* frame, int& index, double top, const QString& left,
                 const QString& right) {
   QLabel* l = ui::addLabel(frame, ui::arrayName("Label3", index++), left, {180, top, 1860, 240});
-  ui::addLabel(frame, ui::arrayName("Label3", index++), right, {2040, top, 1800, 240});
+  QLabel* r = ui::addLabel(frame, ui::arrayName("Label3", index++), right, {2040, top, 1800, 240});
+  // A row has the height of one line: the longest ones take a smaller type.
+  ui::fitCaption(l);
+  ui::fitCaption(r);
   return l;
 }
 

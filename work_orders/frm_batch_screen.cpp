@@ -91,8 +91,10 @@ void frmBatchScreen::build() {
   Label3 = label(this, "Label3", "Batch Parts Screen", {60, 60, 11790, 435}, 14.25, ui::vbYellow);
   ui::setBackColor(Label3, kBand);
   Label3->setFrameShape(QFrame::Box);
-  lblPos = label(this, "lblPos", "Current Pos: 888.888", {120, 90, 3000, 375}, 12, ui::vbWhite,
+  // The position reads in the middle of the band's height, clear of its edges.
+  lblPos = label(this, "lblPos", "Current Pos: 888.888", {120, 60, 3000, 435}, 12, ui::vbWhite,
                  ui::Align::Left);
+  lblPos->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   cmdPrint = button(this, "cmdPrint", "Print Dimension", {8280, 600, 1410, 480}, ui::vbYellow, 8.25);
   QPushButton* cmdMainScreen =
       button(this, "cmdMainScreen", "Exit to Main Screen", {9750, 600, 2040, 480}, ui::vbYellow, 8.25);

@@ -8,6 +8,7 @@
 #include <QTreeView>
 #include <cmath>
 
+#include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "platform/vb/vb.h"
 
@@ -112,6 +113,8 @@ void clsFormResize::scale() {
     if (r.left < 0) r.left = r.left + 75000 * rw - 75000;
     ui::setGeometryTw(w, r);
     if (part(parts, 4, f) && f * rf > 0) ui::setFontSize(w, f * rf);
+    // A caption shrunk to fit its control (a longer one in the other language) still fits.
+    ui::refitCaption(w);
     if (QHeaderView* h = columnHeader(w)) {
       for (int i = 5; i < parts.size(); ++i) {
         double cw;

@@ -27,6 +27,8 @@ namespace tsst::parts_processor {
 
 namespace {
 constexpr double kClientWidth = 17550, kClientHeight = 9915;
+// The fields lie below the caption of the frame that holds them, not over it.
+constexpr double kFrameCaption = 300;
 constexpr const char* kNoParts = "There are no parts to save.";
 constexpr const char* kSaveTitle = "Create Parts File";
 constexpr const char* kSaveFilter = "Parts Files (*.tdb)|*.tdb|All Files (*.*)|*.*";
@@ -71,7 +73,7 @@ frmPLPManualPartsEntry::frmPLPManualPartsEntry(ui::MdiFrame& frame, PartsProcess
 
   Frame1 = ui::addFrame(this, "Frame1", "Fields for a manual part:", {360, 240, 14235, 3375});
   panel = new PartEntryPanel(EntryVariant::ManualScreen, processor.settings(), Frame1);
-  ui::setGeometryTw(panel, {0, 0, 14235, 3375});
+  ui::setGeometryTw(panel, {0, kFrameCaption, 14235, 3375 - kFrameCaption});
   cmdDefineFields = ui::addButton(Frame1, "cmdDefineFields", "ADD / EDIT FIELDS", {12120, 300, 1755, 1035});
   cmdDone = ui::addButton(this, "cmdDone", "DONE", {15600, 525, 1755, 1035});
   ui::setBackColor(cmdDone, kExitButtonColour);
@@ -198,7 +200,7 @@ void frmPLPManualPartsEntry::SizeForm() {
   ui::TwRect frame1 = ui::geometryTw(Frame1);
   frame1.width = done.left - 600;
   ui::setGeometryTw(Frame1, frame1);
-  ui::setGeometryTw(panel, {0, 0, frame1.width, frame1.height});
+  ui::setGeometryTw(panel, {0, kFrameCaption, frame1.width, frame1.height - kFrameCaption});
   ui::TwRect fields = ui::geometryTw(cmdDefineFields);
   fields.left = frame1.width - fields.width - 200;
   ui::setGeometryTw(cmdDefineFields, fields);

@@ -74,11 +74,12 @@ frmPLPPartsListMapping::frmPLPPartsListMapping(ui::MdiFrame& frame, Calls calls,
   Label3 = label("Label3",
                  "The letters after the period (not including the period), for example, CUT, TLQ, B, "
                  "CSV, TXT, ITM",
-                 {3825, 150, 4455, 615});
+                 {3825, 150, 4455, 780});
   ui::setFontSize(Label3, 9.75);
   Label4 = label("Label4", "FIELD DELIMITER", {8445, 165, 1320, 585});
   cmboDelimiter = ui::addListCombo(this, "cmboDelimiter", {9975, 285, 1905, 420});
-  Label1 = label("Label1", "Open an Example of your delimited parts file", {120, 960, 2415, 615});
+  Label1 = label("Label1", "Open an Example of your delimited parts file", {120, 960, 2415, 840});
+  ui::setFontSize(Label1, 9.75);
   Label5 = label("Label5", "Skip first", {2880, 1140, 1000, 300});
   cmboSkipXLines = ui::addEditCombo(this, "cmboSkipXLines", {3960, 1080, 855, 420});
   Label6 = label("Label6", "lines", {4920, 1140, 600, 300});
@@ -86,21 +87,26 @@ frmPLPPartsListMapping::frmPLPPartsListMapping(ui::MdiFrame& frame, Calls calls,
     l->setWordWrap(false);
     l->adjustSize();  // sized to its text
   }
-  auto button = [&](const char* name, const char* caption, ui::TwRect r) {
+  auto button = [&](const char* name, const char* caption, ui::TwRect r, double pt = 0) {
     QPushButton* b = ui::addButton(this, name, caption, r);
     ui::setBackColor(b, kButtonColour);
+    if (pt > 0) ui::setFontSize(b, pt);
     WrapCaption(b);
     return b;
   };
-  cmdOpenFile = button("cmdOpenFile", "1st,Open Example Parts File", {5640, 960, 3495, 612});
-  cmdLoadDefaultMapping = button("cmdLoadDefaultMapping", "2nd, Load A Default Mapping", {9240, 960, 3495, 615});
+  // The two steps side by side, clear of Save and Cancel on a window as narrow as 800 pixels,
+  // each on two lines of the hint's type.
+  cmdOpenFile = button("cmdOpenFile", "1st,Open Example Parts File", {5640, 960, 1980, 795}, 9.75);
+  cmdLoadDefaultMapping =
+      button("cmdLoadDefaultMapping", "2nd, Load A Default Mapping", {7680, 960, 1980, 795}, 9.75);
   cmdSaveMapping = button("cmdSaveMapping", "Save ", {14820, 180, 1815, 795});
   cmdDone = button("cmdDone", "Cancel", {14820, 1020, 1815, 795});
-  cmdCheckMapping = button("cmdCheckMapping", "Check For Valid Mapping", {120, 1860, 1815, 795});
-  cmdReset = button("cmdReset", "Clear All Selections", {120, 2700, 1815, 795});
+  // Its caption takes three lines.
+  cmdCheckMapping = button("cmdCheckMapping", "Check For Valid Mapping", {120, 1860, 1815, 990});
+  cmdReset = button("cmdReset", "Clear All Selections", {120, 2940, 1815, 795});
   // Kept hidden: nothing shows them.
-  cmdClearMapping = button("cmdClearMapping", "Clear Mapping", {120, 3540, 1815, 795});
-  cmdLoadMapping = button("cmdLoadMapping", "Load Mapping", {120, 4380, 1815, 795});
+  cmdClearMapping = button("cmdClearMapping", "Clear Mapping", {120, 3780, 1815, 795});
+  cmdLoadMapping = button("cmdLoadMapping", "Load Mapping", {120, 4620, 1815, 795});
   cmdClearMapping->hide();
   cmdLoadMapping->hide();
   fgMapping = ui::addGrid(this, "fgMapping", {2040, 1800, 9255, 3255});

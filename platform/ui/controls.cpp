@@ -24,6 +24,9 @@ namespace {
 
 constexpr const char* kBack = "tsstBackColor";
 constexpr const char* kFore = "tsstForeColor";
+// A fitted caption's font: the size it was designed in and the size the fit gave it.
+constexpr const char* kDesignSize = "tsstDesignPointSize";
+constexpr const char* kFittedSize = "tsstFittedPointSize";
 
 QString css(const QColor& c) { return c.name(QColor::HexRgb); }
 
@@ -52,13 +55,21 @@ void applyColours(QWidget* w) {
     return;
   }
   QPalette p;  // only the roles set here; the rest follow the parent
+  // A check box's box and an option button's circle are drawn in the base and text colours:
+  // they stay white with a black mark whatever the control's or its screen's colours, so that
+  // a ticked one tells from an unticked one on a dark screen as on any other.
+  const bool indicator = qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
+  if (indicator) {
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+  }
   if (hasBack) {
     p.setColor(QPalette::Window, vbColor(b.toUInt()));
-    p.setColor(QPalette::Base, vbColor(b.toUInt()));
+    if (!indicator) p.setColor(QPalette::Base, vbColor(b.toUInt()));
   }
   if (hasFore) {
     p.setColor(QPalette::WindowText, vbColor(f.toUInt()));
-    p.setColor(QPalette::Text, vbColor(f.toUInt()));
+    if (!indicator) p.setColor(QPalette::Text, vbColor(f.toUInt()));
   }
   w->setPalette(p);
   // Check boxes and option buttons fill with the button role by default: their back colour
@@ -141,8 +152,6 @@ QString caption(const QWidget* w) {
 }
 
 void fitCaption(QWidget* w) {
-  constexpr const char* kDesignSize = "tsstDesignPointSize";
-  constexpr const char* kFittedSize = "tsstFittedPointSize";
   if (!w) return;
   // The design size is the font the control had before its first fit, or the one someone else
   // (a proportional resize) gave it since.
@@ -168,6 +177,10 @@ void fitCaption(QWidget* w) {
   }
   w->setFont(f);
   w->setProperty(kFittedSize, f.pointSizeF());
+}
+
+void refitCaption(QWidget* w) {
+  if (w && w->property(kDesignSize).isValid()) fitCaption(w);
 }
 
 QString arrayName(const QString& name, int index) { return name + "_" + QString::number(index); }
@@ -196,6 +209,7 @@ QLabel* addLabel(QWidget* parent, const QString& name, const QString& caption, c
 QCheckBox* addCheck(QWidget* parent, const QString& name, const QString& caption, const TwRect& r) {
   auto* c = new QCheckBox(caption, parent);
   place(c, name, r);
+  applyColours(c);
   return c;
 }
 
@@ -203,6 +217,7 @@ QRadioButton* addOption(QWidget* parent, const QString& name, const QString& cap
                         const TwRect& r) {
   auto* o = new QRadioButton(caption, parent);
   place(o, name, r);
+  applyColours(o);
   return o;
 }
 

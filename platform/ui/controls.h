@@ -56,6 +56,9 @@ void setCaption(QWidget* w, const QString& text);
 // the first fit) in half points until every line fits the width, to 6 points at least; a caption
 // that fits keeps the design size. For captions longer in one language than in the other.
 void fitCaption(QWidget* w);
+// Fits again a caption fitCaption fitted before, from the font someone else has given it since
+// (a proportional resize scales the design size); any other control is left as it is.
+void refitCaption(QWidget* w);
 QString caption(const QWidget* w);
 
 // The name of element index of a control array.

@@ -2,6 +2,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
@@ -109,6 +112,29 @@ TEST(ScreenLayer, CaptionsCutOffAreFound) {
   EXPECT_EQ(test::ControlNames(test::CaptionsCutOff(&screen)),
             (std::vector<std::string>{"cmdUnfitted", "cmdTooLong", "chkTooLong", "lblTooShort", "lblOut"}));
   setTwipsPerPixel(0);
+}
+
+// On a dark screen, whatever the option button's own colours, its circle shows whether it is
+// chosen: the middle of a chosen one's circle differs from an unchosen one's.
+TEST(ScreenLayer, ChosenOptionsShowOnDarkScreens) {
+  MdiFrame frame;
+  Screen screen(frame, "frmSample", {0, 0, 6000, 3000});
+  setBackColor(&screen, vbBlack);
+  QRadioButton* chosen = addOption(&screen, "optChosen", "One", {0, 0, 3000, 375});
+  QRadioButton* other = addOption(&screen, "optOther", "Two", {0, 500, 3000, 375});
+  for (QRadioButton* o : {chosen, other}) {
+    setBackColor(o, 0x004000);  // dark green
+    setForeColor(o, vbYellow);
+  }
+  chosen->setChecked(true);
+  auto middleOfCircle = [](QRadioButton* o) {
+    QStyleOptionButton opt;
+    opt.initFrom(o);
+    const QRect circle = o->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &opt, o);
+    return o->grab().toImage().pixelColor(circle.center());
+  };
+  EXPECT_NE(middleOfCircle(chosen), middleOfCircle(other));
+  EXPECT_NE(middleOfCircle(other), vbColor(0x004000));  // the unchosen circle shows too
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // changes the screen does not press what appears under the finger.
 #include <QApplication>
 #include <QLineEdit>
+#include <map>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
@@ -148,6 +149,52 @@ TEST_F(WayBackTest, ADoublePressThatChangesTheScreenPressesNothingUnderneath) {
   doublePress(main().control<QPushButton>("cmdNumber", 7),
               main().control<QPushButton>("cmdNumber", 7));
   EXPECT_EQ(main().control<QLineEdit>("txtTarget")->text(), "77");
+}
+
+// Every screen the screen table registers, shown as its Display shows it on a 1024x768 frame in
+// each language, shows each caption whole.
+TEST_F(WayBackTest, EveryScreenShowsItsCaptionsWholeInBothLanguages) {
+  // Screens this walk shows in English only, and why.
+  const std::map<std::string, std::string> englishOnly = {
+      {screen::frmTabletMode,
+       "its Display adds its English text to what it shows, as it shows once before the program "
+       "ends"}};
+  // The keyboard's keys carry two legends in one caption set apart by blanks, which the key
+  // breaks onto two lines: measured as one line they look cut off, yet read whole.
+  const std::vector<std::string> keys = {
+      "Command39", "Command40", "Command41", "Command42", "Command43", "Command44", "Command45",
+      "Command46", "Command47", "Command48", "Command49", "Command50", "Command11", "Command12",
+      "Command13", "Command24", "Command25", "Command35", "Command36", "Command37"};
+  // Captions this walk finds cut off and leaves as they are, and why. Those of the home screen,
+  // the pusher's and the run's keypads and the conversion screen are mended by the work on those
+  // screens under way beside this one.
+  const std::map<std::string, std::vector<std::string>> known = {
+      {screen::frmKeyboard, keys},
+      {screen::frmLabelDesigner, keys},
+      {screen::frmHome, {"cmdPlc", "cmdMdrive", "cmdRemoteSerial", "cmdInkJet", "cmdDefecting"}},
+      {screen::frmAutoPusher, {"Label6"}},
+      {screen::frmMainCQ, {"cmdNewUseLength"}},
+      {screen::frmManualLength, {"cmdBackSpace"}},
+      {screen::frmPLPProcessPartsFile,
+       {"cmdCheckSpaceBalls", "cmdCheckScribes", "lblExtraSpaceBalls_0", "lblExtraSpaceBalls_1"}},
+  };
+  for (bool english : {true, false}) {
+    english ? station->SetEnglish() : station->SetSpanish();
+    // The frame takes its size again after the switch, as at a start-up in that language.
+    station->parentForm().resize(800, 600);
+    station->parentForm().resize(1024, 768);
+    for (const char* name : screen::kAll) {
+      if (!english && englishOnly.count(name)) continue;
+      SCOPED_TRACE(std::string(name) + (english ? " in English" : " in Spanish"));
+      ui::Screen& s = screen(name);
+      s.Display();
+      QApplication::processEvents();
+      const auto k = known.find(name);
+      ExpectCaptionsFit(&s, std::string("every_") + name + (english ? "_en" : "_es") + ".png",
+                        k == known.end() ? std::vector<std::string>{} : k->second);
+      s.Hide();
+    }
+  }
 }
 
 }  // namespace

@@ -270,7 +270,7 @@ frmEStop::frmEStop(ui::MdiFrame& frame, Runs& runs, Slot<PlcApi>& plc, Slot<Driv
       shell_(shell),
       notices_(notices) {
   ui::setBackColor(this, kBlack);
-  Label1 = label(this, "Label1", "E-Stop", {0, 3338, 6795, 1095}, kDarkRed, kYellow, "Arial", 48);
+  Label1 = label(this, "Label1", "E-Stop", {0, 3338, 6795, 1155}, kDarkRed, kYellow, "Arial", 48);
   Timer1.setOnTick([this] { Timer1_Timer(); });
   Timer2.setOnTick([this] { Timer2_Timer(); });
   addTimer("Timer1", Timer1);

@@ -8,6 +8,7 @@
 #include "config/services.h"
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
+#include "platform/ui/controls.h"
 #include "vadadevoru/correction.h"
 
 namespace tsst {
@@ -98,6 +99,7 @@ frmCorrection::frmCorrection(ui::MdiFrame& frame, const Services& services, Corr
   cmdSelectFile0 = yellowButton(this, "cmdSelectFile_0", "Import New Error Compensation File", 300,
                                 3240, 10110, 825);
   cmdRemove0 = yellowButton(this, "cmdRemove_0", "Remove File", 10500, 3240, 1170, 825);
+  ui::fitCaption(cmdRemove0);
   cmdClose = yellowButton(this, "cmdClose", "Done", 10500, 240, 1170, 645);
 
   logic_.display = [this] { Display(); };
