@@ -62,7 +62,13 @@ void PusherBoardOptimiser::OptimizePusherBoard(bool offLoop) {
     BuildBarPartList();
   } else {
     if (s.StackedExtrusionsFeature()) {
-      state_.StackedPieces = static_cast<int16_t>(std::max(1L, cutListRun_->StackedExtrusions()));
+      try {
+        state_.StackedPieces = static_cast<int16_t>(std::max(1L, cutListRun_->StackedExtrusions()));
+      } catch (const vb::Error& e) {
+        // A typed count no board can take: said, and no run starts.
+        services_.ShowRedMessage(e.report());
+        return;
+      }
     }
     if (screen) {
       screen->ShowStackNote(state_.StackedPieces >= 2
