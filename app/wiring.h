@@ -36,7 +36,7 @@ class PartsProcessor;
 }
 namespace presets {
 class frmNewOffsets;
-class PresetsState;
+struct PresetsState;
 }  // namespace presets
 namespace setup {
 class frmSetup;

@@ -61,7 +61,13 @@ void PusherBoardOptimiser::OptimizePusherBoard(std::shared_ptr<cKnots> knots,
     BuildBarPartList(barParts);
   } else {
     if (s.StackedExtrusionsFeature()) {
-      run_.StackPieces(static_cast<int16_t>(std::max(1L, cutListRun_->StackedExtrusions())));
+      try {
+        run_.StackPieces(static_cast<int16_t>(std::max(1L, cutListRun_->StackedExtrusions())));
+      } catch (const vb::Error& e) {
+        // A typed count no board can take: said, and no run starts.
+        services_.ShowRedMessage(e.report());
+        return;
+      }
     }
     const int16_t stacked = run_.state().stackedPieces();
     if (screen) {

@@ -61,7 +61,12 @@ class GroupingCutList : public CutListRunStandIn {
   bool AutoRunActive() const override { return autoRunActive; }
 
   std::shared_ptr<db::Connection> DBCon() override { return list; }
-  long StackedExtrusions() override { return stacked; }
+  // A typed count beyond a whole 16-bit number raises the overflow, as the run's box does.
+  bool stackedOverflows = false;
+  long StackedExtrusions() override {
+    if (stackedOverflows) throw vb::overflowError();
+    return stacked;
+  }
   void UpdateQuantity() override { calls.push_back("UpdateQuantity"); }
   void SetSyncAutoContinue(bool f) override { calls.push_back(f ? "Sync True" : "Sync False"); }
   long CurrentPartGroupingNum() override { return 1; }

@@ -415,6 +415,17 @@ TEST_F(PusherBoardTest, NothingFitsStartsNoRun) {
   EXPECT_TRUE(drive.sent.empty());
 }
 
+TEST_F(PusherBoardTest, AStackedCountBeyondAWholeNumberStartsNoRun) {
+  add("OAK", 30, 1);
+  services.settings.setStackedExtrusionsFeature(true);
+  cutList.stackedOverflows = true;
+  optimise(40);
+  ASSERT_EQ(red.size(), 1u);
+  EXPECT_EQ(red[0].rfind("Error #: 6, Overflow", 0), 0u) << red[0];
+  EXPECT_FALSE(run.state().boardActive());
+  EXPECT_TRUE(drive.sent.empty());
+}
+
 TEST_F(PusherBoardTest, AFailedPositionsTableStartsNoRun) {
   add("OAK", 30, 1);
   services.settings.setEnableDoubleMiterNotches(true);
