@@ -20,7 +20,7 @@ void wireLabels(Station& s, StationApis& apis, const BuiltPtr& built,
   auto labels = std::make_shared<LabelPrinter>(
       s.services(), [columns](long idNum) { return columns->ByIDNum(idNum); },
       [&notices](const std::string& text) { notices.ShowRedMessageWhereItIs(text); },
-      LabelPrinter::Calls{apis.cutListRun, apis.autoPusher, apis.inkJet}, *paper);
+      LabelPrinter::Calls{apis.cutListRun, apis.autoPusher, apis.inkJet, s.runs()}, *paper);
   apis.subsystems.push_back(paper);
   apis.subsystems.push_back(labels);
   apis.printing.wire(*labels);

@@ -23,7 +23,7 @@ void wirePusher(Station& s, StationApis& apis, const BuiltPtr& built) {
   Notices& notices = s.notices();
   // The pusher run's sequencer and board optimisation.
   auto pusherRun = std::make_shared<PusherRun>(
-      services, s.pusherMode(),
+      services, s.runs(),
       PusherRunCalls{apis.drive, apis.printing, apis.inkJet, apis.binLights, apis.cutListRun,
                      apis.workOrders, apis.autoPusher},
       [&notices](const std::string& text) { notices.QueueMessage(text); });
@@ -31,15 +31,16 @@ void wirePusher(Station& s, StationApis& apis, const BuiltPtr& built) {
   apis.pusher.wire(*pusherRun);
   built->pusherRun = pusherRun.get();
   auto optimiser = std::make_shared<PusherBoardOptimiser>(
-      services, s.pusherMode(), *pusherRun, apis.cutListRun,
+      services, s.runs(), *pusherRun, apis.cutListRun,
       [&notices](const std::string& text) { notices.QueueMessage(text); });
   optimiser->waitScreen = [&apis](bool on) { on ? apis.shell->ShowWait() : apis.shell->HideWait(); };
   apis.subsystems.push_back(optimiser);
   // The one owner of the red button and the defect marks.
   auto defects = std::make_shared<DefectInput>(
-      services, s.pusherMode(), *pusherRun,
-      DefectInputCalls{apis.drive, apis.optimize, apis.cutListRun},
-      [optimiser] { optimiser->OptimizePusherBoard(true); },
+      services, *pusherRun, DefectInputCalls{apis.drive, apis.optimize, apis.cutListRun},
+      [optimiser](std::shared_ptr<cKnots> knots, const std::vector<BarPart>& barParts) {
+        optimiser->OptimizePusherBoard(std::move(knots), barParts, true);
+      },
       [&notices](const std::string& text) { notices.QueueMessage(text); });
   apis.subsystems.push_back(defects);
   apis.defecting.wire(*defects);
@@ -49,12 +50,10 @@ void wirePusher(Station& s, StationApis& apis, const BuiltPtr& built) {
   // The auto pusher is also its interface (the keyboards and the run call it): made here and
   // handed to the table under its name.
   built->autoPusher = new frmAutoPusher(
-      s.parentForm(), services, s.pusherMode(),
-      frmAutoPusher::Calls{
-          apis.drive, apis.defecting, apis.cutListRun, apis.printing, apis.shell,
-          [&s] { s.runs().CancelAllRuns(); },
-          [&s] { return s.screens().get<frmPusherBoardRun>(screen::frmPusherBoardRun); },
-          [&s] { return s.screens().find(screen::frmKeyboard); }});
+      s.parentForm(), services, s.runs(),
+      frmAutoPusher::Calls{apis.drive, apis.defecting, apis.cutListRun, apis.printing,
+                           apis.shell, apis.pusher, [&s] { s.runs().CancelAllRuns(); },
+                           [&s] { return s.screens().find(screen::frmKeyboard); }});
   apis.autoPusher.wire(*built->autoPusher);
   defects->setDefectBoard(&s.defectBoard());
   built->defects = defects.get();
@@ -79,10 +78,10 @@ void registerPusherScreens(StationOptions& options, StationApis& apis, const Bui
   // The pusher run screen, which the run's sequencer shows its steps on.
   options.screens[screen::frmPusherBoardRun] = [built, &apis](Station& s) -> ui::Screen* {
     auto* run = new frmPusherBoardRun(
-        s.parentForm(), s.services(), s.pusherMode(), *built->pusherRun,
+        s.parentForm(), s.services(), s.runs(), *built->pusherRun,
         frmPusherBoardRun::Calls{apis.cutListRun, apis.workOrders, apis.autoPusher,
                                  apis.defecting, apis.inkJet, apis.shell},
-        s.notices(), s.shellState().positionTexts(),
+        s.notices(), s.shellState().positionTexts(), built->autoPusher->historyLines(),
         [built]() -> DefectingScreen* { return built->defecting; });
     built->pusherRun->setScreen(run);
     return run;
@@ -90,10 +89,8 @@ void registerPusherScreens(StationOptions& options, StationApis& apis, const Bui
   // The defecting screen: the defect input's, the run's and the optimisation's way back to it,
   // the defect list's echo, and a follower of the open list for its parts summary.
   options.screens[screen::frmDefecting] = [built, &apis](Station& s) -> ui::Screen* {
-    auto* d = new frmDefecting(s.parentForm(), s.services(), s.pusherMode(), *built->defects,
-                               *built->pusherRun,
-                               frmDefecting::Calls{apis.drive, apis.cutListRun, apis.defecting},
-                               [o = built->optimiser] { o->OptimizePusherBoard(true); });
+    auto* d = new frmDefecting(s.parentForm(), s.services(), *built->defects, *built->pusherRun,
+                               frmDefecting::Calls{apis.drive, apis.cutListRun, apis.defecting});
     built->defecting = d;
     built->defects->setDefectingScreen(d);
     built->defects->setDefectEcho(d);

@@ -41,19 +41,19 @@ TEST_F(BoardStationTest, TrimsFollowTheRunSource) {
   settings.setEndTrimIn(2);
   settings.setLoLimit(0, 0);
   using Spans = std::vector<std::pair<double, double>>;
-  const std::pair<int16_t, Spans> cases[] = {
-      {0, {{0, 1}, {94, 96}, {96, 96}}},
-      {1, {{0, 3.5}, {92, 96}, {96, 96}}},
-      {2, {{0, 6}, {96, 96}}},
+  const std::pair<RunSource, Spans> cases[] = {
+      {RunSource::CutList, {{0, 1}, {94, 96}, {96, 96}}},
+      {RunSource::Batch, {{0, 3.5}, {92, 96}, {96, 96}}},
+      {RunSource::AutoPusher, {{0, 6}, {96, 96}}},
   };
   for (const auto& [source, defects] : cases) {
-    settings.setRunSource(source);
+    station->runs().setRunSource(source);
     cKnots k(services());
     k.PassEOB(96);
-    k.AdjustEndSettings();
+    k.AdjustEndSettings(station->runs().runSource());
     Spans got;
     for (const auto& d : k.BoardKnots()) got.emplace_back(d.KS, d.KE);
-    EXPECT_EQ(got, defects) << source;
+    EXPECT_EQ(got, defects) << static_cast<int>(source);
   }
 }
 

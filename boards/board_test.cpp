@@ -22,7 +22,7 @@ class BoardTest : public test::BoardModelTest {
     auto k = std::make_shared<cKnots>(services);
     for (const auto& [s, e] : defects) k->AddAKnot(s, e);
     k->PassEOB(eob);
-    k->AdjustEndSettings();
+    k->AdjustEndSettings(RunSource::CutList);
     k->ProcessTheKnots();
     return k;
   }
@@ -119,7 +119,7 @@ TEST_F(BoardTest, OneBoardFromMarksToSectionsInBothDisplayUnits) {
     k->SetBB(5 * scale);
     k->AddAKnot(45 * scale, 46 * scale);
     k->PassEOB(101 * scale);
-    k->AdjustEndSettings();
+    k->AdjustEndSettings(RunSource::CutList);
     k->ProcessTheKnots();
     Spans hard;
     for (int i = 1; i <= k->NumHardKnots(); ++i) {

@@ -150,11 +150,11 @@ void cKnots::SetBB(double bbValue) {
   if (defectOptimize_ && echo_) echo_->ShowBB(bbValue);
 }
 
-void cKnots::AdjustEndSettings() {
+void cKnots::AdjustEndSettings(RunSource source) {
   const Settings& settings = services_.settings;
-  const double startTrim = settings.StartTrimIn();
+  const double startTrim = settings.StartTrimIn(source);
   if (startTrim > 0) AddAKnot(bb_, bb_ + startTrim);
-  const double endTrim = settings.EndTrimIn();
+  const double endTrim = settings.EndTrimIn(source);
   if (endTrim > 0) AddAKnot(bb_ + eob_ - endTrim, bb_ + eob_);
 
   // The stop cannot push the board's tail past the saw: the low limit, or the in-board clamp

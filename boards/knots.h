@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "config/run_source.h"
+
 namespace tsst {
 
 class Services;
@@ -54,7 +56,8 @@ class cKnots {
   double BKnotEnd(int i) const;
   void SetBB(double bbValue);
   double BB() const { return bb_; }
-  void AdjustEndSettings();
+  // The start and end trims of a board from that source, and the tail the stop cannot push.
+  void AdjustEndSettings(RunSource source);
   double EffectiveEOB() const { return effectiveEOB_; }
   // Out of range: does nothing.
   void DeleteAKnot(int knotNum);

@@ -179,7 +179,7 @@ TEST_P(EndSettingsTest, TrimsAndTheStopAllowanceBecomeDefects) {
   k.SetBB(0);
   k.AddAKnot(40, 41);
   k.PassEOB(96);
-  k.AdjustEndSettings();
+  k.AdjustEndSettings(RunSource::CutList);
   EXPECT_NEAR(k.EffectiveEOB(), c.effectiveEOB, 1e-9);
   k.ProcessTheKnots();
   const Spans got = hardKnots(k);
@@ -206,7 +206,7 @@ TEST_F(KnotsTest, TheTailIsSortedInBeforeTheEndTrim) {
   services.settings.setLoLimit(0, 2);
   cKnots k(services);
   k.PassEOB(96);
-  k.AdjustEndSettings();
+  k.AdjustEndSettings(RunSource::CutList);
   EXPECT_EQ(k.BoardKnots().size(), 2u);
   EXPECT_NEAR(k.BoardKnots()[0].KS, 93.8375, 1e-9);
   EXPECT_EQ(k.BoardKnots()[1].KS, 94);
@@ -215,7 +215,7 @@ TEST_F(KnotsTest, TheTailIsSortedInBeforeTheEndTrim) {
 TEST_F(KnotsTest, AnUnmarkedBoardWithoutAllowanceHasAZeroLengthHardKnotAtItsEnd) {
   cKnots k(services);
   k.PassEOB(96);
-  k.AdjustEndSettings();
+  k.AdjustEndSettings(RunSource::CutList);
   k.ProcessTheKnots();
   EXPECT_EQ(hardKnots(k), (Spans{{96, 96}}));
 }
@@ -225,8 +225,8 @@ TEST_F(KnotsTest, EndSettingsTwiceMergeIntoTheSameHardKnots) {
   services.settings.setLoLimit(0, 2);
   cKnots k(services);
   k.PassEOB(96);
-  k.AdjustEndSettings();
-  k.AdjustEndSettings();
+  k.AdjustEndSettings(RunSource::CutList);
+  k.AdjustEndSettings(RunSource::CutList);
   EXPECT_EQ(k.BoardKnots().size(), 4u);
   k.ProcessTheKnots();
   EXPECT_EQ(k.NumHardKnots(), 2);
@@ -238,16 +238,16 @@ TEST_F(KnotsTest, TrimsFollowTheRunSource) {
   services.settings.neighbours.batchEndTrimCutCaption = [] { return std::string("4"); };
   services.settings.neighbours.autoPusherTrim = [] { return 6.0; };
   struct Case {
-    int16_t source;
+    RunSource source;
     Spans defects;
   };
-  for (const Case& c : {Case{0, {{0, 1}, {96, 96}}}, Case{1, {{0, 3.5}, {92, 96}, {96, 96}}},
-                        Case{2, {{0, 6}, {96, 96}}}}) {
-    services.settings.setRunSource(c.source);
+  for (const Case& c : {Case{RunSource::CutList, {{0, 1}, {96, 96}}},
+                        Case{RunSource::Batch, {{0, 3.5}, {92, 96}, {96, 96}}},
+                        Case{RunSource::AutoPusher, {{0, 6}, {96, 96}}}}) {
     cKnots k(services);
     k.PassEOB(96);
-    k.AdjustEndSettings();
-    EXPECT_EQ(starts(k.BoardKnots()), c.defects) << c.source;
+    k.AdjustEndSettings(c.source);
+    EXPECT_EQ(starts(k.BoardKnots()), c.defects) << static_cast<int>(c.source);
   }
 }
 
@@ -288,7 +288,7 @@ TEST_F(KnotsTest, ResetEmptiesTheListsAndKeepsTheEndSettings) {
   k.SetBB(3);
   k.AddAKnot(5, 6);
   k.PassEOB(99);
-  k.AdjustEndSettings();
+  k.AdjustEndSettings(RunSource::CutList);
   k.ProcessTheKnots();
   k.Reset();
   EXPECT_EQ(k.BB(), 0);

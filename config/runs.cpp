@@ -22,6 +22,12 @@ void Runs::follow(ui::Screen& screen, Run run) {
   connect(&screen, &QObject::destroyed, this, [this, run] { set(run, false); });
 }
 
+void Runs::setRunSource(RunSource source) {
+  if (runSource_ == source) return;
+  runSource_ = source;
+  emit runSourceChanged(source);
+}
+
 void Runs::CancelAllRuns() {
   // Hold the auto run first: the next step may wait for the operator, and a move-complete
   // report arriving meanwhile must not carry the run on.

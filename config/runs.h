@@ -11,6 +11,7 @@
 #include <cstddef>
 
 #include "config/api/subsystem_api.h"
+#include "config/run_source.h"
 
 namespace tsst {
 
@@ -53,8 +54,15 @@ class Runs : public QObject {
   // on.
   void CancelAllRuns();
 
+  // Where the boards of pusher mode come from. The screen that starts a way of producing cuts
+  // sets it (the main screen's buttons, the batch and auto-pusher LOAD, the cut-list screen, the
+  // home screen, leaving pusher mode); the run, its screens and the labels read it.
+  RunSource runSource() const { return runSource_; }
+  void setRunSource(RunSource source);
+
  signals:
   void changed(Run run, bool active);
+  void runSourceChanged(RunSource source);
 
  private:
   static std::size_t index(Run r) { return static_cast<std::size_t>(r); }
@@ -62,6 +70,7 @@ class Runs : public QObject {
   Slot<PusherRunApi>& pusher_;
   Slot<WorkOrdersApi>& workOrders_;
   std::array<bool, static_cast<std::size_t>(Run::Count)> active_{};
+  RunSource runSource_ = RunSource::CutList;
 };
 
 }  // namespace tsst

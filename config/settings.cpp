@@ -36,8 +36,8 @@ bool Settings::FitsInTravel(int i, double length) const {
 double Settings::UnitsPerInch() const { return units_->DriveUnitsPerInch() / units_->UnitsFactor(); }
 double Settings::InchesPerUnit() const { return units_->UnitsFactor() / units_->DriveUnitsPerInch(); }
 
-double Settings::LoadPositionOffset() const {
-  if (RunSource_ == 2) return neighbours.autoPusherLoadOffset();
+double Settings::LoadPositionOffset(RunSource source) const {
+  if (source == RunSource::AutoPusher) return neighbours.autoPusherLoadOffset();
   return toDisplay(v_.LoadPositionOffset);
 }
 
@@ -45,11 +45,11 @@ void Settings::setLoadPositionOffset(double displayValue) {
   v_.LoadPositionOffset = toInches(displayValue);
 }
 
-double Settings::StartTrimIn() const {
-  switch (RunSource_) {
-    case 1:
+double Settings::StartTrimIn(RunSource source) const {
+  switch (source) {
+    case RunSource::Batch:
       return vb::Val(neighbours.batchTrimCutCaption());
-    case 2:
+    case RunSource::AutoPusher:
       return neighbours.autoPusherTrim();
     default:
       if (BundleLoaderEdition_ && neighbours.usingRemainingStock()) return 0;
@@ -57,11 +57,11 @@ double Settings::StartTrimIn() const {
   }
 }
 
-double Settings::EndTrimIn() const {
-  switch (RunSource_) {
-    case 1:
+double Settings::EndTrimIn(RunSource source) const {
+  switch (source) {
+    case RunSource::Batch:
       return vb::Val(neighbours.batchEndTrimCutCaption());
-    case 2:
+    case RunSource::AutoPusher:
       return 0;
     default:
       if (BundleLoaderEdition_) return 0;

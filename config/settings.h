@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 
+#include "config/run_source.h"
+
 namespace tsst {
 
 // The values exactly as Config.ini holds them (lengths in inches). Per-drive settings have seven
@@ -230,9 +232,10 @@ class Settings {
   double UnitsPerInch() const;
   double InchesPerUnit() const;
 
-  // Converted lengths (display units); the getters of LoadPositionOffset, StartTrimIn and
-  // EndTrimIn follow RunSource.
-  double LoadPositionOffset() const;
+  // Converted lengths (display units). The load offset and the trims of a board depend on where
+  // the board comes from: the settings' own for a cut list, the batch screen's captions or the
+  // auto pusher's boxes otherwise (read through the neighbours).
+  double LoadPositionOffset(RunSource source) const;
   void setLoadPositionOffset(double displayValue);
   double LoadPositionOffsetInches() const { return v_.LoadPositionOffset; }
   void setLoadPositionOffsetInches(double inches) { v_.LoadPositionOffset = inches; }
@@ -245,9 +248,9 @@ class Settings {
   }
   double DefectStartIn() const { return toDisplay(v_.DefectStartIn); }
   void setDefectStartIn(double displayValue) { v_.DefectStartIn = toInches(displayValue); }
-  double StartTrimIn() const;
+  double StartTrimIn(RunSource source) const;
   void setStartTrimIn(double displayValue) { v_.StartTrimIn = toInches(displayValue); }
-  double EndTrimIn() const;
+  double EndTrimIn(RunSource source) const;
   void setEndTrimIn(double displayValue) { v_.EndTrimIn = toInches(displayValue); }
   double DoubleMiterNotchOffsetIn() const { return toDisplay(v_.DoubleMiterNotchOffsetIn); }
   void setDoubleMiterNotchOffsetIn(double displayValue) {
@@ -344,8 +347,6 @@ class Settings {
   bool IOOptionLoaded() const { return IOOptionLoaded_; }
 
   // --- Run state ---
-  int16_t RunSource() const { return RunSource_; }
-  void setRunSource(int16_t x) { RunSource_ = x; }
   bool ManualPartsListOpen() const { return ManualPartsListOpen_; }
   void setManualPartsListOpen(bool x) { ManualPartsListOpen_ = x; }
   int32_t PLCProgramType() const { return PLCProgramType_; }
@@ -376,7 +377,6 @@ class Settings {
   bool MiterSawOption_ = false;
   bool OrderGroupingsBySeqNum_ = false;
   bool IOOptionLoaded_ = false;
-  int16_t RunSource_ = 0;
   bool ManualPartsListOpen_ = false;
   int32_t PLCProgramType_ = 0;
 };

@@ -40,7 +40,7 @@ TEST_F(SettingProperties, LowLimitNeverNegative) {
 TEST_F(SettingProperties, LengthsReadAndWrittenInMillimetres) {
   display("1");
   s.values().StartTrimIn = 1.0;
-  EXPECT_DOUBLE_EQ(s.StartTrimIn(), 25.4);
+  EXPECT_DOUBLE_EQ(s.StartTrimIn(RunSource::CutList), 25.4);
   s.setStartTrimIn(50.8);
   EXPECT_DOUBLE_EQ(s.values().StartTrimIn, 2.0);
   s.setFirstMoveSpeed(254);
@@ -49,12 +49,12 @@ TEST_F(SettingProperties, LengthsReadAndWrittenInMillimetres) {
   EXPECT_DOUBLE_EQ(s.InchesPerUnit(), 1 / 25.4);
 
   display("0");  // the store stays in inches, the properties follow the display unit
-  EXPECT_DOUBLE_EQ(s.StartTrimIn(), 2.0);
+  EXPECT_DOUBLE_EQ(s.StartTrimIn(RunSource::CutList), 2.0);
   EXPECT_DOUBLE_EQ(s.FirstMoveSpeed(), 10);
 
   s.setDriveType("MicroLynx");
   display("1");
-  EXPECT_DOUBLE_EQ(s.StartTrimIn(), 50.8);
+  EXPECT_DOUBLE_EQ(s.StartTrimIn(RunSource::CutList), 50.8);
 }
 
 TEST_F(SettingProperties, TrimsAndLoadOffsetFollowTheRunSource) {
@@ -64,21 +64,20 @@ TEST_F(SettingProperties, TrimsAndLoadOffsetFollowTheRunSource) {
   settings().neighbours.autoPusherTrim = [] { return 0.75; };
   settings().neighbours.autoPusherLoadOffset = [] { return 12.5; };
 
-  s.setRunSource(1);  // the batch screen's captions, as they read
-  EXPECT_DOUBLE_EQ(s.StartTrimIn(), 0.5);
-  EXPECT_DOUBLE_EQ(s.EndTrimIn(), 0);
-  EXPECT_DOUBLE_EQ(s.LoadPositionOffset(), 5);
-  s.setRunSource(2);
-  EXPECT_DOUBLE_EQ(s.StartTrimIn(), 0.75);
-  EXPECT_DOUBLE_EQ(s.EndTrimIn(), 0);
-  EXPECT_DOUBLE_EQ(s.LoadPositionOffset(), 12.5);
-  s.setRunSource(0);
-  EXPECT_DOUBLE_EQ(s.StartTrimIn(), 1);
-  EXPECT_DOUBLE_EQ(s.EndTrimIn(), 2);
+  // The batch screen's captions, as they read.
+  EXPECT_DOUBLE_EQ(s.StartTrimIn(RunSource::Batch), 0.5);
+  EXPECT_DOUBLE_EQ(s.EndTrimIn(RunSource::Batch), 0);
+  EXPECT_DOUBLE_EQ(s.LoadPositionOffset(RunSource::Batch), 5);
+  EXPECT_DOUBLE_EQ(s.StartTrimIn(RunSource::AutoPusher), 0.75);
+  EXPECT_DOUBLE_EQ(s.EndTrimIn(RunSource::AutoPusher), 0);
+  EXPECT_DOUBLE_EQ(s.LoadPositionOffset(RunSource::AutoPusher), 12.5);
+  EXPECT_DOUBLE_EQ(s.StartTrimIn(RunSource::CutList), 1);
+  EXPECT_DOUBLE_EQ(s.EndTrimIn(RunSource::CutList), 2);
+  EXPECT_DOUBLE_EQ(s.LoadPositionOffset(RunSource::CutList), 5);
   s.setBundleLoaderEdition(true);
   settings().neighbours.usingRemainingStock = [] { return true; };
-  EXPECT_DOUBLE_EQ(s.StartTrimIn(), 0);
-  EXPECT_DOUBLE_EQ(s.EndTrimIn(), 0);
+  EXPECT_DOUBLE_EQ(s.StartTrimIn(RunSource::CutList), 0);
+  EXPECT_DOUBLE_EQ(s.EndTrimIn(RunSource::CutList), 0);
 }
 
 TEST_F(SettingProperties, FitsInTravel) {

@@ -394,7 +394,7 @@ void CutListRun::PushoutDone() {
 void CutListRun::LoaderHasDroppedABar() {
   calls_.setup->EnableLoaderButtons();
   const Settings& s = services_.settings;
-  if (!s.BundleLoaderEdition() || s.RunSource() != 0 || !state_.ListIsOpen) return;
+  if (!s.BundleLoaderEdition() || runs_.runSource() != RunSource::CutList || !state_.ListIsOpen) return;
   PusherRunApi& pusher = *calls_.pusher;
   if (!pusher.PusherBoardActive()) return;
   pusher.ShowFinishBarAndStop();
@@ -403,7 +403,7 @@ void CutListRun::LoaderHasDroppedABar() {
 
 void CutListRun::SetRemainingLength() {
   const Settings& s = services_.settings;
-  if (!s.BundleLoaderEdition() || s.RunSource() != 0) return;
+  if (!s.BundleLoaderEdition() || runs_.runSource() != RunSource::CutList) return;
   const double uf = services_.units.UnitsFactor();
   if (uf == 0) return;
   remainingLength_ = vb::Format(calls_.drive->CurrentPositionCounts() / uf, "###0.000");
@@ -1326,7 +1326,7 @@ void CutListRun::EditQuantity() {
 
 void CutListRun::UpdateQuantity() {
   const Settings& s = services_.settings;
-  if (s.RunSource() != 0 || !state_.ListIsOpen || !state_.CutListConnection ||
+  if (runs_.runSource() != RunSource::CutList || !state_.ListIsOpen || !state_.CutListConnection ||
       state_.PartCount == 0 || longWorkRunning())
     return;
   const long n = state_.CurrentGroupingNum;

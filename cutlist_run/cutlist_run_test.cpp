@@ -195,21 +195,22 @@ TEST_F(CutListRunTest, TheBundleLoadersReportsActOnlyInItsEdition) {
   openRedOak();
   struct Case {
     bool edition, pusherShown, boardActive;
-    long runSource;
+    RunSource runSource;
     std::vector<double> bars;  // after the push-out
     std::vector<std::string> calls;
     std::string remaining;
   } cases[] = {
-      {false, false, true, 0, {}, {}, ""},
-      {true, false, true, 1, {144}, {"LOAD OUT"}, ""},  // the pusher's own source
-      {true, false, false, 0, {144}, {"LOAD OUT"}, "12.500"},
-      {true, true, true, 0, {}, {"LOAD OUT", "FINISH BAR AND STOP", "move complete"}, "12.500"},
+      {false, false, true, RunSource::CutList, {}, {}, ""},
+      {true, false, true, RunSource::Batch, {144}, {"LOAD OUT"}, ""},  // the pusher's own source
+      {true, false, false, RunSource::CutList, {144}, {"LOAD OUT"}, "12.500"},
+      {true, true, true, RunSource::CutList, {}, {"LOAD OUT", "FINISH BAR AND STOP", "move complete"},
+       "12.500"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.edition) + std::to_string(c.pusherShown) +
-                 std::to_string(c.boardActive) + std::to_string(c.runSource));
+                 std::to_string(c.boardActive) + std::to_string(static_cast<int>(c.runSource)));
     services.settings.setBundleLoaderEdition(c.edition);
-    services.settings.setRunSource(c.runSource);
+    runs.setRunSource(c.runSource);
     c.pusherShown ? runs.enter(Run::PusherRun) : runs.leave(Run::PusherRun);
     pusherRun.boardActive = c.boardActive;
     pusherRun.offered = LoadOutButton::AutoRun;

@@ -275,7 +275,9 @@ class StackedBoxTest : public PartCutTest {
     labels = std::make_unique<LabelPrinter>(
         services(), [](long) { return std::string(); },
         [this](const std::string& t) { labelErrors.push_back(t); },
-        LabelPrinter::Calls{apis().cutListRun, apis().autoPusher, apis().inkJet}, paper);
+        LabelPrinter::Calls{apis().cutListRun, apis().autoPusher, apis().inkJet,
+                            station->runs()},
+        paper);
     labels->GetPrintLabelInfo();
     labels->SetLabelPrintingEnabled(true);
     labels->SetPrinterState(1);  // the paper printer
@@ -510,10 +512,10 @@ TEST_F(PartCutTest, TheRefreshReadsWhatOthersWroteUnlessAnotherRunSourceDrives) 
   touch(3);
   fileScalar("UPDATE tblParts SET QUANTITY = 1 WHERE AutoIDNum = " + std::to_string(id(2)));
   fileScalar("UPDATE tblParts SET QUANTITY = 0 WHERE AutoIDNum = " + std::to_string(id(4)));
-  settings().setRunSource(1);
+  station->runs().setRunSource(RunSource::Batch);
   run().UpdateQuantity();
   EXPECT_EQ(gridQuantity(2), 2);
-  settings().setRunSource(0);
+  station->runs().setRunSource(RunSource::CutList);
   run().UpdateQuantity();
   EXPECT_EQ(gridQuantity(2), 1);
   EXPECT_EQ(gridQuantity(4), 0);

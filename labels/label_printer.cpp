@@ -149,11 +149,11 @@ void LabelPrinter::PrintPaperLabel(const std::string& line1, const std::string& 
   if (!LabelPrintingEnabled()) return;
   const Settings& settings = services_.settings;
   int copies = 1;
-  switch (settings.RunSource()) {
-    case 1:
+  switch (calls_.runs.runSource()) {
+    case RunSource::Batch:
       copies = 1;
       break;
-    case 2:
+    case RunSource::AutoPusher:
       copies = calls_.autoPusher->GetStackedQty();
       break;
     default:

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "config/api/subsystem_api.h"
+#include "config/runs.h"
 #include "cutlist_run/api/cutlist_run_api.h"
 #include "devices/api/inkjet_api.h"
 #include "labels/label_settings.h"
@@ -34,6 +35,8 @@ class LabelPrinter : public LabelSettings {
     Slot<CutListRunApi>& cutListRun;
     Slot<AutoPusherApi>& autoPusher;
     Slot<InkJetApi>& inkJet;
+    // Where the board comes from (a pusher label's copies follow it).
+    const Runs& runs;
   };
   LabelPrinter(Services& services, FieldNameLookup fieldName, ErrorReport report, Calls calls,
                printing::Printer& printer);

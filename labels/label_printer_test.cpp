@@ -122,15 +122,17 @@ TEST_F(LabelPrinterTest, CopiesFollowTheStackedCountAndTheRunSource) {
   // A pusher or test label: the auto pusher's count with run source 2 (none below 1), one with
   // run source 1.
   struct Source {
-    int16_t runSource, pusherStacked;
+    RunSource runSource;
+    int16_t pusherStacked;
     size_t docs;
   };
-  for (const Source s : {Source{2, 4, 4}, Source{2, 0, 0}, Source{1, 4, 1}}) {
+  for (const Source s : {Source{RunSource::AutoPusher, 4, 4}, Source{RunSource::AutoPusher, 0, 0},
+                         Source{RunSource::Batch, 4, 1}}) {
     SetUp();
-    services.settings.setRunSource(s.runSource);
+    runs.runs().setRunSource(s.runSource);
     pusherImpl.stacked = s.pusherStacked;
     labels.PrintPaperLabel("A", "", "", "", "", "");
-    EXPECT_EQ(printed(), s.docs) << s.runSource << "/" << s.pusherStacked;
+    EXPECT_EQ(printed(), s.docs) << static_cast<int>(s.runSource) << "/" << s.pusherStacked;
   }
 }
 

@@ -47,7 +47,7 @@ class LabelScreensTest : public test::StationTest {
       if (!labels)
         labels = std::make_unique<test::NotingLabelPrinter>(
             s.services(), [](long) { return std::string(); }, [this](const std::string& t) { loadErrors.push_back(t); },
-            LabelPrinter::Calls{ApisOf(s).cutListRun, ApisOf(s).autoPusher, ApisOf(s).inkJet}, paper);
+            LabelPrinter::Calls{ApisOf(s).cutListRun, ApisOf(s).autoPusher, ApisOf(s).inkJet, s.runs()}, paper);
       return *labels;
     };
     options.screens[screen::frmCQLabels] = [labelsOf](Station& s) -> ui::Screen* {

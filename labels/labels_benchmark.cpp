@@ -15,6 +15,7 @@
 #include "platform/db/database.h"
 #include "platform/fs/paths.h"
 #include "platform/printing/recording_printer.h"
+#include "tests/support/stand_alone_runs.h"
 
 namespace {
 
@@ -82,13 +83,14 @@ void BM_BuildPusherLabelText(benchmark::State& state) {
   Slot<AutoPusherApi> pusher{pusherImpl};
   InkJetStandIn inkJetImpl;
   Slot<InkJetApi> inkJet{inkJetImpl};
+  test::StandAloneRuns runs;
   LabelPrinter labels(services, [](long) { return std::string(); }, [](const std::string&) {},
-                      LabelPrinter::Calls{run, pusher, inkJet}, paper);
+                      LabelPrinter::Calls{run, pusher, inkJet, runs.runs()}, paper);
   labels.LabelFieldNames = std::vector<std::string>(15, "EMPTY");
-  const std::pair<size_t, const char*> slots[] = {{1, "PartName"}, {2, "Material"}, {4, "LENGTH"},
-                                                  {5, "WIDTH"},    {6, "THICKNESS"}, {7, "Qty"},
-                                                  {13, "Barcode"}, {14, "LENGTH"}};
-  for (auto [k, name] : slots) labels.LabelFieldNames[k] = name;
+  const std::pair<size_t, const char*> fields[] = {{1, "PartName"}, {2, "Material"}, {4, "LENGTH"},
+                                                   {5, "WIDTH"},    {6, "THICKNESS"}, {7, "Qty"},
+                                                   {13, "Barcode"}, {14, "LENGTH"}};
+  for (auto [k, name] : fields) labels.LabelFieldNames[k] = name;
   labels.LabelSeparators = std::vector<std::string>(17, " ");
   labels.SetDimsAsFractions(true);
   auto conn = db::Connection::open(f.path);

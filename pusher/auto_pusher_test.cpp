@@ -280,7 +280,7 @@ TEST_F(AutoPusherTest, LoadChecksTheLengthsWithItsToastsAndNeedsACut) {
   EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
                           [](const std::string& c) { return c.rfind("RunPusherBoard", 0) == 0; }),
             0);
-  EXPECT_NE(settings().RunSource(), 2);
+  EXPECT_NE(station->runs().runSource(), RunSource::AutoPusher);
 }
 
 TEST_F(AutoPusherTest, MoveToLowLimitAndMainScreen) {
@@ -487,13 +487,13 @@ TEST_F(AutoPusherTest, TheSettingsReadTheTrimAndLoadOffsetOfTheAutoPusher) {
   op.bar("100", {});
   s.txtTrim->setText("0.75");
   s.txtLoadPos->setText("103.5");
-  settings().setRunSource(0);
+  station->runs().setRunSource(RunSource::CutList);
   settings().setStartTrimIn(0.25);
-  EXPECT_EQ(settings().StartTrimIn(), 0.25);
-  EXPECT_EQ(settings().LoadPositionOffset(), 2);
-  settings().setRunSource(2);
-  EXPECT_EQ(settings().StartTrimIn(), 0.75);
-  EXPECT_EQ(settings().LoadPositionOffset(), 3.5);
+  EXPECT_EQ(settings().StartTrimIn(station->runs().runSource()), 0.25);
+  EXPECT_EQ(settings().LoadPositionOffset(station->runs().runSource()), 2);
+  station->runs().setRunSource(RunSource::AutoPusher);
+  EXPECT_EQ(settings().StartTrimIn(station->runs().runSource()), 0.75);
+  EXPECT_EQ(settings().LoadPositionOffset(station->runs().runSource()), 3.5);
   // The stacked count: "-" never below 1.
   click(&s, "cmdStackPlus");
   click(&s, "cmdStackPlus");
@@ -539,7 +539,7 @@ TSST_AT_BOTH_DRIVE_SPEEDS(AutoPusherRunTest);
 TEST_P(AutoPusherRunTest, LoadRunsTheBarCountsItsPiecesAndLoadsTheNext) {
   frmAutoPusher& s = screen();
   // The main screen's auto pusher button.
-  settings().setRunSource(2);
+  station->runs().setRunSource(RunSource::AutoPusher);
   ApisOf(*station).autoPusher->Display();
   ASSERT_TRUE(s.Visible());
   Operator op([&s]() -> frmAutoPusher& { return s; });
@@ -553,14 +553,14 @@ TEST_P(AutoPusherRunTest, LoadRunsTheBarCountsItsPiecesAndLoadsTheNext) {
 
   const std::size_t mark = driveSim.receivedLines().size();
   click(&s, "cmdGo");
-  EXPECT_EQ(settings().RunSource(), 2);
-  ASSERT_TRUE(mode().PusherBoardActive);
-  EXPECT_EQ(mode().BarPartList.size(), 3u);
+  EXPECT_EQ(station->runs().runSource(), RunSource::AutoPusher);
+  ASSERT_TRUE(flags().boardActive());
+  EXPECT_EQ(defects().barParts().size(), 3u);
   frmPusherBoardRun& run = runScreen();
   ASSERT_TRUE(run.Visible());
   EXPECT_TRUE(ApisOf(*station).cutListRun->AutoRunActive());
   // LOAD OUT was pressed: the load speed and the move to the load position of 38.
-  EXPECT_TRUE(mode().PusherAutoRunMode);
+  EXPECT_TRUE(flags().autoRunMode());
   ASSERT_TRUE(loaded());
   // The load move reported: LOAD OUT gives way to GO.
   EXPECT_TRUE(run.cmdLoadOutAutoRun->isHidden());
@@ -570,7 +570,7 @@ TEST_P(AutoPusherRunTest, LoadRunsTheBarCountsItsPiecesAndLoadsTheNext) {
   EXPECT_EQ(text(run.lblAPInfo), "Load 2 Stock Pieces.");
   // GO: the bar runs by itself to its end.
   click(&run, "cmdGoAutoRun");
-  ASSERT_TRUE(clock.pumpUntil([this] { return !mode().PusherBoardActive; }, 120000));
+  ASSERT_TRUE(clock.pumpUntil([this] { return !flags().boardActive(); }, 120000));
   // The run screen hid itself; the pieces counted by the stacked count.
   EXPECT_FALSE(run.Visible());
   const std::string history = readText(fs::mapPathOrInvalid("C:\\Data\\AutoPusherHistory.txt"));
@@ -583,10 +583,10 @@ TEST_P(AutoPusherRunTest, LoadRunsTheBarCountsItsPiecesAndLoadsTheNext) {
   // Auto Load: the next bar 500 ms after the run completed.
   EXPECT_TRUE(s.tmrAutoRun.enabled());
   clock.advance(400);
-  EXPECT_FALSE(mode().PusherBoardActive);
+  EXPECT_FALSE(flags().boardActive());
   clock.advance(150);
   EXPECT_FALSE(s.tmrAutoRun.enabled());
-  ASSERT_TRUE(mode().PusherBoardActive);
+  ASSERT_TRUE(flags().boardActive());
   ASSERT_TRUE(run.Visible());
   station->runs().CancelAllRuns();
   station->notices().redBox().Hide();
@@ -624,19 +624,19 @@ TEST_P(BatchBoardRoadTest, UseLengthAndLoadRunsTheBoardToItsEnd) {
   batch.UseStockLength(36);  // as the LOAD keypad sets it
 
   click(&batch, "cmdUseLast");
-  EXPECT_EQ(settings().RunSource(), 1);
-  ASSERT_TRUE(mode().PusherBoardActive);
+  EXPECT_EQ(station->runs().runSource(), RunSource::Batch);
+  ASSERT_TRUE(flags().boardActive());
   // Five pieces of 10 asked of the stock of 36; three fit the bar.
-  EXPECT_EQ(mode().BarPartList.size(), 5u);
+  EXPECT_EQ(defects().barParts().size(), 5u);
   frmPusherBoardRun& run = runScreen();
   ASSERT_TRUE(run.Visible());
   ASSERT_TRUE(loaded());
   EXPECT_TRUE(run.cmdLoadOutAutoRun->isHidden());
   click(&run, "cmdGoAutoRun");
-  ASSERT_TRUE(clock.pumpUntil([this] { return !mode().PusherBoardActive; }, 120000));
+  ASSERT_TRUE(clock.pumpUntil([this] { return !flags().boardActive(); }, 120000));
   // The three pieces cut on each of the five stacked bars.
   EXPECT_EQ(text(batch.control("lblCompleted")), "15");
-  EXPECT_FALSE(mode().PusherBoardActive);
+  EXPECT_FALSE(flags().boardActive());
   EXPECT_FALSE(driveSim.moving());
 }
 

@@ -5,47 +5,45 @@
 namespace tsst {
 
 void PusherRun::StartAutoRun() {
-  if (!state_.PusherAutoRunMode) return;
-  state_.AutoRunStarted = true;
+  if (!state_.autoRunMode()) return;
+  state_.AutoRunStarted();
   if (screen_) screen_->AutoRunGoneOn();
   DoNextSawAction();
 }
 
 void PusherRun::ShowFinishBarAndStop() {
-  if (state_.PusherAutoRunMode && services_.settings.BundleLoaderEdition() && screen_) {
+  if (state_.autoRunMode() && services_.settings.BundleLoaderEdition() && screen_) {
     screen_->ShowFinishBarAndStop();
   }
 }
 
 void PusherRun::PauseAutoRun() {
-  if (!(state_.PusherBoardActive && state_.PusherAutoRunMode && state_.AutoRunStarted)) return;
-  state_.AutoRunPaused = true;
+  if (!state_.autoRunGoing()) return;
+  state_.Paused();
   if (dialogs_.autoRunPaused) dialogs_.autoRunPaused();
 }
 
 void PusherRun::ResumeAutoRun() {
-  if (!(state_.PusherBoardActive && state_.PusherAutoRunMode && state_.AutoRunStarted)) return;
-  if (state_.AutoRunPaused) {
+  if (!state_.autoRunGoing()) return;
+  if (state_.autoRunPaused()) {
     // The move under way has not reported: its report continues the run.
-    state_.AutoRunPaused = false;
+    state_.Resumed();
     return;
   }
   DoNextSawAction();
 }
 
 void PusherRun::AbortPusherMode() {
-  services_.settings.setRunSource(0);
+  runs_.setRunSource(RunSource::CutList);
   CutListRunApi& cutList = calls_.cutListRun.get();
   if (!cutList.AutoRunActive()) return;
   cutList.ClearRunFlags();
-  if (state_.PusherBoardActive) {
-    state_.PositioningMoveSent = false;
-    state_.BackUpMovePending = false;
-    state_.MotionErrorShown = false;
+  if (state_.boardActive()) {
+    state_.MovesAbandoned();
     EndPusherRun(true);
     cutList.SetOwnsRedButton(true);
     if (screen_) screen_->HideRunScreen();
-  } else if (state_.DefectingScreenActive) {
+  } else if (state_.defectingScreenActive()) {
     if (resetDefects_) resetDefects_();
     cutList.SetOwnsRedButton(true);
     if (defecting_) defecting_->Hide();
@@ -53,7 +51,7 @@ void PusherRun::AbortPusherMode() {
 }
 
 int PusherRun::stopAwaitingCutAnswer() const {
-  const cSawBoard* plan = state_.CurrentSawBoard.get();
+  const cSawBoard* plan = plan_.get();
   if (!plan) return 0;
   if (services_.settings.IOOption() != 0) return 0;
   const int i = plan->CurrPos();
@@ -70,9 +68,9 @@ void PusherRun::ConfirmCutAfterCancel() {
   // Events ran while the question waited: the red button may have stepped the run on and
   // counted this part already; only a stop still waiting for its answer is counted now.
   if (!sawn || stopAwaitingCutAnswer() != asked) return;
-  cSawAction& stop = state_.CurrentSawBoard->Item(asked);
+  cSawAction& stop = plan_->Item(asked);
   stop.CutMade = true;
-  if (state_.CurrentSawBoard->opMode == 0) {
+  if (plan_->opMode == 0) {
     CountPartCut(stop.EOPIDNum);
     if (screen_) screen_->PartCut(stop.EOPIDNum);
   }

@@ -50,24 +50,24 @@ TEST_F(AutoRunPlcTest, GoRunsTheBoardToRunCompleteOnTheDrivesReports) {
   ASSERT_EQ(settings().IOOption(), 1) << "the drive's start-up changed the I/O option";
   frmPusherBoardRun& s = screen();
   ApisOf(*station).defecting->RunPusherBoard(36);
-  ASSERT_TRUE(mode().PusherBoardActive);
-  ASSERT_TRUE(mode().PusherAutoRunMode);  // the PLC runs boards automatically
+  ASSERT_TRUE(flags().boardActive());
+  ASSERT_TRUE(flags().autoRunMode());  // the PLC runs boards automatically
   ASSERT_TRUE(s.fraOpt[3]->isVisibleTo(&s));
 
   // LOAD OUT; its report offers GO.
   click(&s, "cmdLoadOutAutoRun");
   ASSERT_TRUE(waitFor([&] { return s.cmdGoAutoRun->isVisibleTo(&s) && s.cmdGoAutoRun->isEnabled(); }));
-  EXPECT_TRUE(mode().PusherBoardLoaded);
+  EXPECT_TRUE(flags().boardLoaded());
 
   // GO: the PLC word, then every stop sent on the report of the one before, to the end.
   const std::size_t mark = driveSim.receivedLines().size();
   const std::size_t plcMark = plcSim.writes().size();
   click(&s, "cmdGoAutoRun");
-  EXPECT_TRUE(mode().AutoRunStarted);
+  EXPECT_TRUE(flags().autoRunStarted());
   EXPECT_FALSE(s.cmdGoAutoRun->isVisibleTo(&s));
   EXPECT_TRUE(s.cmdAutoRunPauseRun->isVisibleTo(&s));
   EXPECT_EQ(movesFrom(mark).size(), 1u);  // the first stop only, until it is reported
-  ASSERT_TRUE(waitFor([&] { return !mode().PusherBoardActive; }));
+  ASSERT_TRUE(waitFor([&] { return !flags().boardActive(); }));
 
   // Run Complete: each stop went out once, in plan order (the in-board clamp stop at -1, the
   // trim cut at 0.5, the cuts at 7.5, 17.5 and 27.5 on the board of 36, targets falling), with

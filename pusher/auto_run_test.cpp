@@ -46,12 +46,11 @@ class AutoRunTest : public PusherDialogTest<CutNotingScreen> {
   bool waitFor(const std::function<bool()>& f) { return clock.pumpUntil(f, 60000); }
   // The defecting screen up with one mark made; the marks.
   std::shared_ptr<cKnots> defecting() {
-    mode().DefectingScreenActive = true;
-    mode().CurrentKnots = std::make_shared<cKnots>(services());
-    mode().CurrentKnots->SetBB(0);
-    mode().CurrentKnots->AddAKnot(3, 4);
-    mode().DefectingStarted = true;
-    return mode().CurrentKnots;
+    run().DefectingShown();
+    defects().StartDefecting(false);
+    defects().SetBeginningOfBoard(0);
+    defects().knots()->AddAKnot(3, 4);
+    return defects().knots();
   }
   void pump(int ms) { clock.pumpUntil([] { return false; }, ms); }
 
@@ -63,16 +62,16 @@ TEST_F(AutoRunTest, APausedRunSendsItsNextStopOnceWhateverTheOrderOfReportAndRes
     SCOPED_TRACE(reportFirst ? "report before RESUME RUN" : "RESUME RUN before the report");
     board(true);
     run().StartAutoRun();
-    EXPECT_TRUE(mode().AutoRunStarted);
+    EXPECT_TRUE(flags().autoRunStarted());
     EXPECT_TRUE(runScreen.goneOn);
     hideRedBox();
     const std::size_t first = movesSent();
     run().PauseAutoRun();
     ASSERT_TRUE(paused().Visible());
-    EXPECT_TRUE(mode().AutoRunPaused);
+    EXPECT_TRUE(flags().autoRunPaused());
     if (reportFirst) {
-      ASSERT_TRUE(waitFor([&] { return mode().CurrentSawBoard->Item(1).MoveCompleted; }));
-      EXPECT_FALSE(mode().AutoRunPaused);  // the report only ended the hold
+      ASSERT_TRUE(waitFor([&] { return run().plan()->Item(1).MoveCompleted; }));
+      EXPECT_FALSE(flags().autoRunPaused());  // the report only ended the hold
       pump(500);
       EXPECT_EQ(movesSent(), first);
       ASSERT_TRUE(paused().cmdResumeRun->isEnabled());  // on target
@@ -112,8 +111,8 @@ TEST_F(AutoRunTest, RunPausedWaitsForTheOnTargetReportInBothLanguages) {
     // CANCEL RUN: the run ends as cancelled without the cut question, the hold cleared.
     click(&d, "cmdCancelRun");
     EXPECT_FALSE(d.Visible());
-    EXPECT_FALSE(mode().PusherBoardActive);
-    EXPECT_FALSE(mode().AutoRunPaused);
+    EXPECT_FALSE(flags().boardActive());
+    EXPECT_FALSE(flags().autoRunPaused());
     EXPECT_FALSE(question().Visible());
     EXPECT_EQ(runScreen.calls.back(), "Cancelled");
   }
@@ -130,20 +129,20 @@ TEST_F(AutoRunTest, InDemonstrationModeGotRmStandsInForTheReport) {
   EXPECT_TRUE(d.cmdResumeRun->isEnabled());
   EXPECT_FALSE(d.Label1->isVisibleTo(&d));
   click(&d, "cmdGotRM");
-  EXPECT_FALSE(mode().AutoRunPaused);
+  EXPECT_FALSE(flags().autoRunPaused());
   // PAUSE RUN before GO does nothing.
   d.Hide();
-  mode().AutoRunStarted = false;
+  run().setFlagForTests(RunFlag::AutoRunStarted, false);
   run().PauseAutoRun();
   EXPECT_FALSE(d.Visible());
 }
 
 // The manual run stepped until it rests at a reached part end; the stop's number.
-int restAtAPartEnd(PusherModeState& m, PusherRun& r,
+int restAtAPartEnd(PusherRun& r,
                    const std::function<bool(const std::function<bool()>&)>& waitFor) {
   for (int guard = 0; guard < 20; ++guard) {
     r.DoNextSawAction();
-    cSawBoard& plan = *m.CurrentSawBoard;
+    const cSawBoard& plan = *r.plan();
     const int i = plan.CurrPos();
     if (!waitFor([&] { return plan.Item(i).MoveCompleted; })) return 0;
     if (plan.Item(i).EndOfPart) return i;
@@ -179,11 +178,11 @@ TEST_P(AutoRunRoadTest, TheCancelQuestionCountsASawnPartOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     board(false);
-    const int i = restAtAPartEnd(mode(), run(), [this](const auto& f) { return waitFor(f); });
+    const int i = restAtAPartEnd(run(), [this](const auto& f) { return waitFor(f); });
     ASSERT_GT(i, 0);
     settings().setIOOption(0);  // the drive reported its own
     hideRedBox();
-    const long id = mode().CurrentSawBoard->Item(i).EOPIDNum;
+    const long id = run().plan()->Item(i).EOPIDNum;
     // The part of that stop: the list still holds parts of the cases before, so it need not
     // be the one just added.
     const int64_t before = quantity(id);
@@ -201,7 +200,7 @@ TEST_P(AutoRunRoadTest, TheCancelQuestionCountsASawnPartOnce) {
     answer.setEnabled(true);
     station->runs().CancelAllRuns();
     EXPECT_TRUE(asked);
-    EXPECT_FALSE(mode().PusherBoardActive);
+    EXPECT_FALSE(flags().boardActive());
     // Marked cut once, whoever post-processed the stop.
     EXPECT_EQ(runScreen.partsCut.size(), static_cast<std::size_t>(c.counted));
     // The file counts the part once too.
@@ -224,7 +223,7 @@ TEST_F(AutoRunTest, TheCancelQuestionIsAskedOnlyAtAReachedPartEndWithoutIoOption
     SCOPED_TRACE(c.name);
     board(false);
     if (c.atPartEnd) {
-      ASSERT_GT(restAtAPartEnd(mode(), run(), [this](const auto& f) { return waitFor(f); }), 0);
+      ASSERT_GT(restAtAPartEnd(run(), [this](const auto& f) { return waitFor(f); }), 0);
     }
     settings().setIOOption(c.ioOption);
     const int64_t before = quantity(partId);
@@ -247,39 +246,39 @@ TEST_F(AutoRunTest, TheCancelQuestionIsAskedOnlyAtAReachedPartEndWithoutIoOption
 TEST_F(AutoRunTest, LeavingPusherModeForHoming) {
   // With no automatic run screen in charge only the run source returns to normal.
   board(false);
-  settings().setRunSource(2);
+  station->runs().setRunSource(RunSource::AutoPusher);
   cutList.autoRunActive = false;
   run().AbortPusherMode();
-  EXPECT_EQ(settings().RunSource(), 0);
-  EXPECT_TRUE(mode().PusherBoardActive);
+  EXPECT_EQ(station->runs().runSource(), RunSource::CutList);
+  EXPECT_TRUE(flags().boardActive());
   // A board on the run screen: the run ends as cancelled and its screen hides.
   cutList.autoRunActive = true;
-  mode().MotionErrorShown = true;
+  run().setFlagForTests(RunFlag::MotionErrorShown, true);
   run().AbortPusherMode();
-  EXPECT_FALSE(mode().PusherBoardActive);
-  EXPECT_FALSE(mode().MotionErrorShown);
+  EXPECT_FALSE(flags().boardActive());
+  EXPECT_FALSE(flags().motionErrorShown());
   EXPECT_EQ(runScreen.calls.back(), "Cancelled");
   EXPECT_TRUE(runScreen.hidden);
   // During defecting: the defect marks are dropped.
   cutList.autoRunActive = true;
   const auto marked = defecting();
   run().AbortPusherMode();
-  EXPECT_NE(mode().CurrentKnots, marked);
-  EXPECT_FALSE(mode().DefectingStarted);
+  EXPECT_NE(defects().knots(), marked);
+  EXPECT_FALSE(flags().defectingStarted());
 }
 
 TEST_F(AutoRunTest, TheHomeScreensOkDropsTheBoardBeingDefectedBeforeHoming) {
   // The defecting screen is up with a mark made when the drive asks to be homed again.
-  settings().setRunSource(2);
+  station->runs().setRunSource(RunSource::AutoPusher);
   const auto marked = defecting();
   ApisOf(*station).shell->DisplayHomeToReHome();
   ui::Screen& home = station->screens().at(screen::frmHome);
   ASSERT_TRUE(home.Visible());
-  EXPECT_EQ(mode().CurrentKnots, marked);  // showing the home screen stops runs, not defecting
+  EXPECT_EQ(defects().knots(), marked);  // showing the home screen stops runs, not defecting
   click(&home, "Command1");
-  EXPECT_NE(mode().CurrentKnots, marked);
-  EXPECT_FALSE(mode().DefectingStarted);
-  EXPECT_EQ(settings().RunSource(), 0);
+  EXPECT_NE(defects().knots(), marked);
+  EXPECT_FALSE(flags().defectingStarted());
+  EXPECT_EQ(station->runs().runSource(), RunSource::CutList);
   EXPECT_FALSE(home.Visible());
 }
 

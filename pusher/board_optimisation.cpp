@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/host/host.h"
@@ -19,105 +20,103 @@ constexpr const char* kTryLonger = "Try a longer piece or reduce the # of stacke
 
 }  // namespace
 
-PusherBoardOptimiser::PusherBoardOptimiser(Services& services, PusherModeState& state,
-                                           PusherRun& run, Slot<CutListRunApi>& cutListRun,
+PusherBoardOptimiser::PusherBoardOptimiser(Services& services, const Runs& runs, PusherRun& run,
+                                           Slot<CutListRunApi>& cutListRun,
                                            std::function<void(const std::string&)> queueMessage)
     : services_(services),
-      state_(state),
+      runs_(runs),
       run_(run),
       cutListRun_(cutListRun),
       queueMessage_(std::move(queueMessage)) {}
 
-void PusherBoardOptimiser::OptimizePusherBoard(bool offLoop) {
+void PusherBoardOptimiser::OptimizePusherBoard(std::shared_ptr<cKnots> knots,
+                                               const std::vector<BarPart>& barParts,
+                                               bool offLoop) {
   const Settings& s = services_.settings;
   PusherRunScreen* screen = run_.screen();
   // 1. A new board: nothing loaded, no run.
-  state_.StackedPieces = 1;
-  state_.DefectingStarted = false;
-  state_.PusherBoardActive = false;
-  state_.PusherBoardLoaded = false;
-  state_.PusherAutoRunMode = false;
-  state_.AutoRunStarted = false;
-  state_.AutoRunPaused = false;
+  run_.NewBoard();
+  next_ = PusherBoard();
   // 2. The I/O options that run boards automatically.
-  if (s.IOOption() == 3) state_.PusherAutoRunMode = true;
+  if (s.IOOption() == 3) run_.RunAutomatically();
   if (s.IOOption() == 1) {
     run_.moves().SendPLCCode0106();
     host().sleepMs(100);
-    state_.PusherAutoRunMode = true;
+    run_.RunAutomatically();
   }
-  if (!state_.CurrentKnots) return;
+  if (!knots) return;
   // 3. The defects with their end settings and merged hard defects.
-  cKnots& knots = *state_.CurrentKnots;
-  state_.BoardFromDefecting = knots.DefectOptimize();
-  knots.AdjustEndSettings();
-  knots.ProcessTheKnots();
+  fromDefecting_ = knots->DefectOptimize();
+  knots->AdjustEndSettings(runs_.runSource());
+  knots->ProcessTheKnots();
   // 4. Clear boards and sections.
-  state_.CurrentBoard = std::make_shared<cBoard>(services_);
-  state_.CurrentBoard->setKnots(state_.CurrentKnots);
-  state_.CurrentBoard->DetermineTheBoards();
-  state_.CurrentBoard->SectionTheBoards();
+  auto board = std::make_shared<cBoard>(services_);
+  board->setKnots(knots);
+  board->DetermineTheBoards();
+  board->SectionTheBoards();
+  next_.Made(board);
   // 5. The parts wanted.
-  if (s.RunSource() == 1 || s.RunSource() == 2) {
-    BuildBarPartList();
+  const RunSource source = runs_.runSource();
+  if (source == RunSource::Batch || source == RunSource::AutoPusher) {
+    BuildBarPartList(barParts);
   } else {
     if (s.StackedExtrusionsFeature()) {
       try {
-        state_.StackedPieces = static_cast<int16_t>(std::max(1L, cutListRun_->StackedExtrusions()));
+        run_.StackPieces(static_cast<int16_t>(std::max(1L, cutListRun_->StackedExtrusions())));
       } catch (const vb::Error& e) {
         // A typed count no board can take: said, and no run starts.
         services_.ShowRedMessage(e.report());
         return;
       }
     }
+    const int16_t stacked = run_.state().stackedPieces();
     if (screen) {
-      screen->ShowStackNote(state_.StackedPieces >= 2
-                                ? "NOTE: Load " + std::to_string(state_.StackedPieces) +
-                                      " Pieces of Material"
-                                : std::string());
+      screen->ShowStackNote(stacked >= 2 ? "NOTE: Load " + std::to_string(stacked) +
+                                               " Pieces of Material"
+                                         : std::string());
     }
     OpenCutQueueConnection();
     BuildCutQueuePartList();
   }
   // 6, 7. The clear spans filled, or nothing fits.
   bool nothingFits = true;
-  if (!FillClearSpans(nothingFits, offLoop)) return;
+  if (!FillClearSpans(board, nothingFits, offLoop)) return;
   if (nothingFits) {
     if (s.IOOption() == 1) {
       host().sleepMs(100);
       run_.moves().SendPLCCode0107();
     }
-    if (state_.BoardFromDefecting && showDefecting) showDefecting();
+    if (fromDefecting_ && showDefecting) showDefecting();
     std::string text = kNothingFits;
     if (s.StackedExtrusionsFeature()) text += std::string("\r\n") + kTryLonger;
     if (queueMessage_) queueMessage_(text);
     return;
   }
-  // 8. Layout, positions table, saw plan; a step that failed starts no run.
+  // 8. Layout, positions table, the board handed to the run, saw plan; a step that failed
+  // starts no run.
   if (!LayOutBoardCuts() || !openRunRows() ||
       !run_.positions().BuildSawPositions(SawPositionSource{
-                                .eob = state_.CurrentBoard->EOB(),
-                                .effectEOB = state_.CurrentBoard->EffectEOB(),
-                                .cuts = *state_.CurrentBoardCuts,
-                                .parts = state_.PusherPartsRecordset.get(),
-                                .connection = state_.PusherConnection,
-                                .groupingQtyLeft = state_.GroupingQtyLeft,
-                                .barParts = &state_.BarPartList,
-                                .autoPusherPrintLabels = state_.AutoPusherPrintLabels})) {
+          .eob = board->EOB(),
+          .effectEOB = board->EffectEOB(),
+          .cuts = *next_.cuts(),
+          .parts = next_.rows(),
+          .connection = next_.connection(),
+          .groupingQtyLeft = groupingQtyLeft_,
+          .barParts = &barParts,
+          .autoPusherPrintLabels = run_.AutoPusherPrintLabels()})) {
     run_.ReleasePusherBoard();
+    next_ = PusherBoard();
     return;
   }
+  next_.LayoutRead(layout_);
+  run_.TakeBoard(std::exchange(next_, PusherBoard()));
   run_.BuildSawBoard();
   // 9 to 13. The run screen.
-  state_.PusherBoardActive = true;
-  state_.DefectingScreenActive = false;
-  run_.SetAwaitingRunDone(false);
-  if (screen) screen->Display(state_.PusherAutoRunMode, state_.BoardFromDefecting);
-  state_.FirstMoveSpeedSent = false;
-  state_.RunSpeedSent = false;
+  run_.BoardStarted();
+  if (screen) screen->Display(run_.state().autoRunMode(), fromDefecting_);
   if (screen) {
-    if (s.RunSource() == 0) {
-      screen->ShowPartsGrid(true, state_.RunPartIDs);
+    if (runs_.runSource() == RunSource::CutList) {
+      screen->ShowPartsGrid(true, runPartIds_);
     } else {
       screen->ShowStackNote({});
       screen->ShowPartsGrid(false, {});
@@ -130,37 +129,38 @@ void PusherBoardOptimiser::OptimizePusherBoard(bool offLoop) {
 
 void PusherBoardOptimiser::firstMoveButtons() {
   PusherRunScreen* screen = run_.screen();
-  const bool autoRun = state_.PusherAutoRunMode;
-  if (state_.BoardFromDefecting) {
-    state_.PusherBoardLoaded = true;
-    if (!autoRun && state_.CurrentSawBoard && state_.CurrentSawBoard->Count() > 0) {
-      run_.moves().PrinterPreMove(state_.CurrentSawBoard->Item(1).TSPosition);
+  const PusherRunState& state = run_.state();
+  const bool autoRun = state.autoRunMode();
+  if (fromDefecting_) {
+    run_.LoadChecked(true);
+    const cSawBoard* plan = run_.plan();
+    if (!autoRun && plan && plan->Count() > 0) {
+      run_.moves().PrinterPreMove(plan->Item(1).TSPosition);
     }
   } else {
-    state_.PusherBoardLoaded = run_.moves().AtLoadPosition(run_.positions().PusherBoardLength());
+    run_.LoadChecked(run_.moves().AtLoadPosition(run_.positions().PusherBoardLength()));
   }
   if (!screen) return;
-  const int loadOut = state_.PusherBoardLoaded ? 0 : state_.PositioningMoveSent ? 1 : 2;
+  const bool loaded = state.boardLoaded();
+  const int loadOut = loaded ? 0 : state.positioningMoveSent() ? 1 : 2;
   if (!autoRun) {
     screen->EnableLoadOut(loadOut);
-    screen->SetMoveButton(state_.PusherBoardLoaded, state_.PusherBoardLoaded ? 0 : 5);
+    screen->SetMoveButton(loaded, loaded ? 0 : 5);
   } else {
     screen->EnableAutoRunLoadOut(loadOut);
-    screen->EnableAutoRunGoButton(state_.PusherBoardLoaded ? 2 : 0);
+    screen->EnableAutoRunGoButton(loaded ? 2 : 0);
   }
 }
 
-void PusherBoardOptimiser::OpenCutQueueConnection() {
-  state_.PusherConnection = cutListRun_->DBCon();
-}
+void PusherBoardOptimiser::OpenCutQueueConnection() { next_.ListOpened(cutListRun_->DBCon()); }
 
-bool PusherBoardOptimiser::BuildBarPartList() {
+bool PusherBoardOptimiser::BuildBarPartList(const std::vector<BarPart>& barParts) {
   subParts_ = cutlist::cSubParts();
   partsLeft_.clear();
   const Settings& s = services_.settings;
   const double kerf = s.SawKerf(0) * s.UnitsPerInch();
-  for (std::size_t i = 0; i < state_.BarPartList.size(); ++i) {
-    const double length = state_.BarPartList[i].Length;
+  for (std::size_t i = 0; i < barParts.size(); ++i) {
+    const double length = barParts[i].Length;
     subParts_.AddLength(1, length, length + kerf);
     partsLeft_.push_back({static_cast<long>(i), length, 1});
   }
@@ -173,19 +173,19 @@ bool PusherBoardOptimiser::BuildCutQueuePartList() {
   const Settings& s = services_.settings;
   subParts_ = cutlist::cSubParts();
   partsLeft_.clear();
-  state_.GroupingQtyLeft = 0;
-  state_.PusherPartsRecordset.reset();
+  groupingQtyLeft_ = 0;
+  run_.DropRunRows();
   try {
-    state_.PusherGroupingNum = cutListRun_->CurrentPartGroupingNum();
-    const auto conn = state_.PusherConnection;
+    const long grouping = cutListRun_->CurrentPartGroupingNum();
+    const auto conn = next_.connection();
     if (!conn) return true;
     auto layout = std::make_shared<cutlist::Layout>();
     layout->LoadLayoutTable(services_.folders.LayoutDbPath());
     layout->ReadLayoutColumns(s.SecondaryOperationDBName());
-    state_.PusherLayout = layout;
+    layout_ = layout;
     std::string selection;
     std::vector<db::Value> params;
-    if (!cutListRun_->PartGroupingSelection(state_.PusherGroupingNum, selection, params)) {
+    if (!cutListRun_->PartGroupingSelection(grouping, selection, params)) {
       return true;
     }
     const std::string q = conn->column("tblParts", layout->GetQuantityDBName());
@@ -198,11 +198,11 @@ bool PusherBoardOptimiser::BuildCutQueuePartList() {
                             db::quoteIdentifier(len) + " FROM tblParts WHERE " +
                             db::quoteIdentifier(q) + " > ? AND " + selection + " ORDER BY " +
                             db::quoteIdentifier(order) + " ASC";
-    std::vector<db::Value> all{db::Value(long{state_.StackedPieces > 1 ? state_.StackedPieces - 1 : 0})};
+    const long stack = run_.state().stackedPieces();
+    std::vector<db::Value> all{db::Value(long{stack > 1 ? stack - 1 : 0})};
     all.insert(all.end(), params.begin(), params.end());
     db::Recordset rs = db::Recordset::query(conn, sql, all);
     const double kerf = s.SawKerf(0) * s.UnitsPerInch();
-    const long stack = state_.StackedPieces;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
       const long quantity = static_cast<long>(rs.stored(q).toDouble());
       const double length = rs.stored(len).toDouble();
@@ -217,7 +217,7 @@ bool PusherBoardOptimiser::BuildCutQueuePartList() {
           partsLeft_.push_back({id, length, 1});
         }
       }
-      state_.GroupingQtyLeft += quantity;
+      groupingQtyLeft_ += quantity;
     }
     return true;
   } catch (const vb::Error& e) {
@@ -227,10 +227,10 @@ bool PusherBoardOptimiser::BuildCutQueuePartList() {
 }
 
 bool PusherBoardOptimiser::openRunRows() {
-  const auto conn = state_.PusherConnection;
-  if (services_.settings.RunSource() != 0 || !conn) return true;
+  const auto conn = next_.connection();
+  if (runs_.runSource() != RunSource::CutList || !conn) return true;
   try {
-    std::vector<long> ids = state_.RunPartIDs;
+    std::vector<long> ids = runPartIds_;
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     std::string sql = "SELECT * FROM tblParts WHERE AutoIDNum IN (";
@@ -240,8 +240,7 @@ bool PusherBoardOptimiser::openRunRows() {
       params.emplace_back(id);
     }
     sql += params.empty() ? "NULL)" : ")";
-    state_.PusherPartsRecordset =
-        std::make_unique<db::Recordset>(db::Recordset::query(conn, sql, params));
+    next_.RowsRead(std::make_unique<db::Recordset>(db::Recordset::query(conn, sql, params)));
     return true;
   } catch (const vb::Error& e) {
     services_.ShowRedMessage(e.report());
@@ -299,15 +298,15 @@ SpanFill fillSections(const std::vector<OpenSection>& sections, cutlist::cSubPar
 
 }  // namespace
 
-bool PusherBoardOptimiser::FillClearSpans(bool& nothingFits, bool offLoop) {
+bool PusherBoardOptimiser::FillClearSpans(const std::shared_ptr<cBoard>& board,
+                                          bool& nothingFits, bool offLoop) {
   nothingFits = true;
-  if (subParts_.NumLengths() == 0 || !state_.CurrentBoard) return true;
+  if (subParts_.NumLengths() == 0 || !board) return true;
   const Settings& s = services_.settings;
   cutlist::OptimiserSettings settings;
   settings.UnitsPerInch = s.UnitsPerInch();
   settings.FirstFit = s.FirstFit();
   settings.MaxIter = s.MaxIter();
-  const std::shared_ptr<cBoard> board = state_.CurrentBoard;
   std::vector<OpenSection> sections;
   for (int ib = 1; ib <= board->NumBoards(); ++ib) {
     for (int isec = 1; isec <= board->NumSections(ib); ++isec) {
@@ -316,6 +315,10 @@ bool PusherBoardOptimiser::FillClearSpans(bool& nothingFits, bool offLoop) {
   }
   std::optional<SpanFill> fill;
   if (offLoop) {
+    // A stop-all while the spans are filled releases the run's board; another board begun
+    // meanwhile replaces this one. Either way the fill is not applied.
+    const long released = run_.boardsReleased();
+    const cBoard* building = next_.clearBoards();
     if (waitScreen) waitScreen(true);
     try {
       fill = runOffLoop<SpanFill>(
@@ -325,8 +328,10 @@ bool PusherBoardOptimiser::FillClearSpans(bool& nothingFits, bool offLoop) {
       throw;
     }
     if (waitScreen) waitScreen(false);
-    // Refused (another long work runs), or the board went while the work ran (the stop-all).
-    if (!fill || state_.CurrentBoard != board) return false;
+    // Refused (another long work runs), or the board went while the work ran.
+    if (!fill || run_.boardsReleased() != released || next_.clearBoards() != building) {
+      return false;
+    }
   } else {
     fill = fillSections(sections, subParts_, settings);
   }
@@ -341,16 +346,15 @@ bool PusherBoardOptimiser::FillClearSpans(bool& nothingFits, bool offLoop) {
 
 bool PusherBoardOptimiser::LayOutBoardCuts() {
   const Settings& s = services_.settings;
-  state_.BoardClearLength = 0;
-  state_.BoardPartsCutLength = 0;
-  state_.CurrentBoardCuts = std::make_unique<cBoardCuts>();
-  state_.RunPartIDs.clear();
+  double clearLength = 0;
+  double partsCutLength = 0;
+  auto laidOut = std::make_unique<cBoardCuts>();
+  runPartIds_.clear();
   try {
-    const cBoard& board = *state_.CurrentBoard;
-    cBoardCuts& cuts = *state_.CurrentBoardCuts;
+    const cBoard& board = *next_.clearBoards();
+    cBoardCuts& cuts = *laidOut;
     for (int ib = 1; ib <= board.NumBoards(); ++ib) {
-      state_.BoardClearLength += board.bend(ib) - board.bstart(ib);
-      state_.EstimateClearLength = state_.BoardClearLength;
+      clearLength += board.bend(ib) - board.bstart(ib);
       double p = board.bstart(ib);
       for (int isec = 1; isec <= board.NumSections(ib); ++isec) {
         if (board.TypeA(ib, isec) && board.NumCuts(ib, isec) > 0 &&
@@ -372,18 +376,18 @@ bool PusherBoardOptimiser::LayOutBoardCuts() {
             if (part.Length == cut.PartLength && part.QTYLEFT > 0) {
               --part.QTYLEFT;
               cut.IDNum = static_cast<int>(part.IDNum);
-              state_.RunPartIDs.push_back(part.IDNum);
+              runPartIds_.push_back(part.IDNum);
               break;
             }
           }
-          state_.BoardPartsCutLength += cut.CutLength;
+          partsCutLength += cut.CutLength;
         }
       }
-      state_.PartsOnBoard = cuts.NumSawCuts();
       if (p > board.bend(ib) + 0.1 * s.UnitsPerInch()) {
         services_.ShowRedMessage("Cut beyond end of board section");
       }
     }
+    next_.LaidOut(std::move(laidOut), clearLength, partsCutLength);
     partsLeft_.clear();
     return true;
   } catch (const vb::Error& e) {

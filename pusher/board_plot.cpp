@@ -15,7 +15,7 @@ void BoardPlot::ResetPlot() {
   label2_.clear();
 }
 
-void BoardPlot::Plot_BoardLength(double length, int runSource, int ioOption, bool invert) {
+void BoardPlot::Plot_BoardLength(double length, RunSource source, int ioOption, bool invert) {
   plotLeft_ = band_.left;
   plotRight_ = band_.right();
   // A board without length draws nothing rather than at an infinite scale.
@@ -23,9 +23,9 @@ void BoardPlot::Plot_BoardLength(double length, int runSource, int ioOption, boo
   invert_ = invert;
   std::string far;
   if (ioOption <= 1) {
-    far = runSource == 2 ? "Home Offset" : "End Trim or Home Offset";
+    far = source == RunSource::AutoPusher ? "Home Offset" : "End Trim or Home Offset";
   } else {
-    far = runSource == 2 ? "Largest (Home Offset or Clamp Offset)"
+    far = source == RunSource::AutoPusher ? "Largest (Home Offset or Clamp Offset)"
                          : "Largest (End Trim, Home Offset or Clamp Offset)";
   }
   label1_ = "Leading Trim";

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "config/run_source.h"
+
 namespace tsst {
 
 struct PlotRect {
@@ -32,7 +34,7 @@ class BoardPlot {
 
   void ResetPlot();
   // The scale for a board of that length (display units) and the two end labels.
-  void Plot_BoardLength(double length, int runSource, int ioOption, bool invert);
+  void Plot_BoardLength(double length, RunSource source, int ioOption, bool invert);
   void Plot_ClearSpan(double start, double end);
   // secondary: "|"-separated positions from the part's start (or spacings when incremental).
   void Plot_Parts(double start, double end, const std::string& secondary, bool incremental);

@@ -7,11 +7,9 @@
 
 namespace tsst {
 
-DefectInput::DefectInput(Services& services, PusherModeState& state, PusherRun& run,
-                         DefectInputCalls calls, std::function<void()> optimise,
-                         std::function<void(const std::string&)> queueMessage)
+DefectInput::DefectInput(Services& services, PusherRun& run, DefectInputCalls calls,
+                         Optimise optimise, std::function<void(const std::string&)> queueMessage)
     : services_(services),
-      state_(state),
       run_(run),
       calls_(calls),
       optimise_(std::move(optimise)),
@@ -20,7 +18,8 @@ DefectInput::DefectInput(Services& services, PusherModeState& state, PusherRun& 
 void DefectInput::ProcessDefectInput(const std::string& message, double position) {
   const bool ke = message == "KE";
   // The first owner that applies takes the message; the others never see it.
-  if (state_.MotionErrorShown || state_.MotionLockOutShown) return;
+  const PusherRunState& state = run_.state();
+  if (state.motionErrorShown() || state.motionLockOutShown()) return;
   if (calls_.optimize->InSawStopOptimize()) {
     if (ke) calls_.optimize->GotRedButton();
     return;
@@ -29,79 +28,76 @@ void DefectInput::ProcessDefectInput(const std::string& message, double position
     if (ke) calls_.cutListRun->GotRedButtonPress();
     return;
   }
-  if (state_.PusherBoardActive && !state_.PusherAutoRunMode) {
+  if (state.boardActive() && !state.autoRunMode()) {
     if (ke && run_.screen()) run_.screen()->GotRedButtonPress();
     return;
   }
-  if (run_.AwaitingRunDone()) {
+  if (state.runDoneAwaited()) {
     if (run_.screen()) {
       run_.screen()->UserOrRedButtonDone();
     } else {
-      run_.SetAwaitingRunDone(false);
+      run_.RunDoneGiven();
     }
     return;
   }
-  if (state_.DefectingScreenActive && !state_.DefectingStarted && ke) {
+  if (state.defectingScreenActive() && !state.defectingStarted() && ke) {
     if (defecting_) defecting_->GotRedButtonPush();
     return;
   }
-  if (!state_.DefectingStarted || !state_.BeginningOfBoardSet) return;
+  if (!state.defectingStarted() || !beginningOfBoardSet_) return;
   if (message == "KS") {
-    state_.DefectStartPending = true;
-    state_.PendingDefectStart = position;
+    defectStartPending_ = true;
+    pendingDefectStart_ = position;
     return;
   }
   if (!ke) return;
-  if (!state_.DefectStartPending) {
+  if (!defectStartPending_) {
     if (queueMessage_) queueMessage_("Got a Defect End location without a Defect Start Location.");
     return;
   }
-  double start = state_.PendingDefectStart;
+  double start = pendingDefectStart_;
   double end = position;
   if (end < start) std::swap(start, end);
-  state_.DefectStartPending = false;
-  if (!state_.CurrentKnots) return;
+  defectStartPending_ = false;
+  if (!knots_) return;
   // Marks come relative to the beginning of the board; the list holds the drive's positions.
-  const double bb = state_.CurrentKnots->BB();
+  const double bb = knots_->BB();
   start += bb;
   end += bb;
   if (services_.settings.InchesPerUnit() * 0.001 > end - start) return;
-  state_.CurrentKnots->AddAKnot(start, end, false);
+  knots_->AddAKnot(start, end, false);
 }
 
 void DefectInput::StartDefecting(bool optimize) {
   // The list echoes its marks only while DefectOptimize is set (from the defecting screen).
-  state_.CurrentKnots = std::make_shared<cKnots>(services_, echo_);
-  state_.DefectingStarted = true;
-  state_.DefectStartPending = false;
-  state_.BeginningOfBoardSet = false;
-  state_.CurrentKnots->setDefectOptimize(optimize);
+  knots_ = std::make_shared<cKnots>(services_, echo_);
+  run_.MarkingStarted();
+  defectStartPending_ = false;
+  beginningOfBoardSet_ = false;
+  knots_->setDefectOptimize(optimize);
   if (services_.settings.HasJoystickDefecting()) ResetDefectBoard();
-  state_.RunPartIDs.clear();
-  state_.PusherBoardActive = false;
 }
 
 void DefectInput::ResetDefects() {
-  state_.CurrentKnots = std::make_shared<cKnots>(services_);
-  state_.DefectingStarted = false;
-  state_.DefectStartPending = false;
-  state_.BeginningOfBoardSet = false;
-  state_.RunPartIDs.clear();
+  knots_ = std::make_shared<cKnots>(services_);
+  run_.MarkingReset();
+  defectStartPending_ = false;
+  beginningOfBoardSet_ = false;
 }
 
 void DefectInput::SetBeginningOfBoard(double position) {
-  if (!state_.DefectingStarted || !state_.CurrentKnots) return;
-  state_.CurrentKnots->SetBB(position);
-  state_.BeginningOfBoardSet = true;
+  if (!run_.state().defectingStarted() || !knots_) return;
+  knots_->SetBB(position);
+  beginningOfBoardSet_ = true;
 }
 
 void DefectInput::PassEndOfBoard(double position) {
-  if (!state_.DefectingStarted || !state_.CurrentKnots) return;
-  state_.CurrentKnots->PassEOB(position);
+  if (!run_.state().defectingStarted() || !knots_) return;
+  knots_->PassEOB(position);
 }
 
 void DefectInput::DeleteDefect(long index) {
-  if (state_.CurrentKnots) state_.CurrentKnots->DeleteAKnot(index);
+  if (knots_) knots_->DeleteAKnot(index);
 }
 
 void DefectInput::RunPusherBoard(double length) {
@@ -110,13 +106,17 @@ void DefectInput::RunPusherBoard(double length) {
   StartDefecting(false);
   SetBeginningOfBoard(0);
   PassEndOfBoard(length);
-  if (optimise_) optimise_();
+  OptimiseMarkedBoard();
+}
+
+void DefectInput::OptimiseMarkedBoard() {
+  if (optimise_) optimise_(knots_, barParts_);
 }
 
 void DefectInput::AddBarPart(int index, double length, const std::string& label1,
                              const std::string& label2, const std::string& label3,
                              const std::string& label4) {
-  if (index == 0) state_.BarPartList.clear();
+  if (index == 0) barParts_.clear();
   BarPart part;
   part.Index = index;
   part.Length = length;
@@ -124,7 +124,7 @@ void DefectInput::AddBarPart(int index, double length, const std::string& label1
   part.Label2 = label2;
   part.Label3 = label3;
   part.Label4 = label4;
-  state_.BarPartList.push_back(std::move(part));
+  barParts_.push_back(std::move(part));
 }
 
 bool DefectInput::AtDefectStart() const {
@@ -136,7 +136,7 @@ bool DefectInput::AtDefectStart() const {
 }
 
 void DefectInput::DefectStartMoveComplete() {
-  if (state_.DefectingStarted || !defecting_) return;
+  if (run_.state().defectingStarted() || !defecting_) return;
   if (services_.settings.DemoMode()) {
     defecting_->EnableStartDefecting(2);
   } else if (AtDefectStart()) {
@@ -148,9 +148,10 @@ void DefectInput::DefectStartMoveComplete() {
 }
 
 void DefectInput::RestartDefecting() {
-  state_.DefectingScreenActive = true;
+  run_.DefectingShown();
   if (!defecting_) return;
-  defecting_->EnableStartDefecting(AtDefectStart() ? 2 : state_.PositioningMoveSent ? 0 : 1);
+  const bool underWay = run_.state().positioningMoveSent();
+  defecting_->EnableStartDefecting(AtDefectStart() ? 2 : underWay ? 0 : 1);
 }
 
 void DefectInput::MoveToDefectStart() {
@@ -159,8 +160,7 @@ void DefectInput::MoveToDefectStart() {
   double target = s.DefectStartIn();
   if (target * ipu >= s.HiLimit(0) - 0.1) target = (s.HiLimit(0) - 0.1) / ipu;
   if (s.LowLimit(0) + 0.1 >= target * ipu) target = (s.LowLimit(0) + 0.1) / ipu;
-  state_.PositioningMoveSent = true;
-  run_.moves().SendPusherMove(target, 0, true);
+  run_.moves().SendPositioningMove(target, 0);
 }
 
 void DefectInput::SetDefectMode(bool on) {

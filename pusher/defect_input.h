@@ -3,17 +3,21 @@
 // the red button), whatever its source (the defect-marking board, the pendant, the screens'
 // test buttons): it hands each to the one screen in charge, or takes it as a defect mark of the
 // board being marked. It also holds the marking steps the defecting screen drives and the two
-// entries that start a board without marking.
+// entries that start a board without marking, and owns what they make: the defect list of the
+// board being marked, its marks in progress, and the parts of a batch or auto-pusher bar.
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "boards/api/defecting_api.h"
 #include "boards/defect_board.h"
+#include "boards/knots.h"
 #include "config/services.h"
 #include "cutlist/api/optimize_api.h"
 #include "cutlist_run/api/cutlist_run_api.h"
+#include "pusher/bar_part.h"
 #include "pusher/defecting_screen.h"
-#include "pusher/pusher_mode.h"
 #include "pusher/pusher_run.h"
 #include "vadadevoru/api/drive_api.h"
 
@@ -27,9 +31,11 @@ struct DefectInputCalls {
 
 class DefectInput : public DefectingApi {
  public:
-  // optimise: the board optimisation of the marked board (its start and end set).
-  DefectInput(Services& services, PusherModeState& state, PusherRun& run, DefectInputCalls calls,
-              std::function<void()> optimise,
+  // The board optimisation of a marked board: its defect list (start and end set) and the
+  // parts of a bar.
+  using Optimise = std::function<void(std::shared_ptr<cKnots> knots,
+                                      const std::vector<BarPart>& barParts)>;
+  DefectInput(Services& services, PusherRun& run, DefectInputCalls calls, Optimise optimise,
               std::function<void(const std::string&)> queueMessage);
 
   // The defecting screen and the defect board (none: nothing answers).
@@ -46,6 +52,14 @@ class DefectInput : public DefectingApi {
   void AddBarPart(int index, double length, const std::string& label1, const std::string& label2,
                   const std::string& label3, const std::string& label4) override;
 
+  // ---- What it made ----
+  // The defect list of the board being marked or worked (none before the first marking).
+  const std::shared_ptr<cKnots>& knots() const { return knots_; }
+  // The parts of the last batch or auto-pusher bar.
+  const std::vector<BarPart>& barParts() const { return barParts_; }
+  // A "KS" waits for its "KE".
+  bool defectStartPending() const { return defectStartPending_; }
+
   // ---- The marking steps ----
   void StartDefecting(bool optimize);
   void ResetDefects();
@@ -60,17 +74,24 @@ class DefectInput : public DefectingApi {
   void MoveToDefectStart();
   void SetDefectMode(bool on);
   void ResetDefectBoard();
+  // The marked board optimised and run (the defecting screen's end of the board).
+  void OptimiseMarkedBoard();
 
  private:
   Services& services_;
-  PusherModeState& state_;
   PusherRun& run_;
   DefectInputCalls calls_;
-  std::function<void()> optimise_;
+  Optimise optimise_;
   std::function<void(const std::string&)> queueMessage_;
   DefectingScreen* defecting_ = nullptr;
   DefectBoard* board_ = nullptr;
   DefectEcho* echo_ = nullptr;
+  std::shared_ptr<cKnots> knots_;
+  std::vector<BarPart> barParts_;
+  // The marks: the beginning of board was set; a "KS" waits for its "KE" at this place.
+  bool beginningOfBoardSet_ = false;
+  bool defectStartPending_ = false;
+  double pendingDefectStart_ = 0;
 };
 
 }  // namespace tsst

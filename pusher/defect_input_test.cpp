@@ -68,8 +68,11 @@ class DefectInputTest : public StationTest {
     apis().cutListRun.wire(cutList);
     run().setScreen(&screen);
     input = std::make_unique<DefectInput>(
-        services(), mode(), run(), DefectInputCalls{apis().drive, apis().optimize, apis().cutListRun},
-        [this] { seen.push_back("optimised"); },
+        services(), run(), DefectInputCalls{apis().drive, apis().optimize, apis().cutListRun},
+        [this](std::shared_ptr<cKnots> knots, const std::vector<BarPart>& parts) {
+          seen.push_back("optimised");
+          optimised = {std::move(knots), parts.size()};
+        },
         [this](const std::string& t) { queued.push_back(t); });
     input->setDefectingScreen(&defecting);
   }
@@ -79,7 +82,7 @@ class DefectInputTest : public StationTest {
     StationTest::TearDown();
   }
   PusherRun& run() { return dynamic_cast<PusherRun&>(*recording.pusher.next); }
-  PusherModeState& mode() { return station->pusherMode(); }
+  const PusherRunState& flags() { return run().state(); }
   // Marking started with the beginning of board at bb.
   void marking(double bb) {
     input->StartDefecting(true);
@@ -87,7 +90,7 @@ class DefectInputTest : public StationTest {
   }
   std::vector<std::pair<double, double>> defects() const {
     std::vector<std::pair<double, double>> out;
-    for (const auto& k : station->pusherMode().CurrentKnots->MarkedKnots()) {
+    for (const auto& k : input->knots()->MarkedKnots()) {
       out.emplace_back(k.KS, k.KE);
     }
     return out;
@@ -100,6 +103,8 @@ class DefectInputTest : public StationTest {
   RunScreen screen{seen};
   Defecting defecting{seen};
   std::unique_ptr<DefectInput> input;
+  // What the last optimisation was handed: the defect list and the number of bar parts.
+  std::pair<std::shared_ptr<cKnots>, std::size_t> optimised;
 };
 
 // Each state routes each message to its one owner, in the order of the rules: the earlier
@@ -133,25 +138,25 @@ TEST_F(DefectInputTest, EachMessageReachesTheOneOwnerInCharge) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     seen.clear();
-    mode().MotionErrorShown = c.motionError;
+    run().setFlagForTests(RunFlag::MotionErrorShown, c.motionError);
     optimise.inStopMode = c.stopMode;
     cutList.owns = c.cutListOwns;
-    mode().PusherBoardActive = c.manualRun;
-    mode().PusherAutoRunMode = c.autoRun;
-    run().SetAwaitingRunDone(c.awaitingDone);
-    mode().DefectingScreenActive = c.defectingScreen;
-    mode().DefectingStarted = false;
+    run().setFlagForTests(RunFlag::BoardActive, c.manualRun);
+    run().setFlagForTests(RunFlag::AutoRunMode, c.autoRun);
+    run().RunEnded(c.awaitingDone);
+    run().setFlagForTests(RunFlag::DefectingScreenActive, c.defectingScreen);
+    run().setFlagForTests(RunFlag::DefectingStarted, false);
     input->ProcessDefectInput(c.message, 5);
     EXPECT_EQ(seen, c.owners);
   }
   // The lock-out dialog drops them as the motion error does.
   seen.clear();
-  mode().MotionErrorShown = false;
-  mode().MotionLockOutShown = true;
+  run().setFlagForTests(RunFlag::MotionErrorShown, false);
+  run().setFlagForTests(RunFlag::MotionLockOutShown, true);
   optimise.inStopMode = true;
   input->ProcessDefectInput("KE", 5);
   EXPECT_TRUE(seen.empty());
-  mode() = PusherModeState{};
+  run().resetForTests();
 }
 
 TEST_F(DefectInputTest, MarksPairIntoDefectsFromTheBeginningOfTheBoard) {
@@ -171,7 +176,7 @@ TEST_F(DefectInputTest, MarksPairIntoDefectsFromTheBeginningOfTheBoard) {
     marking(100);
     for (const auto& [m, p] : c.messages) input->ProcessDefectInput(m, p);
     EXPECT_EQ(defects(), c.stored);
-    EXPECT_FALSE(mode().DefectStartPending);
+    EXPECT_FALSE(input->defectStartPending());
   }
   EXPECT_TRUE(queued.empty());
 
@@ -190,7 +195,7 @@ TEST_F(DefectInputTest, MarksPairIntoDefectsFromTheBeginningOfTheBoard) {
   input->ProcessDefectInput("KS", 1);
   input->ProcessDefectInput("KE", 2);
   EXPECT_TRUE(defects().empty());
-  EXPECT_FALSE(mode().DefectStartPending);
+  EXPECT_FALSE(input->defectStartPending());
   EXPECT_EQ(queued.size(), 2u);
 }
 
@@ -210,10 +215,10 @@ TEST_F(DefectInputTest, TheDefectStartIsReachedWithinAFewHundredthsAndClippedToT
   input->RestartDefecting();
   drive.counts = 0;
   input->RestartDefecting();
-  mode().PositioningMoveSent = true;
+  run().setFlagForTests(RunFlag::PositioningMoveSent, true);
   input->RestartDefecting();
   EXPECT_EQ(seen, (Lines{"start 2", "start 1", "start 0"}));
-  EXPECT_TRUE(mode().DefectingScreenActive);
+  EXPECT_TRUE(flags().defectingScreenActive());
 
   // The move, 0.1 inch inside either end of the travel.
   for (auto [start, target] : std::vector<std::pair<double, std::string>>{
@@ -224,7 +229,7 @@ TEST_F(DefectInputTest, TheDefectStartIsReachedWithinAFewHundredthsAndClippedToT
     input->MoveToDefectStart();
     ASSERT_EQ(drive.sent.size(), 1u);
     EXPECT_EQ(drive.sent[0].substr(drive.sent[0].find(' ') + 1), target);
-    EXPECT_TRUE(mode().PositioningMoveSent);
+    EXPECT_TRUE(flags().positioningMoveSent());
   }
 
   drive.sent.clear();
@@ -237,18 +242,21 @@ TEST_F(DefectInputTest, BoardsWithoutMarksRunAtOnce) {
   input->AddBarPart(0, 10, "a", "", "", "");
   input->AddBarPart(1, 12, "b", "", "", "");
   input->AddBarPart(0, 7, "c", "", "", "");
-  ASSERT_EQ(mode().BarPartList.size(), 1u);
-  EXPECT_EQ(mode().BarPartList[0].Length, 7);
-  EXPECT_EQ(mode().BarPartList[0].Label1, "c");
+  ASSERT_EQ(input->barParts().size(), 1u);
+  EXPECT_EQ(input->barParts()[0].Length, 7);
+  EXPECT_EQ(input->barParts()[0].Label1, "c");
 
   input->RunPusherBoard(96);
   EXPECT_EQ(seen, Lines{"optimised"});
-  const cKnots& knots = *mode().CurrentKnots;
+  // The optimisation is handed the board just made and the bar's parts.
+  EXPECT_EQ(optimised.first, input->knots());
+  EXPECT_EQ(optimised.second, 1u);
+  const cKnots& knots = *input->knots();
   EXPECT_EQ(knots.BB(), 0);
   EXPECT_EQ(knots.EOB(), 96);
   EXPECT_TRUE(knots.MarkedKnots().empty());
   EXPECT_FALSE(knots.DefectOptimize());
-  EXPECT_FALSE(mode().PusherBoardActive);
+  EXPECT_FALSE(flags().boardActive());
 }
 
 // The pendant's red button reaches the station's own defect input.
@@ -267,7 +275,7 @@ TEST_F(DefectInputTest, TheStationsDefectInputIsTheOneThePendantCalls) {
 TEST_F(DefectInputTest, AMoveCompleteOnTheDefectingScreenSetsItsStartButtons) {
   run().setDefectStartReached([this] { input->DefectStartMoveComplete(); });
   settings().setDefectStartIn(20);
-  mode().DefectingScreenActive = true;
+  run().setFlagForTests(RunFlag::DefectingScreenActive, true);
   struct Case {
     double inches;
     bool demo;
@@ -284,11 +292,11 @@ TEST_F(DefectInputTest, AMoveCompleteOnTheDefectingScreenSetsItsStartButtons) {
     seen.clear();
     drive.counts = c.inches * 1000;
     settings().setDemoMode(c.demo);
-    mode().DefectingStarted = c.started;
-    mode().PositioningMoveSent = true;
+    run().setFlagForTests(RunFlag::DefectingStarted, c.started);
+    run().setFlagForTests(RunFlag::PositioningMoveSent, true);
     run().PusherMoveComplete();
     EXPECT_EQ(seen, c.seen);
-    EXPECT_FALSE(mode().PositioningMoveSent);
+    EXPECT_FALSE(flags().positioningMoveSent());
   }
 }
 

@@ -24,7 +24,6 @@
 #include "platform/ui/frame.h"
 #include "platform/ui/twips.h"
 #include "platform/vb/vb.h"
-#include "pusher/frm_pusher_board_run.h"
 
 namespace tsst {
 
@@ -96,11 +95,10 @@ class BarAreaView : public QWidget {
   }
 };
 
-frmAutoPusher::frmAutoPusher(ui::MdiFrame& frame, Services& services, PusherModeState& state,
-                             Calls calls)
+frmAutoPusher::frmAutoPusher(ui::MdiFrame& frame, Services& services, Runs& runs, Calls calls)
     : ui::Screen(frame, screen::frmAutoPusher, {1, 1, 14960, 10820}),
       services_(services),
-      state_(state),
+      runs_(runs),
       calls_(std::move(calls)) {
   setCaptionText("Auto Pusher");
   ui::setBackColor(this, kBack);
@@ -256,6 +254,11 @@ frmAutoPusher::frmAutoPusher(ui::MdiFrame& frame, Services& services, PusherMode
   List1 = new QListWidget(Frame2);
   List1->setObjectName("List1");
   ui::setGeometryTw(List1, {120, 300, 3360, 3540});
+  // The part counter as published, like every other screen that shows it.
+  connect(&historyLines_, &ObservableBase::changed, this, [this] {
+    List1->clear();
+    for (const std::string& l : historyLines_.get()) List1->addItem(q(l));
+  });
   cmdClear = button(Frame2, "cmdClear", "Zero ", {120, 3960, 1200, 480}, 10);
   cmdSave->setEnabled(false);
 
@@ -552,17 +555,16 @@ void frmAutoPusher::cmdGo_Click() {
       ShowToast(*refused);
       return;
     }
-    services_.settings.setRunSource(2);
+    runs_.setRunSource(RunSource::AutoPusher);
     for (int i = 0; i < cutCount_; ++i) {
       const PusherCutLabels& l = labels_[static_cast<size_t>(i)];
       calls_.defecting->AddBarPart(i, LeadingNumber(CutLength(i)), l[0], l[1], l[2], l[3]);
     }
-    state_.AutoPusherPrintLabels = chkPrint->isChecked();
+    printLabels_ = chkPrint->isChecked();
     calls_.cutListRun->SetAutoRunActive(true);
     calls_.cutListRun->SetOwnsRedButton(true);
     calls_.defecting->RunPusherBoard(L);
-    if (frmPusherBoardRun* run = calls_.runScreen ? calls_.runScreen() : nullptr)
-      run->PressLoadOut();
+    calls_.pusher->PressLoadOut();
   } catch (const vb::Error& e) {
     services_.ShowRedMessage(e.report());
   } catch (const std::exception& e) {
@@ -777,7 +779,7 @@ void frmAutoPusher::LoadHistory() {
   } catch (const vb::Error& e) {
     services_.ShowRedMessage(e.report("AutoPusher LoadHistory-Error #: "));
   }
-  ShowHistory();
+  historyLines_.publish(history_.Lines());
 }
 
 void frmAutoPusher::SaveHistory() {
@@ -800,19 +802,7 @@ void frmAutoPusher::APPartCut(long row) {
                              metricUnits()),
                  LeadingNumber(s(lblStacked->text())));
   SaveHistory();
-  ShowHistory();
-}
-
-std::vector<std::string> frmAutoPusher::ShowHistory() {
-  const std::vector<std::string> lines = history_.Lines();
-  const auto fill = [&lines](QListWidget* list) {
-    list->clear();
-    for (const std::string& l : lines) list->addItem(q(l));
-  };
-  fill(List1);
-  if (frmPusherBoardRun* run = calls_.runScreen ? calls_.runScreen() : nullptr)
-    if (run->Visible()) fill(run->List1);
-  return lines;
+  historyLines_.publish(history_.Lines());
 }
 
 void frmAutoPusher::cmdClear_Click() {

@@ -4,8 +4,9 @@
 // its keypad, sees the bar drawn to scale with the stock that remains, saves and opens the
 // program as a file, and starts the bar with LOAD: its cuts go to the bar part list, a board of
 // the overall length is optimised and run on the pusher run screen, whose LOAD OUT it presses.
-// The part counter lists how many pieces of each label were cut. The rules (file, checks,
-// drawing, counter) live in bar_program.h; the screen holds the controls and their wiring.
+// The part counter lists how many pieces of each label were cut; its lines are published for
+// every screen that shows them. The rules (file, checks, drawing, counter) live in
+// bar_program.h; the screen holds the controls and their wiring.
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -13,14 +14,16 @@
 #include <vector>
 
 #include "boards/api/defecting_api.h"
+#include "config/observable.h"
+#include "config/runs.h"
 #include "config/services.h"
 #include "cutlist_run/api/cutlist_run_api.h"
 #include "labels/api/printing_api.h"
 #include "platform/host/host.h"
 #include "platform/ui/screen.h"
 #include "pusher/api/auto_pusher_api.h"
+#include "pusher/api/pusher_run_api.h"
 #include "pusher/bar_program.h"
-#include "pusher/pusher_mode.h"
 #include "shell/api/shell_api.h"
 #include "vadadevoru/api/drive_api.h"
 
@@ -34,7 +37,6 @@ class QPushButton;
 
 namespace tsst {
 
-class frmPusherBoardRun;
 class BarStripView;
 class BarAreaView;
 
@@ -47,13 +49,13 @@ class frmAutoPusher : public ui::Screen, public AutoPusherApi {
     Slot<CutListRunApi>& cutListRun;
     Slot<PrintingApi>& printing;
     Slot<ShellApi>& shell;
+    // The run screen's LOAD OUT, pressed once the bar is optimised.
+    Slot<PusherRunApi>& pusher;
     std::function<void()> cancelAllRuns;
-    // The pusher run screen (null until it is built).
-    std::function<frmPusherBoardRun*()> runScreen;
     // The file-name keyboard SAVE asks for the name (null until it is built).
     std::function<ui::Screen*()> fileKeyboard;
   };
-  frmAutoPusher(ui::MdiFrame& frame, Services& services, PusherModeState& state, Calls calls);
+  frmAutoPusher(ui::MdiFrame& frame, Services& services, Runs& runs, Calls calls);
   ~frmAutoPusher() override;
 
   // ---- AutoPusherApi ----
@@ -71,8 +73,8 @@ class frmAutoPusher : public ui::Screen, public AutoPusherApi {
   int16_t GetStackedQty() const override;
   double LoadPos() const override;
   void APPartCut(long row) override;
-  std::vector<std::string> ShowHistory() override;
   void CheckifAutoRun() override;
+  bool PrintLabels() const override { return printLabels_; }
   double GetTrim() const override;
   double GetLoadOffset() const override;
 
@@ -80,6 +82,9 @@ class frmAutoPusher : public ui::Screen, public AutoPusherApi {
   void RedrawCuts();
   void LoadHistory();
   void SaveHistory();
+  // The part counter's lines ("label<tab>count"), published after each counted piece, each
+  // load of the counter and its zeroing.
+  const Observable<std::vector<std::string>>& historyLines() const { return historyLines_; }
   bool BarHasErrors() const { return barHasErrors_; }
   int PusherCutCount() const { return cutCount_; }
   // The bar program as the fields hold it.
@@ -163,7 +168,7 @@ class frmAutoPusher : public ui::Screen, public AutoPusherApi {
   void hideLamps();
 
   Services& services_;
-  PusherModeState& state_;
+  Runs& runs_;
   Calls calls_;
   int16_t activeField_ = kOverallLengthField;
   int cutCount_ = 0;
@@ -172,6 +177,8 @@ class frmAutoPusher : public ui::Screen, public AutoPusherApi {
   bool barHasErrors_ = false;
   int toastTicks_ = 0;
   PusherHistory history_;
+  Observable<std::vector<std::string>> historyLines_;
+  bool printLabels_ = false;  // "Print Labels" at the last LOAD
   BarDrawing drawing_;
 };
 

@@ -88,7 +88,7 @@ void frmCQMotionError::Display(int mode) {
     cmdCancel->setText("CANCEL RUN");
   }
   cmdCancel->show();
-  cmdResendLastMove->setVisible(run_.IsKeptMoveValid());
+  cmdResendLastMove->setVisible(run_.state().keptMoveValid());
   PlaceRunDialog(*this, lblTitleBar, {Label1, cmdBackPusherUp, cmdResendLastMove, cmdCancel});
   Show();
   ZOrder();

@@ -166,16 +166,13 @@ class DefectPlotView : public QWidget {
 
 // ---- The screen ----
 
-frmDefecting::frmDefecting(ui::MdiFrame& frame, Services& services, PusherModeState& state,
-                           DefectInput& input, PusherRun& run, const Calls& calls,
-                           std::function<void()> optimise)
+frmDefecting::frmDefecting(ui::MdiFrame& frame, Services& services, DefectInput& input,
+                           PusherRun& run, const Calls& calls)
     : ui::Screen(frame, screen::frmDefecting, {25, 25, 12150, 8445}),
       services_(services),
-      state_(state),
       input_(input),
       run_(run),
-      calls_(calls),
-      optimise_(std::move(optimise)) {
+      calls_(calls) {
   setCaptionText("Board Defection");
   ui::setBackColor(this, 0x404040);
   ui::setFont(this, "Arial", 9.75);
@@ -427,7 +424,7 @@ void frmDefecting::endOfBoard(bool optimise) {
 }
 
 void frmDefecting::Optimize() {
-  if (optimise_) optimise_();
+  input_.OptimiseMarkedBoard();
 }
 
 // ---- F: Delete Defect ----

@@ -18,7 +18,6 @@
 #include "pusher/defect_input.h"
 #include "pusher/defecting_rules.h"
 #include "pusher/defecting_screen.h"
-#include "pusher/pusher_mode.h"
 #include "pusher/pusher_run.h"
 #include "vadadevoru/api/drive_api.h"
 
@@ -40,10 +39,9 @@ class frmDefecting : public ui::Screen, public DefectingScreen, public DefectEch
     Slot<CutListRunApi>& cutListRun;  // the grouping shown, the red button's owner
     Slot<DefectingApi>& defecting;    // the demonstration's marks and red button
   };
-  // optimise: the board optimisation of the marked board.
-  frmDefecting(ui::MdiFrame& frame, Services& services, PusherModeState& state,
-               DefectInput& input, PusherRun& run, const Calls& calls,
-               std::function<void()> optimise);
+  // The end of the board has the defect input optimise the marked board.
+  frmDefecting(ui::MdiFrame& frame, Services& services, DefectInput& input, PusherRun& run,
+               const Calls& calls);
   ~frmDefecting() override;
 
   // The open list's layout and groupings, which the parts summary shows (none: no list).
@@ -117,11 +115,9 @@ class frmDefecting : public ui::Screen, public DefectingScreen, public DefectEch
   static void fit(ui::Grid& grid, double maxWidth, double maxHeight);
 
   Services& services_;
-  PusherModeState& state_;
   DefectInput& input_;
   PusherRun& run_;
   Calls calls_;
-  std::function<void()> optimise_;
   const cutlist::Layout* layout_ = nullptr;
   const cutlist::PartGroupings* groupings_ = nullptr;
   defecting::DefectPlot plot_;

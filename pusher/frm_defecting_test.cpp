@@ -76,7 +76,9 @@ class DefectingScreenTest : public StationTest {
     s.setDefectStartIn(12);
   }
   frmDefecting& screen() { return *station->screens().get<frmDefecting>(screen::frmDefecting); }
-  PusherModeState& mode() { return station->pusherMode(); }
+  PusherRun& run() { return dynamic_cast<PusherRun&>(*recording.pusher.next); }
+  const PusherRunState& flags() { return run().state(); }
+  DefectInput& defects() { return dynamic_cast<DefectInput&>(*recording.defecting.next); }
   Lines b6() const {
     Lines out;
     for (const auto& c : drive.sent)
@@ -105,7 +107,7 @@ TEST_F(DefectingScreenTest, TheStatesOfferTheirFramesAndButtons) {
                           {12150, false, false, false, true}};
   for (const Start& c : starts) {
     drive.counts = c.counts;
-    mode().PositioningMoveSent = c.positioning;
+    run().setFlagForTests(RunFlag::PositioningMoveSent, c.positioning);
     s.Display();
     EXPECT_EQ(shown(s.cmdMoveToDefectStart), c.moveShown) << c.counts;
     EXPECT_EQ(s.cmdMoveToDefectStart->isEnabled(), c.moveEnabled) << c.counts;
@@ -158,7 +160,7 @@ TEST_F(DefectingScreenTest, TheStatesOfferTheirFramesAndButtons) {
   EXPECT_TRUE(shown(s.fraCutQueue));
   EXPECT_FALSE(shown(s.cmdOptimize));
   EXPECT_EQ(s.fgBB[1]->TextMatrix(1, 0).toStdString(), "");
-  EXPECT_FALSE(mode().DefectingStarted);
+  EXPECT_FALSE(flags().defectingStarted());
 
   // CutQueue hands the red button back and leaves the marks alone.
   click(&s, "cmdCutQueue");
@@ -195,7 +197,7 @@ TEST_F(DefectingScreenTest, EnableStartDefectingTable) {
   s.GotRedButtonPush();
   ASSERT_EQ(drive.sent.size(), 1u);  // the move to the defect start
   EXPECT_FALSE(s.cmdMoveToDefectStart->isEnabled());
-  EXPECT_TRUE(mode().PositioningMoveSent);
+  EXPECT_TRUE(flags().positioningMoveSent());
   s.EnableStartDefecting(2);
   s.GotRedButtonPush();
   EXPECT_EQ(s.DefectState(), 2);
@@ -231,8 +233,8 @@ TEST_F(DefectingScreenTest, MarksGoInStartOrderAndDeleteRenumbers) {
   touchRow(*s.fgKnots, 2);
   click(&s, "cmdDeleteKnot");
   EXPECT_EQ(rows(*s.fgKnots), (Lines{"1|20|25|5", "2|80|85|5"}));
-  ASSERT_EQ(mode().CurrentKnots->BoardKnots().size(), 2u);
-  EXPECT_EQ(mode().CurrentKnots->BoardKnots()[1].KS, 80);
+  ASSERT_EQ(defects().knots()->BoardKnots().size(), 2u);
+  EXPECT_EQ(defects().knots()->BoardKnots()[1].KS, 80);
   EXPECT_EQ(s.plot().knots().size(), 2u);
   // Nothing selected: Delete Defect does nothing.
   for (int r = 1; r < s.fgKnots->Rows(); ++r) s.fgKnots->setIsSelected(r, false);
@@ -309,7 +311,7 @@ TEST_F(DefectingScreenTest, NothingFitsStartsTheBoardOver) {
   EXPECT_EQ(s.fgKnots->Rows(), 1);
   EXPECT_TRUE(s.Visible());
   EXPECT_TRUE(shown(s.fraEnable));
-  EXPECT_FALSE(mode().PusherBoardActive);
+  EXPECT_FALSE(flags().boardActive());
 }
 
 // ---- A whole board over the simulators ----
@@ -400,7 +402,7 @@ TEST_F(DefectingStationTest, ABoardIsMarkedOptimisedRunAndTheNextOneOffered) {
   click(&d, "cmdEOBGo");
   EXPECT_EQ(b6(), (Lines{"B6=1", "B6=0"}));
   EXPECT_EQ(d.fgBB[1]->TextMatrix(1, 0).toStdString(), "36");
-  ASSERT_TRUE(mode().PusherBoardActive);
+  ASSERT_TRUE(flags().boardActive());
   frmPusherBoardRun& r = run();
   ASSERT_TRUE(r.Visible());
   EXPECT_TRUE(r.FromDefectBoard());
@@ -408,12 +410,12 @@ TEST_F(DefectingStationTest, ABoardIsMarkedOptimisedRunAndTheNextOneOffered) {
 
   // The board lies at the stop already: the run goes to its end by the move button.
   EXPECT_FALSE(r.cmdLoadOut->isEnabled());
-  for (int i = 0; i < 12 && mode().PusherBoardActive; ++i) {
-    ASSERT_TRUE(until([&] { return r.cmdSawComplete->isEnabled() || !mode().PusherBoardActive; }));
-    if (!mode().PusherBoardActive) break;
+  for (int i = 0; i < 12 && flags().boardActive(); ++i) {
+    ASSERT_TRUE(until([&] { return r.cmdSawComplete->isEnabled() || !flags().boardActive(); }));
+    if (!flags().boardActive()) break;
     click(&r, "cmdSawComplete");
   }
-  ASSERT_FALSE(mode().PusherBoardActive);
+  ASSERT_FALSE(flags().boardActive());
 
   // DONE: parts are left, so the defecting screen is back for the next board.
   click(&r, "cmdDone_0");

@@ -116,16 +116,18 @@ class BoardPlotView : public QWidget {
 
 // ---- The screen ----
 
-frmPusherBoardRun::frmPusherBoardRun(ui::MdiFrame& frame, Services& services,
-                                     PusherModeState& state, PusherRun& run, const Calls& calls,
-                                     Notices& notices, const PositionTexts& positions,
+frmPusherBoardRun::frmPusherBoardRun(ui::MdiFrame& frame, Services& services, const Runs& runs,
+                                     PusherRun& run, const Calls& calls, Notices& notices,
+                                     const PositionTexts& positions,
+                                     const Observable<std::vector<std::string>>& partCounter,
                                      std::function<DefectingScreen*()> defectingScreen)
     : ui::Screen(frame, screen::frmPusherBoardRun, {25, 25, 15000, 10500}),
       services_(services),
-      state_(state),
+      runs_(runs),
       run_(run),
       calls_(calls),
       notices_(notices),
+      partCounter_(partCounter),
       defectingScreen_(std::move(defectingScreen)) {
   setCaptionText("Run Pusher Board");
   ui::setBackColor(this, 0x404040);
@@ -222,6 +224,9 @@ frmPusherBoardRun::frmPusherBoardRun(ui::MdiFrame& frame, Services& services,
   List1->setObjectName("List1");
   ui::setGeometryTw(List1, {120, 300, 10100, 2400});
   frAutoPusherInfo->hide();
+  // The part counter as the auto pusher publishes it: after each counted piece, its load and
+  // its zeroing.
+  connect(&partCounter_, &ObservableBase::changed, this, [this] { showPartCounter(); });
 
   fgOptList = ui::addGrid(this, "fgOptList", {100, 900, 10900, 4200});
   fgOptList->setRows(1);
@@ -299,7 +304,7 @@ void frmPusherBoardRun::Display(bool autoRun, bool fromDefectBoard) {
   const Settings& s = services_.settings;
   fromDefectBoard_ = fromDefectBoard;
   cmdFinishStick->hide();
-  run_.SetAwaitingRunDone(false);
+  run_.RunDoneGiven();
   SetRedButtonDisplay();
   chkNext->setVisible(s.IOOption() == 2 && vb::Trim(s.DefectPort()) == "0");
   autoRun_ = autoRun;
@@ -344,10 +349,10 @@ void frmPusherBoardRun::Display(bool autoRun, bool fromDefectBoard) {
   ui::setGeometryTw(frAutoPusherInfo, {g.left, f0.top, g.width, f0.height});
   lstBatchInfo->hide();
   frAutoPusherInfo->hide();
-  if (s.RunSource() == 1) {
+  if (runs_.runSource() == RunSource::Batch) {
     lstBatchInfo->show();
     UpdateBatchInfo();
-  } else if (s.RunSource() == 2) {
+  } else if (runs_.runSource() == RunSource::AutoPusher) {
     frAutoPusherInfo->show();
     UpdateAPInfo();
   }
@@ -434,7 +439,7 @@ void frmPusherBoardRun::EnableAutoRunGoButton(int state) {
     case 1: setState(cmdGoAutoRun, false, false); break;
     case 2:
       setState(cmdGoAutoRun, true, true);
-      if (services_.settings.BundleLoaderEdition() && !state_.UsingRemainingStock) {
+      if (services_.settings.BundleLoaderEdition() && !run_.state().usingRemainingStock()) {
         tmrAutoGO.setEnabled(true);
       }
       break;
@@ -480,7 +485,7 @@ void frmPusherBoardRun::ShowSendFailed(const std::string& text) {
 }
 
 bool frmPusherBoardRun::sendFailedInStep() {
-  const bool failed = sendFailed_ && state_.PusherBoardActive;
+  const bool failed = sendFailed_ && run_.state().boardActive();
   if (failed) notices_.ShowRedMessage(failedText_);
   sendFailed_ = false;
   return failed;
@@ -499,7 +504,7 @@ void frmPusherBoardRun::StopAutoGo() {
 
 void frmPusherBoardRun::ShowStackNote(const std::string& text) {
   ui::setCaption(lblCQStackParts, QString::fromStdString(text));
-  lblCQStackParts->setVisible(!text.empty() && services_.settings.RunSource() == 0);
+  lblCQStackParts->setVisible(!text.empty() && runs_.runSource() == RunSource::CutList);
 }
 
 void frmPusherBoardRun::SetTotalEstimation(const std::string& text) {
@@ -655,29 +660,24 @@ void frmPusherBoardRun::tmrWaitingForBuildComplete_Timer() {
   if (calls_.inkJet->WaitingForBuildComplete()) return;
   tmrWaitingForBuildComplete.setEnabled(false);
   // The move held back for the printer goes now.
-  if (state_.KeptMoveValid) {
-    run_.moves().SendPusherMove(state_.KeptMovePosition, state_.KeptMoveAction, true);
-  }
+  run_.ResendLastPusherMove();
 }
 
 // ---- The run's end ----
 
 void frmPusherBoardRun::RunComplete(bool cancelled) {
   const Settings& s = services_.settings;
-  if (cancelled) {
-    run_.positions().setLastBarOfGrouping(false);
-    state_.OmitReturnToLowLimit = false;
-    state_.UsingRemainingStock = false;
-  }
+  if (cancelled) run_.ForgetBar();
   EnableLoadOut(0);
   SetMoveButton(false, 5);
-  if (s.RunSource() == 1 || s.RunSource() == 2) {
-    run_.SetAwaitingRunDone(false);
+  const RunSource source = runs_.runSource();
+  if (source == RunSource::Batch || source == RunSource::AutoPusher) {
+    run_.RunDoneGiven();
     for (QGroupBox* f : fraOpt) f->hide();
     calls_.cutListRun->ClearRunFlags();
     Hide();
     if (!cancelled) {
-      if (s.RunSource() == 1) {
+      if (source == RunSource::Batch) {
         calls_.workOrders->CheckIfReachedQty();
       } else {
         calls_.autoPusher->CheckifAutoRun();
@@ -688,7 +688,7 @@ void frmPusherBoardRun::RunComplete(bool cancelled) {
   fraOpt[0]->hide();
   fraOpt[3]->hide();
   // The finished run waits for the red button only where a red button exists.
-  run_.SetAwaitingRunDone(shown(shpNextAction[1]));
+  run_.RunEnded(shown(shpNextAction[1]));
   fraOpt[1]->setVisible(!cancelled);
   fraOpt[2]->setVisible(cancelled);
   lblOutOfParts[0]->hide();
@@ -713,9 +713,9 @@ void frmPusherBoardRun::RunComplete(bool cancelled) {
 void frmPusherBoardRun::UserOrRedButtonDone() {
   const Settings& s = services_.settings;
   CutListRunApi& cut = calls_.cutListRun.get();
-  run_.SetAwaitingRunDone(false);
+  run_.RunDoneGiven();
   // Batch and auto-pusher runs hide the screen when they end and never wait here.
-  if (s.RunSource() != 0) return;
+  if (runs_.runSource() != RunSource::CutList) return;
   DefectingScreen* defecting = defectingScreen_ ? defectingScreen_() : nullptr;
   if (s.HasJoystickDefecting()) {
     if (s.SingleCutlistMode()) {
@@ -798,16 +798,18 @@ void frmPusherBoardRun::UpdateAPInfo() {
                                    : QString("Load %1 Stock Pieces.").arg(n));
   ui::setCaption(lblAPFile,
                  "Filename: " + QString::fromStdString(calls_.autoPusher->FileName()));
+  showPartCounter();
+}
+
+void frmPusherBoardRun::showPartCounter() {
   List1->clear();
-  for (const std::string& line : calls_.autoPusher->ShowHistory()) {
-    List1->addItem(QString::fromStdString(line));
-  }
+  for (const std::string& line : partCounter_.get()) List1->addItem(QString::fromStdString(line));
 }
 
 // ---- The run grid ----
 
 void frmPusherBoardRun::InitializeGrid() {
-  const cutlist::Layout* layout = state_.PusherLayout.get();
+  const cutlist::Layout* layout = run_.board().layout();
   const long n = layout ? layout->GetNumGridCols() : 0;
   fgOptList->setRows(1);
   fgOptList->setCols(static_cast<int>(n + 4));
@@ -831,8 +833,8 @@ void frmPusherBoardRun::InitializeGrid() {
 void frmPusherBoardRun::AddToList(const std::vector<long>& ids) {
   fgOptList->setRows(1);
   rowsOfId_.clear();
-  db::Recordset* parts = state_.PusherPartsRecordset.get();
-  const cutlist::Layout* layout = state_.PusherLayout.get();
+  db::Recordset* parts = run_.board().rows();
+  const cutlist::Layout* layout = run_.board().layout();
   if (!parts || !layout) return;
   // The run's rows by their key, read once.
   const long n = layout->GetNumGridCols();
@@ -879,10 +881,10 @@ void frmPusherBoardRun::ShowPartsGrid(bool shownNow, const std::vector<long>& id
 }
 
 void frmPusherBoardRun::PartCut(long idNum) {
-  if (services_.settings.RunSource() != 0) {
+  if (runs_.runSource() != RunSource::CutList) {
     // No grid: the first laid-out cut of that part not yet hatched.
-    if (!state_.CurrentBoardCuts) return;
-    const cBoardCuts& cuts = *state_.CurrentBoardCuts;
+    if (!run_.board().cuts()) return;
+    const cBoardCuts& cuts = *run_.board().cuts();
     for (int i = 1; i <= cuts.NumSawCuts(); ++i) {
       if (cuts.Cut(i).IDNum != idNum) continue;
       const auto& drawn = plot_.parts();
@@ -923,7 +925,7 @@ void frmPusherBoardRun::ResetPlot() {
 
 void frmPusherBoardRun::Plot_BoardLength(double length) {
   const Settings& s = services_.settings;
-  plot_.Plot_BoardLength(length, s.RunSource(), s.IOOption(), s.InvertDirection(0));
+  plot_.Plot_BoardLength(length, runs_.runSource(), s.IOOption(), s.InvertDirection(0));
   showPlot();
 }
 

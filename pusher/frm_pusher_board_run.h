@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "boards/api/defecting_api.h"
+#include "config/observable.h"
 #include "config/position_texts.h"
+#include "config/runs.h"
 #include "cutlist_run/api/cutlist_run_api.h"
 #include "devices/api/inkjet_api.h"
 #include "platform/host/host.h"
@@ -23,7 +25,6 @@
 #include "pusher/api/auto_pusher_api.h"
 #include "pusher/board_plot.h"
 #include "pusher/defecting_screen.h"
-#include "pusher/pusher_mode.h"
 #include "pusher/pusher_run.h"
 #include "pusher/run_screen.h"
 #include "shell/api/shell_api.h"
@@ -55,10 +56,11 @@ class frmPusherBoardRun : public ui::Screen, public PusherRunScreen {
     Slot<InkJetApi>& inkJet;
     Slot<ShellApi>& shell;
   };
+  // partCounter: the auto pusher's part counter lines, which the auto-pusher panel follows;
   // defectingScreen: the defecting screen once it is built (may answer null).
-  frmPusherBoardRun(ui::MdiFrame& frame, Services& services, PusherModeState& state,
-                    PusherRun& run, const Calls& calls, Notices& notices,
-                    const PositionTexts& positions,
+  frmPusherBoardRun(ui::MdiFrame& frame, Services& services, const Runs& runs, PusherRun& run,
+                    const Calls& calls, Notices& notices, const PositionTexts& positions,
+                    const Observable<std::vector<std::string>>& partCounter,
                     std::function<DefectingScreen*()> defectingScreen);
   ~frmPusherBoardRun() override;
 
@@ -172,6 +174,8 @@ class frmPusherBoardRun : public ui::Screen, public PusherRunScreen {
   void tmrAutoGO_Timer();
   void tmrWaitingForBuildComplete_Timer();
   void plcCode0107();
+  // The part counter's lines in its list.
+  void showPartCounter();
   // LOAD OUT and the frame's Manual Op in button state 0, 1 or 2.
   static void loadOutState(QPushButton* loadOut, QPushButton* manualOp, int state);
   // After a step: whether a command of it was not sent while the run goes on (then shown).
@@ -180,10 +184,11 @@ class frmPusherBoardRun : public ui::Screen, public PusherRunScreen {
   static bool shown(const QWidget* w);
 
   Services& services_;
-  PusherModeState& state_;
+  const Runs& runs_;
   PusherRun& run_;
   Calls calls_;
   Notices& notices_;
+  const Observable<std::vector<std::string>>& partCounter_;
   std::function<DefectingScreen*()> defectingScreen_;
   BoardPlot plot_;
   bool fromDefectBoard_ = false;

@@ -48,7 +48,7 @@ class KerfAdjustTest : public PusherDialogTest<NotingRunScreen> {
   int restAtAPartEnd() {
     for (int guard = 0; guard < 20; ++guard) {
       run().DoNextSawAction();
-      cSawBoard& plan = *mode().CurrentSawBoard;
+      const cSawBoard& plan = *run().plan();
       const int i = plan.CurrPos();
       if (!clock.pumpUntil([&] { return plan.Item(i).MoveCompleted; }, 60000)) return 0;
       if (plan.Item(i).EndOfPart) return i;
@@ -57,7 +57,7 @@ class KerfAdjustTest : public PusherDialogTest<NotingRunScreen> {
   }
   std::vector<double> positions() {
     std::vector<double> out;
-    const cSawBoard& plan = *mode().CurrentSawBoard;
+    const cSawBoard& plan = *run().plan();
     for (int i = 1; i <= plan.NumPositions(); ++i) out.push_back(plan.Item(i).Position);
     return out;
   }
@@ -146,7 +146,7 @@ TEST_P(KerfAdjustRoadTest, AMeasuredPartCorrectsTheKerfAndMovesTheStopsAhead) {
   ApisOf(*station).shell->DisplayScreen(screen::frmSetup);
   EXPECT_TRUE(setup.control("lblKerf")->isVisibleTo(&setup));
   std::cout << screenshot(&setup, "tsst_setup_kerf_english.png") << "\n";
-  const cSawBoard& plan = *mode().CurrentSawBoard;
+  const cSawBoard& plan = *run().plan();
   int ends = 0;
   for (int s = 1; s <= plan.NumPositions(); ++s) {
     SCOPED_TRACE(s);
@@ -209,8 +209,8 @@ TEST_P(KerfAdjustRoadTest, FromRunPausedASmallChangeIsOnlySavedAndALargeOneDrops
   ASSERT_GT(i, 0);
   hideRedBox();
   // The run as an auto run held at that part end.
-  mode().PusherAutoRunMode = true;
-  mode().AutoRunStarted = true;
+  run().setFlagForTests(RunFlag::AutoRunMode, true);
+  run().setFlagForTests(RunFlag::AutoRunStarted, true);
   run().PauseAutoRun();
   auto& paused = *station->screens().get<frmCQAutoRunPaused>(screen::frmCQAutoRunPaused);
   ASSERT_TRUE(paused.cmdKerfAdjust->isVisibleTo(&paused));
@@ -247,12 +247,12 @@ TEST_P(KerfAdjustRoadTest, FromRunPausedASmallChangeIsOnlySavedAndALargeOneDrops
   choose(k.txtNewKerf);
   type("20");
   click(&k, "cmdUpdateKerf");
-  EXPECT_LT(mode().CurrentSawBoard->NumPositions(), static_cast<int>(before.size()));
+  EXPECT_LT(run().plan()->NumPositions(), static_cast<int>(before.size()));
   EXPECT_EQ(message(),
             "The change in the Kerf means the last part no longer fits on this run and has been "
             "removed from this run.");
   // The run stays held in its dialog.
-  EXPECT_TRUE(mode().AutoRunPaused);
+  EXPECT_TRUE(flags().autoRunPaused());
   EXPECT_TRUE(paused.Visible());
 }
 

@@ -7,19 +7,18 @@ namespace tsst {
 
 int PusherRun::motionErrorMode() const {
   if (!calls_.cutListRun->AutoRunActive()) return 0;
-  if (state_.PusherBoardActive) return 1;
+  if (state_.boardActive()) return 1;
   // Before Start Defecting the stop can only have been on its way to the defect start.
-  if (state_.DefectingScreenActive && !state_.DefectingStarted) return 2;
+  if (state_.defectingScreenActive() && !state_.defectingStarted()) return 2;
   return 0;
 }
 
 bool PusherRun::ShowPusherMotionError() {
-  state_.MotionErrorShown = false;
   // A stall ends the wait for the back-up move's report: the next report is a run's again.
-  state_.BackUpMovePending = false;
+  state_.StallReported();
   const int mode = motionErrorMode();
   if (mode == 0) return false;
-  state_.MotionErrorShown = true;
+  state_.MotionErrorShown();
   if (dialogs_.motionError) dialogs_.motionError(mode);
   // The drive clears the stall only once the operator has been shown it.
   moves_.send(22, "0");
@@ -27,10 +26,10 @@ bool PusherRun::ShowPusherMotionError() {
 }
 
 bool PusherRun::ShowPusherLockOut() {
-  state_.MotionLockOutShown = false;
+  state_.LockOutReported();
   const int mode = motionErrorMode();
   if (mode == 0) return false;
-  state_.MotionLockOutShown = true;
+  state_.LockOutShown();
   // Every run stops before the operator reads why.
   if (cancelAllRuns_) cancelAllRuns_();
   if (dialogs_.lockOut) dialogs_.lockOut(mode);
@@ -38,17 +37,15 @@ bool PusherRun::ShowPusherLockOut() {
 }
 
 bool PusherRun::PusherToolSafeError(int code) {
-  if (!(state_.PusherBoardActive && state_.PusherAutoRunMode && state_.AutoRunStarted)) {
-    return false;
-  }
+  if (!state_.autoRunGoing()) return false;
   EndPusherRun(true);
   if (dialogs_.toolSafe) dialogs_.toolSafe(code);
   return true;
 }
 
 void PusherRun::ResendLastPusherMove() {
-  if (!state_.KeptMoveValid) return;
-  moves_.SendPusherMove(state_.KeptMovePosition, state_.KeptMoveAction, true);
+  if (!state_.keptMoveValid()) return;
+  moves_.SendPusherMove(state_.keptMovePosition(), state_.keptMoveAction(), true);
 }
 
 void PusherRun::BackPusherUp() {
@@ -59,15 +56,15 @@ void PusherRun::BackPusherUp() {
   t *= s.InchesPerUnit();
   if (t >= s.HiLimit(0)) t = s.HiLimit(0) - 0.1;
   t *= s.UnitsPerInch();
-  state_.BackUpMovePending = true;
+  state_.BackingUp();
   moves_.SendPusherMove(t, 0, false);
 }
 
 void PusherRun::RestoreAfterMotionError() {
-  if (!state_.PusherBoardActive) return;
-  if (!state_.PusherBoardLoaded) {
+  if (!state_.boardActive()) return;
+  if (!state_.boardLoaded()) {
     if (services_.settings.DemoMode() || moves_.AtLoadPosition(positions_.PusherBoardLength())) {
-      state_.PusherBoardLoaded = true;
+      state_.BoardLoaded();
       if (screen_) {
         screen_->EnableLoadOut(0);
         screen_->SetMoveButton(true, 0);
@@ -78,7 +75,7 @@ void PusherRun::RestoreAfterMotionError() {
     }
     return;
   }
-  const cSawBoard* plan = state_.CurrentSawBoard.get();
+  const cSawBoard* plan = plan_.get();
   if (!plan) return;
   const int i = plan->CurrPos();
   if (i < 1 || i > plan->NumPositions()) return;
@@ -87,14 +84,12 @@ void PusherRun::RestoreAfterMotionError() {
 
 void PusherRun::MotionErrorResend() {
   // Cleared before the send: the resent move's own stall may be handled within it.
-  state_.MotionErrorShown = false;
+  state_.MotionErrorClosed();
   ResendLastPusherMove();
 }
 
 void PusherRun::MotionErrorCancel(int mode) {
-  state_.PositioningMoveSent = false;
-  state_.BackUpMovePending = false;
-  state_.MotionErrorShown = false;
+  state_.MovesAbandoned();
   if (mode == 1) {
     EndPusherRun(true);
   } else if (mode == 2 && defecting_) {
@@ -103,13 +98,13 @@ void PusherRun::MotionErrorCancel(int mode) {
 }
 
 void PusherRun::MotionLockOutDone(int mode) {
-  state_.PositioningMoveSent = false;
+  state_.PositioningMoveStopped();
   if (mode == 1) {
     RestoreAfterMotionError();
   } else if (mode == 2 && defecting_) {
     defecting_->Display();
   }
-  state_.MotionLockOutShown = false;
+  state_.LockOutClosed();
 }
 
 }  // namespace tsst

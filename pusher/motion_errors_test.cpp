@@ -64,13 +64,13 @@ TSST_AT_BOTH_DRIVE_SPEEDS(MotionErrorRoadTest);
 
 TEST_P(MotionErrorRoadTest, AStallDuringARunOffersResendAndCancelAndClearsTheStallOnceShown) {
   boardUnderWay();
-  ASSERT_TRUE(mode().KeptMoveValid);
+  ASSERT_TRUE(flags().keptMoveValid());
   const std::string kept = driveSim.receivedLines().back();
   std::size_t mark = driveSim.receivedLines().size();
   simSays("stall");
   frmCQMotionError& d = stallDialog();
   ASSERT_TRUE(d.Visible());
-  EXPECT_TRUE(mode().MotionErrorShown);
+  EXPECT_TRUE(flags().motionErrorShown());
   EXPECT_EQ(d.Label1->text().toStdString(), "MOTION ERROR (STALL) DURING PUSHER BAR RUN");
   EXPECT_EQ(d.cmdCancel->text().toStdString(), "CANCEL RUN");
   EXPECT_TRUE(d.cmdResendLastMove->isVisibleTo(&d));
@@ -82,7 +82,7 @@ TEST_P(MotionErrorRoadTest, AStallDuringARunOffersResendAndCancelAndClearsTheSta
   mark = driveSim.receivedLines().size();
   click(&d, "cmdResendLastMove");
   EXPECT_FALSE(d.Visible());
-  EXPECT_FALSE(mode().MotionErrorShown);
+  EXPECT_FALSE(flags().motionErrorShown());
   EXPECT_EQ(linesFrom(mark), (Lines{kept}));
 
   // A second stall, answered with CANCEL RUN: the run ends as cancelled, nothing is sent.
@@ -91,8 +91,8 @@ TEST_P(MotionErrorRoadTest, AStallDuringARunOffersResendAndCancelAndClearsTheSta
   mark = driveSim.receivedLines().size();
   click(&d, "cmdCancel");
   EXPECT_FALSE(d.Visible());
-  EXPECT_FALSE(mode().PusherBoardActive);
-  EXPECT_FALSE(mode().MotionErrorShown);
+  EXPECT_FALSE(flags().boardActive());
+  EXPECT_FALSE(flags().motionErrorShown());
   EXPECT_EQ(runScreen.calls.back(), "Cancelled");
 }
 
@@ -110,14 +110,14 @@ TEST_P(MotionErrorRoadTest, AResentMoveThatStallsAgainShowsTheDialogAgain) {
   clock.pumpUntil([] { return false; }, 300);
   EXPECT_EQ(linesFrom(mark), (Lines{kept, "W1=0"}));
   EXPECT_TRUE(d.Visible());
-  EXPECT_TRUE(mode().MotionErrorShown);
+  EXPECT_TRUE(flags().motionErrorShown());
   EXPECT_FALSE(stallScreenUp());
   // The third try goes through.
   click(&d, "cmdResendLastMove");
   EXPECT_FALSE(d.Visible());
-  EXPECT_FALSE(mode().MotionErrorShown);
+  EXPECT_FALSE(flags().motionErrorShown());
   ASSERT_TRUE(clock.pumpUntil([&] { return !driveSim.moving(); }, 60000));
-  EXPECT_TRUE(mode().PusherBoardActive);
+  EXPECT_TRUE(flags().boardActive());
 }
 
 TEST_F(MotionErrorTest, BackPusherUpIsClippedInsideTheHighLimitAndItsReportIsSwallowed) {
@@ -130,7 +130,7 @@ TEST_F(MotionErrorTest, BackPusherUpIsClippedInsideTheHighLimitAndItsReportIsSwa
   const std::size_t shown = runScreen.calls.size();
   click(&d, "cmdBackPusherUp");
   EXPECT_TRUE(d.Visible());  // the dialog stays for the operator's next choice
-  EXPECT_TRUE(mode().BackUpMovePending);
+  EXPECT_TRUE(flags().backUpMovePending());
   Lines moves;
   for (const std::string& l : linesFrom(mark)) {
     if (l.rfind("A", 0) == 0) moves.push_back(l);
@@ -140,24 +140,24 @@ TEST_F(MotionErrorTest, BackPusherUpIsClippedInsideTheHighLimitAndItsReportIsSwa
   const double target = std::stod(line.substr(line.find('=') + 1)) / 3466;
   EXPECT_NEAR(target, 46.9, 0.001) << line;  // not 51
   // Its move-complete report changes nothing on the run screen, once.
-  ASSERT_TRUE(clock.pumpUntil([&] { return !mode().BackUpMovePending; }, 60000));
+  ASSERT_TRUE(clock.pumpUntil([&] { return !flags().backUpMovePending(); }, 60000));
   EXPECT_EQ(runScreen.calls.size(), shown);
-  EXPECT_EQ(mode().CurrentSawBoard->Item(1).MoveCompleted, false);
+  EXPECT_EQ(run().plan()->Item(1).MoveCompleted, false);
   run().PusherMoveComplete();  // the next report is the run's again
-  EXPECT_TRUE(mode().CurrentSawBoard->Item(1).MoveCompleted);
+  EXPECT_TRUE(run().plan()->Item(1).MoveCompleted);
 
   // A stall before the back-up's report ends the swallowing.
   click(&d, "cmdBackPusherUp");
-  ASSERT_TRUE(mode().BackUpMovePending);
+  ASSERT_TRUE(flags().backUpMovePending());
   simSays("stall");
-  EXPECT_FALSE(mode().BackUpMovePending);
+  EXPECT_FALSE(flags().backUpMovePending());
   EXPECT_TRUE(d.Visible());
 }
 
 TEST_F(MotionErrorTest, AStallOnTheWayToTheDefectStartRestartsDefecting) {
-  mode().DefectingScreenActive = true;
-  mode().DefectingStarted = false;
-  mode().KeptMoveValid = false;
+  run().setFlagForTests(RunFlag::DefectingScreenActive, true);
+  run().setFlagForTests(RunFlag::DefectingStarted, false);
+  run().setFlagForTests(RunFlag::KeptMoveValid, false);
   simSays("stall");
   frmCQMotionError& d = stallDialog();
   ASSERT_TRUE(d.Visible());
@@ -165,11 +165,11 @@ TEST_F(MotionErrorTest, AStallOnTheWayToTheDefectStartRestartsDefecting) {
   EXPECT_EQ(d.cmdCancel->text().toStdString(), "RESTART DEFECTING");
   EXPECT_FALSE(d.cmdResendLastMove->isVisibleTo(&d));
   std::cout << screenshot(&d, "tsst_pusher_motion_error_defect_start.png") << "\n";
-  mode().PositioningMoveSent = true;
+  run().setFlagForTests(RunFlag::PositioningMoveSent, true);
   click(&d, "cmdCancel");
   EXPECT_FALSE(d.Visible());
-  EXPECT_FALSE(mode().PositioningMoveSent);
-  EXPECT_FALSE(mode().MotionErrorShown);
+  EXPECT_FALSE(flags().positioningMoveSent());
+  EXPECT_FALSE(flags().motionErrorShown());
 }
 
 TEST_F(MotionErrorTest, StallsTheRunDoesNotTakeReachTheDriveLink) {
@@ -185,15 +185,15 @@ TEST_F(MotionErrorTest, StallsTheRunDoesNotTakeReachTheDriveLink) {
   for (const Case& c : cases) {
     station->screens().at(screen::frmStall).Hide();
     cutList.autoRunActive = c.autoRun;
-    mode().PusherBoardActive = c.board;
-    mode().DefectingScreenActive = c.defecting;
-    mode().DefectingStarted = c.started;
+    run().setFlagForTests(RunFlag::BoardActive, c.board);
+    run().setFlagForTests(RunFlag::DefectingScreenActive, c.defecting);
+    run().setFlagForTests(RunFlag::DefectingStarted, c.started);
     simSays("stall");
     EXPECT_TRUE(stallScreenUp()) << c.name;
     EXPECT_FALSE(stallDialog().Visible()) << c.name;
-    EXPECT_FALSE(mode().MotionErrorShown) << c.name;
+    EXPECT_FALSE(flags().motionErrorShown()) << c.name;
   }
-  mode().PusherBoardActive = false;
+  run().setFlagForTests(RunFlag::BoardActive, false);
 }
 
 TEST_F(MotionErrorTest, ALockOutEndsTheRunBeforeItsDialogShows) {
@@ -201,8 +201,8 @@ TEST_F(MotionErrorTest, ALockOutEndsTheRunBeforeItsDialogShows) {
   simSays("lockout");
   frmCQMotionLockOut& d = lockOutDialog();
   ASSERT_TRUE(d.Visible());
-  EXPECT_TRUE(mode().MotionLockOutShown);
-  EXPECT_FALSE(mode().PusherBoardActive);
+  EXPECT_TRUE(flags().motionLockOutShown());
+  EXPECT_FALSE(flags().boardActive());
   EXPECT_EQ(runScreen.calls.back(), "Cancelled");
   EXPECT_EQ(d.Label1->text().toStdString(),
             "\r\n A MOVE WAS REQUESTED WHILE THE SAW WAS NOT IN A SAFE CONDITION FOR PUSHER "
@@ -210,11 +210,11 @@ TEST_F(MotionErrorTest, ALockOutEndsTheRunBeforeItsDialogShows) {
   EXPECT_FALSE(station->notices().redBox().Visible());
   std::cout << screenshot(&d, "tsst_pusher_motion_lock_out.png") << "\n";
   const std::size_t shown = runScreen.calls.size();
-  mode().PositioningMoveSent = true;
+  run().setFlagForTests(RunFlag::PositioningMoveSent, true);
   click(&d, "cmdDONE");
   EXPECT_FALSE(d.Visible());
-  EXPECT_FALSE(mode().MotionLockOutShown);
-  EXPECT_FALSE(mode().PositioningMoveSent);
+  EXPECT_FALSE(flags().motionLockOutShown());
+  EXPECT_FALSE(flags().positioningMoveSent());
   EXPECT_EQ(runScreen.calls.size(), shown);  // no board left to set buttons for
 
   // Without a board the lock-out is the link's: its red box.
@@ -250,13 +250,13 @@ TEST_F(MotionErrorTest, AToolSafeFaultCancelsAStartedAutoRunOnly) {
   for (const Case& c : cases) {
     const std::string name = std::string(c.command) + (c.loader ? " (loader)" : "");
     settings().setBundleLoaderEdition(c.loader);
-    mode().PusherBoardActive = true;
-    mode().PusherAutoRunMode = true;
-    mode().AutoRunStarted = true;
+    run().setFlagForTests(RunFlag::BoardActive, true);
+    run().setFlagForTests(RunFlag::AutoRunMode, true);
+    run().setFlagForTests(RunFlag::AutoRunStarted, true);
     runScreen.calls.clear();
     simSays(c.command);
     ASSERT_TRUE(d.Visible()) << name;
-    EXPECT_FALSE(mode().PusherBoardActive) << name;
+    EXPECT_FALSE(flags().boardActive()) << name;
     EXPECT_EQ(runScreen.calls, (Lines{"Cancelled"})) << name;
     EXPECT_EQ(d.lblTitleBar->text().toStdString(), c.title) << name;
     EXPECT_EQ(d.Label1->text().toStdString(), c.text) << name;
@@ -268,9 +268,9 @@ TEST_F(MotionErrorTest, AToolSafeFaultCancelsAStartedAutoRunOnly) {
   std::cout << screenshot(&d, "tsst_pusher_tool_safe.png") << "\n";
   // Before GO the report is the link's: its own red box.
   settings().setBundleLoaderEdition(false);
-  mode().PusherBoardActive = true;
-  mode().PusherAutoRunMode = true;
-  mode().AutoRunStarted = false;
+  run().setFlagForTests(RunFlag::BoardActive, true);
+  run().setFlagForTests(RunFlag::AutoRunMode, true);
+  run().setFlagForTests(RunFlag::AutoRunStarted, false);
   simSays("toolsafe 4");
   EXPECT_FALSE(d.Visible());
   EXPECT_TRUE(station->notices().redBox().Visible());

@@ -20,6 +20,7 @@
 #include "pusher/board_optimisation.h"
 #include "pusher/pusher_fakes.h"
 #include "pusher/pusher_run.h"
+#include "tests/support/stand_alone_runs.h"
 
 namespace {
 
@@ -31,7 +32,6 @@ using CutList = tsst::test::GroupingCutList;
 
 struct World {
   Services services;
-  PusherModeState state;
   DriveStandIn drive;
   PrintingStandIn printing;
   InkJetStandIn inkJet;
@@ -46,7 +46,9 @@ struct World {
   Slot<CutListRunApi> cutListSlot{cutList};
   Slot<WorkOrdersApi> workSlot{work};
   Slot<AutoPusherApi> autoPusherSlot{autoPusher};
+  tsst::test::StandAloneRuns runs;
   std::unique_ptr<PusherRun> run;
+  std::shared_ptr<cKnots> knots;  // the board's marks
   std::unique_ptr<PusherBoardOptimiser> optimiser;
   std::string listFile;
 
@@ -73,26 +75,25 @@ struct World {
     services.settings.setSawKerf(0, 0.125);
     services.settings.setMaxIter(10000);
     services.settings.setIOOption(0);
-    services.settings.setRunSource(0);
     run = std::make_unique<PusherRun>(
-        services, state,
+        services, runs.runs(),
         PusherRunCalls{driveSlot, printingSlot, inkJetSlot, binSlot, cutListSlot, workSlot,
                        autoPusherSlot},
         nullptr);
-    optimiser = std::make_unique<PusherBoardOptimiser>(services, state, *run, cutListSlot,
+    optimiser = std::make_unique<PusherBoardOptimiser>(services, runs.runs(), *run, cutListSlot,
                                                        nullptr);
   }
 
   // A board of that length with defects of half an inch to two inches spread along it.
   void board(double length, int defects, uint64_t seed) {
     std::mt19937_64 rng(seed);
-    state.CurrentKnots = std::make_shared<cKnots>(services);
-    state.CurrentKnots->SetBB(0);
+    knots = std::make_shared<cKnots>(services);
+    knots->SetBB(0);
     for (int i = 0; i < defects; ++i) {
       const double at = 1 + static_cast<double>(rng() % static_cast<uint64_t>((length - 4) * 16)) / 16;
-      state.CurrentKnots->AddAKnot(at, at + 0.5 + static_cast<double>(rng() % 24) / 16);
+      knots->AddAKnot(at, at + 0.5 + static_cast<double>(rng() % 24) / 16);
     }
-    state.CurrentKnots->PassEOB(length);
+    knots->PassEOB(length);
   }
 };
 
@@ -118,20 +119,20 @@ void OptimiserAlone(benchmark::State& st) {
   World& w = world();
   setCase(w, st);
   w.board(static_cast<double>(st.range(0)), static_cast<int>(st.range(1)), 7);
-  w.state.StackedPieces = static_cast<int16_t>(st.range(2));
+  w.run->StackPieces(static_cast<int16_t>(st.range(2)));
   w.optimiser->OpenCutQueueConnection();
   for (auto _ : st) {
     st.PauseTiming();
-    w.state.CurrentKnots->AdjustEndSettings();
-    w.state.CurrentKnots->ProcessTheKnots();
-    w.state.CurrentBoard = std::make_shared<cBoard>(w.services);
-    w.state.CurrentBoard->setKnots(w.state.CurrentKnots);
-    w.state.CurrentBoard->DetermineTheBoards();
-    w.state.CurrentBoard->SectionTheBoards();
+    w.knots->AdjustEndSettings(RunSource::CutList);
+    w.knots->ProcessTheKnots();
+    auto board = std::make_shared<cBoard>(w.services);
+    board->setKnots(w.knots);
+    board->DetermineTheBoards();
+    board->SectionTheBoards();
     w.optimiser->BuildCutQueuePartList();
     st.ResumeTiming();
     bool nothingFits = true;
-    w.optimiser->FillClearSpans(nothingFits);
+    w.optimiser->FillClearSpans(board, nothingFits);
     benchmark::DoNotOptimize(nothingFits);
   }
 }
@@ -145,8 +146,8 @@ void OptimizePusherBoard(benchmark::State& st) {
     st.PauseTiming();
     w.board(static_cast<double>(st.range(0)), static_cast<int>(st.range(1)), 7);
     st.ResumeTiming();
-    w.optimiser->OptimizePusherBoard();
-    benchmark::DoNotOptimize(w.state.PusherBoardActive);
+    w.optimiser->OptimizePusherBoard(w.knots, {});
+    benchmark::DoNotOptimize(w.run->state().boardActive());
     st.PauseTiming();
     w.run->ReleasePusherBoard();
     st.ResumeTiming();
@@ -157,11 +158,11 @@ BENCHMARK(OptimizePusherBoard)->Apply(Args)->Unit(benchmark::kMillisecond);
 // (c) The part list the fill reads, and (d) the same rows and columns read with bare sqlite3.
 void PartListRead(benchmark::State& st) {
   World& w = world();
-  w.state.StackedPieces = 1;
+  w.run->StackPieces(1);
   w.optimiser->OpenCutQueueConnection();
   for (auto _ : st) {
     w.optimiser->BuildCutQueuePartList();
-    benchmark::DoNotOptimize(w.state.GroupingQtyLeft);
+    benchmark::DoNotOptimize(w.optimiser->groupingQtyLeft());
   }
 }
 BENCHMARK(PartListRead)->Unit(benchmark::kMillisecond);

@@ -7,10 +7,11 @@
 
 namespace tsst {
 
-PusherMoves::PusherMoves(Services& services, PusherModeState& state, Slot<DriveApi>& drive,
-                         Slot<InkJetApi>& inkJet, Slot<PrintingApi>& printing,
-                         PusherRunScreen*& screen)
+PusherMoves::PusherMoves(Services& services, const Runs& runs, PusherRunState& state,
+                         Slot<DriveApi>& drive, Slot<InkJetApi>& inkJet,
+                         Slot<PrintingApi>& printing, PusherRunScreen*& screen)
     : services_(services),
+      runs_(runs),
       state_(state),
       drive_(drive),
       inkJet_(inkJet),
@@ -43,11 +44,7 @@ void PusherMoves::send(long cmd, std::string value) {
 }
 
 void PusherMoves::SendPusherMove(double position, long action, bool keep) {
-  if (keep) {
-    state_.KeptMoveAction = action;
-    state_.KeptMovePosition = position;
-    state_.KeptMoveValid = true;
-  }
+  if (keep) state_.KeepMove(position, action);
   if (inkJet_->WaitingForBuildComplete()) {
     if (screen_) screen_->StartWaitingForBuildComplete();
     return;
@@ -67,7 +64,9 @@ void PusherMoves::SendPusherSpeed(PusherSpeed mode) {
 
 bool PusherMoves::LoadOut(double boardLength, double autoPusherLoadPos) {
   const Settings& s = services_.settings;
-  double load = s.RunSource() == 2 ? autoPusherLoadPos : boardLength + s.LoadPositionOffset();
+  const RunSource source = runs_.runSource();
+  double load = source == RunSource::AutoPusher ? autoPusherLoadPos
+                                                : boardLength + s.LoadPositionOffset(source);
   const double ipu = s.InchesPerUnit();
   if (load * ipu >= s.HiLimit(0) - 0.1) {
     if (!s.BundleLoaderEdition()) {
@@ -76,16 +75,20 @@ bool PusherMoves::LoadOut(double boardLength, double autoPusherLoadPos) {
       return false;
     }
   }
-  state_.PositioningMoveSent = true;
-  SendPusherMove(load, action::PlainMove, true);
+  SendPositioningMove(load, action::PlainMove);
   return true;
+}
+
+void PusherMoves::SendPositioningMove(double position, long action) {
+  state_.PositioningMoveSent();
+  SendPusherMove(position, action, true);
 }
 
 bool PusherMoves::AtLoadPosition(double boardLength) const {
   const Settings& s = services_.settings;
   const double ipu = s.InchesPerUnit();
   const double cur = drive_->CurrentPositionCounts() / services_.units.UnitsFactor();
-  const double load = boardLength + s.LoadPositionOffset();
+  const double load = boardLength + s.LoadPositionOffset(runs_.runSource());
   const bool near = std::abs(cur - load) * ipu <= 0.25 + 1e-9;
   if (s.HiLimit(0) - load * ipu >= 0.25) return near;
   return near || std::abs(cur * ipu - s.HiLimit(0)) <= 0.25 + 1e-9;

@@ -1,14 +1,16 @@
 #pragma once
 // The pusher's motion primitives: a move to a target with the drive command its stop's action
 // asks for (kept for a resend, held back while the ink-jet printer builds), the three speeds,
-// the move to the load position and its test, the ink-jet pre-move and the two PLC words.
+// the move to the load position and its test, the ink-jet pre-move and the two PLC words. A
+// part of the run: it notes the moves it keeps and sends in the run's state.
 #include <string>
 
 #include "config/api/subsystem_api.h"
+#include "config/runs.h"
 #include "config/services.h"
 #include "devices/api/inkjet_api.h"
 #include "labels/api/printing_api.h"
-#include "pusher/pusher_mode.h"
+#include "pusher/pusher_run_state.h"
 #include "pusher/run_screen.h"
 #include "vadadevoru/api/drive_api.h"
 
@@ -18,11 +20,15 @@ enum class PusherSpeed { Run = 1, FirstMove = 2, Load = 3 };
 
 class PusherMoves {
  public:
-  PusherMoves(Services& services, PusherModeState& state, Slot<DriveApi>& drive,
-              Slot<InkJetApi>& inkJet, Slot<PrintingApi>& printing, PusherRunScreen*& screen);
+  PusherMoves(Services& services, const Runs& runs, PusherRunState& state,
+              Slot<DriveApi>& drive, Slot<InkJetApi>& inkJet, Slot<PrintingApi>& printing,
+              PusherRunScreen*& screen);
 
   // position in display units; keep remembers it as the move to resend.
   void SendPusherMove(double position, long action, bool keep);
+  // A kept move that positions the stop (the load position, the defect start): under way until
+  // the drive reports it complete.
+  void SendPositioningMove(double position, long action);
   void SendPusherSpeed(PusherSpeed mode);
   // The load position: the auto pusher's Load Pos box, else the board length plus the offset.
   // False, sending nothing, when the bundle loader's load position is beyond the high limit.
@@ -38,7 +44,8 @@ class PusherMoves {
 
  private:
   Services& services_;
-  PusherModeState& state_;
+  const Runs& runs_;
+  PusherRunState& state_;
   Slot<DriveApi>& drive_;
   Slot<InkJetApi>& inkJet_;
   Slot<PrintingApi>& printing_;

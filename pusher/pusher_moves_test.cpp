@@ -6,6 +6,7 @@
 
 #include "boards/board_test_fixture.h"
 #include "pusher/saw_positions.h"
+#include "tests/support/stand_alone_runs.h"
 
 namespace tsst {
 namespace {
@@ -59,8 +60,9 @@ class PusherMovesTest : public test::BoardModelTest {
   Slot<DriveApi> driveSlot{drive};
   Slot<InkJetApi> inkJetSlot{inkJet};
   Slot<PrintingApi> printing{printer};
-  PusherModeState state;
-  PusherMoves moves{services, state, driveSlot, inkJetSlot, printing, screenPtr};
+  PusherRunState state;
+  test::StandAloneRuns runs;
+  PusherMoves moves{services, runs.runs(), state, driveSlot, inkJetSlot, printing, screenPtr};
 };
 
 TEST_F(PusherMovesTest, EachActionSendsItsCommandUnderEveryIoOption) {
@@ -80,13 +82,13 @@ TEST_F(PusherMovesTest, EachActionSendsItsCommandUnderEveryIoOption) {
 TEST_F(PusherMovesTest, TargetIsRoundedToThousandthsThenScaled) {
   moves.SendPusherMove(10.12345, 5, true);
   EXPECT_EQ(drive.sent.at(0).second, vb::CStr(10.123 * kDrivePerInch));
-  EXPECT_TRUE(state.KeptMoveValid);
-  EXPECT_EQ(state.KeptMovePosition, 10.12345);
-  EXPECT_EQ(state.KeptMoveAction, 5);
+  EXPECT_TRUE(state.keptMoveValid());
+  EXPECT_EQ(state.keptMovePosition(), 10.12345);
+  EXPECT_EQ(state.keptMoveAction(), 5);
   // A move not kept leaves the kept one.
   moves.SendPusherMove(20, 0, false);
-  EXPECT_EQ(state.KeptMovePosition, 10.12345);
-  EXPECT_EQ(state.KeptMoveAction, 5);
+  EXPECT_EQ(state.keptMovePosition(), 10.12345);
+  EXPECT_EQ(state.keptMoveAction(), 5);
 }
 
 TEST_F(PusherMovesTest, WhileTheInkJetBuildsNothingIsSentAndTheWaitRuns) {
@@ -94,7 +96,7 @@ TEST_F(PusherMovesTest, WhileTheInkJetBuildsNothingIsSentAndTheWaitRuns) {
   moves.SendPusherMove(30, 5, true);
   EXPECT_TRUE(drive.sent.empty());
   EXPECT_EQ(screen.waits, 1);
-  EXPECT_EQ(state.KeptMovePosition, 30);
+  EXPECT_EQ(state.keptMovePosition(), 30);
 }
 
 TEST_F(PusherMovesTest, AFailedSendIsReportedOnTheRunScreen) {
@@ -131,21 +133,21 @@ TEST_F(PusherMovesTest, LoadOutStaysATenthInsideTheHighLimit) {
   for (Case c : {Case{121, 119.9}, Case{119.95, 119.9}, Case{110, 110}}) {
     SCOPED_TRACE(c.load);
     drive.sent.clear();
-    state.PositioningMoveSent = false;
+    state.setForTests(RunFlag::PositioningMoveSent, false);
     EXPECT_TRUE(moves.LoadOut(c.load, 0));
-    EXPECT_TRUE(state.PositioningMoveSent);
+    EXPECT_TRUE(state.positioningMoveSent());
     EXPECT_EQ(drive.sent.at(0).second, vb::CStr(vb::Round(c.sent, 3) * kDrivePerInch));
   }
   // The bundle loader refuses instead, unless in demonstration mode.
   services.settings.setBundleLoaderEdition(true);
   drive.sent.clear();
-  state.PositioningMoveSent = false;
+  state.setForTests(RunFlag::PositioningMoveSent, false);
   EXPECT_FALSE(moves.LoadOut(121, 0));
   EXPECT_TRUE(drive.sent.empty());
-  EXPECT_FALSE(state.PositioningMoveSent);
+  EXPECT_FALSE(state.positioningMoveSent());
   // The auto pusher's own load position.
   services.settings.setBundleLoaderEdition(false);
-  services.settings.setRunSource(2);
+  runs.runs().setRunSource(RunSource::AutoPusher);
   EXPECT_TRUE(moves.LoadOut(50, 60.5));
   EXPECT_EQ(drive.sent.at(0).second, vb::CStr(60.5 * kDrivePerInch));
 }

@@ -10,14 +10,21 @@
 
 namespace tsst {
 
-PusherRun::PusherRun(Services& services, PusherModeState& state, PusherRunCalls calls,
+PusherRun::PusherRun(Services& services, Runs& runs, PusherRunCalls calls,
                      std::function<void(const std::string&)> queueMessage)
     : services_(services),
-      state_(state),
+      runs_(runs),
       calls_(calls),
       queueMessage_(std::move(queueMessage)),
-      positions_(services, calls.printing, calls.inkJet, calls.binLights),
-      moves_(services, state, calls.drive, calls.inkJet, calls.printing, screen_) {}
+      positions_(services, runs, calls.printing, calls.inkJet, calls.binLights),
+      moves_(services, runs, state_, calls.drive, calls.inkJet, calls.printing, screen_) {}
+
+void PusherRun::resetForTests() {
+  state_ = PusherRunState();
+  board_ = PusherBoard();
+  plan_.reset();
+  stats_.reset();
+}
 
 // ---- Building the plan ----
 
@@ -26,9 +33,9 @@ void PusherRun::BuildSawBoard() {
   auto plan = std::make_unique<cSawBoard>();
   plan->opMode = 0;
   plan->TotalBoardLength = positions_.PusherBoardLength();
-  const cBoard* board = state_.CurrentBoard.get();
+  const cBoard* board = board_.clearBoards();
   if (board && board->NumBoards() > 0) plan->MaximumPosition = board->bend(board->NumBoards());
-  bool noTrim = s.StartTrimIn() == 0;
+  bool noTrim = s.StartTrimIn(runs_.runSource()) == 0;
   for (int i = 1; i <= positions_.SawPositionCount(); ++i) {
     const SawPosition& row = positions_.Row(positions_.Order(i));
     auto a = std::make_shared<cSawAction>();
@@ -59,9 +66,9 @@ void PusherRun::BuildSawBoard() {
     }
     plan->Add(a);
   }
-  state_.OmitReturnToLowLimit =
-      s.BundleLoaderEdition() && s.RunSource() == 0 && positions_.LastBarOfGrouping();
-  if (s.BundleLoaderEdition() && !state_.OmitReturnToLowLimit) {
+  state_.PlanBuilt(s.BundleLoaderEdition() && runs_.runSource() == RunSource::CutList &&
+                   positions_.LastBarOfGrouping());
+  if (s.BundleLoaderEdition() && !state_.omitReturnToLowLimit()) {
     auto back = std::make_shared<cSawAction>();
     back->TSPosition = s.LowLimit(0);
     back->Position = -1;
@@ -73,28 +80,27 @@ void PusherRun::BuildSawBoard() {
     stats->setBoardLength(board->EOB());
     stats->setNetBoardLength(board->EffectEOB());
   }
-  stats->setClearLength(state_.BoardClearLength);
-  stats->setLengthPartsCut(state_.BoardPartsCutLength);
+  stats->setClearLength(board_.clearLength());
+  stats->setLengthPartsCut(board_.partsCutLength());
   stats->Compute();
-  state_.CurrentBoardStats = std::move(stats);
+  stats_ = std::move(stats);
   plan->ArePocketHoles = false;
-  state_.CurrentSawBoard = std::move(plan);
+  plan_ = std::move(plan);
 }
 
 // ---- Stepping ----
 
 void PusherRun::DoNextSawAction() {
-  if (!state_.CurrentSawBoard) return;
+  if (!plan_) return;
   const Settings& s = services_.settings;
-  cSawBoard& plan = *state_.CurrentSawBoard;
+  cSawBoard& plan = *plan_;
   const int c = plan.CurrPos();
   const int n = plan.NumPositions();
 
   // 1. Advance: past a stop only once its move completed, else the same stop goes again.
   if (c == 0) {
-    if (s.BundleLoaderEdition() && state_.UsingRemainingStock) {
-      state_.UsingRemainingStock = false;
-      state_.RunSpeedSent = false;
+    if (s.BundleLoaderEdition() && state_.usingRemainingStock()) {
+      state_.RemainingStockTaken();
       for (int i = 0; i < 4; ++i) plan.IncrementPosition();
     } else {
       plan.IncrementPosition();
@@ -106,19 +112,19 @@ void PusherRun::DoNextSawAction() {
   const int p = k - 1;
 
   // 3. Speeds: the first-move speed up to the first stop that is not a plain move.
-  if (k == 1 && !state_.FirstMoveSpeedSent) {
+  if (k == 1 && !state_.firstMoveSpeedSent()) {
     moves_.SendPusherSpeed(PusherSpeed::FirstMove);
-    state_.FirstMoveSpeedSent = true;
+    state_.FirstMoveSpeedSent();
   }
   const int t = s.BundleLoaderEdition() ? 3 : 1;
-  if (p >= t && p <= plan.Count() && !state_.RunSpeedSent && plan.Item(p).Action > 0) {
+  if (p >= t && p <= plan.Count() && !state_.runSpeedSent() && plan.Item(p).Action > 0) {
     moves_.SendPusherSpeed(PusherSpeed::Run);
-    state_.RunSpeedSent = true;
+    state_.RunSpeedSent();
   }
 
   // 4. The stop just finished.
   if (p >= 1 && p <= n) postProcess(p);
-  if (!state_.CurrentSawBoard) return;  // the post-processing ended the run
+  if (!plan_) return;  // the post-processing ended the run
 
   // 5. The next stop.
   if (k >= 1 && k <= n) {
@@ -134,11 +140,11 @@ void PusherRun::DoNextSawAction() {
   }
 
   // 6. The end.
-  if (state_.CurrentSawBoard && state_.CurrentSawBoard->OutOfParts()) EndPusherRun(false);
+  if (plan_ && plan_->OutOfParts()) EndPusherRun(false);
 }
 
 void PusherRun::postProcess(int p) {
-  cSawBoard& plan = *state_.CurrentSawBoard;
+  cSawBoard& plan = *plan_;
   cSawAction& stop = plan.Item(p);
   if (stop.PostProcessingDone) return;
   stop.PostProcessingDone = true;
@@ -180,65 +186,61 @@ void PusherRun::clampPulse() {
   moves_.send(cmd, "1");
   host().sleepMs(1000);
   moves_.send(cmd, "0");
-  state_.CurrentSawBoard->ShiftClampUnClampSent = true;
+  plan_->ShiftClampUnClampSent = true;
 }
 
 void PusherRun::CountPartCut(long autoIdNum) {
-  switch (services_.settings.RunSource()) {
-    case 1:
+  switch (runs_.runSource()) {
+    case RunSource::Batch:
       calls_.workOrders->BatchPartCut();
       return;
-    case 2:
+    case RunSource::AutoPusher:
       calls_.autoPusher->APPartCut(autoIdNum);
       return;
     default:
       break;
   }
-  db::Recordset* parts = state_.PusherPartsRecordset.get();
-  if (!parts || parts->recordCount() == 0 || !state_.PusherConnection || !state_.PusherLayout) {
-    return;
-  }
-  const long n = state_.StackedPieces > 1 ? state_.StackedPieces : 1;
-  const std::string column =
-      state_.PusherConnection->column("tblParts", state_.PusherLayout->GetQuantityDBName());
+  db::Recordset* parts = board_.rows();
+  const std::shared_ptr<db::Connection>& list = board_.connection();
+  const cutlist::Layout* layout = board_.layout();
+  if (!parts || parts->recordCount() == 0 || !list || !layout) return;
+  const long n = state_.stackedPieces() > 1 ? state_.stackedPieces() : 1;
+  const std::string column = list->column("tblParts", layout->GetQuantityDBName());
   parts->setFilter({{"AutoIDNum", db::Op::Eq, db::Value(autoIdNum)}});
   const bool inRun = !parts->eof();
   parts->clearFilter();
   if (!inRun) return;
   // The quantity as the file holds it now (the run's rows were read when the board was built and
   // may count the same part more than once); never below nothing left.
-  const db::Value now = state_.PusherConnection->scalar(
+  const db::Value now = list->scalar(
       "SELECT " + db::quoteIdentifier(column) + " FROM tblParts WHERE AutoIDNum = ?",
       {db::Value(autoIdNum)});
   if (now.isNull()) return;
   const long left = std::max(0L, static_cast<long>(now.toDouble()) - n);
-  cutlist::WriteRemainingQuantity(*state_.PusherConnection, *state_.PusherLayout, autoIdNum, left);
+  cutlist::WriteRemainingQuantity(*list, *layout, autoIdNum, left);
 }
 
 // ---- Reports ----
 
 void PusherRun::PusherMoveComplete() {
-  state_.PositioningMoveSent = false;
-  if (state_.BackUpMovePending) {
-    state_.BackUpMovePending = false;
-    return;
-  }
+  // The back-up move's report is swallowed.
+  if (state_.MoveCompleted()) return;
   // A defect-start move belongs to the defecting control.
-  if (state_.DefectingScreenActive) {
+  if (state_.defectingScreenActive()) {
     if (defectStartReached_) defectStartReached_();
     return;
   }
-  if (!state_.PusherBoardActive) return;
+  if (!state_.boardActive()) return;
   const Settings& s = services_.settings;
   const double boardLength = positions_.PusherBoardLength();
-  cSawBoard* plan = state_.CurrentSawBoard.get();
+  cSawBoard* plan = plan_.get();
   const int k = plan ? plan->CurrPos() : 0;
   const int n = plan ? plan->NumPositions() : 0;
 
-  if (!state_.PusherAutoRunMode) {
-    if (!state_.PusherBoardLoaded) {
+  if (!state_.autoRunMode()) {
+    if (!state_.boardLoaded()) {
       if (s.DemoMode() || moves_.AtLoadPosition(boardLength)) {
-        state_.PusherBoardLoaded = true;
+        state_.BoardLoaded();
         if (screen_) screen_->EnableLoadOut(0), screen_->SetMoveButton(true, 0);
       } else if (screen_) {
         screen_->EnableLoadOut(2), screen_->SetMoveButton(false, 5);
@@ -268,10 +270,10 @@ void PusherRun::PusherMoveComplete() {
     if (screen_) screen_->SetMoveButton(true, k == n && n > 0 ? 2 : 1);
     return;
   }
-  if (!state_.AutoRunStarted) {
-    if (state_.PusherBoardLoaded) return;
+  if (!state_.autoRunStarted()) {
+    if (state_.boardLoaded()) return;
     if (s.DemoMode() || moves_.AtLoadPosition(boardLength)) {
-      state_.PusherBoardLoaded = true;
+      state_.BoardLoaded();
       if (screen_) screen_->EnableAutoRunLoadOut(0), screen_->EnableAutoRunGoButton(2);
     } else if (screen_) {
       screen_->EnableAutoRunLoadOut(2), screen_->EnableAutoRunGoButton(0);
@@ -289,8 +291,8 @@ void PusherRun::PusherMoveComplete() {
     }
     return;
   }
-  if (state_.AutoRunPaused) {
-    state_.AutoRunPaused = false;
+  if (state_.autoRunPaused()) {
+    state_.Resumed();
     return;
   }
   DoNextSawAction();
@@ -299,27 +301,22 @@ void PusherRun::PusherMoveComplete() {
 void PusherRun::EndPusherRun(bool cancelled) {
   // The stop-all path ends the run whether or not one is under way: only a board that was on
   // the run screen gets its Run Complete or Run Cancelled.
-  const bool wasActive = state_.PusherBoardActive;
+  const bool wasActive = state_.boardActive();
   calls_.cutListRun->SetSyncAutoContinue(false);
   ReleasePusherBoard();
   if (wasActive && screen_) screen_->RunComplete(cancelled);
 }
 
 void PusherRun::ReleasePusherBoard() {
-  if (!state_.RunSpeedSent) {
+  if (!state_.runSpeedSent()) {
     moves_.SendPusherSpeed(PusherSpeed::Run);
-    state_.RunSpeedSent = true;
+    state_.RunSpeedSent();
   }
-  state_.StackedPieces = 1;
-  state_.CurrentBoardStats.reset();
-  state_.CurrentSawBoard.reset();
-  state_.CurrentBoardCuts.reset();
-  state_.CurrentBoard.reset();
-  state_.PusherPartsRecordset.reset();
-  state_.PusherConnection.reset();
-  state_.PusherBoardActive = false;
-  state_.AutoRunPaused = false;
-  state_.PositioningMoveSent = false;
+  stats_.reset();
+  plan_.reset();
+  board_.Released();
+  ++boardsReleased_;
+  state_.BoardReleased();
   calls_.cutListRun->UpdateQuantity();
 }
 
@@ -342,7 +339,7 @@ void PusherRun::ShowPositionSent(long index) {
 void PusherRun::PlotBoardAndEstimate() {
   if (!screen_) return;
   const Settings& s = services_.settings;
-  const cBoard* board = state_.CurrentBoard.get();
+  const cBoard* board = board_.clearBoards();
   screen_->ResetPlot();
   if (board) {
     screen_->Plot_BoardLength(board->EOB());
@@ -352,8 +349,8 @@ void PusherRun::PlotBoardAndEstimate() {
       screen_->Plot_ClearSpan(board->bstart(ib), board->bend(ib) - kerf);
     }
   }
-  if (state_.CurrentBoardCuts) {
-    const cBoardCuts& cuts = *state_.CurrentBoardCuts;
+  if (const cBoardCuts* cutsOnBoard = board_.cuts()) {
+    const cBoardCuts& cuts = *cutsOnBoard;
     for (int i = 1; i <= cuts.NumSawCuts(); ++i) {
       const SawCut& c = cuts.Cut(i);
       screen_->Plot_Parts(c.CutStart, c.CutStart + c.PartLength, c.SecondaryOperation_0);
@@ -362,11 +359,13 @@ void PusherRun::PlotBoardAndEstimate() {
   std::string text;
   if (s.BundleLoaderEdition()) {
     CutListRunApi& run = calls_.cutListRun.get();
-    const long r1 = run.TotalQtyAllParts() - state_.PartsOnBoard;
-    const long r2 = run.TotalQtyCurrentGroup() - state_.PartsOnBoard;
-    if (r1 != 0 && state_.EstimateClearLength != 0) {
-      const double b1 = vb::Round(run.TotalLengthAllParts() / state_.EstimateClearLength);
-      const double b2 = vb::Round(run.TotalLengthCurrentGroup() / state_.EstimateClearLength);
+    const long onBoard = board_.partsOnBoard();
+    const double clear = board_.clearLength();
+    const long r1 = run.TotalQtyAllParts() - onBoard;
+    const long r2 = run.TotalQtyCurrentGroup() - onBoard;
+    if (r1 != 0 && clear != 0) {
+      const double b1 = vb::Round(run.TotalLengthAllParts() / clear);
+      const double b2 = vb::Round(run.TotalLengthCurrentGroup() / clear);
       text = "After this run, there will be " + std::to_string(r1) +
              " parts remaining in cut list,  " + std::to_string(r2) +
              " parts remaining in the current group.  \r\nEstimated " + vb::CStr(b1) +
@@ -387,5 +386,11 @@ void PusherRun::ShowActivatingLoader() {
 }
 double PusherRun::AutoPusherTrim() { return calls_.autoPusher->GetTrim(); }
 double PusherRun::AutoPusherLoadOffset() { return calls_.autoPusher->GetLoadOffset(); }
+bool PusherRun::AutoPusherPrintLabels() const { return calls_.autoPusher->PrintLabels(); }
+
+void PusherRun::ForgetBar() {
+  positions_.setLastBarOfGrouping(false);
+  state_.BarForgotten();
+}
 
 }  // namespace tsst

@@ -12,6 +12,7 @@
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
 #include "pusher/board_optimisation.h"
+#include "tests/support/stand_alone_runs.h"
 #include "tests/support/temp_home.h"
 
 namespace tsst {
@@ -82,19 +83,20 @@ class PusherRunTest : public test::BoardModelTest {
   }
   // Cuts as (start, end, id) on a board of that length, made into the plan.
   void plan(double eob, const std::vector<std::tuple<double, double, int>>& list) {
-    state.CurrentBoardCuts = std::make_unique<cBoardCuts>();
+    auto cuts = std::make_unique<cBoardCuts>();
     for (auto [start, end, id] : list) {
-      state.CurrentBoardCuts->AddACut();
-      SawCut& c = state.CurrentBoardCuts->Cut(state.CurrentBoardCuts->NumSawCuts());
+      cuts->AddACut();
+      SawCut& c = cuts->Cut(cuts->NumSawCuts());
       c.CutStart = start, c.CutEnd = end, c.PartLength = end - start, c.IDNum = id;
     }
-    ASSERT_TRUE(run.positions().BuildSawPositions({.eob = eob, .effectEOB = eob,
-                                                   .cuts = *state.CurrentBoardCuts,
-                                                   .parts = state.PusherPartsRecordset.get(),
-                                                   .connection = state.PusherConnection}));
+    ASSERT_TRUE(run.positions().BuildSawPositions(
+        {.eob = eob, .effectEOB = eob, .cuts = *cuts, .parts = nullptr, .connection = nullptr}));
+    PusherBoard board;
+    board.LaidOut(std::move(cuts), 0, 0);
+    run.TakeBoard(std::move(board));
     run.BuildSawBoard();
-    state.PusherBoardActive = true;
-    state.PusherBoardLoaded = true;
+    run.setFlagForTests(RunFlag::BoardActive, true);
+    run.setFlagForTests(RunFlag::BoardLoaded, true);
   }
   std::string move(double target, int cmd = 1) {
     return std::to_string(cmd) + ":" + vb::CStr(vb::Round(target, 3) * kDrivePerInch);
@@ -119,16 +121,16 @@ class PusherRunTest : public test::BoardModelTest {
   Slot<CutListRunApi> cutListSlot{cutList};
   Slot<WorkOrdersApi> batchSlot{batch};
   Slot<AutoPusherApi> autoPusherSlot{autoPusher};
-  PusherModeState state;
   Lines queued;
-  PusherRun run{services, state,
+  test::StandAloneRuns runs;
+  PusherRun run{services, runs.runs(),
                 PusherRunCalls{driveSlot, printing, inkJetSlot, binSlot, cutListSlot, batchSlot,
                                autoPusherSlot},
                 [this](const std::string& t) { queued.push_back(t); }};
 };
 
 TEST_F(PusherRunTest, ManualRunStepsThroughItsStopsAndEnds) {
-  services.settings.setRunSource(1);  // batch: counts go to the batch screen
+  runs.runs().setRunSource(RunSource::Batch);  // counts go to the batch screen
   plan(60, {{5, 30, 1}, {30, 55, 2}});
   step();
   EXPECT_EQ(drive.sent, (Lines{speed(5), move(55, 1)}));
@@ -150,8 +152,8 @@ TEST_F(PusherRunTest, ManualRunStepsThroughItsStopsAndEnds) {
   EXPECT_EQ(batch.cut, 2);
   EXPECT_EQ(drive.sent.back(), move(5));
   EXPECT_EQ(screen.calls.back(), "Complete");
-  EXPECT_FALSE(state.PusherBoardActive);
-  EXPECT_EQ(state.CurrentSawBoard, nullptr);
+  EXPECT_FALSE(run.state().boardActive());
+  EXPECT_EQ(run.plan(), nullptr);
   EXPECT_EQ(cutList.calls, (Lines{"Sync False", "UpdateQuantity"}));
   // Each stop's saw-done marker once.
   EXPECT_EQ(std::count(screen.calls.begin(), screen.calls.end(), "SawDone 1"), 1);
@@ -191,7 +193,8 @@ TEST_F(PusherRunTest, TheClampPulseOnceAndNotAfterTheSwitchOverCommand) {
   // A board whose first stop in the zone comes before the clamp stop is run gets command 65
   // and no pulse.
   drive.sent.clear();
-  state.FirstMoveSpeedSent = state.RunSpeedSent = false;
+  run.setFlagForTests(RunFlag::FirstMoveSpeedSent, false);
+  run.setFlagForTests(RunFlag::RunSpeedSent, false);
   plan(20, {{5, 15, 1}});
   for (int i = 0; i < 4; ++i) step(), reached();
   EXPECT_EQ(std::count(drive.sent.begin(), drive.sent.end(), "65:"), 1);
@@ -207,25 +210,39 @@ TEST_F(PusherRunTest, MoveCompleteCases) {
     size_t sentAfter;
   };
   const std::vector<Case> cases = {
-      {"back-up move", [&] { state.BackUpMovePending = true; }, {}, 1},
+      {"back-up move", [&] { run.setFlagForTests(RunFlag::BackUpMovePending, true); }, {}, 1},
       {"manual, not at the load position",
-       [&] { state.PusherBoardLoaded = false; }, {"LoadOut 2", "Move off 5"}, 1},
+       [&] { run.setFlagForTests(RunFlag::BoardLoaded, false); }, {"LoadOut 2", "Move off 5"}, 1},
       {"manual, at the load position",
-       [&] { state.PusherBoardLoaded = false, drive.counts = 42 * kDrivePerInch; },
+       [&] {
+         run.setFlagForTests(RunFlag::BoardLoaded, false);
+         drive.counts = 42 * kDrivePerInch;
+       },
        {"LoadOut 0", "Move on 0"}, 1},
       {"auto, waiting for GO",
-       [&] { state.PusherAutoRunMode = true, state.PusherBoardLoaded = false,
-             drive.counts = 42 * kDrivePerInch; }, {"AutoLoadOut 0", "Go 2"}, 1},
+       [&] {
+         run.setFlagForTests(RunFlag::AutoRunMode, true);
+         run.setFlagForTests(RunFlag::BoardLoaded, false);
+         drive.counts = 42 * kDrivePerInch;
+       },
+       {"AutoLoadOut 0", "Go 2"}, 1},
       {"auto run goes on",
-       [&] { state.PusherAutoRunMode = state.AutoRunStarted = true; },
+       [&] {
+         run.setFlagForTests(RunFlag::AutoRunMode, true);
+         run.setFlagForTests(RunFlag::AutoRunStarted, true);
+       },
        {"SawPos 5", "SawDone 1"}, 3},
       {"auto run held",
-       [&] { state.PusherAutoRunMode = state.AutoRunStarted = state.AutoRunPaused = true; },
+       [&] {
+         run.setFlagForTests(RunFlag::AutoRunMode, true);
+         run.setFlagForTests(RunFlag::AutoRunStarted, true);
+         run.setFlagForTests(RunFlag::AutoRunPaused, true);
+       },
        {"SawPos 5"}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    state = PusherModeState{};
+    run.resetForTests();
     drive.sent.clear();
     drive.counts = 0;
     plan(40, {{5, 30, 1}});
@@ -236,9 +253,38 @@ TEST_F(PusherRunTest, MoveCompleteCases) {
     reached();
     EXPECT_EQ(screen.calls, c.screen);
     EXPECT_EQ(drive.sent.size(), c.sentAfter);
-    EXPECT_FALSE(state.BackUpMovePending);
-    EXPECT_FALSE(state.AutoRunPaused);
+    EXPECT_FALSE(run.state().backUpMovePending());
+    EXPECT_FALSE(run.state().autoRunPaused());
   }
+}
+
+// What the run's end and a new board must clear: left over, a hold would swallow the next
+// board's report, a stack would count its parts again, a positioning move would keep the
+// defecting screen's start disabled, a GO would let PAUSE RUN hold a board not yet started.
+TEST_F(PusherRunTest, TheRunsEndAndANewBoardClearWhatTheLastRunLeft) {
+  plan(40, {{5, 30, 1}});
+  run.setFlagForTests(RunFlag::AutoRunMode, true);
+  run.StartAutoRun();
+  run.PauseAutoRun();
+  run.StackPieces(3);
+  ASSERT_TRUE(run.moves().LoadOut(40, 0));
+  ASSERT_TRUE(run.state().autoRunPaused());
+  ASSERT_TRUE(run.state().positioningMoveSent());
+  run.EndPusherRun(true);
+  EXPECT_FALSE(run.state().boardActive());
+  EXPECT_FALSE(run.state().autoRunPaused());
+  EXPECT_FALSE(run.state().positioningMoveSent());
+  EXPECT_EQ(run.state().stackedPieces(), 1);
+  EXPECT_EQ(run.plan(), nullptr);
+  EXPECT_EQ(run.board().cuts(), nullptr);
+
+  // The next board, as the optimisation begins it: not started, so PAUSE RUN holds nothing.
+  run.NewBoard();
+  EXPECT_FALSE(run.state().autoRunStarted());
+  plan(40, {{5, 30, 1}});
+  run.setFlagForTests(RunFlag::AutoRunMode, true);
+  run.PauseAutoRun();
+  EXPECT_FALSE(run.state().autoRunPaused());
 }
 
 TEST_F(PusherRunTest, EndingWithoutABoardShowsNoRunEnd) {
@@ -265,14 +311,14 @@ TEST_F(PusherRunTest, AFailedLabelIsShownAndTheStopIsNotDoneTwice) {
 TEST_F(PusherRunTest, BundleLoaderJumpsToStopFourOnTheRemainingPiece) {
   services.settings.setBundleLoaderEdition(true);
   services.settings.setLoLimit(0, 3);
-  state.UsingRemainingStock = true;
+  run.setFlagForTests(RunFlag::UsingRemainingStock, true);
   plan(40, {{5, 30, 1}});
   // Stops: -200 (45), low limit, 5, 30, and the return to the low limit.
-  ASSERT_EQ(state.CurrentSawBoard->NumPositions(), 5);
-  EXPECT_EQ(state.CurrentSawBoard->Item(5).TSPosition, services.settings.LowLimit(0));
+  ASSERT_EQ(run.plan()->NumPositions(), 5);
+  EXPECT_EQ(run.plan()->Item(5).TSPosition, services.settings.LowLimit(0));
   step();
-  EXPECT_EQ(state.CurrentSawBoard->CurrPos(), 4);
-  EXPECT_FALSE(state.UsingRemainingStock);
+  EXPECT_EQ(run.plan()->CurrPos(), 4);
+  EXPECT_FALSE(run.state().usingRemainingStock());
   EXPECT_EQ(drive.sent.back(), move(10));
 }
 
@@ -306,19 +352,20 @@ class PusherBoardTest : public PusherRunTest {
   // A clear board of that length with defects at the given spans.
   void optimise(double eob, const std::vector<std::pair<double, double>>& defects = {}) {
     cutList.group();
-    state.CurrentKnots = std::make_shared<cKnots>(services);
-    state.CurrentKnots->SetBB(0);
-    for (auto [s, e] : defects) state.CurrentKnots->AddAKnot(s, e);
-    state.CurrentKnots->PassEOB(eob);
-    optimiser.OptimizePusherBoard();
+    auto knots = std::make_shared<cKnots>(services);
+    knots->SetBB(0);
+    for (auto [s, e] : defects) knots->AddAKnot(s, e);
+    knots->PassEOB(eob);
+    optimiser.OptimizePusherBoard(knots, barParts);
   }
   // Loaded, then every stop sawn and reported.
   void runToEnd() {
-    state.PusherBoardLoaded = true;
-    for (int i = 0; i < 40 && state.CurrentSawBoard; ++i) step(), reached();
+    run.setFlagForTests(RunFlag::BoardLoaded, true);
+    for (int i = 0; i < 40 && run.plan(); ++i) step(), reached();
   }
   long seq = 0;
-  PusherBoardOptimiser optimiser{services, state, run, cutListSlot,
+  std::vector<BarPart> barParts;  // a batch or auto-pusher bar's
+  PusherBoardOptimiser optimiser{services, runs.runs(), run, cutListSlot,
                                  [this](const std::string& t) { queued.push_back(t); }};
 };
 
@@ -327,9 +374,9 @@ TEST_F(PusherBoardTest, AMarkedBoardIsFilledLaidOutAndCountedInTheList) {
   const int64_t b = add("OAK", 20, 3);
   add("PINE", 10, 5);  // another grouping
   optimise(100, {{45, 50}});
-  ASSERT_TRUE(state.PusherBoardActive) << ::testing::PrintToString(red)
+  ASSERT_TRUE(run.state().boardActive()) << ::testing::PrintToString(red)
                                        << ::testing::PrintToString(queued);
-  const cBoardCuts& cuts = *state.CurrentBoardCuts;
+  const cBoardCuts& cuts = *run.board().cuts();
   ASSERT_GE(cuts.NumSawCuts(), 2);
   long fromA = 0, fromB = 0;
   for (int i = 1; i <= cuts.NumSawCuts(); ++i) {
@@ -339,7 +386,7 @@ TEST_F(PusherBoardTest, AMarkedBoardIsFilledLaidOutAndCountedInTheList) {
   EXPECT_EQ(fromA, 1);
   // Stepped to the end: each part counted once, in the file at once.
   runToEnd();
-  EXPECT_FALSE(state.PusherBoardActive);
+  EXPECT_FALSE(run.state().boardActive());
   EXPECT_EQ(quantity(a), 0);
   EXPECT_EQ(quantity(b), 3 - fromB);
 }
@@ -349,9 +396,9 @@ TEST_F(PusherBoardTest, StacksOfThreeOfferWholeStacksOnly) {
   const int64_t seven = add("OAK", 10, 7);
   add("OAK", 11, 2);  // fewer than a stack: not read
   optimise(200);
-  EXPECT_EQ(state.StackedPieces, 3);
-  EXPECT_EQ(state.GroupingQtyLeft, 7);
-  EXPECT_EQ(state.CurrentBoardCuts->NumSawCuts(), 2);
+  EXPECT_EQ(run.state().stackedPieces(), 3);
+  EXPECT_EQ(optimiser.groupingQtyLeft(), 7);
+  EXPECT_EQ(run.board().cuts()->NumSawCuts(), 2);
   runToEnd();
   EXPECT_EQ(quantity(seven), 1);  // two stacks of three
 }
@@ -360,7 +407,7 @@ TEST_F(PusherBoardTest, NothingFitsStartsNoRun) {
   add("OAK", 60, 1);
   services.settings.setStackedExtrusionsFeature(true);
   optimise(50);
-  EXPECT_FALSE(state.PusherBoardActive);
+  EXPECT_FALSE(run.state().boardActive());
   ASSERT_EQ(queued.size(), 1u);
   EXPECT_EQ(queued[0],
             "No Parts Could Be Found That Fit The Clear Span(s).\r\n"
@@ -375,7 +422,7 @@ TEST_F(PusherBoardTest, AStackedCountBeyondAWholeNumberStartsNoRun) {
   optimise(40);
   ASSERT_EQ(red.size(), 1u);
   EXPECT_EQ(red[0].rfind("Error #: 6, Overflow", 0), 0u) << red[0];
-  EXPECT_FALSE(state.PusherBoardActive);
+  EXPECT_FALSE(run.state().boardActive());
   EXPECT_TRUE(drive.sent.empty());
 }
 
@@ -386,18 +433,18 @@ TEST_F(PusherBoardTest, AFailedPositionsTableStartsNoRun) {
   optimise(40);
   ASSERT_EQ(red.size(), 1u);
   EXPECT_EQ(red[0].rfind("Error #: 3265", 0), 0u);
-  EXPECT_FALSE(state.PusherBoardActive);
-  EXPECT_EQ(state.CurrentSawBoard, nullptr);
-  EXPECT_EQ(state.CurrentBoard, nullptr);
+  EXPECT_FALSE(run.state().boardActive());
+  EXPECT_EQ(run.plan(), nullptr);
+  EXPECT_EQ(run.board().clearBoards(), nullptr);
   EXPECT_TRUE(screen.calls.empty());
 }
 
 TEST_F(PusherBoardTest, ACountNeverLeavesANegativeQuantity) {
   const int64_t id = add("OAK", 30, 1);
   optimise(40);
-  ASSERT_TRUE(state.PusherBoardActive);
+  ASSERT_TRUE(run.state().boardActive());
   cutList.list->execute("UPDATE tblParts SET QUANTITY = 1");
-  state.StackedPieces = 2;
+  run.StackPieces(2);
   run.CountPartCut(id);
   EXPECT_EQ(quantity(id), 0);
   run.CountPartCut(999);  // no such part: nothing changes
@@ -405,10 +452,10 @@ TEST_F(PusherBoardTest, ACountNeverLeavesANegativeQuantity) {
 }
 
 TEST_F(PusherBoardTest, BarPartsOfTheAutoPusherAreCountedByTheirRow) {
-  services.settings.setRunSource(2);
-  for (double length : {30, 30, 20, 30}) state.BarPartList.push_back({length, "", "", "", ""});
+  runs.runs().setRunSource(RunSource::AutoPusher);
+  for (double length : {30, 30, 20, 30}) barParts.push_back({length, "", "", "", ""});
   optimise(200);
-  ASSERT_TRUE(state.PusherBoardActive);
+  ASSERT_TRUE(run.state().boardActive());
   EXPECT_EQ(optimiser.subParts().NumLengths(), 3);
   runToEnd();
   std::sort(autoPusher.cut.begin(), autoPusher.cut.end());

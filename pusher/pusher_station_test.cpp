@@ -38,26 +38,26 @@ class PusherStationTest : public PusherPlcTest {
     run().setScreen(nullptr);
     PusherSimTest::TearDown();
   }
-  PusherRun& run() { return dynamic_cast<PusherRun&>(*recording.pusher.next); }
   void optimise(double eob, const std::vector<std::pair<double, double>>& defects) {
     cutList.group();
-    mode().CurrentKnots = std::make_shared<cKnots>(services());
-    mode().CurrentKnots->SetBB(0);
-    for (auto [s, e] : defects) mode().CurrentKnots->AddAKnot(s, e);
-    mode().CurrentKnots->PassEOB(eob);
-    PusherBoardOptimiser optimiser(services(), mode(), run(), ApisOf(*station).cutListRun,
-                                   [this](const std::string& t) { queued.push_back(t); });
-    optimiser.OptimizePusherBoard();
+    auto knots = std::make_shared<cKnots>(services());
+    knots->SetBB(0);
+    for (auto [s, e] : defects) knots->AddAKnot(s, e);
+    knots->PassEOB(eob);
+    optimiser = std::make_unique<PusherBoardOptimiser>(
+        services(), station->runs(), run(), ApisOf(*station).cutListRun,
+        [this](const std::string& t) { queued.push_back(t); });
+    optimiser->OptimizePusherBoard(knots, {});
   }
   // Each stop sent, reported through the drive's dispatch and sawn; the request after the
   // last report ends the run.
   void stepToTheEnd() {
-    const int n = mode().CurrentSawBoard->NumPositions();
+    const int n = run().plan()->NumPositions();
     for (int k = 1; k <= n; ++k) {
       SCOPED_TRACE(k);
       run().DoNextSawAction();
       ASSERT_TRUE(reported([&] {
-        return !mode().CurrentSawBoard || mode().CurrentSawBoard->Item(k).MoveCompleted;
+        return !run().plan() || run().plan()->Item(k).MoveCompleted;
       }));
     }
     run().DoNextSawAction();
@@ -74,22 +74,23 @@ class PusherStationTest : public PusherPlcTest {
 
   Screen screen;
   Lines queued;
+  std::unique_ptr<PusherBoardOptimiser> optimiser;
 };
 
 TEST_F(PusherStationTest, AMarkedBoardRunsToItsEndOverTheSimulators) {
   const int64_t a = add(10, 2);
   const int64_t b = add(7, 1);
   optimise(36, {{22, 24}});
-  ASSERT_TRUE(mode().PusherBoardActive) << ::testing::PrintToString(queued);
-  EXPECT_TRUE(mode().PusherAutoRunMode);  // the PLC runs boards automatically
-  mode().PusherAutoRunMode = false;       // stepped by hand here
+  ASSERT_TRUE(flags().boardActive()) << ::testing::PrintToString(queued);
+  EXPECT_TRUE(flags().autoRunMode());  // the PLC runs boards automatically
+  run().setFlagForTests(RunFlag::AutoRunMode, false);       // stepped by hand here
   EXPECT_EQ(plcSim.writes().back(), "V1200=0106");
 
   // LOAD OUT: the load speed, then the load position; its report finds the board loaded.
   std::size_t mark = driveSim.receivedLines().size();
   run().moves().SendPusherSpeed(PusherSpeed::Load);
   run().LoadOut();
-  ASSERT_TRUE(reported([&] { return mode().PusherBoardLoaded; }));
+  ASSERT_TRUE(reported([&] { return flags().boardLoaded(); }));
   EXPECT_EQ(driveLinesFrom(mark), (Lines{"Vm=27728", "A6=" + std::to_string(38 * 3466)}));
   // The optimisation offered the auto run's LOAD OUT (not at the load position, no GO yet).
   EXPECT_EQ(screen.calls, (Lines{"AutoLoadOut 2", "Go 0", "LoadOut 0", "Move on 0"}));
@@ -98,7 +99,7 @@ TEST_F(PusherStationTest, AMarkedBoardRunsToItsEndOverTheSimulators) {
   mark = driveSim.receivedLines().size();
   const std::size_t plcMark = plcSim.writes().size();
   stepToTheEnd();
-  EXPECT_FALSE(mode().PusherBoardActive);
+  EXPECT_FALSE(flags().boardActive());
   EXPECT_EQ(screen.calls.back(), "Complete");
 
   // Stops at -1 (in-board clamp), 0.5, 10.5, 20.5, 24 and 31 on a board of 36: the first-move
@@ -114,7 +115,7 @@ TEST_F(PusherStationTest, AMarkedBoardRunsToItsEndOverTheSimulators) {
   const auto zone = plcSim.writesAt()[plcMark + 5];
   EXPECT_GE(at.back() - zone, 300);
   // Every part counted once, in the file as it was cut.
-  EXPECT_EQ(mode().RunPartIDs.size(), 3u);
+  EXPECT_EQ(optimiser->runPartIds().size(), 3u);
   EXPECT_EQ(quantity(a), 0);
   EXPECT_EQ(quantity(b), 0);
 }
@@ -123,9 +124,9 @@ TEST_F(PusherStationTest, TheClampShiftStopPulsesTheClampForOneSecond) {
   add(10, 1);
   add(5, 1);
   optimise(36, {{11, 29}});
-  ASSERT_TRUE(mode().PusherBoardActive) << ::testing::PrintToString(queued);
-  mode().PusherAutoRunMode = false;
-  run().SetPusherBoardLoaded(true);
+  ASSERT_TRUE(flags().boardActive()) << ::testing::PrintToString(queued);
+  run().setFlagForTests(RunFlag::AutoRunMode, false);
+  run().setFlagForTests(RunFlag::BoardLoaded, true);
   const std::size_t mark = driveSim.receivedLines().size();
   const std::size_t plcMark = plcSim.writes().size();
   stepToTheEnd();
@@ -146,15 +147,15 @@ TEST_F(PusherStationTest, TheClampShiftStopPulsesTheClampForOneSecond) {
 TEST_F(PusherStationTest, StopAllEndsTheRunMidway) {
   add(10, 3);
   optimise(36, {});
-  ASSERT_TRUE(mode().PusherBoardActive);
-  mode().PusherAutoRunMode = false;
-  run().SetPusherBoardLoaded(true);
+  ASSERT_TRUE(flags().boardActive());
+  run().setFlagForTests(RunFlag::AutoRunMode, false);
+  run().setFlagForTests(RunFlag::BoardLoaded, true);
   run().DoNextSawAction();
-  ASSERT_TRUE(reported([&] { return mode().CurrentSawBoard->Item(1).MoveCompleted; }));
+  ASSERT_TRUE(reported([&] { return run().plan()->Item(1).MoveCompleted; }));
   const std::size_t mark = driveSim.receivedLines().size();
   station->runs().CancelAllRuns();
-  EXPECT_FALSE(mode().PusherBoardActive);
-  EXPECT_EQ(mode().CurrentSawBoard, nullptr);
+  EXPECT_FALSE(flags().boardActive());
+  EXPECT_EQ(run().plan(), nullptr);
   EXPECT_EQ(screen.calls.back(), "Cancelled");
   // A late report of nothing finds no board; the run speed was left in the drive.
   EXPECT_EQ(driveLinesFrom(mark), (Lines{"Vm=34660"}));
@@ -165,17 +166,17 @@ TEST_F(PusherStationTest, StopAllEndsTheRunMidway) {
 TEST_F(PusherStationTest, AfterTheLoadSpeedTheRunSpeedsLeaveTheMainScreenNothingToDownload) {
   add(10, 2);
   optimise(36, {});
-  ASSERT_TRUE(mode().PusherBoardActive) << ::testing::PrintToString(queued);
-  mode().PusherAutoRunMode = false;
+  ASSERT_TRUE(flags().boardActive()) << ::testing::PrintToString(queued);
+  run().setFlagForTests(RunFlag::AutoRunMode, false);
   // LOAD OUT runs the drive at the load speed: until another speed, the main screen's next
   // move would download the motion parameters first.
   run().moves().SendPusherSpeed(PusherSpeed::Load);
   run().LoadOut();
-  ASSERT_TRUE(reported([&] { return mode().PusherBoardLoaded; }));
+  ASSERT_TRUE(reported([&] { return flags().boardLoaded(); }));
   EXPECT_TRUE(station->commands().MotionParametersDue());
   // The board's first-move and run speeds put the drive back at speeds of its own.
   stepToTheEnd();
-  ASSERT_FALSE(mode().PusherBoardActive);
+  ASSERT_FALSE(flags().boardActive());
   EXPECT_FALSE(station->commands().MotionParametersDue());
 
   // Back on the main screen, a typed length sends its move and nothing before it.

@@ -171,15 +171,15 @@ std::string RemovedPartsMessage(int removedParts) {
 // ---- The run's own plan ----
 
 bool PusherRun::CurrentStopIsEndOfPart() const {
-  return tsst::CurrentStopIsEndOfPart(state_.CurrentSawBoard.get(), state_.PusherBoardActive);
+  return tsst::CurrentStopIsEndOfPart(plan_.get(), state_.boardActive());
 }
 
 std::string PusherRun::CurrentPartLength() const {
-  return tsst::CurrentPartLength(state_.CurrentSawBoard.get(), state_.PusherBoardActive);
+  return tsst::CurrentPartLength(plan_.get(), state_.boardActive());
 }
 
 void PusherRun::AdjustRunKerf(double oldKerf, double newKerf, int& removedParts) {
-  removedParts = tsst::AdjustRunKerf(state_.CurrentSawBoard.get(), state_.PusherBoardActive,
+  removedParts = tsst::AdjustRunKerf(plan_.get(), state_.boardActive(),
                                      oldKerf, newKerf, services_.settings.UnitsPerInch());
 }
 

@@ -20,6 +20,7 @@
 #include "platform/ui/controls.h"
 #include "pusher/board_optimisation.h"
 #include "pusher/defect_input.h"
+#include "pusher/frm_auto_pusher.h"
 #include "pusher/frm_pusher_board_run.h"
 #include "pusher/pusher_fakes.h"
 #include "tests/support/pusher_sim_fixture.h"
@@ -68,7 +69,6 @@ class AutoPusher : public AutoPusherStandIn {
  public:
   int16_t GetStackedQty() const override { return stacked; }
   std::string FileName() const override { return "C:\\Bars\\Door.csv"; }
-  std::vector<std::string> ShowHistory() override { return {"Rail,3", "Stile,2"}; }
   void CheckifAutoRun() override { calls.push_back("CheckifAutoRun"); }
   int16_t stacked = 1;
   Lines calls;
@@ -82,6 +82,11 @@ class InkJet : public InkJetStandIn {
 
 bool shown(const QWidget* w) { return !w->isHidden(); }
 std::string caption(const QWidget* w) { return ui::caption(w).toStdString(); }
+Lines lines(const QListWidget* l) {
+  Lines out;
+  for (int i = 0; i < l->count(); ++i) out.push_back(l->item(i)->text().toStdString());
+  return out;
+}
 
 class RunScreenTest : public StationTest {
  protected:
@@ -100,7 +105,10 @@ class RunScreenTest : public StationTest {
     return *station->screens().get<frmPusherBoardRun>(screen::frmPusherBoardRun);
   }
   PusherRun& run() { return dynamic_cast<PusherRun&>(*recording.pusher.next); }
-  PusherModeState& mode() { return station->pusherMode(); }
+  frmAutoPusher& autoPusherScreen() {
+    return *station->screens().get<frmAutoPusher>(screen::frmAutoPusher);
+  }
+  const PusherRunState& flags() { return run().state(); }
   // A board of two stops, the first reached, the manual frame up.
   void manualRun() {
     auto plan = std::make_unique<cSawBoard>();
@@ -111,9 +119,9 @@ class RunScreenTest : public StationTest {
       a->Action = 5;
       plan->Add(a);
     }
-    mode().CurrentSawBoard = std::move(plan);
-    mode().PusherBoardActive = true;
-    mode().PusherBoardLoaded = true;
+    run().setPlanForTests(std::move(plan));
+    run().setFlagForTests(RunFlag::BoardActive, true);
+    run().setFlagForTests(RunFlag::BoardLoaded, true);
     screen().Display(false, false);
   }
 
@@ -248,7 +256,7 @@ TEST_F(RunScreenTest, TheEndOfARunDependsOnItsSourceAndWhatIsLeft) {
   station->parentForm().setJoystickPresentForTests(true);
   struct Case {
     const char* name;
-    int source;
+    RunSource source;
     bool cancelled;
     long outOfParts;
     bool autoUseShown, autoUseTicked;
@@ -258,20 +266,21 @@ TEST_F(RunScreenTest, TheEndOfARunDependsOnItsSourceAndWhatIsLeft) {
     Lines calls;
   };
   const Case cases[] = {
-      {"batch", 1, false, 2, true, true, false, -1, false, {"CheckIfReachedQty"}},
-      {"batch cancelled", 1, true, 2, true, true, false, -1, false, {}},
-      {"auto pusher", 2, false, 2, true, true, false, -1, false, {"CheckifAutoRun"}},
-      {"cut list used up", 0, false, 1, true, true, true, 1, true, {}},
-      {"no list", 0, true, 0, true, true, true, 2, true, {}},
-      {"parts left, box unticked", 0, false, 2, true, false, true, 1, false, {}},
-      {"parts left, box ticked", 0, false, 2, true, true, false, 1, false,
+      {"batch", RunSource::Batch, false, 2, true, true, false, -1, false, {"CheckIfReachedQty"}},
+      {"batch cancelled", RunSource::Batch, true, 2, true, true, false, -1, false, {}},
+      {"auto pusher", RunSource::AutoPusher, false, 2, true, true, false, -1, false,
+       {"CheckifAutoRun"}},
+      {"cut list used up", RunSource::CutList, false, 1, true, true, true, 1, true, {}},
+      {"no list", RunSource::CutList, true, 0, true, true, true, 2, true, {}},
+      {"parts left, box unticked", RunSource::CutList, false, 2, true, false, true, 1, false, {}},
+      {"parts left, box ticked", RunSource::CutList, false, 2, true, true, false, 1, false,
        {"ReUsePreviousLength"}},
-      {"parts left, box hidden", 0, false, 2, false, true, true, 1, false, {}},
-      {"cancelled, parts left", 0, true, 2, true, true, true, 2, false, {}},
+      {"parts left, box hidden", RunSource::CutList, false, 2, false, true, true, 1, false, {}},
+      {"cancelled, parts left", RunSource::CutList, true, 2, true, true, true, 2, false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    settings().setRunSource(static_cast<int16_t>(c.source));
+    station->runs().setRunSource(c.source);
     cutList.outOfParts = c.outOfParts;
     cutList.autoUseShown = c.autoUseShown;
     cutList.autoUseTicked = c.autoUseTicked;
@@ -279,8 +288,8 @@ TEST_F(RunScreenTest, TheEndOfARunDependsOnItsSourceAndWhatIsLeft) {
     batch.calls.clear();
     autoPusher.calls.clear();
     s.Display(false, false);
-    mode().UsingRemainingStock = true;
-    mode().OmitReturnToLowLimit = true;
+    run().setFlagForTests(RunFlag::UsingRemainingStock, true);
+    run().setFlagForTests(RunFlag::OmitReturnToLowLimit, true);
     s.RunComplete(c.cancelled);
     EXPECT_EQ(s.Visible(), c.visible);
     for (int f = 0; f < 4; ++f) EXPECT_EQ(shown(s.fraOpt[f]), f == c.frame) << f;
@@ -295,19 +304,19 @@ TEST_F(RunScreenTest, TheEndOfARunDependsOnItsSourceAndWhatIsLeft) {
     }
     EXPECT_EQ(seen, c.calls);
     // A cancel forgets the bundle loader's bar flags; a finished run leaves them.
-    EXPECT_EQ(mode().UsingRemainingStock, !c.cancelled);
-    EXPECT_EQ(mode().OmitReturnToLowLimit, !c.cancelled);
+    EXPECT_EQ(flags().usingRemainingStock(), !c.cancelled);
+    EXPECT_EQ(flags().omitReturnToLowLimit(), !c.cancelled);
     // Batch and auto-pusher runs hand the red button and the automatic run back.
     EXPECT_EQ(std::count(cutList.calls.begin(), cutList.calls.end(), "ClearRunFlags"),
-              c.source == 0 ? 0 : 1);
+              c.source == RunSource::CutList ? 0 : 1);
     // A finished cut-list run waits for the pendant's red button.
-    EXPECT_EQ(run().AwaitingRunDone(), c.source == 0 && c.visible);
+    EXPECT_EQ(flags().runDoneAwaited(), c.source == RunSource::CutList && c.visible);
   }
 }
 
 TEST_F(RunScreenTest, DoneLeavesTheRunByTheWayItEnded) {
   frmPusherBoardRun& s = screen();
-  settings().setRunSource(0);
+  station->runs().setRunSource(RunSource::CutList);
   struct Case {
     const char* name;
     bool cancelled;
@@ -337,7 +346,7 @@ TEST_F(RunScreenTest, DoneLeavesTheRunByTheWayItEnded) {
     click(&s, c.cancelled ? "cmdDone_1" : "cmdDone_0");
     EXPECT_FALSE(s.Visible());
     EXPECT_EQ(cutList.calls, c.calls);
-    EXPECT_FALSE(run().AwaitingRunDone());
+    EXPECT_FALSE(flags().runDoneAwaited());
   }
   // Single cut-list mode counts the run; a due sync takes over from the next bar, continuing
   // with the last length exactly when the box is ticked.
@@ -372,12 +381,7 @@ TEST_F(RunScreenTest, DoneLeavesTheRunByTheWayItEnded) {
 
 TEST_F(RunScreenTest, TheBatchAndAutoPusherPanelsShowTheirLines) {
   frmPusherBoardRun& s = screen();
-  auto lines = [](QListWidget* l) {
-    Lines out;
-    for (int i = 0; i < l->count(); ++i) out.push_back(l->item(i)->text().toStdString());
-    return out;
-  };
-  settings().setRunSource(1);
+  station->runs().setRunSource(RunSource::Batch);
   batch.counts = {"1", "A-100", "24.5", "OAK", "10", "4"};
   s.Display(false, false);
   EXPECT_TRUE(shown(s.lstBatchInfo));
@@ -390,16 +394,38 @@ TEST_F(RunScreenTest, TheBatchAndAutoPusherPanelsShowTheirLines) {
   EXPECT_EQ(lines(s.lstBatchInfo).front(), "BATCH MODE  [Load 3 Stock Pieces]");
   EXPECT_EQ(lines(s.lstBatchInfo).back(), "4 Parts Completed.");
 
-  settings().setRunSource(2);
+  // The part counter as the auto pusher read it from its file.
+  writeText(*fs::mapPath(services().folders.PusherHistoryPath()), "Rail,3\r\nStile,2\r\n");
+  autoPusherScreen().LoadHistory();
+  station->runs().setRunSource(RunSource::AutoPusher);
   s.Display(false, false);
   EXPECT_FALSE(shown(s.lstBatchInfo));
   EXPECT_TRUE(shown(s.frAutoPusherInfo));
   EXPECT_EQ(caption(s.lblAPInfo), "Load 1 Stock Piece.");
   EXPECT_EQ(caption(s.lblAPFile), "Filename: C:\\Bars\\Door.csv");
-  EXPECT_EQ(lines(s.List1), (Lines{"Rail,3", "Stile,2"}));
+  EXPECT_EQ(lines(s.List1), (Lines{"Rail\t3", "Stile\t2"}));
   autoPusher.stacked = 2;
   s.UpdateAPInfo();
   EXPECT_EQ(caption(s.lblAPInfo), "Load 2 Stock Pieces.");
+}
+
+// A piece the run counts on an auto-pusher bar is on the run screen's part counter at once,
+// as on the auto pusher's own: each shows what the auto pusher publishes.
+TEST_F(RunScreenTest, APieceCountedShowsOnTheRunScreensPartCounter) {
+  frmPusherBoardRun& s = screen();
+  frmAutoPusher& bar = autoPusherScreen();
+  apis().autoPusher.wire(bar);
+  bar.SetCutLabels(0, {"Rail", "", "", ""});
+  bar.SetCutLabels(1, {"Stile", "", "", ""});
+  station->runs().setRunSource(RunSource::AutoPusher);
+  s.Display(false, false);
+  ASSERT_TRUE(shown(s.frAutoPusherInfo));
+  run().CountPartCut(0);
+  EXPECT_EQ(lines(s.List1), (Lines{"Rail\t1"}));
+  run().CountPartCut(1);
+  run().CountPartCut(0);
+  EXPECT_EQ(lines(s.List1), (Lines{"Rail\t2", "Stile\t1"}));
+  EXPECT_EQ(lines(bar.List1), lines(s.List1));
 }
 
 TEST_F(RunScreenTest, TheSawCycledReportPressesTheMoveButtonOnlyWhenASawDoneIsDue) {
@@ -439,7 +465,7 @@ TEST_F(RunScreenTest, TheSawCycledReportPressesTheMoveButtonOnlyWhenASawDoneIsDu
   EXPECT_EQ(station->notices().queueWindow().Label1->text().toStdString(),
             "To use this feature you must first uncheck the Automatic Part Cut.");
   EXPECT_FALSE(station->screens().at(screen::frmCQRunTimeKerfAdjust).Visible());
-  mode() = PusherModeState{};
+  run().resetForTests();
 }
 
 TEST_F(RunScreenTest, AStopThatWasNotSentLeavesAWayOnButAPrinterHoldIsNoFailure) {
@@ -471,12 +497,12 @@ TEST_F(RunScreenTest, AStopThatWasNotSentLeavesAWayOnButAPrinterHoldIsNoFailure)
   EXPECT_FALSE(s.tmrWaitingForBuildComplete.enabled());
   // The same stop again, as it never went: 30 inches from the saw line.
   EXPECT_EQ(drive.sent, Lines{"1 30000"});
-  mode() = PusherModeState{};
+  run().resetForTests();
 }
 
 TEST_F(RunScreenTest, BarRunsHatchTheirPartsByTheirPlaceOnTheBoard) {
   frmPusherBoardRun& s = screen();
-  settings().setRunSource(2);
+  station->runs().setRunSource(RunSource::AutoPusher);
   s.Display(false, false);
   // Three cuts of two bar parts: part 0, part 1, part 0 again.
   auto cuts = std::make_unique<cBoardCuts>();
@@ -484,7 +510,9 @@ TEST_F(RunScreenTest, BarRunsHatchTheirPartsByTheirPlaceOnTheBoard) {
     cuts->AddACut();
     cuts->Cut(cuts->NumSawCuts()).IDNum = id;
   }
-  mode().CurrentBoardCuts = std::move(cuts);
+  PusherBoard board;
+  board.LaidOut(std::move(cuts), 0, 0);
+  run().TakeBoard(std::move(board));
   s.ResetPlot();
   s.Plot_BoardLength(100);
   for (double a : {10.0, 30.0, 50.0}) s.Plot_Parts(a, a + 15, "");
@@ -500,7 +528,7 @@ TEST_F(RunScreenTest, BarRunsHatchTheirPartsByTheirPlaceOnTheBoard) {
   s.PartCut(1);
   s.PartCut(0);  // none of part 0 left
   EXPECT_EQ(hatched(), (std::vector<bool>{true, true, true}));
-  mode() = PusherModeState{};
+  run().resetForTests();
 }
 
 TEST_F(RunScreenTest, TheGridHasARowForEveryPieceAndMarksThemCutInOrder) {
@@ -508,10 +536,13 @@ TEST_F(RunScreenTest, TheGridHasARowForEveryPieceAndMarksThemCutInOrder) {
   ASSERT_TRUE(cutList.openTemplateList(services()));
   const int64_t a = cutList.add(10, 2);
   const int64_t b = cutList.add(7, 1);
-  mode().PusherLayout = std::make_shared<cutlist::Layout>(cutList.layout);
-  mode().PusherPartsRecordset =
-      std::make_unique<db::Recordset>(db::Recordset::openTable(cutList.list, "tblParts"));
-  settings().setRunSource(0);
+  PusherBoard board;
+  board.ListOpened(cutList.list);
+  board.LayoutRead(std::make_shared<cutlist::Layout>(cutList.layout));
+  board.RowsRead(
+      std::make_unique<db::Recordset>(db::Recordset::openTable(cutList.list, "tblParts")));
+  run().TakeBoard(std::move(board));
+  station->runs().setRunSource(RunSource::CutList);
   s.Display(false, false);
   s.ResetPlot();
   s.Plot_BoardLength(40);
@@ -544,7 +575,7 @@ TEST_F(RunScreenTest, TheGridHasARowForEveryPieceAndMarksThemCutInOrder) {
   std::vector<bool> hatched;
   for (const auto& p : s.plot().parts()) hatched.push_back(p.hatched);
   EXPECT_EQ(hatched, (std::vector<bool>{true, false, true}));
-  mode() = PusherModeState{};
+  run().resetForTests();
 }
 
 // ---- The board plot ----
@@ -554,7 +585,7 @@ TEST(BoardPlot, PlacesPartsAndMarksPlainAndMirrored) {
   plot.setBand({285, 1425, 10000, 780});
   plot.Plot_SawDone();  // before any mark: nothing
   EXPECT_TRUE(plot.marks().empty());
-  plot.Plot_BoardLength(100, 0, 0, false);
+  plot.Plot_BoardLength(100, RunSource::CutList, 0, false);
   EXPECT_EQ(plot.leftLabel(), "Leading Trim");
   EXPECT_EQ(plot.rightLabel(), "End Trim or Home Offset");
   plot.Plot_Parts(10, 20, "5|abc|0|10", true);
@@ -580,7 +611,7 @@ TEST(BoardPlot, PlacesPartsAndMarksPlainAndMirrored) {
   // Mirrored: the stop homes on the right.
   plot.ResetPlot();
   EXPECT_TRUE(plot.parts().empty());
-  plot.Plot_BoardLength(100, 2, 2, true);
+  plot.Plot_BoardLength(100, RunSource::AutoPusher, 2, true);
   EXPECT_EQ(plot.leftLabel(), "Largest (Home Offset or Clamp Offset)");
   EXPECT_EQ(plot.rightLabel(), "Leading Trim");
   plot.Plot_Parts(10, 20, "", false);
@@ -657,7 +688,7 @@ TEST_P(PusherRunScreenStationTest, ABoardRunsFromItsLengthToDone) {
   ApisOf(*station).defecting->RunPusherBoard(36);
   EXPECT_EQ(waitShown, 1);
   EXPECT_FALSE(wait.Visible());
-  ASSERT_TRUE(mode().PusherBoardActive);
+  ASSERT_TRUE(flags().boardActive());
   ASSERT_TRUE(s.Visible());
   EXPECT_TRUE(shown(s.fraOpt[0]));
   EXPECT_EQ(doneColumn(), Lines(3, "NO"));
@@ -701,16 +732,16 @@ TEST_P(PusherRunScreenStationTest, ABoardRunsFromItsLengthToDone) {
   const std::size_t beforeCycle = driveSim.receivedLines().size();
   ASSERT_TRUE(driveSim.command("sc"));
   ASSERT_TRUE(clock.pumpUntil(
-      [&] { return driveSim.receivedLines().size() > beforeCycle || !mode().PusherBoardActive; },
+      [&] { return driveSim.receivedLines().size() > beforeCycle || !flags().boardActive(); },
       60000));
   s.chkNext->setChecked(false);
 
   // The rest by the button, to Run Complete.
-  for (int i = 0; i < 10 && mode().PusherBoardActive; ++i) {
+  for (int i = 0; i < 10 && flags().boardActive(); ++i) {
     ASSERT_TRUE(offered());
     click(&s, "cmdSawComplete");
   }
-  ASSERT_FALSE(mode().PusherBoardActive);
+  ASSERT_FALSE(flags().boardActive());
   EXPECT_TRUE(shown(s.fraOpt[1]));
   EXPECT_EQ(doneColumn(), Lines(3, "YES"));
   for (const auto& p : s.plot().parts()) EXPECT_TRUE(p.hatched);
@@ -743,7 +774,7 @@ TEST_P(PusherRunScreenStationTest, AnAutomaticRunAndACancelledOneAsTheyShow) {
   EXPECT_EQ(s.AvailableLoadOut(), frmPusherBoardRun::LoadOutAvailable::Auto);
   std::cout << screenshot(&s, "tsst_frmPusherBoardRun_auto.png") << "\n";
   click(&s, "cmdAutoRunCancelRun");
-  EXPECT_FALSE(mode().PusherBoardActive);
+  EXPECT_FALSE(flags().boardActive());
   EXPECT_TRUE(shown(s.fraOpt[2]));
   EXPECT_EQ(s.AvailableLoadOut(), frmPusherBoardRun::LoadOutAvailable::None);
   std::cout << screenshot(&s, "tsst_frmPusherBoardRun_cancelled.png") << "\n";

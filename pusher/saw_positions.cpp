@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "pusher/pusher_mode.h"
+#include "pusher/bar_part.h"
 #include "platform/vb/vb.h"
 
 namespace tsst {
@@ -29,9 +29,13 @@ std::vector<std::string> splitEntries(const std::string& text) {
 
 }  // namespace
 
-SawPositions::SawPositions(Services& services, Slot<PrintingApi>& printing,
+SawPositions::SawPositions(Services& services, const Runs& runs, Slot<PrintingApi>& printing,
                            Slot<InkJetApi>& inkJet, Slot<BinLightsApi>& binLights)
-    : services_(services), printing_(printing), inkJet_(inkJet), binLights_(binLights) {}
+    : services_(services),
+      runs_(runs),
+      printing_(printing),
+      inkJet_(inkJet),
+      binLights_(binLights) {}
 
 const SawPosition& SawPositions::Row(int i) const {
   if (i < 1 || i > SawPositionCount()) throw vb::subscriptError();
@@ -95,14 +99,14 @@ void SawPositions::loadLists(const SawPositionSource& source, const std::string&
 }
 
 void SawPositions::cutTexts(const SawPositionSource& source, bool inkJet) {
-  const int runSource = services_.settings.RunSource();
+  const RunSource runSource = runs_.runSource();
   const double upi = services_.settings.UnitsPerInch();
   for (int i = 1; i <= source.cuts.NumSawCuts(); ++i) {
     SawCut& cut = source.cuts.Cut(i);
     cut.PrintThePart = false;
     std::string l1, l2, l3, l4, o1, o2;
     bool printed = false;
-    if (runSource == 0) {
+    if (runSource == RunSource::CutList) {
       db::Recordset none = db::Recordset::inMemory({{"AutoIDNum", db::FieldType::Long}});
       db::Recordset& parts = source.parts ? *source.parts : none;
       if (inkJet) {
@@ -111,7 +115,8 @@ void SawPositions::cutTexts(const SawPositionSource& source, bool inkJet) {
         printing_->BuildPusherLabelText(parts, cut.IDNum, l1, l2, l3, l4, o1, o2);
       }
       printed = true;
-    } else if (runSource == 2 && source.autoPusherPrintLabels && source.barParts) {
+    } else if (runSource == RunSource::AutoPusher && source.autoPusherPrintLabels &&
+               source.barParts) {
       // The labels belong to the part the cut was laid out for (its place in the bar list),
       // not to the cut's place on the board: a dropped cut must not shift them.
       const auto& bars = *source.barParts;
@@ -187,11 +192,11 @@ void SawPositions::listStops(const SawPositionSource& source, bool notches) {
 void SawPositions::build(const SawPositionSource& source) {
   const Settings& s = services_.settings;
   const double upi = s.UnitsPerInch();
-  const int runSource = s.RunSource();
+  const RunSource runSource = runs_.runSource();
   cBoardCuts& cuts = source.cuts;
 
   // 1. Preparation.
-  if (runSource == 0) {
+  if (runSource == RunSource::CutList) {
     LoadNotches(source);
     LoadSecondaryOperations(source);
   }
@@ -201,7 +206,7 @@ void SawPositions::build(const SawPositionSource& source) {
   boardLength_ = source.eob;
   const int n = cuts.NumSawCuts();
   lastBarOfGrouping_ =
-      s.BundleLoaderEdition() && runSource == 0 && source.groupingQtyLeft == n;
+      s.BundleLoaderEdition() && runSource == RunSource::CutList && source.groupingQtyLeft == n;
   const bool inkJet = printing_->InkJetPrinterSelected();
 
   // 2. Texts of each cut.
@@ -289,7 +294,7 @@ void SawPositions::build(const SawPositionSource& source) {
   }
 
   // 7. Notch and secondary-operation stops.
-  if (runSource == 0) {
+  if (runSource == RunSource::CutList) {
     if (s.EnableDoubleMiterNotches()) listStops(source, true);
     if (s.SecondaryOperationEnable() && !vb::EqualsNoCase(s.SecondaryOperationDBName(), "NONE")) {
       listStops(source, false);

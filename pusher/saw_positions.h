@@ -9,6 +9,7 @@
 
 #include "boards/board_cuts.h"
 #include "config/api/subsystem_api.h"
+#include "config/runs.h"
 #include "config/services.h"
 #include "devices/api/bin_lights_api.h"
 #include "devices/api/inkjet_api.h"
@@ -66,8 +67,8 @@ struct SawPositionSource {
 
 class SawPositions {
  public:
-  SawPositions(Services& services, Slot<PrintingApi>& printing, Slot<InkJetApi>& inkJet,
-               Slot<BinLightsApi>& binLights);
+  SawPositions(Services& services, const Runs& runs, Slot<PrintingApi>& printing,
+               Slot<InkJetApi>& inkJet, Slot<BinLightsApi>& binLights);
 
   // Builds the table anew. An error is shown in the red message box ("Error #: ...") and
   // answers false: the table is then not fit to become a saw plan.
@@ -96,6 +97,7 @@ class SawPositions {
   void listStops(const SawPositionSource& source, bool notches);
 
   Services& services_;
+  const Runs& runs_;
   Slot<PrintingApi>& printing_;
   [[maybe_unused]] Slot<InkJetApi>& inkJet_;
   Slot<BinLightsApi>& binLights_;

@@ -11,7 +11,8 @@
 #include <filesystem>
 
 #include "boards/board_test_fixture.h"
-#include "pusher/pusher_mode.h"
+#include "pusher/bar_part.h"
+#include "tests/support/stand_alone_runs.h"
 #include "tests/support/temp_home.h"
 
 namespace tsst {
@@ -85,7 +86,8 @@ class SawPositionsTest : public test::BoardModelTest {
   Slot<PrintingApi> printing{printer};
   Slot<InkJetApi> inkJetSlot{inkJet};
   Slot<BinLightsApi> binSlot{bins};
-  SawPositions table{services, printing, inkJetSlot, binSlot};
+  test::StandAloneRuns runs;
+  SawPositions table{services, runs.runs(), printing, inkJetSlot, binSlot};
   cBoardCuts cuts;
   std::vector<BarPart> bars;
   bool printLabels = false;
@@ -245,7 +247,7 @@ TEST_F(SawPositionsTest, EqualPositionsKeepTheirRowOrder) {
 }
 
 TEST_F(SawPositionsTest, AutoPusherLabelsFollowTheCutsPart) {
-  services.settings.setRunSource(2);
+  runs.runs().setRunSource(RunSource::AutoPusher);
   printLabels = true;
   for (int i = 0; i < 3; ++i) {
     bars.push_back({10, "a" + std::to_string(i), "b", "c" + std::to_string(i), "d"});

@@ -242,7 +242,7 @@ bool frmHome::microLynx() const { return station_.settings().DriveType() == "Mic
 // Both displays stop every run and bring the home screen in front of the run screens.
 void frmHome::ShowInFrontOfRuns() {
   station_.hooks().cancelAllRuns();
-  station_.settings().setRunSource(0);
+  station_.runs().setRunSource(RunSource::CutList);
   for (const char* n : {screen::frmAutoPusher, screen::frmWorkOrder, screen::frmBatchScreen})
     if (auto* s = station_.screens().find(n)) s->Hide();
   Show();

@@ -298,7 +298,7 @@ void frmMain::cmdPrint_Click() {
 void frmMain::Display() {
   Settings& settings = station_.settings();
   station_.hooks().cancelAllRuns();
-  settings.setRunSource(0);
+  station_.runs().setRunSource(RunSource::CutList);
   Show();
   ZOrder();
   host().pumpEvents();
@@ -338,36 +338,35 @@ void frmMain::PopulateScreenButtons() {
 }
 
 void frmMain::ChangeScreen(const QString& caption) {
-  Settings& settings = station_.settings();
   const Services& services = station_.services();
   if (caption == "AUTO CALC SCREEN") {
-    settings.setRunSource(0);
+    station_.runs().setRunSource(RunSource::CutList);
     services.WriteLog("Activating AutoCalcScreen");
     station_.DisplayScreen(screen::frmImages);
   } else if (caption == "AUTO PUSHER SCREEN") {
     services.WriteLog("Activating AutoPusher Screen");
     Hide();
-    settings.setRunSource(2);
+    station_.runs().setRunSource(RunSource::AutoPusher);
     station_.plugs().autoPusher->Display();
   } else if (caption == "WORK ORDER SCREEN") {
     services.WriteLog("Activating WorkOrder Screen");
     Hide();
-    settings.setRunSource(0);
+    station_.runs().setRunSource(RunSource::CutList);
     station_.DisplayScreen(screen::frmWorkOrder);
   } else if (caption == "PRESETS SCREEN") {
-    settings.setRunSource(0);
+    station_.runs().setRunSource(RunSource::CutList);
     const int page = station_.CurrentPresetPage;
     services.WriteLog("Activating Preset " + std::to_string(page + 1) + " Screen");
     Hide();
     station_.DisplayScreen(screen::PresetPage(page >= 2 && page <= 4 ? page : 1));
   } else if (caption == "CUTQUEUE SCREEN") {
-    settings.setRunSource(0);
+    station_.runs().setRunSource(RunSource::CutList);
     services.WriteLog("Activating Cutqueue Screen");
     station_.ShowCutQueueScreen();
   } else if (caption == "BATCH SCREEN") {
     services.WriteLog("Activating Batch Screen");
     Hide();
-    settings.setRunSource(1);
+    station_.runs().setRunSource(RunSource::Batch);
     station_.DisplayScreen(screen::frmBatchScreen);
   }
 }

@@ -138,7 +138,7 @@ void ParentForm::runStartUp() {
   auto& hooks = station_.hooks();
 
   Settings& s = station_.settings();
-  s.setRunSource(0);
+  station_.runs().setRunSource(RunSource::CutList);
   defaultScreenOptions_ = "1101101";
   s.setManualPartsFeature(false);
   s.setTalArrayFeature(false);

@@ -470,7 +470,7 @@ EntryAnswer Station::Entry(const EntryRequest& request) {
 
 void Station::ShowCutQueueScreen() {
   hooks_.cancelAllRuns();
-  settings().setRunSource(0);
+  runs_.setRunSource(RunSource::CutList);
   plugs_.cutListRun->DisplayForm();
   plugs_.cutListRun->OpenSingleCutlistFileIfClosed();
 }

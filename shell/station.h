@@ -37,7 +37,6 @@
 #include "presets/api/offsets_api.h"
 #include "pusher/api/auto_pusher_api.h"
 #include "pusher/api/pusher_run_api.h"
-#include "pusher/pusher_mode.h"
 #include "setup/api/setup_api.h"
 #include "shell/api/shell_api.h"
 #include "shell/main_entry.h"
@@ -197,8 +196,6 @@ class Station : public ShellApi {
   DefectBoardLink& defectBoard() { return *defectBoard_; }
   // The links to bin-light arrays 1 and 2.
   BinLightLink& binLightLink(int array) { return array == 2 ? binLight2_ : binLight1_; }
-  // Pusher mode's one set of shared values (the board being marked, cut and run).
-  PusherModeState& pusherMode() { return pusherMode_; }
   Notices& notices() { return *notices_; }
   ParentForm& parentForm() { return *frame_; }
   ScreenSet& screens() { return screens_; }
@@ -284,7 +281,6 @@ class Station : public ShellApi {
   ShellState shellState_;
   StationHooks hooks_;
   PresetTables presets_;
-  PusherModeState pusherMode_;
   std::shared_ptr<joystick::JoystickService> joysticks_;
   std::unique_ptr<ParentForm> frame_;
   // Built right after the frame, so every link is handed it; it outlives them.

@@ -97,7 +97,7 @@ TEST_F(MicroLynxTest, SimulatorSetUpInMillimetreDisplayKeepsTheDrivesInches) {
   while (port().inBufferCount() > 0)
     if (auto c = port().input(); !c.empty()) link().microLynx().Feed(c[0]);
   EXPECT_DOUBLE_EQ(settings().LoadPositionOffsetInches(), 2);
-  EXPECT_NEAR(settings().LoadPositionOffset(), 50.8, 1e-9);
+  EXPECT_NEAR(settings().LoadPositionOffset(RunSource::CutList), 50.8, 1e-9);
   EXPECT_NEAR(settings().HiLimit(0), 47.999, 1e-9);
   EXPECT_NEAR(settings().LoLimit(0), 1.001, 1e-9);
   EXPECT_EQ(status(), "Received Kerf.");

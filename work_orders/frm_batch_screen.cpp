@@ -419,7 +419,7 @@ void frmBatchScreen::cmdUseLast_Click() {
     notices_.QueueMessage(plan.refusal);
     return;
   }
-  services_.settings.setRunSource(1);
+  runs_.setRunSource(RunSource::Batch);
   const double cut = vb::Val(v_.part.cutLength);
   for (long i = 0; i < plan.cuts; ++i) calls_.defecting->AddBarPart(static_cast<int>(i), cut, "", "", "", "");
   calls_.cutListRun->SetAutoRunActive(true);
@@ -462,7 +462,7 @@ void frmBatchScreen::cmdPrint_Click() {
 
 void frmBatchScreen::cmdMainScreen_Click() {
   runs_.CancelAllRuns();
-  services_.settings.setRunSource(0);
+  runs_.setRunSource(RunSource::CutList);
   saveAutoUseLast();
   Hide();
   calls_.shell->DisplayScreen(screen::frmMain);

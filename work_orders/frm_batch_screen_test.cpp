@@ -225,7 +225,7 @@ TEST_F(BatchScreenTest, RunsChainUntilTheQuantityIsMet) {
   EXPECT_EQ(noted("AddBarPart"), (Texts{"AddBarPart:0:10", "AddBarPart:1:10"}));
   EXPECT_EQ(noted("RunPusherBoard"), Texts{"RunPusherBoard:96"});
   EXPECT_EQ(noted("frmPusherBoardRun.PressLoadOut").size(), 1u);
-  EXPECT_EQ(settings().RunSource(), 1);
+  EXPECT_EQ(station->runs().runSource(), RunSource::Batch);
   EXPECT_EQ(stored("AutoUseLast"), "1");
   // The pusher run counts one cut of every stacked piece and shows the counts.
   apis().workOrders->BatchPartCut();
@@ -453,13 +453,14 @@ TEST_F(BatchScreenTest, MissingFolderExitAndPrintDimension) {
   EXPECT_FALSE(bs().Visible());
   std::filesystem::create_directories(folder());
   part("P.txt", "[DETAILS]\r\nCutLength=24.5\r\n");
-  settings().setRunSource(1);
+  station->runs().setRunSource(RunSource::Batch);
   bs().Display();
   pick(0);
   const auto pdf = home() / "batch-dimension.pdf";
   printing::QtPrinter paper(pdf.string());
   LabelPrinter labels(services(), [](long) { return std::string(); }, [](const std::string&) {},
-                      LabelPrinter::Calls{apis().cutListRun, apis().autoPusher, apis().inkJet}, paper);
+                      LabelPrinter::Calls{apis().cutListRun, apis().autoPusher, apis().inkJet,
+                                          station->runs()}, paper);
   labels.GetPrintLabelInfo();
   labels.SetPrinterState(1);
   apis().printing.wire(labels);
@@ -469,7 +470,7 @@ TEST_F(BatchScreenTest, MissingFolderExitAndPrintDimension) {
   EXPECT_EQ(readText(pdf).substr(0, 5), "%PDF-");
   bs().control<QCheckBox>("chkAutoUseLast")->setChecked(false);
   click(&bs(), "cmdMainScreen");
-  EXPECT_EQ(settings().RunSource(), 0);
+  EXPECT_EQ(station->runs().runSource(), RunSource::CutList);
   EXPECT_EQ(stored("AutoUseLast"), "0");
   EXPECT_FALSE(bs().Visible());
 }

@@ -457,7 +457,7 @@ TEST_F(WorkOrderScreenTest, PrintDimensionToPdf) {
   auto labelsOn = [&](printing::Printer& p) {
     auto labels = std::make_unique<LabelPrinter>(
         services(), [](long) { return std::string(); }, [](const std::string&) {},
-        LabelPrinter::Calls{apis().cutListRun, apis().autoPusher, apis().inkJet}, p);
+        LabelPrinter::Calls{apis().cutListRun, apis().autoPusher, apis().inkJet, station->runs()}, p);
     labels->GetPrintLabelInfo();
     labels->SetPrinterState(1);
     apis().printing.wire(*labels);

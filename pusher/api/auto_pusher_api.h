@@ -95,9 +95,9 @@ class AutoPusherApi : public SubsystemApi {
   // (its row in the program).
   virtual double LoadPos() const = 0;
   virtual void APPartCut(long row) = 0;
-  // ---- What the pusher run screen shows and asks ----
-  // The part counter lines ("label,count") the run screen lists.
-  virtual std::vector<std::string> ShowHistory() = 0;
+  // "Print Labels" as it was at the last LOAD: the bar's labels are printed at their cuts.
+  virtual bool PrintLabels() const = 0;
+  // ---- What the pusher run screen asks ----
   // After a run that was not cancelled: the next bar of an automatic run, or the end.
   virtual void CheckifAutoRun() = 0;
   // ---- What the settings read while the run's source is the auto pusher ----
@@ -123,7 +123,7 @@ class AutoPusherStandIn : public AutoPusherApi {
   int16_t GetStackedQty() const override { return 1; }
   double LoadPos() const override { return 0; }
   void APPartCut(long) override {}
-  std::vector<std::string> ShowHistory() override { return {}; }
+  bool PrintLabels() const override { return false; }
   void CheckifAutoRun() override {}
   double GetTrim() const override { return 0; }
   double GetLoadOffset() const override { return 0; }

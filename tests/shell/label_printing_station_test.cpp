@@ -45,7 +45,7 @@ class LabelPrintingStationTest : public StationTest {
   std::unique_ptr<LabelPrinter> labelsOn(printing::Printer& printer) {
     auto labels = std::make_unique<LabelPrinter>(
         services(), [](long) { return std::string(); }, [this](const std::string& t) { red.push_back(t); },
-        LabelPrinter::Calls{apis().cutListRun, apis().autoPusher, apis().inkJet}, printer);
+        LabelPrinter::Calls{apis().cutListRun, apis().autoPusher, apis().inkJet, station->runs()}, printer);
     labels->GetPrintLabelInfo();
     apis().printing.wire(*labels);
     return labels;

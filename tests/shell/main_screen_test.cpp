@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "config/runs.h"
 #include "config/screen_names.h"
 #include "config/settings.h"
 #include "platform/ui/controls.h"
@@ -363,26 +364,34 @@ TEST_F(MainScreenTest, ScreenButtonsAndNavigation) {
     int button;
     const char* target;  // the screen that shows after
     bool mainStays;
-    int runSource;
+    RunSource runSource;
     const char* log;
   };
+  // A follower of the run source hears each button's source as the button sets it.
+  std::vector<RunSource> heard;
+  QObject follower;
+  QObject::connect(&station->runs(), &Runs::runSourceChanged, &follower,
+                   [&heard](RunSource source) { heard.push_back(source); });
   station->CurrentPresetPage = 3;
   // The batch screen reads its lengths in the display unit and lists the batch parts folder.
   services().units.useForTests(1, 1);
   std::filesystem::create_directories(home() / "C" / "Batch Parts");
   const Case cases[] = {
-      {0, "frmImages", true, 0, "Activating AutoCalcScreen"},
-      {2, "frmWorkOrder", false, 0, "Activating WorkOrder Screen"},
-      {3, "frmPresets3", false, 0, "Activating Preset 4 Screen"},
-      {5, "frmBatchScreen", false, 1, "Activating Batch Screen"},
+      {0, "frmImages", true, RunSource::CutList, "Activating AutoCalcScreen"},
+      {2, "frmWorkOrder", false, RunSource::CutList, "Activating WorkOrder Screen"},
+      {3, "frmPresets3", false, RunSource::CutList, "Activating Preset 4 Screen"},
+      {5, "frmBatchScreen", false, RunSource::Batch, "Activating Batch Screen"},
   };
   for (const Case& c : cases) {
     main().Display();
-    settings().setRunSource(9);
+    station->runs().setRunSource(static_cast<RunSource>(9));
+    heard.clear();
     press(ui::arrayName("cmdScreen", c.button));
     EXPECT_TRUE(screen(c.target).Visible()) << c.target;
     EXPECT_EQ(main().Visible(), c.mainStays) << c.target;
-    EXPECT_EQ(settings().RunSource(), c.runSource) << c.target;
+    EXPECT_EQ(station->runs().runSource(), c.runSource) << c.target;
+    ASSERT_FALSE(heard.empty()) << c.target;
+    EXPECT_EQ(heard.back(), c.runSource) << c.target;
     EXPECT_NE(log().find(c.log), std::string::npos) << c.log;
     screen(c.target).Hide();
   }
@@ -393,7 +402,8 @@ TEST_F(MainScreenTest, ScreenButtonsAndNavigation) {
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls.front(), "AutoPusher.Display");
   EXPECT_NE(std::find(calls.begin(), calls.end(), "EndPusherRun(True)"), calls.end());
-  EXPECT_EQ(settings().RunSource(), 2);
+  EXPECT_EQ(station->runs().runSource(), RunSource::AutoPusher);
+  EXPECT_EQ(heard.back(), RunSource::AutoPusher);
   main().Display();
   main().ChangeScreen("NO SUCH SCREEN");
   EXPECT_TRUE(main().Visible());

@@ -16,6 +16,7 @@
 #include "platform/printing/recording_printer.h"
 #include "platform/vb/vb.h"
 #include "pusher/api/auto_pusher_api.h"
+#include "tests/support/stand_alone_runs.h"
 #include "tests/support/temp_home.h"
 
 namespace tsst::test {
@@ -135,9 +136,10 @@ class LabelsTest : public ::testing::Test {
   NotingInkJet inkJetImpl;
   Slot<InkJetApi> inkJet{inkJetImpl};
   std::vector<std::string> red;
+  StandAloneRuns runs;
   NotingLabelPrinter labels{services, [](long) { return std::string(); },
                             [this](const std::string& t) { red.push_back(t); },
-                            LabelPrinter::Calls{run, pusher, inkJet}, paper};
+                            LabelPrinter::Calls{run, pusher, inkJet, runs.runs()}, paper};
   std::shared_ptr<db::Connection> partsDb;
   db::Recordset parts;
 };

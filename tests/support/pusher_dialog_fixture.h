@@ -33,20 +33,19 @@ class PusherDialogTest : public PusherSimTest<GroupingCutList> {
     run().setScreen(nullptr);
     PusherSimTest::TearDown();
   }
-  PusherRun& run() { return dynamic_cast<PusherRun&>(*recording.pusher.next); }
   // A loaded board of two parts of 10 on a board of 36; the part's id.
   int64_t loadedBoard(bool autoRun) {
     const int64_t id = add(10, 2);
     cutList.group();
-    mode().CurrentKnots = std::make_shared<cKnots>(services());
-    mode().CurrentKnots->SetBB(0);
-    mode().CurrentKnots->PassEOB(36);
-    PusherBoardOptimiser optimiser(services(), mode(), run(), ApisOf(*station).cutListRun,
-                                   [](const std::string&) {});
-    optimiser.OptimizePusherBoard();
-    EXPECT_TRUE(mode().PusherBoardActive);
-    mode().PusherAutoRunMode = autoRun;
-    run().SetPusherBoardLoaded(true);
+    auto knots = std::make_shared<cKnots>(services());
+    knots->SetBB(0);
+    knots->PassEOB(36);
+    PusherBoardOptimiser optimiser(services(), station->runs(), run(),
+                                   ApisOf(*station).cutListRun, [](const std::string&) {});
+    optimiser.OptimizePusherBoard(knots, {});
+    EXPECT_TRUE(flags().boardActive());
+    run().setFlagForTests(RunFlag::AutoRunMode, autoRun);
+    run().setFlagForTests(RunFlag::BoardLoaded, true);
     return id;
   }
   // The first stop's label has no printer set up here; its red box is no part of these cases.

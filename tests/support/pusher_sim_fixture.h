@@ -10,7 +10,9 @@
 #include <string>
 #include <thread>
 
+#include "pusher/defect_input.h"
 #include "pusher/pusher_fakes.h"
+#include "pusher/pusher_run.h"
 #include "tests/support/drive_link_fixture.h"
 #include "tests/support/drive_speed.h"
 #include "tests/support/temp_home.h"
@@ -46,7 +48,10 @@ class PusherSimTest : public DriveLinkTest {
     clock.advance(200);
     ASSERT_TRUE(cutList.openTemplateList(services()));
   }
-  PusherModeState& mode() { return station->pusherMode(); }
+  // The station's pusher run and its state, and its defect input.
+  PusherRun& run() { return dynamic_cast<PusherRun&>(*recording.pusher.next); }
+  const PusherRunState& flags() { return run().state(); }
+  DefectInput& defects() { return dynamic_cast<DefectInput&>(*recording.defecting.next); }
   int64_t add(double length, int64_t quantity) { return cutList.add(length, quantity); }
   int64_t quantity(int64_t id) { return cutList.quantity(id); }
 

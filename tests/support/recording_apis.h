@@ -464,9 +464,7 @@ class RecordingAutoPusher : public AutoPusherStandIn, public Noting {
     note("frmAutoPusher.APPartCut(" + std::to_string(row) + ")");
     TSST_FORWARD(AutoPusherStandIn, APPartCut(row));
   }
-  std::vector<std::string> ShowHistory() override {
-    return TSST_FORWARD(AutoPusherStandIn, ShowHistory());
-  }
+  bool PrintLabels() const override { return TSST_FORWARD(AutoPusherStandIn, PrintLabels()); }
   void CheckifAutoRun() override {
     note("frmAutoPusher.CheckifAutoRun");
     TSST_FORWARD(AutoPusherStandIn, CheckifAutoRun());
