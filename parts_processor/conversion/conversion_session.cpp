@@ -209,16 +209,7 @@ bool ConversionSession::AskNewPart(const std::string& partName) {
 
 void ConversionSession::ReadWorkingRows() { (void)ProcessTemplateRS(); }
 
-CriteriaSwitches ConversionSession::Switches() const {
-  const ProcessorSettings& s = processor_.settings();
-  CriteriaSwitches w;
-  w.scribesEnabled = s.ScribesEnabled();
-  w.spaceBallsEnabled = s.SpaceBallsEnabled();
-  w.bGradeAllowed = s.BGradeAllowed();
-  w.pocketHolesEnabled = s.PocketHolesEnabled();
-  w.panelsAllowed = s.PanelsAllowed();
-  return w;
-}
+CriteriaSwitches ConversionSession::Switches() const { return SwitchesOf(processor_.settings()); }
 
 bool ConversionSession::ApplyPartsCriteria(std::array<std::string, 2>& thresholdTexts) {
   return ApplyPartsCriteria(thresholdTexts, notices_);

@@ -6,6 +6,7 @@
 #include "config/api/operator_notices.h"
 #include "parts_processor/conversion/parts_file_lines.h"
 #include "parts_processor/conversion/scribe_lists.h"
+#include "parts_processor/core/processor_settings.h"
 #include "parts_processor/core/processor_tools.h"
 #include "parts_processor/core/space_balls.h"
 #include "platform/db/database.h"
@@ -13,6 +14,16 @@
 #include "platform/vb/vb.h"
 
 namespace tsst::parts_processor {
+
+CriteriaSwitches SwitchesOf(const ProcessorSettings& s) {
+  CriteriaSwitches w;
+  w.scribesEnabled = s.ScribesEnabled();
+  w.spaceBallsEnabled = s.SpaceBallsEnabled();
+  w.bGradeAllowed = s.BGradeAllowed();
+  w.pocketHolesEnabled = s.PocketHolesEnabled();
+  w.panelsAllowed = s.PanelsAllowed();
+  return w;
+}
 
 namespace {
 

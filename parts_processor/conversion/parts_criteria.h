@@ -16,6 +16,8 @@ class Connection;
 
 namespace tsst::parts_processor {
 
+class ProcessorSettings;
+
 // What the processor's settings allow.
 struct CriteriaSwitches {
   bool scribesEnabled = false;
@@ -24,6 +26,8 @@ struct CriteriaSwitches {
   bool pocketHolesEnabled = false;
   bool panelsAllowed = false;
 };
+// The switches as the settings stand now.
+CriteriaSwitches SwitchesOf(const ProcessorSettings& settings);
 
 // Applies tblPartsCriteria to every line of tblPartsFileProcessTemplate: a reset pass, then each
 // criteria row's lines (matched by part name in any letter case). Dimensions_Switched and

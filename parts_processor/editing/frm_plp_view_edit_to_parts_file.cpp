@@ -413,13 +413,7 @@ void frmPLPViewEditTOPartsFile::cmdApplyCriteria_Click() {
   GetPartsCriteriaRS();
   // The rules say why they stop; the pointer is normal for their messages.
   ui::setHourglass(false);
-  const ProcessorSettings& s = processor_.settings();
-  CriteriaSwitches switches;
-  switches.scribesEnabled = s.ScribesEnabled();
-  switches.spaceBallsEnabled = s.SpaceBallsEnabled();
-  switches.bGradeAllowed = s.BGradeAllowed();
-  switches.pocketHolesEnabled = s.PocketHolesEnabled();
-  switches.panelsAllowed = s.PanelsAllowed();
+  const CriteriaSwitches switches = SwitchesOf(processor_.settings());
   std::array<std::string, 2> texts = {txtExtraSpaceBalls[0]->text().toStdString(),
                                       txtExtraSpaceBalls[1]->text().toStdString()};
   // The criteria are applied and the file read again off the loop; what the rules tell is shown
