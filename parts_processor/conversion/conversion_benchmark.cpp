@@ -35,6 +35,7 @@
 #include "platform/ui/bound_grid.h"
 #include "platform/ui/frame.h"
 #include "tests/support/loop_stall.h"
+#include "tests/support/processor_bench.h"
 #include "tests/support/scripted_notices.h"
 
 namespace {
@@ -73,27 +74,13 @@ const Bench& bench() {
 }
 
 // The processor and the conversion screen over the data folder, the mapping of the list set.
-struct Screen {
-  DataFolders folders;
-  CutListRunStandIn runStandIn;
-  Slot<CutListRunApi> run{runStandIn};
-  test::ScriptedNotices notices;
-  parts_processor::PartsProcessor processor{folders, run, notices};
-  ScriptedMessageBoxes boxes;
-  ScriptedFileDialogs dialogs;
-  ui::MdiFrame frame;
+struct Screen : test::ProcessorBench {
   std::unique_ptr<parts_processor::frmPLPBaseFileName> baseName;
   std::unique_ptr<parts_processor::frmPLPProcessFilesCreated> created;
   std::unique_ptr<parts_processor::frmPLPProcessPartsFile> screen;
 
   Screen() {
-    folders.useForTests("C:\\Data", false);
-    // A fresh processor database every time: the criteria rows of one run do not count in the
-    // next.
-    for (const char* f : {"PLPDef.mdb", "ManualPartsTemplate.mdb", "TOPartsFileTemplate.mdb"})
-      stdfs::remove(bench().home / "C" / "Data" / f);
-    processor.InitPartsListProcessor();
-    if (!processor.PLPAvailable()) return;
+    if (!start(bench().home)) return;
     {
       auto c = db::Connection::open(processor.PLPDefPath(), db::Origin::Own);
       int col = 1;
@@ -122,11 +109,7 @@ struct Screen {
                                                                         notices);
   }
   bool ready() const { return screen != nullptr; }
-  std::string told() const {
-    std::vector<std::string> all = notices.texts();
-    for (const auto& t : boxes.texts()) all.push_back(t);
-    return all.empty() ? "a step failed" : all[0];
-  }
+  std::string told() const { return ProcessorBench::told("a step failed"); }
   // OPEN PARTS FILE on the list; the number of lines now in the working table.
   void open() {
     dialogs.choose(bench().list);

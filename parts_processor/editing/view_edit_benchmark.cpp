@@ -27,6 +27,7 @@
 #include "platform/ui/bound_grid.h"
 #include "platform/ui/frame.h"
 #include "tests/support/loop_stall.h"
+#include "tests/support/processor_bench.h"
 #include "tests/support/scripted_notices.h"
 
 namespace {
@@ -66,23 +67,11 @@ const Files& files() {
   return f;
 }
 
-struct Screen {
-  DataFolders folders;
-  CutListRunStandIn runStandIn;
-  Slot<CutListRunApi> run{runStandIn};
-  test::ScriptedNotices notices;
-  parts_processor::PartsProcessor processor{folders, run, notices};
-  ScriptedMessageBoxes boxes;
-  ScriptedFileDialogs dialogs;
-  ui::MdiFrame frame;
+struct Screen : test::ProcessorBench {
   std::unique_ptr<parts_processor::frmPLPViewEditTOPartsFile> screen;
 
   Screen() {
-    folders.useForTests("C:\\Data", false);
-    for (const char* f : {"PLPDef.mdb", "ManualPartsTemplate.mdb", "TOPartsFileTemplate.mdb"})
-      stdfs::remove(files().home / "C" / "Data" / f);
-    processor.InitPartsListProcessor();
-    if (!processor.PLPAvailable()) return;
+    if (!start(files().home)) return;
     {
       auto c = db::Connection::open(processor.PLPDefPath(), db::Origin::Own);
       db::Transaction t(*c);
@@ -105,11 +94,7 @@ struct Screen {
     screen->cmdOpenFile->click();
   }
   int rows() const { return screen->fgTOPartsFile->Rows() - 1; }
-  std::string told() const {
-    std::vector<std::string> all = notices.texts();
-    for (const auto& t : boxes.texts()) all.push_back(t);
-    return all.empty() ? "nothing shown" : all[0];
-  }
+  std::string told() const { return ProcessorBench::told("nothing shown"); }
 };
 
 double measured(const std::function<void()>& action) {
