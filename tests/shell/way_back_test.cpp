@@ -165,13 +165,11 @@ TEST_F(WayBackTest, EveryScreenShowsItsCaptionsWholeInBothLanguages) {
       "Command39", "Command40", "Command41", "Command42", "Command43", "Command44", "Command45",
       "Command46", "Command47", "Command48", "Command49", "Command50", "Command11", "Command12",
       "Command13", "Command24", "Command25", "Command35", "Command36", "Command37"};
-  // Captions this walk finds cut off and leaves as they are, and why. Those of the home screen,
-  // the pusher's and the run's keypads and the conversion screen are mended by the work on those
-  // screens under way beside this one.
+  // Captions this walk finds cut off and leaves as they are, to be mended on their screens: the
+  // auto pusher's, the run's and the manual length's keys and the conversion screen's checks.
   const std::map<std::string, std::vector<std::string>> known = {
       {screen::frmKeyboard, keys},
       {screen::frmLabelDesigner, keys},
-      {screen::frmHome, {"cmdPlc", "cmdMdrive", "cmdRemoteSerial", "cmdInkJet", "cmdDefecting"}},
       {screen::frmAutoPusher, {"Label6"}},
       {screen::frmMainCQ, {"cmdNewUseLength"}},
       {screen::frmManualLength, {"cmdBackSpace"}},
@@ -183,6 +181,9 @@ TEST_F(WayBackTest, EveryScreenShowsItsCaptionsWholeInBothLanguages) {
     // The frame takes its size again after the switch, as at a start-up in that language.
     station->parentForm().resize(800, 600);
     station->parentForm().resize(1024, 768);
+    // and is placed at that size, as the start-up places it.
+    station->parentForm().setPlacedSize(station->parentForm().Width(),
+                                        station->parentForm().Height());
     for (const char* name : screen::kAll) {
       if (!english && englishOnly.count(name)) continue;
       SCOPED_TRACE(std::string(name) + (english ? " in English" : " in Spanish"));
