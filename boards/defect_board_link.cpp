@@ -155,6 +155,15 @@ void DefectBoardLink::onParseError(const std::exception& e) {
   services_.WriteLog(std::string("OnComm_Def: ") + e.what());
 }
 
+void DefectBoardLink::onPortGone() {
+  services_.WriteLog("OnComm_Def:Port Gone");
+  port().close();
+  reading_ = false;
+  // A line begun before the hang-up is not the start of the next.
+  lines_.clear();
+  if (onGone) onGone();
+}
+
 void DefectBoardLink::onLineError(int event) {
   // Break, framing, overrun, parity and buffer overflow reach us from Linux; the timeouts and
   // the DCB error stay listed though Linux never raises them.

@@ -6,6 +6,7 @@
 // The board is a peer the station cannot check: a line is taken only as "KS"/"KE", blanks and a
 // plain number (digits, at most one point, bounded length); anything else is logged and
 // dropped, so noise on the line never becomes a mark at the beginning of the board.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -58,10 +59,15 @@ class DefectBoardLink : public serial::DeviceLink, public DefectBoard {
   static constexpr int kVersionTimeoutMs = 2000;
   static constexpr size_t kMaxNumberLength = 12;
 
+  // Told once when the board's line hung up (the port is closed by then; OpenComm opens it
+  // again).
+  std::function<void()> onGone;
+
  protected:
   void parseOne() override;
   void onParseError(const std::exception& e) override;
   void onLineError(int event) override;
+  void onPortGone() override;
 
  private:
   void openPort();

@@ -519,7 +519,8 @@ TEST_F(ConfigStore, ASaveTheSystemRefusesIsReportedAndTheNextSaveWrites) {
     SaveConfig(services);
     fs::clearFaultsForTests();
     ASSERT_EQ(red_.size(), 1u);
-    EXPECT_EQ(red_[0], "Could not save Config.ini: Permission denied: " + file().string());
+    EXPECT_EQ(red_[0],
+              "Could not save Config.ini: Permission denied: C:\\VadadevoruRunTimeFiles\\tsst\\Config.ini");
     EXPECT_EQ(text(), t);
     EXPECT_EQ(std::distance(stdfs::directory_iterator(dataDir()), stdfs::directory_iterator()), 1);
   }

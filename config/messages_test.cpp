@@ -142,7 +142,7 @@ TEST_F(MessagesTest, ARefusedSaveShowsInTheRedBoxWhileTheRefusedLogStaysQuiet) {
   SaveConfig(station->services());
   EXPECT_TRUE(red().Visible());
   EXPECT_EQ(red().Label1->text().toStdString(),
-            "Could not save Config.ini: Permission denied: " + (data / "Config.ini").string());
+            "Could not save Config.ini: Permission denied: C:\\Data\\Config.ini");
   EXPECT_TRUE(std::filesystem::is_empty(data));
 }
 

@@ -190,9 +190,10 @@ void frmOptimize::SetForSinglePartSecondaryOperation() {
 }
 
 void frmOptimize::CheckForStackedMode() {
-  // The count is the run's own typed state, never the text of its box.
-  stacked_ = StackedCount(services_.settings.StackedExtrusionsFeature(),
-                          calls_.run->StackedExtrusions());
+  // The count is the run's own typed state, never the text of its box; without the feature the
+  // box is hidden and whatever it last held is not asked for.
+  const bool feature = services_.settings.StackedExtrusionsFeature();
+  stacked_ = StackedCount(feature, feature ? calls_.run->StackedExtrusions() : 1);
   if (stacked_ < 2) {
     lblCQStackParts->hide();
     ui::setCaption(lblCQStackParts, "");

@@ -11,11 +11,13 @@
 #include "cutlist/api/optimize_api.h"
 #include "cutlist/optimise_rules.h"
 #include "cutlist/parts_list.h"
+#include "cutlist_run/grouping_lines.h"
 #include "cutlist_run/length_entry.h"
 #include "cutlist_run/part_cut.h"
 #include "labels/api/printing_api.h"
 #include "parts_processor/api/processor_api.h"
 #include "platform/fs/paths.h"
+#include "platform/host/off_loop.h"
 #include "platform/registry/registry.h"
 #include "platform/vb/vb.h"
 #include "presets/api/offsets_api.h"
@@ -28,14 +30,6 @@ namespace tsst::cutlist_run {
 
 namespace {
 
-// A cell as the grid shows it, digit grouping included; nothing when it is not a number.
-std::optional<double> shownNumber(const std::string& cell) {
-  std::string plain = cell;
-  plain.erase(std::remove(plain.begin(), plain.end(), ','), plain.end());
-  if (!vb::IsNumeric(plain)) return std::nullopt;
-  return vb::CDbl(plain);
-}
-
 constexpr const char* kRefusedWhileBusy =
     "The list was not opened: other work is still running. Please try again.";
 constexpr const char* kNoPartsLeft = "No Parts Left for Current Part Grouping.";
@@ -44,6 +38,27 @@ constexpr const char* kLastLengthNotANumber =
 constexpr const char* kNoPieceFound = "NO PIECE FOUND <= CLEAR SPAN";
 
 }  // namespace
+
+// The wait screen up from its making until it goes (an open keeps it up across its steps).
+struct CutListRun::WaitHold {
+  explicit WaitHold(CutListRun& run) : run_(run) {
+    if (run_.waitHeld_++ == 0 && !run_.waitShown_) {
+      run_.waitShown_ = true;
+      run_.calls_.shell->ShowWait();
+    }
+  }
+  ~WaitHold() {
+    if (--run_.waitHeld_ == 0 && run_.waitShown_) {
+      run_.waitShown_ = false;
+      run_.calls_.shell->HideWait();
+    }
+  }
+  WaitHold(const WaitHold&) = delete;
+  WaitHold& operator=(const WaitHold&) = delete;
+
+ private:
+  CutListRun& run_;
+};
 
 // The rows written in bulk; the screen hears of them once, at the end.
 struct CutListRun::Bulk {
@@ -73,6 +88,10 @@ CutListRun::CutListRun(Services& services, Runs& runs, const Calls& calls,
   tmrAutoPLP.setOnTick([this] { tmrAutoPLP_Timer(); });
   tmrGrid.setEnabled(false);
   tmrGrid.setOnTick([this] { EnableGrid(); });
+  tmrWaitScreen.setEnabled(false);
+  tmrWaitScreen.setOnTick([this] { waitScreenDue(); });
+  tmrDeferredCuts.setEnabled(false);
+  tmrDeferredCuts.setOnTick([this] { applyDeferredCuts(); });
   partCutCaption_.set(kPartCutCaption);
 }
 
@@ -91,6 +110,40 @@ void CutListRun::tellFollowers() {
 
 void CutListRun::red(const std::string& text) {
   if (messages_.red) messages_.red(text);
+}
+
+void CutListRun::waitingFor(const std::function<void()>& step) {
+  // Work that ends within a moment shows no wait screen; a held one stays up.
+  if (!waitShown_) tmrWaitScreen.setEnabled(true);
+  struct Done {
+    CutListRun& run;
+    ~Done() {
+      run.tmrWaitScreen.setEnabled(false);
+      if (run.waitHeld_ == 0 && run.waitShown_) {
+        run.waitShown_ = false;
+        run.calls_.shell->HideWait();
+      }
+    }
+  } done{*this};
+  step();
+}
+
+bool CutListRun::offLoop(const std::function<void()>& work) {
+  bool ran = false;
+  waitingFor([&] {
+    ran = runOffLoop<bool>([&work] {
+            work();
+            return true;
+          }).has_value();
+  });
+  return ran;
+}
+
+void CutListRun::waitScreenDue() {
+  tmrWaitScreen.setEnabled(false);
+  if (!longWorkRunning() || waitShown_) return;
+  waitShown_ = true;
+  calls_.shell->ShowWait();
 }
 
 void CutListRun::guarded(const std::function<void()>& action) {
@@ -170,6 +223,8 @@ void CutListRun::rowColChange(int) {
 }
 
 void CutListRun::CurrentCellMoved(int row, int col) {
+  // A touch while long work runs is not taken: the screen shows the run's row again.
+  if (longWorkRunning()) return;
   if (row < 0 || col < 0)
     rows_.clearCurrent();
   else
@@ -178,6 +233,7 @@ void CutListRun::CurrentCellMoved(int row, int col) {
 }
 
 void CutListRun::MarkRowSelected(int row, bool selected) {
+  if (longWorkRunning()) return;
   if (row >= 0 && row < rows_.Rows()) rows_.setSelected(row, selected);
 }
 
@@ -261,8 +317,7 @@ void CutListRun::CheckOptModeChanged() {
 }
 
 void CutListRun::CheckBoardDefectEnable() {
-  defectBoardEnabled_.set(state_.ListIsOpen && state_.PartsRecordset &&
-                          state_.PartsRecordset->recordCount() > 0);
+  defectBoardEnabled_.set(state_.ListIsOpen && state_.PartCount > 0);
 }
 
 void CutListRun::saveAutoUseLength() {
@@ -293,6 +348,7 @@ void CutListRun::LeaveRun() {
 }
 
 void CutListRun::DefectBoard() {
+  if (longWorkRunning()) return;
   const long g = state_.CurrentGroupingNum;
   const bool partsLeft = g >= 1 && g <= groupings_.PartGroupingCount() &&
                          groupings_.GetPartGrouping(g)->TotalQuantity() >= 1;
@@ -316,8 +372,8 @@ void CutListRun::GetShortAndLong(double& shortLength, double& longLength) {
   for (int r = 2; r < rows_.Rows(); ++r) {
     // Counted: a quantity that is a number and, as a whole number, above 0, and a length that
     // is a number above 0.
-    const std::optional<double> quantity = shownNumber(cell(r, quantityCol));
-    const std::optional<double> length = shownNumber(cell(r, lengthCol));
+    const std::optional<double> quantity = ShownNumber(rows_.View(r, static_cast<int>(quantityCol)));
+    const std::optional<double> length = ShownNumber(rows_.View(r, static_cast<int>(lengthCol)));
     if (!quantity || std::nearbyint(*quantity) <= 0 || !length || *length <= 0) continue;
     shortLength = std::min(shortLength, *length);
     longLength = std::max(longLength, *length);
@@ -412,18 +468,13 @@ bool CutListRun::ContinueToOpenFile() {
     CutListRun* self;
     ~Done() { self->busy_ = false; }
   } done{this};
-  ShellApi& shell = *calls_.shell;
   try {
     if (s.ManualPartsFeature()) SelectTheLayoutFile();
-    shell.ShowWait();
     std::optional<cutlist::OpenedList> opened;
-    try {
+    {
+      WaitHold wait(*this);
       opened = cutlist::OpenPartsListFileOffLoop(path, layout_, cutListSettings());
-    } catch (...) {
-      shell.HideWait();
-      throw;
     }
-    shell.HideWait();
     if (!opened) {
       // Other long work runs: nothing was touched; the list shown stays as it was.
       red(kRefusedWhileBusy);
@@ -445,21 +496,15 @@ bool CutListRun::ContinueToOpenFile() {
     for (const cutlist::Notice& n : opened->cleanup.notices)
       notices_.Tell(n.text, n.title, MsgIcon::Critical);
     fileName_.publish(path);
-    shell.ShowWait();
-    bool built = false;
-    try {
-      built = groupings_.BuildPartGroupingsOffLoop(state_.CutListConnection, layout_,
-                                                   profileSettings());
-    } catch (...) {
-      shell.HideWait();
-      throw;
+    {
+      // The groupings, then the first grouping's lines, under one wait screen.
+      WaitHold wait(*this);
+      buildGroupings();
+      ReadSortAndCount();
+      state_.SelectedRow = 0;
+      state_.CurrentGroupingNum = 0;
+      showFirstGrouping();
     }
-    shell.HideWait();
-    if (!built) throw vb::Error(0, kRefusedWhileBusy, screen::frmMainCQ);
-    GetRSs();
-    state_.SelectedRow = 0;
-    state_.CurrentGroupingNum = 0;
-    showFirstGrouping();
     DisplaySelection();
     DisplayTotalQuantityForAllParts();
     // The name labels print is the list's that is open, however it was opened.
@@ -494,13 +539,24 @@ void CutListRun::MakeConnection() {
   state_.CutListConnection = cutlist::MakeConnection(state_.OpenListPath);
 }
 
-void CutListRun::GetRSs() {
+void CutListRun::ReadSortAndCount() {
   const Settings& s = services_.settings;
-  state_.PartsRecordset.reset();
+  state_.PartCount = 0;
   state_.PartsSort = PartsSort(*state_.CutListConnection, s.CQOrderBy(), s.CQOrderType(),
                                s.CQOrderBy2(), s.CQOrderType2());
-  state_.PartsRecordset =
-      db::Recordset::openTable(state_.CutListConnection, "tblParts", {}, state_.PartsSort);
+  // A count of a hundred thousand lines walks the whole table: off the loop too.
+  const std::shared_ptr<db::Connection> list = state_.CutListConnection;
+  long count = 0;
+  if (!offLoop([&] { count = CountParts(*list); })) throw vb::Error(0, kRefusedWhileBusy, screen::frmMainCQ);
+  state_.PartCount = count;
+}
+
+void CutListRun::buildGroupings() {
+  bool built = false;
+  waitingFor([&] {
+    built = groupings_.BuildPartGroupingsOffLoop(state_.CutListConnection, layout_, profileSettings());
+  });
+  if (!built) throw vb::Error(0, kRefusedWhileBusy, screen::frmMainCQ);
 }
 
 void CutListRun::SelectTheLayoutFile() {
@@ -538,8 +594,9 @@ void CutListRun::closeState() {
   state_.OpenListPath.clear();
   state_.OpenListBaseName.clear();  // no list, no name for its labels
   groupings_.ResetPartGroupings();
-  state_.PartsRecordset.reset();
+  state_.PartCount = 0;
   state_.CutListConnection.reset();
+  quantityWriteList_ = nullptr;
   fileName_.publish("");
   DisplaySelection();
   DisplayTotalQuantityForAllParts();
@@ -548,12 +605,12 @@ void CutListRun::closeState() {
 }
 
 void CutListRun::cmdCloseList_Click() {
-  if (busy_) return;
+  if (busy_ || longWorkRunning()) return;
   closeState();
 }
 
 std::optional<std::string> CutListRun::CloseForManualEdit() {
-  if (busy_) return std::nullopt;
+  if (busy_ || longWorkRunning()) return std::nullopt;
   const std::string path = state_.OpenListPath;
   cmdCloseList_Click();
   return path;
@@ -622,10 +679,11 @@ bool CutListRun::IsAutoConvertASuccess(const std::string& source, const std::str
   // run as a user whom the file system lets write anyway); it stays, and the operator is told.
   const fs::stdfs::path list = fs::mapPathOrInvalid(source);
   const auto perms = fs::stdfs::status(list, ec).permissions();
+  const std::string shown = fs::stationPath(source);
   if (!ec && (perms & fs::stdfs::perms::owner_write) == fs::stdfs::perms::none) {
-    red("The list was converted, but " + source + " is read-only and was kept.");
+    red("The list was converted, but " + shown + " is read-only and was kept.");
   } else if (!fs::deleteFile(source)) {
-    red("The list was converted, but " + source + " could not be deleted.");
+    red("The list was converted, but " + shown + " could not be deleted.");
   }
   return true;
 }
@@ -657,7 +715,7 @@ bool syncHeld(const Runs& runs) {
 }  // namespace
 
 void CutListRun::OpenSingleCutlistFileIfClosed() {
-  if (!services_.settings.SingleCutlistMode()) return;
+  if (!services_.settings.SingleCutlistMode() || longWorkRunning()) return;
   if (state_.ListIsOpen) return;
   if (!runs_.active(Run::CutListRun)) return;
   if (syncHeld(runs_) || sync_.screenShown()) return;
@@ -666,7 +724,7 @@ void CutListRun::OpenSingleCutlistFileIfClosed() {
 }
 
 void CutListRun::CHECKFORSYNCFLAG() {
-  if (!services_.settings.SingleCutlistMode()) return;
+  if (!services_.settings.SingleCutlistMode() || longWorkRunning()) return;
   if (!runs_.active(Run::CutListRun)) return;
   if (syncHeld(runs_) || sync_.screenShown()) return;
   if (!state_.Initialized) return;
@@ -686,13 +744,13 @@ void CutListRun::SyncNow() {
 }
 
 void CutListRun::SetAllRemQty(int multiplier) {
-  if (busy_ || !state_.CutListConnection) return;
+  if (busy_ || longWorkRunning() || !state_.CutListConnection) return;
   const std::string path = state_.OpenListPath;
   const long grouping = state_.CurrentGroupingNum;
   bool written = false;
   guarded([&] {
-    cutlist::SetAllRemQty(*state_.CutListConnection, multiplier);
-    written = true;
+    const std::shared_ptr<db::Connection> list = state_.CutListConnection;
+    written = offLoop([&] { cutlist::SetAllRemQty(*list, multiplier); });
   });
   if (!written) return;  // said why; the list stays as it was
   const std::string name = state_.OpenListBaseName;
@@ -719,8 +777,8 @@ void CutListRun::reopenList(const std::function<void()>& connect,
   try {
     connect();
     fileName_.publish(state_.OpenListPath);
-    groupings_.BuildPartGroupings(state_.CutListConnection, layout_, profileSettings());
-    GetRSs();
+    buildGroupings();
+    ReadSortAndCount();
     showGrouping();
     state_.SelectedRow = 0;
     state_.LastCheckedRow = 0;
@@ -761,22 +819,22 @@ void CutListRun::ClearGroupingSummaryRow() {
 
 void CutListRun::CheckForZeroQuantStrikeThrough(long row) {
   const int last = rows_.Cols() - 1;
-  if (!state_.PartsRecordset || state_.PartsRecordset->recordCount() == 0) return;
+  if (state_.PartCount == 0) return;
   if (row == 1 || row < 0 || row >= rows_.Rows() || last < 1) return;
-  if (row != 0 && shownNumber(cell(row, 1)).value_or(0) != 1) return;
+  if (row != 0 && ShownNumber(cell(row, 1)).value_or(0) != 1) return;
   const long q = layout_.GetQuantityGridCol();
   if (q < 0 || q > last) return;
   // A quantity that is no number is not judged: the row stays as it is.
-  const std::optional<double> quantity = shownNumber(cell(row, q));
-  if (!quantity) return;
-  const bool none = vb::CLng(*quantity) <= 0;
+  const std::optional<bool> left = NoneLeft(rows_.View(static_cast<int>(row), static_cast<int>(q)));
+  if (!left) return;
+  const bool none = *left;
   // A new part row is never struck through: only a change is written.
   if (none || rows_.Struck(static_cast<int>(row))) setStruck(row, none);
 }
 
 void CutListRun::UpdateTotalLength(long row, long change) {
   if (row < 2 || row >= rows_.Rows()) return;  // only part rows carry a quantity
-  if (shownNumber(cell(row, 1)).value_or(0) != 1) return;
+  if (ShownNumber(cell(row, 1)).value_or(0) != 1) return;
   const long n = rows_.Data(static_cast<int>(row));
   if (n < 1 || n > groupings_.PartGroupingCount()) return;
   const auto g = groupings_.GetPartGrouping(n);
@@ -795,14 +853,40 @@ void CutListRun::UpdateTotalLength(long row, long change) {
 }
 
 void CutListRun::FillTheGrid3(long n) {
+  // The grouping's lines are read off the loop first; a read that fails leaves the grouping
+  // shown as far as its summary row, as a fill that fails always has.
+  const long count = groupings_.PartGroupingCount();
+  const bool listed = state_.PartCount > 0 && n >= 1 && n <= count;
+  std::optional<GroupingLines> lines;
+  std::exception_ptr failed;
+  if (listed) {
+    const auto g = groupings_.GetPartGrouping(n);
+    GroupingQuery query;
+    query.selectionSQL = g->SelectionSQL();
+    query.params = g->SelectionParams();
+    query.orderBy = OrderByText(state_.PartsSort);
+    for (int c = 2; c < rows_.Cols(); ++c) query.fields.push_back(layout_.GetDBNameByGridCol(c));
+    query.quantityCol = layout_.GetQuantityGridCol();
+    const Settings& s = services_.settings;
+    if (s.GetStockLengthFromFirstGroupingPart() && s.BarLengthDBName() != "NONE")
+      query.barLengthField = s.BarLengthDBName();
+    const std::shared_ptr<db::Connection> list = state_.CutListConnection;
+    const int cols = rows_.Cols();
+    try {
+      // Refused while other long work runs: the rows stay as they are.
+      if (!offLoop([&] { lines = ReadGroupingLines(list, query, cols); })) return;
+    } catch (...) {
+      failed = std::current_exception();
+    }
+  }
+
   Bulk bulk(*this);
   emit profileShown(0);
   state_.CurrentGroupingNum = 0;
   state_.LastCheckedRow = 0;
   groupingCaption_.publish("Part Grouping 0 of 0");
   ClearGroupingSummaryRow();
-  const long count = groupings_.PartGroupingCount();
-  if (!state_.PartsRecordset || state_.PartsRecordset->recordCount() == 0 || n < 1 || n > count) {
+  if (!listed) {
     resizeRows(2);
     setStruck(0, false);
     return;
@@ -811,7 +895,6 @@ void CutListRun::FillTheGrid3(long n) {
   state_.CurrentGroupingNum = n;
   resizeRows(2);
   groupingCaption_.publish(GroupingCaption(n, count));
-  const int last = rows_.Cols() - 1;
 
   // The summary row.
   rows_.setData(0, n);
@@ -827,40 +910,16 @@ void CutListRun::FillTheGrid3(long n) {
 
   // The part rows: the grouping's lines selected by their bound values, in the list's order.
   state_.LastGroupingFilter = g->FilterSQL();
-  std::vector<db::Value> params = g->SelectionParams();
-  db::Recordset lines = db::Recordset::query(
-      state_.CutListConnection,
-      "SELECT * FROM tblParts WHERE (" + g->SelectionSQL() + ") ORDER BY " +
-          OrderByText(state_.PartsSort),
-      params);
+  if (failed) std::rethrow_exception(failed);
   int r = 1;
-  if (!lines.eof()) {
-    lines.moveFirst();
-    const Settings& s = services_.settings;
-    if (s.GetStockLengthFromFirstGroupingPart() && s.BarLengthDBName() != "NONE" &&
-        lines.hasField(s.BarLengthDBName())) {
-      const std::string bar = lines.text(s.BarLengthDBName());
-      if (vb::IsNumeric(bar)) {
-        std::string t = bar;
-        t.erase(0, t.find_first_not_of(' '));
-        t.erase(t.find_last_not_of(' ') + 1);
-        services_.settings.setLastLengthEntered(t);
-        SetUseLength();
-      }
+  if (lines->rows.count > 0) {
+    if (lines->firstBarLength && vb::IsNumeric(*lines->firstBarLength)) {
+      services_.settings.setLastLengthEntered(vb::Trim(*lines->firstBarLength));
+      SetUseLength();
     }
     emit profileShown(n);
-    std::vector<std::string> fields;
-    for (int c = 2; c <= last; ++c) fields.push_back(layout_.GetDBNameByGridCol(c));
-    // The rows are made at once and then written, each once.
-    resizeRows(2 + static_cast<int>(lines.recordCount()));
-    for (r = 2; !lines.eof(); lines.moveNext(), ++r) {
-      rows_.setData(r, n);
-      setCell(r, 0, lines.text("Autoidnum"));
-      setCell(r, 1, "1");
-      for (int c = 2; c <= last; ++c) setCell(r, c, lines.text(fields[static_cast<size_t>(c - 2)]));
-      CheckForZeroQuantStrikeThrough(r);
-    }
-    --r;
+    r = 1 + lines->rows.count;
+    rows_.setPartRows(std::move(lines->rows), n);
   }
   g->setLastRow(r);
   bulk.filled = true;
@@ -914,7 +973,7 @@ void CutListRun::cmdListAll_Click() { calls_.shell->DisplayScreen(screen::frmPar
 
 void CutListRun::ReloadUpdatedLayout() {
   emit layoutDue();
-  if (busy_ || !state_.ConfigHasChanged) return;
+  if (busy_ || longWorkRunning() || !state_.ConfigHasChanged) return;
   guarded([&] {
     state_.ConfigHasChanged = false;
     const std::string path = state_.OpenListPath;
@@ -929,8 +988,9 @@ void CutListRun::ReloadUpdatedLayout() {
       }
       state_.OpenListPath.clear();
       groupings_.ResetPartGroupings();
-      state_.PartsRecordset.reset();
+      state_.PartCount = 0;
       state_.CutListConnection.reset();
+      quantityWriteList_ = nullptr;
       fileName_.publish("");
       DisplaySelection();
     }
@@ -1067,9 +1127,7 @@ void CutListRun::DisplaySelection() {
 
 void CutListRun::QuantZeroMove() {
   const long row = state_.SelectedRow;
-  if (row <= 0 || !state_.ListIsOpen || !state_.PartsRecordset ||
-      state_.PartsRecordset->recordCount() == 0 || !isPartRow(row))
-    return;
+  if (row <= 0 || !state_.ListIsOpen || state_.PartCount == 0 || !isPartRow(row)) return;
   const long g = rows_.Data(static_cast<int>(row));
   if (g < 1 || g > groupings_.PartGroupingCount()) return;
   const long last = std::min<long>(groupings_.GetPartGrouping(g)->LastRow(), rows_.Rows() - 1);
@@ -1090,11 +1148,11 @@ long CutListRun::rowId(long row) const { return vb::CLng(cell(row, 0)); }
 
 bool CutListRun::isPartRow(long row) const {
   if (row < 0 || row >= rows_.Rows()) return false;
-  return shownNumber(cell(row, 1)).value_or(0) == 1;
+  return ShownNumber(cell(row, 1)).value_or(0) == 1;
 }
 
 long CutListRun::rowQuantity(long row) const {
-  const std::optional<double> q = shownNumber(cell(row, layout_.GetQuantityGridCol()));
+  const std::optional<double> q = ShownNumber(cell(row, layout_.GetQuantityGridCol()));
   if (!q) throw vb::Error(13, "Type mismatch", screen::frmMainCQ);
   return vb::CLng(*q);
 }
@@ -1104,28 +1162,26 @@ bool CutListRun::partRowSelected(long row) const {
 }
 
 void CutListRun::writeQuantity(long row, long quantity) {
-  if (!state_.ListIsOpen || !state_.CutListConnection || !state_.PartsRecordset ||
-      state_.PartsRecordset->recordCount() == 0 || !isPartRow(row))
+  if (!state_.ListIsOpen || !state_.CutListConnection || state_.PartCount == 0 || !isPartRow(row))
     return;
-  // Through the run's own rows, so that the labels read the count as it is now: one write by
-  // the part's key, which raises when the part is no longer in the file.
-  db::Recordset& parts = *state_.PartsRecordset;
-  const long id = rowId(row);
-  try {
-    parts.setFilter({{"AutoIDNum", db::Op::Eq, id}});
-    if (parts.eof())
-      throw vb::Error(db::kErrRowNotFound,
-                      "The part " + std::to_string(id) + " is no longer in the list.", db::kErrSource);
-    parts.moveFirst();
-    parts.setStored(layout_.GetQuantityDBName(), static_cast<long long>(quantity));
-    parts.update();
-    parts.clearFilter();
-  } catch (...) {
-    // Nothing of a failed write stays pending on the rows.
-    parts.cancelUpdate();
-    parts.clearFilter();
-    throw;
+  // One keyed write of the part's row, so that the labels read the count as it is now: the
+  // number as the file holds it (a quantity held as text stays a text, one held as a real a
+  // real), and only when the key names exactly one row; none raises.
+  db::Connection& list = *state_.CutListConnection;
+  if (quantityWriteList_ != &list) {
+    const std::string table = list.table("tblParts");
+    const std::string q = db::quoteIdentifier(list.column(table, layout_.GetQuantityDBName()));
+    const std::string key = db::quoteIdentifier(list.column(table, "AutoIDNum"));
+    const std::string t = db::quoteIdentifier(table);
+    quantityWrite_ = "UPDATE " + t + " SET " + q + " = CASE typeof(" + q +
+                     ") WHEN 'text' THEN CAST(?1 AS TEXT) WHEN 'real' THEN CAST(?1 AS REAL) ELSE ?1 END"
+                     " WHERE " + key + " = ?2 AND (SELECT count(*) FROM " + t + " WHERE " + key + " = ?2) = 1";
+    quantityWriteList_ = &list;
   }
+  const long id = rowId(row);
+  if (list.execute(quantityWrite_, {static_cast<long long>(quantity), id}) != 1)
+    throw vb::Error(db::kErrRowNotFound,
+                    "The part " + std::to_string(id) + " is no longer in the list.", db::kErrSource);
 }
 
 void CutListRun::setRowQuantity(long row, long quantity) {
@@ -1133,16 +1189,26 @@ void CutListRun::setRowQuantity(long row, long quantity) {
 }
 
 void CutListRun::UpdateDataBase(long row) {
-  if (!isPartRow(row)) return;
+  if (longWorkRunning() || !isPartRow(row)) return;
   writeQuantity(row, rowQuantity(row));
 }
 
-void CutListRun::SetStacked(int index, const std::string& text) {
-  stackedIndex_ = index;
-  stackedText_ = text;
+long CutListRun::StackedExtrusions() { return StackedPieces(stackedText_); }
+
+void CutListRun::deferCut(bool button) {
+  deferredCuts_.push_back(button);
+  tmrDeferredCuts.setEnabled(true);
+}
+
+void CutListRun::applyDeferredCuts() {
+  if (longWorkRunning()) return;
+  tmrDeferredCuts.setEnabled(false);
+  const std::vector<bool> cuts = std::exchange(deferredCuts_, {});
+  for (bool button : cuts) button ? PartCut() : MainCQPartCut();
 }
 
 void CutListRun::PartCut() {
+  if (longWorkRunning()) return deferCut(true);
   if (!state_.SelectedSecOpText.empty()) {
     // The optimise screen steps through the part's secondary operations and calls the part cut
     // when it is done.
@@ -1154,6 +1220,7 @@ void CutListRun::PartCut() {
 }
 
 void CutListRun::MainCQPartCut() {
+  if (longWorkRunning()) return deferCut(false);
   guarded([this] {
     const long row = state_.SelectedRow;
     if (!partRowSelected(row)) return;
@@ -1161,7 +1228,7 @@ void CutListRun::MainCQPartCut() {
     const long quantity = rowQuantity(row);
     const Settings& s = services_.settings;
     const bool stacked = s.StackedExtrusionsFeature();
-    const long pieces = stacked ? StackedPieces(vb::Trim(stackedText_)) : 1;
+    const long pieces = stacked ? StackedExtrusions() : 1;
     const PartCutCount cut = CountPartCut(quantity, pieces);
     // The file first: a failed write leaves what is shown as the file is.
     writeQuantity(row, cut.left);
@@ -1183,18 +1250,24 @@ void CutListRun::MainCQPartCut() {
   });
 }
 
+std::optional<db::Recordset> CutListRun::partRow(long autoIdNum) const {
+  return db::Recordset::openTable(state_.CutListConnection, "tblParts",
+                                  {{"AutoIDNum", db::Op::Eq, autoIdNum}});
+}
+
 void CutListRun::PrintTheLabel(long autoIdNum) {
-  if (!calls_.printing->LabelPrintingEnabled() || !state_.ListIsOpen || !state_.PartsRecordset)
+  if (!calls_.printing->LabelPrintingEnabled() || !state_.ListIsOpen || !state_.CutListConnection ||
+      longWorkRunning())
     return;
-  db::Recordset& parts = *state_.PartsRecordset;
   try {
-    if (parts.recordCount() > 0 && autoIdNum > 0)
-      calls_.printing->PrintCutQueueLabel(parts, static_cast<int32_t>(autoIdNum),
+    // The part's row as the file holds it now.
+    if (state_.PartCount > 0 && autoIdNum > 0) {
+      std::optional<db::Recordset> part = partRow(autoIdNum);
+      calls_.printing->PrintCutQueueLabel(*part, static_cast<int32_t>(autoIdNum),
                                           state_.OpenListBaseName);
-    parts.clearFilter();
+    }
   } catch (const vb::Error& e) {
     // The part cut goes on without its label.
-    parts.clearFilter();
     red(e.report("PrintTheLabel Error #: "));
   }
 }
@@ -1207,18 +1280,18 @@ void CutListRun::OnScreenLabel(long autoIdNum, long formNumber) {
       onScreenLabels_[1].publish("");
       return;
     }
-    if (state_.ListIsOpen && state_.PartsRecordset && state_.PartsRecordset->recordCount() > 0) {
-      label.publish(calls_.printing->OnScreenLabelText(
-          *state_.PartsRecordset, static_cast<int32_t>(autoIdNum), state_.OpenListBaseName));
-      state_.PartsRecordset->clearFilter();
+    if (state_.ListIsOpen && state_.CutListConnection && state_.PartCount > 0 && !longWorkRunning()) {
+      std::optional<db::Recordset> part = partRow(autoIdNum);
+      label.publish(calls_.printing->OnScreenLabelText(*part, static_cast<int32_t>(autoIdNum),
+                                                       state_.OpenListBaseName));
     }
   } catch (const vb::Error& e) {
-    if (state_.PartsRecordset) state_.PartsRecordset->clearFilter();
     red(e.report());
   }
 }
 
 void CutListRun::stepQuantity(long change) {
+  if (longWorkRunning()) return;
   guarded([&] {
     const long row = state_.SelectedRow;
     if (!partRowSelected(row)) return;
@@ -1238,6 +1311,7 @@ void CutListRun::changeRowQuantity(long row, long quantity, long next) {
 }
 
 void CutListRun::SetLineQty(int quantity) {
+  if (longWorkRunning()) return;
   guarded([&] {
     const long row = state_.SelectedRow;
     if (!partRowSelected(row)) return;
@@ -1246,54 +1320,46 @@ void CutListRun::SetLineQty(int quantity) {
 }
 
 void CutListRun::EditQuantity() {
-  if (!state_.ListIsOpen || !state_.PartsRecordset || state_.PartsRecordset->recordCount() == 0)
-    return;
+  if (!state_.ListIsOpen || state_.PartCount == 0 || longWorkRunning()) return;
   if (quantityDialog_) quantityDialog_(state_.SelectedRow);
 }
 
 void CutListRun::UpdateQuantity() {
   const Settings& s = services_.settings;
   if (s.RunSource() != 0 || !state_.ListIsOpen || !state_.CutListConnection ||
-      !state_.PartsRecordset || state_.PartsRecordset->recordCount() == 0)
+      state_.PartCount == 0 || longWorkRunning())
     return;
   const long n = state_.CurrentGroupingNum;
-  // The quantities of the grouping shown as the file holds them now, found by id.
-  std::unordered_map<int64_t, long> quantities;
-  if (n >= 1 && n <= groupings_.PartGroupingCount()) {
+  const bool shown = n >= 1 && n <= groupings_.PartGroupingCount();
+  // The quantities of the grouping shown as the file holds them now, found by id, and the lines
+  // counted, read off the loop against the rows as they stand.
+  QuantityQuery query;
+  if (shown) {
     const auto g = groupings_.GetPartGrouping(n);
-    db::Connection& list = *state_.CutListConnection;
-    const std::string table = list.table("tblParts");
-    const std::string key = list.column(table, "AutoIDNum");
-    const std::string qty = list.column(table, layout_.GetQuantityDBName());
-    db::Recordset rs = db::Recordset::query(
-        state_.CutListConnection,
-        "SELECT " + db::quoteIdentifier(key) + " AS k, " + db::quoteIdentifier(qty) +
-            " AS q FROM " + db::quoteIdentifier(table) + " WHERE (" + g->SelectionSQL() + ")",
-        g->SelectionParams());
-    for (; !rs.eof(); rs.moveNext()) {
-      const db::Value& k = rs.value("k");
-      if (!k.isNull()) quantities[k.toLong()] = static_cast<long>(rs.value("q").toLong());
-    }
+    query.selectionSQL = g->SelectionSQL();
+    query.params = g->SelectionParams();
   }
-  GetRSs();  // the labels read the list as it is now
-  int64_t quantitySum = 0;
-  double lengthSum = 0;
+  query.quantityField = layout_.GetQuantityDBName();
+  query.lengthCol = layout_.GetLengthGridCol();
+  query.quantityCol = layout_.GetQuantityGridCol();
+  const std::shared_ptr<db::Connection> list = state_.CutListConnection;
+  const RunRows before = rows_;
+  RecountedQuantities recount;
+  if (!offLoop([&] { recount = RecountQuantities(list, query, before); })) return;
+  state_.PartCount = recount.partCount;
+  if (recount.quantities) {
+    rows_.setPartColumn(static_cast<int>(query.quantityCol), recount.quantities);
+    for (const auto& [row, struck] : recount.struck) rows_.setStruck(row, struck);
+    if (rows_.Rows() > RunRows::kFixedRows) emit rowsChanged(RunRows::kFixedRows, rows_.Rows() - 1);
+  }
   const long lengthCol = layout_.GetLengthGridCol();
-  for (int r = 2; r < rows_.Rows(); ++r) {
-    if (!isPartRow(r)) continue;
-    const auto found = quantities.find(rowId(r));
-    if (found == quantities.end()) continue;
-    setRowQuantity(r, found->second);
-    quantitySum += found->second;
-    lengthSum += static_cast<double>(found->second) * vb::CDbl(cell(r, lengthCol));
-    CheckForZeroQuantStrikeThrough(r);
-  }
-  if (n >= 1 && n <= groupings_.PartGroupingCount()) {
+  if (shown) {
     const auto g = groupings_.GetPartGrouping(n);
-    g->setTotalLength(lengthSum);
-    g->setTotalQuantity(quantitySum);
-    setCell(0, lengthCol, vb::Format(lengthSum, "#,##0.0"));
-    setCell(0, layout_.GetQuantityGridCol(), vb::Format(static_cast<double>(quantitySum), "#,##0"));
+    g->setTotalLength(recount.lengthSum);
+    g->setTotalQuantity(recount.quantitySum);
+    setCell(0, lengthCol, vb::Format(recount.lengthSum, "#,##0.0"));
+    setCell(0, layout_.GetQuantityGridCol(),
+            vb::Format(static_cast<double>(recount.quantitySum), "#,##0"));
   }
   const long saved = state_.SavedSelectedRow;
   if (s.AutoMoveNext()) {
@@ -1313,9 +1379,7 @@ void CutListRun::UpdateQuantity() {
 
 // ---- Bar length: the keypad, the scanner and the reuse ----
 
-bool CutListRun::listWithRows() const {
-  return state_.PartsRecordset && state_.PartsRecordset->recordCount() > 0 && state_.ListIsOpen;
-}
+bool CutListRun::listWithRows() const { return state_.PartCount > 0 && state_.ListIsOpen; }
 
 int64_t CutListRun::groupingQuantityLeft() const {
   const long n = state_.CurrentGroupingNum;
@@ -1330,7 +1394,7 @@ void CutListRun::SetUseLength() {
 }
 
 void CutListRun::EnterLength() {
-  if (!listWithRows()) return;
+  if (!listWithRows() || longWorkRunning()) return;
   if (groupingQuantityLeft() < 1) {
     if (messages_.queue) messages_.queue(kNoPartsLeft);
     return;
@@ -1357,7 +1421,7 @@ void CutListRun::ProcessManualEntry() {
     services_.settings.setLastLengthEntered(vb::Trim(state_.EnteredLengthText));
     SetUseLength();
     state_.EnteredLengthText.clear();
-    if (!state_.PartsRecordset || state_.PartsRecordset->recordCount() == 0) return;
+    if (state_.PartCount == 0) return;
     fitBar(bar);
   });
 }
@@ -1384,7 +1448,7 @@ void CutListRun::fitBar(double bar) {
   const auto cellOf = [this](long col) {
     return [this, col](long r) -> std::optional<double> {
       if (col < 0 || col >= rows_.Cols() || !isPartRow(r)) return std::nullopt;
-      return shownNumber(cell(r, col));
+      return ShownNumber(cell(r, col));
     };
   };
   const long row = FirstFittingRow(first, last, bar, cellOf(layout_.GetQuantityGridCol()),
@@ -1400,6 +1464,7 @@ void CutListRun::fitBar(double bar) {
 }
 
 void CutListRun::KeyTyped(char key) {
+  if (longWorkRunning()) return;
   if (ScannerKey(key, state_.EnteredLengthText)) ProcessScanner();
 }
 
@@ -1410,13 +1475,13 @@ void CutListRun::ProcessScanner() {
     state_.EnteredLengthText.clear();
     if (!reading) return;
     const double bar = services_.settings.ScannerDistance(*reading);
-    if (!state_.PartsRecordset || state_.PartsRecordset->recordCount() == 0) return;
+    if (state_.PartCount == 0) return;
     fitBar(bar);
   });
 }
 
 void CutListRun::ReUsePreviousLength() {
-  if (!listWithRows()) return;
+  if (!listWithRows() || longWorkRunning()) return;
   if (groupingQuantityLeft() < 1) {
     if (messages_.queue) messages_.queue(kNoPartsLeft);
     return;

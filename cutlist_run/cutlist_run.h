@@ -10,6 +10,11 @@
 // follows what the run publishes (the signals and Observable values below), setting only its
 // own controls. Questions and notices go to the operator through OperatorNotices and the red
 // box and message queue the run is handed; the run opens no window itself.
+//
+// Whatever reads or writes a whole list or grouping (the open, a grouping's fill, the recount of
+// its quantities, the restore of every quantity, the reload after the settings) runs off the
+// loop on plain data, the wait screen up while it lasts; the loop applies the result. While long
+// work runs, the operator's actions on the list are not taken (an open is refused and says so).
 #include <QObject>
 #include <array>
 #include <cstdint>
@@ -19,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/api/operator_notices.h"
@@ -115,7 +121,8 @@ class CutListRun : public QObject, public CutListRunApi {
   void LoaderHasDroppedABar() override;
   std::shared_ptr<db::Connection> DBCon() override { return state_.CutListConnection; }
   std::string OpenFileName() override { return openfilename(); }
-  long StackedExtrusions() override { return stackedIndex_ < 0 ? 1 : stackedIndex_ + 1; }
+  // The pieces the "# Stacked" text gives (StackedPieces); beyond 16 bits it raises Overflow.
+  long StackedExtrusions() override;
   void AddMove(const std::string& move) override { queue_.AddMove(move); }
   void PrintTheLabel(long autoIdNum) override;
   void OnScreenLabel(long autoIdNum, long formNumber) override;
@@ -228,8 +235,8 @@ class CutListRun : public QObject, public CutListRunApi {
   // The selected part row's quantity set to quantity: the file first, then what is shown,
   // the totals and the strike-through. Not counted for the sync; no move.
   void SetLineQty(int quantity);
-  // The "# Stacked" choice: its index (-1 none) and text.
-  void SetStacked(int index, const std::string& text);
+  // The "# Stacked" box's text as the operator picked or typed it.
+  void SetStacked(const std::string& text) { stackedText_ = text; }
 
   // ---- Bar length: the keypad, the scanner and the reuse of the last length ----
   // ENTER NEW LENGTH & LOAD: the bar length asked on the keypad, pre-filled with the last one,
@@ -320,6 +327,10 @@ class CutListRun : public QObject, public CutListRunApi {
   Timer Timer2{400};
   Timer tmrAutoPLP{200};
   Timer tmrGrid{5000};
+  // Brings the wait screen up when long work outlasts a moment.
+  Timer tmrWaitScreen{250};
+  // Counts the cuts that came while long work held the list and applies them once it is done.
+  Timer tmrDeferredCuts{20};
 
  signals:
   // Show the screen (every display; ShowRunScreen without the display routine).
@@ -342,10 +353,12 @@ class CutListRun : public QObject, public CutListRunApi {
   void rowSelectedChanged(int row);
   void currentRowChanged();
   void rowShown(int row);
+  // The texts or strike-through of rows first to last changed together (a recount).
+  void rowsChanged(int first, int last);
 
  private:
   // ---- The rows, written through these so that the screen hears of each change ----
-  const std::string& cell(long row, long col) const {
+  std::string cell(long row, long col) const {
     return rows_.Text(static_cast<int>(row), static_cast<int>(col));
   }
   void setCell(long row, long col, std::string text);
@@ -377,9 +390,20 @@ class CutListRun : public QObject, public CutListRunApi {
   void InitializeGrid();
   void ClearGroupingSummaryRow();
   void MakeConnection();
-  void GetRSs();
   void SelectTheLayoutFile();
   void showFirstGrouping();
+  // The list's order from the sort settings and its lines counted (before a grouping is shown).
+  void ReadSortAndCount();
+  // The groupings built and the lines counted off the loop; refused: error 0 with the refusal.
+  void buildGroupings();
+  // Runs a step that waits for long work with the wait screen up (kept up meanwhile when held,
+  // else shown once the work has run a moment), and work of the run's own off the loop so.
+  // False: refused, other long work runs.
+  void waitingFor(const std::function<void()>& step);
+  bool offLoop(const std::function<void()>& work);
+  // Holds the wait screen up from now until it goes.
+  struct WaitHold;
+  void waitScreenDue();
   // Shows the list named by OpenListPath again after connect() has connected it: groupings,
   // rows, the grouping showGrouping() fills, no selection. A failure ends the run closed.
   void reopenList(const std::function<void()>& connect, const std::function<void()>& showGrouping,
@@ -388,6 +412,8 @@ class CutListRun : public QObject, public CutListRunApi {
   void red(const std::string& text);
   // Runs an operator's action whose errors the run reports itself.
   void guarded(const std::function<void()>& action);
+  // The part's row of the open list read by its key, as the file holds it now (its labels).
+  std::optional<db::Recordset> partRow(long autoIdNum) const;
   // A part row's id, kind and quantity as the rows hold them; whether the row is selected as a
   // part; the new quantity written to tblParts before the rows show it.
   long rowId(long row) const;
@@ -414,7 +440,12 @@ class CutListRun : public QObject, public CutListRunApi {
   std::vector<OpenListFollower> followers_;
   long lastOptMode_ = 0;  // OptMode when the run last laid itself out for it
   bool busy_ = false;  // an open or a fill is under way: operator actions wait
-  int stackedIndex_ = -1;
+  // PART CUTs that came (the button or the drive's automatic cut) while long work held the
+  // list: a cut is never lost, it is counted when the work ends. Each entry: true for the
+  // button's way (secondary operations first), false for the count alone.
+  std::vector<bool> deferredCuts_;
+  void deferCut(bool button);
+  void applyDeferredCuts();
   std::string stackedText_;
   bool autoUseLengthShown_ = false;
   RunTotals totals_;
@@ -429,6 +460,11 @@ class CutListRun : public QObject, public CutListRunApi {
   std::function<void(long)> quantityDialog_;
   std::function<double(const std::string&, const std::string&)> lengthKeypad_;
   std::function<void(const std::string&)> noFitNotice_;
+  int waitHeld_ = 0;
+  bool waitShown_ = false;
+  // The keyed write of a part's quantity for the list it was made for.
+  std::string quantityWrite_;
+  const db::Connection* quantityWriteList_ = nullptr;
 
   Observable<std::string> fileName_;
   Observable<std::string> groupingCaption_;

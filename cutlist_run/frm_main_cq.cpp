@@ -28,6 +28,7 @@
 #include "devices/api/inkjet_api.h"
 #include "labels/api/printing_api.h"
 #include "parts_processor/api/processor_api.h"
+#include "platform/fs/paths.h"
 #include "platform/host/host.h"
 #include "platform/msgbox/file_dialog.h"
 #include "platform/ui/controls.h"
@@ -67,6 +68,31 @@ void follow(QObject* context, const Observable<T>& value, F apply) {
   QObject::connect(&value, &ObservableBase::changed, context, [&value, apply] { apply(value.get()); });
 }
 
+// The run's part rows as the grid shows them, read as they are painted: their texts and
+// strike-through, black on white.
+class RunGridRows : public ui::GridRows {
+ public:
+  explicit RunGridRows(const RunRows& rows) : rows_(rows) {}
+  int count() const override { return rows_.Rows() - RunRows::kFixedRows; }
+  std::string_view text(int row, int col) const override {
+    return within(row, col) ? rows_.View(row, col) : std::string_view();
+  }
+  ui::GridCellLook look(int row, int col) const override {
+    if (!within(row, col) || col < 1) return {};
+    return {ui::vbWhite, ui::vbBlack, rows_.Struck(row)};
+  }
+  long data(int row) const override { return within(row, 0) ? rows_.Data(row) : 0; }
+  void columnTexts(int, int col, std::vector<std::string_view>& out) const override {
+    if (col >= 0 && col < rows_.Cols()) rows_.PartTexts(col, out);
+  }
+
+ private:
+  bool within(int row, int col) const {
+    return row >= 0 && row < rows_.Rows() && col >= 0 && col < rows_.Cols();
+  }
+  const RunRows& rows_;
+};
+
 // A control follows a published text from its next change on (its designed caption stands
 // until then).
 template <class F>
@@ -99,6 +125,9 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, CutListRun& run, c
   fgCutList->setCols(2);
   fgCutList->setRows(2);
   fgCutList->setFixedRows(2);
+  // The part rows are the run's: the grid reads the ones it paints.
+  gridRows_ = std::make_unique<RunGridRows>(run_.rows());
+  fgCutList->setRowSource(gridRows_.get());
 
   // The operator's buttons, right of the grid and below it.
   cmdOpen = button(this, "cmdOpen", "OPEN FILE", {12240, 900, 2640, 615});
@@ -143,9 +172,9 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, CutListRun& run, c
   ui::setForeColor(chkAutoLoadOutUsingLastLength, ui::vbWhite);
   fraStacked = ui::addFrame(this, "fraStacked", "# Stacked", {2640, 8340, 1500, 735});
   ui::setForeColor(fraStacked, ui::vbWhite);
-  cmboStackedExtrusions = new QComboBox(fraStacked);
-  cmboStackedExtrusions->setObjectName("cmboStackedExtrusions");
-  ui::setGeometryTw(cmboStackedExtrusions, {120, 300, 1200, 330});
+  // The operator picks a count from the list or types one.
+  cmboStackedExtrusions =
+      ui::addEditCombo(fraStacked, "cmboStackedExtrusions", {120, 300, 1200, 330});
 
   // The grouping's profile picture, stretched to its box (placed with the other controls).
   imgProfileDiagram = ui::addLabel(this, "imgProfileDiagram", {}, {10560, 60, 1755, 1395});
@@ -166,7 +195,11 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, CutListRun& run, c
   // its place); the quantity warning over the middle. Every control then goes to its designed
   // place (run_screen_layout.cpp).
   Label3 = label(this, "Label3", "CutQueue\r\nSaw Stop", {}, 12, true);
-  Label3->lower();  // the band lies under the controls on it
+  lblHeading = label(this, "lblHeading", "CutQueue Screen", {}, 14.25, true);
+  lblHeading->setAlignment(Qt::AlignCenter);
+  // The band lies under the controls on it, the heading just above the band.
+  lblHeading->lower();
+  Label3->lower();
   Shape1 = ui::addShape(this, "Shape1", {}, ui::vbRed);
   Shape1->setStyleSheet("background: red; border: 1px solid black; border-radius: 7px;");
   cdmToggleMode = button(this, "cdmToggleMode", "Toggle Mode", {});
@@ -216,10 +249,15 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, CutListRun& run, c
 
   // ---- What the operator does, handed to the run ----
   fgCutList->RowColChange = [this] {
-    if (!mirroring_) run_.CurrentCellMoved(fgCutList->Row(), fgCutList->Col());
+    if (mirroring_) return;
+    run_.CurrentCellMoved(fgCutList->Row(), fgCutList->Col());
+    // A touch the run did not take shows the run's row again.
+    showCurrent();
   };
   connect(fgCutList->view()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          [this] { selectionMarked(); });
+          [this](const QItemSelection& selected, const QItemSelection& deselected) {
+            selectionMarked(selected, deselected);
+          });
   connect(cmdOpen, &QPushButton::clicked, this, [this] { cmdOpen_Click(); });
   connect(cmdCloseList, &QPushButton::clicked, this, [this] { run_.cmdCloseList_Click(); });
   connect(cmdListAll, &QPushButton::clicked, this, [this] { run_.cmdListAll_Click(); });
@@ -246,10 +284,8 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, CutListRun& run, c
   connect(cmdManualPLPParts, &QPushButton::clicked, this, [this] { cmdManualPLPParts_Click(); });
   connect(chkAutoLoadOutUsingLastLength, &QCheckBox::toggled, this,
           [this](bool ticked) { run_.SetAutoUseLength(ticked); });
-  connect(cmboStackedExtrusions, &QComboBox::currentTextChanged, this, [this] {
-    run_.SetStacked(cmboStackedExtrusions->currentIndex(),
-                    cmboStackedExtrusions->currentText().trimmed().toStdString());
-  });
+  connect(cmboStackedExtrusions, &QComboBox::currentTextChanged, this,
+          [this](const QString& text) { run_.SetStacked(text.toStdString()); });
   // The screen's key preview: every key typed into it is seen first (and not consumed).
   qApp->installEventFilter(this);
 
@@ -265,11 +301,15 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, CutListRun& run, c
   connect(&run_, &CutListRun::rowStruckChanged, this, [this](int r) { showStrike(r); });
   connect(&run_, &CutListRun::rowSelectedChanged, this, [this](int r) { showSelected(r); });
   connect(&run_, &CutListRun::currentRowChanged, this, [this] { showCurrent(); });
+  connect(&run_, &CutListRun::rowsChanged, this,
+          [this](int first, int last) { fgCutList->SourceRowsChanged(first, last); });
   connect(&run_, &CutListRun::rowShown, this, [this](int r) {
     if (r >= 0 && r < fgCutList->Rows()) fgCutList->ShowCell(r, 2);
   });
-  followChanges(this, run_.fileNameShown(),
-                [this](const std::string& t) { ui::setCaption(lblFileName, QString::fromStdString(t)); });
+  // The list's path as the operator knows it, whatever the dialog handed the run.
+  followChanges(this, run_.fileNameShown(), [this](const std::string& t) {
+    ui::setCaption(lblFileName, QString::fromStdString(fs::stationPath(t)));
+  });
   followChanges(this, run_.groupingCaption(), [this](const std::string& t) {
     ui::setCaption(lblMaterialTypesNum, QString::fromStdString(t));
   });
@@ -311,6 +351,7 @@ void frmMainCQ::SizeControls() {
   ui::setBackColor(Label3, look.titleBack);
   ui::setForeColor(Label3, look.titleFore);
   ui::setForeColor(lblPos, look.titleFore);
+  ui::setForeColor(lblHeading, look.titleFore);
   ui::setCaption(cdmToggleMode, QString::fromStdString(look.toggleCaption));
   ui::fitCaption(cdmToggleMode);
   cmdUnload->setVisible(look.unloadShown);
@@ -393,23 +434,19 @@ void frmMainCQ::showRows(bool filled) {
   const RunRows& rows = run_.rows();
   ui::Grid& g = *fgCutList;
   const int last = g.Cols() - 1;
-  // Every part row is made afresh: plain and unselected until the run's marks are set.
-  g.setRows(RunRows::kFixedRows);
-  g.setRows(rows.Rows());
-  for (int r = 0; r < rows.Rows(); ++r) {
-    for (int c = 0; c <= last; ++c) g.setTextMatrix(r, c, QString::fromStdString(rows.Text(r, c)));
+  // The summary and the titles are the grid's own; the part rows it reads from the run, every
+  // one plain and unselected until the run's marks are set.
+  for (int r = 0; r < RunRows::kFixedRows; ++r) {
+    for (int c = 0; c <= last; ++c) g.setTextMatrix(r, c, QString::fromUtf8(rows.View(r, c)));
     g.setRowData(r, rows.Data(r));
-    if (last >= 1 && (r < RunRows::kFixedRows || rows.Struck(r)))
-      g.setCellFontStrikethru(r, 1, r, last, rows.Struck(r));
-    if (rows.Selected(r)) g.setIsSelected(r, true);
+    if (last >= 1) g.setCellFontStrikethru(r, 1, r, last, rows.Struck(r));
   }
+  g.SourceReset();
+  for (int r = RunRows::kFixedRows; r < rows.Rows(); ++r)
+    if (rows.Selected(r)) g.setIsSelected(r, true);
   if (filled && last >= 1) {
     g.setCellBackColor(0, 1, 0, last, kLightYellow);
     g.setCellForeColor(0, 1, 0, last, ui::vbRed);
-    if (rows.Rows() > RunRows::kFixedRows) {
-      g.setCellBackColor(2, 1, rows.Rows() - 1, last, ui::vbWhite);
-      g.setCellForeColor(2, 1, rows.Rows() - 1, last, ui::vbBlack);
-    }
   }
   showCurrent();
   if (filled) {
@@ -420,13 +457,19 @@ void frmMainCQ::showRows(bool filled) {
 
 void frmMainCQ::showCell(int row, int col) {
   Mirroring m(mirroring_);
-  fgCutList->setTextMatrix(row, col, QString::fromStdString(run_.rows().Text(row, col)));
+  if (row < RunRows::kFixedRows)
+    fgCutList->setTextMatrix(row, col, QString::fromUtf8(run_.rows().View(row, col)));
+  else
+    fgCutList->SourceRowsChanged(row, row);
 }
 
 void frmMainCQ::showStrike(int row) {
   Mirroring m(mirroring_);
   const int last = fgCutList->Cols() - 1;
-  if (last >= 1) fgCutList->setCellFontStrikethru(row, 1, row, last, run_.rows().Struck(row));
+  if (row >= RunRows::kFixedRows)
+    fgCutList->SourceRowsChanged(row, row);
+  else if (last >= 1)
+    fgCutList->setCellFontStrikethru(row, 1, row, last, run_.rows().Struck(row));
 }
 
 void frmMainCQ::showSelected(int row) {
@@ -444,10 +487,20 @@ void frmMainCQ::showCurrent() {
   }
 }
 
-void frmMainCQ::selectionMarked() {
+void frmMainCQ::selectionMarked(const QItemSelection& selected, const QItemSelection& deselected) {
   if (mirroring_) return;
-  for (int r = RunRows::kFixedRows; r < fgCutList->Rows() && r < run_.rows().Rows(); ++r)
-    if (fgCutList->IsSelected(r) != run_.rows().Selected(r)) run_.MarkRowSelected(r, fgCutList->IsSelected(r));
+  // Only the rows whose mark changed are handed on; a mark the run did not take is shown as
+  // the run has it again.
+  const int first = fgCutList->FixedRows();
+  for (const QItemSelection* changed : {&selected, &deselected})
+    for (const QItemSelectionRange& range : *changed)
+      for (int r = range.top() + first; r <= range.bottom() + first; ++r) {
+        if (r >= run_.rows().Rows()) break;
+        const bool marked = fgCutList->IsSelected(r);
+        if (marked == run_.rows().Selected(r)) continue;
+        run_.MarkRowSelected(r, marked);
+        if (run_.rows().Selected(r) != marked) showSelected(r);
+      }
 }
 
 // ---- The operator's buttons ----
@@ -597,7 +650,7 @@ void frmMainCQ::DisplayProfileDiagram(long n) {
   const std::string source = panel->refused ? "FileNotFound2.bmp" : panel->source;
   if (picture.isNull())
     notices_.ShowRedMessage("Error Displaying Profile Diagram. Error #: 481, Invalid picture: " +
-                            source + ", " + screen::frmMainCQ);
+                            fs::stationPath(source) + ", " + screen::frmMainCQ);
   else
     imgProfileDiagram->setPixmap(picture);
   ui::setCaption(lblProfileDiagramName, panel->caption);

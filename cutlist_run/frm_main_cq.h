@@ -11,6 +11,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "config/api/subsystem_api.h"
@@ -22,6 +23,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QItemSelection;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -159,6 +161,7 @@ class frmMainCQ : public ui::Screen {
   QLabel* lblToast;
   // The title band, the bottom band and the buttons of one mode.
   QLabel* Label3;
+  QLabel* lblHeading;  // "CutQueue Screen"
   QFrame* Shape1;  // the hardware red button's circle
   QPushButton* cdmToggleMode;
   QPushButton* cmdOffset;
@@ -186,8 +189,8 @@ class frmMainCQ : public ui::Screen {
   void showStrike(int row);
   void showSelected(int row);
   void showCurrent();
-  // The operator's selection marks, handed to the run.
-  void selectionMarked();
+  // The operator's selection marks that changed, handed to the run.
+  void selectionMarked(const QItemSelection& selected, const QItemSelection& deselected);
   void tmrRepeat_Timer();
   void tmrToast_Timer();
   void Form_Resize() override;
@@ -202,6 +205,7 @@ class frmMainCQ : public ui::Screen {
   int ToastTicks = 0;
   std::array<QWidget*, placed::kCount> placed_{};  // the controls the layout moves
   std::function<void(const std::string&)> manualPartsEditor_;
+  std::unique_ptr<ui::GridRows> gridRows_;  // the run's part rows as the grid reads them
 };
 
 }  // namespace tsst::cutlist_run

@@ -3,6 +3,7 @@
 // buttons pressed as the operator presses them, and the list's file read back with sqlite3.
 #include "cutlist_run/cutlist_run.h"
 #include "cutlist_run/frm_main_cq.h"
+#include "cutlist_run/run_rows.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -31,6 +32,7 @@
 #include "cutlist_run/frm_path_warning.h"
 #include "platform/fs/paths.h"
 #include "platform/host/off_loop.h"
+#include "platform/joystick/joystick.h"
 #include "platform/registry/registry.h"
 #include "tests/support/run_screen.h"
 #include "tests/support/station_test.h"
@@ -226,6 +228,26 @@ TEST_F(RunScreenTest, OpeningTheWoodListFillsTheGridAndTellsTheFollowers) {
   EXPECT_EQ(run().OutOfPartsState(), 1);
   EXPECT_TRUE(grid().CellFontStrikethru(0, 2));
   EXPECT_TRUE(grid().CellFontStrikethru(2, 2));
+}
+
+// The open dialog hands back the file's place on the host; the operator reads the list's path
+// as the station writes it, in either language, whole on its label.
+TEST_F(RunScreenTest, TheChosenListIsNamedInTheStationsForm) {
+  run().DisplayForm();
+  open((test::home() / "C" / "Cutlists" / "WoodExampleList.tdb").string());
+  ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  station->screens().get<ui::Screen>(screen::frmPartGroupings)->Hide();
+  station->parentForm().show();
+  for (bool english : {true, false}) {
+    english ? apis().shell->SetEnglish() : apis().shell->SetSpanish();
+    run().DisplayForm();
+    QLabel* label = screen().lblFileName;
+    EXPECT_EQ(label->text().toStdString(), kWood) << english;
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+    test::screenshot(&station->parentForm(),
+                     std::string("tsst-run-file-name-") + (english ? "en" : "es") + ".png");
+  }
+  apis().shell->SetEnglish();
 }
 
 TEST_F(RunScreenTest, TheGridShowsOneGroupingAtATime) {
@@ -474,6 +496,67 @@ TEST_F(RunScreenTest, AnOpenRefusedWhileOtherLongWorkRunsChangesNothing) {
   EXPECT_EQ(run().groupings().PartGroupingCount(), 4);
   EXPECT_EQ(redText(), "The list was not opened: other work is still running. Please try again.");
   EXPECT_EQ(fileScalar(second, "SELECT COUNT(*) FROM pragma_table_info('tblParts') WHERE name = 'ORIG_QTY'"), 0);
+}
+
+// The pendant held on its E-stop buttons: its 50 ms poll raises the E-stop as soon as the loop
+// turns.
+class RunWhileEStopTest : public RunScreenTest {
+ protected:
+  void SetUp() override {
+    options.joysticks = pad;
+    RunScreenTest::SetUp();
+    station->parentForm().tmrJoystick.setEnabled(true);
+  }
+  std::shared_ptr<joystick::FakeJoysticks> pad = std::make_shared<joystick::FakeJoysticks>();
+};
+
+TEST_F(RunWhileEStopTest, TheEStopIsServedWhileALargeListOpensAndTheListIsAsWithout) {
+  // The wood list grown to some 28,000 lines: its lines copied over and over.
+  const std::string big = copyList("C:\\Cutlists\\Big.tdb");
+  {
+    auto list = db::Connection::open(fs::mapPathOrInvalid(big).string(), db::Origin::Own);
+    std::string fields;
+    for (const db::ColumnInfo& c : list->columns("tblParts"))
+      if (!db::equalsNoCase(c.name, "AutoIDNum")) fields += (fields.empty() ? "" : ", ") + db::quoteIdentifier(c.name);
+    for (int i = 0; i < 12; ++i)
+      list->execute("INSERT INTO tblParts (" + fields + ") SELECT " + fields + " FROM tblParts");
+  }
+  ASSERT_GT(fileScalar(big, "SELECT COUNT(*) FROM tblParts"), 20000);
+  run().DisplayForm();
+  // The list as an open without the E-stop shows it.
+  open(big);
+  ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  const int rows = grid().Rows();
+  const long qty = run().layout().GetQuantityGridCol();
+  std::vector<std::string> shown;
+  for (int r : {0, 2, rows / 2, rows - 1})
+    for (int c = 0; c < grid().Cols(); ++c) shown.push_back(cell(r, c));
+  ASSERT_GT(rows, 2000);
+  run().cmdCloseList_Click();
+
+  ui::Screen& estop = station->screens().at(screen::frmEStop);
+  pad->buttons = ~uint32_t{0x1FF};
+  bool during = false, estopDuring = false;
+  Timer watch(20, [&] {
+    if (!longWorkRunning()) return;
+    during = true;
+    estopDuring = estopDuring || estop.Visible();
+  });
+  watch.setEnabled(true);
+  open(big);
+  watch.setEnabled(false);
+  ASSERT_TRUE(during) << "the open ended before the loop had turned";
+  EXPECT_TRUE(estopDuring);
+  EXPECT_TRUE(estop.Visible());
+  // The same list, rows, quantities and no message.
+  ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  EXPECT_FALSE(redShown()) << redText();
+  ASSERT_EQ(grid().Rows(), rows);
+  std::vector<std::string> now;
+  for (int r : {0, 2, rows / 2, rows - 1})
+    for (int c = 0; c < grid().Cols(); ++c) now.push_back(cell(r, c));
+  EXPECT_EQ(now, shown);
+  EXPECT_EQ(ShownNumber(cell(0, qty)), run().groupings().GetPartGrouping(1)->TotalQuantity());
 }
 
 TEST_F(RunScreenTest, RestoringQuantitiesReopensAtTheSameGrouping) {

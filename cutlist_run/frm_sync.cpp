@@ -6,6 +6,7 @@
 #include <QTextEdit>
 
 #include "config/screen_names.h"
+#include "platform/fs/paths.h"
 #include "platform/host/host.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
@@ -156,7 +157,7 @@ void frmSync::ShowLog(const std::vector<std::string>& items, const std::string& 
 }
 
 void frmSync::ShowListMissing(const std::string& path) {
-  redTexts("ERROR", "Could not find " + path);
+  redTexts("ERROR", "Could not find " + fs::stationPath(path));
   cmdClose->show();
   ZOrder();
 }

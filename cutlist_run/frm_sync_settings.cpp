@@ -154,7 +154,7 @@ void frmSyncSettings::lblEXEFile_Click() {
   const std::optional<std::string> chosen = OpenFileDialog(request);
   if (!chosen || chosen->empty()) return;
   // Kept as the settings keep paths: a file under drive C: as its Windows text.
-  ui::setCaption(lblEXEFile, QString::fromStdString(fs::folderText(*chosen) + FileNameOf(*chosen)));
+  ui::setCaption(lblEXEFile, QString::fromStdString(fs::stationPath(*chosen)));
   lblFileNotFound->hide();
 }
 

@@ -15,8 +15,10 @@ inline constexpr const char* kPartCutSecondaryCaption = "PART CUT && PROCESS SEC
 // first element is a number other than 0.
 bool IsValidSecOp(const std::string& text);
 
-// The "# Stacked" choice as pieces: its whole number (rounded), 1 for a text that is no number
-// and for 0 or less. A number beyond a 16-bit whole number raises error 6 (Overflow).
+// The "# Stacked" text as pieces, the one rule of the part cut and of the label copies: the
+// text trimmed; a number rounded to a 16-bit whole number (halves to the even one) and raised
+// to 1 below 1; a text that is no number gives 1. A number beyond 16 bits raises error 6
+// (Overflow).
 long StackedPieces(const std::string& text);
 
 // One part cut of `pieces` pieces on a row with `quantity` left.

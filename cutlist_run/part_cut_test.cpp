@@ -7,7 +7,10 @@
 #include <signal.h>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <filesystem>
 #include <random>
 
@@ -16,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -26,7 +30,10 @@
 #include "cutlist_run/cutlist_run.h"
 #include "cutlist_run/frm_main_cq.h"
 #include "labels/api/printing_api.h"
+#include "labels/label_printer.h"
 #include "platform/fs/paths.h"
+#include "platform/host/off_loop.h"
+#include "platform/printing/recording_printer.h"
 #include "presets/api/offsets_api.h"
 #include "tests/support/run_screen.h"
 #include "tests/support/station_test.h"
@@ -42,10 +49,13 @@ TEST(PartCutRules, SecondaryOperationTextsAndStackedChoices) {
       {"12.5|30|44", true}, {"7", true},  {" 3 |", true}, {"-2|4", true}, {"0|5", false},
       {"0", false},         {"abc|1", false}, {"", false}, {"   ", false}, {"|5", false}};
   for (const auto& [text, valid] : secOps) EXPECT_EQ(IsValidSecOp(text), valid) << text;
-  const std::pair<const char*, long> stacked[] = {{"3", 3}, {"2.6", 3}, {"0", 1}, {"-4", 1},
-                                                  {"x", 1}, {"", 1},    {"20", 20}};
+  // The "# Stacked" text: trimmed, rounded half to even, raised to 1; beyond 16 bits Overflow.
+  const std::pair<const char*, long> stacked[] = {
+      {"3", 3},   {" 3 ", 3}, {"2.5", 2}, {"3.5", 4}, {"2.6", 3}, {"0", 1},        {"-4", 1},
+      {"abc", 1}, {"x", 1},   {"", 1},    {"20", 20}, {"25", 25}, {"32767", 32767}};
   for (const auto& [text, n] : stacked) EXPECT_EQ(StackedPieces(text), n) << text;
-  EXPECT_EQ(test::errorNumber([] { StackedPieces("40000"); }), 6);
+  for (const char* text : {"40000", "32767.5", "-40000"})
+    EXPECT_EQ(test::errorNumber([text] { StackedPieces(text); }), 6) << text;
 }
 
 TEST(PartCutRules, ACutTakesOffOnlyWhatTheRowHadAndTheButtonsStopAtZero) {
@@ -231,6 +241,123 @@ TEST_F(PartCutTest, PartCutCountsTheFileFirstThenGridTotalsAndSync) {
   EXPECT_EQ(cell(0, qtyCol()), std::to_string(groupingTotal()));
 }
 
+// A cut that comes while long work holds the list (a recount, another screen's work) is not
+// lost: the button's and the drive's are both counted, in the file too, once the work is done.
+TEST_F(PartCutTest, ACutDuringLongWorkIsCountedWhenTheWorkEnds) {
+  openRedOak();
+  touch(3);
+  const long before = gridQuantity(3);
+  std::atomic<bool> release{false};
+  Timer cutter(10, [&] {
+    cutter.setEnabled(false);
+    partCut();                // the operator's button
+    run().MainCQPartCut();    // the drive's automatic cut
+    EXPECT_EQ(gridQuantity(3), before);  // nothing counted while the work runs
+    release = true;
+  });
+  cutter.setEnabled(true);
+  ASSERT_TRUE(runOffLoop<int>([&] {
+                while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return 0;
+              }).has_value());
+  clock.advance(50);
+  EXPECT_EQ(gridQuantity(3), before - 2);
+  EXPECT_EQ(fileQuantity(id(3)), before - 2);
+}
+
+// The "# Stacked" box worked as the operator works it, picked or typed, with label printing on a
+// recording paper printer: the copies of the label and the pieces the cut takes off both come
+// from the box's text by the one rule.
+class StackedBoxTest : public PartCutTest {
+ protected:
+  void SetUp() override {
+    PartCutTest::SetUp();
+    labels = std::make_unique<LabelPrinter>(
+        services(), [](long) { return std::string(); },
+        [this](const std::string& t) { labelErrors.push_back(t); },
+        LabelPrinter::Calls{apis().cutListRun, apis().autoPusher, apis().inkJet}, paper);
+    labels->GetPrintLabelInfo();
+    labels->SetLabelPrintingEnabled(true);
+    labels->SetPrinterState(1);  // the paper printer
+    apis().printing.wire(*labels);
+    settings().setStackedExtrusionsFeature(true);
+    settings().setCQPrintOneLabel(false);
+  }
+  void TearDown() override {
+    apis().printing.wire(printing);
+    PartCutTest::TearDown();
+  }
+  // A click into the box, everything in it selected, the text typed over it.
+  void typeStacked(const char* text) {
+    QLineEdit* edit = screen().cmboStackedExtrusions->lineEdit();
+    ASSERT_NE(edit, nullptr) << "the box takes no typed text";
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+  }
+
+  printing::RecordingPrinter paper;
+  std::unique_ptr<LabelPrinter> labels;
+  std::vector<std::string> labelErrors;
+};
+
+TEST_F(StackedBoxTest, TheTypedOrPickedCountGivesTheCopiesAndThePiecesCut) {
+  openRedOak();
+  // The run's first display read the label settings: each copy prints the part's name.
+  labels->LabelFieldNames.at(1) = "PART";
+  QComboBox* box = screen().cmboStackedExtrusions;
+  ASSERT_EQ(box->count(), 20);
+  struct Case {
+    const char* typed;  // nullptr: the list's entry `pick` picked instead
+    int pick, row;
+    size_t copies;
+    long left, extra;
+  } cases[] = {
+      {"2.5", 0, 3, 2, 2, 0},     // 4 left: half to even
+      {" 3 ", 0, 4, 3, 1, 0},     // 4 left: trimmed
+      {"abc", 0, 4, 1, 0, 0},     // 1 left: no number, one piece
+      {"25", 0, 2, 25, 0, 23},    // 2 left: beyond the list's 20
+      {nullptr, 1, 3, 1, 1, 0},   // 2 left: the list's "1"
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed ? c.typed : "picked");
+    if (c.typed)
+      typeStacked(c.typed);
+    else
+      box->setCurrentIndex(c.pick - 1);
+    touch(c.row);
+    ASSERT_EQ(run().state().SelectedRow, c.row);
+    const size_t printed = paper.ended.size();
+    partCut();
+    EXPECT_FALSE(redShown()) << redText();
+    EXPECT_TRUE(labelErrors.empty()) << labelErrors.front();
+    EXPECT_EQ(paper.ended.size() - printed, c.copies);
+    EXPECT_EQ(fileQuantity(id(c.row)), c.left);
+    EXPECT_EQ(gridQuantity(c.row), c.left);
+    EXPECT_EQ(screen().cmdQtyWarning->isVisibleTo(&screen()), c.extra > 0);
+    if (c.extra > 0) {
+      EXPECT_EQ(screen().cmdQtyWarning->text().replace('\n', ' ').toStdString(),
+                StackedWarningText(c.extra));
+      test::click(&screen(), "cmdQtyWarning");
+    }
+    station->screens().at(screen::frmPartGroupings).Hide();
+  }
+  // What was typed never joined the list.
+  EXPECT_EQ(box->count(), 20);
+
+  // Beyond a 16-bit count: no label and no count off the row; each reports the overflow.
+  typeStacked("40000");
+  const size_t printed = paper.ended.size();
+  partCut();
+  EXPECT_EQ(paper.ended.size(), printed);
+  ASSERT_EQ(labelErrors.size(), 1u);
+  EXPECT_EQ(labelErrors[0].rfind("Error #: 6, Overflow", 0), 0u) << labelErrors[0];
+  EXPECT_TRUE(redShown());
+  EXPECT_EQ(redText().rfind("Error #: 6, Overflow", 0), 0u) << redText();
+  EXPECT_EQ(fileQuantity(id(3)), 1);
+  EXPECT_EQ(gridQuantity(3), 1);
+}
+
 TEST_F(PartCutTest, TheLastPieceMovesForwardOnlyThenTheGroupingListOpens) {
   settings().setStackedExtrusionsFeature(true);
   openRedOak();
@@ -412,6 +539,9 @@ TEST_F(PartCutTest, WithLabelsOffNothingPrintsAndTheCutGoesOn) {
 
 TEST_F(PartCutTest, TheOptimiseScreensMovesAndCutsReachTheRunScreen) {
   openRedOak();
+  // No drive is connected here: the moves stay queued (the recount after a cut lets the clock
+  // move), so the red box tells only of the cuts.
+  run().Timer1.setEnabled(false);
   auto& optimize = *station->screens().get<cutlist::frmOptimize>(screen::frmOptimize);
   // A bar of 40: one piece of 34.5, cut on the optimise screen, which hands back when done.
   apis().optimize->setMaterialNum(4);

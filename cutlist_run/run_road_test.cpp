@@ -8,9 +8,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <cmath>
 #include <filesystem>
 
 #include "config/screen_names.h"
+#include "cutlist/frm_optimize.h"
 #include "cutlist_run/cutlist_run.h"
 #include "cutlist_run/frm_main_cq.h"
 #include "platform/fs/paths.h"
@@ -88,6 +90,41 @@ class RunRoadTest : public test::StationTest,
       if (it->rfind("v1=", 0) == 0) return it->substr(3);
     return {};
   }
+  // The station started and homed, the wood list opened on the run screen at its second
+  // grouping.
+  void openWoodList() {
+    Station& s = build();
+    s.parentForm().resize(1024, 768);
+    s.Start();
+    frmHome& h = s.home();
+    ASSERT_TRUE(passUntil([&] { return !h.Label1->isHidden() && h.Command1->isEnabled(); }, 5000));
+    test::click(&h, "Command1");
+    ASSERT_TRUE(passUntil([&] { return !s.wait().Visible(); }, 20000));
+
+    // The cut-list button of the main screen.
+    s.parentForm().setScreenOptionsForTests("1010010");
+    s.main().Display();
+    QPushButton* cutList = nullptr;
+    for (int i = 0; i < 6; ++i) {
+      auto* b = qobject_cast<QPushButton*>(s.main().control("cmdScreen", i));
+      if (b && b->isVisible() && ui::caption(b) == "CUTQUEUE SCREEN") cutList = b;
+    }
+    ASSERT_NE(cutList, nullptr);
+    QTest::mouseClick(cutList, Qt::LeftButton);
+    ASSERT_TRUE(screen().Visible());
+
+    files.choose("C:\\Cutlists\\WoodExampleList.tdb");
+    test::click(&screen(), "cmdOpen");
+    ASSERT_TRUE(run().state().ListIsOpen)
+        << s.notices().redBox().Label1->text().toStdString() << " / "
+        << (boxes.texts().empty() ? "" : boxes.texts().back());
+    test::click(&s.screens().at(screen::frmPartGroupings), "cmdClose");
+    test::click(&screen(), "cmdNextGroup");
+    ASSERT_EQ(run().CurrentPartGroupingNum(), 2);
+    ASSERT_EQ(grid().Rows(), 4);
+    pass(200);
+    shot("1_grouping");
+  }
   void shot(const std::string& name) {
     test::screenshot(&station->parentForm(), "tsst-run-road-" + name + ".png");
   }
@@ -105,37 +142,8 @@ int64_t quantityInFile(const std::string& file, long id) {
 
 // At either speed of the drive: a fast one is on target before the move's send returns.
 TEST_P(RunRoadTest, AHomedStationCutsARowOfTheWoodListUntilItIsUsedUp) {
-  Station& s = build();
-  s.parentForm().resize(1024, 768);
-  s.Start();
-  frmHome& h = s.home();
-  ASSERT_TRUE(passUntil([&] { return !h.Label1->isHidden() && h.Command1->isEnabled(); }, 5000));
-  test::click(&h, "Command1");
-  ASSERT_TRUE(passUntil([&] { return !s.wait().Visible(); }, 20000));
-
-  // The cut-list button of the main screen.
-  s.parentForm().setScreenOptionsForTests("1010010");
-  s.main().Display();
-  QPushButton* cutList = nullptr;
-  for (int i = 0; i < 6; ++i) {
-    auto* b = qobject_cast<QPushButton*>(s.main().control("cmdScreen", i));
-    if (b && b->isVisible() && ui::caption(b) == "CUTQUEUE SCREEN") cutList = b;
-  }
-  ASSERT_NE(cutList, nullptr);
-  QTest::mouseClick(cutList, Qt::LeftButton);
-  ASSERT_TRUE(screen().Visible());
-
-  files.choose("C:\\Cutlists\\WoodExampleList.tdb");
-  test::click(&screen(), "cmdOpen");
-  ASSERT_TRUE(run().state().ListIsOpen)
-      << s.notices().redBox().Label1->text().toStdString() << " / "
-      << (boxes.texts().empty() ? "" : boxes.texts().back());
-  test::click(&s.screens().at(screen::frmPartGroupings), "cmdClose");
-  test::click(&screen(), "cmdNextGroup");
-  ASSERT_EQ(run().CurrentPartGroupingNum(), 2);
-  ASSERT_EQ(grid().Rows(), 4);
-  pass(200);
-  shot("1_grouping");
+  ASSERT_NO_FATAL_FAILURE(openWoodList());
+  Station& s = *station;
 
   // A row touched: its move reaches the drive, and the grid waits for the stop.
   const long qtyCol = run().layout().GetQuantityGridCol();
@@ -176,6 +184,36 @@ TEST_P(RunRoadTest, AHomedStationCutsARowOfTheWoodListUntilItIsUsedUp) {
   EXPECT_NEAR(sim->position(), std::stod(lastTarget()), 1);
   EXPECT_LT(std::stod(lastTarget()), 21 * 3466.0);
   shot("4_next_row");
+}
+
+// The optimise screen's pieces cut one after another at either speed of the drive: each cut
+// moves the stop to the next piece, and the last hands the run screen back with its grid free.
+TEST_P(RunRoadTest, TheOptimisedPiecesOfABarMoveTheStopOneAfterAnother) {
+  ASSERT_NO_FATAL_FAILURE(openWoodList());
+  auto& optimize = *station->screens().get<cutlist::frmOptimize>(screen::frmOptimize);
+  apis().optimize->setMaterialNum(run().CurrentPartGroupingNum());
+  apis().optimize->setClearSpan(80);
+  bool solved = false;
+  std::string message;
+  apis().optimize->StartOptimizer(solved, message);
+  ASSERT_TRUE(solved) << message;
+  ASSERT_TRUE(optimize.Visible());
+  // Each piece: its move sent (a piece of the length before keeps the stop where it is) and the
+  // stop there, then PART CUT. The stop's places, in inches.
+  ASSERT_TRUE(passUntil([&] { return targetCount() == 1; }, 5000));
+  std::vector<double> places;
+  for (int guard = 0; guard < 20 && optimize.Visible(); ++guard) {
+    ASSERT_TRUE(passUntil([&] { return run().moveQueue().empty() && !sim->moving(); }, 5000));
+    EXPECT_NEAR(sim->position(), std::stod(lastTarget()), 1);
+    places.push_back(std::round(sim->position() / 3466 * 1000) / 1000);
+    ASSERT_TRUE(optimize.cmdPartCut->isEnabled());
+    test::click(&optimize, "cmdPartCut");
+  }
+  EXPECT_FALSE(optimize.Visible());
+  EXPECT_TRUE(screen().Visible());
+  EXPECT_EQ(places, (std::vector<double>{14.258, 21.012, 21.012, 21.012}));
+  ASSERT_TRUE(passUntil([&] { return grid().isEnabled(); }, 5000));
+  EXPECT_FALSE(station->notices().redBox().Visible());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "cutlist_run/run_rows.h"
 
+#include <algorithm>
+
 #include "platform/vb/vb.h"
 
 namespace tsst::cutlist_run {
@@ -8,9 +10,28 @@ namespace {
 vb::Error badIndex() { return vb::Error(381, "Invalid property array index"); }
 }  // namespace
 
-RunRows::RunRows() : rows_(kFixedRows), hidden_(2, false) {
-  for (Row& r : rows_) r.cells.resize(static_cast<size_t>(cols_));
+std::optional<double> ShownNumber(std::string_view cell) {
+  std::string plain;
+  plain.reserve(cell.size());
+  for (char c : cell)
+    if (c != ',') plain += c;
+  if (!vb::IsNumeric(plain)) return std::nullopt;
+  return vb::CDbl(plain);
 }
+
+void TextColumn::reserve(size_t rows, size_t chars) {
+  ends_.reserve(rows);
+  chars_.reserve(chars);
+}
+
+void TextColumn::push_back(std::string_view text) {
+  chars_.append(text);
+  ends_.push_back(static_cast<uint32_t>(chars_.size()));
+}
+
+RunRows::RunRows()
+    : fixed_(kFixedRows, std::vector<std::string>(2)), columns_(2), written_(2), data_(kFixedRows),
+      struck_(kFixedRows), selected_(kFixedRows), hidden_(2, false) {}
 
 void RunRows::checkRow(int row) const {
   if (row < 0 || row >= Rows()) throw badIndex();
@@ -21,61 +42,89 @@ void RunRows::checkCol(int col) const {
 }
 
 void RunRows::setRows(int n) {
-  if (n < 0) throw vb::invalidArgumentError();
+  if (n < kFixedRows) throw vb::invalidArgumentError();
   if (currentRow_ >= n) clearCurrent();
-  rows_.resize(static_cast<size_t>(n));
-  for (Row& r : rows_) r.cells.resize(static_cast<size_t>(cols_));
+  parts_ = n - kFixedRows;
+  for (auto& cells : written_)
+    std::erase_if(cells, [n](const auto& cell) { return cell.first >= n; });
+  data_.resize(at(n), 0);
+  struck_.resize(at(n), false);
+  selected_.resize(at(n), false);
 }
 
 void RunRows::setCols(int n) {
   if (n < 0) throw vb::invalidArgumentError();
   if (currentCol_ >= n) clearCurrent();
   cols_ = n;
+  for (auto& cells : fixed_) cells.resize(static_cast<size_t>(n));
+  columns_.resize(static_cast<size_t>(n));
+  written_.resize(static_cast<size_t>(n));
   hidden_.resize(static_cast<size_t>(n), false);
-  for (Row& r : rows_) r.cells.resize(static_cast<size_t>(n));
 }
 
-const std::string& RunRows::Text(int row, int col) const {
+std::string_view RunRows::View(int row, int col) const {
   checkRow(row);
   checkCol(col);
-  return rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)];
+  if (row < kFixedRows) return fixed_[at(row)][static_cast<size_t>(col)];
+  const auto& written = written_[static_cast<size_t>(col)];
+  if (!written.empty()) {
+    auto found = written.find(row);
+    if (found != written.end()) return found->second;
+  }
+  const auto& column = columns_[static_cast<size_t>(col)];
+  const size_t i = at(row - kFixedRows);
+  return column && i < column->size() ? (*column)[i] : std::string_view();
+}
+
+void RunRows::PartTexts(int col, std::vector<std::string_view>& out) const {
+  checkCol(col);
+  const size_t first = out.size();
+  const auto& column = columns_[static_cast<size_t>(col)];
+  const size_t held = column ? std::min(column->size(), static_cast<size_t>(parts_)) : 0;
+  for (size_t i = 0; i < held; ++i) out.push_back((*column)[i]);
+  out.resize(first + static_cast<size_t>(parts_));
+  for (const auto& [row, text] : written_[static_cast<size_t>(col)])
+    out[first + static_cast<size_t>(row - kFixedRows)] = text;
 }
 
 void RunRows::setText(int row, int col, std::string text) {
   checkRow(row);
   checkCol(col);
-  rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(col)] = std::move(text);
+  if (row < kFixedRows)
+    fixed_[at(row)][static_cast<size_t>(col)] = std::move(text);
+  else
+    written_[static_cast<size_t>(col)][row] = std::move(text);
 }
 
 long RunRows::Data(int row) const {
   checkRow(row);
-  return rows_[static_cast<size_t>(row)].data;
+  return data_[at(row)];
 }
 
 void RunRows::setData(int row, long value) {
   checkRow(row);
-  rows_[static_cast<size_t>(row)].data = value;
+  data_[at(row)] = value;
 }
 
 bool RunRows::Struck(int row) const {
   checkRow(row);
-  return rows_[static_cast<size_t>(row)].struck;
+  return struck_[at(row)];
 }
 
 void RunRows::setStruck(int row, bool on) {
   checkRow(row);
-  rows_[static_cast<size_t>(row)].struck = on;
+  struck_[at(row)] = on;
 }
 
 bool RunRows::Selected(int row) const {
   checkRow(row);
-  return row >= kFixedRows && rows_[static_cast<size_t>(row)].selected;
+  return row >= kFixedRows && selected_[at(row)];
 }
 
 void RunRows::setSelected(int row, bool on) {
   checkRow(row);
   if (row < kFixedRows) return;
-  rows_[static_cast<size_t>(row)].selected = on;
+  selected_[at(row)] = on;
 }
 
 bool RunRows::ColHidden(int col) const {
@@ -88,9 +137,30 @@ void RunRows::setColHidden(int col, bool hidden) {
   hidden_[static_cast<size_t>(col)] = hidden;
 }
 
-void RunRows::setCurrent(int row) {
-  setCurrentCell(row, currentCol_ >= 0 ? currentCol_ : 1);
+void RunRows::setPartRows(PartRows rows, long data) {
+  const int n = kFixedRows + rows.count;
+  if (currentRow_ >= n) clearCurrent();
+  parts_ = rows.count;
+  rows.columns.resize(static_cast<size_t>(cols_));
+  columns_ = std::move(rows.columns);
+  for (auto& cells : written_) cells.clear();
+  const long summary = data_[0], titles = data_[1];
+  data_.assign(at(n), data);
+  data_[0] = summary;
+  data_[1] = titles;
+  rows.struck.resize(at(rows.count), false);
+  struck_.resize(kFixedRows);
+  struck_.insert(struck_.end(), rows.struck.begin(), rows.struck.end());
+  selected_.assign(at(n), false);
 }
+
+void RunRows::setPartColumn(int col, std::shared_ptr<const TextColumn> texts) {
+  checkCol(col);
+  columns_[static_cast<size_t>(col)] = std::move(texts);
+  written_[static_cast<size_t>(col)].clear();
+}
+
+void RunRows::setCurrent(int row) { setCurrentCell(row, currentCol_ >= 0 ? currentCol_ : 1); }
 
 void RunRows::setCurrentCell(int row, int col) {
   checkRow(row);

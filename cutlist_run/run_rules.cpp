@@ -115,7 +115,7 @@ long FindGroupingByFilter(const cutlist::PartGroupings& groupings, const std::st
 }
 
 long OutOfPartsState(const RunState& state, const cutlist::PartGroupings& groupings) {
-  if (!state.PartsRecordset || state.PartsRecordset->recordCount() == 0 || !state.ListIsOpen)
+  if (state.PartCount == 0 || !state.ListIsOpen)
     return 0;
   const long n = state.CurrentGroupingNum;
   if (n < 1 || n > groupings.PartGroupingCount()) return 1;

@@ -15,8 +15,8 @@ namespace tsst::cutlist_run {
 // The run's state; the screen holds exactly one, and nothing else keeps a copy.
 struct RunState {
   std::shared_ptr<db::Connection> CutListConnection;  // null: no list
-  std::optional<db::Recordset> PartsRecordset;        // every tblParts row, sorted
-  db::Sort PartsSort;                                 // the order PartsRecordset was read in
+  long PartCount = 0;                                 // tblParts lines when the list was last read
+  db::Sort PartsSort;                                 // the order the list's lines are shown in
   std::string OpenListPath;                           // the list open or being opened
   std::string OpenListBaseName;                       // the last OPEN FILE choice's name
   bool ListIsOpen = false;

@@ -10,7 +10,7 @@ constexpr const char* kNames[placed::kCount] = {
     "Label3",     "cmdQtyWarning", "cmdMain",     "cmdParms",     "cdmToggleMode",
     "imgProfileDiagram", "lblProfileDiagramName", "Frame1", "cmdPartCut", "cmdStartScanning",
     "lblFileName", "fgCutList",    "cmdPageUp_0", "cmdPageUp_1",  "cmdPageUp_4",
-    "cmdPageUp_5", "cmdUnload",    "txtOnScreenLabel"};
+    "cmdPageUp_5", "cmdUnload",    "txtOnScreenLabel", "lblHeading"};
 
 // A size below zero cannot be set: the control keeps the one it had.
 void setWidth(ui::TwRect& r, double v) {
@@ -33,6 +33,10 @@ const std::vector<DesignedPlace>& DesignedPlaces() {
       {"Label3", "", {120, 75, 13830, 690}},
       {"Shape1", "", {1680, 300, 225, 225}},
       {"lblPos", "", {2040, 232.5, 3600, 375}},
+      // The screen's heading in the band's free middle, from the position to the mode button
+      // (PURGE PRINTER and Red Button, shown only for the ink-jet printer and in demonstration
+      // mode, lie over it).
+      {"lblHeading", "", {5760, 232.5, 3665, 375}},
       {"cmdPurgePrinter", "", {5760, 180, 1740, 480}},
       {"cmdRedButton", "", {7620, 180, 1740, 480}},
       {"cdmToggleMode", "", {9525, 180, 1935, 480}},
@@ -111,6 +115,8 @@ void PlaceRunScreen(RunScreenPlaces& p, double w, double h, bool pusherMode) {
   p[cmdMain].left = bandRight - p[cmdMain].width - 100;
   p[cmdParms].left = p[cmdMain].left - p[cmdParms].width - 100;
   p[cdmToggleMode].left = p[cmdParms].left - p[cdmToggleMode].width - 100;
+  // The heading reaches to 100 short of the mode button; its text is centred in it.
+  setWidth(p[lblHeading], p[cdmToggleMode].left - 100 - p[lblHeading].left);
   // The profile picture under the band's right end, its name's right edge on the picture's.
   p[imgProfileDiagram].left = bandRight - p[imgProfileDiagram].width - 100;
   p[lblProfileDiagramName].left = p[imgProfileDiagram].left + p[imgProfileDiagram].width -

@@ -39,6 +39,7 @@ enum Control : int {
   cmdPageUp5,  // LINE down
   cmdUnload,
   txtOnScreenLabel,
+  lblHeading,  // "CutQueue Screen", in the title band
   kCount
 };
 }  // namespace placed

@@ -77,6 +77,8 @@ TEST(RunScreenLayout, WiderAndTallerWindowsMoveAndSizeTheControls) {
     EXPECT_EQ(p[cmdMain].left, c.mainLeft) << at;
     EXPECT_EQ(p[cmdParms].left, c.parmsLeft) << at;
     EXPECT_EQ(p[cdmToggleMode].left, c.toggleLeft) << at;
+    EXPECT_EQ(p[lblHeading].left, 5760) << at;
+    EXPECT_EQ(right(p[lblHeading]), c.toggleLeft - 100) << at;
     EXPECT_EQ(p[imgProfileDiagram].left, c.pictureLeft) << at;
     EXPECT_EQ(right(p[lblProfileDiagramName]), right(p[imgProfileDiagram])) << at;
     for (Control page : {cmdPageUp0, cmdPageUp1, cmdPageUp4, cmdPageUp5})
@@ -303,6 +305,45 @@ TEST_F(RunScreenLayoutTest, TheRedButtonCircleAndPurgePrinterFollowTheDevices) {
     EXPECT_EQ(shown(screen().Shape1), c.circle) << c.defectPort << " " << c.pendant;
     EXPECT_EQ(shown(screen().cmdPurgePrinter), c.purge) << c.printerState;
   }
+}
+
+// The heading "CutQueue Screen" stands in the title band in each look and language, whole, in
+// the band's colour, clear of the position and the band's buttons.
+TEST_F(RunScreenLayoutTest, TheHeadingStandsWholeInTheTitleBand) {
+  ParentForm& frame = station->parentForm();
+  frame.show();
+  frmMainCQ& s = screen();
+  for (int width : {1024, 1280})
+    for (long mode : {0L, 1L})
+      for (bool english : {true, false}) {
+        const std::string at = std::to_string(width) + (mode ? " pusher " : " saw stop ") +
+                               (english ? "en" : "es");
+        english ? apis().shell->SetEnglish() : apis().shell->SetSpanish();
+        frameSize(width, width * 3 / 4);
+        settings().setOptMode(mode);
+        run().DisplayForm();
+        QApplication::processEvents();
+        QLabel* heading = s.lblHeading;
+        ASSERT_TRUE(shown(heading)) << at;
+        EXPECT_EQ(heading->text().toStdString(), "CutQueue Screen") << at;
+        EXPECT_EQ(heading->palette().color(QPalette::WindowText),
+                  s.Label3->palette().color(QPalette::WindowText)) << at;
+        // Whole: the text fits its label, and the label lies in the band.
+        EXPECT_LE(heading->fontMetrics().horizontalAdvance(heading->text()),
+                  heading->contentsRect().width()) << at;
+        EXPECT_TRUE(s.Label3->geometry().contains(heading->geometry())) << at;
+        // Clear: no shown control of the band covers it.
+        for (QWidget* w : std::initializer_list<QWidget*>{s.lblPos, s.Shape1, s.cdmToggleMode,
+                                                          s.cmdParms, s.cmdMain}) {
+          if (!shown(w)) continue;
+          EXPECT_FALSE(w->geometry().intersects(heading->geometry()))
+              << at << " " << w->objectName().toStdString();
+        }
+        test::screenshot(&frame, "tsst-run-heading-" + std::string(mode ? "pusher" : "sawstop") +
+                                     "_" + (english ? "en" : "es") + "_" +
+                                     std::to_string(width) + ".png");
+      }
+  apis().shell->SetEnglish();
 }
 
 // Both looks, at both window sizes, show each caption whole in both languages.

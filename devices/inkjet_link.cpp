@@ -181,6 +181,13 @@ int InkJetLink::FindEvo() {
   return 0;
 }
 
+void InkJetLink::onPortGone() {
+  services_.WriteLog("Ink Jet Printer: the line hung up.");
+  port().close();
+  reply_.clear();
+  if (onGone) onGone();
+}
+
 void InkJetLink::Display() {
   if (calls_.display) calls_.display();
 }

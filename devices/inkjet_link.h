@@ -152,9 +152,14 @@ class InkJetLink : public serial::DeviceLink, public InkJetApi {
   inkjet::Cartridge cartridge() const { return cartridge_; }
   std::function<void()> onCartridgeChanged;
 
+  // Told once when the printer's line hung up (the port is closed by then; the start-up's
+  // probe opens it again). The port is polled, but its hang-up is reported all the same.
+  std::function<void()> onGone;
+
  protected:
   // The printer is polled; what arrives outside a wait is dropped with the next command.
   void parseOne() override { (void)takeChar(); }
+  void onPortGone() override;
 
  private:
   // Polls for a reply's EOT for ms on the host clock; pump: let events run meanwhile.

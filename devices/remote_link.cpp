@@ -63,8 +63,26 @@ bool RemoteLink::Connect() {
 }
 
 void RemoteLink::Send(const std::string& text) {
+  // The drive's answer to the request under way is on its way back: the next may go.
+  if (request_ && text.size() >= 2 && text[0] == request_->answer && text[1] == '=')
+    request_.reset();
   if (!port().portOpen() || !linkInUse()) return;
   port().output(text);
+}
+
+bool RemoteLink::take(std::optional<Turn>& turn, const std::string& line, char answer) {
+  const int64_t now = host().nowMs();
+  if (turn && now - turn->since < kAnswerWaitMs) {
+    if (!turn->dropped)
+      services_.WriteLog("Remote station: \"" + line.substr(0, 20) +
+                         "\" dropped, and the like until the drive answers the last request.");
+    turn->dropped = true;
+    return false;
+  }
+  turn = Turn{answer, now, false};
+  // What waits behind this line is read at the next receive event, after the drive line.
+  endDrain();
+  return true;
 }
 
 void RemoteLink::SendStatus(int status) {
@@ -92,6 +110,11 @@ void RemoteLink::onParseError(const std::exception& e) {
 void RemoteLink::onPortGone() {
   services_.WriteLog("Remote station: the line hung up.");
   port().close();
+  // Nothing of the line before carries over to its reconnection.
+  lines_.clear();
+  request_.reset();
+  disable_.reset();
+  if (onGone) onGone();
 }
 
 void RemoteLink::Dispatch(const std::string& line) {
@@ -118,15 +141,17 @@ void RemoteLink::Dispatch(const std::string& line) {
       MoveTo(line.substr(1));
     }
   } else if (startsWith(line, "E")) {
-    calls_.drive->SendCommand(55, "0");
+    // The disable goes whatever request waits for its answer; only its repeats are dropped.
+    if (take(disable_, line, 0)) calls_.drive->SendCommand(55, "0");
   } else if (startsWith(line, "I")) {
-    calls_.drive->SendCommand(56, "0");
+    if (take(request_, line, 'I')) calls_.drive->SendCommand(56, "0");
   } else if (startsWith(line, "O")) {
     if (status_ >= 2) return;
-    if (line == "O")
-      calls_.drive->SendCommand(57, "0");
-    else if (startsWith(line, "O=") && line.size() > 2)
+    if (line == "O") {
+      if (take(request_, line, 'O')) calls_.drive->SendCommand(57, "0");
+    } else if (startsWith(line, "O=") && line.size() > 2) {
       SetOutput(line.substr(2));
+    }
   } else if (startsWith(line, "S")) {
     if (startsWith(line, "S=0")) {
       if (status_ == 2)
@@ -179,6 +204,7 @@ void RemoteLink::SetOutput(const std::string& value) {
     services_.WriteLog("Remote station: output value " + value + " was dropped.");
     return;
   }
+  if (!take(request_, "O=" + value, 'O')) return;
   calls_.drive->SendCommand(58, vb::CStr(v));
   host().sleepMs(100);
   calls_.drive->SendCommand(57, "0");

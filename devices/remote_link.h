@@ -9,6 +9,15 @@
 // beyond the travel limits is refused (status 3 and the red box, as the drive's out-of-range
 // report gives), the output takes 0 or 1 alone, and "H" homes only where the home screen's own
 // OK could.
+//
+// A peer may send faster than the drive can answer. The requests the drive answers (the inputs
+// "I", the output "O" and "O=") are taken one at a time: while the last one is unanswered, a
+// further one is dropped with a log line. The disable "E" is never held back by a request; only
+// a repeat of it while the last one is fresh is dropped (the drive is disabled already). Each
+// line that goes to the drive ends the receive event's reading, so a flood neither queues up
+// drive lines nor holds the event loop.
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "config/api/subsystem_api.h"
@@ -49,6 +58,13 @@ class RemoteLink : public serial::DeviceLink, public RemoteApi {
   // The characters of a line not yet ended.
   const std::string& pending() const { return lines_.pending(); }
 
+  // How long a request the station sent the drive waits for its answer before the next one may
+  // go; a disable is repeated no sooner.
+  static constexpr int kAnswerWaitMs = 500;
+
+  // Told once when the station's line hung up (the port is closed by then).
+  std::function<void()> onGone;
+
  protected:
   // One character a call, and none while the I/O option is not the remote station's.
   void parseOne() override;
@@ -65,12 +81,23 @@ class RemoteLink : public serial::DeviceLink, public RemoteApi {
   // A length in display units as the station reads it ("###0.000" and CR LF).
   void SendLength(const std::string& prefix, double displayValue);
   void SendPosition();
+  // A drive line the station sent for the remote station, while its answer (or its time) is due.
+  struct Turn {
+    char answer = 0;  // what the drive's answer starts with, before "="; 0: none comes
+    int64_t since = 0;
+    bool dropped = false;  // a further line was dropped meanwhile (logged once)
+  };
+  // False (and the line dropped) while turn is under way, for at most kAnswerWaitMs; otherwise
+  // the line's turn starts and lasts until the drive's answer goes back to the station.
+  bool take(std::optional<Turn>& turn, const std::string& line, char answer);
 
   Services& services_;
   Notices& notices_;
   RemoteCalls calls_;
   serial::LineAssembler lines_;
   int status_ = 0;
+  std::optional<Turn> request_;  // the inputs or output request
+  std::optional<Turn> disable_;
 };
 
 }  // namespace tsst

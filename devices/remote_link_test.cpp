@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 #include "config/messages.h"
@@ -82,6 +84,8 @@ class RemoteLinkTest : public StationTest {
     std::vector<std::string> commands;
   };
   Outcome say(const std::string& bytes) {
+    // A station that waits its turn: a drive exchange it started before is over.
+    clock.advance(RemoteLink::kAnswerWaitMs);
     sim.clearReceived();
     drive.sent.clear();
     sim.sendRaw(bytes);
@@ -145,6 +149,9 @@ TEST_F(RemoteLinkTest, EveryCommandWithItsReplyOrDriveCommand) {
       {0, "OX", {}, {}, {}, {}},
       {0, "O=", {}, {}, {}, {}},
       {9, "O=1", {}, {}, {}, {}},
+      // Lines that come faster than this drive answers (it never does): a further request is
+      // dropped while the last one waits; the disable is not held back, only its repeat.
+      {0, "I\rE\rI\rE\rO=1\rO", {}, {}, {"56:0", "55:0"}, {}},
       // "S" and its like only answer the status, outside an alarm.
       {1, "S", {"S=1"}, {"S=1"}, {}, {}},
       {9, "S=0", {"S=9"}, {"S=9"}, {}, {}},
@@ -495,6 +502,76 @@ TEST_F(RemoteAndDriveTest, MovesInputsAndOutputReachTheDriveAndItsReportsTheStat
   station->settings().setMachineIdentifier("SAW-7");
   remote.command("id");
   EXPECT_EQ(until(1), Lines{"TSSAW-7"});
+}
+
+
+// A remote station that babbles: lines beginning with "I" or "E" at the line's full speed for
+// 8 s, while the stop makes a long move the station follows. The drive hears one request at a
+// time, each answered (or given up) before the next, and no turn of the event loop is held
+// longer than about one exchange, so the move's reports are followed throughout.
+TEST_F(RemoteAndDriveTest, AFloodOfRequestsGetsTheDriveOneExchangeAtATime) {
+  // The drive's reports arrive as the running link takes them: receive events and its timer.
+  port().setRThreshold(1);
+  link().tmrCommRead.setEnabled(true);
+  remote.setLog({});
+  // What the drive heard and said, with the clock's time.
+  std::vector<std::pair<int64_t, std::string>> driveLog;
+  drive.setLog([&](const std::string& l) { driveLog.emplace_back(host().nowMs(), l); });
+
+  // The remote station sends about a character a millisecond, whatever the station does
+  // meanwhile: its pauses included.
+  const std::string pattern = "I\rE\rIN\rEE\rI1\r";
+  size_t offered = 0;
+  const int64_t start = host().nowMs(), end = start + 8000;
+  auto flood = [&] {
+    const int64_t now = std::min(host().nowMs(), end);
+    std::string bytes;
+    for (; static_cast<int64_t>(offered) < now - start; ++offered)
+      bytes += pattern[offered % pattern.size()];
+    if (!bytes.empty()) remote.sendRaw(bytes);
+  };
+  clock.setSleepHook([&](int) { flood(); });
+
+  remote.sendLine("G=40");
+  int64_t longestTurn = 0;
+  while (host().nowMs() < end + 1000) {
+    flood();
+    const int64_t before = host().nowMs();
+    clock.advance(5);
+    longestTurn = std::max(longestTurn, host().nowMs() - before - 5);
+  }
+  clock.setSleepHook({});
+
+  EXPECT_LT(longestTurn, 250);
+  // The move went on under the flood: the station followed the stop to its target.
+  EXPECT_FALSE(drive.moving());
+  EXPECT_DOUBLE_EQ(link().state().CurrentPositionCounts, 40 * 3466);
+  EXPECT_TRUE(link().state().DriveOnTarget);
+
+  // In the drive's own order: a request of the remote station's reaches it only once the last
+  // one was answered, or once the station stopped waiting for an answer that does not come; the
+  // repeats of a disable come no sooner than that either.
+  int requests = 0, disables = 0;
+  std::optional<int64_t> unanswered, lastDisable;
+  for (const auto& [at, l] : driveLog) {
+    if (l.rfind("RX PR \"<IN\"", 0) == 0) {
+      ++requests;
+      if (unanswered) {
+        EXPECT_GE(at - *unanswered, RemoteLink::kAnswerWaitMs) << l << " at " << at;
+      }
+      unanswered = at;
+    } else if (l.rfind("TX <IN", 0) == 0) {
+      unanswered.reset();
+    } else if (l == "RX DE=0") {
+      ++disables;
+      if (lastDisable) {
+        EXPECT_GE(at - *lastDisable, RemoteLink::kAnswerWaitMs) << "at " << at;
+      }
+      lastDisable = at;
+    }
+  }
+  EXPECT_GT(requests, 2);
+  EXPECT_GT(disables, 2);
 }
 
 }  // namespace

@@ -307,7 +307,8 @@ void LabelPrinter::printObject(int index, const std::string& text) {
     const stdfs::path bitmap = scratchBitmap();
     std::error_code ec;
     if (stdfs::is_regular_file(bitmap, ec) && !fs::deleteFile(bitmap.string()))
-      throw vb::Error(75, "Path/File access error: " + bitmap.string(), "PrintObjects");
+      throw vb::Error(75, "Path/File access error: " + fs::stationPath(bitmap.string()),
+                      "PrintObjects");
     // Made in memory and written whole, so the bitmap is either the new code or not there.
     if (const auto bytes = printing::QrCodeBitmap(text, object.QRCodeSize, object.QRCodeQuality))
       fs::writeFileAtomic(bitmap, *bytes);

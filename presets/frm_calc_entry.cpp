@@ -248,7 +248,7 @@ void frmCalcEntry::Display() {
     Image1->clear();
   else
     Image1->setPixmap(QPixmap::fromImage(loaded.image));
-  Label5->setText(q(preset.image));
+  Label5->setText(q(fs::stationPath(preset.image)));
   txtExpression->setText(q(preset.formula));
   Text1->setText(q(preset.label));
   focusBox(CalcBox::Formula);
@@ -294,7 +294,7 @@ void frmCalcEntry::Command9_Click() {
     return;
   }
   Image1->setPixmap(QPixmap::fromImage(image));
-  Label5->setText(q(*chosen));
+  Label5->setText(q(fs::stationPath(*chosen)));
 }
 
 }  // namespace tsst::presets

@@ -20,6 +20,7 @@
 #include "presets/frm_offsets_entry.h"
 #include "shell/frm_main.h"
 #include "shell/parent_form.h"
+#include "tests/support/drive_speed.h"
 #include "tests/support/presets_drive_fixture.h"
 #include "tests/support/temp_home.h"
 #include "tools/drive_sim/drive_simulator.h"
@@ -165,9 +166,29 @@ TEST_F(OffsetsScreenTest, PresetsDefinedThroughTheEditorAndShownAgain) {
   EXPECT_TRUE(station->main().Visible());
 }
 
+// The chosen preset's moves at either speed of the drive (a fast one is on target before the
+// send returns).
+class OffsetsRoadTest : public OffsetsScreenTest, public ::testing::WithParamInterface<DriveSpeed> {
+ protected:
+  void SetUp() override {
+    fastDrive = GetParam() == DriveSpeed::Fast;
+    OffsetsScreenTest::SetUp();
+  }
+  // The stop at the target of the last line sent, with the lamp of that screen saying so.
+  bool onTarget(ui::Screen& s) {
+    for (int t = 0; t < 8000; t += 10) {
+      if (!sim->moving() && ui::caption(s.control("lblLamp")).compare("On Target", Qt::CaseInsensitive) == 0)
+        return true;
+      run(10);
+    }
+    return false;
+  }
+};
+TSST_AT_BOTH_DRIVE_SPEEDS(OffsetsRoadTest);
+
 // Choosing a preset sets the offset, every Offset button and picture and the next absolute
 // moves; presets without a usable offset cannot be chosen; NONE resets.
-TEST_F(OffsetsScreenTest, ChoosingAPresetShiftsEveryMoveAndButton) {
+TEST_P(OffsetsRoadTest, ChoosingAPresetShiftsEveryMoveAndButton) {
   const std::string green = picture("green.jpg", Qt::green, {2000, 1500});
   set("Image1", green);
   set("Label1", "Glass");
@@ -235,7 +256,9 @@ TEST_F(OffsetsScreenTest, ChoosingAPresetShiftsEveryMoveAndButton) {
   size_t before = sim->receivedLines().size();
   click(&m, "cmdEnter");
   EXPECT_EQ(targetAfter(before), vb::Format(11.5 * S, "######0"));
-  run(2000);
+  ASSERT_TRUE(onTarget(m));
+  EXPECT_EQ(ui::caption(m.control("lblPosition")), "10.000");  // the length, less the offset
+  EXPECT_TRUE(m.control("cmdEnter")->isEnabled());
   ui::Screen& wo = station->screens().at(screen::frmWorkOrder);
   wo.Display();
   const auto order = home() / "C" / "Cutlists" / "O.csv";
@@ -245,6 +268,10 @@ TEST_F(OffsetsScreenTest, ChoosingAPresetShiftsEveryMoveAndButton) {
   before = sim->receivedLines().size();
   click(&wo, "cmdMoveToPosition");
   EXPECT_EQ(targetAfter(before), vb::Format(25.75 * S, "######0"));
+  ASSERT_TRUE(onTarget(wo));
+  EXPECT_NEAR(sim->position(), 25.75 * S, 1);
+  EXPECT_TRUE(wo.control("cmdMoveToPosition")->isEnabled());
+  EXPECT_TRUE(wo.control("cmdGo")->isEnabled());
 
   // NONE: no offset, the buttons say so and the pictures clear (NONE's picture is missing).
   offs().Display();

@@ -218,7 +218,7 @@ void frmOffsetsEntry::loadPicture(const std::string& stored) {
     Image1->clear();
   else
     Image1->setPixmap(QPixmap::fromImage(loaded.image));
-  Label5->setText(q(stored));
+  Label5->setText(q(fs::stationPath(stored)));
 }
 
 void frmOffsetsEntry::Display(int mode) {
@@ -299,7 +299,7 @@ void frmOffsetsEntry::Command9_Click() {
     return;
   }
   Image1->setPixmap(QPixmap::fromImage(image));
-  Label5->setText(q(*chosen));
+  Label5->setText(q(fs::stationPath(*chosen)));
 }
 
 }  // namespace tsst::presets

@@ -2,7 +2,8 @@
 // toast, adding cuts, the stroke and fit checks, the unusable end, CREATE NEW, DELETE, SAVE and
 // OPEN with their prompts and dialogs answered by script, the label keyboard on a real row, the
 // trim and load offset the settings read; and LOAD end to end over the drive simulator on a
-// pseudo-terminal, with the part counter, the auto load and Zero.
+// pseudo-terminal, with the part counter, the auto load and Zero; and the batch screen's board
+// run the same way.
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -31,6 +32,7 @@
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/ui_test.h"
+#include "work_orders/frm_batch_screen.h"
 
 namespace tsst::test {
 namespace {
@@ -595,6 +597,47 @@ TEST_P(AutoPusherRunTest, LoadRunsTheBarCountsItsPiecesAndLoadsTheNext) {
   EXPECT_EQ(boxes.shown().back().text, "Are you sure you want to clear the Part Counter?");
   EXPECT_EQ(s.List1->count(), 0);
   EXPECT_EQ(readText(fs::mapPathOrInvalid("C:\\Data\\AutoPusherHistory.txt")), "");
+}
+
+// ---- The batch screen's board over the drive simulator ----
+
+// USE LENGTH & LOAD on the batch screen at either speed of the drive: the stock loaded, GO, the
+// board run to its end and its pieces counted on the batch screen.
+class BatchBoardRoadTest : public AutoPusherRunTest {};
+TSST_AT_BOTH_DRIVE_SPEEDS(BatchBoardRoadTest);
+
+TEST_P(BatchBoardRoadTest, UseLengthAndLoadRunsTheBoardToItsEnd) {
+  settings().setBatchScreenPassword("");
+  const auto folder = home() / "C" / "Batch Parts";
+  std::filesystem::create_directories(folder);
+  writeText(folder / "A.txt", "[DETAILS]\r\nCutLength=10\r\nMillLengthPartNo=OAK\r\n");
+  auto& batch = *station->screens().get<work_orders::frmBatchScreen>(screen::frmBatchScreen);
+  batch.Display();
+  ASSERT_TRUE(batch.Visible());
+  QListWidget* parts = batch.control<QListWidget>("WorkFilesListBox");
+  ASSERT_EQ(parts->count(), 1);
+  QTest::mouseClick(parts->viewport(), Qt::LeftButton, {},
+                    parts->visualItemRect(parts->item(0)).center());
+  QCoreApplication::processEvents();  // the release shows the part
+  ASSERT_EQ(text(batch.control("lblCutLength")), "10");
+  batch.control<QCheckBox>("chkAutoUseLast")->setChecked(false);
+  batch.UseStockLength(36);  // as the LOAD keypad sets it
+
+  click(&batch, "cmdUseLast");
+  EXPECT_EQ(settings().RunSource(), 1);
+  ASSERT_TRUE(mode().PusherBoardActive);
+  // Five pieces of 10 asked of the stock of 36; three fit the bar.
+  EXPECT_EQ(mode().BarPartList.size(), 5u);
+  frmPusherBoardRun& run = runScreen();
+  ASSERT_TRUE(run.Visible());
+  ASSERT_TRUE(loaded());
+  EXPECT_TRUE(run.cmdLoadOutAutoRun->isHidden());
+  click(&run, "cmdGoAutoRun");
+  ASSERT_TRUE(clock.pumpUntil([this] { return !mode().PusherBoardActive; }, 120000));
+  // The three pieces cut on each of the five stacked bars.
+  EXPECT_EQ(text(batch.control("lblCompleted")), "15");
+  EXPECT_FALSE(mode().PusherBoardActive);
+  EXPECT_FALSE(driveSim.moving());
 }
 
 }  // namespace

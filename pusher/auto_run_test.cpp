@@ -10,6 +10,7 @@
 
 #include "config/screen_names.h"
 #include "pusher/frm_cq_auto_run_dialogs.h"
+#include "tests/support/drive_speed.h"
 #include "tests/support/pusher_dialog_fixture.h"
 #include "tests/support/ui_test.h"
 
@@ -150,7 +151,19 @@ int restAtAPartEnd(PusherModeState& m, PusherRun& r,
   return 0;
 }
 
-TEST_F(AutoRunTest, TheCancelQuestionCountsASawnPartOnce) {
+// The cut question of a cancelled run at either speed of the drive (a fast one has reported
+// each stop before the send that asked for it returns). A pause while a stop is under way
+// needs a drive still on its way: the cases above.
+class AutoRunRoadTest : public AutoRunTest, public ::testing::WithParamInterface<DriveSpeed> {
+ protected:
+  void SetUp() override {
+    fastDrive = GetParam() == DriveSpeed::Fast;
+    AutoRunTest::SetUp();
+  }
+};
+TSST_AT_BOTH_DRIVE_SPEEDS(AutoRunRoadTest);
+
+TEST_P(AutoRunRoadTest, TheCancelQuestionCountsASawnPartOnce) {
   struct Case {
     const char* name;
     const char* answer;  // the button pressed while the question waits

@@ -704,8 +704,7 @@ bool frmAutoPusher::cmdSave_Click() {
   request.filter = "Comma Seperated Files (*.CSV)|*.csv";
   const std::optional<std::string> chosen = SaveFileDialog(request);
   if (!chosen || chosen->empty()) return false;
-  const std::string folder = cutlist_run::FolderOfChoice(*chosen);
-  ui::setCaption(lblFileName, q(folder + cutlist_run::FileNameOf(*chosen)));
+  ui::setCaption(lblFileName, q(fs::stationPath(*chosen)));
   setAppath(*chosen);
   if (!fs::writeFileAtomic(fs::mapPathOrInvalid(*chosen), WriteBarProgram(Program()))) {
     services_.ShowRedMessage(
@@ -744,8 +743,7 @@ void frmAutoPusher::cmdOpen_Click() {
   }
   setAppath(*chosen);
   cmdSave->setEnabled(false);
-  ui::setCaption(lblFileName,
-                 q(cutlist_run::FolderOfChoice(*chosen) + cutlist_run::FileNameOf(*chosen)));
+  ui::setCaption(lblFileName, q(fs::stationPath(*chosen)));
   txtOAL->setText(q(program->overallLength));
   txtLoadPos->setText(q(program->loadPosition));
   chkPrint->setChecked(program->printLabels);

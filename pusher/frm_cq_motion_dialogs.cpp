@@ -64,9 +64,11 @@ frmCQMotionError::frmCQMotionError(ui::MdiFrame& frame, PusherRun& run)
                              {0, 3900, 6255, 1095});
   cmdCancel = button(this, "cmdCancel", "CANCEL RUN", {0, 5280, 6255, 1095});
   connect(cmdBackPusherUp, &QPushButton::clicked, this, [this] { run_.BackPusherUp(); });
+  // Gone before the move goes: a stall of the resent move can be reported within its send and
+  // shows this dialog again.
   connect(cmdResendLastMove, &QPushButton::clicked, this, [this] {
-    run_.MotionErrorResend();
     Hide();
+    run_.MotionErrorResend();
   });
   connect(cmdCancel, &QPushButton::clicked, this, [this] {
     Hide();

@@ -19,6 +19,7 @@
 #include "pusher/frm_cq_auto_run_dialogs.h"
 #include "pusher/frm_cq_run_time_kerf_adjust.h"
 #include "pusher/frm_pusher_board_run.h"
+#include "tests/support/drive_speed.h"
 #include "tests/support/pusher_dialog_fixture.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/ui_test.h"
@@ -84,7 +85,18 @@ class KerfAdjustTest : public PusherDialogTest<NotingRunScreen> {
   }
 };
 
-TEST_F(KerfAdjustTest, AMeasuredPartCorrectsTheKerfAndMovesTheStopsAhead) {
+// The adjustment in a run at either speed of the drive (a fast one is at each stop before the
+// step's send returns).
+class KerfAdjustRoadTest : public KerfAdjustTest, public ::testing::WithParamInterface<DriveSpeed> {
+ protected:
+  void SetUp() override {
+    fastDrive = GetParam() == DriveSpeed::Fast;
+    KerfAdjustTest::SetUp();
+  }
+};
+TSST_AT_BOTH_DRIVE_SPEEDS(KerfAdjustRoadTest);
+
+TEST_P(KerfAdjustRoadTest, AMeasuredPartCorrectsTheKerfAndMovesTheStopsAhead) {
   loadedBoard(false);
   const int i = restAtAPartEnd();
   ASSERT_GT(i, 0);
@@ -190,7 +202,7 @@ TEST_F(KerfAdjustTest, WithNoTargetANewKerfIsTypedDirectlyInMillimetres) {
   EXPECT_EQ(text(k.lblCurrentKerfValue), "3.683");
 }
 
-TEST_F(KerfAdjustTest, FromRunPausedASmallChangeIsOnlySavedAndALargeOneDropsAPart) {
+TEST_P(KerfAdjustRoadTest, FromRunPausedASmallChangeIsOnlySavedAndALargeOneDropsAPart) {
   add(7, 1);  // three parts: two lie ahead of the first part end
   loadedBoard(false);
   const int i = restAtAPartEnd();

@@ -86,8 +86,9 @@ void PusherRun::RestoreAfterMotionError() {
 }
 
 void PusherRun::MotionErrorResend() {
-  ResendLastPusherMove();
+  // Cleared before the send: the resent move's own stall may be handled within it.
   state_.MotionErrorShown = false;
+  ResendLastPusherMove();
 }
 
 void PusherRun::MotionErrorCancel(int mode) {

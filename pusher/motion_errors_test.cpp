@@ -9,6 +9,7 @@
 
 #include "config/screen_names.h"
 #include "pusher/frm_cq_motion_dialogs.h"
+#include "tests/support/drive_speed.h"
 #include "tests/support/pusher_dialog_fixture.h"
 #include "tests/support/ui_test.h"
 
@@ -49,7 +50,19 @@ class MotionErrorTest : public PusherDialogTest<NotingRunScreen> {
   bool stallScreenUp() { return station->screens().at(screen::frmStall).Visible(); }
 };
 
-TEST_F(MotionErrorTest, AStallDuringARunOffersResendAndCancelAndClearsTheStallOnceShown) {
+// The stall's ways back at either speed of the drive (a fast one has reported a resent move
+// before its send returns).
+class MotionErrorRoadTest : public MotionErrorTest,
+                            public ::testing::WithParamInterface<DriveSpeed> {
+ protected:
+  void SetUp() override {
+    fastDrive = GetParam() == DriveSpeed::Fast;
+    MotionErrorTest::SetUp();
+  }
+};
+TSST_AT_BOTH_DRIVE_SPEEDS(MotionErrorRoadTest);
+
+TEST_P(MotionErrorRoadTest, AStallDuringARunOffersResendAndCancelAndClearsTheStallOnceShown) {
   boardUnderWay();
   ASSERT_TRUE(mode().KeptMoveValid);
   const std::string kept = driveSim.receivedLines().back();
@@ -81,6 +94,30 @@ TEST_F(MotionErrorTest, AStallDuringARunOffersResendAndCancelAndClearsTheStallOn
   EXPECT_FALSE(mode().PusherBoardActive);
   EXPECT_FALSE(mode().MotionErrorShown);
   EXPECT_EQ(runScreen.calls.back(), "Cancelled");
+}
+
+// The resent move stalls again as it starts: its stall is reported while the resend is still
+// being sent, and the dialog is there again for it.
+TEST_P(MotionErrorRoadTest, AResentMoveThatStallsAgainShowsTheDialogAgain) {
+  boardUnderWay();
+  const std::string kept = driveSim.receivedLines().back();
+  simSays("stall");
+  frmCQMotionError& d = stallDialog();
+  ASSERT_TRUE(d.Visible());
+  ASSERT_TRUE(driveSim.command("stall next"));
+  const std::size_t mark = driveSim.receivedLines().size();
+  click(&d, "cmdResendLastMove");
+  clock.pumpUntil([] { return false; }, 300);
+  EXPECT_EQ(linesFrom(mark), (Lines{kept, "W1=0"}));
+  EXPECT_TRUE(d.Visible());
+  EXPECT_TRUE(mode().MotionErrorShown);
+  EXPECT_FALSE(stallScreenUp());
+  // The third try goes through.
+  click(&d, "cmdResendLastMove");
+  EXPECT_FALSE(d.Visible());
+  EXPECT_FALSE(mode().MotionErrorShown);
+  ASSERT_TRUE(clock.pumpUntil([&] { return !driveSim.moving(); }, 60000));
+  EXPECT_TRUE(mode().PusherBoardActive);
 }
 
 TEST_F(MotionErrorTest, BackPusherUpIsClippedInsideTheHighLimitAndItsReportIsSwallowed) {

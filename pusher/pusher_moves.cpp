@@ -61,7 +61,7 @@ void PusherMoves::SendPusherSpeed(PusherSpeed mode) {
   double inchesPerSecond = s.DriveSpeed(0);
   if (mode == PusherSpeed::FirstMove) inchesPerSecond = s.FirstMoveSpeedInches();
   if (mode == PusherSpeed::Load) inchesPerSecond = s.LoadSpeed();
-  if (mode == PusherSpeed::Load) drive_->LoadSpeedChanged();
+  drive_->SetLoadSpeedActive(mode == PusherSpeed::Load);
   send(53, vb::Format(inchesPerSecond * s.DriveScale(0), "#######"));
 }
 

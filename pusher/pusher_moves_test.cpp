@@ -16,13 +16,13 @@ class Drive : public DriveStandIn {
   std::vector<std::pair<long, std::string>> sent;
   double counts = 0;
   bool answer = true;
-  int loadSpeed = 0;
+  bool loadSpeedActive = false;
   bool SendCommand(long cmd, std::string& value) override {
     sent.emplace_back(cmd, value);
     return answer;
   }
   double CurrentPositionCounts() const override { return counts; }
-  void LoadSpeedChanged() override { ++loadSpeed; }
+  void SetLoadSpeedActive(bool active) override { loadSpeedActive = active; }
 };
 
 class InkJet : public InkJetStandIn {
@@ -110,15 +110,18 @@ TEST_F(PusherMovesTest, SpeedsAreWholeCountsPerSecond) {
   services.settings.setDriveSpeed(0, 10);
   services.settings.setFirstMoveSpeed(2.5);
   services.settings.setLoadSpeed(20.0001);
-  struct Case { PusherSpeed mode; std::string value; int loadSpeed; };
-  for (Case c : {Case{PusherSpeed::Run, "34660", 0}, Case{PusherSpeed::FirstMove, "8665", 0},
-                 Case{PusherSpeed::Load, "69320", 1}}) {
+  // The load speed makes the drive's motion download due; the run and first-move speeds
+  // each end it again.
+  struct Case { PusherSpeed mode; std::string value; bool loadSpeedActive; };
+  for (Case c : {Case{PusherSpeed::Load, "69320", true}, Case{PusherSpeed::Run, "34660", false},
+                 Case{PusherSpeed::Load, "69320", true},
+                 Case{PusherSpeed::FirstMove, "8665", false}}) {
     drive.sent.clear();
     moves.SendPusherSpeed(c.mode);
     ASSERT_EQ(drive.sent.size(), 1u);
     EXPECT_EQ(drive.sent[0].first, 53);
     EXPECT_EQ(drive.sent[0].second, c.value);
-    EXPECT_EQ(drive.loadSpeed, c.loadSpeed);
+    EXPECT_EQ(drive.loadSpeedActive, c.loadSpeedActive);
   }
 }
 

@@ -15,6 +15,8 @@
 #include "tests/support/pusher_plc_fixture.h"
 #include "tests/support/pusher_sim_fixture.h"
 #include "pusher/pusher_run.h"
+#include "shell/frm_main.h"
+#include "tests/support/ui_test.h"
 #include "tests/support/drive_link_fixture.h"
 #include "tools/drive_sim/drive_simulator.h"
 #include "tools/plc_sim/plc_simulator.h"
@@ -158,6 +160,34 @@ TEST_F(PusherStationTest, StopAllEndsTheRunMidway) {
   EXPECT_EQ(driveLinesFrom(mark), (Lines{"Vm=34660"}));
   run().PusherMoveComplete();
   EXPECT_EQ(driveLinesFrom(mark).size(), 1u);
+}
+
+TEST_F(PusherStationTest, AfterTheLoadSpeedTheRunSpeedsLeaveTheMainScreenNothingToDownload) {
+  add(10, 2);
+  optimise(36, {});
+  ASSERT_TRUE(mode().PusherBoardActive) << ::testing::PrintToString(queued);
+  mode().PusherAutoRunMode = false;
+  // LOAD OUT runs the drive at the load speed: until another speed, the main screen's next
+  // move would download the motion parameters first.
+  run().moves().SendPusherSpeed(PusherSpeed::Load);
+  run().LoadOut();
+  ASSERT_TRUE(reported([&] { return mode().PusherBoardLoaded; }));
+  EXPECT_TRUE(station->commands().MotionParametersDue());
+  // The board's first-move and run speeds put the drive back at speeds of its own.
+  stepToTheEnd();
+  ASSERT_FALSE(mode().PusherBoardActive);
+  EXPECT_FALSE(station->commands().MotionParametersDue());
+
+  // Back on the main screen, a typed length sends its move and nothing before it.
+  frmMain& m = station->main();
+  m.Display();
+  const std::size_t mark = driveSim.receivedLines().size();
+  for (const char* k : {"cmdNumber_2", "cmdNumber_0", "cmdEnter"}) click(&m, k);
+  ASSERT_TRUE(reported([&] { return driveSim.receivedLines().size() > mark; }));
+  clock.advance(500);
+  const Lines lines = driveLinesFrom(mark);
+  ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+  EXPECT_EQ(lines[0].substr(0, 3), "v1=");
 }
 
 }  // namespace

@@ -19,8 +19,93 @@ constexpr uint32_t kYellow = 0x00FFFF;
 constexpr uint32_t kGrey = 0x808080;
 constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kRed = 0x0000FF;
+constexpr const char* kConnectedTo = " - CONNECTED TO COMM ";
+
+// The word a peer's button and its captions begin with, and what the operator calls it.
+const char* peerWord(HomeDevice peer) {
+  switch (peer) {
+    case HomeDevice::Remote: return "REMOTE SERIAL";
+    case HomeDevice::InkJet: return "INKJET PRINTER";
+    case HomeDevice::Defecting: return "DEFECTING";
+    default: return "";
+  }
+}
+
+const char* peerName(HomeDevice peer) {
+  switch (peer) {
+    case HomeDevice::Remote: return "remote station";
+    case HomeDevice::InkJet: return "ink-jet printer";
+    case HomeDevice::Defecting: return "defect board";
+    default: return "device";
+  }
+}
 
 }  // namespace
+
+QString PeerNotAnsweringCaption(HomeDevice peer) {
+  return QString(peerWord(peer)) + " - NOT ANSWERING";
+}
+
+std::string PeerNotAnsweringMessage(HomeDevice peer) {
+  return std::string("The ") + peerName(peer) +
+         " is not answering. Make sure its power is on and its cable is plugged in, then "
+         "press TRY AGAIN.";
+}
+
+bool DeviceConnection::configured(HomeDevice peer) const {
+  const Settings& s = station_.settings();
+  switch (peer) {
+    case HomeDevice::Remote: return s.IOOption() == 4 && s.RemoteSerialPort() > 0;
+    case HomeDevice::InkJet: return station_.plugs().printing->InkJetPrinterSelected();
+    case HomeDevice::Defecting: return vb::Val(s.DefectPort()) > 0;
+    default: return false;
+  }
+}
+
+bool DeviceConnection::connectPeer(HomeDevice peer) {
+  const Settings& s = station_.settings();
+  const ShellPlugs& p = station_.plugs();
+  frmHome& h = station_.home();
+  const QString word = peerWord(peer);
+  h.SetDevice(peer, word + " - CONNECTING...");
+  bool answered = false;
+  switch (peer) {
+    case HomeDevice::Remote: answered = p.remote->Connect(); break;
+    case HomeDevice::InkJet:
+      answered = p.inkJet->InkJetStartUp() || p.inkJet->InkJetFindEvo() != 0;
+      break;
+    case HomeDevice::Defecting: answered = p.defecting->OpenComm(); break;
+    default: break;
+  }
+  if (!answered) {
+    h.SetDevice(peer, word + " - FAILED", kRed);
+    h.EnableDevice(peer, true);
+    ++failed_;
+    return false;
+  }
+  // Read after the opening: the ink-jet search leaves the port it found in the printer settings.
+  const QString port = peer == HomeDevice::Remote   ? QString::number(s.RemoteSerialPort())
+                       : peer == HomeDevice::InkJet ? QString::number(p.printing->InkJetPort())
+                                                    : QString::fromStdString(s.DefectPort());
+  h.SetDevice(peer, word + kConnectedTo + port, kGreen);
+  return true;
+}
+
+bool DeviceConnection::Reconnect(HomeDevice peer) {
+  frmHome& h = station_.home();
+  if (!configured(peer)) {
+    h.EnableDevice(peer, false);
+    h.SetDevice(peer, QString(peerWord(peer)) + " - NOT INSTALLED", kGrey);
+    return true;
+  }
+  // The remote station's status tells the stop's state, which the line's loss did not change:
+  // the opening's "not ready" would refuse its moves until the drive started again.
+  RemoteApi& remote = *station_.plugs().remote;
+  const int status = remote.Status();
+  if (!connectPeer(peer)) return false;
+  if (peer == HomeDevice::Remote) remote.SetStatus(status);
+  return true;
+}
 
 void DeviceConnection::bringHomeToFront() {
   host().pumpEvents();
@@ -35,14 +120,13 @@ void DeviceConnection::fillButtons() {
     bool configured;
     const char* word;
   };
-  const bool remote = s.IOOption() == 4 && s.RemoteSerialPort() > 0;
   const bool talArray = s.TalArray1() || s.TalArray2();
   const Row rows[] = {
       {HomeDevice::Plc, s.IOOption() == 1, "PLC"},
       {HomeDevice::Drive, true, "MDRIVE -"},
-      {HomeDevice::Remote, remote, "REMOTE SERIAL"},
-      {HomeDevice::InkJet, station_.plugs().printing->InkJetPrinterSelected(), "INKJET PRINTER"},
-      {HomeDevice::Defecting, vb::Val(s.DefectPort()) > 0, "DEFECTING"},
+      {HomeDevice::Remote, configured(HomeDevice::Remote), peerWord(HomeDevice::Remote)},
+      {HomeDevice::InkJet, configured(HomeDevice::InkJet), peerWord(HomeDevice::InkJet)},
+      {HomeDevice::Defecting, configured(HomeDevice::Defecting), peerWord(HomeDevice::Defecting)},
       {HomeDevice::TalArray, talArray, "TALARRAY"}};
   for (const Row& r : rows) {
     h.EnableDevice(r.device, false);
@@ -59,7 +143,7 @@ DeviceConnection::Outcome DeviceConnection::Run() {
   const ShellPlugs& p = station_.plugs();
   const Pendant& pendant = station_.parentForm().pendant();
   frmHome& h = station_.home();
-  const QString comm = " - CONNECTED TO COMM ";
+  const QString comm = kConnectedTo;
   auto fail = [&](HomeDevice d, const QString& caption) {
     h.SetDevice(d, caption, kRed);
     h.EnableDevice(d, true);
@@ -98,30 +182,10 @@ DeviceConnection::Outcome DeviceConnection::Run() {
   bringHomeToFront();
   if (pendant.EStopActive()) return Outcome::EStop;
 
-  if (s.IOOption() == 4 && s.RemoteSerialPort() > 0) {
-    h.SetDevice(HomeDevice::Remote, "REMOTE SERIAL - CONNECTING...");
-    if (p.remote->Connect())
-      h.SetDevice(HomeDevice::Remote,
-                  "REMOTE SERIAL" + comm + QString::number(s.RemoteSerialPort()), kGreen);
-    else
-      fail(HomeDevice::Remote, "REMOTE SERIAL - FAILED");
-  }
-  if (p.printing->InkJetPrinterSelected()) {
-    h.SetDevice(HomeDevice::InkJet, "INKJET PRINTER - CONNECTING...");
-    if (p.inkJet->InkJetStartUp() || p.inkJet->InkJetFindEvo() != 0)
-      // The search leaves the port it found in the printer settings.
-      h.SetDevice(HomeDevice::InkJet,
-                  "INKJET PRINTER" + comm + QString::number(p.printing->InkJetPort()), kGreen);
-    else
-      fail(HomeDevice::InkJet, "INKJET PRINTER - FAILED");
-  }
-  if (vb::Val(s.DefectPort()) > 0) {
-    h.SetDevice(HomeDevice::Defecting, "DEFECTING - CONNECTING...");
-    if (p.defecting->OpenComm())
-      h.SetDevice(HomeDevice::Defecting,
-                  "DEFECTING" + comm + QString::fromStdString(s.DefectPort()), kGreen);
-    else
-      fail(HomeDevice::Defecting, "DEFECTING - FAILED");
+  if (configured(HomeDevice::Remote)) connectPeer(HomeDevice::Remote);
+  if (configured(HomeDevice::InkJet)) connectPeer(HomeDevice::InkJet);
+  if (configured(HomeDevice::Defecting)) {
+    connectPeer(HomeDevice::Defecting);
     bringHomeToFront();
   }
   if (s.TalArray1()) {

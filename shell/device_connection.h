@@ -5,9 +5,22 @@
 // outcome into the device's button. It ends in one of: stopped for the pendant E-stop, stopped
 // for a drive that needs its program, failed devices with TRY AGAIN, waiting for air, or the
 // drive link started.
+//
+// A remote station, ink-jet printer or defect board whose line hangs up later (a peer) is shown
+// on its button as not answering, and TRY AGAIN opens that device again the same way, alone.
+#include <QString>
+#include <string>
+
+#include "shell/frm_home.h"
+
 namespace tsst {
 
 class Station;
+
+// A peer's button caption while it does not answer ("REMOTE SERIAL - NOT ANSWERING"), and what
+// the red message tells the operator to check.
+QString PeerNotAnsweringCaption(HomeDevice peer);
+std::string PeerNotAnsweringMessage(HomeDevice peer);
 
 class DeviceConnection {
  public:
@@ -17,10 +30,17 @@ class DeviceConnection {
   Outcome Run();
   // Devices that did not answer in the last run.
   int FailedDeviceCount() const { return failed_; }
+  // Opens a peer that went away again, as the start-up does, and shows the outcome on its
+  // button; one no longer configured shows as not installed. True when nothing is left to do:
+  // it answered or is no longer configured.
+  bool Reconnect(HomeDevice peer);
 
  private:
   void fillButtons();
   void bringHomeToFront();
+  bool configured(HomeDevice peer) const;
+  // Opens the peer, its button yellow while it connects, then green or red.
+  bool connectPeer(HomeDevice peer);
   Station& station_;
   int failed_ = 0;
 };

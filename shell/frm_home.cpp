@@ -1,5 +1,6 @@
 #include "shell/frm_home.h"
 #include "config/screen_names.h"
+#include "shell/device_connection.h"
 #include "shell/frm_main.h"
 
 #include <QEvent>
@@ -166,11 +167,16 @@ void frmHome::ShowNoAir() { lblAirPressure->show(); }
 
 bool frmHome::NoAirShown() const { return !lblAirPressure->isHidden(); }
 
-void frmHome::ShowConnectionFailed() {
+void frmHome::showFailureText() {
   ui::setCaption(Label2,
                  "Could not communicate with devices in red. Make sure power is on.\r\n"
                  "Press TRY AGAIN.");
   cmdTryAgain->show();
+}
+
+void frmHome::ShowConnectionFailed() {
+  restartOffered_ = true;
+  showFailureText();
 }
 
 void frmHome::ShowPlcFailed() {
@@ -186,6 +192,35 @@ void frmHome::ShowDeviceLost(HomeDevice device, const QString& caption) {
   SetDevice(device, caption, kRed);
   EnableDevice(device, true);
   ShowConnectionFailed();
+}
+
+void frmHome::ShowPeerLost(HomeDevice peer, const QString& caption) {
+  lostPeers_.insert(peer);
+  if (!Visible()) {
+    // Over the work: no home request is offered from here.
+    Label1->hide();
+    Command1->hide();
+    shownForPeers_ = true;
+    Show();
+  }
+  ZOrder();
+  SetDevice(peer, caption, kRed);
+  EnableDevice(peer, true);
+  showFailureText();
+}
+
+void frmHome::reconnectPeers() {
+  for (HomeDevice peer : std::set<HomeDevice>(lostPeers_))
+    if (DeviceConnection(station_).Reconnect(peer)) lostPeers_.erase(peer);
+  if (!lostPeers_.empty()) {
+    showFailureText();
+    return;
+  }
+  ui::setCaption(Label2, "");
+  if (shownForPeers_) {
+    shownForPeers_ = false;
+    Hide();
+  }
 }
 
 void frmHome::WaitForAir() {
@@ -216,6 +251,10 @@ void frmHome::ShowInFrontOfRuns() {
 }
 
 void frmHome::Display() {
+  // A start-up run connects every device afresh.
+  restartOffered_ = false;
+  lostPeers_.clear();
+  shownForPeers_ = false;
   ShowInFrontOfRuns();
   Move(1, 1, Width(), Height());
   const double frameWidth = frame().PlacedWidth();
@@ -236,6 +275,8 @@ void frmHome::Display() {
 }
 
 void frmHome::DisplayToReHome() {
+  // The screen is up for the home request now, whatever brought it up before.
+  shownForPeers_ = false;
   ShowInFrontOfRuns();
   Label1->show();
   Command1->show();
@@ -305,7 +346,11 @@ void frmHome::Label3_Click() {
 
 void frmHome::cmdTryAgain_Click() {
   cmdTryAgain->hide();
-  station_.ArmRestart();
+  if (restartOffered_ || lostPeers_.empty()) {
+    station_.ArmRestart();
+    return;
+  }
+  reconnectPeers();
 }
 
 void frmHome::cmdInkJet_Click() {

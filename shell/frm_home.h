@@ -7,6 +7,7 @@
 // connection that fills the buttons lives in DeviceConnection.
 #include <QString>
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "platform/host/host.h"
@@ -54,6 +55,11 @@ class frmHome : public ui::Screen {
   // device's button red with its caption (the drive's opens the troubleshooting document) and
   // TRY AGAIN, which connects the devices again.
   void ShowDeviceLost(HomeDevice device, const QString& caption);
+  // A peer's line went (the remote station, the ink-jet printer, the defect board): the home
+  // screen comes in front of the screens as they are, nothing stopped, with the peer's button
+  // red and TRY AGAIN, which then opens the peers that went and nothing else. Once they answer,
+  // a home screen that came up for them alone goes again.
+  void ShowPeerLost(HomeDevice peer, const QString& caption);
   // Air is missing: the air check polls until it returns.
   void WaitForAir();
   // The PLC search's caption on the PLC button.
@@ -100,11 +106,21 @@ class frmHome : public ui::Screen {
 
  private:
   QPushButton* deviceButton(HomeDevice device) const;
+  void showFailureText();
+  // TRY AGAIN for the peers that went: each opened again; the screen goes when all answered and
+  // it came up for them alone.
+  void reconnectPeers();
   // During start-up, before OK is enabled, every line sent to the drive adds a progress dot.
   void lineSent();
   void ShowInFrontOfRuns();
   bool microLynx() const;
   Station& station_;
+  // What TRY AGAIN does: the start-up run again (after it found a device failing, or the drive
+  // gone), else open again the peers that went.
+  bool restartOffered_ = false;
+  std::set<HomeDevice> lostPeers_;
+  // The screen came up for lost peers over the screens the operator worked on.
+  bool shownForPeers_ = false;
 };
 
 }  // namespace tsst

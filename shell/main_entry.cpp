@@ -185,8 +185,8 @@ std::vector<LabelText> PositionLabelTexts(const PositionInputs& in) {
     const char* screen;
     const char* control;
     bool kerf;
-    const char* english;  // prefix; nullptr: not written in that language
-    const char* spanish;
+    const char* english;  // prefix
+    const char* spanish;  // nullptr: the screen has no Spanish text, the English one serves
     bool offset;
   };
   static constexpr Row kRows[] = {
@@ -215,8 +215,9 @@ std::vector<LabelText> PositionLabelTexts(const PositionInputs& in) {
       in.incremental ? plain : vb::Format(position - in.activeOffset, "###0.000");
   std::vector<LabelText> out;
   for (const Row& r : kRows) {
-    const char* prefix = in.english ? r.english : r.spanish;
-    if (!prefix) continue;
+    // Every label follows the stop in both languages: a label left unwritten would show a
+    // position the stop has long left.
+    const char* prefix = in.english || !r.spanish ? r.english : r.spanish;
     const std::string& n = r.kerf ? kerf : (r.offset ? less : plain);
     out.push_back({r.screen, r.control, prefix + n});
   }

@@ -85,8 +85,8 @@ struct PositionInputs {
   bool english = true;
 };
 // Every run screen's position and kerf label for the language in force, in the order they are
-// written ("###0.000", display units; the absolute-mode screens less the active offset). Labels
-// that a language leaves alone are not listed.
+// written ("###0.000", display units; the absolute-mode screens less the active offset). A
+// label without a Spanish text keeps its English one in Spanish, with the number written.
 std::vector<LabelText> PositionLabelTexts(const PositionInputs& in);
 
 // ---- Languages ----

@@ -176,7 +176,7 @@ TEST(MainEntry, PositionLabels) {
   EXPECT_EQ(find(v, "frmMain", "Label5"), "4.115");
   EXPECT_EQ(find(v, "frmMain", "lblPosition"), "914.400");
 
-  // Spanish leaves the cut-list, pusher-run, optimise and batch labels and the work-order kerf.
+  // Spanish: the labels without a Spanish text keep their English one and follow the stop.
   in.english = false;
   in.currentCounts = -1734;
   in.unitsFactor = 3468;
@@ -184,9 +184,11 @@ TEST(MainEntry, PositionLabels) {
   EXPECT_EQ(find(v, "frmImages", "lblPos"), "-0.500");
   EXPECT_EQ(find(v, "frmJog", "lblPos"), "-0.500");
   EXPECT_EQ(find(v, "frmScale", "lblPos"), "Possition Actual: -0.500");
-  for (const char* s : {"frmMainCQ", "frmPusherBoardRun", "frmOptimize", "frmBatchScreen"})
-    EXPECT_EQ(find(v, s, "lblPos"), "<unwritten>") << s;
-  EXPECT_EQ(find(v, "frmWorkOrder", "lblKerf"), "<unwritten>");
+  for (const char* s : {"frmMainCQ", "frmPusherBoardRun", "frmOptimize"})
+    EXPECT_EQ(find(v, s, "lblPos"), "Current Pos: -0.500") << s;
+  EXPECT_EQ(find(v, "frmBatchScreen", "lblPos"), "-0.500");
+  EXPECT_EQ(find(v, "frmWorkOrder", "lblKerf"), "0.162");
+  EXPECT_EQ(v.size(), 16u);
   EXPECT_EQ(find(v, "frmSetup", "lblKerf"), "Descarga: 0.162");
 }
 

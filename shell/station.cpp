@@ -251,9 +251,11 @@ Station::Station(StationOptions options)
       services_, *notices_,
       RemoteCalls{plugs_.drive, plugs_.driveReports, plugs_.shell, plugs_.offsets});
   plugs_.remote.wire(*remote_);
+  remote_->onGone = [this] { PeerLost(HomeDevice::Remote); };
   buildInkJetLink();
   defectBoard_ = std::make_unique<DefectBoardLink>(
       services_, DefectBoardCalls{plugs_.defecting, plugs_.setup});
+  defectBoard_->onGone = [this] { PeerLost(HomeDevice::Defecting); };
   placeholders_ = std::make_unique<Placeholders>();
   if (options.wireApis) options.wireApis(*this);
   wireSettingsNeighbours();
@@ -344,6 +346,13 @@ void Station::buildInkJetLink() {
                     if (auto* s = screens_.get<ui::Screen>(screen::frmEvolutionPrinter)) s->Display();
                   }});
   plugs_.inkJet.wire(*inkJet_);
+  inkJet_->onGone = [this] { PeerLost(HomeDevice::InkJet); };
+}
+
+void Station::PeerLost(HomeDevice peer) {
+  if (auto* h = screens_.get<frmHome>(screen::frmHome))
+    h->ShowPeerLost(peer, PeerNotAnsweringCaption(peer));
+  notices_->ShowRedMessage(PeerNotAnsweringMessage(peer));
 }
 
 void Station::wireSettingsNeighbours() {

@@ -57,6 +57,7 @@ class ParentForm;
 class frmWait;
 class frmMain;
 class frmHome;
+enum class HomeDevice;
 class frmExit;
 class frmTabletMode;
 class Station;
@@ -270,6 +271,9 @@ class Station : public ShellApi {
   void wireSettingsNeighbours();
   void buildPlcLink();
   void buildInkJetLink();
+  // A peer's line hung up: the home screen shows it with TRY AGAIN and the red message says
+  // what to check. Unlike the drive's, nothing else stops for it.
+  void PeerLost(HomeDevice peer);
   void publishLanguage(bool english, bool refresh = true);
 
   std::unique_ptr<StationWiring> wiring_;

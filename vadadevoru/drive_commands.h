@@ -44,7 +44,7 @@ class DriveCommands : public DriveApi {
   // I/O option 3. Clears both flags below.
   void SendMotionParameters() override;
   void MotionSettingsChanged() override { motionSettingsChanged_ = true; }
-  void LoadSpeedChanged() override { loadSpeedActive_ = true; }
+  void SetLoadSpeedActive(bool active) override { loadSpeedActive_ = active; }
   bool MotionParametersDue() const override { return motionSettingsChanged_ || loadSpeedActive_; }
   // Stops every run and moves the stop to its stored low limit.
   void MoveToLowLimit() override;

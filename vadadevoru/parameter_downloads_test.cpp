@@ -101,7 +101,7 @@ TEST_F(DownloadTest, DefaultSettingsSendExactlyTheirLines) {
   commands().SendHomingParameters();
   EXPECT_EQ(take(), kDefaultHoming);
   station->commands().MotionSettingsChanged();
-  station->commands().LoadSpeedChanged();
+  station->commands().SetLoadSpeedActive(true);
   commands().SendMotionParameters();
   EXPECT_EQ(take(), kDefaultMotion);
   EXPECT_FALSE(station->commands().MotionParametersDue());

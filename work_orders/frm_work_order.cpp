@@ -309,7 +309,7 @@ void frmWorkOrder::cmdOpenWorkOrder_Click() {
   request.initialFolder = folder;
   const std::optional<std::string> chosen = OpenFileDialog(request);
   if (chosen) {
-    txtPath->setText(q(*chosen));
+    txtPath->setText(q(fs::stationPath(*chosen)));
     SaveSetting(app, "Settings", "varpath", chosen->empty() ? "" : fs::folderText(*chosen));
   }
   if (!chosen || chosen->empty()) {

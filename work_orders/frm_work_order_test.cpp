@@ -126,7 +126,8 @@ TEST_F(WorkOrderScreenTest, OpensWorkOrderFilesAndKeepsTheFolder) {
   EXPECT_EQ(files.shown()[0].filter, "TalaStop Files|*.csv");
   EXPECT_EQ(files.shown()[0].initialFolder, "C:\\Cutlists\\");
   EXPECT_EQ(GetSetting(services().folders.RegistryAppName(), "Settings", "varpath"), "C:\\Cutlists\\");
-  EXPECT_EQ(caption("txtPath").toStdString(), odd);
+  // The host path the dialog handed back, shown in the station's form.
+  EXPECT_EQ(caption("txtPath").toStdString(), "C:\\Cutlists\\Odd.csv");
   EXPECT_EQ(caption("Label2_3"), " Colour");
   EXPECT_EQ(caption("Label2_4"), " Grade");
   EXPECT_EQ(caption("Label2_5"), "");

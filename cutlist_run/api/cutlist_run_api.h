@@ -35,7 +35,9 @@ class CutListRunApi : public SubsystemApi {
   virtual std::shared_ptr<db::Connection> DBCon() = 0;
   // The open list's file name without folder or extension (what a label's "FileName" shows).
   virtual std::string OpenFileName() = 0;
-  // The number of pieces of material stacked on the saw ("# Stacked"), as the run holds it.
+  // The number of pieces of material stacked on the saw: what the "# Stacked" box's text gives,
+  // at least 1 (a text that is no number gives 1); a number beyond a 16-bit whole number raises
+  // vb::Error 6 (Overflow), which the caller reports.
   virtual long StackedExtrusions() = 0;
   // Appends a move text ("REG1=24.125") to the run's move queue.
   virtual void AddMove(const std::string& move) = 0;

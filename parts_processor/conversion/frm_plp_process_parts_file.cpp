@@ -405,7 +405,7 @@ bool frmPLPProcessPartsFile::importList(const std::string& path, const std::stri
   bool imported = false, begun = false;
   trap([&] {
     session_.UpdateLastFileOpenedName(fileTitle);
-    lblFileOpened->setText(QString::fromStdString(path));
+    lblFileOpened->setText(QString::fromStdString(fs::stationPath(path)));
     session_.BeginImport(path, fileTitle, cmboSkipXLines->currentText().trimmed().toLong(),
                          lengthOption(), processor_.settings().AskIfValidSetting());
     begun = true;

@@ -194,6 +194,22 @@ TEST_F(ConversionScreenTest, OpenShowsTheListUnderItsLabelsWithTheCriteriaBeside
   screenshot(&s, "plp_conversion_screen.png");
 }
 
+// The open dialog hands back the file's place on the host; "File Open:" names it as the station
+// writes it, in either language, whole on its label.
+TEST_F(ConversionScreenTest, TheOpenedFileIsNamedInTheStationsForm) {
+  auto& s = open();
+  s.chkAskIfValid->setChecked(false);
+  for (bool english : {true, false}) {
+    english ? apis().shell->SetEnglish() : apis().shell->SetSpanish();
+    openList(s, (home() / "C" / "Lists" / "Order 12.csv").string());
+    EXPECT_EQ(s.lblFileOpened->text().toStdString(), kList) << english;
+    EXPECT_LE(s.lblFileOpened->fontMetrics().horizontalAdvance(s.lblFileOpened->text()),
+              s.lblFileOpened->contentsRect().width());
+    screenshot(&s, std::string("tsst-conversion-file-open-") + (english ? "en" : "es") + ".png");
+  }
+  apis().shell->SetEnglish();
+}
+
 // The menu's convert button checks the mapping stored in PLPDef into the error window first: a
 // required column unmapped keeps the menu with the findings shown in place of the last report;
 // once mapped, the report is emptied and the screen opens.

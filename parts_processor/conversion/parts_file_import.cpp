@@ -8,6 +8,7 @@
 #include "parts_processor/core/processor_tools.h"
 #include "platform/db/database.h"
 #include "platform/db/prepared_statement.h"
+#include "platform/fs/paths.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::parts_processor {
@@ -16,7 +17,7 @@ namespace {
 
 constexpr const char* kTemplate = "tblPartsFileProcessTemplate";
 
-std::string quoted(const std::string& name) {
+std::string quotedName(const std::string& name) {
   std::string out = "\"";
   for (char c : name) {
     if (c == '"') out += '"';
@@ -253,7 +254,7 @@ bool PartsFileImport::startRun(OperatorNotices& told, const ImportLog& log) {
     r.lines = text ? RetainedPartsLines(*text) : std::vector<std::string>{};
   }
   if (static_cast<long>(r.lines.size()) <= r.skip) {
-    told.Tell("NO DATA FOUND IN THE FILE:\r\n" + r.path);
+    told.Tell("NO DATA FOUND IN THE FILE:\r\n" + fs::stationPath(r.path));
     return false;
   }
   r.fileName = PartsFileName(r.fileTitle);

@@ -304,9 +304,9 @@ bool TOPartsFileWriter::CopyTemplateTo(const std::string& targetPath) {
   return trap([&] {
     ReleaseTemplate();
     if (!fs::fileExists(TemplatePath()))
-      throw vb::Error(53, "File not found: " + TemplatePath(), kSource);
+      throw vb::Error(53, "File not found: " + fs::stationPath(TemplatePath()), kSource);
     if (!fs::copyFile(TemplatePath(), targetPath))
-      throw vb::Error(75, "Path/File access error: " + targetPath, kSource);
+      throw vb::Error(75, "Path/File access error: " + fs::stationPath(targetPath), kSource);
   });
 }
 

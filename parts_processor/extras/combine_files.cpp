@@ -2,6 +2,7 @@
 
 #include "parts_processor/core/processor_tools.h"
 #include "platform/db/database.h"
+#include "platform/fs/paths.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::parts_processor {
@@ -82,7 +83,7 @@ bool CombineFiles::CombineInto(const std::string& target) {
     error_ = writer_.LastError();
     return false;
   }
-  message_ = "The Tala Vovarar Parts File: " + target + ", has been created.";
+  message_ = "The Tala Vovarar Parts File: " + fs::stationPath(target) + ", has been created.";
   ClearFileList();
   return true;
 }

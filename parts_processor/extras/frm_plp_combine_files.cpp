@@ -6,6 +6,7 @@
 
 #include "config/screen_names.h"
 #include "parts_processor/core/processor_screens.h"
+#include "platform/fs/paths.h"
 #include "platform/msgbox/file_dialog.h"
 #include "platform/host/off_loop.h"
 #include "platform/msgbox/msgbox.h"
@@ -73,7 +74,8 @@ void frmPLPCombineFiles::showList() {
   const auto& list = files_.Files();
   fgFilesToCombine->setRows(static_cast<int>(list.size()) + 1);
   for (size_t i = 0; i < list.size(); ++i)
-    fgFilesToCombine->setTextMatrix(static_cast<int>(i) + 1, 1, QString::fromStdString(list[i]));
+    fgFilesToCombine->setTextMatrix(static_cast<int>(i) + 1, 1,
+                                    QString::fromStdString(fs::stationPath(list[i])));
 }
 
 void frmPLPCombineFiles::ClearFileList() {

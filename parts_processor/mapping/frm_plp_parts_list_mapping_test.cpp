@@ -105,7 +105,8 @@ TEST_F(MappingScreenTest, OpensAnExampleAndShowsTheStoredMapping) {
   EXPECT_FALSE(mapping().cmdSaveMapping->isEnabled());
   // A list of blank lines only.
   openExample("blank.csv", "  \r\n\r\n");
-  EXPECT_EQ(boxes.texts().back(), "NO DATA FOUND IN THE FILE: " + (home() / "C" / "Cutlists" / "blank.csv").string());
+  // The host path the dialog handed back, named in the station's form.
+  EXPECT_EQ(boxes.texts().back(), "NO DATA FOUND IN THE FILE: C:\\Cutlists\\blank.csv");
   // Skip the heading: accepted; the narrower file resets LENGTH's column 8 at once.
   mapping().cmboSkipXLines->setEditText("1");
   mapping().cmboDelimiter->setCurrentIndex(2);  // SEMICOLON

@@ -5,6 +5,7 @@
 #include "config/screen_names.h"
 #include "parts_processor/core/processor_tools.h"
 #include "platform/db/database.h"
+#include "platform/fs/paths.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::parts_processor {
@@ -94,7 +95,9 @@ ParsedPartsFile ParsePartsText(std::string_view text, const std::string& delimit
   return r;
 }
 
-std::string NoDataMessage(const std::string& fileName) { return "NO DATA FOUND IN THE FILE: " + fileName; }
+std::string NoDataMessage(const std::string& fileName) {
+  return "NO DATA FOUND IN THE FILE: " + fs::stationPath(fileName);
+}
 
 std::string GetPartsFileExtension(const std::string& fileTitle) {
   const std::string t = vb::Trim(fileTitle);

@@ -51,6 +51,9 @@ int bindValue(sqlite3_stmt* s, int n, const Value& v) {
 
 namespace {
 
+// A file named in a message as the operator knows it: "'C:\\Cutlists\\p11.tdb'".
+std::string quoted(const std::string& path) { return "'" + tsst::fs::stationPath(path) + "'"; }
+
 vb::Error dbError(int number, const std::string& description) {
   return vb::Error(number, description, kErrSource);
 }
@@ -349,14 +352,14 @@ namespace {
 
 // The file a path text names; error when it is refused or there is no such file.
 std::filesystem::path existingFile(const std::string& path) {
-  const std::string missing = "Could not find file '" + path + "'.";
+  const std::string missing = "Could not find file " + quoted(path) + ".";
   auto mapped = tsst::fs::mapPath(path);
   if (!mapped) throw dbError(kErrEngine, missing);
   std::filesystem::path real = tsst::fs::resolveNoCase(*mapped);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(real, ec)) throw dbError(kErrEngine, missing);
   if (tsst::fs::readRefusedForTests(real))
-    throw dbError(kErrEngine, "The file '" + path + "' cannot be read: Permission denied.");
+    throw dbError(kErrEngine, "The file " + quoted(path) + " cannot be read: Permission denied.");
   return real;
 }
 
@@ -408,14 +411,15 @@ std::shared_ptr<Connection> Connection::openExisting(const std::string& path,
   if (rc != SQLITE_OK) {
     std::string msg = c->db_ ? sqlite3_errmsg(c->db_) : "cannot open";
     c->close();
-    throw dbError(kErrEngine, "Could not find file '" + path + "'. " + msg);
+    throw dbError(kErrEngine, "Could not find file " + quoted(path) + ". " + msg);
   }
   configure(c->db_, origin);
   try {
     c->scalar("SELECT count(*) FROM sqlite_master");
   } catch (const vb::Error& e) {
     c->close();
-    throw dbError(kErrEngine, "The file '" + path + "' is not a database: " + e.description());
+    throw dbError(kErrEngine,
+                  "The file " + quoted(path) + " is not a database: " + e.description());
   }
   return c;
 }
@@ -489,7 +493,7 @@ std::shared_ptr<Connection> Connection::openCopy(const std::string& path, Origin
   sqlite3_int64 size = 0;
   unsigned char* image = sqlite3_serialize(source->db_, "main", &size, 0);
   source->close();
-  if (!image) throw dbError(kErrEngine, "The file '" + path + "' could not be read.");
+  if (!image) throw dbError(kErrEngine, "The file " + quoted(path) + " could not be read.");
   // The copy keeps a rollback journal in memory: as a log it would look for a -wal file.
   if (size >= 100) image[18] = image[19] = 1;
   std::shared_ptr<Connection> c(new Connection());
@@ -498,14 +502,14 @@ std::shared_ptr<Connection> Connection::openCopy(const std::string& path, Origin
       SQLITE_OK) {
     sqlite3_free(image);
     c->close();
-    throw dbError(kErrEngine, "The file '" + path + "' could not be read.");
+    throw dbError(kErrEngine, "The file " + quoted(path) + " could not be read.");
   }
   // The copy owns the image from here, and frees it even when it refuses it.
   if (sqlite3_deserialize(c->db_, "main", image, size, size,
                           SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) !=
       SQLITE_OK) {
     c->close();
-    throw dbError(kErrEngine, "The file '" + path + "' could not be read.");
+    throw dbError(kErrEngine, "The file " + quoted(path) + " could not be read.");
   }
   configure(c->db_, origin);
   return c;

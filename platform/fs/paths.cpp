@@ -266,9 +266,11 @@ bool writeAll(int fd, const std::string& bytes, const stdfs::path& file) {
   return true;
 }
 
-// The system's own words for the error in errno, then the file.
+// The system's own words for the error in errno, then the file as the operator knows it.
 std::string osError(const stdfs::path& file) {
-  return std::strerror(errno) + (": " + file.string());
+  // Read before the path is worked out: that touches the file system and may change errno.
+  const std::string why = std::strerror(errno);
+  return why + ": " + stationPath(file.string());
 }
 
 }  // namespace
@@ -281,7 +283,8 @@ bool writeFileAtomic(const stdfs::path& target, const std::string& bytes, stdfs:
   };
   std::error_code ec;
   auto dir = target.parent_path();
-  if (!dir.empty() && !stdfs::is_directory(dir, ec)) return fail("Path not found: " + dir.string());
+  if (!dir.empty() && !stdfs::is_directory(dir, ec))
+    return fail("Path not found: " + stationPath(dir.string()));
   static std::mt19937_64 rng{std::random_device{}()};
   auto tmp = target;
   tmp += ".tmp" + std::to_string(rng() % 1000000000ULL);
@@ -306,7 +309,7 @@ bool writeFileAtomic(const stdfs::path& target, const std::string& bytes, stdfs:
   if (stdfs::exists(target, ec) &&
       (stdfs::status(target, ec).permissions() & stdfs::perms::owner_write) == stdfs::perms::none) {
     ::unlink(tmp.c_str());
-    return fail("Permission denied: " + target.string());
+    return fail("Permission denied: " + stationPath(target.string()));
   }
   if (refused(Op::Rename, target) || ::rename(tmp.c_str(), target.c_str()) != 0) {
     const std::string why = osError(target);
@@ -335,25 +338,30 @@ std::optional<std::string> readFile(const stdfs::path& file) {
   return ss.str();
 }
 
+std::string stationPath(const std::string& path) {
+  if (path.empty() || path.front() != '/') return path;
+  std::error_code ec;
+  const auto drive = stdfs::weakly_canonical(homeFolder() / "C", ec);
+  if (ec) return path;
+  const auto p = stdfs::weakly_canonical(path, ec);
+  if (ec) return path;
+  const auto rel = p.lexically_relative(drive);
+  if (rel.empty() || *rel.begin() == "..") return path;
+  std::string text = "C:\\";
+  if (rel != ".") {
+    text += rel.generic_string();
+    std::replace(text.begin(), text.end(), '/', '\\');
+  }
+  return text;
+}
+
 std::string folderText(const std::string& path) {
   const auto cut = path.find_last_of("\\/");
   std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut);
-  // A Linux path under drive C: goes back to the Windows text the settings keep.
   if (!folder.empty() && folder.front() == '/') {
-    std::error_code ec;
-    const auto drive = stdfs::weakly_canonical(homeFolder() / "C", ec);
-    const auto f = stdfs::weakly_canonical(folder, ec);
-    const auto rel = f.lexically_relative(drive);
-    if (!ec && !rel.empty() && *rel.begin() != "..") {
-      std::string text = "C:\\";
-      if (rel != ".") {
-        text += rel.generic_string();
-        std::replace(text.begin(), text.end(), '/', '\\');
-        text += "\\";
-      }
-      return text;
-    }
-    return folder + "/";
+    const std::string text = stationPath(folder);
+    if (text == folder) return folder + "/";
+    return text.back() == '\\' ? text : text + "\\";
   }
   return folder + "\\";
 }

@@ -85,8 +85,13 @@ void setUnreadableForTests(const stdfs::path& file);
 // such as the database layer's open).
 bool readRefusedForTests(const stdfs::path& file);
 
-// The folder of a chosen file with its closing separator, in the form stored settings keep:
-// a Linux path under drive C: goes back to its Windows text ("C:\\Cutlists\\").
+// A path in the station's own form, as stored settings keep it and as the operator is shown
+// it: a Linux path under drive C: goes back to its Windows text ("<home>/C/Cutlists/p11.tdb" ->
+// "C:\\Cutlists\\p11.tdb"); any other text (a Windows text, a path outside drive C:) is
+// returned as it is. The reverse of mapPath for what mapPath maps under drive C:.
+std::string stationPath(const std::string& path);
+// The folder of a chosen file with its closing separator, in the station's form
+// ("C:\\Cutlists\\").
 std::string folderText(const std::string& path);
 
 }  // namespace tsst::fs

@@ -31,6 +31,38 @@ TEST(Paths, WindowsPathsMapUnderDriveC) {
   }
 }
 
+TEST(Paths, PathsUnderDriveCAreShownInTheStationsForm) {
+  const auto home = homeFolder();
+  struct Case {
+    std::string in;
+    const char* out;  // nullptr: the text as it is
+  } cases[] = {
+      {(home / "C" / "Cutlists" / "p11.tdb").string(), "C:\\Cutlists\\p11.tdb"},
+      {(home / "C" / "Cutlists" / "Jobs" / ".." / "a.csv").string(), "C:\\Cutlists\\a.csv"},
+      {(home / "C").string(), "C:\\"},
+      {(home / "C" / "Batch Parts").string() + "/", "C:\\Batch Parts\\"},
+      {"C:\\Cutlists\\p11.tdb", nullptr},
+      {"p11.tdb", nullptr},
+      {"/usr/share/tsst/Blank.jpg", nullptr},
+      {(home / "registry.ini").string(), nullptr},  // beside drive C:, not on it
+      {(home / "Cx" / "a.tdb").string(), nullptr},
+      {(home / "C" / ".." / "ports" / "COM3").string(), nullptr},
+      {"", nullptr},
+  };
+  // A folder's place with or without its closing separator.
+  const auto place = [](const stdfs::path& p) {
+    const stdfs::path c = stdfs::weakly_canonical(p);
+    return c.has_filename() ? c : c.parent_path();
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(stationPath(c.in), c.out ? c.out : c.in) << c.in;
+    // What the station shows maps back to the same place.
+    if (c.out) {
+      EXPECT_EQ(place(*mapPath(c.out)), place(c.in)) << c.in;
+    }
+  }
+}
+
 TEST(Paths, PathsThatLeaveDriveCAreRefused) {
   for (const char* bad : {"D:\\Data", "C:\\..\\etc\\passwd", "C:\\A\\..\\..\\x", "relative\\x",
                           "\\..\\etc\\passwd", "\\\\server\\share", ""}) {
@@ -216,6 +248,18 @@ TEST(FileFaults, ARefusedSaveSaysWhatTheSystemSays) {
     EXPECT_FALSE(writeFileAtomic(f, "x", stdfs::perms::owner_all, &why));
     EXPECT_EQ(why, "Permission denied: " + f.string());
   }
+  // A file on drive C: is named as the operator knows it.
+  clearFaultsForTests();
+  const auto list = homeFolder() / "C" / "Cutlists" / "p11.tdb";
+  stdfs::create_directories(list.parent_path());
+  failForTests(Op::Write, list);
+  std::string why;
+  EXPECT_FALSE(writeFileAtomic(list, "x", stdfs::perms::owner_all, &why));
+  EXPECT_EQ(why, "Permission denied: C:\\Cutlists\\p11.tdb");
+  EXPECT_FALSE(
+      writeFileAtomic(homeFolder() / "C" / "Gone" / "a.csv", "x", stdfs::perms::owner_all, &why));
+  EXPECT_EQ(why, "Path not found: C:\\Gone");
+  clearFaultsForTests();
 }
 
 TEST(FileFaults, TheOldUnreadableSwitchIsTheReadFault) {

@@ -88,7 +88,12 @@ bool RealHost::pumpUntil(const std::function<bool()>& done, int timeoutMs) {
   return true;
 }
 
-void RealHost::awaitWork(const std::function<bool()>& done) { pumpUntil(done, -1); }
+void RealHost::awaitWork(const std::function<bool()>& done) {
+  // The loop sleeps between events (the work's end posts one): a loop that spun meanwhile would
+  // be taken for a busy thread and, on a loaded machine, set aside for a tenth of a second at a
+  // time, its timers and links waiting with it.
+  while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 void RealHost::timerChanged(Timer& timer) {
   if (!timer.qtimer) {

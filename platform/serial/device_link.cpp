@@ -55,6 +55,7 @@ void DeviceLink::drain() {
     bool& flag;
     ~Done() { flag = false; }
   } done{draining_};
+  endDrain_ = false;
   for (int i = 0; i < kDrainLimit; ++i) {
     if (!port_.portOpen() || port_.inBufferCount() == 0) return;
     try {
@@ -62,6 +63,7 @@ void DeviceLink::drain() {
     } catch (const std::exception& e) {
       onParseError(e);
     }
+    if (endDrain_) return;
   }
 }
 

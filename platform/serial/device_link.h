@@ -54,11 +54,15 @@ class DeviceLink {
   // The line hung up: its far end went away (a pseudo-terminal's peer closed it, a USB adapter
   // was unplugged). Told once; nothing more arrives until the port is opened again.
   virtual void onPortGone() {}
+  // Ends the running drain after the character being parsed: the rest waits in the port for
+  // the next receive event or tick, so a peer's costly line gives the event loop back first.
+  void endDrain() { endDrain_ = true; }
 
  private:
   void onComm(int event);
   SerialPort port_;
   bool draining_ = false;
+  bool endDrain_ = false;
 };
 
 // Assembles the ASCII lines of a peer: characters are taken one at a time, LF and the prompt

@@ -15,7 +15,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <numeric>
+#include <unordered_map>
 
 #include "platform/ui/controls.h"
 #include "platform/vb/vb.h"
@@ -37,6 +39,41 @@ bool truthOf(const QString& text) {
 }
 
 QString boolText(bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); }
+
+// The width of a UTF-8 text as the sum of its characters' widths, each character measured once.
+class SourceTextWidth {
+ public:
+  explicit SourceTextWidth(const QFontMetrics& fm) : fm_(fm) { ascii_.fill(-1); }
+  int operator()(std::string_view t) {
+    int w = 0;
+    for (size_t i = 0; i < t.size();) {
+      const auto b = static_cast<unsigned char>(t[i]);
+      if (b < 0x80) {
+        int& a = ascii_[b];
+        if (a < 0) a = fm_.horizontalAdvance(QChar(b));
+        w += a;
+        ++i;
+        continue;
+      }
+      // A character of several bytes, known by its bytes.
+      const size_t n = std::min<size_t>(b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1, t.size() - i);
+      uint32_t key = 0;
+      for (size_t k = 0; k < n; ++k) key = key << 8 | static_cast<unsigned char>(t[i + k]);
+      auto it = wide_.find(key);
+      if (it == wide_.end())
+        it = wide_.emplace(key, fm_.horizontalAdvance(QString::fromUtf8(t.data() + i, static_cast<qsizetype>(n))))
+                 .first;
+      w += it->second;
+      i += n;
+    }
+    return w;
+  }
+
+ private:
+  const QFontMetrics& fm_;
+  std::array<int, 128> ascii_;
+  std::unordered_map<uint32_t, int> wide_;
+};
 
 }  // namespace
 
@@ -62,9 +99,32 @@ class GridModel : public QAbstractTableModel {
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
   };
 
-  int rows() const { return static_cast<int>(cells_.size()); }
-  // Each row's data value (a number the screen keeps with the row, never shown).
+  // The rows in all: the grid's own, or its fixed rows and the source's data rows.
+  int rows() const { return ownRows() + (source ? sourceRows : 0); }
+  int ownRows() const { return static_cast<int>(cells_.size()); }
+  // Each own row's data value (a number the screen keeps with the row, never shown).
   std::vector<long> rowData;
+  // The data rows' source, and how many rows it had when it was last told of (the view knows
+  // that many until it is told again).
+  const GridRows* source = nullptr;
+  int sourceRows = 0;
+  bool fromSource(int r) const { return source && r >= fr; }
+  // A source row's text and look; nothing for a row the source no longer has.
+  QString sourceText(int r, int c) const {
+    if (r - fr >= source->count()) return {};
+    const std::string_view t = source->text(r, c);
+    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+  }
+  GridCellLook sourceLook(int r, int c) const {
+    return r - fr < source->count() ? source->look(r, c) : GridCellLook{};
+  }
+  // A cell's text and look, whoever holds it.
+  QString textAt(int r, int c) const { return fromSource(r) ? sourceText(r, c) : at(r, c).text; }
+  GridCellLook lookAt(int r, int c) const {
+    if (fromSource(r)) return sourceLook(r, c);
+    const Cell& cell = at(r, c);
+    return {cell.back, cell.fore, cell.strike};
+  }
   int cols() const { return static_cast<int>(columns_.size()); }
   int fr = 1, fc = 1;
   // Called when a fixed row's cells change (the two-row header repaints).
@@ -88,26 +148,30 @@ class GridModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid()) return {};
     const int r = index.row() + fr, c = index.column() + fc;
-    const Cell& cell = at(r, c);
     const bool check = column(c).check;
     switch (role) {
       case Qt::DisplayRole:
-        return check ? QVariant() : QVariant(cell.text);
+        return check ? QVariant() : QVariant(textAt(r, c));
       case Qt::EditRole:
-        return cell.text;
+        return textAt(r, c);
       case Qt::TextAlignmentRole:
         return QVariant::fromValue(column(c).align);
       case Qt::CheckStateRole:
         if (!check) return {};
-        return cell.text == "True" ? Qt::Checked : Qt::Unchecked;
-      case Qt::BackgroundRole:
-        if (cell.back & kNoColour) return {};
-        return QBrush(vbColor(cell.back));
-      case Qt::ForegroundRole:
-        if (cell.fore & kNoColour) return {};
-        return QBrush(vbColor(cell.fore));
+        return fromSource(r) ? (truthOf(textAt(r, c)) ? Qt::Checked : Qt::Unchecked)
+                             : (at(r, c).text == "True" ? Qt::Checked : Qt::Unchecked);
+      case Qt::BackgroundRole: {
+        const uint32_t back = lookAt(r, c).back;
+        if (back & kNoColour) return {};
+        return QBrush(vbColor(back));
+      }
+      case Qt::ForegroundRole: {
+        const uint32_t fore = lookAt(r, c).fore;
+        if (fore & kNoColour) return {};
+        return QBrush(vbColor(fore));
+      }
       case Qt::FontRole:
-        if (!cell.strike) return {};
+        if (!lookAt(r, c).strike) return {};
         {
           // Only the strike-through is set; the rest comes from the grid's own font.
           QFont f;
@@ -130,7 +194,7 @@ class GridModel : public QAbstractTableModel {
     if (o == Qt::Horizontal)
       return fr > 0 && rows() >= fr && section + fc < cols() ? at(fr - 1, section + fc).text
                                                              : QString();
-    return fc > 0 && cols() > 0 && section + fr < rows() ? at(section + fr, 0).text : QString();
+    return fc > 0 && cols() > 0 && section + fr < rows() ? textAt(section + fr, 0) : QString();
   }
 
   Qt::ItemFlags flags(const QModelIndex& index) const override {
@@ -141,7 +205,7 @@ class GridModel : public QAbstractTableModel {
   }
 
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-    if (!index.isValid() || role != Qt::EditRole) return false;
+    if (!index.isValid() || role != Qt::EditRole || fromSource(index.row() + fr)) return false;
     setText(index.row() + fr, index.column() + fc, value.toString());
     return true;
   }
@@ -163,6 +227,25 @@ class GridModel : public QAbstractTableModel {
       c1 = fc;
     }
     if (r1 <= r2 && c1 <= c2) emit dataChanged(index(r1 - fr, c1 - fc), index(r2 - fr, c2 - fc));
+  }
+
+  // The source's rows written anew: the view hears of every data row going and the source's
+  // rows coming, as it does when rows of the grid's own are removed and added.
+  void resetSourceRows() {
+    dropSourceRows();
+    const int n = source ? source->count() : 0;
+    if (n > 0) {
+      beginInsertRows({}, 0, n - 1);
+      sourceRows = n;
+      endInsertRows();
+    }
+  }
+
+  void dropSourceRows() {
+    if (sourceRows == 0) return;
+    beginRemoveRows({}, 0, sourceRows - 1);
+    sourceRows = 0;
+    endRemoveRows();
   }
 
   // Rows and columns change at the end; the view hears of the data rows and columns only.
@@ -527,6 +610,9 @@ void Grid::checkCell(int row, int col) const {
   checkRow(row);
   checkCol(col);
 }
+void Grid::checkOwnRows(int row) const {
+  if (model_->fromSource(row)) throw vb::invalidArgumentError();
+}
 
 void Grid::reportCurrent() {
   if (holdEvents_ > 0) return;
@@ -563,7 +649,7 @@ int Grid::FixedRows() const { return model_->fr; }
 int Grid::FixedCols() const { return model_->fc; }
 
 void Grid::setRows(int n) {
-  if (n < 0) throw vb::invalidArgumentError();
+  if (n < 0 || model_->source) throw vb::invalidArgumentError();
   if (n == Rows()) return;
   ++holdEvents_;
   if (n < model_->fr) {
@@ -593,7 +679,7 @@ void Grid::setCols(int n) {
 }
 
 void Grid::setFixedRows(int n) {
-  if (n < 0 || n > 2) throw vb::invalidArgumentError();
+  if (n < 0 || n > 2 || model_->source) throw vb::invalidArgumentError();
   if (n > Rows()) throw badIndex();
   if (n == model_->fr) return;
   model_->setFixed(n, model_->fc);
@@ -606,7 +692,7 @@ void Grid::setFixedRows(int n) {
 }
 
 void Grid::setFixedCols(int n) {
-  if (n < 0 || n > 1) throw vb::invalidArgumentError();
+  if (n < 0 || n > 1 || model_->source) throw vb::invalidArgumentError();
   if (n > Cols()) throw badIndex();
   if (n == model_->fc) return;
   model_->setFixed(model_->fr, n);
@@ -618,11 +704,12 @@ void Grid::setFixedCols(int n) {
 
 QString Grid::TextMatrix(int row, int col) const {
   checkCell(row, col);
-  return model_->at(row, col).text;
+  return model_->textAt(row, col);
 }
 
 void Grid::setTextMatrix(int row, int col, const QString& text) {
   checkCell(row, col);
+  checkOwnRows(row);
   model_->setText(row, col, text);
 }
 
@@ -641,6 +728,7 @@ void Grid::eachCell(int row1, int col1, int row2, int col2,
   checkCell(row2, col2);
   if (row1 > row2) std::swap(row1, row2);
   if (col1 > col2) std::swap(col1, col2);
+  checkOwnRows(row2);
   for (int r = row1; r <= row2; ++r)
     for (int c = col1; c <= col2; ++c) set(r, c);
   model_->changed(row1, col1, row2, col2);
@@ -653,7 +741,7 @@ void Grid::setCellBackColor(int row1, int col1, int row2, int col2, uint32_t bgr
 
 uint32_t Grid::CellBackColor(int row, int col) const {
   checkCell(row, col);
-  const uint32_t b = model_->at(row, col).back;
+  const uint32_t b = model_->lookAt(row, col).back;
   return (b & kNoColour) ? vbWindowBackground : b;
 }
 
@@ -664,7 +752,7 @@ void Grid::setCellForeColor(int row1, int col1, int row2, int col2, uint32_t bgr
 
 uint32_t Grid::CellForeColor(int row, int col) const {
   checkCell(row, col);
-  const uint32_t f = model_->at(row, col).fore;
+  const uint32_t f = model_->lookAt(row, col).fore;
   return (f & kNoColour) ? vbWindowText : f;
 }
 
@@ -674,7 +762,7 @@ void Grid::setCellFontStrikethru(int row1, int col1, int row2, int col2, bool on
 
 bool Grid::CellFontStrikethru(int row, int col) const {
   checkCell(row, col);
-  return model_->at(row, col).strike;
+  return model_->lookAt(row, col).strike;
 }
 
 // ----- columns
@@ -752,7 +840,7 @@ void Grid::AutoSize(int col1, int col2) {
       const QFontMetrics fm(v->font());
       const int margin = 2 * v->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, v);
       for (int r = model_->fr; r < model_->rows(); ++r)
-        px = std::max(px, fm.horizontalAdvance(model_->at(r, c).text) + margin);
+        px = std::max(px, fm.horizontalAdvance(model_->textAt(r, c)) + margin);
       if (model_->fr > 0) px = std::max(px, fm.horizontalAdvance(model_->at(0, c).text) + margin);
       px += grid;
     } else {
@@ -776,25 +864,44 @@ void Grid::AutoSize(int col1, int col2) {
         QHash<QChar, int> charWidth;
         std::vector<int> estimate(static_cast<size_t>(model_->rowCount()));
         int most = 0;
-        for (int r = 0; r < model_->rowCount(); ++r) {
-          int w = 0;
-          for (QChar ch : model_->at(r + model_->fr, c).text) {
-            auto it = charWidth.find(ch);
-            if (it == charWidth.end()) it = charWidth.insert(ch, fm.horizontalAdvance(ch));
-            w += *it;
+        if (model_->source) {
+          // A source's texts are summed as they stand, in one pass over its column, without
+          // being made into texts of the grid's own: a fit of a hundred thousand rows stays
+          // quick.
+          SourceTextWidth width(fm);
+          std::vector<std::string_view> texts;
+          texts.reserve(static_cast<size_t>(model_->source->count()));
+          model_->source->columnTexts(model_->fr, c, texts);
+          const size_t n = std::min(texts.size(), estimate.size());
+          for (size_t r = 0; r < n; ++r) {
+            const int w = width(texts[r]);
+            estimate[r] = w;
+            most = std::max(most, w);
           }
-          estimate[static_cast<size_t>(r)] = w;
-          most = std::max(most, w);
+        } else {
+          for (int r = 0; r < model_->rowCount(); ++r) {
+            int w = 0;
+            for (QChar ch : model_->at(r + model_->fr, c).text) {
+              auto it = charWidth.find(ch);
+              if (it == charWidth.end()) it = charWidth.insert(ch, fm.horizontalAdvance(ch));
+              w += *it;
+            }
+            estimate[static_cast<size_t>(r)] = w;
+            most = std::max(most, w);
+          }
         }
         // Kerning and shaping move a text's width by far less than this margin; texts of one
         // summed width differ by a pixel at most, so a few of each stand for all of them.
-        const int near = most - most / 8 - 4;
-        QHash<int, int> measured;
+        const int near = std::max(0, most - most / 8 - 4);
+        std::vector<uint8_t> measured(static_cast<size_t>(most - near + 1), 0);
         for (int r = 0; r < model_->rowCount(); ++r) {
           const int e = estimate[static_cast<size_t>(r)];
           if (e < near) continue;
-          int& n = measured[e];
-          if (n++ < 4) measure(r);
+          uint8_t& n = measured[static_cast<size_t>(e - near)];
+          if (n < 4) {
+            ++n;
+            measure(r);
+          }
         }
       }
     }
@@ -813,7 +920,7 @@ void Grid::setColCheckBox(int col, bool on) {
   checkCol(col);
   model_->column(col).check = on;
   if (on)
-    for (int r = model_->fr; r < model_->rows(); ++r)
+    for (int r = model_->fr; r < model_->ownRows(); ++r)
       model_->at(r, col).text = boolText(truthOf(model_->at(r, col).text));
   if (model_->rows() > model_->fr) model_->changed(model_->fr, col, model_->rows() - 1, col);
 }
@@ -916,6 +1023,7 @@ int Grid::SelectedRow(int index) const {
 
 void Grid::Sort(int col, SortOrder order) {
   checkCol(col);
+  if (model_->source) throw vb::invalidArgumentError();
   const int fr = model_->fr;
   std::vector<int> rows(static_cast<size_t>(std::max(0, Rows() - fr)));
   std::iota(rows.begin(), rows.end(), fr);
@@ -976,12 +1084,53 @@ bool Grid::RowIsVisible(int row) const {
 
 long Grid::RowData(int row) const {
   checkRow(row);
+  if (model_->fromSource(row))
+    return row - model_->fr < model_->source->count() ? model_->source->data(row) : 0;
   return model_->rowData[static_cast<size_t>(row)];
 }
 
 void Grid::setRowData(int row, long value) {
   checkRow(row);
+  checkOwnRows(row);
   model_->rowData[static_cast<size_t>(row)] = value;
+}
+
+// ----- rows from a source
+
+void GridRows::columnTexts(int first, int col, std::vector<std::string_view>& out) const {
+  for (int r = 0; r < count(); ++r) out.push_back(text(first + r, col));
+}
+
+void Grid::setRowSource(const GridRows* rows) {
+  if (rows == model_->source) return;
+  ++holdEvents_;
+  if (Row() >= model_->fr) view_->selectionModel()->clearCurrentIndex();
+  model_->dropSourceRows();
+  model_->source = nullptr;
+  model_->resizeRows(std::min(model_->ownRows(), model_->fr));
+  model_->source = rows;
+  model_->resetSourceRows();
+  --holdEvents_;
+  reportCurrent();
+}
+
+const GridRows* Grid::rowSource() const { return model_->source; }
+
+void Grid::SourceReset() {
+  if (!model_->source) return;
+  ++holdEvents_;
+  if (Row() >= model_->fr) view_->selectionModel()->clearCurrentIndex();
+  model_->resetSourceRows();
+  --holdEvents_;
+  reportCurrent();
+}
+
+void Grid::SourceRowsChanged(int row1, int row2) {
+  if (!model_->source) return;
+  row1 = std::max(row1, model_->fr);
+  row2 = std::min(row2, model_->rows() - 1);
+  if (row1 > row2 || model_->cols() == 0) return;
+  model_->changed(row1, 0, row2, model_->cols() - 1);
 }
 
 int Grid::TopRow() const {

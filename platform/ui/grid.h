@@ -31,11 +31,20 @@
 //
 // Errors: a row or column outside the grid raises station error 381 "Invalid property array
 // index"; a negative count or a fixed count out of range raises error 5.
+//
+// Rows from a source: a grid can show data rows it does not hold (GridRows, setRowSource), as
+// a list of tens of thousands of lines is shown. The grid then asks the source for the cells it
+// paints, measures or is asked about, so that showing them costs no more than the rows in view;
+// its fixed rows stay its own. The source's owner tells the grid when its rows were written
+// anew (SourceReset) or changed (SourceRowsChanged). While a source shows, the data rows are the
+// source's to change: writing their texts, looks or data, sorting them, changing the count of
+// rows or fixed rows through the grid raises error 5.
 #include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/twips.h"
@@ -46,6 +55,32 @@ namespace tsst::ui {
 
 class GridModel;
 class GridView;
+
+// A data cell's look as a source gives it: colours as setCellBackColor takes them (the top bit
+// set: the grid's own colour) and the strike-through.
+struct GridCellLook {
+  uint32_t back = 0x80000000u;
+  uint32_t fore = 0x80000000u;
+  bool strike = false;
+};
+
+// Data rows a grid shows without holding them. Rows and columns are numbered as the grid numbers
+// them (the first data row is the grid's FixedRows()).
+class GridRows {
+ public:
+  virtual ~GridRows() = default;
+  // The data rows.
+  virtual int count() const = 0;
+  // A data cell's text in UTF-8, valid until the rows change.
+  virtual std::string_view text(int row, int col) const = 0;
+  virtual GridCellLook look(int row, int col) const = 0;
+  // The number kept with the row (RowData).
+  virtual long data(int row) const = 0;
+  // Every data row's text of a column in row order, the first being grid row first (valid until
+  // the rows change), for a fit of the column's width; a source that holds its texts by column
+  // hands them over in one pass.
+  virtual void columnTexts(int first, int col, std::vector<std::string_view>& out) const;
+};
 
 class Grid : public QWidget {
   Q_OBJECT
@@ -164,6 +199,17 @@ class Grid : public QWidget {
   std::function<void(int row, int col)> AfterEdit;
   std::function<void(int row, int col, bool& finishEdit)> ComboCloseUp;
 
+  // Shows the data rows of a source (nullptr: rows of its own again, none at first); the source
+  // must outlive the binding. The current cell is dropped when it was on a data row.
+  void setRowSource(const GridRows* rows);
+  const GridRows* rowSource() const;
+  // The source's rows were written anew (their count may have changed): every data row is
+  // plain and unselected, the current cell is dropped when it was on a data row, as setRows
+  // does with rows of the grid's own.
+  void SourceReset();
+  // The source's rows row1 to row2 changed their texts or looks; selection and current cell stay.
+  void SourceRowsChanged(int row1, int row2);
+
   // The table view inside, for operator-style tests (clicks on its viewport).
   QTableView* view() const;
   // The data cell's rectangle in the view's viewport (empty for a fixed or hidden cell).
@@ -175,6 +221,8 @@ class Grid : public QWidget {
   void checkRow(int row) const;
   void checkCol(int col) const;
   void checkCell(int row, int col) const;
+  // Raises error 5 when a source shows data rows from row on (writes to them are the source's).
+  void checkOwnRows(int row) const;
   // Runs set on every cell of the range (corners in either order, both checked), then redraws.
   void eachCell(int row1, int col1, int row2, int col2,
                 const std::function<void(int row, int col)>& set);

@@ -4,11 +4,16 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include "platform/fs/paths.h"
+
 namespace tsst::ui {
 
 QImage ReadPictureAt(const std::string& path, QSize box) {
   if (path.empty()) return {};
-  QImageReader reader(QString::fromStdString(path));
+  // A path in the station's form ("C:\\Pictures\\a.jpg") names its place under TSST_HOME.
+  const auto mapped = fs::mapPath(path);
+  const std::string file = mapped ? fs::resolveNoCase(*mapped).string() : path;
+  QImageReader reader(QString::fromStdString(file));
   reader.setAllocationLimit(kPictureAllocationLimitMb);
   const QSize whole = reader.size();
   if (!whole.isValid() || whole.isEmpty()) return {};

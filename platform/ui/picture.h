@@ -13,8 +13,9 @@ namespace tsst::ui {
 // The largest image memory one picture may claim while it is decoded, in megabytes.
 inline constexpr int kPictureAllocationLimitMb = 128;
 
-// The picture at path decoded to fill `box` (its own size when box is empty); a null image
-// when the file is missing, unreadable, not a picture or too large.
+// The picture at path (a Linux path, or one in the station's form under drive C:) decoded to
+// fill `box` (its own size when box is empty); a null image when the file is missing,
+// unreadable, not a picture or too large.
 QImage ReadPictureAt(const std::string& path, QSize box);
 
 // Shows the picture at path in the label, decoded at the label's size; clears the label when

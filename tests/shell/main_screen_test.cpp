@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "config/screen_names.h"
 #include "config/settings.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
@@ -43,7 +44,7 @@ class NotingDrive : public DriveStandIn {
     motionChanged = loadSpeed = false;
   }
   void MotionSettingsChanged() override { motionChanged = true; }
-  void LoadSpeedChanged() override { loadSpeed = true; }
+  void SetLoadSpeedActive(bool active) override { loadSpeed = active; }
   bool MotionParametersDue() const override { return motionChanged || loadSpeed; }
   void MoveToLowLimit() override { calls_.push_back("MoveToLowLimit"); }
   bool motionChanged = false, loadSpeed = false;
@@ -221,7 +222,7 @@ TEST_F(MainScreenTest, FractionKeysAddToTheEntryAndMove) {
 TEST_F(MainScreenTest, PendingMotionChangeGoesBeforeTheNextMove) {
   for (int flags : {1, 2, 3}) {
     if (flags & 1) drive->MotionSettingsChanged();
-    if (flags & 2) drive->LoadSpeedChanged();
+    if (flags & 2) drive->SetLoadSpeedActive(true);
     driveCalls.clear();
     type("24");
     press("cmdEnter");
@@ -466,12 +467,13 @@ TEST_F(MainScreenTest, PositionLabelsFollowThePositionReport) {
   EXPECT_EQ(text("frmMain", "lblPosition"), "904.400");
   EXPECT_EQ(text("frmMainCQ", "lblPos"), "Current Pos: 914.400");
 
-  // Spanish: the prefix-free labels, and the cut-list label left as it was.
+  // Spanish: the prefix-free labels, and the cut-list label, which has no Spanish text, in
+  // English with the stop's position.
   main().SetSpanish();
   feed("PA0\r");
   EXPECT_EQ(text("frmImages", "lblPos"), "0.000");
   EXPECT_EQ(text("frmScale", "lblPos"), "Possition Actual: -10.000");
-  EXPECT_EQ(text("frmMainCQ", "lblPos"), "Current Pos: 914.400");
+  EXPECT_EQ(text("frmMainCQ", "lblPos"), "Current Pos: 0.000");
 }
 
 // With the drive simulator on the drive port: home it, type 24.5 and ENTER; the stop moves
@@ -528,6 +530,25 @@ TEST_P(MainScreenSimTest, TypedLengthMovesTheSimulatedStopAndTheScreenFollows) {
   EXPECT_EQ(ui::backColor(m.control("Shape1")), ui::vbGreen);
   const Calls lines = sim->receivedLines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "v1=84966"), lines.end());
+
+  // In Spanish the run screens whose position labels have no Spanish text follow the stop as
+  // well (and the work order's kerf its setting): none keeps the position it showed before.
+  m.SetSpanish();
+  settings().setSawKerf(0, 0.125);
+  for (const char* k : {"cmdNumber_4", "cmdNumber_0", "cmdDecimal", "cmdNumber_2", "cmdNumber_5"})
+    click(&m, k);
+  click(&m, "cmdEnter");
+  clock.advance(8000);
+  ASSERT_DOUBLE_EQ(sim->position(), 40.25 * 3468);
+  const auto shown = [&](const char* screen, const char* control) {
+    return ui::caption(station->screens().at(screen).control(control)).toStdString();
+  };
+  for (const char* s : {screen::frmMainCQ, screen::frmPusherBoardRun, screen::frmOptimize})
+    EXPECT_EQ(shown(s, "lblPos"), "Current Pos: 40.250") << s;
+  EXPECT_EQ(shown(screen::frmBatchScreen, "lblPos"), "40.250");
+  EXPECT_EQ(shown(screen::frmWorkOrder, "lblPosition"), "40.250");
+  EXPECT_EQ(shown(screen::frmWorkOrder, "lblKerf"), "0.125");
+  m.SetEnglish();
 
   // What the screen looks like, in both languages, on a 1024 x 768 frame.
   ParentForm& f = station->parentForm();

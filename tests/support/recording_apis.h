@@ -713,7 +713,9 @@ class RecordingDrive : public DriveStandIn, public Noting {
     TSST_FORWARD(DriveStandIn, SendMotionParameters());
   }
   void MotionSettingsChanged() override { TSST_FORWARD(DriveStandIn, MotionSettingsChanged()); }
-  void LoadSpeedChanged() override { TSST_FORWARD(DriveStandIn, LoadSpeedChanged()); }
+  void SetLoadSpeedActive(bool active) override {
+    TSST_FORWARD(DriveStandIn, SetLoadSpeedActive(active));
+  }
   bool MotionParametersDue() const override {
     return next ? next->MotionParametersDue() : DriveStandIn::MotionParametersDue();
   }

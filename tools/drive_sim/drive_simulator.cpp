@@ -179,6 +179,15 @@ void DriveSimulator::moveTo(double target, bool cycleSaw) {
   moving_ = true;
   stalled_ = false;
   report("O0");
+  // A move the operator asked to stall stops as it starts, before any position.
+  if (stallNext_) {
+    stallNext_ = false;
+    stalled_ = true;
+    moving_ = false;
+    motion_->setEnabled(false);
+    report("ME");
+    return;
+  }
   if (options_.fast) {
     position_ = target_;
     arrive();
@@ -248,7 +257,9 @@ bool DriveSimulator::command(const std::string& text, std::string* reply) {
   word = vb::LCase(word);
   std::string answer;
   const double v = vb::Val(rest);
-  if (word == "stall") {
+  if (word == "stall" && rest == "next") {
+    stallNext_ = true;
+  } else if (word == "stall") {
     stalled_ = true;
     moving_ = false;
     motion_->setEnabled(false);
@@ -341,7 +352,7 @@ bool DriveSimulator::command(const std::string& text, std::string* reply) {
              (options_.fast ? " fast" : "");
   } else if (word == "help") {
     answer =
-        "stall | range | lockout [on|off] | error N | banner [text] | setup | incompatible | "
+        "stall [next] | range | lockout [on|off] | error N | banner [text] | setup | incompatible | "
         "loop on|off | sc | say TEXT | start | mode normal|setup|incompatible|factory | "
         "fast on|off | speed N | pos N | io N | version N | flags X | in A B | unload | toolsafe N | limits | "
         "coupler N | temp on|off | switches | sawoff | program | status | quit";

@@ -68,11 +68,11 @@ class DriveSimulator : public sim::SimulatedPeer {
   // Bytes from the station; every line is logged and kept in receivedLines().
   void receive(const std::string& bytes) override;
 
-  // An operator command: stall, range, lockout [on|off], error N, banner [text], setup,
-  // incompatible, loop on|off, sc, say TEXT, start, mode normal|setup|incompatible|factory,
-  // fast on|off, speed N, pos N, io N, version N, flags X, unload, toolsafe N (F1 to F5), limits (HL, LL,
-  // FA), coupler N, status, help. Returns false for an unknown command; *reply gets a short
-  // answer.
+  // An operator command: stall (now; "stall next": the next move stalls as it starts), range,
+  // lockout [on|off], error N, banner [text], setup, incompatible, loop on|off, sc, say TEXT,
+  // start, mode normal|setup|incompatible|factory, fast on|off, speed N, pos N, io N,
+  // version N, flags X, unload, toolsafe N (F1 to F5), limits (HL, LL, FA), coupler N, status,
+  // help. Returns false for an unknown command; *reply gets a short answer.
   bool command(const std::string& line, std::string* reply = nullptr) override;
 
   // Sends one report line (CR LF added).
@@ -110,7 +110,7 @@ class DriveSimulator : public sim::SimulatedPeer {
   std::string banner_;
   std::vector<std::string> program_;
   bool bannerShown_ = false;
-  bool loopTest_ = false, lockedOut_ = false, stalled_ = false;
+  bool loopTest_ = false, lockedOut_ = false, stalled_ = false, stallNext_ = false;
   double position_ = 0, target_ = 0;
   bool moving_ = false, homing_ = false, cycleSaw_ = false;
   int in1_ = 0, in3_ = 0, out4_ = 0;

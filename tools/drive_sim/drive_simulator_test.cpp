@@ -146,6 +146,14 @@ TEST(DriveSimulator, AFastDriveAnswersEveryMoveAtOnce) {
   m.sim.receive("v1=20\r");
   EXPECT_EQ(m.take(), (Lines{"O0"}));
   EXPECT_FALSE(m.sim.command("fast maybe"));
+  // "stall next": the next move stalls as it starts, fast or not, and only that one.
+  ASSERT_TRUE(b.sim.command("stall next"));
+  EXPECT_TRUE(b.take().empty());
+  b.sim.receive("v1=500\r");
+  EXPECT_EQ(b.take(), (Lines{"O0", "ME"}));
+  EXPECT_FALSE(b.sim.moving());
+  b.sim.receive("v1=500\r");
+  EXPECT_EQ(b.take(), (Lines{"O0", "PA500", "O1", "RM"}));
 }
 
 TEST(DriveSimulator, InjectedReports) {

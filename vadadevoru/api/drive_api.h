@@ -25,9 +25,12 @@ class DriveApi : public SubsystemApi {
   virtual bool SendHomingParameters() = 0;
   virtual void SendMotionParameters() = 0;
   // The motion settings changed, or the load speed replaced the run speed: the motion download
-  // is due before the next move (SendMotionParameters clears it).
+  // is due before the next move (SendMotionParameters clears it). The pusher's speed commands
+  // say which speed the drive runs at: the load speed (true) makes the download due, the run
+  // and first-move speeds (false) put the drive back at a speed of its own parameters, so the
+  // load speed no longer calls for one.
   virtual void MotionSettingsChanged() = 0;
-  virtual void LoadSpeedChanged() = 0;
+  virtual void SetLoadSpeedActive(bool active) = 0;
   virtual bool MotionParametersDue() const = 0;
   // Moves the stop to its low limit.
   virtual void MoveToLowLimit() = 0;
@@ -46,7 +49,7 @@ class DriveStandIn : public DriveApi {
   bool SendHomingParameters() override { return true; }
   void SendMotionParameters() override {}
   void MotionSettingsChanged() override {}
-  void LoadSpeedChanged() override {}
+  void SetLoadSpeedActive(bool) override {}
   bool MotionParametersDue() const override { return false; }
   void MoveToLowLimit() override {}
   void ShowMiterNotchButton() override {}

@@ -490,7 +490,7 @@ bool frmUpdater::sendProgram(const std::string& text) {
 bool frmUpdater::Install(const std::string& file) {
   const std::optional<std::string> text = fs::readFile(fs::mapPathOrInvalid(file));
   if (!text) {
-    MsgBox("The drive program " + file + " could not be read.");
+    MsgBox("The drive program " + fs::stationPath(file) + " could not be read.");
     return false;
   }
   cmdInstall->setEnabled(false);

@@ -1,0 +1,219 @@
+// A remote station, an ink-jet printer or a defect board whose line hangs up while the station
+// works: each against its simulator on a real pseudo-terminal. The home screen comes up in front
+// with the device's button red and TRY AGAIN, the red message says which device and what to
+// check, no run stops for it, and TRY AGAIN opens the device again once it is back, leaving the
+// operator where the work was.
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "config/messages.h"
+#include "config/runs.h"
+#include "labels/api/printing_api.h"
+#include "platform/fs/paths.h"
+#include "platform/ui/controls.h"
+#include "shell/device_connection.h"
+#include "shell/frm_home.h"
+#include "shell/frm_main.h"
+#include "shell/frm_notices.h"
+#include "shell/parent_form.h"
+#include "tests/support/real_time.h"
+#include "tests/support/station_test.h"
+#include "tests/support/temp_home.h"
+#include "tools/defect_sim/defect_peer.h"
+#include "tools/inkjet_sim/inkjet_peer.h"
+#include "tools/remote_sim/remote_simulator.h"
+
+namespace tsst::test {
+namespace {
+
+// What a defect mark reaches; the start-up opens the board through it.
+struct NotingDefecting : DefectingStandIn {
+  bool OpenComm() override { return board && board->OpenComm(); }
+  DefectBoard* board = nullptr;
+  void ProcessDefectInput(const std::string& message, double) override { marks.push_back(message); }
+  std::vector<std::string> marks;
+};
+
+class PeerLossTest : public StationTest {
+ protected:
+  void SetUp() override {
+    StationTest::SetUp();
+    portsLeadNowhere();
+    build();
+    settings().setDemoMode(false);
+    settings().setDriveType("MDRIVE");
+    // A pseudo-terminal's bytes move on real time: every pause of the station gives them a
+    // moment, so a peer answers while the station waits for it.
+    clock.setSleepHook([](int) {
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+      QCoreApplication::processEvents();
+    });
+  }
+  void TearDown() override {
+    clock.setSleepHook({});
+    if (station) {
+      station->remote().port().close();
+      station->inkJet().port().close();
+      station->defectBoard().port().close();
+    }
+    StationTest::TearDown();
+    ptys.clear();
+    peers.clear();
+  }
+  // A simulator on a pseudo-terminal linked as COMn; the ones attached before stay.
+  template <class Peer>
+  Peer& attach(int port) {
+    auto owned = std::make_unique<Peer>();
+    Peer& p = *owned;
+    p.setLog({});
+    ptys.push_back(std::make_unique<sim::PtyLink>(p, 9600));
+    peers.push_back(std::move(owned));
+    std::string error;
+    EXPECT_TRUE(ptys.back()->open(port, &error)) << error;
+    return p;
+  }
+  std::string red() {
+    frmMessage& box = station->notices().redBox();
+    return box.Visible() ? ui::caption(box.Label1).toStdString() : std::string();
+  }
+  bool settle(const std::function<bool()>& done) { return pumpOnRealTime(clock, done, 10); }
+
+  std::vector<std::unique_ptr<sim::SimulatedPeer>> peers;
+  std::vector<std::unique_ptr<sim::PtyLink>> ptys;
+};
+
+TEST_F(PeerLossTest, APeerThatGoesIsShownAndTryAgainOpensItWhenItIsBack) {
+  NotingDefecting defecting;
+  struct Case {
+    const char* name;
+    std::function<void()> configure;
+    // Attaches the simulator on its port; opens the device as the start-up does.
+    std::function<void()> attach, open;
+    std::function<QPushButton*()> button;
+    std::string lost, message, back;
+    // The device works again: what it sends reaches the station, or what the station sends
+    // reaches it.
+    std::function<bool()> works;
+  };
+  remotesim::RemoteSimulator* remote = nullptr;
+  inkjetsim::InkJetPeer* printer = nullptr;
+  defectsim::DefectBoardPeer* board = nullptr;
+  const Case cases[] = {
+      {"remote station",
+       [&] {
+         settings().setIOOption(4);
+         settings().setRemoteSerialPort(6);
+         services().units.useForTests(2000, 2000);
+       },
+       [&] { remote = &attach<remotesim::RemoteSimulator>(6); },
+       [&] {
+         ASSERT_TRUE(station->remote().Connect());
+         // The stop is ready: moves from the remote station are taken.
+         station->remote().SetStatus(0);
+       },
+       [&] { return station->home().cmdRemoteSerial; }, "REMOTE SERIAL - NOT ANSWERING",
+       "The remote station is not answering. Make sure its power is on and its cable is "
+       "plugged in, then press TRY AGAIN.",
+       "REMOTE SERIAL - CONNECTED TO COMM 6",
+       [&] {
+         // The stop did not change while the line was away: the status it had stands.
+         remote->clearReceived();
+         remote->sendLine("G");
+         return settle([&] { return !remote->receivedLines().empty(); }) &&
+                remote->receivedLines()[0] == "G=0.000" && station->remote().Status() == 0;
+       }},
+      {"ink-jet printer",
+       [&] {
+         const std::string db =
+             fs::mapPath(services().folders.PrintLabelsDbPath())->string();
+         std::filesystem::create_directories(std::filesystem::path(db).parent_path());
+         ASSERT_TRUE(fs::copyFile((fs::programFolder() / "PrintLabelsDefaults.mdb").string(), db));
+         apis().printing->SetPrinterState(2);
+         apis().printing->SetInkJetPort(5);
+       },
+       [&] { printer = &attach<inkjetsim::InkJetPeer>(5); },
+       [&] { ASSERT_TRUE(station->inkJet().StartUp()); },
+       [&] { return station->home().cmdInkJet; }, "INKJET PRINTER - NOT ANSWERING",
+       "The ink-jet printer is not answering. Make sure its power is on and its cable is "
+       "plugged in, then press TRY AGAIN.",
+       "INKJET PRINTER - CONNECTED TO COMM 5",
+       [&] {
+         // The start-up's frames reached it again, and a label line goes out.
+         printer->clearFrames();
+         station->inkJet().SetLabelLine(1, "AB-12");
+         station->inkJet().SendLabelLineToPrt(1);
+         return printer->frames().size() == 1u;
+       }},
+      {"defect board",
+       [&] {
+         settings().setDefectPort("7");
+         settings().setDriveScale(0, 3468);
+         services().units.useForTests(3468, 3468);
+         defecting.board = &station->defectBoard();
+         apis().defecting.wire(defecting);
+       },
+       [&] { board = &attach<defectsim::DefectBoardPeer>(7); },
+       [&] { ASSERT_TRUE(station->defectBoard().OpenComm()); },
+       [&] { return station->home().cmdDefecting; }, "DEFECTING - NOT ANSWERING",
+       "The defect board is not answering. Make sure its power is on and its cable is plugged "
+       "in, then press TRY AGAIN.",
+       "DEFECTING - CONNECTED TO COMM 7",
+       [&] {
+         defecting.marks.clear();
+         board->sendMark("KS", "635");
+         return settle([&] { return !defecting.marks.empty(); });
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.configure();
+    c.attach();
+    c.open();
+    frmHome& home = station->home();
+    // The operator works on the main screen.
+    station->DisplayScreen(screen::frmMain);
+    ASSERT_TRUE(station->main().Visible());
+    ASSERT_FALSE(home.Visible());
+    calls.clear();
+
+    // The device goes (its cable pulled).
+    ptys.back().reset();
+    ASSERT_TRUE(settle([&] { return !red().empty(); }));
+    EXPECT_EQ(red(), c.message);
+    EXPECT_TRUE(home.Visible());
+    EXPECT_EQ(ui::caption(c.button()).toStdString(), c.lost);
+    EXPECT_EQ(ui::backColor(c.button()), ui::vbRed);
+    EXPECT_TRUE(c.button()->isEnabled());
+    EXPECT_FALSE(home.cmdTryAgain->isHidden());
+    EXPECT_EQ(ui::caption(home.Label2),
+              "Could not communicate with devices in red. Make sure power is on.\r\n"
+              "Press TRY AGAIN.");
+    // Nothing else stops for it: no run was cancelled, the main screen's run goes on and the
+    // start-up is not run again.
+    for (const std::string& call : calls) EXPECT_EQ(call.find("EndPusherRun"), std::string::npos);
+    EXPECT_TRUE(station->main().Visible());
+    EXPECT_TRUE(station->runs().active(Run::Main));
+    EXPECT_FALSE(station->parentForm().tmrRestart.enabled());
+    click(&station->notices().redBox(), "cmdOK");
+
+    // It is back: TRY AGAIN opens it again and the operator is back at the work.
+    c.attach();
+    click(&home, "cmdTryAgain");
+    EXPECT_EQ(ui::caption(c.button()).toStdString(), c.back);
+    EXPECT_EQ(ui::backColor(c.button()), ui::vbGreen);
+    EXPECT_TRUE(home.cmdTryAgain->isHidden());
+    EXPECT_FALSE(home.Visible());
+    EXPECT_TRUE(station->main().Visible());
+    EXPECT_FALSE(station->parentForm().tmrRestart.enabled());
+    EXPECT_TRUE(c.works());
+  }
+}
+
+}  // namespace
+}  // namespace tsst::test
