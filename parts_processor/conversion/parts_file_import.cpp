@@ -291,10 +291,10 @@ bool PartsFileImport::startRun(OperatorNotices& told, const ImportLog& log) {
     columns.push_back(db_->column(kTemplate, "Quantity"));
     r.quantityParam = static_cast<int>(columns.size());
   }
-  std::string sql = "INSERT INTO " + quoted(kTemplate) + " (";
+  std::string sql = "INSERT INTO " + quotedName(kTemplate) + " (";
   std::string marks;
   for (size_t i = 0; i < columns.size(); ++i) {
-    sql += (i ? ", " : "") + quoted(columns[i]);
+    sql += (i ? ", " : "") + quotedName(columns[i]);
     marks += i ? ", ?" : "?";
   }
   sql += ") VALUES (" + marks + ")";
