@@ -619,11 +619,25 @@ int Connection::updateColumn(std::string_view table, std::string_view column,
   const std::string t = quoteIdentifier(this->table(table));
   const std::string c = quoteIdentifier(this->column(table, column));
   const std::string f = "tsst_column_change";
-  // The change runs twice for a row it changes (the condition, then the value) and once for
-  // any other: cheaper than writing every row back as it was.
+  // The engine asks twice for a row that changes (the condition, then the value) and once for
+  // any other: cheaper than writing every row back as it was. The second question is answered
+  // from the first, as the change depends on the value alone.
+  std::optional<Value> asked;
+  std::optional<Value> answer;
+  const std::function<std::optional<Value>(const Value&)> once =
+      [&](const Value& v) -> std::optional<Value> {
+    const bool same = asked && *asked == v &&
+                      (v.kind() != Value::Kind::Double ||
+                       std::signbit(v.doubleValue()) == std::signbit(asked->doubleValue()));
+    if (!same) {
+      answer = change(v);
+      asked = v;
+    }
+    return answer;
+  };
   return executeCalling("UPDATE " + t + " SET " + c + " = " + f + "(" + c + ") WHERE " + c +
                             " IS NOT NULL AND " + f + "(" + c + ") IS NOT NULL",
-                        f, change);
+                        f, once);
 }
 
 int64_t Connection::lastInsertRowid() const { return sqlite3_last_insert_rowid(handle()); }

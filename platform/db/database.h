@@ -149,7 +149,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Changes one column of every row of a table in one statement: each value that is not Null
   // is handed to change as the file stores it (a whole number, a real or a text), and the row
   // is written when change gives a new value (nullopt: left as it is; a new value is never
-  // Null). Table and column are checked and quoted. A vb::Error thrown by change fails the
+  // Null); change depends on the value alone, as it is asked once for rows in a row that hold
+  // the same value. Table and column are checked and quoted. A vb::Error thrown by change fails the
   // statement, leaves the table as it was and is thrown again here. The rows changed.
   int updateColumn(std::string_view table, std::string_view column,
                    const std::function<std::optional<Value>(const Value& stored)>& change);
