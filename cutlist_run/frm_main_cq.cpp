@@ -164,7 +164,7 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, CutListRun& run, c
   cmdToggleClamps->hide();
   // The long captions on two lines, so that they keep a size the operator reads at a glance.
   cmdNewEnterLength = button(this, "cmdNewEnterLength", "ENTER NEW LENGTH\n&& LOAD", {});
-  cmdNewUseLength = button(this, "cmdNewUseLength", "USE LENGTH && LOAD (XX.XXX)", {});
+  cmdNewUseLength = button(this, "cmdNewUseLength", "USE LENGTH && LOAD\n(XX.XXX)", {});
   cmdPushout = button(this, "cmdPushout", "Move to Low Limit", {});
   cmdMain = button(this, "cmdMain", "MAIN", {12240, 7620, 2640, 615});
   chkAutoLoadOutUsingLastLength =
