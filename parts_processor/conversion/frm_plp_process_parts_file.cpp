@@ -532,6 +532,9 @@ void frmPLPProcessPartsFile::cmdCheckSpaceBalls_Click() { checkMarks(false); }
 // ---- CREATE ----
 
 bool frmPLPProcessPartsFile::writeTarget(const std::string& path) {
+  // The grid reads its rows through the connection the fill may read the working table from:
+  // it lets go of them meanwhile and shows them again when nothing was written.
+  fgPartsFile->setDataSource(nullptr);
   bool written = false;
   trap([&] {
     TOPartsFileWriter writer(session_.PLPDefCon(), processor_.DataFolder(),
@@ -546,13 +549,17 @@ bool frmPLPProcessPartsFile::writeTarget(const std::string& path) {
     if (ok && !offLoop([&](DeferredNotices&) { ok = writer.CopyTemplateTo(path); })) return;
     if (!ok) {
       ui::setHourglass(false);
+      DisplayRSInGrid();
       MsgBox(writer.LastError(), MsgButtons::OK);
       return;
     }
     written = true;
   });
   ui::setHourglass(false);
-  if (!written) return false;
+  if (!written) {
+    if (!fgPartsFile->DataSource()) DisplayRSInGrid();
+    return false;
+  }
   offLoop([&](DeferredNotices& told) {
     trapInto(told, [&] { session_.DeleteAllPartsFromTemplateFile(); });
     trapInto(told, [&] { session_.GetRS(); });
