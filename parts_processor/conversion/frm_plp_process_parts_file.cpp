@@ -101,12 +101,23 @@ frmPLPProcessPartsFile::frmPLPProcessPartsFile(ui::MdiFrame& frame, PartsProcess
     ui::setBackColor(*r.button, kButtonColour);
   }
   ui::setBackColor(cmdDone, kExitButtonColour);
+  // The accessories' checks are longer than a button's width: on two lines, as on the view and
+  // edit screen. They show, with the thresholds' frame, only once Display finds their accessory
+  // on.
+  WrapCaption(cmdCheckSpaceBalls);
+  WrapCaption(cmdCheckScribes);
+  cmdCheckSpaceBalls->hide();
+  cmdCheckScribes->hide();
 
   fraSpaceBalls = ui::addFrame(this, "fraSpaceBalls", "Additional Space Balls", {11520, 3120, 3315, 1035});
+  fraSpaceBalls->hide();
   const char* ballCaptions[] = {"3 Space Balls if length >=", "4 Space Balls if length >="};
   for (int i = 0; i < 2; ++i) {
-    ui::addLabel(fraSpaceBalls, ui::arrayName("lblExtraSpaceBalls", i), ballCaptions[i],
-                 {120, 240.0 + i * 360, 2200, 285});
+    QLabel* l = ui::addLabel(fraSpaceBalls, ui::arrayName("lblExtraSpaceBalls", i),
+                             ballCaptions[i], {120, 240.0 + i * 360, 2200, 285});
+    // One line beside its box, as the skip label's.
+    l->setWordWrap(false);
+    ui::fitCaption(l);
     txtExtraSpaceBalls[static_cast<size_t>(i)] = ui::addTextBox(
         fraSpaceBalls, ui::arrayName("txtExtraSpaceBalls", i), "", {2340, 240.0 + i * 360, 855, 315});
   }
