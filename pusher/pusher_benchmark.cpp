@@ -137,6 +137,11 @@ void setCase(World& w, const benchmark::State& st) {
   w.services.settings.setFirstFit(st.range(3) != 0);
 }
 
+// The case's board: its length and defects.
+void caseBoard(World& w, const benchmark::State& st) {
+  w.board(static_cast<double>(st.range(0)), static_cast<int>(st.range(1)), 7);
+}
+
 void Args(benchmark::internal::Benchmark* b) {
   for (int length : {96, 288})
     for (int defects : {0, 30})
@@ -149,7 +154,7 @@ void Args(benchmark::internal::Benchmark* b) {
 void startRun(World& w, const benchmark::State& st) {
   setCase(w, st);
   w.restore();
-  w.board(static_cast<double>(st.range(0)), static_cast<int>(st.range(1)), 7);
+  caseBoard(w, st);
   w.optimiser->OptimizePusherBoard(w.knots, {});
   w.sawBoard();
 }
@@ -162,7 +167,7 @@ void OptimiserAlone(benchmark::State& st) {
   startRun(w, st);
   for (auto _ : st) {
     st.PauseTiming();
-    w.board(static_cast<double>(st.range(0)), static_cast<int>(st.range(1)), 7);
+    caseBoard(w, st);
     w.knots->AdjustEndSettings(RunSource::CutList);
     w.knots->ProcessTheKnots();
     auto board = std::make_shared<cBoard>(w.services);
@@ -177,7 +182,7 @@ void OptimiserAlone(benchmark::State& st) {
     w.optimiser->FillClearSpans(board, nothingFits);
     benchmark::DoNotOptimize(nothingFits);
     st.PauseTiming();
-    w.board(static_cast<double>(st.range(0)), static_cast<int>(st.range(1)), 7);
+    caseBoard(w, st);
     w.optimiser->OptimizePusherBoard(w.knots, {});
     w.sawBoard();
     st.ResumeTiming();
@@ -193,7 +198,7 @@ void OptimizePusherBoard(benchmark::State& st) {
   const long reads = w.optimiser->keptParts().reads();
   for (auto _ : st) {
     st.PauseTiming();
-    w.board(static_cast<double>(st.range(0)), static_cast<int>(st.range(1)), 7);
+    caseBoard(w, st);
     st.ResumeTiming();
     w.optimiser->OptimizePusherBoard(w.knots, {});
     benchmark::DoNotOptimize(w.run->state().boardActive());
@@ -211,7 +216,7 @@ void FirstBoardOfRun(benchmark::State& st) {
   setCase(w, st);
   for (auto _ : st) {
     st.PauseTiming();
-    w.board(static_cast<double>(st.range(0)), static_cast<int>(st.range(1)), 7);
+    caseBoard(w, st);
     auto first = std::make_unique<PusherBoardOptimiser>(w.services, w.runs.runs(), *w.run,
                                                         w.cutListSlot, nullptr);
     st.ResumeTiming();
