@@ -1,5 +1,6 @@
 #include "cutlist/parts_list.h"
 
+#include <cmath>
 #include <optional>
 
 #include "platform/host/off_loop.h"
@@ -23,6 +24,15 @@ std::string cleanLabel(const std::string& label) {
     out.resize(n);
   }
   return vb::Trim(out);
+}
+
+// True when the number is the double nearest to a whole number of thousandths (below 10^11):
+// rounded to thousandths it reads back as itself, so most lengths of a list are passed by
+// without writing and reading their digits.
+bool HasThousandthsAtMost(double value) {
+  const double thousandths = value * 1000;
+  return std::fabs(thousandths) < 1e14 && thousandths == std::nearbyint(thousandths) &&
+         thousandths / 1000 == value;
 }
 
 }  // namespace
@@ -90,6 +100,7 @@ void TrimLengthsInDatabase(db::Connection& list) {
   // The number as stored: the column's declared type (BOOLEAN, none) says nothing of it. A
   // part without a length has nothing to round; the open goes on.
   list.updateColumn("tblParts", "Length", [](const db::Value& v) -> std::optional<db::Value> {
+    if (v.isNumber() && HasThousandthsAtMost(v.toDouble())) return std::nullopt;
     const double rounded = vb::CDbl(vb::Format(v.toDouble(), "####0.000"));
     if (v.isNumber() && v.toDouble() == rounded) return std::nullopt;
     // A number held as text stays a text, the number's own.

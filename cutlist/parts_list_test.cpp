@@ -574,7 +574,9 @@ TEST_F(PartsListTest, TheUpkeepWritesWhatRowByRowWritingWrote) {
   const char* lengths[] = {"1.0005",  "1.2345",  "-1.0005",     "0.0004999", "12.3455",
                            "99999.9995", "1e-10", "123456789.12345", "-0.0004", "'5.7514'",
                            "'12'",    "'  3.14159'", "7",        "NULL",      "1e20",
-                           "2.675",   "0.0005",  "'1.5e3'",     "-7",        "30.12345"};
+                           "2.675",   "0.0005",  "'1.5e3'",     "-7",        "30.12345",
+                           "6.0625",  "12.125",  "-3.5",        "0.001",     "99999999.999",
+                           "99999999999.999", "1e13", "-0.0"};
   const char* types[] = {"REAL", "TEXT", "BOOLEAN", "", "INTEGER", "NUMERIC"};
   auto build = [&](const std::string& path, const std::string& type) {
     auto c = own(path);

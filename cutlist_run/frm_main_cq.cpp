@@ -164,7 +164,7 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, CutListRun& run, c
   cmdToggleClamps->hide();
   // The long captions on two lines, so that they keep a size the operator reads at a glance.
   cmdNewEnterLength = button(this, "cmdNewEnterLength", "ENTER NEW LENGTH\n&& LOAD", {});
-  cmdNewUseLength = button(this, "cmdNewUseLength", "USE LENGTH && LOAD (XX.XXX)", {});
+  cmdNewUseLength = button(this, "cmdNewUseLength", "USE LENGTH && LOAD\n(XX.XXX)", {});
   cmdPushout = button(this, "cmdPushout", "Move to Low Limit", {});
   cmdMain = button(this, "cmdMain", "MAIN", {12240, 7620, 2640, 615});
   chkAutoLoadOutUsingLastLength =
@@ -238,6 +238,12 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, CutListRun& run, c
   }
   for (int i = 0; i < placed::kCount; ++i)
     placed_[i] = findChild<QWidget*>(PlacedName(static_cast<placed::Control>(i)));
+  // PURGE PRINTER and the Red Button show once a display finds the ink-jet printer selected or
+  // demonstration mode on; on a screen narrower than the frame gives it, the Red Button lies
+  // over the profile picture's edge and stays where it can be pressed.
+  cmdPurgePrinter->hide();
+  cmdRedButton->hide();
+  cmdRedButton->raise();
   cmdQtyWarning->raise();
 
   addTimer("tmrToast", tmrToast);
@@ -343,9 +349,11 @@ void frmMainCQ::SizeControls() {
   for (int i = 0; i < placed::kCount; ++i)
     if (placed_[i]) places[i] = ui::geometryTw(placed_[i]);
   const RunScreenLook look = run_.LookNow();
-  PlaceRunScreen(places, ScaleWidth(), ScaleHeight(), look.pusher);
+  PlaceRunScreen(places, ScaleWidth(), ScaleHeight(), look.pusher, look.purgePrinterShown);
   for (int i = 0; i < placed::kCount; ++i)
     if (placed_[i]) ui::setGeometryTw(placed_[i], places[i]);
+  // On a narrow screen the heading's room beside PURGE PRINTER is short of its text.
+  ui::fitCaption(lblHeading);
 
   ui::setCaption(Label3, QString::fromStdString(look.title));
   ui::setBackColor(Label3, look.titleBack);

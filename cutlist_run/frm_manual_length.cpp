@@ -55,6 +55,8 @@ frmManualLength::frmManualLength(ui::MdiFrame& frame)
   cmdNumber[0] = key(this, ui::arrayName("cmdNumber", 0), "0", {lefts[1], tops[3], 1215, 855}, 18);
   cmdDecimal = key(this, "cmdDecimal", ".", {lefts[0], tops[3], 1215, 855}, 24);
   cmdBackSpace = key(this, "cmdBackSpace", "BackSpace", {lefts[2], tops[3], 1215, 855}, 9.75);
+  // The one word that is wider than a key at the keys' size.
+  ui::fitCaption(cmdBackSpace);
   cmdCancel = key(this, "cmdCancel", "CANCEL", {lefts[3], tops[0], 1215, 855}, 9.75);
   cmdEnter = key(this, "cmdEnter", "ENTER/OK", {lefts[3], tops[1], 1215, tops[3] + 855 - tops[1]}, 9.75);
   for (int d = 0; d <= 9; ++d)

@@ -10,7 +10,7 @@ constexpr const char* kNames[placed::kCount] = {
     "Label3",     "cmdQtyWarning", "cmdMain",     "cmdParms",     "cdmToggleMode",
     "imgProfileDiagram", "lblProfileDiagramName", "Frame1", "cmdPartCut", "cmdStartScanning",
     "lblFileName", "fgCutList",    "cmdPageUp_0", "cmdPageUp_1",  "cmdPageUp_4",
-    "cmdPageUp_5", "cmdUnload",    "txtOnScreenLabel", "lblHeading"};
+    "cmdPageUp_5", "cmdUnload",    "txtOnScreenLabel", "lblHeading", "cmdPurgePrinter"};
 
 // A size below zero cannot be set: the control keeps the one it had.
 void setWidth(ui::TwRect& r, double v) {
@@ -33,12 +33,10 @@ const std::vector<DesignedPlace>& DesignedPlaces() {
       {"Label3", "", {120, 75, 13830, 690}},
       {"Shape1", "", {1680, 300, 225, 225}},
       {"lblPos", "", {2040, 232.5, 3600, 375}},
-      // The screen's heading in the band's free middle, from the position to the mode button
-      // (PURGE PRINTER and Red Button, shown only for the ink-jet printer and in demonstration
-      // mode, lie over it).
+      // The screen's heading in the band's free middle, from the position to the mode button,
+      // or to PURGE PRINTER beside it, shown only for the ink-jet printer.
       {"lblHeading", "", {5760, 232.5, 3665, 375}},
-      {"cmdPurgePrinter", "", {5760, 180, 1740, 480}},
-      {"cmdRedButton", "", {7620, 180, 1740, 480}},
+      {"cmdPurgePrinter", "", {7685, 180, 1740, 480}},
       {"cdmToggleMode", "", {9525, 180, 1935, 480}},
       {"cmdParms", "", {11560, 180, 1095, 480}},
       {"cmdMain", "", {12755, 180, 1095, 480}},
@@ -52,6 +50,9 @@ const std::vector<DesignedPlace>& DesignedPlaces() {
       {"cmdQty", "", {7680, 900, 1140, 495}},
       {"cmdQuantityUp", "", {8880, 900, 1020, 495}},
       {"cmdQuantityDown", "", {9960, 900, 1020, 495}},
+      // The Red Button of demonstration mode at the end of that row, off the title band, which
+      // has no room for it beside PURGE PRINTER and the heading.
+      {"cmdRedButton", "", {11080, 900, 1740, 495}},
       // Single cut-list mode hides the three quantity buttons: its label takes their place.
       {"lblSingleCutlistMode", "", {7680, 960, 3300, 375}},
       // The bar length buttons and the move to the low limit under the list buttons, the
@@ -103,7 +104,8 @@ RunScreenPlaces DesignedRunScreenPlaces() {
   return p;
 }
 
-void PlaceRunScreen(RunScreenPlaces& p, double w, double h, bool pusherMode) {
+void PlaceRunScreen(RunScreenPlaces& p, double w, double h, bool pusherMode,
+                    bool purgePrinterShown) {
   using namespace placed;
   // The title band across the whole width.
   setWidth(p[Label3], w - p[Label3].left);
@@ -115,8 +117,11 @@ void PlaceRunScreen(RunScreenPlaces& p, double w, double h, bool pusherMode) {
   p[cmdMain].left = bandRight - p[cmdMain].width - 100;
   p[cmdParms].left = p[cmdMain].left - p[cmdParms].width - 100;
   p[cdmToggleMode].left = p[cmdParms].left - p[cdmToggleMode].width - 100;
-  // The heading reaches to 100 short of the mode button; its text is centred in it.
-  setWidth(p[lblHeading], p[cdmToggleMode].left - 100 - p[lblHeading].left);
+  // PURGE PRINTER beside the mode button; the heading reaches to 100 short of whichever of the
+  // two is its neighbour, its text centred in it.
+  p[cmdPurgePrinter].left = p[cdmToggleMode].left - p[cmdPurgePrinter].width - 100;
+  const double headingEnd = purgePrinterShown ? p[cmdPurgePrinter].left : p[cdmToggleMode].left;
+  setWidth(p[lblHeading], headingEnd - 100 - p[lblHeading].left);
   // The profile picture under the band's right end, its name's right edge on the picture's.
   p[imgProfileDiagram].left = bandRight - p[imgProfileDiagram].width - 100;
   p[lblProfileDiagramName].left = p[imgProfileDiagram].left + p[imgProfileDiagram].width -

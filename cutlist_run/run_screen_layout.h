@@ -40,6 +40,7 @@ enum Control : int {
   cmdUnload,
   txtOnScreenLabel,
   lblHeading,  // "CutQueue Screen", in the title band
+  cmdPurgePrinter,  // PURGE PRINTER, in the title band beside the mode button
   kCount
 };
 }  // namespace placed
@@ -61,8 +62,10 @@ RunScreenPlaces DesignedRunScreenPlaces();
 
 // Places the controls for a screen of inner width w and height h. Each assignment stands on
 // its own: a width or height that would be negative is not set, so that control keeps the
-// place or size it had, and the rules after it go on with that.
-void PlaceRunScreen(RunScreenPlaces& places, double w, double h, bool pusherMode);
+// place or size it had, and the rules after it go on with that. The heading keeps clear of
+// PURGE PRINTER when that is shown.
+void PlaceRunScreen(RunScreenPlaces& places, double w, double h, bool pusherMode,
+                    bool purgePrinterShown = false);
 
 // What the look of the screen depends on.
 struct RunScreenConditions {

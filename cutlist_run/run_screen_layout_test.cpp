@@ -79,6 +79,15 @@ TEST(RunScreenLayout, WiderAndTallerWindowsMoveAndSizeTheControls) {
     EXPECT_EQ(p[cdmToggleMode].left, c.toggleLeft) << at;
     EXPECT_EQ(p[lblHeading].left, 5760) << at;
     EXPECT_EQ(right(p[lblHeading]), c.toggleLeft - 100) << at;
+    // PURGE PRINTER beside the mode button; shown, it ends the heading's room (where the
+    // band leaves any).
+    EXPECT_EQ(right(p[cmdPurgePrinter]), c.toggleLeft - 100) << at;
+    RunScreenPlaces purge = DesignedRunScreenPlaces();
+    PlaceRunScreen(purge, c.w, c.h, false, true);
+    const double headingEnd = purge[cmdPurgePrinter].left - 100;
+    if (headingEnd > 5760) {
+      EXPECT_EQ(right(purge[lblHeading]), headingEnd) << at;
+    }
     EXPECT_EQ(p[imgProfileDiagram].left, c.pictureLeft) << at;
     EXPECT_EQ(right(p[lblProfileDiagramName]), right(p[imgProfileDiagram])) << at;
     for (Control page : {cmdPageUp0, cmdPageUp1, cmdPageUp4, cmdPageUp5})
@@ -308,19 +317,29 @@ TEST_F(RunScreenLayoutTest, TheRedButtonCircleAndPurgePrinterFollowTheDevices) {
 }
 
 // The heading "CutQueue Screen" stands in the title band in each look and language, whole, in
-// the band's colour, clear of the position and the band's buttons.
+// the band's colour, clear of the position and the band's buttons, PURGE PRINTER (the ink-jet
+// printer) and the Red Button (demonstration mode) among them when they show.
 TEST_F(RunScreenLayoutTest, TheHeadingStandsWholeInTheTitleBand) {
   ParentForm& frame = station->parentForm();
   frame.show();
   frmMainCQ& s = screen();
+  struct Devices {
+    const char* name;
+    bool inkJet, demo;
+  };
+  const Devices devices[] = {
+      {"", false, false}, {"_purge", true, false}, {"_red", false, true}, {"_both", true, true}};
+  for (const Devices& d : devices)
   for (int width : {1024, 1280})
     for (long mode : {0L, 1L})
       for (bool english : {true, false}) {
         const std::string at = std::to_string(width) + (mode ? " pusher " : " saw stop ") +
-                               (english ? "en" : "es");
+                               (english ? "en" : "es") + d.name;
         english ? apis().shell->SetEnglish() : apis().shell->SetSpanish();
         frameSize(width, width * 3 / 4);
         settings().setOptMode(mode);
+        settings().setDemoMode(d.demo);
+        apis().printing->SetPrinterState(d.inkJet ? 2 : 1);
         run().DisplayForm();
         QApplication::processEvents();
         QLabel* heading = s.lblHeading;
@@ -333,16 +352,36 @@ TEST_F(RunScreenLayoutTest, TheHeadingStandsWholeInTheTitleBand) {
                   heading->contentsRect().width()) << at;
         EXPECT_TRUE(s.Label3->geometry().contains(heading->geometry())) << at;
         // Clear: no shown control of the band covers it.
-        for (QWidget* w : std::initializer_list<QWidget*>{s.lblPos, s.Shape1, s.cdmToggleMode,
-                                                          s.cmdParms, s.cmdMain}) {
+        EXPECT_EQ(shown(s.cmdPurgePrinter), d.inkJet) << at;
+        EXPECT_EQ(shown(s.cmdRedButton), d.demo) << at;
+        const std::vector<QWidget*> band = {s.lblPos,        s.Shape1,   s.cmdPurgePrinter,
+                                            s.cdmToggleMode, s.cmdParms, s.cmdMain};
+        for (QWidget* w : band) {
           if (!shown(w)) continue;
           EXPECT_FALSE(w->geometry().intersects(heading->geometry()))
               << at << " " << w->objectName().toStdString();
+          EXPECT_TRUE(s.Label3->geometry().contains(w->geometry()))
+              << at << " " << w->objectName().toStdString();
+          for (QWidget* other : band) {
+            if (other == w || !shown(other) || other == s.Shape1 || w == s.Shape1) continue;
+            EXPECT_FALSE(w->geometry().intersects(other->geometry()))
+                << at << " " << w->objectName().toStdString() << " "
+                << other->objectName().toStdString();
+          }
         }
-        test::screenshot(&frame, "tsst-run-heading-" + std::string(mode ? "pusher" : "sawstop") +
+        // The Red Button at the end of the list buttons' row, clear of every other control.
+        if (d.demo) {
+          for (QWidget* w : s.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (w == s.cmdRedButton || !shown(w)) continue;
+            EXPECT_FALSE(w->geometry().intersects(s.cmdRedButton->geometry()))
+                << at << " " << w->objectName().toStdString();
+          }
+        }
+        test::ExpectCaptionsFit(&frame, "tsst-run-heading-" + std::string(mode ? "pusher" : "sawstop") +
                                      "_" + (english ? "en" : "es") + "_" +
-                                     std::to_string(width) + ".png");
+                                     std::to_string(width) + d.name + ".png");
       }
+  settings().setDemoMode(false);
   apis().shell->SetEnglish();
 }
 

@@ -568,6 +568,7 @@ TEST_P(AutoPusherRunTest, LoadRunsTheBarCountsItsPiecesAndLoadsTheNext) {
                   driveSim.receivedLines().begin() + static_cast<long>(mark) + 2),
             (Lines{"Vm=27728", "A6=" + std::to_string(38 * 3466)}));
   EXPECT_EQ(text(run.lblAPInfo), "Load 2 Stock Pieces.");
+  std::cout << screenshot(&run, "tsst_frmPusherBoardRun_auto_pusher_loaded.png") << "\n";
   // GO: the bar runs by itself to its end.
   click(&run, "cmdGoAutoRun");
   ASSERT_TRUE(clock.pumpUntil([this] { return !flags().boardActive(); }, 120000));

@@ -1,5 +1,9 @@
 #include "pusher/defecting_rules.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
 #include "platform/vb/vb.h"
 
 namespace tsst::defecting {
@@ -76,11 +80,109 @@ void DefectPlot::AddKnot(double s, double e) {
   k.box.width = (e - s) * scale_;
   k.box.left = invert_ ? right_ - e * scale_ : s * scale_ + left_;
   k.label = static_cast<int>(knots_.size()) + 1;
-  k.number.width = 600;
+  k.number.width = static_cast<double>(std::to_string(k.label).size()) * digitWidth_ + 60;
   k.number.height = kNumberHeight;
-  k.number.left = k.box.left + k.box.width / 2 - k.number.width / 2;
-  k.number.top = band_.top - kNumberHeight;
   knots_.push_back(k);
+  placeNumbers();
+}
+
+PlotRect DefectPlot::endCaptionBox(bool right) const {
+  const double x = right ? band_.right() : band_.left;
+  return {x - 400, endLineTop() - 280, 800, 280};
+}
+
+namespace {
+
+double centre(const PlotRect& r) { return r.left + r.width / 2; }
+
+bool apart(const PlotRect& a, const PlotRect& b) {
+  return a.right() + DefectPlot::kNumberGap <= b.left || b.right() + DefectPlot::kNumberGap <= a.left;
+}
+
+}  // namespace
+
+void DefectPlot::placeNumbers() {
+  const double low = band_.top - kNumberHeight;
+  const double high = std::max(0.0, endCaptionBox(false).top - kNumberHeight);
+  for (Knot& k : knots_) {
+    k.number.left = centre(k.box) - k.number.width / 2;
+    k.number.top = low;
+    k.leader = false;
+  }
+  // The close defects' numbers, in the order of the defects along the band.
+  std::vector<std::size_t> order(knots_.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+    return centre(knots_[a].box) < centre(knots_[b].box);
+  });
+  std::vector<bool> raised(knots_.size(), false);
+  for (std::size_t a = 0; a < knots_.size(); ++a)
+    for (std::size_t b = a + 1; b < knots_.size(); ++b)
+      if (!apart(knots_[a].number, knots_[b].number)) raised[a] = raised[b] = true;
+  // Raised numbers are spread along their row as little off their defects as they can be
+  // (blocks of touching numbers centred on their defects), between the end captions, so that no
+  // leader line runs through a caption. A number left on the band that a leader line would cross
+  // goes up too, and the row is spread again.
+  const double from = endCaptionBox(false).right(), to = endCaptionBox(true).left;
+  auto within = [from, to](double left, double width) {
+    return std::clamp(left, from, std::max(from, to - width));
+  };
+  for (bool again = true; again;) {
+    again = false;
+    struct Block {
+      std::vector<std::size_t> members;
+      // offsets: the sum of the members' lefts over their defects less their places in the block
+      double left = 0, width = 0, offsets = 0;
+    };
+    std::vector<Block> blocks;
+    for (std::size_t i : order) {
+      if (!raised[i]) continue;
+      const Knot& k = knots_[i];
+      const double over = centre(k.box) - k.number.width / 2;
+      blocks.push_back({{i}, over, k.number.width, over});
+      while (blocks.size() > 1) {
+        Block& cur = blocks.back();
+        Block& prev = blocks[blocks.size() - 2];
+        cur.left = within(cur.left, cur.width);
+        prev.left = within(prev.left, prev.width);
+        if (prev.left + prev.width + kNumberGap <= cur.left) break;
+        // One block: each member keeps its place in it, the block where its members' ideal
+        // places put it on average.
+        const double shift = prev.width + kNumberGap;
+        for (std::size_t m : cur.members) prev.members.push_back(m);
+        prev.offsets += cur.offsets - shift * static_cast<double>(cur.members.size());
+        prev.width += kNumberGap + cur.width;
+        prev.left = prev.offsets / static_cast<double>(prev.members.size());
+        blocks.pop_back();
+      }
+      Block& last = blocks.back();
+      last.left = within(last.left, last.width);
+    }
+    for (const Block& b : blocks) {
+      double x = b.left;
+      for (std::size_t m : b.members) {
+        Knot& k = knots_[m];
+        k.number.left = x;
+        k.number.top = high;
+        k.leader = true;
+        x += k.number.width + kNumberGap;
+      }
+    }
+    // Where a leader crosses the numbers' row on the band: from its defect to part of the way
+    // up to its number.
+    const double rise = kNumberHeight / std::max(kNumberHeight, band_.top - (high + kNumberHeight));
+    for (const Knot& k : knots_) {
+      if (!k.leader) continue;
+      const double at = centre(k.box);
+      const double up = at + (centre(k.number) - at) * rise;
+      const PlotRect crossed{std::min(at, up), low, std::abs(up - at), kNumberHeight};
+      for (std::size_t i = 0; i < knots_.size(); ++i) {
+        if (raised[i]) continue;
+        const PlotRect& n = knots_[i].number;
+        if (n.left <= crossed.right() && crossed.left <= n.right()) raised[i] = again = true;
+      }
+    }
+  }
 }
 
 }  // namespace tsst::defecting

@@ -41,20 +41,33 @@ std::optional<std::pair<double, double>> TestDefectPair(long step);
 // The board plot: the band (the board from its beginning BS to its end, BE, or to the high
 // limit, HL, while the end is not known), mirrored when the stop homes on the right, with a red
 // rectangle and a number for every defect. Places in twips inside the picture.
+//
+// A number stands centred over its defect, its bottom on the band's top. Where defects lie so
+// close that their numbers would run together, those numbers go up to a row of their own above
+// the end captions, set apart side by side in the defects' order, each with a line leading down
+// to its defect.
 class DefectPlot {
  public:
   static constexpr double kNumberHeight = 285;  // the defect numbers' labels
+  static constexpr double kNumberGap = 45;      // the least room between two numbers
 
   struct Knot {
     PlotRect box;     // the red rectangle over the band
-    PlotRect number;  // the number's place: centred on the box, its bottom on the band's top
+    PlotRect number;  // the number's label, as wide as its digits
     int label = 0;
+    bool leader = false;  // the number stands off its defect: a line leads from it to the box
   };
 
   void setBand(const PlotRect& band) { band_ = band; }
   const PlotRect& band() const { return band_; }
   void setInvert(bool invert) { invert_ = invert; }
   bool invert() const { return invert_; }
+  // The width of one digit of the numbers' font, which the labels' widths follow.
+  void setDigitWidth(double twips) { digitWidth_ = twips; }
+  // The end lines, from one number's height above the band down to it, and the end captions'
+  // places over them (left or right end).
+  double endLineTop() const { return band_.top - kNumberHeight; }
+  PlotRect endCaptionBox(bool right) const;
 
   // Plot_Reset: no defects, end caption "HL", no scale.
   void Reset();
@@ -79,7 +92,11 @@ class DefectPlot {
   PlotRect band_;
   bool invert_ = false;
   double left_ = 0, right_ = 0, scale_ = 0;
+  // Each number over its defect, or up in the row of close defects' numbers.
+  void placeNumbers();
+
   std::string endCaption_ = "HL";
+  double digitWidth_ = 150;
   std::vector<Knot> knots_;
 };
 

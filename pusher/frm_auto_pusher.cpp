@@ -137,9 +137,10 @@ frmAutoPusher::frmAutoPusher(ui::MdiFrame& frame, Services& services, Runs& runs
   // Adding cuts.
   Frame1 = ui::addFrame(this, "Frame1", "Add New Cut:", {120, 2760, 4080, 1380});
   ui::setForeColor(Frame1, kWhite);
-  label(Frame1, "Label5", "Length:", {120, 360, 1260, 420});
+  // Each caption reaches to its box: the room "Quantity:" needs whole.
+  label(Frame1, "Label5", "Length:", {120, 360, 1320, 420});
   txtAddCut = box(Frame1, "txtAddCut", {1440, 300, 2520, 480});
-  label(Frame1, "Label6", "Quantity:", {120, 840, 1260, 420});
+  label(Frame1, "Label6", "Quantity:", {120, 840, 1320, 420});
   txtQty = box(Frame1, "txtQty", {1440, 780, 2520, 480});
   txtQty->setText("1");
 

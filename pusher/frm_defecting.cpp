@@ -83,6 +83,14 @@ bool isNumber(const QString& text) {
 
 QString rounded(double v) { return QString::fromStdString(defecting::RoundedText(v)); }
 
+// The font of the defects' numbers on the plot.
+QFont numberFont() {
+  QFont f("Arial");
+  f.setPointSizeF(12);
+  f.setBold(true);
+  return f;
+}
+
 // The grid's border taken from its frame: the view inside follows a new size only once its
 // layout has run, so its viewport would tell the size before the last fit.
 class FramedGridFit : public cutlist::GridFit {
@@ -121,41 +129,31 @@ class DefectPlotView : public QWidget {
       p.drawImage(px(band), band_);
     }
     // The end lines with their captions above them.
-    const double lineTop = band.top - defecting::DefectPlot::kNumberHeight;
     QFont captions("Arial");
     captions.setPointSizeF(9.75);
     captions.setBold(true);
     p.setFont(captions);
     p.setPen(QPen(Qt::black, 1));
-    const std::pair<double, std::string> ends[] = {{band.left, plot_.leftCaption()},
-                                                    {band.right(), plot_.rightCaption()}};
-    for (const auto& [x, caption] : ends) {
-      p.drawLine(QPointF(x / t, lineTop / t), QPointF(x / t, band.top / t));
-      const QRectF box((x - 400) / t, (lineTop - 280) / t, 800 / t, 280 / t);
-      p.drawText(box, Qt::AlignCenter, QString::fromStdString(caption));
+    for (bool right : {false, true}) {
+      const double x = right ? band.right() : band.left;
+      p.drawLine(QPointF(x / t, plot_.endLineTop() / t), QPointF(x / t, band.top / t));
+      p.drawText(px(plot_.endCaptionBox(right)), Qt::AlignCenter,
+                 QString::fromStdString(right ? plot_.rightCaption() : plot_.leftCaption()));
     }
-    QFont numbers("Arial");
-    numbers.setPointSizeF(12);
-    numbers.setBold(true);
-    p.setFont(numbers);
-    // Each number on a white label as wide as its digits; one that would run into a number
-    // already drawn goes up a row, so the numbers of close defects read apart.
-    const QFontMetricsF digits(numbers);
-    std::vector<QRectF> drawn;
-    auto clashes = [&drawn](const QRectF& r) {
-      return std::any_of(drawn.begin(), drawn.end(), [&r](const QRectF& d) { return d.intersects(r); });
-    };
+    for (const auto& k : plot_.knots()) p.fillRect(px(k.box), ui::vbColor(ui::vbRed));
+    // A number set apart from its defect leads to it.
     for (const auto& k : plot_.knots()) {
-      p.fillRect(px(k.box), ui::vbColor(ui::vbRed));
-      const QString text = QString::number(k.label);
-      const QRectF place = px(k.number);
-      QRectF label(0, 0, digits.horizontalAdvance(text) + 4, place.height());
-      label.moveCenter(place.center());
-      if (clashes(label) && !clashes(label.translated(0, -label.height())))
-        label.translate(0, -label.height());
+      if (!k.leader) continue;
+      const QRectF label = px(k.number);
+      const QRectF box = px(k.box);
+      p.drawLine(QPointF(label.center().x(), label.bottom()), QPointF(box.center().x(), box.top()));
+    }
+    // Each number on a white label as wide as its digits.
+    p.setFont(numberFont());
+    for (const auto& k : plot_.knots()) {
+      const QRectF label = px(k.number);
       p.fillRect(label, Qt::white);
-      p.drawText(label, Qt::AlignHCenter | Qt::AlignBottom, text);
-      drawn.push_back(label);
+      p.drawText(label, Qt::AlignHCenter | Qt::AlignBottom, QString::number(k.label));
     }
   }
 
@@ -226,6 +224,7 @@ frmDefecting::frmDefecting(ui::MdiFrame& frame, Services& services, DefectInput&
   Picture1 = new DefectPlotView(this, plot_);
   ui::setGeometryTw(Picture1, {225, 6000, 9810, 2175});
   plot_.setBand({390, 975, 8865, 855});
+  plot_.setDigitWidth(QFontMetricsF(numberFont()).horizontalAdvance('0') * ui::twipsPerPixel());
 
   // The demonstration-mode test buttons.
   auto test = [this](const char* name, const char* caption, const ui::TwRect& r) {

@@ -1,8 +1,9 @@
 // The defecting screen driven as an operator would, offscreen: its states and start buttons,
 // the marks inserted in start order, renumbered and deleted, the board plot (to the high limit,
-// to the board's end, mirrored, and a board of no length), the demonstration buttons, CANCEL and
-// CutQueue, nothing fitting the board; and a whole board over the drive's and the defect
-// board's simulators on pseudo-terminals, from Move To Defect Start to DONE.
+// to the board's end, mirrored, a board of no length, and the numbers of close defects set
+// apart), the demonstration buttons, CANCEL and CutQueue, nothing fitting the board; and a whole
+// board over the drive's and the defect board's simulators on pseudo-terminals, from Move To
+// Defect Start to DONE.
 #include "pusher/frm_defecting.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include "platform/ui/controls.h"
 #include "pusher/frm_pusher_board_run.h"
 #include "pusher/pusher_fakes.h"
+#include "shell/parent_form.h"
 #include "tests/support/pusher_sim_fixture.h"
 #include "tests/support/station_test.h"
 #include "tests/support/ui_test.h"
@@ -59,6 +61,38 @@ Lines rows(const ui::Grid& g, int lastCol = 3) {
 
 void touchRow(ui::Grid& g, int row) {
   QTest::mouseClick(g.view()->viewport(), Qt::LeftButton, {}, g.cellRect(row, 1).center());
+}
+
+// Every defect's number on the plot reads on its own: numbered in order, inside the picture,
+// running into no other number nor an end caption, and no leader line crosses a number that
+// stands on the band.
+void ExpectNumbersReadApart(const defecting::DefectPlot& plot, double pictureWidth) {
+  auto meet = [](const PlotRect& a, const PlotRect& b) {
+    return a.left < b.right() && b.left < a.right() && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+  };
+  const auto& knots = plot.knots();
+  for (std::size_t i = 0; i < knots.size(); ++i) {
+    const PlotRect& n = knots[i].number;
+    SCOPED_TRACE(knots[i].label);
+    EXPECT_EQ(knots[i].label, static_cast<int>(i) + 1);
+    EXPECT_TRUE(n.left >= 0 && n.right() <= pictureWidth && n.top >= 0);
+    for (std::size_t j = i + 1; j < knots.size(); ++j)
+      EXPECT_FALSE(meet(n, knots[j].number)) << j + 1;
+    for (bool right : {false, true}) EXPECT_FALSE(meet(n, plot.endCaptionBox(right)));
+    if (!knots[i].leader) continue;
+    // The leader from the number's foot to the defect's top, where it passes the band's numbers.
+    const double foot = n.left + n.width / 2, top = n.top + n.height;
+    const double at = knots[i].box.left + knots[i].box.width / 2, band = plot.band().top;
+    const double low = band - defecting::DefectPlot::kNumberHeight;
+    const double passing = foot + (at - foot) * (low - top) / (band - top);
+    for (const auto& other : knots) {
+      if (other.leader) continue;
+      EXPECT_FALSE(other.number.left < std::max(at, passing) &&
+                   std::min(at, passing) < other.number.right())
+          << other.label;
+    }
+  }
 }
 
 class DefectingScreenTest : public StationTest {
@@ -255,6 +289,37 @@ TEST_F(DefectingScreenTest, MarksGoInStartOrderAndDeleteRenumbers) {
   std::cout << screenshot(&s, "tsst_frmDefecting_demo.png") << "\n";
 }
 
+// Numbers of close defects set apart: a crowd at either end of the band, and one whose spread
+// numbers' leaders would cross the number of a defect beside it, which goes up with them.
+TEST(DefectingRules, CloseDefectsNumbersAreSetApart) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<double, double>> marks;
+    std::vector<bool> leads;
+  };
+  const Case cases[] = {
+      {"at the ends", {{0, 0.3}, {0.5, 0.8}, {50, 51}, {99.2, 99.5}, {99.7, 100}},
+       {true, true, false, true, true}},
+      {"beside a crowd",
+       {{30, 30.4}, {30.6, 31}, {31.2, 31.6}, {31.8, 32.2}, {32.4, 32.8}, {33, 33.4}, {35.3, 35.7}},
+       {true, true, true, true, true, true, true}},
+  };
+  for (const Case& c : cases) {
+    for (bool mirrored : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (mirrored ? ", mirrored" : ""));
+      defecting::DefectPlot plot;
+      plot.setBand({600, 975, 13000, 855});
+      plot.setInvert(mirrored);
+      plot.setDigitWidth(150);
+      plot.BoardLength(100);
+      for (const auto& [from, to] : c.marks) plot.AddKnot(from, to);
+      ExpectNumbersReadApart(plot, 14200);
+      for (std::size_t i = 0; i < c.leads.size(); ++i)
+        EXPECT_EQ(plot.knots()[i].leader, c.leads[i]) << i + 1;
+    }
+  }
+}
+
 // Rounding to three decimals, ties to even, shortest text.
 TEST(DefectingRules, GridNumbersAreRoundedTiesToEvenAndShort) {
   const std::pair<double, const char*> cases[] = {
@@ -293,6 +358,48 @@ TEST_F(DefectingScreenTest, MirroredAndZeroLengthPlots) {
   EXPECT_EQ(s.plot().PlotScale(), 0);
   EXPECT_TRUE(s.plot().knots().empty());
   std::cout << screenshot(&s, "tsst_frmDefecting_zero_length.png") << "\n";
+}
+
+// Three defects within two inches, one at the board's beginning and a few spread, drawn both
+// ways: every defect's number reads on its own, none running into another or into the end
+// captions; the close ones' numbers lead to their defects.
+TEST_F(DefectingScreenTest, TheNumbersOfCloseDefectsReadApart) {
+  settings().setDemoMode(false);
+  frmDefecting& s = screen();
+  station->parentForm().resize(1024, 768);
+  const std::pair<double, double> marks[] = {{0.2, 0.6}, {30, 30.4}, {30.7, 31}, {31.3, 31.9},
+                                             {55, 58},   {80, 81},   {97, 99.5}};
+  const bool leads[] = {false, true, true, true, false, false, false};
+  for (bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored ? "mirrored" : "straight");
+    settings().setInvertDirection(0, mirrored);
+    services().units.useForTests(1000, 1000);  // as set up: a language switch sets it again
+    drive.counts = 12000;
+    s.Display();
+    click(&s, "cmdStartDefecting");
+    for (const auto& [from, to] : marks) {
+      ApisOf(*station).defecting->ProcessDefectInput("KS", from);
+      ApisOf(*station).defecting->ProcessDefectInput("KE", to);
+    }
+    drive.counts = 112000;
+    click(&s, "cmdEOB");
+    const defecting::DefectPlot& plot = s.plot();
+    const auto& knots = plot.knots();
+    ASSERT_EQ(knots.size(), std::size(marks));
+    ExpectNumbersReadApart(plot, ui::geometryTw(s.findChild<QWidget*>("Picture1")).width);
+    // A number on its own stands on its defect.
+    for (std::size_t i = 0; i < knots.size(); ++i) {
+      EXPECT_EQ(knots[i].leader, leads[i]) << i + 1;
+      if (!leads[i]) {
+        EXPECT_NEAR(knots[i].number.top + knots[i].number.height, plot.band().top, 1e-9);
+      }
+    }
+    for (bool english : {true, false}) {
+      english ? station->SetEnglish() : station->SetSpanish();
+      ExpectCaptionsFit(&s, std::string("tsst_frmDefecting_close_defects") +
+                                (mirrored ? "_mirrored" : "") + (english ? "_en.png" : "_es.png"));
+    }
+  }
 }
 
 // A board nothing fits goes back to the start of the screen with its message.

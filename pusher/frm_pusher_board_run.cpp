@@ -347,6 +347,7 @@ void frmPusherBoardRun::Display(bool autoRun, bool fromDefectBoard) {
   const ui::TwRect g = ui::geometryTw(fgOptList);
   ui::setGeometryTw(lstBatchInfo, {g.left, f0.top + 180, g.width, f0.height});
   ui::setGeometryTw(frAutoPusherInfo, {g.left, f0.top, g.width, f0.height});
+  sizeAutoPusherPanel();
   lstBatchInfo->hide();
   frAutoPusherInfo->hide();
   if (runs_.runSource() == RunSource::Batch) {
@@ -790,6 +791,21 @@ void frmPusherBoardRun::UpdateBatchInfo() {
   lstBatchInfo->addItem("");
   lstBatchInfo->addItem(vb::Val(b.qty) != 0 ? q(b.completed) + " of " + q(b.qty) + " Completed"
                                             : q(b.completed) + " Parts Completed.");
+}
+
+void frmPusherBoardRun::sizeAutoPusherPanel() {
+  // The panel takes the grid's width and the run frame's height, which the frame's size decides:
+  // its lines take its width, and the part counter's frame fills the rest of it. The list lies
+  // inside that frame, under its caption, as the one box of the counter.
+  const ui::TwRect p = ui::geometryTw(frAutoPusherInfo);
+  for (QLabel* l : {lblAPFile, lblAPInfo}) {
+    const ui::TwRect r = ui::geometryTw(l);
+    ui::setGeometryTw(l, {r.left, r.top, p.width - 2 * r.left, r.height});
+  }
+  const ui::TwRect f = ui::geometryTw(Frame7);
+  ui::setGeometryTw(Frame7, {f.left, f.top, p.width - 2 * f.left, p.height - f.top - 120});
+  const int margin = ui::twipsToPx(60);
+  List1->setGeometry(Frame7->contentsRect().adjusted(margin, margin, -margin, -margin));
 }
 
 void frmPusherBoardRun::UpdateAPInfo() {

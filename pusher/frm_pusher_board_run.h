@@ -176,6 +176,8 @@ class frmPusherBoardRun : public ui::Screen, public PusherRunScreen {
   void plcCode0107();
   // The part counter's lines in its list.
   void showPartCounter();
+  // The auto-pusher panel's lines, part counter frame and list to the panel's size.
+  void sizeAutoPusherPanel();
   // LOAD OUT and the frame's Manual Op in button state 0, 1 or 2.
   static void loadOutState(QPushButton* loadOut, QPushButton* manualOp, int state);
   // After a step: whether a command of it was not sent while the run goes on (then shown).

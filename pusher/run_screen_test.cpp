@@ -399,11 +399,20 @@ TEST_F(RunScreenTest, TheBatchAndAutoPusherPanelsShowTheirLines) {
   autoPusherScreen().LoadHistory();
   station->runs().setRunSource(RunSource::AutoPusher);
   s.Display(false, false);
+  s.ShowPartsGrid(false, {});  // as the optimisation leaves a bar of the auto pusher
   EXPECT_FALSE(shown(s.lstBatchInfo));
   EXPECT_TRUE(shown(s.frAutoPusherInfo));
   EXPECT_EQ(caption(s.lblAPInfo), "Load 1 Stock Piece.");
   EXPECT_EQ(caption(s.lblAPFile), "Filename: C:\\Bars\\Door.csv");
   EXPECT_EQ(lines(s.List1), (Lines{"Rail\t3", "Stile\t2"}));
+  // One list, whole in its frame under the caption, the frame whole in the panel.
+  EXPECT_TRUE(s.Frame7->contentsRect().contains(s.List1->geometry()));
+  EXPECT_TRUE(s.frAutoPusherInfo->contentsRect().contains(s.Frame7->geometry()));
+  for (bool english : {true, false}) {
+    english ? station->SetEnglish() : station->SetSpanish();
+    ExpectCaptionsFit(&s, std::string("tsst_frmPusherBoardRun_auto_pusher") +
+                              (english ? "_en.png" : "_es.png"));
+  }
   autoPusher.stacked = 2;
   s.UpdateAPInfo();
   EXPECT_EQ(caption(s.lblAPInfo), "Load 2 Stock Pieces.");

@@ -119,7 +119,8 @@ void ConversionSession::GetRS() {
 
 db::Recordset& ConversionSession::ProcessTemplateRS() {
   if (processTemplateOpen_ && !processTemplateRead_ && con_) {
-    processTemplate_ = db::Recordset::openTable(con_, kWorkingTable);
+    // Read as the grid paints it: a list of many thousand lines is never all in memory.
+    processTemplate_ = db::Recordset::openTableLazily(con_, kWorkingTable);
     processTemplateRead_ = true;
   }
   return processTemplate_;

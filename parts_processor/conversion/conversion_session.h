@@ -94,7 +94,7 @@ class ConversionSession {
   bool ApplyPartsCriteria(std::array<std::string, 2>& thresholdTexts);
   // The same, what it tells going to told (work off the loop).
   bool ApplyPartsCriteria(std::array<std::string, 2>& thresholdTexts, OperatorNotices& told);
-  // The working table's rows read now, when GetRS opened it (work off the loop, before a grid
+  // The working table's row keys read now, when GetRS opened it (work off the loop, before a grid
   // shows them).
   void ReadWorkingRows();
   CriteriaSwitches Switches() const;

@@ -101,12 +101,23 @@ frmPLPProcessPartsFile::frmPLPProcessPartsFile(ui::MdiFrame& frame, PartsProcess
     ui::setBackColor(*r.button, kButtonColour);
   }
   ui::setBackColor(cmdDone, kExitButtonColour);
+  // The accessories' checks are longer than a button's width: on two lines, as on the view and
+  // edit screen. They show, with the thresholds' frame, only once Display finds their accessory
+  // on.
+  WrapCaption(cmdCheckSpaceBalls);
+  WrapCaption(cmdCheckScribes);
+  cmdCheckSpaceBalls->hide();
+  cmdCheckScribes->hide();
 
   fraSpaceBalls = ui::addFrame(this, "fraSpaceBalls", "Additional Space Balls", {11520, 3120, 3315, 1035});
+  fraSpaceBalls->hide();
   const char* ballCaptions[] = {"3 Space Balls if length >=", "4 Space Balls if length >="};
   for (int i = 0; i < 2; ++i) {
-    ui::addLabel(fraSpaceBalls, ui::arrayName("lblExtraSpaceBalls", i), ballCaptions[i],
-                 {120, 240.0 + i * 360, 2200, 285});
+    QLabel* l = ui::addLabel(fraSpaceBalls, ui::arrayName("lblExtraSpaceBalls", i),
+                             ballCaptions[i], {120, 240.0 + i * 360, 2200, 285});
+    // One line beside its box, as the skip label's.
+    l->setWordWrap(false);
+    ui::fitCaption(l);
     txtExtraSpaceBalls[static_cast<size_t>(i)] = ui::addTextBox(
         fraSpaceBalls, ui::arrayName("txtExtraSpaceBalls", i), "", {2340, 240.0 + i * 360, 855, 315});
   }
@@ -521,6 +532,9 @@ void frmPLPProcessPartsFile::cmdCheckSpaceBalls_Click() { checkMarks(false); }
 // ---- CREATE ----
 
 bool frmPLPProcessPartsFile::writeTarget(const std::string& path) {
+  // The grid reads its rows through the connection the fill may read the working table from:
+  // it lets go of them meanwhile and shows them again when nothing was written.
+  fgPartsFile->setDataSource(nullptr);
   bool written = false;
   trap([&] {
     TOPartsFileWriter writer(session_.PLPDefCon(), processor_.DataFolder(),
@@ -535,13 +549,17 @@ bool frmPLPProcessPartsFile::writeTarget(const std::string& path) {
     if (ok && !offLoop([&](DeferredNotices&) { ok = writer.CopyTemplateTo(path); })) return;
     if (!ok) {
       ui::setHourglass(false);
+      DisplayRSInGrid();
       MsgBox(writer.LastError(), MsgButtons::OK);
       return;
     }
     written = true;
   });
   ui::setHourglass(false);
-  if (!written) return false;
+  if (!written) {
+    if (!fgPartsFile->DataSource()) DisplayRSInGrid();
+    return false;
+  }
   offLoop([&](DeferredNotices& told) {
     trapInto(told, [&] { session_.DeleteAllPartsFromTemplateFile(); });
     trapInto(told, [&] { session_.GetRS(); });

@@ -618,18 +618,32 @@ TEST_F(ConversionScreenTest, WithTheAccessoriesOnTheChecksFindTheFirstBadListAnd
 }
 
 // The conversion screen with a list open shows each caption whole whichever language the station
-// speaks (its own captions have one).
+// speaks (its own captions have one), with the accessories' checks and thresholds too. The
+// thresholds' frame stands at its designed place right of the length options, which a desktop of
+// 1024 pixels or more leaves in the window; the offscreen desktop of 800 leaves it past the
+// window's right edge, with its two captions.
 TEST_F(ConversionScreenTest, CaptionsFitInBothLanguages) {
   auto& s = open();
   s.chkAskIfValid->setChecked(false);
   openList(s);
-  for (bool english : {true, false}) {
-    if (english) {
-      station->SetEnglish();
-    } else {
-      station->SetSpanish();
+  auto& settings = s.session().processor().settings();
+  for (bool accessories : {false, true}) {
+    settings.setScribesEnabled(accessories);
+    settings.setSpaceBallsEnabled(accessories);
+    if (accessories) s.Display(true);
+    for (bool english : {true, false}) {
+      if (english) {
+        station->SetEnglish();
+      } else {
+        station->SetSpanish();
+      }
+      ExpectCaptionsFit(&s,
+                        std::string("plp_conversion") + (accessories ? "_accessories" : "") +
+                            (english ? "_en.png" : "_other.png"),
+                        accessories ? std::vector<std::string>{"lblExtraSpaceBalls_0",
+                                                               "lblExtraSpaceBalls_1"}
+                                    : std::vector<std::string>{});
     }
-    ExpectCaptionsFit(&s, english ? "plp_conversion_en.png" : "plp_conversion_other.png");
   }
 }
 

@@ -127,10 +127,16 @@ void TOPartsFileWriter::fill(const std::vector<TemplateRowSource>& sources) {
     names += (names.empty() ? "" : ", ") + db::quoteIdentifier(c.name);
     marks += marks.empty() ? "?" : ", ?";
   }
+  std::vector<std::string> attached;
   if (!targets.empty()) {
     db::PreparedStatement insert(template_,
                                  "INSERT INTO tblParts (" + names + ") VALUES (" + marks + ")");
     for (const auto& source : sources) {
+      const std::string schema = "src" + std::to_string(attached.size() + 1);
+      if (!source.wholeTable.empty() && appendByEngine(source, schema)) {
+        attached.push_back(schema);
+        continue;
+      }
       db::PreparedStatement reader(source.conn, source.sql);
       reader.bind(source.params);
       std::vector<int> from;  // the source column of each template column, resolved once
@@ -169,6 +175,51 @@ void TOPartsFileWriter::fill(const std::vector<TemplateRowSource>& sources) {
   SaveTheUserDefinedColumnNames();
   labels_ = {};
   t.commit();
+  for (const auto& schema : attached) template_->detach(schema);
+}
+
+std::string TOPartsFileWriter::engineCopy(const std::vector<db::ColumnInfo>& from,
+                                          const std::string& table) {
+  std::string names, values;
+  for (const auto& c : template_->columns("tblParts")) {
+    if (c.name == "AutoIDNum") continue;
+    const db::ColumnInfo* found = nullptr;
+    for (const auto& f : from)
+      if (!found && db::equalsNoCase(f.name, c.name)) found = &f;
+    if (!found) return {};
+    // A text column takes a text (or bytes) as stored, a missing one as "" and a number as the
+    // station writes it; any other column the value as stored.
+    const std::string col = "w." + db::quoteIdentifier(found->name);
+    names += (names.empty() ? "" : ", ") + db::quoteIdentifier(c.name);
+    values += (values.empty() ? "" : ", ") +
+              (c.type != db::FieldType::Text
+                   ? col
+                   : "CASE typeof(" + col + ") WHEN 'text' THEN " + col + " WHEN 'blob' THEN " +
+                         col + " WHEN 'null' THEN '' WHEN 'integer' THEN CAST(" + col +
+                         " AS TEXT) ELSE tsst_text(" + col + ") END");
+  }
+  if (names.empty()) return {};
+  return "INSERT INTO tblParts (" + names + ") SELECT " + values + " FROM " + table + " AS w";
+}
+
+void TOPartsFileWriter::runEngineCopy(const std::string& sql) {
+  template_->executeCalling(sql, "tsst_text",
+                            [](const db::Value& v) { return db::Value(v.toText()); });
+}
+
+bool TOPartsFileWriter::appendByEngine(const TemplateRowSource& source,
+                                       const std::string& schema) {
+  // Only a table is copied so (a view from elsewhere is never followed), and only when it has
+  // every template column; anything else takes the row-by-row copy and its messages. The file
+  // is the one the source connection opened, attached read-only.
+  const auto table = source.conn->findTable(source.wholeTable);
+  if (!table) return false;
+  const std::string sql =
+      engineCopy(source.conn->columns(*table), db::quoteIdentifier(schema) + "." +
+                                                    db::quoteIdentifier(*table));
+  if (sql.empty() || !template_->attachReadOnly(source.conn->path(), schema)) return false;
+  runEngineCopy(sql);
+  return true;
 }
 
 bool TOPartsFileWriter::FillTemplate(const std::vector<TemplateRowSource>& sources) {
@@ -181,9 +232,8 @@ bool TOPartsFileWriter::FillTemplate(const std::vector<TemplateRowSource>& sourc
 }
 
 bool TOPartsFileWriter::fillFromWorkingTable() {
-  // The engine copies the rows itself when every template column has its source column and a
-  // text column is filled from a text column (a missing text, Null, becomes ""): no value then
-  // needs a conversion of ours. Anything else takes the row-by-row fill.
+  // The engine copies the rows itself when every template column has its source column;
+  // anything else takes the row-by-row fill.
   // Rows the working connection has not committed yet are seen by that connection alone.
   if (plpDef_->inTransaction()) return false;
   const std::string file = plpDef_->diskFile();
@@ -195,20 +245,8 @@ bool TOPartsFileWriter::fillFromWorkingTable() {
   if (!mappingRead_) readMapping();
   ReleaseTemplate();
   template_ = db::Connection::open(TemplatePath(), db::Origin::Own);
-  std::string names, values;
-  for (const auto& c : template_->columns("tblParts")) {
-    if (c.name == "AutoIDNum") continue;
-    const db::ColumnInfo* found = nullptr;
-    for (const auto& f : from)
-      if (!found && db::equalsNoCase(f.name, c.name)) found = &f;
-    if (!found) return false;
-    const bool text = c.type == db::FieldType::Text;
-    if (text && found->type != db::FieldType::Text) return false;
-    const std::string col = "w." + db::quoteIdentifier(found->name);
-    names += (names.empty() ? "" : ", ") + db::quoteIdentifier(c.name);
-    values += (values.empty() ? "" : ", ") + (text ? "COALESCE(" + col + ", '')" : col);
-  }
-  if (names.empty()) return false;
+  const std::string sql = engineCopy(from, "work." + db::quoteIdentifier(source));
+  if (sql.empty()) return false;
 
   // The working database is read through this connection; its path is bound, never spliced.
   template_->execute("ATTACH DATABASE ? AS work", {db::Value(file)});
@@ -218,9 +256,7 @@ bool TOPartsFileWriter::fillFromWorkingTable() {
   {
     db::Transaction t(*template_);
     template_->execute("DELETE FROM tblParts");
-    template_->execute("INSERT INTO tblParts (" + names + ") SELECT " + values + " FROM work." +
-                       db::quoteIdentifier(source) +
-                       " AS w WHERE w.ValidPart IS NOT NULL AND w.ValidPart <> 0");
+    runEngineCopy(sql + " WHERE w.ValidPart IS NOT NULL AND w.ValidPart <> 0");
     labels_ = db::Recordset::openTable(template_, "tblUserLabels");
     SaveTheUserDefinedColumnNames();
     labels_ = {};
@@ -238,6 +274,7 @@ bool TOPartsFileWriter::CreateTOPartsFile() {
   const std::vector<TemplateRowSource> rows{{plpDef_,
                                              "SELECT * FROM tblPartsFileProcessTemplate "
                                              "WHERE ValidPart IS NOT NULL AND ValidPart <> 0",
+                                             {},
                                              {}}};
   const bool ok = trap([&] {
     if (!fillFromWorkingTable()) fill(rows);

@@ -24,6 +24,9 @@ struct TemplateRowSource {
   std::shared_ptr<db::Connection> conn;
   std::string sql;  // a fixed query of ours; values bound
   std::vector<db::Value> params;
+  // When the query reads every row of one table ("SELECT * FROM" it): that table's name, so
+  // that the engine may copy the rows itself.
+  std::string wholeTable;
 };
 
 // The run screen's open file, as the one who builds the writer wires it.
@@ -90,9 +93,17 @@ class TOPartsFileWriter {
   template <class F>
   bool trap(F&& body);
   void fill(const std::vector<TemplateRowSource>& sources);
-  // The fill from the working table inside the engine; false (nothing done) when a column
-  // needs a conversion of ours, and the row-by-row fill then runs instead.
+  // The fill from the working table inside the engine; false (nothing done) when it cannot
+  // copy it, and the row-by-row fill then runs instead.
   bool fillFromWorkingTable();
+  // One source's whole table appended inside the engine, the file attached as schema; false
+  // (nothing done) when the row-by-row copy must run instead.
+  bool appendByEngine(const TemplateRowSource& source, const std::string& schema);
+  // INSERT ... SELECT of every template column from the same-named column of a source table
+  // (alias "w"), values as the row-by-row copy binds them; "" when a column has no source.
+  std::string engineCopy(const std::vector<db::ColumnInfo>& from, const std::string& table);
+  // Runs an engineCopy statement.
+  void runEngineCopy(const std::string& sql);
   void readMapping();
 
   std::shared_ptr<db::Connection> plpDef_;

@@ -65,7 +65,7 @@ bool CombineFiles::CombineInto(const std::string& target) {
         try {
           for (const auto& path : files)
             sources.push_back({db::Connection::openReadOnly(path, db::Origin::Outside),
-                               "SELECT * FROM tblParts", {}});
+                               "SELECT * FROM tblParts", {}, "tblParts"});
         } catch (const vb::Error& e) {
           error_ = e.report("Error: ");
           return;

@@ -117,6 +117,41 @@ TEST_F(CombineTest, RowsOfEverySourceInListOrderUnderTheCurrentLabels) {
   EXPECT_EQ(count("C:\\Lists\\First.tdb", "SELECT COUNT(*) FROM tblParts"), 3);
 }
 
+TEST_F(CombineTest, MoreSourcesThanTheEngineAttachesAndNumbersInTextColumns) {
+  // Twelve lists, one part each; the last keeps UF_2 as numbers, which the combined file's
+  // text column holds as the station writes them.
+  Texts chosen, expected;
+  for (int i = 1; i <= 12; ++i) {
+    const std::string name = "L" + std::to_string(i) + ".tdb";
+    makeList(name, {{"P" + std::to_string(i), i, 1}});
+    chosen.insert(chosen.begin(), "C:\\Lists\\" + name);
+    expected.push_back("P" + std::to_string(i));
+  }
+  {
+    auto c = db::Connection::open((test::home() / "C" / "Lists" / "L12.tdb").string(), db::Origin::Own);
+    c->execute("ALTER TABLE tblParts DROP COLUMN UF_2");
+    c->execute("ALTER TABLE tblParts ADD COLUMN UF_2 REAL");
+    c->execute("INSERT INTO tblParts (PART, UF_2) VALUES ('Real', 2.0), ('Real', 0.1), ('Whole', 7)");
+    c->execute("UPDATE tblParts SET UF_2 = 12 WHERE PART = 'Whole'");
+  }
+  expected.insert(expected.end(), {"Real", "Real", "Whole"});
+  CombineFiles c(calls());
+  ASSERT_TRUE(c.GetMappingRS());
+  c.AddFiles(chosen);
+  ASSERT_TRUE(c.CombineInto("C:\\Lists\\All.tdb")) << c.LastError();
+  auto out = db::Connection::openReadOnly("C:\\Lists\\All.tdb", db::Origin::Own);
+  auto rows = db::Recordset::query(out, "SELECT PART, UF_2 FROM tblParts ORDER BY AutoIDNum");
+  Texts parts, uf2;
+  for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+    parts.push_back(rows.text("PART"));
+    uf2.push_back(rows.text("UF_2"));
+  }
+  EXPECT_EQ(parts, expected);
+  EXPECT_EQ(Texts(uf2.end() - 4, uf2.end()), (Texts{"", "2", "0.1", "12"}));
+  EXPECT_EQ(out->scalar("SELECT typeof(UF_2) FROM tblParts WHERE PART = 'Real' LIMIT 1"),
+            db::Value("text"));
+}
+
 TEST_F(CombineTest, AFailingSourceWritesNoTargetAndKeepsTheList) {
   makeList("Good.tdb", {{"Shelf", 1, 1}});
   makeList("Short.tdb", {{"Door", 1, 1}}, "ALTER TABLE tblParts DROP COLUMN UF_5");

@@ -137,7 +137,7 @@ bool ProcessFiles::CreateFilesForProcesses(const std::string& baseFileName) {
     }
     // The fill and the copy are long work; the run screen lets go of the target between them.
     bool filled = false, copied = false;
-    if (!RunStep(longWork_, [&] { filled = writer_.FillTemplate({{plpDef_, rowsOf, {p.id}}}); }))
+    if (!RunStep(longWork_, [&] { filled = writer_.FillTemplate({{plpDef_, rowsOf, {p.id}, {}}}); }))
       return false;
     if (filled && writer_.LetRunScreenGoOf(target.string()) &&
         !RunStep(longWork_, [&] { copied = writer_.CopyTemplateTo(target.string()); }))

@@ -425,8 +425,11 @@ std::shared_ptr<Connection> Connection::openExisting(const std::string& path,
 }
 
 std::shared_ptr<Connection> Connection::open(const std::string& path, Origin origin) {
-  // READWRITE without CREATE: opening never makes a file.
-  auto c = openExisting(path, existingFile(path).string(), SQLITE_OPEN_READWRITE, origin);
+  // READWRITE without CREATE: opening never makes a file. The name goes as a URI, every
+  // character but the plain ones encoded, so that the connection can attach a file read-only
+  // (attachReadOnly); a name we do not build is never read as a URI.
+  auto c = openExisting(path, uriOf(existingFile(path)), SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI,
+                        origin);
   // A list from outside may yet be refused, and must then be left as it was: its caller
   // switches the journal once it keeps the file (keepRollbackJournal).
   if (origin == Origin::Own) c->keepRollbackJournal();
@@ -436,6 +439,21 @@ std::shared_ptr<Connection> Connection::open(const std::string& path, Origin ori
 std::shared_ptr<Connection> Connection::openReadOnly(const std::string& path, Origin origin) {
   return openExisting(path, uriOf(existingFile(path)).append("?mode=ro"),
                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, origin);
+}
+
+bool Connection::attachReadOnly(const std::string& path, std::string_view schema) {
+  const std::string uri = uriOf(existingFile(path)).append("?mode=ro");
+  const int limit = sqlite3_limit(handle(), SQLITE_LIMIT_ATTACHED, -1);
+  const Value attached =
+      scalar("SELECT count(*) FROM pragma_database_list WHERE name NOT IN ('main', 'temp')");
+  if (attached.toDouble() >= limit) return false;
+  // A name of ours in quotes; the file a bound value, read as the URI built above only.
+  execute("ATTACH DATABASE ? AS " + quoteIdentifier(schema), {Value(uri)});
+  return true;
+}
+
+void Connection::detach(std::string_view schema) {
+  execute("DETACH DATABASE " + quoteIdentifier(schema));
 }
 
 void Connection::keepRollbackJournal() {
@@ -538,17 +556,17 @@ Value Connection::scalar(std::string_view sql, const std::vector<Value>& params)
 
 namespace {
 
-// The change an updateColumn statement calls for each row, and the first error it threw.
-struct ColumnChange {
-  const std::function<std::optional<Value>(const Value&)>* change;
+// The function a statement of executeCalling calls for each value, and the first error it threw.
+struct CalledFunction {
+  const std::function<std::optional<Value>(const Value&)>* fn;
   std::exception_ptr error;
 };
 
-// Gives the new value, or Null for a row to leave as it is.
-void changeColumnValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  auto* c = static_cast<ColumnChange*>(sqlite3_user_data(ctx));
+// Gives the function's value, Null for nullopt.
+void callFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  auto* c = static_cast<CalledFunction*>(sqlite3_user_data(ctx));
   try {
-    std::optional<Value> v = (*c->change)(readArgument(argv[0]));
+    std::optional<Value> v = (*c->fn)(readArgument(argv[0]));
     if (!v || v->isNull()) {
       sqlite3_result_null(ctx);
       return;
@@ -565,39 +583,61 @@ void changeColumnValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
   } catch (...) {
     if (!c->error) c->error = std::current_exception();
-    sqlite3_result_error(ctx, "the change failed", -1);
+    sqlite3_result_error(ctx, "the function failed", -1);
   }
 }
 
 }  // namespace
 
-int Connection::updateColumn(std::string_view table, std::string_view column,
-                             const std::function<std::optional<Value>(const Value&)>& change) {
-  const std::string t = quoteIdentifier(this->table(table));
-  const std::string c = quoteIdentifier(this->column(table, column));
-  ColumnChange state{&change, nullptr};
+int Connection::executeCalling(std::string_view sql, const std::string& name,
+                               const std::function<std::optional<Value>(const Value&)>& fn,
+                               const std::vector<Value>& params) {
+  CalledFunction state{&fn, nullptr};
   // Only this statement can call it (never a schema from outside), and only while it runs.
-  constexpr const char* kName = "tsst_column_change";
-  if (sqlite3_create_function_v2(handle(), kName, 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, &state,
-                                 changeColumnValue, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    fail("updateColumn");
+  if (sqlite3_create_function_v2(handle(), name.c_str(), 1, SQLITE_UTF8 | SQLITE_DIRECTONLY,
+                                 &state, callFunction, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    fail("executeCalling");
   }
   struct Unregister {
     sqlite3* db;
+    const std::string& name;
     ~Unregister() {
-      sqlite3_create_function_v2(db, "tsst_column_change", 1, SQLITE_UTF8, nullptr, nullptr,
-                                 nullptr, nullptr, nullptr);
+      sqlite3_create_function_v2(db, name.c_str(), 1, SQLITE_UTF8, nullptr, nullptr, nullptr,
+                                 nullptr, nullptr);
     }
-  } unregister{handle()};
-  // The change runs twice for a row it changes (the condition, then the value) and once for
-  // any other: cheaper than writing every row back as it was.
+  } unregister{handle(), name};
   try {
-    return execute("UPDATE " + t + " SET " + c + " = " + kName + "(" + c + ") WHERE " + c +
-                   " IS NOT NULL AND " + kName + "(" + c + ") IS NOT NULL");
+    return execute(sql, params);
   } catch (...) {
     if (state.error) std::rethrow_exception(state.error);
     throw;
   }
+}
+
+int Connection::updateColumn(std::string_view table, std::string_view column,
+                             const std::function<std::optional<Value>(const Value&)>& change) {
+  const std::string t = quoteIdentifier(this->table(table));
+  const std::string c = quoteIdentifier(this->column(table, column));
+  const std::string f = "tsst_column_change";
+  // The engine asks twice for a row that changes (the condition, then the value) and once for
+  // any other: cheaper than writing every row back as it was. The second question is answered
+  // from the first, as the change depends on the value alone.
+  std::optional<Value> asked;
+  std::optional<Value> answer;
+  const std::function<std::optional<Value>(const Value&)> once =
+      [&](const Value& v) -> std::optional<Value> {
+    const bool same = asked && *asked == v &&
+                      (v.kind() != Value::Kind::Double ||
+                       std::signbit(v.doubleValue()) == std::signbit(asked->doubleValue()));
+    if (!same) {
+      answer = change(v);
+      asked = v;
+    }
+    return answer;
+  };
+  return executeCalling("UPDATE " + t + " SET " + c + " = " + f + "(" + c + ") WHERE " + c +
+                            " IS NOT NULL AND " + f + "(" + c + ") IS NOT NULL",
+                        f, once);
 }
 
 int64_t Connection::lastInsertRowid() const { return sqlite3_last_insert_rowid(handle()); }
@@ -806,6 +846,87 @@ Recordset Recordset::openTable(const std::shared_ptr<Connection>& conn, std::str
   return rs;
 }
 
+Recordset Recordset::openTableLazily(const std::shared_ptr<Connection>& conn,
+                                     std::string_view table, const Filter& where,
+                                     const Sort& orderBy) {
+  Selection s = selectionOf(*conn, table, where, orderBy);
+  if (s.key.empty()) return openTable(conn, table, where, orderBy);
+  Recordset rs;
+  rs.conn_ = conn;
+  for (const auto& c : s.cols) {
+    rs.index_.emplace(upperText(c.name), static_cast<int>(rs.fields_.size()));
+    rs.fields_.push_back({c.name, c.type});
+  }
+  {
+    Statement st(*conn, "SELECT " + s.key + " FROM " + quoteIdentifier(s.table) + s.where + s.order);
+    st.bind(s.params);
+    while (st.step()) {
+      Row row;
+      row.key = readKey(st.get(), 0);
+      // A row no key addresses could not be read later: such a table is read at once.
+      if (row.key.isNull()) return openTable(conn, table, where, orderBy);
+      row.loaded = false;
+      rs.rows_.push_back(std::move(row));
+    }
+  }
+  rs.lazy_ = !rs.rows_.empty();
+  rs.view_.resize(rs.rows_.size());
+  for (size_t i = 0; i < rs.view_.size(); ++i) rs.view_[i] = i;
+  rs.table_ = s.table;
+  rs.key_ = s.key;
+  rs.updatable_ = true;
+  return rs;
+}
+
+std::vector<Value>& Recordset::valuesOf(size_t rowIndex) const {
+  if (!rows_[rowIndex].loaded) loadPage(rowIndex);
+  return rows_[rowIndex].values;
+}
+
+void Recordset::loadPage(size_t rowIndex) const {
+  constexpr size_t kPage = 200;
+  std::vector<size_t> page;
+  std::string marks;
+  std::vector<Value> keys;
+  for (size_t r = rowIndex; r < rows_.size() && page.size() < kPage; ++r) {
+    if (rows_[r].loaded) continue;
+    page.push_back(r);
+    keys.push_back(rows_[r].key);
+    marks += marks.empty() ? "?" : ", ?";
+  }
+  // A row gone from the file since the keys were read shows Null in every field.
+  for (size_t r : page) rows_[r].values.assign(fields_.size(), Value());
+  Statement st(*conn_, "SELECT " + key_ + ", * FROM " + quoteIdentifier(table_) + " WHERE " +
+                           key_ + " IN (" + marks + ")");
+  st.bind(keys);
+  sqlite3_stmt* s = st.get();
+  std::vector<std::pair<int, size_t>> columns;  // statement column -> field
+  for (int c = 1; c < sqlite3_column_count(s); ++c) {
+    const int fi = fieldIndex(sqlite3_column_name(s, c));
+    if (fi >= 0) columns.emplace_back(c, static_cast<size_t>(fi));
+  }
+  size_t next = 0;  // rows come back mostly in the page's order
+  while (st.step()) {
+    const Value key = readKey(s, 0);
+    for (size_t tried = 0; tried < page.size(); ++tried, ++next) {
+      if (next >= page.size()) next = 0;
+      Row& row = rows_[page[next]];
+      if (!(row.key == key)) continue;
+      for (const auto& [c, fi] : columns) row.values[fi] = readColumn(s, c);
+      ++next;
+      break;
+    }
+  }
+  for (size_t r : page) rows_[r].loaded = true;
+}
+
+void Recordset::loadAll() const {
+  if (!lazy_) return;
+  for (size_t r = 0; r < rows_.size(); ++r)
+    if (!rows_[r].loaded) loadPage(r);
+  lazy_ = false;
+}
+
 int Recordset::removeFirst(const std::shared_ptr<Connection>& conn, std::string_view table,
                            const Filter& where, const Sort& orderBy, long count) {
   Selection s = selectionOf(*conn, table, where, orderBy);
@@ -840,6 +961,7 @@ Recordset Recordset::inMemory(std::vector<Field> fields) {
 }
 
 Recordset Recordset::disconnected() const {
+  loadAll();
   Recordset rs = *this;
   rs.conn_.reset();
   rs.table_.clear();
@@ -893,7 +1015,7 @@ const Value& Recordset::valueAt(int position, int index) const {
   }
   if (mode_ == Mode::Edit && static_cast<size_t>(position) == pos_)
     return shown(index, buffer_[static_cast<size_t>(index)]);
-  return shown(index, rows_[view_[static_cast<size_t>(position)]].values[static_cast<size_t>(index)]);
+  return shown(index, valuesOf(view_[static_cast<size_t>(position)])[static_cast<size_t>(index)]);
 }
 
 int Recordset::fieldIndex(std::string_view name) const {
@@ -938,7 +1060,7 @@ const Value& Recordset::stored(int index) const {
   }
   if (mode_ != Mode::None) return buffer_[static_cast<size_t>(index)];
   requireCurrent();
-  return rows_[view_[pos_]].values[static_cast<size_t>(index)];
+  return valuesOf(view_[pos_])[static_cast<size_t>(index)];
 }
 
 const Value& Recordset::stored(std::string_view field) const { return stored(requireField(field)); }
@@ -957,7 +1079,7 @@ void Recordset::setValue(std::string_view field, const Value& v) {
   }
   if (mode_ == Mode::None) {
     requireCurrent();
-    buffer_ = rows_[view_[pos_]].values;
+    buffer_ = valuesOf(view_[pos_]);
     dirty_.assign(fields_.size(), false);
     mode_ = Mode::Edit;
   }
@@ -975,7 +1097,7 @@ void Recordset::setStored(std::string_view field, const Value& number) {
   if (!std::isfinite(d)) throw vb::overflowError(kErrSource);
   if (mode_ == Mode::None) {
     requireCurrent();
-    buffer_ = rows_[view_[pos_]].values;
+    buffer_ = valuesOf(view_[pos_]);
     dirty_.assign(fields_.size(), false);
     mode_ = Mode::Edit;
   }
@@ -1013,6 +1135,7 @@ void Recordset::rereadRow(size_t rowIndex) {
   Statement st(*conn_, "SELECT " + key_ + ", * FROM " + quoteIdentifier(table_) + " WHERE " +
                            key_ + " = ?");
   st.bind({rows_[rowIndex].key});
+  valuesOf(rowIndex);
   if (!st.step()) return;
   sqlite3_stmt* s = st.get();
   int n = sqlite3_column_count(s);
@@ -1184,6 +1307,7 @@ void Recordset::rebuildView() {
   auto terms = resolve(filter_);
   std::vector<std::pair<int, Direction>> keys;
   for (const auto& k : sort_) keys.emplace_back(requireField(k.column), k.direction);
+  if (!terms.empty() || !keys.empty()) loadAll();
   view_.clear();
   if (const auto* candidates = indexed(terms)) {
     for (size_t r : *candidates)
@@ -1236,6 +1360,7 @@ void Recordset::setSort(const Sort& sort) {
 bool Recordset::find(const Condition& condition) {
   if (mode_ != Mode::None) update();
   auto terms = resolve({condition});
+  loadAll();
   for (; pos_ < view_.size(); ++pos_) {
     if (matches(rows_[view_[pos_]], terms)) return true;
   }

@@ -149,10 +149,25 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Changes one column of every row of a table in one statement: each value that is not Null
   // is handed to change as the file stores it (a whole number, a real or a text), and the row
   // is written when change gives a new value (nullopt: left as it is; a new value is never
-  // Null). Table and column are checked and quoted. A vb::Error thrown by change fails the
+  // Null); change depends on the value alone, as it is asked once for rows in a row that hold
+  // the same value. Table and column are checked and quoted. A vb::Error thrown by change fails the
   // statement, leaves the table as it was and is thrown again here. The rows changed.
   int updateColumn(std::string_view table, std::string_view column,
                    const std::function<std::optional<Value>(const Value& stored)>& change);
+
+  // Runs one statement (as execute) in which name(x) calls fn with x as the file stores it and
+  // gives fn's value (nullopt: Null). Only this statement can call it, never a schema. A
+  // vb::Error thrown by fn fails the statement and is thrown again here.
+  int executeCalling(std::string_view sql, const std::string& name,
+                     const std::function<std::optional<Value>(const Value&)>& fn,
+                     const std::vector<Value>& params = {});
+
+  // Attaches an existing database file under the name schema, for reading only: the same path
+  // checks as open, and the engine refuses any write to it. False, with nothing attached, when
+  // the connection holds as many attached files as the engine allows. Attaching works inside a
+  // transaction; detaching only outside one.
+  bool attachReadOnly(const std::string& path, std::string_view schema);
+  void detach(std::string_view schema);
 
   // Transactions nest: the outermost one decides what reaches the file.
   void beginTransaction();
@@ -245,6 +260,14 @@ class Recordset {
   // Overflow.
   static Recordset openTable(const std::shared_ptr<Connection>& conn, std::string_view table,
                              const Filter& where = {}, const Sort& orderBy = {});
+  // The same recordset as openTable, read as it is looked at: only the rows' keys are read now,
+  // a row's values when first asked for (with the rows after it, a page at a time), and every
+  // row's once a filter, an order, a search or a disconnected copy needs them. For a grid over
+  // a long table, which reads only the rows it paints. Its reads use the connection on the
+  // caller's thread whenever a value is asked for. A table whose rows cannot be addressed by
+  // a key is read at once.
+  static Recordset openTableLazily(const std::shared_ptr<Connection>& conn, std::string_view table,
+                                   const Filter& where = {}, const Sort& orderBy = {});
   // Deletes, in one statement, the first count rows that openTable with the same table, filter
   // and order would show (fewer when fewer pass). Refused (3251) for a table whose rows cannot
   // be addressed. The rows deleted.
@@ -323,6 +346,7 @@ class Recordset {
     Value key;  // as the file holds it (Null: no row can be addressed)
     std::vector<Value> values;
     bool deleted = false;
+    bool loaded = true;  // false: values not read yet (openTableLazily)
   };
   enum class Mode { None, Edit, Add };
 
@@ -338,6 +362,11 @@ class Recordset {
   void rereadRow(size_t rowIndex);
   // The rows a one-term filter can match, in order; null when every row must be read.
   const std::vector<size_t>* indexed(const std::vector<std::pair<int, Condition>>& terms);
+  // A row's values, read first when they were not yet (openTableLazily).
+  std::vector<Value>& valuesOf(size_t rowIndex) const;
+  // Reads the values of the rows not read yet from rowIndex on, a page of them.
+  void loadPage(size_t rowIndex) const;
+  void loadAll() const;
 
   std::shared_ptr<Connection> conn_;
   std::string table_;  // base table of an updatable recordset
@@ -345,7 +374,8 @@ class Recordset {
   bool updatable_ = false;
   std::vector<Field> fields_;
   std::unordered_map<std::string, int> index_;  // upper-case name -> field
-  std::vector<Row> rows_;
+  mutable std::vector<Row> rows_;  // values read on demand when lazy_
+  mutable bool lazy_ = false;       // some row's values are not read yet
   std::vector<size_t> view_;  // rows passing the filter, in order
   size_t pos_ = 0;
   Filter filter_;

@@ -111,6 +111,62 @@ TEST(Recordset, RowsAreReadAndReachedByTheirPlace) {
   EXPECT_EQ(again.text("NOTE"), "edited");
 }
 
+TEST(Recordset, ALazyReadingShowsWhatTheWholeReadingShows) {
+  std::string sql = kParts;
+  for (int i = 5; i <= 450; ++i)
+    sql += "INSERT INTO tblParts (SEQ_NUM, MATERIAL, LENGTH) VALUES (" + std::to_string(i % 7) +
+           ", 'M" + std::to_string(i) + "', " + std::to_string(i) + ".5);";
+  makeDb("long.tdb", sql);
+  auto c = Connection::open("C:\\Cutlists\\long.tdb");
+  const std::vector<std::pair<Filter, Sort>> cases{
+      {{}, {}}, {{{"SEQ_NUM", Op::Eq, Value(3)}}, {{"LENGTH", Direction::Desc}}}};
+  for (const auto& [where, order] : cases) {
+    auto whole = Recordset::openTable(c, "tblParts", where, order);
+    auto lazy = Recordset::openTableLazily(c, "tblParts", where, order);
+    ASSERT_EQ(lazy.recordCount(), whole.recordCount());
+    // From the end first: pages are read wherever they are asked for.
+    for (int r = whole.recordCount() - 1; r >= 0; --r)
+      for (int f = 0; f < static_cast<int>(whole.fields().size()); ++f)
+        ASSERT_EQ(lazy.valueAt(r, f), whole.valueAt(r, f)) << r << "," << f;
+  }
+  // A filter and a search on rows not read yet, an edit written through, and a row deleted
+  // behind the recordset's back.
+  auto lazy = Recordset::openTableLazily(c, "tblParts");
+  c->execute("DELETE FROM tblParts WHERE SEQ_NUM = 2");
+  EXPECT_TRUE(lazy.valueAt(1, lazy.fieldIndex("MATERIAL")).isNull());
+  lazy.moveTo(300);
+  lazy.setValue("NOTE", "edited");
+  lazy.update();
+  EXPECT_EQ(c->scalar("SELECT NOTE FROM tblParts WHERE MATERIAL = 'M301'").toText(), "edited");
+  EXPECT_TRUE(lazy.find({"MATERIAL", Op::Eq, Value("m400")}));
+  EXPECT_EQ(lazy.absolutePosition(), 399);
+  lazy.setFilter({{"NOTE", Op::Eq, Value("EDITED")}});
+  EXPECT_EQ(lazy.recordCount(), 1);
+}
+
+TEST(Connection, AFileIsAttachedForReadingOnly) {
+  makeDb("list.tdb", kParts);
+  makeDb("into.tdb", "CREATE TABLE t (SEQ_NUM INTEGER)");
+  auto c = Connection::open("C:\\Cutlists\\into.tdb", Origin::Own);
+  // Names the engine would read as a URI's parameters are only a file's name.
+  makeDb("odd#mode %41.tdb", kParts);
+  ASSERT_TRUE(c->attachReadOnly("C:\\CUTLISTS\\odd#mode %41.tdb", "src"));
+  c->beginTransaction();
+  EXPECT_EQ(c->execute("INSERT INTO t SELECT SEQ_NUM FROM src.tblParts"), 4);
+  EXPECT_EQ(errorNumber([&] { c->execute("DELETE FROM src.tblParts"); }), kErrEngine);
+  c->commit();
+  c->detach("src");
+  EXPECT_EQ(errorNumber([&] { c->attachReadOnly("D:\\list.tdb", "d"); }), kErrEngine);
+  EXPECT_EQ(errorNumber([&] { c->attachReadOnly("C:\\Cutlists\\none.tdb", "n"); }), kErrEngine);
+  EXPECT_FALSE(stdfs::exists(test::home() / "C" / "Cutlists" / "none.tdb"));
+  // As many as the engine allows; then none more, and nothing attached.
+  int attached = 0;
+  while (c->attachReadOnly("C:\\Cutlists\\list.tdb", "s" + std::to_string(attached))) ++attached;
+  EXPECT_EQ(attached, sqlite3_limit(c->handle(), SQLITE_LIMIT_ATTACHED, -1));
+  EXPECT_EQ(c->scalar("SELECT count(*) FROM pragma_database_list WHERE name <> 'temp'").toLong(),
+            attached + 1);
+}
+
 TEST(Connection, StatementsSchemaAndTransactions) {
   makeDb("list.tdb", kParts);
   auto c = Connection::open("C:\\Cutlists\\list.tdb");

@@ -1,6 +1,7 @@
 #include "platform/vb/vb.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -76,11 +77,14 @@ Decimal toDecimal(double value) {
   if (!std::isfinite(value)) throw overflowError();
   if (value == 0) return d;
   d.negative = value < 0;
+  // The same digits printf's "%.14e" writes, without its cost: a list's every number passes here.
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-  if (std::isinf(std::strtod(buf, nullptr))) std::snprintf(buf, sizeof buf, "%.16e", std::fabs(value));
+  const double magnitude = std::fabs(value);
+  auto written = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
+  if (magnitude > 1e308 && std::isinf(std::strtod(std::string(buf, written.ptr).c_str(), nullptr)))
+    written = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 16);
   // buf: "d.dddddddddddddde[+-]xx"
-  std::string s(buf);
+  std::string s(buf, written.ptr);
   auto e = s.find('e');
   d.digits = s.substr(0, 1) + s.substr(2, e - 2);
   d.point = std::atoi(s.c_str() + e + 1) + 1;

@@ -165,16 +165,10 @@ TEST_F(WayBackTest, EveryScreenShowsItsCaptionsWholeInBothLanguages) {
       "Command39", "Command40", "Command41", "Command42", "Command43", "Command44", "Command45",
       "Command46", "Command47", "Command48", "Command49", "Command50", "Command11", "Command12",
       "Command13", "Command24", "Command25", "Command35", "Command36", "Command37"};
-  // Captions this walk finds cut off and leaves as they are, to be mended on their screens: the
-  // auto pusher's, the run's and the manual length's keys and the conversion screen's checks.
+  // Captions this walk finds cut off and leaves as they are: the keys above, read whole.
   const std::map<std::string, std::vector<std::string>> known = {
       {screen::frmKeyboard, keys},
       {screen::frmLabelDesigner, keys},
-      {screen::frmAutoPusher, {"Label6"}},
-      {screen::frmMainCQ, {"cmdNewUseLength"}},
-      {screen::frmManualLength, {"cmdBackSpace"}},
-      {screen::frmPLPProcessPartsFile,
-       {"cmdCheckSpaceBalls", "cmdCheckScribes", "lblExtraSpaceBalls_0", "lblExtraSpaceBalls_1"}},
   };
   for (bool english : {true, false}) {
     english ? station->SetEnglish() : station->SetSpanish();
