@@ -156,69 +156,50 @@ void PusherBoardOptimiser::OpenCutQueueConnection() { next_.ListOpened(cutListRu
 
 bool PusherBoardOptimiser::BuildBarPartList(const std::vector<BarPart>& barParts) {
   subParts_ = cutlist::cSubParts();
-  partsLeft_.clear();
   const Settings& s = services_.settings;
   const double kerf = s.SawKerf(0) * s.UnitsPerInch();
+  auto parts = std::make_shared<WantedParts>();
+  parts->reserve(barParts.size());
   for (std::size_t i = 0; i < barParts.size(); ++i) {
     const double length = barParts[i].Length;
     subParts_.AddLength(1, length, length + kerf);
-    partsLeft_.push_back({static_cast<long>(i), length, 1});
+    parts->push_back({static_cast<long>(i), length, 1, 1});
   }
+  parts_ = std::move(parts);
   return true;
 }
 
-// The grouping's rows with enough left for one stack: the quantity and length columns checked
-// against tblParts and quoted, every value bound.
+// The grouping's rows with enough left for one stack, as the list holds them now: read once
+// and kept while neither the list nor what selects them changes.
 bool PusherBoardOptimiser::BuildCutQueuePartList() {
   const Settings& s = services_.settings;
   subParts_ = cutlist::cSubParts();
-  partsLeft_.clear();
+  parts_.reset();
   groupingQtyLeft_ = 0;
   run_.DropRunRows();
   try {
     const long grouping = cutListRun_->CurrentPartGroupingNum();
     const auto conn = next_.connection();
     if (!conn) return true;
-    auto layout = std::make_shared<cutlist::Layout>();
-    layout->LoadLayoutTable(services_.folders.LayoutDbPath());
-    layout->ReadLayoutColumns(s.SecondaryOperationDBName());
-    layout_ = layout;
-    std::string selection;
-    std::vector<db::Value> params;
-    if (!cutListRun_->PartGroupingSelection(grouping, selection, params)) {
+    layout_ = layouts_.Read(services_.folders.LayoutDbPath(), s.SecondaryOperationDBName());
+    KeptPartList::Query query;
+    if (!cutListRun_->PartGroupingSelection(grouping, query.selection, query.params)) {
       return true;
     }
-    const std::string q = conn->column("tblParts", layout->GetQuantityDBName());
-    const std::string len = conn->column("tblParts", layout->GetLengthDBName());
-    const std::string order =
-        s.OrderByOption() == 1 ? conn->column("tblParts", "SEQ_NUM") : len;
-    // Only what the fill needs is read here; the run's rows (every column, for the labels) are
-    // read once the board's parts are known (openRunRows).
-    const std::string sql = "SELECT AutoIDNum, " + db::quoteIdentifier(q) + ", " +
-                            db::quoteIdentifier(len) + " FROM tblParts WHERE " +
-                            db::quoteIdentifier(q) + " > ? AND " + selection + " ORDER BY " +
-                            db::quoteIdentifier(order) + " ASC";
-    const long stack = run_.state().stackedPieces();
-    std::vector<db::Value> all{db::Value(long{stack > 1 ? stack - 1 : 0})};
-    all.insert(all.end(), params.begin(), params.end());
-    db::Recordset rs = db::Recordset::query(conn, sql, all);
+    query.quantityColumn = layout_->GetQuantityDBName();
+    query.lengthColumn = layout_->GetLengthDBName();
+    query.bySeqNum = s.OrderByOption() == 1;
+    query.stack = run_.state().stackedPieces();
     const double kerf = s.SawKerf(0) * s.UnitsPerInch();
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-      const long quantity = static_cast<long>(rs.stored(q).toDouble());
-      const double length = rs.stored(len).toDouble();
-      const long id = static_cast<long>(rs.stored("AutoIDNum").toDouble());
-      if (stack == 1) {
-        subParts_.AddLength(quantity, length, length + kerf);
-        partsLeft_.push_back({id, length, quantity});
-      } else {
-        // Each full stack is one piece; fewer than a stack left is not offered.
-        for (long left = quantity; left >= stack; left -= stack) {
-          subParts_.AddLength(1, length, length + kerf);
-          partsLeft_.push_back({id, length, 1});
-        }
+    parts_ = keptParts_->Rows(conn, query);
+    for (const WantedPart& part : *parts_) {
+      // Each full stack is one piece; fewer than a stack left is not offered.
+      if (query.stack == 1 || part.pieces > 0) {
+        subParts_.AddLength(part.pieces, part.length, part.length + kerf);
       }
-      groupingQtyLeft_ += quantity;
+      groupingQtyLeft_ += part.quantity;
     }
+    next_.PartsListed(keptParts_);
     return true;
   } catch (const vb::Error& e) {
     services_.ShowRedMessage(e.report());
@@ -350,6 +331,10 @@ bool PusherBoardOptimiser::LayOutBoardCuts() {
   double partsCutLength = 0;
   auto laidOut = std::make_unique<cBoardCuts>();
   runPartIds_.clear();
+  const WantedParts none;
+  const WantedParts& parts = parts_ ? *parts_ : none;
+  // The pieces of each part given to a cut so far.
+  std::vector<long> used(parts.size(), 0);
   try {
     const cBoard& board = *next_.clearBoards();
     cBoardCuts& cuts = *laidOut;
@@ -371,12 +356,12 @@ bool PusherBoardOptimiser::LayOutBoardCuts() {
           cut.PartLength = board.BoardLength(ib, isec, icut);
           cut.Grade = board.Grade(ib, isec, icut);
           cut.IDNum = 0;
-          // The first part of exactly this length with some left, in part-list order.
-          for (PartLeft& part : partsLeft_) {
-            if (part.Length == cut.PartLength && part.QTYLEFT > 0) {
-              --part.QTYLEFT;
-              cut.IDNum = static_cast<int>(part.IDNum);
-              runPartIds_.push_back(part.IDNum);
+          // The first part of exactly this length with a piece left, in part-list order.
+          for (std::size_t k = 0; k < parts.size(); ++k) {
+            if (parts[k].length == cut.PartLength && used[k] < parts[k].pieces) {
+              ++used[k];
+              cut.IDNum = static_cast<int>(parts[k].id);
+              runPartIds_.push_back(parts[k].id);
               break;
             }
           }
@@ -388,11 +373,11 @@ bool PusherBoardOptimiser::LayOutBoardCuts() {
       }
     }
     next_.LaidOut(std::move(laidOut), clearLength, partsCutLength);
-    partsLeft_.clear();
+    parts_.reset();
     return true;
   } catch (const vb::Error& e) {
     services_.ShowRedMessage(e.report());
-    partsLeft_.clear();
+    parts_.reset();
     return false;
   }
 }

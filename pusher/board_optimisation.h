@@ -16,6 +16,7 @@
 #include "boards/knots.h"
 #include "cutlist/layout.h"
 #include "pusher/bar_part.h"
+#include "pusher/kept_part_list.h"
 #include "pusher/pusher_board.h"
 #include "pusher/pusher_run.h"
 
@@ -38,8 +39,8 @@ class PusherBoardOptimiser {
   // Display, once it is built).
   std::function<void()> showDefecting;
 
-  // The steps, each answering whether it succeeded (its failure was shown). The part list reads
-  // the grouping's ids, quantities and lengths only.
+  // The steps, each answering whether it succeeded (its failure was shown). The part list takes
+  // the grouping's ids, quantities and lengths only, from the rows kept for the run.
   void OpenCutQueueConnection();
   bool BuildBarPartList(const std::vector<BarPart>& barParts);
   bool BuildCutQueuePartList();
@@ -49,18 +50,14 @@ class PusherBoardOptimiser {
                       bool offLoop = false);
   bool LayOutBoardCuts();
 
-  // One wanted part (or stack) for giving each laid-out cut its part id.
-  struct PartLeft {
-    long IDNum = 0;
-    double Length = 0;
-    long QTYLEFT = 0;
-  };
   const cutlist::cSubParts& subParts() const { return subParts_; }
-  const std::vector<PartLeft>& partsLeft() const { return partsLeft_; }
   // What the last cut-list part list left in the grouping, and the ids of the parts laid out
   // on the last board, in board order.
   long groupingQtyLeft() const { return groupingQtyLeft_; }
   const std::vector<long>& runPartIds() const { return runPartIds_; }
+  // The layout and the grouping's rows as kept for the run.
+  const KeptLayout& keptLayout() const { return layouts_; }
+  const KeptPartList& keptParts() const { return *keptParts_; }
 
  private:
   void firstMoveButtons();
@@ -73,11 +70,17 @@ class PusherBoardOptimiser {
   Slot<CutListRunApi>& cutListRun_;
   std::function<void(const std::string&)> queueMessage_;
   cutlist::cSubParts subParts_;
-  std::vector<PartLeft> partsLeft_;
+  // The parts the board is filled from, in part-list order, until the cuts have their parts.
+  std::shared_ptr<const WantedParts> parts_;
   // The board being built, until it is handed to the run.
   PusherBoard next_;
-  // Names the list's quantity and length columns; kept from one cut-list board to the next.
-  std::shared_ptr<cutlist::Layout> layout_;
+  // Names the list's quantity and length columns; the layout kept while its file and the
+  // secondary-operation column stay as they were.
+  std::shared_ptr<const cutlist::Layout> layout_;
+  KeptLayout layouts_;
+  // The grouping's rows with parts left, kept from one cut-list board to the next; the boards
+  // built from them share them, so the run's counts follow.
+  std::shared_ptr<KeptPartList> keptParts_ = std::make_shared<KeptPartList>();
   long groupingQtyLeft_ = 0;
   bool fromDefecting_ = false;
   std::vector<long> runPartIds_;

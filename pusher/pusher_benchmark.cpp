@@ -1,7 +1,10 @@
 // Pusher board optimisation on shop-like boards over a real cut list:
-//   (a) the clear-span optimiser alone on the board's sections,
-//   (b) OptimizePusherBoard whole (I/O option 0, no screen),
-//   (c) the grouping's part list read for the run, and (d) a bare sqlite3 read of the same rows.
+//   (a) the clear-span optimiser alone on the board's sections, the part list as (b) meets it,
+//   (b) OptimizePusherBoard whole (I/O option 0, no screen) for a board of a run: what the
+//       operator waits for from one board to the next, every earlier board's pieces counted in
+//       the list as the run counts them (the counter listReads: the part list read meanwhile),
+//   (b1) the same for the first board of a run, which reads the layout and the part list,
+//   (c) the grouping's part list read from the list, and (d) a bare sqlite3 read of the same rows.
 //   pusher_benchmark [--benchmark_filter=...]
 // Boards of 96 to 288 inches with 0 to 30 defects, a grouping of 3,000 rows, stacked 1 or 2,
 // FIRSTFIT off and on.
@@ -18,6 +21,7 @@
 #include "cutlist/part_groupings.h"
 #include "platform/fs/paths.h"
 #include "pusher/board_optimisation.h"
+#include "pusher/kept_part_list.h"
 #include "pusher/pusher_fakes.h"
 #include "pusher/pusher_run.h"
 #include "tests/support/stand_alone_runs.h"
@@ -51,6 +55,7 @@ struct World {
   std::shared_ptr<cKnots> knots;  // the board's marks
   std::unique_ptr<PusherBoardOptimiser> optimiser;
   std::string listFile;
+  std::vector<std::pair<int64_t, int64_t>> start;  // every part's quantity as made
 
   World() {
     char tmpl[] = "/tmp/tsst-bench-XXXXXX";
@@ -71,6 +76,11 @@ struct World {
           {i + 1, "P" + std::to_string(i), length, static_cast<long long>(1 + rng() % 10)});
     }
     cutList.list->commit();
+    db::Recordset rs =
+        db::Recordset::query(cutList.list, "SELECT AutoIDNum, QUANTITY FROM tblParts");
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+      start.emplace_back(rs.stored(0).toLong(), rs.stored(1).toLong());
+    }
     cutList.group();
     services.settings.setSawKerf(0, 0.125);
     services.settings.setMaxIter(10000);
@@ -95,6 +105,26 @@ struct World {
     }
     knots->PassEOB(length);
   }
+
+  // The pieces of the board on the run counted in the list as its saw cuts count them, and the
+  // board released.
+  void sawBoard() {
+    if (const cBoardCuts* cuts = run->board().cuts()) {
+      for (int i = 1; i <= cuts->NumSawCuts(); ++i) {
+        if (cuts->Cut(i).IDNum > 0) run->CountPartCut(cuts->Cut(i).IDNum);
+      }
+    }
+    run->ReleasePusherBoard();
+  }
+  // Every quantity as it was made.
+  void restore() {
+    db::Transaction t(*cutList.list);
+    for (auto [id, quantity] : start) {
+      cutList.list->execute("UPDATE tblParts SET QUANTITY = ? WHERE AutoIDNum = ?",
+                            {quantity, id});
+    }
+    t.commit();
+  }
 };
 
 World& world() {
@@ -107,6 +137,11 @@ void setCase(World& w, const benchmark::State& st) {
   w.services.settings.setFirstFit(st.range(3) != 0);
 }
 
+// The case's board: its length and defects.
+void caseBoard(World& w, const benchmark::State& st) {
+  w.board(static_cast<double>(st.range(0)), static_cast<int>(st.range(1)), 7);
+}
+
 void Args(benchmark::internal::Benchmark* b) {
   for (int length : {96, 288})
     for (int defects : {0, 30})
@@ -114,55 +149,98 @@ void Args(benchmark::internal::Benchmark* b) {
         for (int firstFit : {0, 1}) b->Args({length, defects, stacked, firstFit});
 }
 
-// (a) The optimiser alone: the same board split, the same part list, each clear section filled.
+// A run begun for the case: every quantity as made, the run's first board (which reads what
+// later boards keep) optimised and sawn.
+void startRun(World& w, const benchmark::State& st) {
+  setCase(w, st);
+  w.restore();
+  caseBoard(w, st);
+  w.optimiser->OptimizePusherBoard(w.knots, {});
+  w.sawBoard();
+}
+
+// (a) The optimiser alone on a board of a run: the same board split, the part list as the run
+// left it, each clear section filled. The board is then optimised whole and sawn untimed, so
+// that (a) and (b) meet the list alike from board to board.
 void OptimiserAlone(benchmark::State& st) {
   World& w = world();
-  setCase(w, st);
-  w.board(static_cast<double>(st.range(0)), static_cast<int>(st.range(1)), 7);
-  w.run->StackPieces(static_cast<int16_t>(st.range(2)));
-  w.optimiser->OpenCutQueueConnection();
+  startRun(w, st);
   for (auto _ : st) {
     st.PauseTiming();
+    caseBoard(w, st);
     w.knots->AdjustEndSettings(RunSource::CutList);
     w.knots->ProcessTheKnots();
     auto board = std::make_shared<cBoard>(w.services);
     board->setKnots(w.knots);
     board->DetermineTheBoards();
     board->SectionTheBoards();
+    w.run->StackPieces(static_cast<int16_t>(st.range(2)));
+    w.optimiser->OpenCutQueueConnection();
     w.optimiser->BuildCutQueuePartList();
     st.ResumeTiming();
     bool nothingFits = true;
     w.optimiser->FillClearSpans(board, nothingFits);
     benchmark::DoNotOptimize(nothingFits);
+    st.PauseTiming();
+    caseBoard(w, st);
+    w.optimiser->OptimizePusherBoard(w.knots, {});
+    w.sawBoard();
+    st.ResumeTiming();
   }
 }
-BENCHMARK(OptimiserAlone)->Apply(Args)->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(OptimiserAlone)->Apply(Args)->Iterations(100)->Unit(benchmark::kMillisecond);
 
-// (b) The whole optimisation, from the marks to the saw plan.
+// (b) The whole optimisation, from the marks to the saw plan, for a board of a run: the run's
+// earlier boards were sawn, their pieces counted in the list.
 void OptimizePusherBoard(benchmark::State& st) {
   World& w = world();
-  setCase(w, st);
+  startRun(w, st);
+  const long reads = w.optimiser->keptParts().reads();
   for (auto _ : st) {
     st.PauseTiming();
-    w.board(static_cast<double>(st.range(0)), static_cast<int>(st.range(1)), 7);
+    caseBoard(w, st);
     st.ResumeTiming();
     w.optimiser->OptimizePusherBoard(w.knots, {});
     benchmark::DoNotOptimize(w.run->state().boardActive());
     st.PauseTiming();
+    w.sawBoard();
+    st.ResumeTiming();
+  }
+  st.counters["listReads"] = static_cast<double>(w.optimiser->keptParts().reads() - reads);
+}
+BENCHMARK(OptimizePusherBoard)->Apply(Args)->Iterations(100)->Unit(benchmark::kMillisecond);
+
+// (b1) The first board of a run: the layout and the part list read.
+void FirstBoardOfRun(benchmark::State& st) {
+  World& w = world();
+  setCase(w, st);
+  for (auto _ : st) {
+    st.PauseTiming();
+    caseBoard(w, st);
+    auto first = std::make_unique<PusherBoardOptimiser>(w.services, w.runs.runs(), *w.run,
+                                                        w.cutListSlot, nullptr);
+    st.ResumeTiming();
+    first->OptimizePusherBoard(w.knots, {});
+    benchmark::DoNotOptimize(w.run->state().boardActive());
+    st.PauseTiming();
     w.run->ReleasePusherBoard();
+    first.reset();
     st.ResumeTiming();
   }
 }
-BENCHMARK(OptimizePusherBoard)->Apply(Args)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstBoardOfRun)->Apply(Args)->Iterations(20)->Unit(benchmark::kMillisecond);
 
-// (c) The part list the fill reads, and (d) the same rows and columns read with bare sqlite3.
+// (c) The part list the fill reads, read afresh, and (d) the same rows and columns read with
+// bare sqlite3.
 void PartListRead(benchmark::State& st) {
   World& w = world();
-  w.run->StackPieces(1);
-  w.optimiser->OpenCutQueueConnection();
+  KeptPartList::Query query;
+  w.cutList.PartGroupingSelection(1, query.selection, query.params);
+  query.quantityColumn = w.cutList.layout.GetQuantityDBName();
+  query.lengthColumn = w.cutList.layout.GetLengthDBName();
   for (auto _ : st) {
-    w.optimiser->BuildCutQueuePartList();
-    benchmark::DoNotOptimize(w.optimiser->groupingQtyLeft());
+    KeptPartList parts;
+    benchmark::DoNotOptimize(parts.Rows(w.cutList.list, query)->size());
   }
 }
 BENCHMARK(PartListRead)->Unit(benchmark::kMillisecond);

@@ -69,7 +69,9 @@ class GroupingCutList : public CutListRunStandIn {
   }
   void UpdateQuantity() override { calls.push_back("UpdateQuantity"); }
   void SetSyncAutoContinue(bool f) override { calls.push_back(f ? "Sync True" : "Sync False"); }
-  long CurrentPartGroupingNum() override { return 1; }
+  // The grouping the run shows (1 unless a test chooses another).
+  long grouping = 1;
+  long CurrentPartGroupingNum() override { return grouping; }
   bool PartGroupingSelection(long g, std::string& sql, std::vector<db::Value>& params) override {
     if (g < 1 || g > groupings.PartGroupingCount()) return false;
     sql = groupings.GetPartGrouping(g)->SelectionSQL();

@@ -217,7 +217,12 @@ void PusherRun::CountPartCut(long autoIdNum) {
       {db::Value(autoIdNum)});
   if (now.isNull()) return;
   const long left = std::max(0L, static_cast<long>(now.toDouble()) - n);
-  cutlist::WriteRemainingQuantity(*list, *layout, autoIdNum, left);
+  const auto write = [&] { cutlist::WriteRemainingQuantity(*list, *layout, autoIdNum, left); };
+  if (KeptPartList* kept = board_.keptParts()) {
+    kept->WriteQuantity(*list, autoIdNum, write);
+  } else {
+    write();
+  }
 }
 
 // ---- Reports ----

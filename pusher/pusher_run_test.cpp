@@ -7,8 +7,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <memory>
+#include <sstream>
+#include <utility>
+
 #include "boards/board_test_fixture.h"
 #include "cutlist/part_groupings.h"
+#include "cutlist/parts_list.h"
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
 #include "pusher/board_optimisation.h"
@@ -349,19 +354,60 @@ class PusherBoardTest : public PusherRunTest {
     return cutList.list->scalar("SELECT QUANTITY FROM tblParts WHERE AutoIDNum = ?", {id})
         .toLong();
   }
-  // A clear board of that length with defects at the given spans.
-  void optimise(double eob, const std::vector<std::pair<double, double>>& defects = {}) {
+  // A clear board of that length with defects at the given spans (by the fixture's optimiser
+  // unless another is given).
+  void optimise(double eob, const std::vector<std::pair<double, double>>& defects = {},
+                PusherBoardOptimiser* by = nullptr) {
     cutList.group();
     auto knots = std::make_shared<cKnots>(services);
     knots->SetBB(0);
     for (auto [s, e] : defects) knots->AddAKnot(s, e);
     knots->PassEOB(eob);
-    optimiser.OptimizePusherBoard(knots, barParts);
+    (by ? *by : optimiser).OptimizePusherBoard(knots, barParts);
   }
   // Loaded, then every stop sawn and reported.
   void runToEnd() {
     run.setFlagForTests(RunFlag::BoardLoaded, true);
-    for (int i = 0; i < 40 && run.plan(); ++i) step(), reached();
+    for (int i = 0; i < 100 && run.plan(); ++i) step(), reached();
+  }
+  std::unique_ptr<PusherBoardOptimiser> newOptimiser() {
+    return std::make_unique<PusherBoardOptimiser>(
+        services, runs.runs(), run, cutListSlot,
+        [this](const std::string& t) { queued.push_back(t); });
+  }
+  // What the last board came to, as text: whether it runs, the grouping's count left, its cuts
+  // (place, part length, part, label), its stops, and the messages since the last board.
+  std::string outcome(const PusherBoardOptimiser& by) {
+    std::ostringstream out;
+    out.precision(17);
+    out << "active " << run.state().boardActive() << " left " << by.groupingQtyLeft() << "\n";
+    if (const cBoardCuts* cuts = run.board().cuts()) {
+      for (int i = 1; i <= cuts->NumSawCuts(); ++i) {
+        const SawCut& c = cuts->Cut(i);
+        out << "cut " << c.CutStart << " " << c.CutEnd << " " << c.PartLength << " #" << c.IDNum
+            << " " << c.IJField1 << "\n";
+      }
+    }
+    if (const cSawBoard* plan = run.plan()) {
+      for (int k = 1; k <= plan->Count(); ++k) {
+        const cSawAction& a = plan->Item(k);
+        out << "stop " << a.TSPosition << " " << a.Action << " " << a.EOPIDNum << " "
+            << a.PrintIDNum << "\n";
+      }
+    }
+    for (const std::string& m : std::exchange(red, {})) out << "red " << m << "\n";
+    for (const std::string& m : std::exchange(queued, {})) out << "queued " << m << "\n";
+    return out.str();
+  }
+  // Every part's quantity in the file, as text.
+  std::string quantities() {
+    db::Recordset rs = db::Recordset::query(
+        cutList.list, "SELECT AutoIDNum, QUANTITY FROM tblParts ORDER BY AutoIDNum");
+    std::string out;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+      out += rs.text("AutoIDNum") + ":" + rs.text("QUANTITY") + " ";
+    }
+    return out;
   }
   long seq = 0;
   std::vector<BarPart> barParts;  // a batch or auto-pusher bar's
@@ -461,6 +507,234 @@ TEST_F(PusherBoardTest, BarPartsOfTheAutoPusherAreCountedByTheirRow) {
   std::sort(autoPusher.cut.begin(), autoPusher.cut.end());
   EXPECT_EQ(autoPusher.cut, (std::vector<long>{0, 1, 2, 3}));
 }
+
+// A run of boards, each sawn to its end: the layout and part list kept from board to board give
+// every board what a fresh read gives it (the same cuts, parts, labels, stops, counts left and
+// messages) and leave the same quantities in the list; stacked or not, FIRSTFIT or not, ordered
+// by length or by SEQ_NUM. The list is read once for the whole run.
+TEST_F(PusherBoardTest, ARunOfBoardsFromKeptPartsMatchesAFreshReadPerBoard) {
+  // Equal lengths in several rows, rows that run out during the run.
+  std::vector<std::pair<int64_t, int64_t>> parts;  // id, quantity
+  for (auto [length, quantity] : std::vector<std::pair<double, int64_t>>{
+           {30, 2}, {20, 1}, {30, 1}, {12.5, 3}, {20, 2}, {45, 1}, {12.5, 1}, {8, 4}, {30, 1},
+           {20, 3}, {16, 2}, {8, 1}, {61, 1}, {30, 4}}) {
+    parts.emplace_back(add("OAK", length, quantity), quantity);
+  }
+  add("PINE", 20, 5);  // another grouping, never cut
+  // SEQ_NUM in the reverse of the rows' order.
+  cutList.list->execute("UPDATE tblParts SET SEQ_NUM = 100 - SEQ_NUM");
+  const std::string start = quantities();
+  const std::vector<std::pair<double, std::vector<std::pair<double, double>>>> boards = {
+      {96, {}}, {120, {{40, 42}}}, {72, {}}, {144, {{20, 21}, {90, 93}}}, {96, {}}, {60, {}},
+      {130, {}}, {50, {}}};
+  services.settings.setStackedExtrusionsFeature(true);
+  services.settings.setMaxIter(2000);
+  struct Case {
+    long stacked;
+    bool firstFit;
+    int orderBy;
+  };
+  for (const Case& c : {Case{1, false, 0}, Case{1, true, 0}, Case{2, false, 0},
+                        Case{1, false, 1}, Case{2, true, 1}}) {
+    SCOPED_TRACE("stacked " + std::to_string(c.stacked) + ", FIRSTFIT " +
+                 std::to_string(c.firstFit) + ", order " + std::to_string(c.orderBy));
+    cutList.stacked = c.stacked;
+    services.settings.setFirstFit(c.firstFit);
+    services.settings.setOrderByOption(c.orderBy);
+    // keep: one optimiser for the run; else a new one, reading afresh, for every board.
+    auto runOfBoards = [&](bool keep) {
+      for (auto [id, q] : parts) {
+        cutList.list->execute("UPDATE tblParts SET QUANTITY = ? WHERE AutoIDNum = ?", {q, id});
+      }
+      std::vector<std::string> outcomes;
+      const auto kept = newOptimiser();
+      for (const auto& [eob, defects] : boards) {
+        const auto fresh = keep ? nullptr : newOptimiser();
+        PusherBoardOptimiser& by = keep ? *kept : *fresh;
+        optimise(eob, defects, &by);
+        outcomes.push_back(outcome(by));
+        runToEnd();
+      }
+      outcomes.push_back(quantities());
+      if (keep) {
+        EXPECT_EQ(kept->keptParts().reads(), 1);
+        EXPECT_EQ(kept->keptLayout().reads(), 1);
+      }
+      return outcomes;
+    };
+    const std::vector<std::string> kept = runOfBoards(true);
+    const std::vector<std::string> fresh = runOfBoards(false);
+    EXPECT_EQ(kept, fresh);
+    // The run cut parts and ran out of what fits.
+    EXPECT_NE(kept.back(), start);
+    EXPECT_NE(kept[kept.size() - 2].find("No Parts Could Be Found"), std::string::npos);
+  }
+}
+
+// The sync program closes the list, changes it and opens it again: the next board reads the list
+// anew, even where the new connection has written as little as the old one had.
+TEST_F(PusherBoardTest, AListOpenedAgainIsReadAgain) {
+  add("OAK", 30, 1);
+  const int64_t oak20 = add("OAK", 20, 1);
+  const std::string file = "C:\\Cutlists\\Job.tdb";
+  cutList.list = db::Connection::open(file);
+  optimise(52);
+  ASSERT_EQ(run.board().cuts()->NumSawCuts(), 2);
+  run.ReleasePusherBoard();  // cancelled before a cut
+  cutList.list.reset();
+  db::Connection::open(file)->execute("UPDATE tblParts SET QUANTITY = 0 WHERE LENGTH = 30");
+  cutList.list = db::Connection::open(file);
+  optimise(52);
+  ASSERT_EQ(run.board().cuts()->NumSawCuts(), 1);
+  EXPECT_EQ(run.board().cuts()->Cut(1).IDNum, oak20);
+  EXPECT_EQ(optimiser.keptParts().reads(), 2);
+}
+
+// What may change between two boards of a run.
+enum class Change {
+  Nothing,
+  QuantityEditedThroughTheList,  // the run screen's PART CUT or quantity edit
+  QuantityChangedByAnotherProgram,
+  AnotherGroupingChosen,
+  StackedCountChanged,
+  LayoutChanged,
+  LayoutFileReplaced,
+  SecondaryOperationColumnChanged,
+};
+
+class PusherBoardChangeTest : public PusherBoardTest,
+                              public ::testing::WithParamInterface<std::pair<Change, const char*>> {
+ protected:
+  PusherBoardChangeTest() { cutList.list->execute("UPDATE tblParts SET WIDTH = 10"); }
+  // Another connection to the list's file, as another program has.
+  void elsewhere(const std::string& sql) {
+    db::Connection::open("C:\\Cutlists\\Job.tdb")->execute(sql, {});
+  }
+  // A layout whose LENGTH is the parts' WIDTH column, in that file.
+  static void lengthFromWidth(const std::string& layoutFile) {
+    auto layout = db::Connection::open(layoutFile, db::Origin::Own);
+    layout->execute("UPDATE tblLayout SET OpName = '' WHERE OpName = 'LENGTH'");
+    layout->execute("UPDATE tblLayout SET OpName = 'LENGTH' WHERE DBName = 'WIDTH'");
+  }
+  void change(Change c) {
+    const std::string noOak30 =
+        "UPDATE tblParts SET QUANTITY = 0 WHERE AutoIDNum = " + std::to_string(oak30);
+    switch (c) {
+      case Change::Nothing:
+        break;
+      case Change::QuantityEditedThroughTheList:
+        cutlist::WriteRemainingQuantity(*cutList.list, cutList.layout, oak30, 0);
+        break;
+      case Change::QuantityChangedByAnotherProgram:
+        elsewhere(noOak30);
+        break;
+      case Change::AnotherGroupingChosen:
+        for (long g = 1; g <= cutList.groupings.PartGroupingCount(); ++g) {
+          std::string sql;
+          std::vector<db::Value> params;
+          cutList.PartGroupingSelection(g, sql, params);
+          if (std::find(params.begin(), params.end(), db::Value("PINE")) != params.end()) {
+            cutList.grouping = g;
+          }
+        }
+        ASSERT_NE(cutList.grouping, 1);
+        break;
+      case Change::StackedCountChanged:
+        services.settings.setStackedExtrusionsFeature(true);
+        cutList.stacked = 3;
+        break;
+      case Change::LayoutChanged:
+        lengthFromWidth(services.folders.LayoutDbPath());
+        break;
+      case Change::LayoutFileReplaced:
+        ASSERT_TRUE(fs::copyFile(services.folders.LayoutDbPath(), "C:\\Data\\Other.mdb"));
+        lengthFromWidth("C:\\Data\\Other.mdb");
+        ASSERT_TRUE(fs::copyFile("C:\\Data\\Other.mdb", services.folders.LayoutDbPath()));
+        break;
+      case Change::SecondaryOperationColumnChanged:
+        services.settings.setSecondaryOperationDBName("UF_1");
+        break;
+    }
+  }
+  // What the second board shows of the change.
+  void expectSeen(Change c) {
+    std::vector<long> ids;
+    std::vector<double> lengths;
+    if (const cBoardCuts* cuts = run.board().cuts()) {
+      for (int i = 1; i <= cuts->NumSawCuts(); ++i) {
+        ids.push_back(cuts->Cut(i).IDNum);
+        lengths.push_back(cuts->Cut(i).PartLength);
+      }
+    }
+    std::sort(ids.begin(), ids.end());
+    const auto oak20Only = std::count(ids.begin(), ids.end(), oak20);
+    switch (c) {
+      case Change::Nothing:
+        EXPECT_EQ(ids, (std::vector<long>{oak30, oak20}));
+        EXPECT_EQ(optimiser.keptParts().reads(), 1);
+        EXPECT_EQ(optimiser.keptLayout().reads(), 1);
+        break;
+      case Change::QuantityEditedThroughTheList:
+      case Change::QuantityChangedByAnotherProgram:
+        EXPECT_EQ(oak20Only, 2);
+        EXPECT_EQ(ids.size(), 2u);
+        break;
+      case Change::AnotherGroupingChosen:
+        EXPECT_EQ(ids, (std::vector<long>{pine25, pine25}));
+        break;
+      case Change::StackedCountChanged:
+        // Two of each part are left: no row holds a stack of three, none is read.
+        EXPECT_EQ(optimiser.groupingQtyLeft(), 0);
+        EXPECT_FALSE(run.state().boardActive());
+        break;
+      case Change::LayoutChanged:
+      case Change::LayoutFileReplaced:
+        // The grouping's four parts left, each now 10 long.
+        EXPECT_EQ(lengths, std::vector<double>(4, 10.0));
+        EXPECT_EQ(optimiser.keptLayout().reads(), 2);
+        break;
+      case Change::SecondaryOperationColumnChanged:
+        ASSERT_NE(run.board().layout(), nullptr);
+        EXPECT_EQ(run.board().layout()->GetSecondaryOpGridCol(), 10);
+        EXPECT_EQ(optimiser.keptLayout().reads(), 2);
+        break;
+    }
+  }
+  int64_t oak30 = add("OAK", 30, 3);
+  int64_t oak20 = add("OAK", 20, 3);
+  int64_t pine25 = add("PINE", 25, 3);
+};
+
+// A change between two boards of a run is seen by the next board, which comes to what a fresh
+// read gives it.
+TEST_P(PusherBoardChangeTest, IsSeenByTheNextBoard) {
+  const Change c = GetParam().first;
+  optimise(52);
+  ASSERT_TRUE(run.state().boardActive());
+  runToEnd();
+  ASSERT_EQ(quantity(oak30), 2);
+  change(c);
+  optimise(52);
+  const std::string kept = outcome(optimiser);
+  expectSeen(c);
+  run.ReleasePusherBoard();
+  const auto fresh = newOptimiser();
+  optimise(52, {}, fresh.get());
+  EXPECT_EQ(kept, outcome(*fresh));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BetweenBoards, PusherBoardChangeTest,
+    ::testing::Values(
+        std::pair{Change::Nothing, "Nothing"},
+        std::pair{Change::QuantityEditedThroughTheList, "QuantityEditedThroughTheList"},
+        std::pair{Change::QuantityChangedByAnotherProgram, "QuantityChangedByAnotherProgram"},
+        std::pair{Change::AnotherGroupingChosen, "AnotherGroupingChosen"},
+        std::pair{Change::StackedCountChanged, "StackedCountChanged"},
+        std::pair{Change::LayoutChanged, "LayoutChanged"},
+        std::pair{Change::LayoutFileReplaced, "LayoutFileReplaced"},
+        std::pair{Change::SecondaryOperationColumnChanged, "SecondaryOperationColumnChanged"}),
+    [](const auto& info) { return std::string(info.param.second); });
 
 }  // namespace
 }  // namespace tsst
