@@ -188,15 +188,17 @@ std::string TOPartsFileWriter::engineCopy(const std::vector<db::ColumnInfo>& fro
       if (!found && db::equalsNoCase(f.name, c.name)) found = &f;
     if (!found) return {};
     // A text column takes a text (or bytes) as stored, a missing one as "" and a number as the
-    // station writes it; any other column the value as stored.
+    // station writes it; any other column the value as stored. Numbers alone sort before '':
+    // the one comparison (the column's affinity and collation set aside) finds them without a
+    // function call on every text cell.
     const std::string col = "w." + db::quoteIdentifier(found->name);
     names += (names.empty() ? "" : ", ") + db::quoteIdentifier(c.name);
     values += (values.empty() ? "" : ", ") +
               (c.type != db::FieldType::Text
                    ? col
-                   : "CASE typeof(" + col + ") WHEN 'text' THEN " + col + " WHEN 'blob' THEN " +
-                         col + " WHEN 'null' THEN '' WHEN 'integer' THEN CAST(" + col +
-                         " AS TEXT) ELSE tsst_text(" + col + ") END");
+                   : "CASE WHEN +" + col + " < '' COLLATE BINARY THEN CASE typeof(" + col +
+                         ") WHEN 'integer' THEN CAST(" + col + " AS TEXT) ELSE tsst_text(" + col +
+                         ") END ELSE ifnull(" + col + ", '') END");
   }
   if (names.empty()) return {};
   return "INSERT INTO tblParts (" + names + ") SELECT " + values + " FROM " + table + " AS w";

@@ -130,6 +130,60 @@ TEST_F(WriterTest, AFailedFillLeavesTemplateAndWorkingTableAsTheyWere) {
   EXPECT_FALSE(stdfs::exists(test::home() / "C" / "Lists" / "X.tdb"));
 }
 
+TEST_F(WriterTest, TheEngineCopyStoresWhatTheRowByRowCopyStores) {
+  // A list from elsewhere whose columns take every value as given: each row holds one edge
+  // value in every column. UF_3 is declared text afterwards, under a collation the station does
+  // not know, so it holds numbers a text column would not take.
+  const char* edges[] = {"NULL", "''", "'Oak'", "' 5 '", "'0012'", "'1e3'", "7", "-3", "0",
+                         "9223372036854775807", "2.0", "0.1", "-0.5", "1e20", "123456789.125",
+                         "-0.0", "X'00FF'", "X''", "'Ñandú'"};
+  const auto file = test::home() / "C" / "Lists" / "Edges.tdb";
+  stdfs::copy_file(data / "TOPartsFileTemplate.mdb", file);
+  std::string names, quoted;
+  std::vector<bool> yesNo;  // the template refuses Null there
+  {
+    auto c = db::Connection::open(file.string(), db::Origin::Own);
+    for (const auto& col : c->columns("tblParts")) {
+      if (col.name == "AutoIDNum") continue;
+      yesNo.push_back(col.type == db::FieldType::Bool);
+      names += (names.empty() ? "" : ", ") + col.name;
+      quoted += std::string(quoted.empty() ? "" : " || ' ' || ") + "typeof(" + col.name +
+                ") || ':' || quote(" + col.name + ")";
+    }
+    c->execute("DROP TABLE tblParts");
+    c->execute("CREATE TABLE tblParts (AutoIDNum INTEGER PRIMARY KEY, " + names + ")");
+    for (const char* v : edges) {
+      std::string values;
+      for (const bool flag : yesNo)
+        values += std::string(values.empty() ? "" : ", ") +
+                  (flag && std::string(v) == "NULL" ? "0" : v);
+      c->execute("INSERT INTO tblParts (" + names + ") VALUES (" + values + ")");
+    }
+    c->execute("PRAGMA writable_schema = ON");
+    c->execute("UPDATE sqlite_master SET sql = replace(sql, ' UF_3,', ' UF_3 TEXT COLLATE "
+               "ELSEWHERE,') WHERE name = 'tblParts'");
+  }
+  ASSERT_NE(open(file.string())->scalar("SELECT sql FROM sqlite_master WHERE name = 'tblParts'")
+                .toText()
+                .find("UF_3 TEXT COLLATE ELSEWHERE,"),
+            std::string::npos);
+  auto written = [&](const std::string& sql, const std::string& wholeTable) {
+    std::vector<TemplateRowSource> source{
+        {db::Connection::openReadOnly(file.string(), db::Origin::Outside), sql, {}, wholeTable}};
+    EXPECT_TRUE(writer->FillTemplate(source)) << writer->LastError();
+    source[0].conn->close();
+    auto rows = db::Recordset::query(open("C:\\Data\\TOPartsFileTemplate.mdb"),
+                                     "SELECT " + quoted + " AS v FROM tblParts ORDER BY AutoIDNum");
+    std::vector<std::string> out;
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) out.push_back(rows.text("v"));
+    return out;
+  };
+  const auto byRows = written("SELECT * FROM tblParts", "");
+  ASSERT_EQ(byRows.size(), std::size(edges));
+  // The engine's copy never reads the query: one that fails shows it did not fall back.
+  EXPECT_EQ(written("SELECT * FROM no_such_table", "tblParts"), byRows);
+}
+
 TEST_F(WriterTest, TheCopyReplacesItsTargetWhateverTheDataFolderSpelling) {
   test::writeText(test::home() / "C" / "Lists" / "Old.tdb", "an older list");
   row(-1, "Shelf", 1);

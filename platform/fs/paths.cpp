@@ -333,9 +333,21 @@ std::optional<std::string> readFile(const stdfs::path& file) {
   if (refused(Op::Read, file)) return std::nullopt;
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  // Read in one piece when the size is known (a list's database runs to megabytes), then
+  // whatever else there is: a file that grew meanwhile, or one whose size is not told.
+  std::string bytes;
+  std::error_code ec;
+  const auto size = stdfs::file_size(file, ec);
+  if (!ec && size > 0) {
+    bytes.resize(size);
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    if (!in) return bytes;
+  }
+  std::ostringstream rest;
+  rest << in.rdbuf();
+  bytes += rest.str();
+  return bytes;
 }
 
 std::string stationPath(const std::string& path) {
