@@ -193,6 +193,7 @@ struct PartsFileImport::Run {
   std::vector<std::string> upperNames;  // each mapped field's name, upper-cased once
   std::vector<MappedValueCheck> checks;  // each mapped field's check, prepared once
   std::vector<Stored> storedAs;          // what each mapped field's value becomes
+  std::vector<char> isPart, isMaterial;  // the fields whose names are checked as they are met
   std::vector<db::FieldType> typeOf;     // each mapped field's column type
   std::vector<int> paramOf;              // each mapped field's insert parameter (from 1)
   int seqParam = 0, quantityParam = 0;   // 0: the file gives them
@@ -293,6 +294,8 @@ bool PartsFileImport::startRun(OperatorNotices& told, const ImportLog& log) {
       r.mapped.push_back(&f);
       r.upperNames.push_back(vb::UCase(f.mainName));
       r.checks.push_back({f.pfCol, r.upperNames.back(), vb::UCase(f.dataType), f.userLabel});
+      r.isPart.push_back(r.upperNames.back() == "PART");
+      r.isMaterial.push_back(r.upperNames.back() == "MATERIAL");
     }
   std::vector<std::string> columns{db_->column(kTemplate, "FileName")};
   const std::vector<db::ColumnInfo> schema = db_->columns(kTemplate);
@@ -370,7 +373,7 @@ std::optional<std::string> PartsFileImport::importLines(OperatorNotices& told, c
             std::string& cell = r.cells[k];
             if (!r.cleaned[k]) cleanInto(r.pieces[k], cell);
             r.cleaned[k] = 1;
-            if (r.upperNames[i] == "MATERIAL" && cell.empty()) cell = "NONE";
+            if (r.isMaterial[i] && cell.empty()) cell = "NONE";
             value = &cell;
           }
           message.clear();
@@ -411,7 +414,6 @@ std::optional<std::string> PartsFileImport::importLines(OperatorNotices& told, c
       for (size_t i = from; i < r.mapped.size(); ++i) {
         const MappedField& f = *r.mapped[i];
         const std::string& value = r.cells[static_cast<size_t>(f.pfCol - 1)];
-        const std::string& name = r.upperNames[i];
         const int param = r.paramOf[i];
         switch (r.storedAs[i]) {
           case Stored::Length: {
@@ -445,7 +447,7 @@ std::optional<std::string> PartsFileImport::importLines(OperatorNotices& told, c
             insert.bindText(param, trimmedBlanks(value));
             break;
         }
-        if (name == "PART" && !parts_.count(vb::UCase(value))) {
+        if (r.isPart[i] && !parts_.count(vb::UCase(value))) {
           if (r.askIfValid == 1) {
             // The rows stored so far stay stored while the operator answers.
             r.pausedAt = i;
@@ -455,7 +457,7 @@ std::optional<std::string> PartsFileImport::importLines(OperatorNotices& told, c
           }
           addPart(value, true);
         }
-        if (name == "MATERIAL") CheckForNewMaterial(value);
+        if (r.isMaterial[i]) CheckForNewMaterial(value);
       }
       if (r.seqParam) insert.bindValue(r.seqParam, db::Value(static_cast<long long>(++r.lineCounter)));
       if (r.quantityParam) insert.bindValue(r.quantityParam, db::Value(1L));
