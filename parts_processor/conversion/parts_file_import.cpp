@@ -47,18 +47,17 @@ void splitInto(std::string_view line, const std::string& delimiter,
 }
 
 // A cell as its value is read: its double quotes deleted, then blanks trimmed. Written into
-// out (its room kept from line to line); in may be out's own text.
+// out (its room kept from line to line); in must not be out's own text.
 void cleanInto(std::string_view in, std::string& out) {
   size_t b = 0, e = in.size();
   auto blankOrQuote = [](char c) { return c == ' ' || c == '"'; };
   while (b < e && blankOrQuote(in[b])) ++b;
   while (e > b && blankOrQuote(in[e - 1])) --e;
-  std::string kept;
-  kept.reserve(e - b);
+  out.clear();
   for (size_t i = b; i < e; ++i)
-    if (in[i] != '"') kept += in[i];
-  // Both ends are neither blank nor quote, so what is kept needs no trimming again.
-  out = std::move(kept);
+    if (in[i] != '"') out += in[i];
+  // Both ends are neither blank nor quote, so what is kept needs no trimming again, and a
+  // second cleaning would keep it as it is.
 }
 
 // True when a number read from text cannot change by rounding to six places: at most 15
@@ -80,6 +79,12 @@ bool roundsToItself(const std::string& text) {
   return digits <= 15 && after <= 6;
 }
 
+std::string_view trimmedBlanks(std::string_view s) {
+  const size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
 bool isWholeNumber(db::FieldType column) {
   return column == db::FieldType::Long || column == db::FieldType::Integer;
 }
@@ -87,12 +92,14 @@ bool isWholeNumber(db::FieldType column) {
 // The whole number a value stands for in a whole-number column: the number rounded to the
 // nearest whole number, an exact half to the even one. nullopt when the value is no number;
 // Error 6 when the whole number does not fit the column (32 bits, a 16-bit column 16).
-std::optional<int64_t> wholeNumberFor(db::FieldType column, const std::string& value) {
-  const auto v = EntryNumber(value);
+std::optional<int64_t> wholeNumberFor(db::FieldType column, const std::optional<double>& v) {
   if (!v) return std::nullopt;
   if (column == db::FieldType::Integer) return vb::CInt(*v);
   return vb::CLng(*v);
 }
+
+// What a mapped field's value becomes in the insert, told once from its name and column.
+enum class Stored { Length, WholeNumber, Scribes, Text };
 
 }  // namespace
 
@@ -177,14 +184,20 @@ struct PartsFileImport::Run {
   long askIfValid = 0;
 
   bool started = false, finished = false, result = false;
-  std::vector<std::string> lines;
+  // The lines kept, one after another in one text: a long list needs no string per line.
+  std::string kept;
+  std::vector<std::pair<size_t, size_t>> lines;  // each line's start in kept and its length
   std::string fileName;
   LengthConversion conversion{1, 6};
   std::vector<const MappedField*> mapped;
   std::vector<std::string> upperNames;  // each mapped field's name, upper-cased once
+  std::vector<MappedValueCheck> checks;  // each mapped field's check, prepared once
+  std::vector<Stored> storedAs;          // what each mapped field's value becomes
+  std::vector<char> isPart, isMaterial;  // the fields whose names are checked as they are met
   std::vector<db::FieldType> typeOf;     // each mapped field's column type
   std::vector<int> paramOf;              // each mapped field's insert parameter (from 1)
   int seqParam = 0, quantityParam = 0;   // 0: the file gives them
+  bool fileNameMapped = false;           // a mapped field fills the file name's column
   std::unique_ptr<db::PreparedStatement> insert;
   bool someRejected = false;
   long lineCounter = 0;
@@ -198,6 +211,11 @@ struct PartsFileImport::Run {
   std::vector<std::string_view> pieces;
   std::vector<std::string> cells;
   std::vector<char> cleaned;
+  // Each mapped field's value of the line as its check read it: a number, and in a
+  // whole-number column the whole number it stands for, so that neither is read twice.
+  std::vector<std::optional<double>> numbers;
+  std::vector<std::optional<int64_t>> wholes;
+  std::vector<char> wholeRead;
 };
 
 void PartsFileImport::BeginImport(const std::string& path, const std::string& fileTitle,
@@ -251,7 +269,13 @@ bool PartsFileImport::startRun(OperatorNotices& told, const ImportLog& log) {
   Run& r = *run_;
   {
     const auto text = ReadPartsFileText(r.path);
-    r.lines = text ? RetainedPartsLines(*text) : std::vector<std::string>{};
+    if (text) {
+      r.kept.reserve(text->size());
+      ForEachRetainedPartsLine(*text, [&](std::string_view line) {
+        r.lines.emplace_back(r.kept.size(), line.size());
+        r.kept += line;
+      });
+    }
   }
   if (static_cast<long>(r.lines.size()) <= r.skip) {
     told.Tell("NO DATA FOUND IN THE FILE:\r\n" + fs::stationPath(r.path));
@@ -269,6 +293,9 @@ bool PartsFileImport::startRun(OperatorNotices& told, const ImportLog& log) {
     if (f.pfCol > 0) {
       r.mapped.push_back(&f);
       r.upperNames.push_back(vb::UCase(f.mainName));
+      r.checks.push_back({f.pfCol, r.upperNames.back(), vb::UCase(f.dataType), f.userLabel});
+      r.isPart.push_back(r.upperNames.back() == "PART");
+      r.isMaterial.push_back(r.upperNames.back() == "MATERIAL");
     }
   std::vector<std::string> columns{db_->column(kTemplate, "FileName")};
   const std::vector<db::ColumnInfo> schema = db_->columns(kTemplate);
@@ -282,6 +309,13 @@ bool PartsFileImport::startRun(OperatorNotices& told, const ImportLog& log) {
       if (vb::UCase(columns[i]) == vb::UCase(c)) slot = i;
     if (slot == columns.size()) columns.push_back(c);
     r.paramOf.push_back(static_cast<int>(slot) + 1);
+    if (slot == 0) r.fileNameMapped = true;
+    const std::string& name = r.upperNames[r.paramOf.size() - 1];
+    r.storedAs.push_back(name == "WIDTH" || name == "LENGTH" || name == "THICKNESS"
+                             ? Stored::Length
+                         : isWholeNumber(r.typeOf.back()) ? Stored::WholeNumber
+                         : name == "SCRIBES"              ? Stored::Scribes
+                                                          : Stored::Text);
   }
   if (generateLineNumbers_) {
     columns.push_back(db_->column(kTemplate, "SEQ_NUM"));
@@ -299,6 +333,11 @@ bool PartsFileImport::startRun(OperatorNotices& told, const ImportLog& log) {
   }
   sql += ") VALUES (" + marks + ")";
   r.insert = std::make_unique<db::PreparedStatement>(db_, sql);
+  // The file name is the same for every line; bound once unless a mapped field fills it.
+  if (!r.fileNameMapped) r.insert->bindText(1, r.fileName);
+  r.numbers.resize(r.mapped.size());
+  r.wholes.resize(r.mapped.size());
+  r.wholeRead.resize(r.mapped.size());
   r.line = static_cast<size_t>(r.skip);
   return true;
 }
@@ -310,7 +349,7 @@ std::optional<std::string> PartsFileImport::importLines(OperatorNotices& told, c
   db_->beginTransaction();
   try {
     for (; r.line < r.lines.size(); ++r.line) {
-      const std::string& line = r.lines[r.line];
+      const std::string_view line(r.kept.data() + r.lines[r.line].first, r.lines[r.line].second);
       size_t from = 0;
       if (r.pausedAt) {
         // The line paused on its new part name: the operator's answer stored, the line goes on
@@ -332,17 +371,21 @@ std::optional<std::string> PartsFileImport::importLines(OperatorNotices& told, c
           if (f->pfCol <= count) {
             const size_t k = static_cast<size_t>(f->pfCol - 1);
             std::string& cell = r.cells[k];
-            cleanInto(r.cleaned[k] ? std::string_view(cell) : r.pieces[k], cell);
+            if (!r.cleaned[k]) cleanInto(r.pieces[k], cell);
             r.cleaned[k] = 1;
-            if (r.upperNames[i] == "MATERIAL" && cell.empty()) cell = "NONE";
+            if (r.isMaterial[i] && cell.empty()) cell = "NONE";
             value = &cell;
           }
           message.clear();
           bool ok = false;
+          r.wholeRead[i] = 0;
           try {
-            ok = CheckForValidData(f->pfCol, count, f->mainName, *value, f->dataType, message,
-                                   f->userLabel);
-            if (ok && isWholeNumber(r.typeOf[i])) (void)wholeNumberFor(r.typeOf[i], *value);
+            ok = CheckMappedValue(r.checks[i], count, *value, message, r.numbers[i]);
+            if (ok && isWholeNumber(r.typeOf[i])) {
+              if (!r.numbers[i]) r.numbers[i] = EntryNumber(*value);
+              r.wholes[i] = wholeNumberFor(r.typeOf[i], r.numbers[i]);
+              r.wholeRead[i] = 1;
+            }
           } catch (const std::exception& e) {
             // The one failure a check can meet: a whole number beyond the range of a LONG or
             // of its column. Shown, and the value counts as invalid.
@@ -356,7 +399,7 @@ std::optional<std::string> PartsFileImport::importLines(OperatorNotices& told, c
               log.addInfo("\r\n\r\nThe following errors were found in row " +
                           std::to_string(r.line + 1) +
                           " of the parts file, the data in this row was ignored.\r\n\r\n");
-              log.addInfo("The row contains: " + line + "\r\n\r\n");
+              log.addInfo("The row contains: " + std::string(line) + "\r\n\r\n");
             }
             valid = false;
             if (log.addInfo) log.addInfo(message);
@@ -366,37 +409,45 @@ std::optional<std::string> PartsFileImport::importLines(OperatorNotices& told, c
           r.someRejected = true;
           continue;
         }
-        insert.bindValue(1, db::Value(r.fileName));
+        if (r.fileNameMapped) insert.bindText(1, r.fileName);
       }
       for (size_t i = from; i < r.mapped.size(); ++i) {
         const MappedField& f = *r.mapped[i];
         const std::string& value = r.cells[static_cast<size_t>(f.pfCol - 1)];
-        const std::string& name = r.upperNames[i];
         const int param = r.paramOf[i];
-        if (name == "WIDTH" || name == "LENGTH" || name == "THICKNESS") {
-          // A DataType other than DOUBLE lets a text through: the import cannot go on.
-          const auto number = EntryNumber(value);
-          if (!number) throw vb::typeMismatchError();
-          const double v = *number;
-          const LengthConversion& c = r.conversion;
-          insert.bindValue(param, db::Value(c.factor != 1 ? vb::Round(v * c.factor, c.decimals)
-                                            : roundsToItself(value) ? v
-                                                                    : vb::Round(v, 6)));
-        } else if (isWholeNumber(r.typeOf[i])) {
-          // As the column holds it: 2.5 is 2, 1e1 is 10. A text that is no number (its
-          // DataType is not LONG) cannot be stored: the import cannot go on.
-          const auto whole = wholeNumberFor(r.typeOf[i], value);
-          if (!whole) throw vb::typeMismatchError();
-          insert.bindValue(param, db::Value(static_cast<long long>(*whole)));
-        } else if (name == "SCRIBES") {
-          insert.bindValue(param, db::Value(r.conversion.factor != 1
-                                                ? ConvertScribeUnits(value, r.conversion.factor,
-                                                                     r.conversion.decimals)
-                                                : value));
-        } else {
-          insert.bindValue(param, db::Value(vb::Trim(value)));
+        switch (r.storedAs[i]) {
+          case Stored::Length: {
+            // A DataType other than DOUBLE lets a text through: the import cannot go on.
+            const auto number = r.numbers[i] ? r.numbers[i] : EntryNumber(value);
+            if (!number) throw vb::typeMismatchError();
+            const double v = *number;
+            const LengthConversion& c = r.conversion;
+            insert.bindValue(param, db::Value(c.factor != 1 ? vb::Round(v * c.factor, c.decimals)
+                                              : roundsToItself(value) ? v
+                                                                      : vb::Round(v, 6)));
+            break;
+          }
+          case Stored::WholeNumber: {
+            // As the column holds it: 2.5 is 2, 1e1 is 10. A text that is no number (its
+            // DataType is not LONG) cannot be stored: the import cannot go on.
+            const auto whole =
+                r.wholeRead[i] ? r.wholes[i] : wholeNumberFor(r.typeOf[i], EntryNumber(value));
+            if (!whole) throw vb::typeMismatchError();
+            insert.bindValue(param, db::Value(static_cast<long long>(*whole)));
+            break;
+          }
+          case Stored::Scribes:
+            if (r.conversion.factor != 1)
+              insert.bindText(param, ConvertScribeUnits(value, r.conversion.factor,
+                                                        r.conversion.decimals));
+            else
+              insert.bindText(param, value);
+            break;
+          case Stored::Text:
+            insert.bindText(param, trimmedBlanks(value));
+            break;
         }
-        if (name == "PART" && !parts_.count(vb::UCase(value))) {
+        if (r.isPart[i] && !parts_.count(vb::UCase(value))) {
           if (r.askIfValid == 1) {
             // The rows stored so far stay stored while the operator answers.
             r.pausedAt = i;
@@ -406,7 +457,7 @@ std::optional<std::string> PartsFileImport::importLines(OperatorNotices& told, c
           }
           addPart(value, true);
         }
-        if (name == "MATERIAL") CheckForNewMaterial(value);
+        if (r.isMaterial[i]) CheckForNewMaterial(value);
       }
       if (r.seqParam) insert.bindValue(r.seqParam, db::Value(static_cast<long long>(++r.lineCounter)));
       if (r.quantityParam) insert.bindValue(r.quantityParam, db::Value(1L));

@@ -1,6 +1,7 @@
 #include "parts_processor/conversion/parts_file_lines.h"
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "parts_processor/core/processor_tools.h"
@@ -26,14 +27,6 @@ std::string upper(const std::string& s) { return vb::UCase(s); }
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
-// The characters of a UTF-8 text (its bytes less the continuation bytes).
-size_t characters(std::string_view utf8) {
-  size_t n = 0;
-  for (char c : utf8)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
-}
-
 }  // namespace
 
 std::optional<std::string> ReadPartsFileText(const std::string& path) {
@@ -58,17 +51,61 @@ std::optional<std::string> ReadPartsFileText(const std::string& path) {
   return text;
 }
 
-std::vector<std::string> RetainedPartsLines(std::string_view text) {
+namespace {
+
+std::string_view trimmedBlanks(std::string_view s) {
+  const size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+bool allAscii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// True when the line, its commas deleted and its blanks trimmed, holds at least 2 characters.
+// The first and last bytes that are neither comma nor blank bound what the trim keeps.
+bool twoCharactersBesideCommas(std::string_view line) {
+  const size_t b = line.find_first_not_of(" ,");
+  if (b == std::string_view::npos) return false;
+  const size_t e = line.find_last_not_of(" ,");
+  size_t n = 0;
+  for (size_t i = b; i <= e; ++i) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    if (c != ',' && (c & 0xC0) != 0x80 && ++n == 2) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void ForEachRetainedPartsLine(std::string_view text,
+                              const std::function<void(std::string_view)>& each) {
   if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
+  std::string decoded, kept;
+  ForEachPartsLine(text, [&](std::string_view raw) {
+    // Each line on its own, so that a list put together from two programs reads right. A line
+    // of plain ASCII reads the same in either, and is taken as it stands.
+    std::string_view line = raw;
+    if (!allAscii(raw)) {
+      decoded = vb::Utf8OrCp1252(raw);
+      line = decoded;
+    }
+    line = trimmedBlanks(line);
+    if (line.find('\'') != std::string_view::npos) {
+      kept = without(line, '\'');
+      line = kept;
+    }
+    if (line.empty() || !twoCharactersBesideCommas(line)) return;
+    each(line);
+  });
+}
+
+std::vector<std::string> RetainedPartsLines(std::string_view text) {
   std::vector<std::string> lines;
-  auto keep = [&](std::string_view raw) {
-    // Each line on its own, so that a list put together from two programs reads right.
-    std::string line = without(vb::Trim(vb::Utf8OrCp1252(raw)), '\'');
-    if (line.empty()) return;
-    if (characters(vb::Trim(without(line, ','))) < 2) return;
-    lines.push_back(std::move(line));
-  };
-  ForEachPartsLine(text, keep);
+  ForEachRetainedPartsLine(text, [&](std::string_view line) { lines.emplace_back(line); });
   return lines;
 }
 
@@ -81,17 +118,27 @@ std::string PartsFileName(const std::string& fileTitle) {
 bool CheckForValidData(long column, long columnCount, const std::string& mainName,
                        const std::string& value, const std::string& dataType,
                        std::string& message, const std::string& userLabel) {
-  const std::string padded = " " + std::to_string(column);
-  const std::string type = upper(dataType);
-  const std::string name = upper(mainName);
+  std::optional<double> number;
+  return CheckMappedValue({column, upper(mainName), upper(dataType), userLabel}, columnCount,
+                          value, message, number);
+}
+
+bool CheckMappedValue(const MappedValueCheck& field, long columnCount, const std::string& value,
+                      std::string& message, std::optional<double>& number) {
+  const long column = field.column;
+  const std::string& type = field.upperType;
+  const std::string& name = field.upperName;
+  const std::string& userLabel = field.userLabel;
+  number.reset();
   if (column > columnCount) {
     message = userLabel + " is mapped to column " + std::to_string(column) +
               ", but the column does not exist in this row. ";
     return false;
   }
   // Written only for a value that is refused: most lines of a long list pass.
+  auto padded = [&] { return " " + std::to_string(column); };
   auto notNumber = [&] {
-    return "The data in column " + padded + " for " + userLabel +
+    return "The data in column " + padded() + " for " + userLabel +
            " can not be evaluated as a number. ";
   };
   if (type == "LONG") {
@@ -101,9 +148,10 @@ bool CheckForValidData(long column, long columnCount, const std::string& mainNam
       return false;
     }
     if (vb::CLng(*v) < 0) {
-      message = "The data in column " + padded + " for " + userLabel + " must be >=0. ";
+      message = "The data in column " + padded() + " for " + userLabel + " must be >=0. ";
       return false;
     }
+    number = v;
     return true;
   }
   if (type == "DOUBLE") {
@@ -113,17 +161,18 @@ bool CheckForValidData(long column, long columnCount, const std::string& mainNam
       return false;
     }
     if ((name == "WIDTH" || name == "LENGTH") && !(*v > 0)) {
-      message = "The data in column " + padded + " for " + userLabel + " must be > 0. ";
+      message = "The data in column " + padded() + " for " + userLabel + " must be > 0. ";
       return false;
     }
     if (name == "THICKNESS" && *v < 0) {
-      message = "The data in column " + padded + " for " + userLabel + " must be >= 0. ";
+      message = "The data in column " + padded() + " for " + userLabel + " must be >= 0. ";
       return false;
     }
+    number = v;
     return true;
   }
   if (name == "PART" && value.empty()) {
-    message = "There was no " + userLabel + " data in column " + padded + ". ";
+    message = "There was no " + userLabel + " data in column " + padded() + ". ";
     return false;
   }
   return true;

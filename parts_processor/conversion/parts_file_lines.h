@@ -2,6 +2,7 @@
 // Reading an outside parts list for the conversion: its line ends, the lines kept, the file name
 // its rows carry, the check of one mapped value, the length options and the zero entries of a
 // scribe list.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ std::optional<std::string> ReadPartsFileText(const std::string& path);
 // trimmed of blanks and its apostrophes deleted; empty lines and lines with fewer than 2
 // characters once commas are deleted and blanks trimmed are dropped, whatever the delimiter.
 std::vector<std::string> RetainedPartsLines(std::string_view text);
+// The same lines handed one at a time, each valid only during its call: a long list is read
+// without a string of its own for every line.
+void ForEachRetainedPartsLine(std::string_view text,
+                              const std::function<void(std::string_view)>& each);
 
 // The title trimmed, without a three-letter extension ("Order12.csv" -> "Order12"); another
 // extension stays.
@@ -32,6 +37,19 @@ std::string PartsFileName(const std::string& fileTitle);
 bool CheckForValidData(long column, long columnCount, const std::string& mainName,
                        const std::string& value, const std::string& dataType,
                        std::string& message, const std::string& userLabel);
+
+// One mapped field as CheckForValidData sees it, its name and type upper-cased once for a whole
+// list.
+struct MappedValueCheck {
+  long column;
+  std::string upperName;
+  std::string upperType;
+  std::string userLabel;
+};
+// CheckForValidData for a prepared field; number holds the value read as a number when the
+// check read one (a LONG or DOUBLE field that passed), so that it need not be read again.
+bool CheckMappedValue(const MappedValueCheck& field, long columnCount, const std::string& value,
+                      std::string& message, std::optional<double>& number);
 
 // The length option of a conversion: 0 none, 1 inches to mm, 2 mm to inches.
 struct LengthConversion {

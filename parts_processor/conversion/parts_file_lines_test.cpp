@@ -89,6 +89,37 @@ TEST(PartsFileLinesTest, LinesKept) {
             (std::vector<std::string>{"a,1", "M\xC3\xBCller,2", "K\xC3\xB6ln,3"}));
 }
 
+// A line of plain ASCII is taken as it stands, any other is decoded first: the same line with
+// "a" written as u-umlaut, in UTF-8 or in the Windows code page, is kept or dropped alike, each
+// character counting once however many bytes it takes.
+TEST(PartsFileLinesTest, AsciiAndOtherLinesAreKeptAlike) {
+  struct Case {
+    const char* line;  // "a" stands for the letter that is written three ways
+    const char* kept;  // nullptr: dropped
+  };
+  const Case cases[] = {
+      {"  a,b  ", "a,b"},       {" , a b , ", ", a b ,"}, {"'a b'", "a b"},
+      {"a'b", "ab"},            {" ,a, ", nullptr},       {"a'", nullptr},
+      {", ,a", nullptr},        {"aa", "aa"},             {"a,,", nullptr},
+  };
+  auto written = [](std::string text, const std::string& letter) {
+    for (size_t at = text.find('a'); at != std::string::npos;
+         at = text.find('a', at + letter.size()))
+      text.replace(at, 1, letter);
+    return text;
+  };
+  for (const auto& c : cases) {
+    for (const auto& [inFile, read] : {std::pair<std::string, std::string>{"a", "a"},
+                                       {"\xC3\xBC", "\xC3\xBC"},
+                                       {"\xFC", "\xC3\xBC"}}) {
+      const std::string line = written(c.line, inFile);
+      const auto expected = c.kept ? std::vector<std::string>{written(c.kept, read)}
+                                   : std::vector<std::string>{};
+      EXPECT_EQ(RetainedPartsLines(line + "\r\n"), expected) << line;
+    }
+  }
+}
+
 TEST(PartsFileLinesTest, FileNames) {
   EXPECT_EQ(PartsFileName(" Order12.csv "), "Order12");
   EXPECT_EQ(PartsFileName("Order12.data"), "Order12.data");

@@ -51,6 +51,14 @@ void PreparedStatement::bindValue(int n, const Value& v) {
   if (detail::bindValue(stmt_, n, v) != SQLITE_OK) throw dbError(kErrEngine, sqlite3_errmsg(conn_->handle()));
 }
 
+void PreparedStatement::bindText(int n, std::string_view text) {
+  // An empty view may point nowhere; the engine would take that for Null.
+  const char* bytes = text.empty() ? "" : text.data();
+  if (sqlite3_bind_text(stmt_, n, bytes, static_cast<int>(text.size()), SQLITE_TRANSIENT) !=
+      SQLITE_OK)
+    throw dbError(kErrEngine, sqlite3_errmsg(conn_->handle()));
+}
+
 bool PreparedStatement::next() {
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;

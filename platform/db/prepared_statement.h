@@ -39,6 +39,8 @@ class PreparedStatement {
   // straight to a column of another statement's current row, then step() runs the statement and
   // readies it for the next row (the bindings stay until replaced).
   void bindValue(int param, const Value& v);
+  // A text bound as it stands (copied by the engine), without a Value built for it.
+  void bindText(int param, std::string_view text);
   void bindColumnOf(int param, const PreparedStatement& source, int column);
   int step();
 
