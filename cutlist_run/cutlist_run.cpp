@@ -1168,16 +1168,7 @@ void CutListRun::writeQuantity(long row, long quantity) {
   // number as the file holds it (a quantity held as text stays a text, one held as a real a
   // real), and only when the key names exactly one row; none raises.
   db::Connection& list = *state_.CutListConnection;
-  if (quantityWriteList_ != &list) {
-    const std::string table = list.table("tblParts");
-    const std::string q = db::quoteIdentifier(list.column(table, layout_.GetQuantityDBName()));
-    const std::string key = db::quoteIdentifier(list.column(table, "AutoIDNum"));
-    const std::string t = db::quoteIdentifier(table);
-    quantityWrite_ = "UPDATE " + t + " SET " + q + " = CASE typeof(" + q +
-                     ") WHEN 'text' THEN CAST(?1 AS TEXT) WHEN 'real' THEN CAST(?1 AS REAL) ELSE ?1 END"
-                     " WHERE " + key + " = ?2 AND (SELECT count(*) FROM " + t + " WHERE " + key + " = ?2) = 1";
-    quantityWriteList_ = &list;
-  }
+  keyedStatementsFor(list);
   const long id = rowId(row);
   if (list.execute(quantityWrite_, {static_cast<long long>(quantity), id}) != 1)
     throw vb::Error(db::kErrRowNotFound,
@@ -1250,9 +1241,24 @@ void CutListRun::MainCQPartCut() {
   });
 }
 
-std::optional<db::Recordset> CutListRun::partRow(long autoIdNum) const {
-  return db::Recordset::openTable(state_.CutListConnection, "tblParts",
-                                  {{"AutoIDNum", db::Op::Eq, autoIdNum}});
+void CutListRun::keyedStatementsFor(db::Connection& list) {
+  if (quantityWriteList_ == &list) return;
+  const std::string table = list.table("tblParts");
+  const std::string q = db::quoteIdentifier(list.column(table, layout_.GetQuantityDBName()));
+  const std::string key = db::quoteIdentifier(list.column(table, "AutoIDNum"));
+  const std::string t = db::quoteIdentifier(table);
+  quantityWrite_ = "UPDATE " + t + " SET " + q + " = CASE typeof(" + q +
+                   ") WHEN 'text' THEN CAST(?1 AS TEXT) WHEN 'real' THEN CAST(?1 AS REAL) ELSE ?1 END"
+                   " WHERE " + key + " = ?2 AND (SELECT count(*) FROM " + t + " WHERE " + key + " = ?2) = 1";
+  partRowRead_ = "SELECT * FROM " + t + " WHERE " + key + " = ?";
+  quantityWriteList_ = &list;
+}
+
+std::optional<db::Recordset> CutListRun::partRow(long autoIdNum) {
+  // Read for a label on every cut: the names are looked up once for the list, not on each read.
+  keyedStatementsFor(*state_.CutListConnection);
+  return db::Recordset::query(state_.CutListConnection, partRowRead_,
+                              {static_cast<long long>(autoIdNum)});
 }
 
 void CutListRun::PrintTheLabel(long autoIdNum) {

@@ -413,7 +413,9 @@ class CutListRun : public QObject, public CutListRunApi {
   // Runs an operator's action whose errors the run reports itself.
   void guarded(const std::function<void()>& action);
   // The part's row of the open list read by its key, as the file holds it now (its labels).
-  std::optional<db::Recordset> partRow(long autoIdNum) const;
+  std::optional<db::Recordset> partRow(long autoIdNum);
+  // The keyed write and read below, made for that list unless they already are.
+  void keyedStatementsFor(db::Connection& list);
   // A part row's id, kind and quantity as the rows hold them; whether the row is selected as a
   // part; the new quantity written to tblParts before the rows show it.
   long rowId(long row) const;
@@ -462,8 +464,10 @@ class CutListRun : public QObject, public CutListRunApi {
   std::function<void(const std::string&)> noFitNotice_;
   int waitHeld_ = 0;
   bool waitShown_ = false;
-  // The keyed write of a part's quantity for the list it was made for.
+  // The keyed write of a part's quantity and the keyed read of its row, for the list they were
+  // made for.
   std::string quantityWrite_;
+  std::string partRowRead_;
   const db::Connection* quantityWriteList_ = nullptr;
 
   Observable<std::string> fileName_;
