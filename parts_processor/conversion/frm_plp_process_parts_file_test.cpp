@@ -21,6 +21,7 @@
 #include "cutlist_run/frm_main_cq.h"
 #include "parts_processor/core/frm_plp_error_log.h"
 #include "parts_processor/core/parts_processor.h"
+#include "parts_processor/core/position_lists.h"
 #include "parts_processor/extras/frm_plp_process_files.h"
 #include "parts_processor/menu/frm_plp_main.h"
 #include "shell/parent_form.h"
@@ -603,7 +604,7 @@ TEST_F(ConversionScreenTest, WithTheAccessoriesOnTheChecksFindTheFirstBadListAnd
   click(&s, "cmdCheckScribes");
   ASSERT_EQ(boxes.shown().size(), seen_ + 1);
   EXPECT_EQ(boxes.shown().back().title.value_or(""), "Scribe Error");
-  EXPECT_EQ(boxes.shown().back().text.rfind("Error in a Scribes specification in the cell selected. ", 0), 0u);
+  EXPECT_EQ(boxes.shown().back().text.rfind(parts_processor::kScribesFaultHead, 0), 0u);
   EXPECT_EQ(g.view()->currentIndex().row(), 2);  // the third line's cell selected
   fresh();
   g.setTextMatrix(3, s.ScribesCol(), "10|5");

@@ -102,10 +102,7 @@ PositionCheck CheckPositionColumn(PositionList which, int dataRows, int lengthCo
         result.kind = PositionCheck::Kind::Fault;
         result.row = row;
         result.column = listColumn;
-        result.text = std::string(scribes
-                                      ? "Error in a Scribes specification in the cell selected. "
-                                      : "Error in a SpaceBalls specification in the cell selected. ") +
-                      reason;
+        result.text = std::string(scribes ? kScribesFaultHead : kSpaceBallsFaultHead) + reason;
         result.title = scribes ? "Scribe Error" : "SpaceBall Error";
         return result;
       }

@@ -37,6 +37,12 @@ struct PositionCheck {
   std::optional<std::string> title;  // "Scribe Error" / "SpaceBall Error"; none: the program's
 };
 
+// The first words of a faulty list's message, as the operator reads them before the reason.
+inline constexpr const char* kScribesFaultHead =
+    "Error in a Scribes specification in the cell selected. ";
+inline constexpr const char* kSpaceBallsFaultHead =
+    "Error in a SpaceBalls specification in the cell selected. ";
+
 // Tests the list column of grid rows 1 to dataRows against each row's LENGTH cell read as a
 // number; the first faulty row ends the test. lengthColumn and listColumn are grid columns, 0
 // when the grid has none. cellText(row, column) gives a cell's text as the grid shows it.

@@ -19,6 +19,7 @@
 #include "config/screen_names.h"
 #include "cutlist_run/api/cutlist_run_api.h"
 #include "parts_processor/core/parts_processor.h"
+#include "parts_processor/core/position_lists.h"
 #include "parts_processor/core/processor_tools.h"
 #include "parts_processor/editing/entry_panel.h"
 #include "parts_processor/editing/frm_plp_add_parts.h"
@@ -406,8 +407,8 @@ TEST_F(ViewEditTest, CriteriaAppliedAndListsChecked) {
   click(&s, "cmdApplyCriteria");  // shows the file as it now is; scribes stay while scribing is on
   click(&s, "cmdCheckScribes");
   EXPECT_EQ(boxes.shown().back().title, "Scribe Error");
-  EXPECT_EQ(lastText(), "Error in a Scribes specification in the cell selected. The last absolute Scribe "
-                        "position (sum of incremental positions) exceeds the part length.");
+  EXPECT_EQ(lastText(), std::string(parts_processor::kScribesFaultHead) +
+                            "The last absolute Scribe position (sum of incremental positions) exceeds the part length.");
   EXPECT_EQ(s.fgTOPartsFile->Row(), 2);
   EXPECT_EQ(s.fgTOPartsFile->Col(), s.ScribesColumn());
   click(&s, "cmdCheckSpaceBalls");
