@@ -1,9 +1,19 @@
 #include "platform/msgbox/file_dialog.h"
 
-#include <QFileDialog>
-#include <QString>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
 
-#include "platform/fs/paths.h"
+#include "platform/msgbox/file_dialog_model.h"
+#include "platform/msgbox/msgbox.h"
 
 namespace tsst {
 
@@ -14,43 +24,206 @@ FileDialogs*& current() {
   return d;
 }
 
-// "TalaStop Parts List (*.tdb)|*.tdb": the description part is Qt's filter (it carries the
-// patterns in brackets); a filter without one is used as it stands.
-QString qtFilter(const std::string& filter) {
-  const auto bar = filter.find('|');
-  if (bar == std::string::npos) return QString::fromStdString(filter);
-  QString patterns = QString::fromStdString(filter.substr(bar + 1)).replace(';', ' ');
-  return QString::fromStdString(filter.substr(0, bar)) + " [" + patterns + "] (" + patterns + ")";
+// The station's own modal file dialog over a FileDialogModel: the look-in list, the folder
+// above, the station's places, the folder's entries, the file name, the file types, and
+// Open (Save) and Cancel. It keeps nothing anywhere: every dialog starts from its request.
+class FileDialogWindow : public QDialog {
+ public:
+  FileDialogWindow(FileDialogMode mode, const std::string& title, const std::string& filter,
+                   const std::string& initialFolder, const std::string& fileName,
+                   const std::string& defaultExtension)
+      : QDialog(QApplication::activeWindow()),
+        model_(mode, filter, initialFolder, defaultExtension),
+        title_(title.empty() ? (mode == FileDialogMode::Save ? "Save As" : "Open") : title) {
+    const bool save = mode == FileDialogMode::Save;
+    setObjectName("FileDialog");
+    setWindowTitle(QString::fromStdString(title_));
+    setModal(true);
+
+    auto* lblLookIn = new QLabel(save ? "Save in:" : "Look in:", this);
+    lblLookIn->setObjectName("lblLookIn");
+    cmbLookIn_ = new QComboBox(this);
+    cmbLookIn_->setObjectName("cmbLookIn");
+    cmbLookIn_->setMinimumWidth(300);
+    lblLookIn->setBuddy(cmbLookIn_);
+    cmdUp_ = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogToParent), "Up", this);
+    cmdUp_->setObjectName("cmdUp");
+    cmdUp_->setAutoDefault(false);
+    auto* top = new QHBoxLayout;
+    top->addWidget(lblLookIn);
+    top->addWidget(cmbLookIn_, 1);
+    top->addWidget(cmdUp_);
+
+    lstPlaces_ = new QListWidget(this);
+    lstPlaces_->setObjectName("lstPlaces");
+    lstPlaces_->setMaximumWidth(170);
+    for (const auto& place : model_.places())
+      new QListWidgetItem(style()->standardIcon(QStyle::SP_DirIcon), QString::fromStdString(place),
+                          lstPlaces_);
+    lstFiles_ = new QListWidget(this);
+    lstFiles_->setObjectName("lstFiles");
+    lstFiles_->setSelectionMode(mode == FileDialogMode::OpenMany
+                                    ? QAbstractItemView::ExtendedSelection
+                                    : QAbstractItemView::SingleSelection);
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(lstPlaces_);
+    middle->addWidget(lstFiles_, 1);
+
+    auto* lblFileName = new QLabel("File name:", this);
+    lblFileName->setObjectName("lblFileName");
+    txtFileName_ = new QLineEdit(QString::fromStdString(fileName), this);
+    txtFileName_->setObjectName("txtFileName");
+    lblFileName->setBuddy(txtFileName_);
+    auto* lblFileType = new QLabel(save ? "Save as type:" : "Files of type:", this);
+    lblFileType->setObjectName("lblFileType");
+    cmbFileType_ = new QComboBox(this);
+    cmbFileType_->setObjectName("cmbFileType");
+    for (const auto& f : model_.filters()) cmbFileType_->addItem(QString::fromStdString(f.description));
+    lblFileType->setBuddy(cmbFileType_);
+    auto* cmdOpen = new QPushButton(save ? "Save" : "Open", this);
+    cmdOpen->setObjectName("cmdOpen");
+    cmdOpen->setDefault(true);
+    auto* cmdCancel = new QPushButton("Cancel", this);
+    cmdCancel->setObjectName("cmdCancel");
+    cmdCancel->setAutoDefault(false);
+    auto* bottom = new QGridLayout;
+    bottom->addWidget(lblFileName, 0, 0);
+    bottom->addWidget(txtFileName_, 0, 1);
+    bottom->addWidget(cmdOpen, 0, 2);
+    bottom->addWidget(lblFileType, 1, 0);
+    bottom->addWidget(cmbFileType_, 1, 1);
+    bottom->addWidget(cmdCancel, 1, 2);
+    bottom->setColumnStretch(1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(middle, 1);
+    layout->addLayout(bottom);
+
+    connect(cmbLookIn_, &QComboBox::activated, this, [this](int index) {
+      model_.go(cmbLookIn_->itemText(index).toStdString());
+      showFolder();
+    });
+    connect(cmdUp_, &QPushButton::clicked, this, [this] {
+      model_.up();
+      showFolder();
+    });
+    connect(lstPlaces_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+      model_.go(item->text().toStdString());
+      showFolder();
+    });
+    connect(lstFiles_, &QListWidget::itemSelectionChanged, this, [this] { nameSelection(); });
+    connect(lstFiles_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+      if (item->data(Qt::UserRole).toBool()) {
+        model_.enter(item->text().toStdString());
+        showFolder();
+      } else {
+        txtFileName_->setText(item->text());
+        choose();
+      }
+    });
+    connect(cmbFileType_, &QComboBox::currentIndexChanged, this, [this](int index) {
+      model_.selectFilter(index);
+      showFolder();
+    });
+    connect(cmdOpen, &QPushButton::clicked, this, [this] { choose(); });
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    showFolder();
+    resize(620, 430);
+    txtFileName_->setFocus();
+  }
+
+  const std::vector<std::string>& chosen() const { return chosen_; }
+
+ private:
+  void showFolder() {
+    cmbLookIn_->clear();
+    for (const auto& text : model_.lookInChain())
+      cmbLookIn_->addItem(style()->standardIcon(QStyle::SP_DirIcon), QString::fromStdString(text));
+    cmbLookIn_->setCurrentIndex(cmbLookIn_->count() - 1);
+    cmdUp_->setEnabled(!model_.atDriveRoot());
+    lstFiles_->clear();
+    for (const auto& e : model_.entries()) {
+      auto* item = new QListWidgetItem(
+          style()->standardIcon(e.folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon),
+          QString::fromStdString(e.name), lstFiles_);
+      item->setData(Qt::UserRole, e.folder);
+    }
+  }
+
+  // The files selected name themselves in the file-name box ("a.csv", or "a.csv" "b.csv").
+  void nameSelection() {
+    QStringList names;
+    for (auto* item : lstFiles_->selectedItems())
+      if (!item->data(Qt::UserRole).toBool()) names << item->text();
+    if (names.isEmpty()) return;
+    if (names.size() == 1) {
+      txtFileName_->setText(names.front());
+      return;
+    }
+    txtFileName_->setText("\"" + names.join("\" \"") + "\"");
+  }
+
+  void choose() {
+    using Kind = FileDialogModel::Outcome::Kind;
+    const auto outcome = model_.accept(txtFileName_->text().toStdString());
+    switch (outcome.kind) {
+      case Kind::Navigated:
+        txtFileName_->clear();
+        showFolder();
+        return;
+      case Kind::Refused:
+        if (!outcome.message.empty())
+          MsgBox(outcome.message, MsgButtons::OK, title_, MsgIcon::Exclamation);
+        return;
+      case Kind::AskReplace:
+        if (MsgBoxDefault(outcome.message, MsgButtons::YesNo, MsgResult::No, title_) !=
+            MsgResult::Yes)
+          return;
+        [[fallthrough]];
+      case Kind::Chosen:
+        chosen_ = outcome.paths;
+        accept();
+        return;
+    }
+  }
+
+  FileDialogModel model_;
+  std::string title_;
+  QComboBox* cmbLookIn_;
+  QPushButton* cmdUp_;
+  QListWidget* lstPlaces_;
+  QListWidget* lstFiles_;
+  QLineEdit* txtFileName_;
+  QComboBox* cmbFileType_;
+  std::vector<std::string> chosen_;
+};
+
+std::vector<std::string> showDialog(FileDialogMode mode, const std::string& title,
+                                    const std::string& filter, const std::string& initialFolder,
+                                    const std::string& fileName = {},
+                                    const std::string& defaultExtension = {}) {
+  FileDialogWindow dialog(mode, title, filter, initialFolder, fileName, defaultExtension);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.chosen();
 }
 
-class QtFileDialogs : public FileDialogs {
+class StationFileDialogs : public FileDialogs {
  public:
   std::optional<std::string> open(const FileOpenRequest& r) override {
-    const auto folder = fs::mapPathOrInvalid(r.initialFolder);
-    const QString file = QFileDialog::getOpenFileName(
-        nullptr, QString::fromStdString(r.title), QString::fromStdString(folder.string()),
-        qtFilter(r.filter));
-    if (file.isEmpty()) return std::nullopt;
-    return file.toStdString();
+    auto files = showDialog(FileDialogMode::Open, r.title, r.filter, r.initialFolder);
+    if (files.empty()) return std::nullopt;
+    return files.front();
   }
   std::vector<std::string> openMany(const FileOpenRequest& r) override {
-    const auto folder = fs::mapPathOrInvalid(r.initialFolder);
-    const QStringList files = QFileDialog::getOpenFileNames(
-        nullptr, QString::fromStdString(r.title), QString::fromStdString(folder.string()),
-        qtFilter(r.filter));
-    std::vector<std::string> out;
-    for (const QString& f : files) out.push_back(f.toStdString());
-    return out;
+    return showDialog(FileDialogMode::OpenMany, r.title, r.filter, r.initialFolder);
   }
   std::optional<std::string> save(const FileSaveRequest& r) override {
-    const auto folder = fs::mapPathOrInvalid(r.initialFolder);
-    QFileDialog dialog(nullptr, QString::fromStdString(r.title),
-                       QString::fromStdString((folder / r.fileName).string()), qtFilter(r.filter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    if (!r.defaultExtension.empty()) dialog.setDefaultSuffix(QString::fromStdString(r.defaultExtension));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().front().toStdString();
+    auto files = showDialog(FileDialogMode::Save, r.title, r.filter, r.initialFolder, r.fileName,
+                            r.defaultExtension);
+    if (files.empty()) return std::nullopt;
+    return files.front();
   }
 };
 
@@ -58,7 +231,7 @@ class QtFileDialogs : public FileDialogs {
 
 std::optional<std::string> OpenFileDialog(const FileOpenRequest& request) {
   if (current()) return current()->open(request);
-  QtFileDialogs real;
+  StationFileDialogs real;
   return real.open(request);
 }
 
@@ -70,13 +243,13 @@ std::vector<std::string> FileDialogs::openMany(const FileOpenRequest& request) {
 
 std::vector<std::string> OpenFilesDialog(const FileOpenRequest& request) {
   if (current()) return current()->openMany(request);
-  QtFileDialogs real;
+  StationFileDialogs real;
   return real.openMany(request);
 }
 
 std::optional<std::string> SaveFileDialog(const FileSaveRequest& request) {
   if (current()) return current()->save(request);
-  QtFileDialogs real;
+  StationFileDialogs real;
   return real.save(request);
 }
 

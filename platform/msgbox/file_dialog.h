@@ -1,5 +1,8 @@
 #pragma once
-// The file-open dialog through one interface, so that tests choose the file by script.
+// The file dialogs through one interface, so that tests choose the file by script. The real
+// dialog is the station's own (file_dialog_model.h): it starts in, and stays inside, drive C: of
+// TSST_HOME, names folders in the station's form, offers each "description|pattern" pair of the
+// filter as its own file type, and keeps nothing between dialogs.
 #include <deque>
 #include <optional>
 #include <string>
@@ -8,9 +11,9 @@
 namespace tsst {
 
 struct FileOpenRequest {
-  std::string filter;         // "description|pattern;pattern"
+  std::string filter;         // "description|pattern;pattern" pairs joined by "|"
   std::string title;
-  std::string initialFolder;  // a Windows path text (or a Linux path)
+  std::string initialFolder;  // a Windows path text (or a Linux path under drive C:)
 };
 
 // The save dialog asks before an existing file is replaced.
@@ -35,18 +38,20 @@ class FileDialogs {
   virtual std::vector<std::string> openMany(const FileOpenRequest& request);
 };
 
-// Shows the modal open dialog in the folder asked for (mapped under TSST_HOME) and returns the
-// file chosen (a Linux path), or nullopt when cancelled.
+// Shows the modal open dialog in the folder asked for (under drive C: of TSST_HOME; "C:\" when
+// the folder is refused, empty or outside it) and returns the file chosen (a Linux path), or
+// nullopt when cancelled.
 std::optional<std::string> OpenFileDialog(const FileOpenRequest& request);
 
 // The modal open dialog with multiple selection: every file chosen (Linux paths), none when
 // cancelled.
 std::vector<std::string> OpenFilesDialog(const FileOpenRequest& request);
 
-// The modal save dialog, the same way; the path as chosen (no extension added).
+// The modal save dialog, the same way; the path chosen, with the request's default extension
+// added to a name typed without one.
 std::optional<std::string> SaveFileDialog(const FileSaveRequest& request);
 
-// Installs the dialogs in force (nullptr: the real Qt dialog). The caller keeps ownership.
+// Installs the dialogs in force (nullptr: the station's real dialog). The caller keeps ownership.
 void setFileDialogs(FileDialogs* dialogs);
 
 // Test dialogs: every request is recorded; each open or save is answered from one queue (a path,

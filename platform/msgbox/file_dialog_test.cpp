@@ -1,0 +1,389 @@
+// The station's file dialog: its filters pair by pair, its listing of real files in the test's
+// TSST_HOME, moving about without leaving drive C:, where it starts, what it makes of typed
+// names, and the real window driven under the offscreen platform (typed name and Open, Cancel,
+// the replace question), which writes nothing into Qt's shared settings.
+#include "platform/msgbox/file_dialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "platform/fs/paths.h"
+#include "platform/msgbox/file_dialog_model.h"
+#include "platform/msgbox/msgbox.h"
+#include "tests/support/temp_home.h"
+#include "tests/support/ui_test.h"
+
+namespace tsst {
+namespace {
+
+namespace stdfs = std::filesystem;
+using Names = std::vector<std::string>;
+using Kind = FileDialogModel::Outcome::Kind;
+
+const char* kPartsFilter = "Parts Files (*.CSV)|*.CSV|All Files (*.*)|*.*";
+
+stdfs::path drive() { return test::home() / "C"; }
+
+// C:\Cutlists with a parts file, a note, a list, a subfolder and a hidden file; C:\Lists beside.
+void layFiles() {
+  test::writeText(drive() / "Cutlists" / "orders.csv", "1,2,3\r\n");
+  test::writeText(drive() / "Cutlists" / "notes.txt", "not a list\r\n");
+  test::writeText(drive() / "Cutlists" / "Kitchen.tdb", "");
+  test::writeText(drive() / "Cutlists" / ".hidden.csv", "");
+  stdfs::create_directories(drive() / "Cutlists" / "Old");
+  stdfs::create_directories(drive() / "Lists");
+}
+
+// The filters as each screen hands them: every pair its own type, the first chosen.
+TEST(FileFilterTest, EveryPairIsItsOwnFileType) {
+  struct Case {
+    std::string filter;
+    std::vector<FileFilter> types;
+  };
+  const std::vector<Case> cases = {
+      {kPartsFilter, {{"Parts Files (*.CSV)", {"*.CSV"}}, {"All Files (*.*)", {"*.*"}}}},
+      {"Tala Vovarar Parts Files (*.tdb)|*.tdb|All Files (*.*)|*.*",
+       {{"Tala Vovarar Parts Files (*.tdb)", {"*.tdb"}}, {"All Files (*.*)", {"*.*"}}}},
+      {"TalaStop Parts List (*.tdb,.csv)|*.tdb;*.csv",
+       {{"TalaStop Parts List (*.tdb,.csv)", {"*.tdb", "*.csv"}}}},
+      {"EXE (*.exe) or program|*.exe;*", {{"EXE (*.exe) or program", {"*.exe", "*"}}}},
+      {"All Files (*.*)|*.*", {{"All Files (*.*)", {"*.*"}}}},
+      {"Pictures|", {{"Pictures", {"*"}}}},
+      {"", {{"", {"*"}}}},
+  };
+  for (const auto& c : cases) {
+    const auto types = ParseFileFilter(c.filter);
+    ASSERT_EQ(types.size(), c.types.size()) << c.filter;
+    for (size_t i = 0; i < types.size(); ++i) {
+      EXPECT_EQ(types[i].description, c.types[i].description) << c.filter;
+      EXPECT_EQ(types[i].patterns, c.types[i].patterns) << c.filter;
+    }
+  }
+  EXPECT_TRUE(MatchesFilePattern("orders.csv", "*.CSV"));
+  EXPECT_TRUE(MatchesFilePattern("README", "*.*"));
+  EXPECT_TRUE(MatchesFilePattern("p11.tdb", "p??.TDB"));
+  EXPECT_FALSE(MatchesFilePattern("orders.csv.bak", "*.csv"));
+  EXPECT_FALSE(MatchesFilePattern("notes.txt", "*.csv"));
+}
+
+TEST(FileDialogModelTest, ListsTheFolderUnderTheTypeChosen) {
+  layFiles();
+  FileDialogModel m(FileDialogMode::Open, kPartsFilter, "C:\\Cutlists");
+  EXPECT_EQ(m.filterIndex(), 0);
+  EXPECT_EQ(m.entries(), (std::vector<FileDialogEntry>{{"Old", true}, {"orders.csv", false}}));
+  m.selectFilter(1);
+  EXPECT_EQ(m.fileNames(), (Names{"Kitchen.tdb", "notes.txt", "orders.csv"}));
+  m.selectFilter(7);  // no such type: the one chosen stays
+  EXPECT_EQ(m.filterIndex(), 1);
+}
+
+TEST(FileDialogModelTest, StartsInsideDriveCWhateverItIsAsked) {
+  layFiles();
+  const std::string other = "/tmp/another-station/C/Cutlists";
+  struct Case {
+    std::string initial;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"C:\\Cutlists", "C:\\Cutlists"},
+      {"c:/cutlists/old", "C:\\Cutlists\\Old"},                   // any case, either separator
+      {"C:\\Cutlists\\orders.csv", "C:\\Cutlists"},               // a file: its folder
+      {(drive() / "Cutlists" / "orders.csv").string(), "C:\\Cutlists"},  // a host path under C:
+      {"C:\\Cutlists\\Gone\\Deeper", "C:\\Cutlists"},             // missing: the nearest above
+      {"C:\\Gone", "C:\\"},
+      {"", "C:\\"},
+      {"D:\\Cutlists", "C:\\"},
+      {"C:\\..\\..\\etc", "C:\\"},
+      {"Cutlists", "C:\\"},
+      {other, "C:\\"},                                            // another station's home
+      {"/etc", "C:\\"},
+      {(test::home() / "ports").string(), "C:\\"},                // TSST_HOME, not drive C:
+      {(fs::programFolder() / "PLPDefDefault.mdb").string(), "C:\\"},
+  };
+  stdfs::create_directories(test::home() / "ports");
+  for (const auto& c : cases) {
+    FileDialogModel m(FileDialogMode::Open, kPartsFilter, c.initial);
+    EXPECT_EQ(m.folderText(), c.shown) << c.initial;
+    EXPECT_EQ(m.lookInChain().back(), c.shown) << c.initial;
+  }
+}
+
+TEST(FileDialogModelTest, NavigationStaysInsideDriveC) {
+  layFiles();
+  const stdfs::path outside = test::home() / "outside";
+  test::writeText(outside / "secret.csv", "");
+  stdfs::create_directory_symlink(outside, drive() / "Cutlists" / "Away");
+  FileDialogModel m(FileDialogMode::Open, kPartsFilter, "C:\\Cutlists\\Old");
+  EXPECT_EQ(m.lookInChain(), (Names{"C:\\", "C:\\Cutlists", "C:\\Cutlists\\Old"}));
+  EXPECT_EQ(m.places(), (Names{"C:\\", "C:\\Cutlists", "C:\\Lists"}));
+  EXPECT_TRUE(m.up());
+  EXPECT_EQ(m.folderText(), "C:\\Cutlists");
+  // A link that leads out of the drive is neither listed nor entered.
+  EXPECT_EQ(m.entries(), (std::vector<FileDialogEntry>{{"Old", true}, {"orders.csv", false}}));
+  EXPECT_FALSE(m.enter("Away"));
+  EXPECT_FALSE(m.enter(".."));
+  EXPECT_TRUE(m.up());
+  EXPECT_TRUE(m.atDriveRoot());
+  EXPECT_FALSE(m.up());  // up at C:\ stays
+  EXPECT_EQ(m.folderText(), "C:\\");
+  for (const std::string& refused : Names{"/tmp", outside.string(), "D:\\", "C:\\..", "C:\\Gone"})
+    EXPECT_FALSE(m.go(refused)) << refused;
+  EXPECT_EQ(m.folderText(), "C:\\");
+  EXPECT_TRUE(m.go("C:\\Lists"));
+  EXPECT_EQ(m.folderText(), "C:\\Lists");
+
+  // Typed: a host path, a climb out of the drive, a link out: refused, the folder kept.
+  EXPECT_TRUE(m.go("C:\\Cutlists"));
+  for (const std::string& typed : Names{(drive() / "Cutlists" / "orders.csv").string(), "..\\..",
+                                  "..\\..\\outside\\secret.csv", "Away\\secret.csv",
+                                  "\\\\server\\share\\x.csv", "D:\\x.csv"}) {
+    const auto o = m.accept(typed);
+    EXPECT_EQ(o.kind, Kind::Refused) << typed;
+    EXPECT_EQ(o.message, typed + "\nPath does not exist.\nCheck the path and try again.");
+    EXPECT_EQ(m.folderText(), "C:\\Cutlists");
+  }
+  // A folder typed moves there; ".." climbs within the drive.
+  EXPECT_EQ(m.accept("Old").kind, Kind::Navigated);
+  EXPECT_EQ(m.folderText(), "C:\\Cutlists\\Old");
+  EXPECT_EQ(m.accept("..\\..\\Lists").kind, Kind::Navigated);
+  EXPECT_EQ(m.folderText(), "C:\\Lists");
+}
+
+TEST(FileDialogModelTest, TypedNamesLeadToHostPathsOfExistingFiles) {
+  layFiles();
+  const auto orders = (drive() / "Cutlists" / "orders.csv").string();
+  FileDialogModel m(FileDialogMode::Open, kPartsFilter, "C:\\Cutlists");
+  auto o = m.accept("ORDERS.CSV");  // found without regard to case
+  EXPECT_EQ(o.kind, Kind::Chosen);
+  EXPECT_EQ(o.paths, Names{orders});
+  o = m.accept("C:\\Cutlists\\orders.csv");
+  EXPECT_EQ(o.paths, Names{orders});
+  o = m.accept("missing.csv");
+  EXPECT_EQ(o.kind, Kind::Refused);
+  EXPECT_EQ(o.message, "missing.csv\nFile not found.\nCheck the file name and try again.");
+  EXPECT_EQ(m.accept("  ").message, "");  // nothing typed: nothing said
+  EXPECT_EQ(m.accept("\"orders.csv\" \"notes.txt\"").kind, Kind::Refused);  // one file only
+
+  FileDialogModel many(FileDialogMode::OpenMany, kPartsFilter, "C:\\Cutlists");
+  o = many.accept("\"orders.csv\" \"notes.txt\"");
+  EXPECT_EQ(o.kind, Kind::Chosen);
+  EXPECT_EQ(o.paths, (Names{orders, (drive() / "Cutlists" / "notes.txt").string()}));
+}
+
+TEST(FileDialogModelTest, SaveAddsTheExtensionAndAsksBeforeReplacing) {
+  layFiles();
+  FileDialogModel m(FileDialogMode::Save, "Parts Files (*.tdb)|*.tdb|All Files (*.*)|*.*",
+                    "C:\\Cutlists", "tdb");
+  auto o = m.accept("Kitchen");
+  EXPECT_EQ(o.kind, Kind::AskReplace);
+  EXPECT_EQ(o.paths, Names{(drive() / "Cutlists" / "Kitchen.tdb").string()});
+  EXPECT_EQ(o.message, "C:\\Cutlists\\Kitchen.tdb already exists.\nDo you want to replace it?");
+  o = m.accept("Bathroom");
+  EXPECT_EQ(o.kind, Kind::Chosen);
+  EXPECT_EQ(o.paths, Names{(drive() / "Cutlists" / "Bathroom.tdb").string()});
+  o = m.accept("Gone\\Bathroom");
+  EXPECT_EQ(o.kind, Kind::Refused);
+  EXPECT_EQ(o.message, "Gone\\Bathroom\nPath does not exist.\nCheck the path and try again.");
+  EXPECT_EQ(m.accept("..\\..\\x").kind, Kind::Refused);
+}
+
+// ---- The real window ----
+
+// Runs `drive` on the dialog once it is up (the modal loop turning), then returns.
+void whenShown(std::function<void(QWidget*)> drive) {
+  QTimer::singleShot(0, [drive = std::move(drive)] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->objectName(), "FileDialog");
+    drive(dialog);
+  });
+}
+
+Names itemsOf(QListWidget* list) {
+  Names out;
+  for (int i = 0; i < list->count(); ++i) out.push_back(list->item(i)->text().toStdString());
+  return out;
+}
+
+Names itemsOf(QComboBox* box) {
+  Names out;
+  for (int i = 0; i < box->count(); ++i) out.push_back(box->itemText(i).toStdString());
+  return out;
+}
+
+// Every text the dialog shows.
+Names textsOf(QWidget* dialog) {
+  Names out{dialog->windowTitle().toStdString()};
+  for (auto* l : dialog->findChildren<QLabel*>()) out.push_back(l->text().toStdString());
+  for (auto* e : dialog->findChildren<QLineEdit*>()) out.push_back(e->text().toStdString());
+  for (auto* b : dialog->findChildren<QPushButton*>()) out.push_back(b->text().toStdString());
+  for (auto* c : dialog->findChildren<QComboBox*>())
+    for (auto& t : itemsOf(c)) out.push_back(t);
+  for (auto* l : dialog->findChildren<QListWidget*>())
+    for (auto& t : itemsOf(l)) out.push_back(t);
+  return out;
+}
+
+// Qt's shared settings pointed into a folder of the test's own.
+class FileDialogWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    layFiles();
+    config_ = test::home() / "user";
+    stdfs::create_directories(config_ / ".config");
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+      const char* was = getenv(name);
+      saved_.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+    }
+    setenv("HOME", config_.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (config_ / ".config").c_str(), 1);
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved_) {
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+      else unsetenv(name.c_str());
+    }
+  }
+  stdfs::path config_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(FileDialogWindowTest, ListsEachTypeInTheStationsFormAndOpensTheNameTyped) {
+  Names firstType, allFiles, places, lookIn, shown;
+  whenShown([&](QWidget* d) {
+    auto* files = d->findChild<QListWidget*>("lstFiles");
+    firstType = itemsOf(files);
+    test::choose(d->findChild<QComboBox*>("cmbFileType"), "All Files (*.*)");
+    allFiles = itemsOf(files);
+    places = itemsOf(d->findChild<QListWidget*>("lstPlaces"));
+    lookIn = itemsOf(d->findChild<QComboBox*>("cmbLookIn"));
+    shown = textsOf(d);
+    QTest::keyClicks(d->findChild<QLineEdit*>("txtFileName"), "notes.txt");
+    test::click(d, "cmdOpen");
+  });
+  const auto chosen = OpenFileDialog({kPartsFilter, "Open Delimited Parts File", "C:\\Cutlists"});
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(*chosen, (drive() / "Cutlists" / "notes.txt").string());
+  EXPECT_EQ(firstType, (Names{"Old", "orders.csv"}));
+  EXPECT_EQ(allFiles, (Names{"Old", "Kitchen.tdb", "notes.txt", "orders.csv"}));
+  EXPECT_EQ(places, (Names{"C:\\", "C:\\Cutlists", "C:\\Lists"}));
+  EXPECT_EQ(lookIn, (Names{"C:\\", "C:\\Cutlists"}));
+  for (const auto& text : shown)
+    EXPECT_EQ(text.find(test::home().string()), std::string::npos) << text;
+  // Nothing kept in Qt's shared settings.
+  EXPECT_FALSE(stdfs::exists(config_ / ".config" / "QtProject.conf"));
+  EXPECT_FALSE(stdfs::exists(config_ / ".config" / "QtProject"));
+}
+
+TEST_F(FileDialogWindowTest, ARefusedStartIsCAndCancelChoosesNothing) {
+  const std::string other = "/tmp/another-station-" + test::home().filename().string();
+  test::writeText(stdfs::path(other) / "C" / "Cutlists" / "theirs.csv", "");
+  std::string lookIn;
+  Names listed;
+  bool upEnabled = true;
+  whenShown([&](QWidget* d) {
+    lookIn = d->findChild<QComboBox*>("cmbLookIn")->currentText().toStdString();
+    listed = itemsOf(d->findChild<QListWidget*>("lstFiles"));
+    upEnabled = d->findChild<QPushButton*>("cmdUp")->isEnabled();
+    test::click(d, "cmdCancel");
+  });
+  EXPECT_FALSE(OpenFileDialog({kPartsFilter, "", other + "/C/Cutlists"}));
+  EXPECT_EQ(lookIn, "C:\\");
+  EXPECT_EQ(listed, (Names{"Cutlists", "Lists"}));
+  EXPECT_FALSE(upEnabled);
+  std::error_code ec;
+  stdfs::remove_all(other, ec);
+
+  // Going up and into a folder by the list, then a typed name refused and kept.
+  ScriptedMessageBoxes boxes;
+  whenShown([&](QWidget* d) {
+    auto* files = d->findChild<QListWidget*>("lstFiles");
+    files->setCurrentRow(0);
+    emit files->itemActivated(files->item(0));  // Cutlists, as a double click enters it
+    QTest::keyClicks(d->findChild<QLineEdit*>("txtFileName"), "..\\..\\x.csv");
+    test::click(d, "cmdOpen");
+    listed = itemsOf(files);
+    test::click(d, "cmdCancel");
+  });
+  EXPECT_FALSE(OpenFileDialog({kPartsFilter, "Open", ""}));
+  EXPECT_EQ(listed, (Names{"Old", "orders.csv"}));
+  ASSERT_EQ(boxes.texts(), Names{"..\\..\\x.csv\nPath does not exist.\nCheck the path and try again."});
+  EXPECT_FALSE(stdfs::exists(config_ / ".config" / "QtProject.conf"));
+}
+
+TEST_F(FileDialogWindowTest, SaveAsksBeforeReplacingAndChoosesSeveralToOpen) {
+  ScriptedMessageBoxes boxes;
+  boxes.answer(MsgResult::No);
+  boxes.answer(MsgResult::Yes);
+  whenShown([](QWidget* d) {
+    EXPECT_EQ(d->findChild<QLineEdit*>("txtFileName")->text(), "Kitchen");
+    test::click(d, "cmdOpen");  // No: the dialog stays
+    test::click(d, "cmdOpen");  // Yes
+  });
+  FileSaveRequest save{"Parts Files (*.tdb)|*.tdb|All Files (*.*)|*.*", "Create Parts File",
+                       "C:\\Cutlists", "Kitchen", "tdb"};
+  EXPECT_EQ(SaveFileDialog(save), (drive() / "Cutlists" / "Kitchen.tdb").string());
+  ASSERT_EQ(boxes.shown().size(), 2u);
+  EXPECT_EQ(boxes.shown()[0].text,
+            "C:\\Cutlists\\Kitchen.tdb already exists.\nDo you want to replace it?");
+  EXPECT_EQ(boxes.shown()[0].title, std::optional<std::string>("Create Parts File"));
+
+  whenShown([](QWidget* d) {
+    auto* files = d->findChild<QListWidget*>("lstFiles");
+    test::choose(d->findChild<QComboBox*>("cmbFileType"), "All Files (*.*)");
+    files->item(2)->setSelected(true);  // notes.txt
+    files->item(3)->setSelected(true);  // orders.csv
+    EXPECT_EQ(d->findChild<QLineEdit*>("txtFileName")->text(), "\"notes.txt\" \"orders.csv\"");
+    test::click(d, "cmdOpen");
+  });
+  EXPECT_EQ(OpenFilesDialog({kPartsFilter, "Files", "C:\\Cutlists"}),
+            (Names{(drive() / "Cutlists" / "notes.txt").string(),
+                   (drive() / "Cutlists" / "orders.csv").string()}));
+}
+
+// The dialog over a station-sized window, as the operator sees it (tools/screenshots/take.sh).
+TEST_F(FileDialogWindowTest, Screenshot) {
+  for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{1280, 1024}}) {
+    QWidget frame;
+    frame.setWindowTitle("TSST");
+    frame.resize(w, h);
+    frame.show();
+    frame.activateWindow();
+    QApplication::setActiveWindow(&frame);
+    const std::string name = "tsst_FileDialog_" + std::to_string(w) + "x" + std::to_string(h);
+    whenShown([&](QWidget* d) {
+      EXPECT_TRUE(test::CaptionsCutOff(d).empty());
+      const QRect inFrame(frame.mapFromGlobal(d->frameGeometry().topLeft()), d->size());
+      EXPECT_TRUE(frame.rect().contains(inFrame)) << name;
+      // The frame with the dialog drawn where it stands over it.
+      QWidget shot;
+      shot.resize(w, h);
+      QPixmap picture = frame.grab();
+      QPainter painter(&picture);
+      painter.drawPixmap(inFrame.topLeft(), d->grab());
+      painter.end();
+      auto* canvas = new QLabel(&shot);
+      canvas->setPixmap(picture);
+      canvas->resize(w, h);
+      shot.setWindowTitle(d->windowTitle());
+      test::screenshot(&shot, name + ".png");
+      test::click(d, "cmdCancel");
+    });
+    OpenFileDialog({kPartsFilter, "Open Delimited Parts File", "C:\\Cutlists"});
+  }
+}
+
+}  // namespace
+}  // namespace tsst
