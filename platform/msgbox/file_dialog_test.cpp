@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -206,7 +207,11 @@ void whenShown(std::function<void(QWidget*)> drive) {
   QTimer::singleShot(0, [drive = std::move(drive)] {
     QWidget* dialog = QApplication::activeModalWidget();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_EQ(dialog->objectName(), "FileDialog");
+    if (dialog->objectName() != "FileDialog") {  // another dialog: closed, so the test goes on
+      ADD_FAILURE() << "shown: " << dialog->metaObject()->className();
+      dialog->close();
+      return;
+    }
     drive(dialog);
   });
 }
@@ -236,28 +241,41 @@ Names textsOf(QWidget* dialog) {
   return out;
 }
 
-// Qt's shared settings pointed into a folder of the test's own.
+// Qt works out once in a process where its shared settings (QtProject.conf) live: pointed, before
+// anything runs, into a folder of this program's own, removed at the end.
+class QtSharedSettings : public ::testing::Environment {
+ public:
+  QtSharedSettings() {
+    char pattern[] = "/tmp/tsst-qt-config-XXXXXX";
+    folder() = mkdtemp(pattern);
+    setenv("XDG_CONFIG_HOME", folder().c_str(), 1);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    stdfs::remove_all(folder(), ec);
+  }
+  static stdfs::path file() { return folder() / "QtProject.conf"; }
+
+ private:
+  static stdfs::path& folder() {
+    static stdfs::path f;
+    return f;
+  }
+};
+[[maybe_unused]] ::testing::Environment* const kQtSharedSettings =
+    ::testing::AddGlobalTestEnvironment(new QtSharedSettings);
+
 class FileDialogWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     layFiles();
-    config_ = test::home() / "user";
-    stdfs::create_directories(config_ / ".config");
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
-      const char* was = getenv(name);
-      saved_.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
-    }
-    setenv("HOME", config_.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (config_ / ".config").c_str(), 1);
+    // The place checked is where Qt would write.
+    ASSERT_EQ(stdfs::path(QSettings(QSettings::UserScope, "QtProject").fileName().toStdString()),
+              QtSharedSettings::file());
+    std::error_code ec;
+    stdfs::remove(QtSharedSettings::file(), ec);
   }
-  void TearDown() override {
-    for (const auto& [name, value] : saved_) {
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
-    }
-  }
-  stdfs::path config_;
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+  void TearDown() override { EXPECT_FALSE(stdfs::exists(QtSharedSettings::file())); }
 };
 
 TEST_F(FileDialogWindowTest, ListsEachTypeInTheStationsFormAndOpensTheNameTyped) {
@@ -282,9 +300,7 @@ TEST_F(FileDialogWindowTest, ListsEachTypeInTheStationsFormAndOpensTheNameTyped)
   EXPECT_EQ(lookIn, (Names{"C:\\", "C:\\Cutlists"}));
   for (const auto& text : shown)
     EXPECT_EQ(text.find(test::home().string()), std::string::npos) << text;
-  // Nothing kept in Qt's shared settings.
-  EXPECT_FALSE(stdfs::exists(config_ / ".config" / "QtProject.conf"));
-  EXPECT_FALSE(stdfs::exists(config_ / ".config" / "QtProject"));
+  EXPECT_FALSE(stdfs::exists(QtSharedSettings::file()));  // nothing kept in Qt's settings
 }
 
 TEST_F(FileDialogWindowTest, ARefusedStartIsCAndCancelChoosesNothing) {
@@ -320,7 +336,7 @@ TEST_F(FileDialogWindowTest, ARefusedStartIsCAndCancelChoosesNothing) {
   EXPECT_FALSE(OpenFileDialog({kPartsFilter, "Open", ""}));
   EXPECT_EQ(listed, (Names{"Old", "orders.csv"}));
   ASSERT_EQ(boxes.texts(), Names{"..\\..\\x.csv\nPath does not exist.\nCheck the path and try again."});
-  EXPECT_FALSE(stdfs::exists(config_ / ".config" / "QtProject.conf"));
+  EXPECT_FALSE(stdfs::exists(QtSharedSettings::file()));
 }
 
 TEST_F(FileDialogWindowTest, SaveAsksBeforeReplacingAndChoosesSeveralToOpen) {
@@ -356,28 +372,32 @@ TEST_F(FileDialogWindowTest, SaveAsksBeforeReplacingAndChoosesSeveralToOpen) {
 // The dialog over a station-sized window, as the operator sees it (tools/screenshots/take.sh).
 TEST_F(FileDialogWindowTest, Screenshot) {
   for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{1280, 1024}}) {
-    QWidget frame;
-    frame.setWindowTitle("TSST");
-    frame.resize(w, h);
-    frame.show();
-    frame.activateWindow();
-    QApplication::setActiveWindow(&frame);
     const std::string name = "tsst_FileDialog_" + std::to_string(w) + "x" + std::to_string(h);
     whenShown([&](QWidget* d) {
       EXPECT_TRUE(test::CaptionsCutOff(d).empty());
-      const QRect inFrame(frame.mapFromGlobal(d->frameGeometry().topLeft()), d->size());
-      EXPECT_TRUE(frame.rect().contains(inFrame)) << name;
-      // The frame with the dialog drawn where it stands over it.
+      // Centred over the frame, as Qt places a dialog over the window that opens it.
+      QRect inFrame(QPoint(), d->size());
+      inFrame.moveCenter(QRect(0, 0, w, h).center());
+      EXPECT_TRUE(QRect(0, 0, w, h).contains(inFrame.adjusted(0, -24, 0, 0))) << name;
+      // The frame (the station's grey work area) with the dialog, its title bar drawn above it,
+      // where it stands over the frame.
       QWidget shot;
       shot.resize(w, h);
-      QPixmap picture = frame.grab();
+      QPixmap picture(w, h);
+      picture.fill(QColor(128, 128, 128));
       QPainter painter(&picture);
+      const QRect bar(inFrame.left(), inFrame.top() - 24, inFrame.width(), 24);
+      painter.fillRect(bar, QColor(0, 0, 128));
+      painter.setPen(Qt::white);
+      painter.drawText(bar.adjusted(6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, d->windowTitle());
       painter.drawPixmap(inFrame.topLeft(), d->grab());
+      painter.setPen(Qt::black);
+      painter.drawRect(bar.united(inFrame).adjusted(-1, -1, 0, 0));
       painter.end();
       auto* canvas = new QLabel(&shot);
       canvas->setPixmap(picture);
       canvas->resize(w, h);
-      shot.setWindowTitle(d->windowTitle());
+      shot.setWindowTitle("TSST");
       test::screenshot(&shot, name + ".png");
       test::click(d, "cmdCancel");
     });

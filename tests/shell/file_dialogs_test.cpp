@@ -2,6 +2,7 @@
 // operator's button on a built station, is shown by the station's own dialog model over real
 // files in the test's TSST_HOME; every "description|pattern" pair is its own file type, the
 // first one chosen, and the dialog starts inside drive C:.
+#include <QComboBox>
 #include <QLineEdit>
 
 #include <filesystem>
@@ -69,7 +70,7 @@ class ScreenFileDialogsTest : public ProcessorStationTest {
   void SetUp() override {
     ProcessorStationTest::SetUp();
     // The same three files where the dialogs start: drive C: itself and C:\Cutlists.
-    for (const stdfs::path folder : {home() / "C", home() / "C" / "Cutlists"}) {
+    for (const stdfs::path& folder : {home() / "C", home() / "C" / "Cutlists"}) {
       writeText(folder / "orders.csv", "2,Shelf,Oak,10,30\r\n1,Door,Maple,12,40\r\n");
       writeText(folder / "notes.txt", "not a list\r\n");
       writeText(folder / "Kitchen.tdb", "");
