@@ -11,6 +11,7 @@
 #include "shell/frm_main.h"
 #include "shell/parent_form.h"
 #include "tests/support/station_test.h"
+#include "tests/support/ui_test.h"
 
 namespace tsst::test {
 namespace {
@@ -65,6 +66,7 @@ TEST_F(SmallScreenTest, AFramePlacedOnALargerScreenIsKeptInsideAndItsButtonsWith
                                      << at.height();
     EXPECT_TRUE(available.contains(at));
   }
+  test::screenshot(&frame, "small_screen_main_1024x768.png");
   // CLEAR ALL is the fraction row's last button, ENTER the keypad's.
   EXPECT_EQ(ui::caption(main.findChild<QPushButton*>("cmdEnter")), "ENTER");
   EXPECT_EQ(ui::caption(main.findChild<QPushButton*>(ui::arrayName("cmdFraction", 31))),
