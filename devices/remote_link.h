@@ -121,9 +121,9 @@ class RemoteLink : public serial::DeviceLink, public RemoteApi {
   int status_ = 0;
   std::optional<Turn> request_;  // the inputs or output request
   std::optional<Turn> disable_;
-  std::optional<Turn> move_;  // the outstanding move; answer is set once the drive answered it
+  std::optional<Turn> move_;  // the last move sent (dropped: a waiting move was logged)
   std::optional<std::string> nextMove_;  // the drive counts of the move that waits
-  bool moveAnswered_ = false;
+  bool moveAnswered_ = false;            // the drive answered the last move sent
 };
 
 }  // namespace tsst
