@@ -27,16 +27,30 @@ endfunction()
 
 # tsst_test(name SOURCES ... LIBS ...): a GoogleTest executable run through CTest.
 # Every test runs with the offscreen Qt platform; each test makes its own TSST_HOME.
+# SCREEN WxH: the tests run on an offscreen screen of that many pixels at 96 dpi (the platform
+# string, with its configuration file, is TSST_TEST_PLATFORM in the test).
 function(tsst_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "SCREEN" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_compile_options(${name} PRIVATE ${TSST_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${A_LIBS} tsst_testsupport GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE TSST_TEST_PROGRAM_DIR="${TSST_PROGRAM_DIR}"
     TSST_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  set(platform offscreen)
+  if(A_SCREEN)
+    string(REPLACE "x" ";" size ${A_SCREEN})
+    list(GET size 0 w)
+    list(GET size 1 h)
+    set(config ${CMAKE_CURRENT_BINARY_DIR}/${name}_screen.json)
+    file(WRITE ${config} "{\"screens\": [{\"name\": \"${A_SCREEN}\", \"x\": 0, \"y\": 0, "
+      "\"width\": ${w}, \"height\": ${h}, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, "
+      "\"dpr\": 1}]}\n")
+    set(platform "offscreen:configfile=${config}")
+    target_compile_definitions(${name} PRIVATE TSST_TEST_PLATFORM="${platform}")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${platform}" TIMEOUT 120)
 endfunction()
 
 # tsst_simulator(NAME x_sim SOURCES ... [LIBS ...] TEST ...): a peer's simulator in its own folder:

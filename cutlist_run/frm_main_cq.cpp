@@ -85,6 +85,12 @@ class RunGridRows : public ui::GridRows {
   void columnTexts(int, int col, std::vector<std::string_view>& out) const override {
     if (col >= 0 && col < rows_.Cols()) rows_.PartTexts(col, out);
   }
+  // A fit of a column's width measures the widest texts the rows keep, not a hundred thousand.
+  bool widestRows(int col, std::vector<int>& out) const override {
+    if (col < 0 || col >= rows_.Cols()) return false;
+    rows_.WidestPartRows(col, out);
+    return true;
+  }
 
  private:
   bool within(int row, int col) const {

@@ -1,6 +1,7 @@
 #include "cutlist_run/run_rows.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/vb/vb.h"
 
@@ -24,9 +25,54 @@ void TextColumn::reserve(size_t rows, size_t chars) {
   chars_.reserve(chars);
 }
 
+namespace {
+
+// The advance widths of the printable ASCII characters (32 to 126) in thousandths of the font
+// size, as the common sans-serif faces have them.
+constexpr uint16_t kAsciiWidth[95] = {
+    278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278,  // ' ' to '/'
+    556, 556, 556, 556, 556, 556, 556, 556, 556, 556,                                // digits
+    278, 278, 584, 584, 584, 556, 1015,                                              // ':' to '@'
+    667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833,                 // 'A' to 'M'
+    722, 778, 667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611,                 // 'N' to 'Z'
+    278, 278, 278, 469, 556, 333,                                                    // '[' to '`'
+    556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833,                 // 'a' to 'm'
+    556, 556, 556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500,                 // 'n' to 'z'
+    334, 260, 334, 584};                                                             // '{' to '~'
+
+}  // namespace
+
+uint32_t TextWeight(std::string_view text) {
+  uint32_t w = 0;
+  for (char ch : text) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b >= 32 && b < 127)
+      w += kAsciiWidth[b - 32];
+    else if (b < 0x80 || b >= 0xC0)
+      w += 1100;  // a control character (shown as a box), or a character of several bytes
+                  // counted once, by its first byte
+  }
+  return w;
+}
+
 void TextColumn::push_back(std::string_view text) {
   chars_.append(text);
   ends_.push_back(static_cast<uint32_t>(chars_.size()));
+  const uint32_t weight = TextWeight(text);
+  const auto index = static_cast<uint32_t>(ends_.size() - 1);
+  auto least = std::greater<std::pair<uint32_t, uint32_t>>();
+  if (widest_.size() < kWidest) {
+    widest_.emplace_back(weight, index);
+    std::push_heap(widest_.begin(), widest_.end(), least);
+  } else if (weight > widest_.front().first) {
+    std::pop_heap(widest_.begin(), widest_.end(), least);
+    widest_.back() = {weight, index};
+    std::push_heap(widest_.begin(), widest_.end(), least);
+  }
+}
+
+void TextColumn::widest(std::vector<uint32_t>& out) const {
+  for (const auto& [weight, index] : widest_) out.push_back(index);
 }
 
 RunRows::RunRows()
@@ -85,6 +131,27 @@ void RunRows::PartTexts(int col, std::vector<std::string_view>& out) const {
   out.resize(first + static_cast<size_t>(parts_));
   for (const auto& [row, text] : written_[static_cast<size_t>(col)])
     out[first + static_cast<size_t>(row - kFixedRows)] = text;
+}
+
+void RunRows::WidestPartRows(int col, std::vector<int>& out) const {
+  checkCol(col);
+  const auto& written = written_[static_cast<size_t>(col)];
+  if (const auto& column = columns_[static_cast<size_t>(col)]) {
+    std::vector<uint32_t> kept;
+    column->widest(kept);
+    for (uint32_t i : kept) {
+      const int row = kFixedRows + static_cast<int>(i);
+      if (static_cast<int>(i) < parts_ && !written.contains(row)) out.push_back(row);
+    }
+  }
+  // The cells written since the column was read: the widest of them likewise.
+  std::vector<std::pair<uint32_t, int>> cells;
+  cells.reserve(written.size());
+  for (const auto& [row, text] : written) cells.emplace_back(TextWeight(text), row);
+  const size_t n = std::min(cells.size(), TextColumn::kWidest);
+  std::partial_sort(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(n), cells.end(),
+                    std::greater<>());
+  for (size_t i = 0; i < n; ++i) out.push_back(cells[i].second);
 }
 
 void RunRows::setText(int row, int col, std::string text) {

@@ -26,9 +26,18 @@ namespace tsst::cutlist_run {
 // A cell as the grid shows it, digit grouping included; nothing when it is not a number.
 std::optional<double> ShownNumber(std::string_view cell);
 
-// The texts of one column of part rows, in one block.
+// A text's width in a common proportional font (thousandths of its size, kerning aside): what
+// ranks a column's texts for the fit of its width. A character beyond ASCII counts as wider than
+// any ASCII one.
+uint32_t TextWeight(std::string_view text);
+
+// The texts of one column of part rows, in one block. As texts are added it keeps the ones that
+// may be the widest (by TextWeight), so that fitting the column's width measures those alone.
 class TextColumn {
  public:
+  // How many widest texts a column keeps.
+  static constexpr size_t kWidest = 32;
+
   void reserve(size_t rows, size_t chars);
   void push_back(std::string_view text);
   size_t size() const { return ends_.size(); }
@@ -36,10 +45,14 @@ class TextColumn {
     const uint32_t begin = i == 0 ? 0 : ends_[i - 1];
     return std::string_view(chars_).substr(begin, ends_[i] - begin);
   }
+  // The indexes of the widest texts kept (at most kWidest, in no order).
+  void widest(std::vector<uint32_t>& out) const;
 
  private:
   std::string chars_;
   std::vector<uint32_t> ends_;
+  // (weight, index), the least weight first (a heap).
+  std::vector<std::pair<uint32_t, uint32_t>> widest_;
 };
 
 class RunRows {
@@ -69,6 +82,9 @@ class RunRows {
   std::string_view View(int row, int col) const;
   // Every part row's text of a column in row order, appended in one pass (valid as View's).
   void PartTexts(int col, std::vector<std::string_view>& out) const;
+  // The part rows among which the widest text of a column is (the widest its texts kept as they
+  // were read, and of the cells written since), a bounded number, appended in no order.
+  void WidestPartRows(int col, std::vector<int>& out) const;
   void setText(int row, int col, std::string text);
   long Data(int row) const;
   void setData(int row, long value);

@@ -26,7 +26,8 @@ bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 }  // namespace
 
 RemoteLink::RemoteLink(Services& services, Notices& notices, const RemoteCalls& calls)
-    : services_(services), notices_(notices), calls_(calls) {
+    : tmrMove(kMoveCheckMs), services_(services), notices_(notices), calls_(calls) {
+  tmrMove.setOnTick([this] { onMoveTick(); });
   lines_.onOverlong = [this](const std::string& start) {
     services_.WriteLog("Remote station: a line too long was dropped: " + start);
   };
@@ -58,6 +59,7 @@ bool RemoteLink::Connect() {
   }
   // A line begun before a reconnection is not the start of the next.
   lines_.clear();
+  forgetMoves();
   status_ = 9;
   return true;
 }
@@ -85,8 +87,16 @@ bool RemoteLink::take(std::optional<Turn>& turn, const std::string& line, char a
   return true;
 }
 
+void RemoteLink::SetStatus(int status) {
+  status_ = status;
+  noteStatus(status);
+}
+
 void RemoteLink::SendStatus(int status) {
-  if (status != 0) status_ = status;
+  if (status != 0) {
+    status_ = status;
+    noteStatus(status);
+  }
   Send("S=" + vb::CStr(int64_t{status_}) + kCrLf);
 }
 
@@ -114,6 +124,7 @@ void RemoteLink::onPortGone() {
   lines_.clear();
   request_.reset();
   disable_.reset();
+  forgetMoves();
   if (onGone) onGone();
 }
 
@@ -191,7 +202,68 @@ void RemoteLink::MoveTo(const std::string& x) {
     services_.ShowRedMessage("Requested Position Exceeds the Maximum Travel.");
     return;
   }
-  calls_.drive->SendCommand(54, counts);
+  Move(counts);
+}
+
+bool RemoteLink::moveOutstanding() const {
+  if (!move_) return false;
+  const int64_t since = host().nowMs() - move_->since;
+  return since < kAnswerWaitMs && !(moveAnswered_ && since >= kMoveGapMs);
+}
+
+void RemoteLink::noteStatus(int status) {
+  // Off target (1) is the drive starting the move, not its answer.
+  if (move_ && status != 1) moveAnswered_ = true;
+}
+
+void RemoteLink::Move(const std::string& counts) {
+  if (!moveOutstanding() && !nextMove_) {
+    // The rest of what arrived is read at the next receive event, after the drive line.
+    endDrain();
+    SendMove(counts);
+    return;
+  }
+  if (!nextMove_ && !move_->dropped) {
+    services_.WriteLog("Remote station: a move waits for the last one, the newest replacing it.");
+    move_->dropped = true;
+  }
+  nextMove_ = counts;
+  tmrMove.setEnabled(true);
+}
+
+void RemoteLink::SendMove(const std::string& counts) {
+  // The turn starts before the line: a fast drive answers within the send.
+  move_ = Turn{0, host().nowMs(), false};
+  moveAnswered_ = false;
+  std::string value = counts;
+  calls_.drive->SendCommand(54, value);
+}
+
+void RemoteLink::onMoveTick() {
+  if (!nextMove_) {
+    tmrMove.setEnabled(false);
+    return;
+  }
+  // Not inside the link's own reading (a request's send lets events run), nor before the turn.
+  if (draining() || moveOutstanding()) return;
+  tmrMove.setEnabled(false);
+  const std::string counts = *nextMove_;
+  nextMove_.reset();
+  // What held for the move when it came holds when it goes: the station may not move the stop
+  // while an alarm stands, nor once the line is gone.
+  if (status_ >= 2 || !port().portOpen() || !linkInUse()) {
+    services_.WriteLog("Remote station: a move that waited was dropped (status " +
+                       vb::CStr(int64_t{status_}) + ").");
+    return;
+  }
+  SendMove(counts);
+}
+
+void RemoteLink::forgetMoves() {
+  move_.reset();
+  nextMove_.reset();
+  moveAnswered_ = false;
+  tmrMove.setEnabled(false);
 }
 
 void RemoteLink::SetOutput(const std::string& value) {

@@ -16,6 +16,13 @@
 // a repeat of it while the last one is fresh is dropped (the drive is disabled already). Each
 // line that goes to the drive ends the receive event's reading, so a flood neither queues up
 // drive lines nor holds the event loop.
+//
+// Moves are bounded likewise: at most one of the station's moves is outstanding, from its line
+// to the drive until the drive has answered it (the stop on target, or a fault) and at least
+// kMoveGapMs have passed, or at most kAnswerWaitMs. A move that comes meanwhile waits, unsent,
+// in one place, a newer one replacing it, and goes once the outstanding one is over: the drive
+// hears the last target the station sent, never a backlog, and the lines behind a move (a "P"
+// among them) are read at the pace they arrive.
 #include <functional>
 #include <optional>
 #include <string>
@@ -51,7 +58,7 @@ class RemoteLink : public serial::DeviceLink, public RemoteApi {
   void Send(const std::string& text) override;
   void SendStatus(int status) override;
   int Status() const override { return status_; }
-  void SetStatus(int status) override { status_ = status; }
+  void SetStatus(int status) override;
 
   // Carries out one upper-cased line by the first rule that fits it.
   void Dispatch(const std::string& line);
@@ -59,8 +66,14 @@ class RemoteLink : public serial::DeviceLink, public RemoteApi {
   const std::string& pending() const { return lines_.pending(); }
 
   // How long a request the station sent the drive waits for its answer before the next one may
-  // go; a disable is repeated no sooner.
+  // go; a disable is repeated no sooner; a move is outstanding no longer.
   static constexpr int kAnswerWaitMs = 500;
+  // The least time from one of the station's moves to the next, however soon the drive answers.
+  static constexpr int kMoveGapMs = 200;
+  // How often a move that waits looks whether its turn has come.
+  static constexpr int kMoveCheckMs = 20;
+  // Sends the move that waits, once the outstanding one is over.
+  Timer tmrMove;
 
   // Told once when the station's line hung up (the port is closed by then).
   std::function<void()> onGone;
@@ -81,6 +94,16 @@ class RemoteLink : public serial::DeviceLink, public RemoteApi {
   // A length in display units as the station reads it ("###0.000" and CR LF).
   void SendLength(const std::string& prefix, double displayValue);
   void SendPosition();
+  // The station's move to counts: at once when none is outstanding, else it waits (replacing
+  // one that waits already).
+  void Move(const std::string& counts);
+  void SendMove(const std::string& counts);
+  bool moveOutstanding() const;
+  // The drive told where the stop stands (status 0 on target, or a fault): the outstanding move
+  // is answered.
+  void noteStatus(int status);
+  void onMoveTick();
+  void forgetMoves();
   // A drive line the station sent for the remote station, while its answer (or its time) is due.
   struct Turn {
     char answer = 0;  // what the drive's answer starts with, before "="; 0: none comes
@@ -98,6 +121,9 @@ class RemoteLink : public serial::DeviceLink, public RemoteApi {
   int status_ = 0;
   std::optional<Turn> request_;  // the inputs or output request
   std::optional<Turn> disable_;
+  std::optional<Turn> move_;  // the last move sent (dropped: a waiting move was logged)
+  std::optional<std::string> nextMove_;  // the drive counts of the move that waits
+  bool moveAnswered_ = false;            // the drive answered the last move sent
 };
 
 }  // namespace tsst

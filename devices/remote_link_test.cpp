@@ -15,6 +15,7 @@
 #include "shell/device_connection.h"
 #include "shell/frm_home.h"
 #include "tests/support/drive_link_fixture.h"
+#include "tests/support/drive_speed.h"
 #include "tests/support/station_test.h"
 #include "tools/drive_sim/drive_simulator.h"
 #include "tools/remote_sim/remote_simulator.h"
@@ -573,6 +574,109 @@ TEST_F(RemoteAndDriveTest, AFloodOfRequestsGetsTheDriveOneExchangeAtATime) {
   EXPECT_GT(requests, 2);
   EXPECT_GT(disables, 2);
 }
+
+// A remote station that floods moves: "G=<n>" lines and bare numbers at the line's full speed
+// for 5 s, then "P" and "D10". The drive hears one move at a time, each only once the one before
+// was answered (on target, or a fault) and no sooner than RemoteLink::kMoveGapMs after it, or
+// once the station stopped waiting (kAnswerWaitMs); a newer move replaces one not yet sent, so
+// the stop ends at the last target sent. The "P" is read as it arrives, not behind the moves:
+// answered within 200 ms of its line; no turn of the loop holds longer than the drive's pause
+// after one line (60 ms), which every drive line takes whoever sends it. At both drive speeds.
+class RemoteMoveFloodTest : public RemoteAndDriveTest,
+                            public ::testing::WithParamInterface<DriveSpeed> {};
+
+TEST_P(RemoteMoveFloodTest, AFloodOfMovesKeepsOneOutstandingAndEndsAtTheLastTarget) {
+  const bool fast = GetParam() == DriveSpeed::Fast;
+  if (fast) drive.command("fast on");
+  port().setRThreshold(1);
+  link().tmrCommRead.setEnabled(true);
+  remote.setLog({});
+  struct Heard {
+    int64_t at;
+    std::string line;
+  };
+  std::vector<Heard> driveLog;
+  drive.setLog([&](const std::string& l) { driveLog.push_back({host().nowMs(), l}); });
+
+  // Targets from 5 to 44 inches, the line's whole speed (about a character a millisecond),
+  // whatever the station does meanwhile, its pauses included; only whole lines are offered.
+  std::string flood;
+  std::vector<int> targets;
+  for (int i = 0; flood.size() < 5000; ++i) {
+    const int t = 5 + (i * 7) % 40;
+    targets.push_back(t);
+    flood += (i % 3 == 2 ? std::to_string(t) : "G=" + std::to_string(t)) + "\r";
+  }
+  size_t offered = 0;
+  const int64_t start = host().nowMs();
+  auto offer = [&] {
+    const size_t due = std::min(flood.size(), static_cast<size_t>(host().nowMs() - start));
+    if (due > offered) {
+      remote.sendRaw(flood.substr(offered, due - offered));
+      offered = due;
+    }
+  };
+  clock.setSleepHook([&](int) { offer(); });
+  // The longest turn of the loop on the station's clock: every pause it takes (its sleeps).
+  int64_t longestTurn = 0;
+  auto step = [&] {
+    offer();
+    const int64_t before = host().nowMs();
+    clock.advance(5);
+    longestTurn = std::max(longestTurn, host().nowMs() - before - 5);
+  };
+  while (offered < flood.size()) step();
+  clock.setSleepHook({});
+  // The position asked for, and a limit after it: its answer shows the "P" before was read.
+  remote.clearReceived();
+  const int64_t askedAt = host().nowMs();
+  remote.sendRaw("P\rD10\r");
+  int64_t answeredAt = -1;
+  while (host().nowMs() - askedAt < 1000) {
+    step();
+    const Lines& got = remote.receivedLines();
+    const auto limit = std::find(got.begin(), got.end(), "120.000");
+    if (limit != got.end()) {
+      answeredAt = host().nowMs();
+      ASSERT_NE(limit, got.begin());
+      EXPECT_EQ(std::prev(limit)->rfind("G=", 0), 0u) << "the answer to P";
+      break;
+    }
+  }
+  ASSERT_GE(answeredAt, 0) << "P and D10 unanswered";
+  EXPECT_LE(answeredAt - askedAt, 200);
+  // The move that waited goes, and the stop settles at the last target.
+  for (int i = 0; i < RemoteLink::kAnswerWaitMs / 5; ++i) step();
+  for (int i = 0; i < 3000 && (drive.moving() || !link().state().DriveOnTarget); ++i) step();
+
+  // No turn holds more than the drive's own pause after one line.
+  EXPECT_LE(longestTurn, 60);
+  std::vector<Heard> moves;
+  std::optional<int64_t> answered;
+  for (const Heard& h : driveLog) {
+    if (h.line.rfind("RX V7=", 0) == 0) {
+      if (!moves.empty()) {
+        const int64_t since = h.at - moves.back().at;
+        EXPECT_GE(since, RemoteLink::kMoveGapMs) << h.line << " at " << h.at;
+        EXPECT_TRUE(answered || since >= RemoteLink::kAnswerWaitMs) << h.line << " at " << h.at;
+      }
+      moves.push_back(h);
+      answered.reset();
+    } else if (!moves.empty() && (h.line == "TX O1" || h.line == "TX M9" || h.line == "TX ME")) {
+      answered = h.at;
+    }
+  }
+  const int64_t floodMs = static_cast<int64_t>(flood.size());
+  ASSERT_FALSE(moves.empty());
+  EXPECT_LE(moves.size(), static_cast<size_t>(floodMs / RemoteLink::kMoveGapMs + 2));
+  EXPECT_EQ(moves.back().line, "RX V7=" + std::to_string(targets.back() * 3466));
+  EXPECT_FALSE(drive.moving());
+  EXPECT_DOUBLE_EQ(drive.position(), targets.back() * 3466);
+  EXPECT_DOUBLE_EQ(link().state().CurrentPositionCounts, targets.back() * 3466);
+  EXPECT_EQ(station->remote().Status(), 0);
+}
+
+TSST_AT_BOTH_DRIVE_SPEEDS(RemoteMoveFloodTest);
 
 }  // namespace
 }  // namespace tsst::test

@@ -91,7 +91,8 @@ value() {
 # the frame to the display's work area, so any size holds it: $1. Later starts put the frame back
 # where it was left (registry.ini, MainLeft/MainTop/MainWidth/MainHeight in twips, at least
 # 12225 x 8310; a width of 12225 again means the work area, as does a maximised frame), and the
-# display is made that placement's size. Qt takes 96 dpi on a display that names no Xft.dpi:
+# display is made that placement's size, so the station, which keeps a stored frame inside the
+# screen it starts on, shows it as it was left. Qt takes 96 dpi on a display that names no Xft.dpi:
 # 15 twips to the pixel, each value rounded as the station rounds it.
 display_size() {
   local registry="$TSST_HOME/registry.ini"

@@ -17,6 +17,7 @@
 #include "platform/registry/registry.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/vb/vb.h"
+#include "shell/frame_placement.h"
 #include "shell/frm_main.h"
 #include "shell/frm_wait.h"
 #include "shell/shell_screens.h"
@@ -240,10 +241,23 @@ void ParentForm::LoadWindowPlacement() {
       const ui::TwRect work = workAreaTw();
       setGeometryTw(this, {0, 0, work.width, work.height});
     } else {
-      setLeft(toSingle(setting(folders, "MainLeft", "1")));
-      setTop(toSingle(setting(folders, "MainTop", "1")));
-      setWidth(std::max(width, kMinWidth));
-      setHeight(std::max<double>(vb::CLng(setting(folders, "MainHeight", "8310")), kMinHeight));
+      ui::TwRect stored;
+      stored.left = toSingle(setting(folders, "MainLeft", "1"));
+      stored.top = toSingle(setting(folders, "MainTop", "1"));
+      stored.width = std::max(width, kMinWidth);
+      stored.height =
+          std::max<double>(vb::CLng(setting(folders, "MainHeight", "8310")), kMinHeight);
+      // A placement left on a larger monitor would put the screens' buttons out of reach.
+      // The window's own frame (title bar, borders) lies around its width and height.
+      ui::TwRect area = workAreaTw();
+      area.width -= (frameGeometry().width() - QWidget::geometry().width()) * ui::twipsPerPixel();
+      area.height -=
+          (frameGeometry().height() - QWidget::geometry().height()) * ui::twipsPerPixel();
+      const ui::TwRect placed = KeepFrameInside(stored, area, kMinWidth, kMinHeight);
+      setLeft(placed.left);
+      setTop(placed.top);
+      setWidth(placed.width);
+      setHeight(placed.height);
     }
     int state = vb::CLng(setting(folders, "FormState", "0"));
     if (state == ui::vbMinimized) state = ui::vbNormal;

@@ -27,6 +27,8 @@ namespace tsst::ui {
 namespace {
 
 constexpr uint32_t kNoColour = 0x80000000u;
+// The most rows a fit measures as the rows in view (more than any screen shows).
+constexpr int kMostRowsInView = 200;
 
 vb::Error badIndex() { return vb::Error(381, "Invalid property array index"); }
 
@@ -853,8 +855,19 @@ void Grid::AutoSize(int col1, int col2) {
         if (f.isValid()) o.font = f.value<QFont>().resolve(opt.font);
         px = std::max(px, delegate->sizeHint(o, i).width() + grid);
       };
+      std::vector<int> widest;
       if (info.check) {
         for (int r = 0; r < model_->rowCount(); ++r) measure(r);
+      } else if (model_->source && model_->source->widestRows(c, widest)) {
+        // The source keeps the rows whose texts may be the widest: those are measured, and the
+        // rows in view, which fit exactly whatever the font makes of their texts.
+        for (int r : widest)
+          if (r >= model_->fr && r - model_->fr < model_->rowCount()) measure(r - model_->fr);
+        const int first = std::max(0, view_->rowAt(0));
+        int last = view_->rowAt(view_->viewport()->height() - 1);
+        if (last < 0) last = model_->rowCount() - 1;
+        last = std::min({last, first + kMostRowsInView, model_->rowCount() - 1});
+        for (int r = first; r <= last; ++r) measure(r);
       } else {
         // A text cell is as wide as its text plus fixed margins, and the struck-through font
         // measures as the plain one. The texts are first sized by the sum of their characters'

@@ -80,6 +80,14 @@ class GridRows {
   // the rows change), for a fit of the column's width; a source that holds its texts by column
   // hands them over in one pass.
   virtual void columnTexts(int first, int col, std::vector<std::string_view>& out) const;
+  // The data rows (numbered as the grid numbers them) among which a column's widest text lies,
+  // a bounded number the source keeps as its rows are set, appended in any order; false when it
+  // keeps none, and a fit reads every text of the column.
+  virtual bool widestRows(int col, std::vector<int>& out) const {
+    (void)col;
+    (void)out;
+    return false;
+  }
 };
 
 class Grid : public QWidget {

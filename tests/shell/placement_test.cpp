@@ -1,5 +1,8 @@
 // The frame's placement from the settings store, the resizing of the visible screens and the
 // ways out of the program.
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "config/screen_names.h"
 #include "cutlist_run/cutlist_run.h"
 #include "cutlist_run/frm_main_cq.h"
@@ -9,6 +12,7 @@
 #include "platform/registry/registry.h"
 #include "platform/ui/frame.h"
 #include "platform/vb/vb.h"
+#include "shell/frame_placement.h"
 #include "shell/frm_wait.h"
 #include "shell/parent_form.h"
 #include "shell/shell_screens.h"
@@ -24,6 +28,9 @@ class PlacementTest : public StationTest {
  protected:
   void SetUp() override {
     StationTest::SetUp();
+    // The placements below fit this screen (CTest gives it; run alone, set the platform).
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1280, 1024))
+        << "QT_QPA_PLATFORM=" TSST_TEST_PLATFORM;
     ui::setTwipsPerPixel(15);
     build();
     station->services().folders.useForTests(kApp, false);
@@ -177,6 +184,35 @@ TEST_F(PlacementTest, ExitWhileMinimisedStoresNoPlacement) {
   EXPECT_EQ(endProgramCalls, 1);
   EXPECT_EQ(stored("MainLeft"), "-");
   EXPECT_EQ(stored("FormState"), "-");
+}
+
+// A stored placement kept inside the work area: shortened to it, never below the least frame,
+// then moved in; one inside already stays. Work areas of 1024 x 768 and 1280 x 1024 pixels, a
+// task bar of 40 below, and one smaller than the least frame.
+TEST(KeepFrameInside, ShortensToTheAreaKeepsTheLeastAndMovesIn) {
+  const ui::TwRect small{0, 0, 1024 * 15, 728 * 15}, large{0, 0, 1280 * 15, 984 * 15};
+  const ui::TwRect tiny{0, 0, 800 * 15, 560 * 15}, right{1280 * 15, 0, 1024 * 15, 768 * 15};
+  struct Case {
+    const char* name;
+    ui::TwRect stored, area, expected;
+  } const cases[] = {
+      {"1280x1024 frame on 1024x768", {0, 0, 19200, 15360}, small, {0, 0, 15360, 10920}},
+      {"its place kept where it fits", {1, 1, 13500, 9000}, small, {1, 1, 13500, 9000}},
+      {"moved back from the right and bottom", {4000, 3000, 13500, 9000}, small,
+       {1860, 1920, 13500, 9000}},
+      {"moved in from the left and top", {-600, -300, 13500, 9000}, small, {0, 0, 13500, 9000}},
+      {"fits the larger screen as stored", {150, 90, 19000, 14000}, large,
+       {150, 90, 19000, 14000}},
+      {"never below the least frame", {300, 200, 19200, 15360}, tiny, {0, 0, 12225, 8400}},
+      {"a second monitor's area", {0, 0, 19200, 15360}, right, {19200, 0, 15360, 11520}},
+  };
+  for (const Case& c : cases) {
+    const ui::TwRect got = KeepFrameInside(c.stored, c.area, 12225, 8310);
+    EXPECT_DOUBLE_EQ(got.left, c.expected.left) << c.name;
+    EXPECT_DOUBLE_EQ(got.top, c.expected.top) << c.name;
+    EXPECT_DOUBLE_EQ(got.width, c.expected.width) << c.name;
+    EXPECT_DOUBLE_EQ(got.height, c.expected.height) << c.name;
+  }
 }
 
 }  // namespace
