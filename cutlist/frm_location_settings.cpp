@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,6 +97,11 @@ LocationSettingsScreen::LocationSettingsScreen(ui::MdiFrame& frame, Services& se
     ui::setFont(l, font, 12, true);
     ui::setForeColor(l, ui::vbYellow);
     ui::setBackColor(l, ui::vbBlack);
+    // The captions are designed one line of their type tall, tightly: a family whose line is
+    // taller cut the descenders ("(Use to adjust secondary locations)"). The caption grows
+    // downward to its type's line, into the gap below it.
+    const QFontMetrics m(l->font());
+    if (l->height() < m.ascent() + m.descent()) l->resize(l->width(), m.ascent() + m.descent());
   };
   auto yellowOnBlack = [&](QWidget* w) {
     ui::setFont(w, font, 12, true);

@@ -24,6 +24,7 @@
 #include "shell/parent_form.h"
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
+#include "tests/support/ui_test.h"
 #include "vadadevoru/drive_commands.h"
 
 namespace tsst::cutlist {
@@ -301,6 +302,34 @@ TEST_F(LocationSettingsTest, ConfigurationButtons) {
   parms().Display();
   test::click(&parms(), "cmdSecondaryOperations");
   EXPECT_TRUE(secondary().Visible());
+}
+
+// Each caption of the two screens, at both frame sizes and in both languages, stands in a label
+// tall enough for its font's ascent and descent, so that no descender ("(Use to adjust
+// secondary locations)") is cut.
+TEST_F(LocationSettingsTest, EveryCaptionHoldsItsDescendersAtBothFrameSizes) {
+  for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
+    station->parentForm().resize(size);
+    QApplication::processEvents();
+    for (bool english : {true, false}) {
+      english ? station->SetEnglish() : station->SetSpanish();
+      for (LocationSettingsScreen* s : std::initializer_list<LocationSettingsScreen*>{&notch(), &secondary()}) {
+        const std::string at = s->name().toStdString() + "_" + std::to_string(size.width()) + "x" +
+                               std::to_string(size.height()) + (english ? "_en" : "_es");
+        SCOPED_TRACE(at);
+        s->Display();
+        QApplication::processEvents();
+        for (QLabel* l : s->findChildren<QLabel*>()) {
+          if (!l->isVisibleTo(s) || l->text().isEmpty()) continue;
+          const QFontMetrics m(l->font());
+          EXPECT_GE(l->contentsRect().height(), m.ascent() + m.descent())
+              << l->objectName().toStdString() << ": " << l->text().toStdString();
+        }
+        test::screenshot(s, "tsst_" + at + ".png");
+        test::click(s, "cmdCancel");
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -80,8 +80,7 @@ frmCQLabels::frmCQLabels(ui::MdiFrame& frame, Services& services, LabelSettings&
   ui::setFont(Label6, "Arial", 14.25, true);
   ui::setForeColor(Label6, kLightOrange);
   ui::setBackColor(Label6, kHeadingBack);
-  Frame3 = ui::addFrame(this, "Frame3", "", {150, 600, 13800, 8500});
-  Frame3->setFlat(true);
+  Frame3 = addBorderlessFrame(this, "Frame3", 150, 600, 13800, 8500);
 
   Label2 = ui::addLabel(Frame3, "Label2",
                         "NOTE: The type of printer can be selected by going into the Main > Setup  Screen.",

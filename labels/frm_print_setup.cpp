@@ -60,8 +60,7 @@ frmPrintSetup::frmPrintSetup(ui::MdiFrame& frame, Services& services, LabelPrint
   ui::setForeColor(Label6, ui::vbYellow);
   ui::setBackColor(Label6, kHeadingBack);
   Label6->setFrameShape(QFrame::Box);
-  Frame3 = ui::addFrame(this, "Frame3", "", {0, 600, 12645, 7080});
-  Frame3->setFlat(true);
+  Frame3 = addBorderlessFrame(this, "Frame3", 0, 600, 12645, 7080);
   ui::setBackColor(Frame3, ui::vbBlack);
 
   chkPrintLabels = ui::addCheck(Frame3, "chkPrintLabels", "Check Here to Enable Printing", {4200, 95, 4275, 555});
@@ -113,6 +112,7 @@ frmPrintSetup::frmPrintSetup(ui::MdiFrame& frame, Services& services, LabelPrint
     ui::setBackColor(f, ui::vbBlack);
     ui::setForeColor(f, ui::vbWhite);
   }
+  for (QGroupBox* f : fraPrinterType) RowsBelowCaption(f);
   for (QLineEdit* t : {txtPrintHeadOff, txtLabelOffset}) ui::selectAllOnFocus(t);
   // Captions longer than their control in this platform's fonts are set smaller.
   for (QWidget* w : std::initializer_list<QWidget*>{chkPrintLabels, cmdTest, cmdInkJet, cmdPrinterType[0],
@@ -134,6 +134,7 @@ void frmPrintSetup::Form_Load() {
 
 void frmPrintSetup::Form_Resize() {
   SizeAndCentre(*this, Frame3, Label6);
+  for (QGroupBox* f : fraPrinterType) RowsBelowCaption(f);
 }
 
 void frmPrintSetup::Display() {

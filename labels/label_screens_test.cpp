@@ -9,11 +9,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegion>
 #include <QTest>
+#include <map>
 
 #include "config/config_store.h"
 #include "config/messages.h"
@@ -655,6 +658,66 @@ TEST_F(LabelScreensTest, APrinterSetupWriteTheFileRefusesKeepsFileMemoryAndScree
   click(&ps(), "cmdCancel");
   EXPECT_EQ(labels->CurrentPrinterState(), 1);
   EXPECT_EQ(calls, Strings{});
+}
+
+// The controls on the borderless frame: every pixel of the frame that no control covers is of
+// one colour, its background, so that no line runs behind them.
+std::vector<std::string> StrayPixels(ui::Screen& s, QWidget* frame) {
+  const QImage shot = s.grab().toImage();
+  const QRect area(frame->mapTo(&s, QPoint(0, 0)), frame->size());
+  QRegion controls;
+  for (QWidget* w : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w->isVisibleTo(&s)) controls += QRect(w->mapTo(&s, QPoint(0, 0)), w->size());
+  std::map<QRgb, int> count;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (!controls.contains(QPoint(x, y))) ++count[shot.pixel(x, y)];
+  QRgb background = 0;
+  int most = 0;
+  for (const auto& [rgb, n] : count)
+    if (n > most) most = n, background = rgb;
+  std::vector<std::string> stray;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (!controls.contains(QPoint(x, y)) && shot.pixel(x, y) != background && stray.size() < 5)
+        stray.push_back(std::to_string(x - area.left()) + "," + std::to_string(y - area.top()));
+  return stray;
+}
+
+// Printer Setup and Cutqueue Label Setup at both frame sizes, in both languages, for paper and
+// for the ink-jet printer: the outer frame draws no line (none behind SAVE and CANCEL), and every
+// control of the printer's frame lies below that frame's caption and top border.
+TEST_F(LabelScreensTest, TheFramesLinesStandClearOfTheirControlsAtBothFrameSizes) {
+  for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
+    station->parentForm().resize(size);
+    QApplication::processEvents();
+    for (bool english : {true, false}) {
+      english ? station->SetEnglish() : station->SetSpanish();
+      for (long state : {1L, 2L}) {
+        const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                               (state == 1 ? "_paper" : "_inkjet") + (english ? "_en" : "_es");
+        SCOPED_TRACE(at);
+        labels->SetPrinterState(state);
+        openPrinterSetup();
+        QApplication::processEvents();
+        EXPECT_EQ(StrayPixels(ps(), ps().Frame3), std::vector<std::string>{});
+        QGroupBox* f = ps().fraPrinterType[state - 1];
+        ASSERT_TRUE(f->isVisible());
+        for (QWidget* w : f->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+          if (w->isVisibleTo(f)) {
+            EXPECT_GE(w->y(), f->contentsRect().top()) << w->objectName().toStdString();
+          }
+        }
+        test::screenshot(&ps(), "tsst_frmPrintSetup_" + at + ".png");
+        click(&ps(), "cmdCancel");
+        openLabels();
+        QApplication::processEvents();
+        EXPECT_EQ(StrayPixels(cq(), cq().Frame3), std::vector<std::string>{});
+        test::screenshot(&cq(), "tsst_frmCQLabels_" + at + ".png");
+        click(&cq(), "cmdCancel");
+      }
+    }
+  }
 }
 
 // The label screens show each caption whole for paper and for the ink-jet printer, in both

@@ -1,8 +1,11 @@
 #include "labels/screen_look.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -17,6 +20,36 @@ void SizeAndCentre(ui::Screen& screen, QWidget* content, QWidget* heading) {
   ui::Screen::centreOn(screen.Width(), {content});
   ui::setWidthTw(heading, ui::geometryTw(content).width);
   ui::Screen::centreOn(screen.Width(), {heading});
+}
+
+namespace {
+
+class BorderlessFrame : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {}
+};
+
+}  // namespace
+
+QGroupBox* addBorderlessFrame(QWidget* parent, const QString& name, double left, double top,
+                              double width, double height) {
+  auto* f = new BorderlessFrame(parent);
+  f->setObjectName(name);
+  ui::setGeometryTw(f, {left, top, width, height});
+  return f;
+}
+
+void RowsBelowCaption(QGroupBox* frame) {
+  frame->ensurePolished();
+  const auto controls = frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  int first = frame->height();
+  for (const QWidget* w : controls) first = std::min(first, w->y());
+  const int shift = frame->contentsRect().top() - first;
+  if (shift <= 0) return;
+  for (QWidget* w : controls) w->move(w->x(), w->y() + shift);
 }
 
 void EntriesReadableOnBlack(QWidget* root) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <string>
 
+class QGroupBox;
 class QWidget;
 
 namespace tsst {
@@ -23,6 +24,16 @@ inline std::string stdText(const QString& t) { return t.toStdString(); }
 // frame centred across the screen and the heading as wide as it and centred too. Nothing inside
 // is scaled.
 void SizeAndCentre(ui::Screen& screen, QWidget* content, QWidget* heading);
+
+// A frame that draws neither line nor caption, only its background: the black area the
+// controls of a label screen stand on, so that no line runs behind them.
+QGroupBox* addBorderlessFrame(QWidget* parent, const QString& name, double left, double top,
+                              double width, double height);
+
+// Moves the controls of a captioned frame down together, as far as needed for the first of them
+// to stand below the frame's caption and top border (drawn here above the contents, where the
+// designed rows expected the line to run through the caption). Called again, it moves nothing.
+void RowsBelowCaption(QGroupBox* frame);
 
 // Every text box and drop-down box under root black on white, and the boxes of check boxes and
 // option buttons white with a black mark (they would take the black of the screen).

@@ -1,6 +1,7 @@
 #include "pusher/frm_pusher_board_run.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QImage>
@@ -30,6 +31,8 @@ constexpr uint32_t kLightYellow = 0x80FFFF;
 constexpr uint32_t kPaleYellow = 0xC0FFFF;
 constexpr uint32_t kOrange = 0x0080FF;
 constexpr uint32_t kYellow = 0x00FFFF;
+// The demonstration's position label, on the title bar between the position and the title.
+constexpr ui::TwRect kPositionSentAt{3400, 60, 3000, 315};
 constexpr uint32_t kLightOrange = 0x80C0FF;
 
 const char* const kCaptions[] = {" Move to \r\n First Position ", " Saw Done \r\n Move to Next ",
@@ -241,8 +244,10 @@ frmPusherBoardRun::frmPusherBoardRun(ui::MdiFrame& frame, Services& services, co
   Label1 = ui::addLabel(this, "Label1", "", {100, 9300, 5000, 300});
   Label2 = ui::addLabel(this, "Label2", "", {9850, 9300, 5000, 300}, ui::Align::Right);
   for (QLabel* l : {Label1, Label2}) ui::setForeColor(l, ui::vbWhite);
-  lblPositionSent = ui::addLabel(this, "lblPositionSent", "Position Sent:", {3400, 60, 3000, 315});
-  ui::setForeColor(lblPositionSent, kYellow);
+  lblPositionSent = ui::addLabel(this, "lblPositionSent", "Position Sent:", kPositionSentAt);
+  // It stands on the white title bar: dark type, as the current position beside it.
+  ui::setForeColor(lblPositionSent, ui::vbBlack);
+  lblPositionSent->setStyleSheet("background: transparent;");
 
   // The demonstration-mode test buttons.
   const char* tests[][2] = {{"cmdGotRM", "Got RM"},
@@ -366,6 +371,7 @@ void frmPusherBoardRun::SizeControls() {
   ui::setGeometryTw(lblTitleBar, {0, 0, W, t.height});
   lblPos->move(ui::twipsToPx(60), ui::twipsToPx(60));
   lblPos->raise();
+  PlacePositionSent();
   const ui::TwRect c = ui::geometryTw(chkNext);
   ui::setGeometryTw(chkNext, {W - c.width - 100, 100, c.width, c.height});
   chkNext->raise();
@@ -475,6 +481,25 @@ void frmPusherBoardRun::ShowManualOp(bool autoRun, const std::string& caption) {
 
 void frmPusherBoardRun::ShowPositionSent(const std::string& text) {
   ui::setCaption(lblPositionSent, QString::fromStdString(text));
+  PlacePositionSent();
+}
+
+void frmPusherBoardRun::PlacePositionSent() {
+  // At its designed place while its text ends short of the title's, centred on the bar; where
+  // the bar is too narrow for that (a frame of 1024 pixels), right of the title's text.
+  const QRect title = QFontMetrics(lblTitleBar->font())
+                          .boundingRect(lblTitleBar->contentsRect(),
+                                        static_cast<int>(lblTitleBar->alignment()),
+                                        lblTitleBar->text())
+                          .translated(lblTitleBar->pos());
+  const int gap = ui::twipsToPx(120);
+  const int textWidth =
+      QFontMetrics(lblPositionSent->font()).horizontalAdvance(lblPositionSent->text());
+  ui::setGeometryTw(lblPositionSent, kPositionSentAt);
+  if (lblPositionSent->x() + textWidth + gap > title.left())
+    lblPositionSent->setGeometry(title.right() + gap, lblPositionSent->y(), textWidth + gap,
+                                 lblPositionSent->height());
+  lblPositionSent->raise();
 }
 
 void frmPusherBoardRun::ShowSendFailed(const std::string& text) {

@@ -110,6 +110,7 @@ class frmPusherBoardRun : public ui::Screen, public PusherRunScreen {
   void UpdateBatchInfo() override;
   void UpdateAPInfo();
   void SizeControls();
+  void PlacePositionSent();
   void InitializeGrid();
   void AddToList(const std::vector<long>& ids);
   void SizeTheGrid();

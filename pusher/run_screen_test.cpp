@@ -4,12 +4,17 @@
 // over the drive simulator on a pseudo-terminal, stepped by the button, the pendant's red
 // button and the drive's saw-cycled report.
 #include <QCheckBox>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QImage>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <chrono>
+#include <cmath>
+#include <map>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -131,6 +136,67 @@ class RunScreenTest : public StationTest {
   InkJet inkJet;
   SendingDrive drive;
 };
+
+// The contrast of two colours (WCAG's ratio of their relative luminances, 1 to 21).
+double Contrast(QRgb a, QRgb b) {
+  auto luminance = [](QRgb c) {
+    auto channel = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Where a label's text lies on its screen, laid out as the label lays it.
+QRect TextOnScreen(const QLabel* l, const QWidget* screen) {
+  const QRect text = QFontMetrics(l->font()).boundingRect(l->contentsRect(),
+                                                          static_cast<int>(l->alignment()), l->text());
+  return text.translated(l->mapTo(screen, QPoint(0, 0)));
+}
+
+// In demonstration mode the position sent reads on the title bar at both frame sizes and in both
+// languages, as designed and as the run writes it: its text clear of the title's, and its colour
+// against what it is drawn on at a contrast of 4.5 or more.
+TEST_F(RunScreenTest, ThePositionSentReadsBesideTheTitleAtBothFrameSizes) {
+  settings().setDemoMode(true);
+  frmPusherBoardRun& s = screen();
+  for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
+    station->parentForm().resize(size);
+    QApplication::processEvents();
+    for (bool english : {true, false}) {
+      english ? station->SetEnglish() : station->SetSpanish();
+      manualRun();
+      for (const char* text : {"", "Position 12 sent."}) {
+        if (*text) s.ShowPositionSent(text);
+        const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                               (english ? "_en" : "_es") + (*text ? "_sent" : "");
+        SCOPED_TRACE(at);
+        QApplication::processEvents();
+        const QLabel* sent = s.lblPositionSent;
+        ASSERT_TRUE(shown(sent));
+        const QRect textAt = TextOnScreen(sent, &s);
+        EXPECT_FALSE(textAt.intersects(TextOnScreen(s.lblTitleBar, &s)));
+        EXPECT_FALSE(textAt.intersects(TextOnScreen(s.lblPos, &s)));
+        EXPECT_TRUE(s.rect().contains(textAt));
+        // What the text is drawn on: the colour most of the label's room shows.
+        const QImage shot = s.grab().toImage();
+        std::map<QRgb, int> count;
+        const QRect room(sent->mapTo(&s, QPoint(0, 0)), sent->size());
+        for (int y = room.top(); y <= room.bottom(); ++y)
+          for (int x = room.left(); x <= room.right(); ++x) ++count[shot.pixel(x, y)];
+        QRgb ground = 0;
+        int most = 0;
+        for (const auto& [rgb, n] : count)
+          if (n > most) most = n, ground = rgb;
+        EXPECT_GE(Contrast(sent->palette().color(sent->foregroundRole()).rgb(), ground), 4.5);
+        test::screenshot(&s, "tsst_frmPusherBoardRun_demo_" + at + ".png");
+      }
+    }
+  }
+}
 
 TEST_F(RunScreenTest, DisplayOpensEitherRunModeWithTheMoveButtonWaiting) {
   frmPusherBoardRun& s = screen();

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -316,6 +317,12 @@ void frmPLPProcessPartsFile::DisplayPartsCriteria() {
       if (vb::UCase(name) == "PROCESS") {
         g.setColComboList(c, QString::fromStdString(session_.ProcessComboList()));
         g.setColWidth(c, 2000);
+      }
+      // A column shown is never narrower than its heading: the accessories' long names
+      // ("Space_Ball_Loc", "Reverse_Scribes") read whole.
+      if (!g.ColHidden(c)) {
+        QHeaderView* h = g.view()->horizontalHeader();
+        h->resizeSection(c - 1, std::max(h->sectionSize(c - 1), h->sectionSizeHint(c - 1)));
       }
     });
   }

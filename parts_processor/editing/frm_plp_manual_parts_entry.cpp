@@ -29,6 +29,8 @@ namespace {
 constexpr double kClientWidth = 17550, kClientHeight = 9915;
 // The fields lie below the caption of the frame that holds them, not over it.
 constexpr double kFrameCaption = 300;
+// ADD / EDIT FIELDS at the entry frame's top right; the user fields' designed width.
+constexpr double kDefineFieldsTop = 300, kUserFieldGridWidth = 3555;
 constexpr const char* kNoParts = "There are no parts to save.";
 constexpr const char* kSaveTitle = "Create Parts File";
 constexpr const char* kSaveFilter = "Parts Files (*.tdb)|*.tdb|All Files (*.*)|*.*";
@@ -201,15 +203,28 @@ void frmPLPManualPartsEntry::SizeForm() {
   frame1.width = done.left - 600;
   ui::setGeometryTw(Frame1, frame1);
   ui::setGeometryTw(panel, {0, kFrameCaption, frame1.width, frame1.height - kFrameCaption});
-  ui::TwRect fields = ui::geometryTw(cmdDefineFields);
-  fields.left = frame1.width - fields.width - 200;
-  ui::setGeometryTw(cmdDefineFields, fields);
-  cmdDefineFields->raise();
-  // The user fields reach to the screen's right edge less the margin; the frame clips them.
+  // The user fields reach to the screen's right edge less the margin, the frame clipping them,
+  // but never under ADD / EDIT FIELDS at the frame's right edge. Where the frame is too narrow to
+  // hold the grid at its designed width beside the button (a desktop of 1024x768), the button
+  // stands below DONE instead and the grid has the frame's width.
   {
     QWidget* grid = panel->fgUserFieldEntries;
     ui::TwRect g = ui::geometryTw(grid);
-    g.width = std::max(0.0, w - (frame1.left + g.left) - 200);
+    const double gridLeft = frame1.left + g.left;
+    ui::TwRect fields = ui::geometryTw(cmdDefineFields);
+    fields.left = frame1.width - fields.width - 200;
+    fields.top = kDefineFieldsTop;
+    double gridRight = frame1.left + fields.left - 120;
+    if (gridRight - gridLeft >= kUserFieldGridWidth) {
+      if (cmdDefineFields->parentWidget() != Frame1) cmdDefineFields->setParent(Frame1);
+    } else {
+      if (cmdDefineFields->parentWidget() != this) cmdDefineFields->setParent(this);
+      fields = {done.left, done.top + done.height + 200, fields.width, fields.height};
+      gridRight = frame1.left + frame1.width - 200;
+    }
+    ui::setGeometryTw(cmdDefineFields, fields);
+    cmdDefineFields->show();
+    g.width = std::max(0.0, std::min(w - 200, gridRight) - gridLeft);
     ui::setGeometryTw(grid, g);
     panel->recordUserFieldGridMaxSize();
   }

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -15,6 +16,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -152,6 +154,12 @@ void ExpectCaptionsFit(QWidget* window, const std::string& shot,
   const std::vector<std::string> cut = CaptionsCutOff(window);
   EXPECT_EQ(ControlNames(cut), knownCutOff) << shot << ": " << ::testing::PrintToString(cut);
   screenshot(window, shot);
+}
+
+QScreen* DesktopOfSize(const QSize& size) {
+  for (QScreen* s : QGuiApplication::screens())
+    if (s->geometry().size() == size) return s;
+  return nullptr;
 }
 
 }  // namespace tsst::test

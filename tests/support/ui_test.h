@@ -5,6 +5,8 @@
 #include <vector>
 
 class QComboBox;
+class QScreen;
+class QSize;
 class QWidget;
 
 namespace tsst::test {
@@ -32,5 +34,9 @@ std::vector<std::string> ControlNames(const std::vector<std::string>& cutOff);
 // named shot.
 void ExpectCaptionsFit(QWidget* window, const std::string& shot,
                        const std::vector<std::string>& knownCutOff = {});
+
+// The desktop of that size among those the platform offers, or null where it offers none: a
+// window put on it (QWidget::setScreen) takes its work area and size from it.
+QScreen* DesktopOfSize(const QSize& size);
 
 }  // namespace tsst::test
