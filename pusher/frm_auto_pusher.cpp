@@ -638,6 +638,8 @@ void frmAutoPusher::RedrawCuts() {
   ui::setCaption(lblPicUnusable, q(drawing_.unusableCaption));
   ui::setGeometryTw(lblPicUnusable, {2340 * sx, stripTop + drawing_.unusableStart / L * stripH,
                                      1920 * sx, 300 * sy});
+  // One line across the strip: the scaled type may need a little less to keep it so.
+  ui::fitCaption(lblPicUnusable);
   lblPicUnusable->show();
   lblPicUnusable->raise();
   ui::setCaption(lblRemaining, q(drawing_.remaining));
