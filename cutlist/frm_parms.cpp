@@ -104,17 +104,15 @@ frmParms::frmParms(ui::MdiFrame& frame, Services& services, Calls calls, Notices
   connect(cmdScannerSetup, &QPushButton::clicked, this, [this] { cmdScannerSetup_Click(); });
   connect(cmdScannerTest, &QPushButton::clicked, this, [this] { cmdScannerTest_Click(); });
   connect(cmdTalArray, &QPushButton::clicked, this, [this] { cmdTalArray_Click(); });
+  cFormResize.setFormx(this);
 }
 
 void frmParms::Display() {
   const Settings& settings = services_.settings;
   Show();
   ZOrder();
+  // The frame's size: the resizer spreads the designed columns over it, across and down.
   placeInFrame(frame().Width(), frame().Height());
-  centreOn(Width(), {Label1, cmdCutlistConfigure, cmdGroupingCriteria, cmdSecondaryOperations, cmdLabels,
-                     cmdDoubleMiterNotchSettings, cmdDone});
-  for (QWidget* w : std::initializer_list<QWidget*>{lblMaxIter, txtMaxIter})
-    ui::setGeometryTw(w, {std::max(0.0, Width() - 3720), ui::geometryTw(w).top, 3600, ui::geometryTw(w).height});
   // The secondary operations are read with the open manual list: not changed under it.
   cmdSecondaryOperations->setEnabled(!settings.ManualPartsListOpen());
   ui::setCaption(cmdPLP, calls_.processor->PLPAvailable() ? kPlpAvailableCaption : kPlpImportCaption);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "config/api/subsystem_api.h"
+#include "config/ui/form_resize.h"
 #include "platform/ui/screen.h"
 
 class QLabel;
@@ -85,6 +86,8 @@ class frmParms : public ui::Screen {
   Services& services_;
   Calls calls_;
   Notices& notices_;
+  // Places, sizes and type follow the screen's size in proportion to the designed ones.
+  clsFormResize cFormResize;
 };
 
 // The maximum iterations as typed on the configuration screen: the value, or the message when

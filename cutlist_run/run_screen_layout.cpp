@@ -58,17 +58,17 @@ const std::vector<DesignedPlace>& DesignedPlaces() {
       // The bar length buttons and the move to the low limit under the list buttons, the
       // offset with its picture and the stacked count beside them, then the processor's manual
       // parts; the quick one below it, EDIT in the grouping buttons' place (a quick list hides
-      // them).
+      // them). The stacked count's box shows a count of five digits (up to 32767) whole.
       {"cmdNewEnterLength", "", {120, 1455, 2100, 585}},
       {"cmdNewUseLength", "", {2280, 1455, 2100, 585}},
       {"cmdPushout", "", {4440, 1455, 1680, 585}},
       {"cmdOffset", "", {6180, 1455, 2160, 495}},
       {"cmdToggleClamps", "", {6180, 1455, 2160, 495}},  // never shown
       {"Image1", "", {8400, 1455, 1020, 1035}},
-      {"fraStacked", "", {9480, 1455, 1020, 735}},
-      {"cmboStackedExtrusions", "fraStacked", {120, 300, 780, 330}},
-      {"cmdManualPLPParts", "", {10560, 1455, 1480, 585}},
-      {"cmdCreate", "", {10560, 2100, 1480, 495}},
+      {"fraStacked", "", {9480, 1455, 1170, 735}},
+      {"cmboStackedExtrusions", "fraStacked", {60, 300, 1050, 330}},
+      {"cmdManualPLPParts", "", {10710, 1455, 1480, 585}},
+      {"cmdCreate", "", {10710, 2100, 1480, 495}},
       {"cmdEditManualParts", "", {3000, 900, 4620, 495}},
       {"lblMaterialTypesNum", "", {120, 2100, 2820, 315}},
       {"lblTotalQtyAllParts", "", {3000, 2100, 3180, 315}},

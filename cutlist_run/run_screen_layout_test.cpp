@@ -7,10 +7,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTextEdit>
 #include <iostream>
 
@@ -424,6 +427,43 @@ TEST_F(RunScreenLayoutTest, CaptionsFitInBothLooks) {
                                  "_" + (english ? "en" : "es") + "_" + std::to_string(size.w) + ".png";
         test::ExpectCaptionsFit(&frame, file);
       }
+}
+
+// "# Stacked" shows a typed count of five digits whole at both frame sizes in both languages:
+// none of it scrolled out of the box, the text no wider than the box's room for it.
+TEST_F(RunScreenLayoutTest, TheStackedCountShowsFiveDigitsWhole) {
+  settings().setStackedExtrusionsFeature(true);
+  ParentForm& frame = station->parentForm();
+  frame.show();
+  for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
+    for (bool english : {true, false}) {
+      SCOPED_TRACE(std::to_string(size.width()) + (english ? " en" : " es"));
+      english ? apis().shell->SetEnglish() : apis().shell->SetSpanish();
+      frameSize(size.width(), size.height());
+      run().DisplayForm();
+      QApplication::processEvents();
+      QComboBox* box = screen().cmboStackedExtrusions;
+      ASSERT_TRUE(box->isVisible());
+      QLineEdit* text = box->lineEdit();
+      ASSERT_NE(text, nullptr);
+      text->setFocus();
+      text->selectAll();
+      QTest::keyClicks(text, "12345");
+      EXPECT_EQ(box->currentText(), "12345");
+      EXPECT_EQ(run().StackedExtrusions(), 12345);
+      // The caret after the last digit: the first one is still at the box's left edge.
+      EXPECT_EQ(text->cursorPosition(), 5);
+      EXPECT_EQ(text->cursorPositionAt(QPoint(text->contentsRect().left() + 2, text->height() / 2)),
+                0);
+      // The line edit keeps two pixels of air at each side of its text.
+      const QMargins m = text->textMargins();
+      EXPECT_LE(text->fontMetrics().horizontalAdvance("12345") + 4 + m.left() + m.right(),
+                text->contentsRect().width());
+      test::ExpectCaptionsFit(&frame, "cutlist_run_stacked_" + std::to_string(size.width()) +
+                                          (english ? "_en" : "_es") + ".png");
+    }
+  }
+  apis().shell->SetEnglish();
 }
 
 }  // namespace

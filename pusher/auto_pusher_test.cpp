@@ -4,6 +4,7 @@
 // trim and load offset the settings read; and LOAD end to end over the drive simulator on a
 // pseudo-terminal, with the part counter, the auto load and Zero; and the batch screen's board
 // run the same way.
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -291,6 +292,48 @@ TEST_F(AutoPusherTest, MoveToLowLimitAndMainScreen) {
   click(&s, "cmdExit");
   EXPECT_FALSE(s.Visible());
   EXPECT_TRUE(station->screens().at(screen::frmMain).Visible());
+}
+
+// The bar is drawn in the drawing area as the frame's size scales it: at 1024x768 and at
+// 1280x1024 the rows of both columns stand beside the strip, the unusable end's caption across
+// it, everything inside the area; in both languages.
+TEST_F(AutoPusherTest, TheBarIsDrawnInTheScaledDrawingAreaAtBothFrameSizes) {
+  frmAutoPusher& s = screen();
+  op.bar("119", {});
+  s.txtQty->setText("25");
+  op.enter(s.txtAddCut, "2");
+  ASSERT_EQ(s.PusherCutCount(), 25);
+  ParentForm& frame = station->parentForm();
+  frame.show();
+  for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
+    for (bool english : {true, false}) {
+      SCOPED_TRACE(std::to_string(size.width()) + (english ? " en" : " es"));
+      english ? apis().shell->SetEnglish() : apis().shell->SetSpanish();
+      ui::setGeometryTw(&frame, {0, 0, size.width() * 15.0, size.height() * 15.0});
+      frame.setPlacedSize(size.width() * 15.0, size.height() * 15.0);
+      s.Display();
+      QApplication::processEvents();
+      const QRect area = s.findChild<QWidget*>("Picture2")->rect();
+      const QRect strip = s.findChild<QWidget*>("Picture1")->geometry();
+      EXPECT_TRUE(area.contains(strip));
+      for (int i = 0; i < s.PusherCutCount(); ++i) {
+        const QRect box = s.txtCut[static_cast<size_t>(i)]->geometry();
+        const QRect label = s.cmdLbl[static_cast<size_t>(i)]->geometry();
+        EXPECT_TRUE(area.contains(box) && area.contains(label)) << i;
+        if (i < 20)
+          EXPECT_LE(box.right(), strip.left()) << i;
+        else
+          EXPECT_GE(box.left(), strip.right()) << i;
+      }
+      const QRect unusable = s.lblPicUnusable->geometry();
+      EXPECT_TRUE(area.contains(unusable));
+      EXPECT_LE(unusable.left(), strip.left());
+      EXPECT_GE(unusable.right(), strip.right());
+      ExpectCaptionsFit(&s, "tsst_frmAutoPusher_bar_" + std::to_string(size.width()) +
+                                (english ? "_en" : "_es") + ".png");
+    }
+  }
+  apis().shell->SetEnglish();
 }
 
 TEST_F(AutoPusherTest, TheUnusableEndIsTheLowLimitOrTheClampOffset) {

@@ -37,9 +37,14 @@ constexpr uint32_t kLightGreen = 0xC0FFC0;
 constexpr uint32_t kYellow = 0x80FFFF;
 constexpr uint32_t kBack = 0x404040;
 
-// The strip's top inside the drawing area, the drawing area's height beyond the strip's, the
-// rows' pitch and the cut lines' length (twips).
+// The drawing area's designed size; the strip's designed place inside it and the drawing
+// area's height beyond the strip's; the rows' pitch and the cut lines' length (twips). The
+// resizer scales the area, and the strip and the unusable end's caption with it.
+constexpr double kAreaWidth = 6600;
+constexpr double kAreaHeight = 10460;
+constexpr double kStripLeft = 2400;
 constexpr double kStripTop = 60;
+constexpr double kStripWidth = 1800;
 constexpr double kStripMargin = 300;
 constexpr double kRowPitch = 360;
 constexpr double kCutLineLength = 1500;
@@ -72,7 +77,7 @@ class BarStripView : public QWidget {
     const QColor red = ui::vbColor(kRed);
     if (drawing->trimEnd > 0) p.fillRect(QRectF(0, 0, width(), y(drawing->trimEnd)), red);
     p.setPen(QPen(Qt::black, 1));
-    const double lineEnd = kCutLineLength / ui::twipsPerPixel();
+    const double lineEnd = width() * kCutLineLength / kStripWidth;
     for (const BarDrawing::Row& r : drawing->rows)
       p.drawLine(QPointF(0, y(r.cut)), QPointF(lineEnd, y(r.cut)));
     p.fillRect(QRectF(0, y(drawing->unusableStart), width(), h - y(drawing->unusableStart)), red);
@@ -194,7 +199,7 @@ frmAutoPusher::frmAutoPusher(ui::MdiFrame& frame, Services& services, Runs& runs
 
   // The drawing area: the rows either side of the bar strip.
   Picture2 = new BarAreaView(this);
-  ui::setGeometryTw(Picture2, {4380, 60, 6600, 10460});
+  ui::setGeometryTw(Picture2, {4380, 60, kAreaWidth, kAreaHeight});
   Picture1 = new BarStripView(Picture2);
   for (int i = 0; i < kCutRows; ++i) {
     const bool left = i < kColumnRows || i >= 2 * kColumnRows;
@@ -285,11 +290,9 @@ frmAutoPusher::frmAutoPusher(ui::MdiFrame& frame, Services& services, Runs& runs
     tmrAutoRun.setEnabled(false);
     cmdGo_Click();
   });
-  connect(this, &ui::Screen::resized, this, [this] {
-    SizeControls();
-    RedrawCuts();
-  });
-  SizeControls();
+  // The resizer first, so that the bar is drawn in the scaled drawing area.
+  cFormResize.setFormx(this);
+  connect(this, &ui::Screen::resized, this, [this] { RedrawCuts(); });
   for (QLineEdit* t : txtCut) t->hide();
   for (QPushButton* b : cmdLbl) b->hide();
 }
@@ -579,17 +582,17 @@ void frmAutoPusher::CheckifAutoRun() {
 
 // ---- The drawing ----
 
-void frmAutoPusher::SizeControls() {
-  const double h = Height() - ui::geometryTw(Picture2).top - 300;
-  if (h > 0) ui::setHeightTw(Picture2, h);
-}
-
 void frmAutoPusher::RedrawCuts() {
   barHasErrors_ = false;
   lblBoardErrors->hide();
-  const double areaH = ui::geometryTw(Picture2).height;
-  const double stripH = areaH - kStripMargin;
-  ui::setGeometryTw(Picture1, {2400, kStripTop, 1800, stripH > 0 ? stripH : 0});
+  // The drawing area as the resizer scaled it: the strip keeps its designed share of it.
+  const ui::TwRect area = ui::geometryTw(Picture2);
+  const double sx = area.width / kAreaWidth;
+  const double sy = area.height / kAreaHeight;
+  const double stripTop = kStripTop * sy;
+  const double stripH = area.height - kStripMargin * sy;
+  ui::setGeometryTw(Picture1,
+                    {kStripLeft * sx, stripTop, kStripWidth * sx, stripH > 0 ? stripH : 0});
   Picture2->leaders.clear();
   for (int i = 0; i <= 40; ++i) {
     txtCut[static_cast<size_t>(i)]->hide();
@@ -633,8 +636,10 @@ void frmAutoPusher::RedrawCuts() {
     Picture2->leaders.emplace_back(from, to);
   }
   ui::setCaption(lblPicUnusable, q(drawing_.unusableCaption));
-  ui::setGeometryTw(lblPicUnusable,
-                    {2340, kStripTop + drawing_.unusableStart / L * stripH, 1920, 300});
+  ui::setGeometryTw(lblPicUnusable, {2340 * sx, stripTop + drawing_.unusableStart / L * stripH,
+                                     1920 * sx, 300 * sy});
+  // One line across the strip: the scaled type may need a little less to keep it so.
+  ui::fitCaption(lblPicUnusable);
   lblPicUnusable->show();
   lblPicUnusable->raise();
   ui::setCaption(lblRemaining, q(drawing_.remaining));

@@ -17,6 +17,7 @@
 #include "config/observable.h"
 #include "config/runs.h"
 #include "config/services.h"
+#include "config/ui/form_resize.h"
 #include "cutlist_run/api/cutlist_run_api.h"
 #include "labels/api/printing_api.h"
 #include "platform/host/host.h"
@@ -160,7 +161,6 @@ class frmAutoPusher : public ui::Screen, public AutoPusherApi {
   void keypad(const QString& key);
   QLineEdit* fieldBox(int field) const;
   void focusAddCut();
-  void SizeControls();
   bool metricUnits() const;  // millimetres shown
   double kerf() const;
   std::string appath() const;
@@ -180,6 +180,8 @@ class frmAutoPusher : public ui::Screen, public AutoPusherApi {
   Observable<std::vector<std::string>> historyLines_;
   bool printLabels_ = false;  // "Print Labels" at the last LOAD
   BarDrawing drawing_;
+  // Places, sizes and type follow the screen's size in proportion to the designed ones.
+  clsFormResize cFormResize;
 };
 
 }  // namespace tsst

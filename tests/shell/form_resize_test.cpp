@@ -2,13 +2,16 @@
 #include "config/ui/form_resize.h"
 
 #include <QHeaderView>
+#include <QSize>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include "config/screen_names.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
+#include "shell/parent_form.h"
 #include "tests/support/station_test.h"
 
 namespace tsst {
@@ -133,6 +136,57 @@ TEST_F(FormResizeTest, ReleasingTheResizerStopsTheScaling) {
   screen->resizer.setFormx(nullptr);
   screen->Move(1, 1, 24000, 8000);
   EXPECT_DOUBLE_EQ(ui::geometryTw(screen->cmd).width, 2400);
+}
+
+// ---- Screens of the station that follow the frame ----
+
+class FollowTheFrameTest : public test::StationTest {
+ protected:
+  void SetUp() override {
+    StationTest::SetUp();
+    build();
+    station->parentForm().show();
+  }
+  // The frame at a size in pixels, as start-up places it.
+  void frameSize(int w, int h) {
+    ParentForm& frame = station->parentForm();
+    ui::setGeometryTw(&frame, {0, 0, w * 15.0, h * 15.0});
+    frame.setPlacedSize(w * 15.0, h * 15.0);
+  }
+};
+
+// The auto pusher and the cut-list configuration take the frame's size and spread their
+// controls over it in proportion, on a 1280x1024 frame as on a 1024x768 one: the controls
+// furthest right and furthest down end as near the screen's edges, and the bar strip keeps its
+// share of the scaled drawing area.
+TEST_F(FollowTheFrameTest, TheAutoPusherAndTheCutListConfigurationFillTheFrame) {
+  struct Case {
+    const char* screen;
+    const char* rightmost;
+    const char* bottommost;
+  } const cases[] = {{screen::frmAutoPusher, "cmdCreateNew", "Frame2"},
+                     {screen::frmParms, "txtMaxIter", "cmdDone"}};
+  for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
+    frameSize(size.width(), size.height());
+    const ParentForm& frame = station->parentForm();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.screen) + " at " + std::to_string(size.width()));
+      ui::Screen& s = station->screens().at(c.screen);
+      s.Display();
+      EXPECT_DOUBLE_EQ(s.Width(), frame.Width() - 400);
+      EXPECT_DOUBLE_EQ(s.Height(), frame.Height() - 700);
+      const TwRect right = ui::geometryTw(s.control(c.rightmost));
+      const TwRect down = ui::geometryTw(s.control(c.bottommost));
+      EXPECT_LT(s.Width() - (right.left + right.width), 0.02 * s.Width());
+      EXPECT_LT(s.Height() - (down.top + down.height), 0.04 * s.Height());
+      s.Hide();
+    }
+    const ui::Screen& pusher = station->screens().at(screen::frmAutoPusher);
+    const TwRect area = ui::geometryTw(pusher.control("Picture2"));
+    const TwRect strip = ui::geometryTw(pusher.findChild<QWidget*>("Picture1"));
+    EXPECT_NEAR(strip.left / area.width, 2400.0 / 6600, 0.005);
+    EXPECT_NEAR(strip.width / area.width, 1800.0 / 6600, 0.005);
+  }
 }
 
 }  // namespace

@@ -2,19 +2,32 @@
 // Esc reaches the screen in front whatever had the keyboard before, and a double press that
 // changes the screen does not press what appears under the finger.
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+#include <functional>
+#include <QLabel>
 #include <QLineEdit>
 #include <map>
+#include <set>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
 #include "config/screen_names.h"
 #include "config/services.h"
+#include "cutlist_run/api/cutlist_run_api.h"
+#include "cutlist_run/frm_edit_quantity.h"
+#include "cutlist_run/frm_manual_part_entry.h"
+#include "cutlist_run/frm_sync.h"
 #include "platform/fs/paths.h"
 #include "platform/ui/controls.h"
+#include "pusher/frm_pusher_board_run.h"
 #include "shell/frm_main.h"
+#include "shell/frm_notices.h"
 #include "shell/frm_presets.h"
 #include "shell/parent_form.h"
+#include "shell/station.h"
 #include "tests/support/station_test.h"
 
 namespace tsst::test {
@@ -151,8 +164,12 @@ TEST_F(WayBackTest, ADoublePressThatChangesTheScreenPressesNothingUnderneath) {
   EXPECT_EQ(main().control<QLineEdit>("txtTarget")->text(), "77");
 }
 
-// Every screen the screen table registers, shown as its Display shows it on a 1024x768 frame in
-// each language, shows each caption whole.
+// Every screen the screen table registers, shown as the station shows it, in each language, on
+// a desktop of 1024x768 and on one of 1280x1024: the frame placed as a start-up places it there
+// (no placement stored: the desktop's work area), each screen through its Display (the run
+// screen through the run's, as the station shows it), so each takes the size the station gives
+// it. Each shows every caption whole, and a screen in the frame lies inside the frame's client
+// area, a window of its own on the desktop.
 TEST_F(WayBackTest, EveryScreenShowsItsCaptionsWholeInBothLanguages) {
   // Screens this walk shows in English only, and why.
   const std::map<std::string, std::string> englishOnly = {
@@ -170,24 +187,74 @@ TEST_F(WayBackTest, EveryScreenShowsItsCaptionsWholeInBothLanguages) {
       {screen::frmKeyboard, keys},
       {screen::frmLabelDesigner, keys},
   };
-  for (bool english : {true, false}) {
-    english ? station->SetEnglish() : station->SetSpanish();
-    // The frame takes its size again after the switch, as at a start-up in that language.
-    station->parentForm().resize(800, 600);
-    station->parentForm().resize(1024, 768);
-    // and is placed at that size, as the start-up places it.
-    station->parentForm().setPlacedSize(station->parentForm().Width(),
-                                        station->parentForm().Height());
-    for (const char* name : screen::kAll) {
-      if (!english && englishOnly.count(name)) continue;
-      SCOPED_TRACE(std::string(name) + (english ? " in English" : " in Spanish"));
-      ui::Screen& s = screen(name);
-      s.Display();
-      QApplication::processEvents();
-      const auto k = known.find(name);
-      ExpectCaptionsFit(&s, std::string("every_") + name + (english ? "_en" : "_es") + ".png",
-                        k == known.end() ? std::vector<std::string>{} : k->second);
-      s.Hide();
+  // How the station shows the screens whose Display without arguments only shows them where
+  // they were: the run screen through the run, the others through their callers' Display.
+  ScreenSet& screens = station->screens();
+  const std::map<std::string, std::function<void()>> shownBy = {
+      {screen::frmMainCQ, [this] { station->plugs().cutListRun->DisplayForm(); }},
+      {screen::frmPusherBoardRun,
+       [&] { screens.get<frmPusherBoardRun>(screen::frmPusherBoardRun)->Display(false, false); }},
+      {screen::frmManualPartEntry,
+       [&] {
+         screens.get<cutlist_run::frmManualPartEntry>(screen::frmManualPartEntry)
+             ->Display(cutlist_run::kNewManualList);
+       }},
+      {screen::frmEditQuantity,
+       [&] { screens.get<cutlist_run::frmEditQuantity>(screen::frmEditQuantity)->Display(0); }},
+      {screen::frmSync,
+       [&] { screens.get<cutlist_run::frmSync>(screen::frmSync)->Display(false); }}};
+  // A screen shown once in the program's life (it ends the program) adds its text to what its
+  // label holds: each showing here starts from the label it had before that one.
+  auto& tablet = station->tabletMode();
+  const QString tabletText = tablet.Label1->text();
+  std::set<std::string> followsFrame;
+  for (const ScreenEntry& e : station->screenTable())
+    if (e.resize) followsFrame.insert(e.name);
+  ParentForm& frame = station->parentForm();
+  for (const QSize desktop : {QSize(1024, 768), QSize(1280, 1024)}) {
+    QScreen* desk = nullptr;
+    for (QScreen* s : QGuiApplication::screens())
+      if (s->geometry().size() == desktop) desk = s;
+    ASSERT_NE(desk, nullptr) << "no desktop of " << desktop.width() << "x" << desktop.height()
+                             << " (tests/support/offscreen_desktops.json)";
+    frame.windowHandle()->setScreen(desk);
+    const std::string size = std::to_string(desktop.width()) + "x" + std::to_string(desktop.height());
+    for (bool english : {true, false}) {
+      english ? station->SetEnglish() : station->SetSpanish();
+      // The frame takes its place again after the switch, as at a start-up in that language.
+      frame.resize(800, 600);
+      frame.LoadWindowPlacement();
+      ASSERT_EQ(frame.screen(), desk);
+      ASSERT_EQ(frame.client()->size(), desktop);
+      for (const char* name : screen::kAll) {
+        if (!english && englishOnly.count(name)) continue;
+        SCOPED_TRACE(std::string(name) + " on " + size + (english ? " in English" : " in Spanish"));
+        ui::Screen& s = screen(name);
+        if (&s == &tablet) ui::setCaption(tablet.Label1, tabletText);
+        if (const auto by = shownBy.find(name); by != shownBy.end())
+          by->second();
+        else
+          s.Display();
+        QApplication::processEvents();
+        if (s.kind() == ui::Screen::Kind::Child) {
+          EXPECT_TRUE(frame.client()->rect().contains(s.QWidget::geometry()))
+              << "the screen at " << s.x() << "," << s.y() << " " << s.width() << "x" << s.height();
+        } else {  // (where it lies on the desktop the window manager may decide)
+          EXPECT_TRUE(s.width() <= desktop.width() && s.height() <= desktop.height())
+              << "the window of " << s.width() << "x" << s.height();
+        }
+        // One that follows the frame's size takes it, less the room the station leaves.
+        if (followsFrame.count(name)) {
+          EXPECT_GE(s.Width(), frame.Width() - 500);
+          EXPECT_GE(s.Height(), frame.Height() - 800);
+        }
+        const auto k = known.find(name);
+        ExpectCaptionsFit(&s,
+                          std::string("every_") + name + "_" + size + (english ? "_en" : "_es") +
+                              ".png",
+                          k == known.end() ? std::vector<std::string>{} : k->second);
+        s.Hide();
+      }
     }
   }
 }

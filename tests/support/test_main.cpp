@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <string>
 
 #include "platform/fs/paths.h"
 #include "platform/ui/application.h"
@@ -32,7 +33,13 @@ class FreshHome : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The offscreen platform with the desktops the station is used on (offscreen_desktops.json):
+  // 1024x768, the first, where every window opens, and 1280x1024. Both lie at the origin, so a
+  // frame put on the larger one stays there while the start-up places it at the origin, and
+  // everything that asks the frame's desktop (its work area, centring) asks that one.
+  const char* platform = getenv("QT_QPA_PLATFORM");
+  if (!platform || std::string(platform) == "offscreen")
+    setenv("QT_QPA_PLATFORM", "offscreen:configfile=" TSST_TEST_DESKTOPS, 1);
   // The station's own application object, so an error escaping an event handler is caught where
   // it is in the program.
   tsst::ui::Application app(argc, argv);
