@@ -255,7 +255,7 @@ void SaveConfig(Services& services) { SaveConfigFile(services); }
 
 void SaveConfigFile(Services& services) {
   auto showRed = [&](const std::string& text) { services.ShowRedMessage(text); };
-  const auto target = fs::mapPath(services.folders.ConfigIniPath());
+  const auto target = fs::mapPathForWriting(services.folders.ConfigIniPath());
   if (!target) {
     showRed("Could not save Config.ini: the data folder is not a valid path");
     return;

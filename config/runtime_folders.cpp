@@ -76,7 +76,7 @@ void EnsureProfileDiagramFolder() {
 
 void WriteLog(const DataFolders& folders, const std::string& message) {
   if (!folders.LoggingEnabled()) return;
-  auto file = fs::mapPath(folders.DataFolder() + "\\TS_Error_Log.txt");
+  auto file = fs::mapPathForWriting(folders.DataFolder() + "\\TS_Error_Log.txt");
   if (!file) return;
   const QDateTime now = QDateTime::currentDateTime();
   const std::string stamp = now.toString("M/d/yyyy h:mm:ss AP").toStdString();

@@ -181,7 +181,7 @@ bool BinLights::SaveToFile() {
   std::string text;
   for (const std::string& line : log_) text += line + "\r\n";
   return fs::writeFileAtomic(
-      fs::mapPathOrInvalid(services_.folders.DataFolder() + "\\TalArray_Log.txt"), text);
+      fs::mapPathForWritingOrInvalid(services_.folders.DataFolder() + "\\TalArray_Log.txt"), text);
 }
 
 bool BinLights::Initialize1() { return initialize(1); }

@@ -354,7 +354,7 @@ QImage LabelPrinter::loadPicture(const stdfs::path& file) const {
 }
 
 stdfs::path LabelPrinter::scratchBitmap() const {
-  return fs::mapPathOrInvalid(services_.folders.DataFolder() + "\\tmp.bmp");
+  return fs::mapPathForWritingOrInvalid(services_.folders.DataFolder() + "\\tmp.bmp");
 }
 
 // ---- The tickets' printer ----

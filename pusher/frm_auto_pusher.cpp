@@ -714,7 +714,7 @@ bool frmAutoPusher::cmdSave_Click() {
   if (!chosen || chosen->empty()) return false;
   ui::setCaption(lblFileName, q(fs::stationPath(*chosen)));
   setAppath(*chosen);
-  if (!fs::writeFileAtomic(fs::mapPathOrInvalid(*chosen), WriteBarProgram(Program()))) {
+  if (!fs::writeFileAtomic(fs::mapPathForWritingOrInvalid(*chosen), WriteBarProgram(Program()))) {
     services_.ShowRedMessage(
         vb::Error(75, "Path/File access error", screen::frmAutoPusher).report());
     return false;
@@ -789,7 +789,7 @@ void frmAutoPusher::LoadHistory() {
 }
 
 void frmAutoPusher::SaveHistory() {
-  const fs::stdfs::path file = fs::mapPathOrInvalid(services_.folders.PusherHistoryPath());
+  const fs::stdfs::path file = fs::mapPathForWritingOrInvalid(services_.folders.PusherHistoryPath());
   // Written whole beside the file and renamed over it: a crash never leaves it empty.
   if (!fs::writeFileAtomic(file, history_.Save())) {
     services_.ShowRedMessage(vb::Error(75, "Path/File access error", screen::frmAutoPusher)

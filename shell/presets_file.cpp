@@ -38,7 +38,7 @@ void LoadPresets(const DataFolders& folders, PresetTables& t) {
 
 bool SavePresets(const DataFolders& folders, const PresetTables& t,
                  const std::array<std::string, kPresetPages + 1>& pageTitles) {
-  auto file = fs::mapPath(folders.PresetsIniPath());
+  auto file = fs::mapPathForWriting(folders.PresetsIniPath());
   if (!file) return false;
   IniFile ini(fs::resolveNoCase(*file));
   for (int k = 1; k <= kPresetPages; ++k) {

@@ -65,7 +65,9 @@ BatchPart BatchPartFiles::Read(const std::string& fileName) const {
 std::string BatchPartFiles::Save(const BatchPart& part) const {
   if (std::string why = RefusePartNumber(part.partNo); !why.empty()) return why;
   const stdfs::path file = fileOf(part.partNo + ".txt");
-  if (file.empty() || !FolderExists()) return "The batch parts folder cannot be found.";
+  // Written only where the station writes (never beside the program).
+  if (file.empty() || !FolderExists() || !fs::mapPathForWriting(file.string()))
+    return "The batch parts folder cannot be found.";
   IniFile ini(file);
   if (!ini.set(kSection, "CutLength", part.cutLength) ||
       !ini.set(kSection, "MillLengthPartNo", part.millLength))

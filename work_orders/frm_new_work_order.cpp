@@ -167,12 +167,14 @@ frmNewWorkOrder::Save frmNewWorkOrder::cmdSaveAs_Click() {
   std::vector<std::string> entries;
   for (int i = 0; i < List1->count(); ++i) entries.push_back(s(List1->item(i)->text()));
   std::string error;
-  // Written whole or not at all: a failed write leaves no partial file behind.
-  const auto target = fs::mapPathOrInvalid(*path);
-  if (!fs::writeFileAtomic(target, WorkOrderFileText(entries), fs::stdfs::perms::owner_read |
-                               fs::stdfs::perms::owner_write | fs::stdfs::perms::group_read |
-                               fs::stdfs::perms::others_read,
-                           &error)) {
+  // Written whole or not at all: a failed write leaves no partial file behind. A place outside
+  // TSST_HOME (the files beside the program among them) is refused, named as it was chosen.
+  const auto target = fs::mapPathForWriting(*path);
+  if (!target) error = "Path not found: " + fs::stationPath(*path);
+  if (!target || !fs::writeFileAtomic(*target, WorkOrderFileText(entries),
+                                      fs::stdfs::perms::owner_read | fs::stdfs::perms::owner_write |
+                                          fs::stdfs::perms::group_read | fs::stdfs::perms::others_read,
+                                      &error)) {
     services_.ShowRedMessage("The work order could not be saved: " + error);
     return Save::Failed;
   }

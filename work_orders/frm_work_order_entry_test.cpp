@@ -216,6 +216,29 @@ TEST_F(WorkOrderEntryTest, SaveQuestionsCancelsAndFailures) {
   EXPECT_EQ(listed(), Texts{});
 }
 
+// A save onto a file delivered beside the program, or anywhere else outside TSST_HOME, is
+// refused, named as it was chosen: the file stays byte for byte and the list is kept.
+TEST_F(WorkOrderEntryTest, ASaveBesideTheProgramIsRefused) {
+  char tmpl[] = "/tmp/tsst-program-XXXXXX";
+  const std::filesystem::path root = mkdtemp(tmpl), program = root / "tsst";
+  writeText(program / "WoodExampleList.tdb", "delivered");
+  fs::setProgramFolder(program);
+  entry().Display();
+  add("12", "2");
+  for (const auto& target : {program / "WoodExampleList.tdb", root / "Outside.csv"}) {
+    SCOPED_TRACE(target);
+    files.choose(target.string());
+    click(&entry(), "cmdSaveAs");
+    EXPECT_EQ(redBox(), "The work order could not be saved: Path not found: " + target.string());
+    EXPECT_EQ(listed(), Texts{"12.000,2"});
+    EXPECT_FALSE(entry().ListSaved());
+  }
+  EXPECT_EQ(readText(program / "WoodExampleList.tdb"), "delivered");
+  EXPECT_FALSE(std::filesystem::exists(root / "Outside.csv"));
+  fs::setProgramFolder(builtProgramFolder());
+  std::filesystem::remove_all(root);
+}
+
 // ---- The LOAD keypad ----
 
 TEST_F(WorkOrderEntryTest, LoadKeypadBoxesKeysAndGo) {

@@ -185,6 +185,23 @@ TEST_F(WorkOrderScreenTest, FailedAndCancelledOpens) {
   EXPECT_FALSE(state().WorkOrderComplete);
 }
 
+// A link under C:\Cutlists that leads out of TSST_HOME is refused as a file elsewhere is; the
+// File Name box names it where the operator chose it, in the station's form.
+TEST_F(WorkOrderScreenTest, ARefusedLinkIsNamedInTheStationsForm) {
+  char tmpl[] = "/tmp/tsst-outside-XXXXXX";
+  const std::filesystem::path outside = mkdtemp(tmpl);
+  writeText(outside / "order.csv", "h\r\n1,24.25,2\r\n");
+  const auto link = home() / "C" / "Cutlists" / "Link.csv";
+  std::filesystem::create_directories(link.parent_path());
+  std::filesystem::create_symlink(outside / "order.csv", link);
+  wo().Display();
+  open(link.string());
+  EXPECT_EQ(caption("txtPath").toStdString(), "C:\\Cutlists\\Link.csv");
+  EXPECT_EQ(redBox(), "The work order could not be read.");
+  EXPECT_EQ(wo().list().WorkOrderLineCount(), 0);
+  std::filesystem::remove_all(outside);
+}
+
 // ---- The moves of I/O option 3 ----
 
 TEST_F(WorkOrderScreenTest, MovesOfBothLooks) {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <algorithm>
 
 #include "config/screen_names.h"
 #include "parts_processor/core/long_work.h"
@@ -178,6 +179,19 @@ int frmPLPProcessPartsFile::lengthOption() const {
   for (int i = 0; i < 3; ++i)
     if (optLengthConversion[static_cast<size_t>(i)]->isChecked()) return i;
   return 0;
+}
+
+frmPLPProcessPartsFile::ConversionOptions frmPLPProcessPartsFile::shownOptions() const {
+  return {cmboSkipXLines->currentText().trimmed().toLong(), lengthOption(), thresholdTexts(),
+          isVisible()};
+}
+
+frmPLPProcessPartsFile::ConversionOptions frmPLPProcessPartsFile::StoredOptions() const {
+  const ProcessorSettings& s = processor_.settings();
+  const long option = s.ConvertLengthTypeSetting();
+  const SpaceBallThresholds& t = processor_.spaceBalls();
+  return {s.ProcessingSkipLinesSetting(), option >= 0 && option < 3 ? static_cast<int>(option) : 0,
+          {t.ExtraSpaceBallLength(1), t.ExtraSpaceBallLength(2)}, false};
 }
 
 std::array<std::string, 2> frmPLPProcessPartsFile::thresholdTexts() const {
@@ -368,14 +382,18 @@ void frmPLPProcessPartsFile::SetSkipFirstXLines() {
                    QString::number(processor_.settings().ProcessingSkipLinesSetting()));
 }
 
-bool frmPLPProcessPartsFile::NotValidSkipLinesValue() {
-  long value = 0;
+bool frmPLPProcessPartsFile::refusedSkipLines(const std::string& text, long& value) {
   std::string message;
-  if (!ValidateLongEntry("Skip first x lines", vb::Trim(cmboSkipXLines->currentText().toStdString()),
-                         value, 0, true, message)) {
+  if (!ValidateLongEntry("Skip first x lines", vb::Trim(text), value, 0, true, message)) {
     MsgBox(message, MsgButtons::OK);
     return true;
   }
+  return false;
+}
+
+bool frmPLPProcessPartsFile::NotValidSkipLinesValue() {
+  long value = 0;
+  if (refusedSkipLines(cmboSkipXLines->currentText().toStdString(), value)) return true;
   ui::setComboText(cmboSkipXLines, QString::number(value));
   return false;
 }
@@ -404,13 +422,13 @@ bool frmPLPProcessPartsFile::trapInto(DeferredNotices& told, F&& step) {
   });
 }
 
-void frmPLPProcessPartsFile::readRowsForGrid(DeferredNotices& told) {
+void frmPLPProcessPartsFile::readRowsForGrid(DeferredNotices& told, bool gridShown) {
   // What the parts grid will show is read here, off the loop; a screen nobody sees reads nothing.
-  if (isVisible()) trapInto(told, [&] { session_.ReadWorkingRows(); });
+  if (gridShown) trapInto(told, [&] { session_.ReadWorkingRows(); });
 }
 
 bool frmPLPProcessPartsFile::importList(const std::string& path, const std::string& fileTitle,
-                                        bool requireAllLines) {
+                                        bool requireAllLines, ConversionOptions& options) {
   unbindGrids();
   // The working table is emptied and the list imported off the loop, in stretches between the
   // questions about new part names; the grids hold nothing meanwhile.
@@ -424,8 +442,8 @@ bool frmPLPProcessPartsFile::importList(const std::string& path, const std::stri
   trap([&] {
     session_.UpdateLastFileOpenedName(fileTitle);
     lblFileOpened->setText(QString::fromStdString(fs::stationPath(path)));
-    session_.BeginImport(path, fileTitle, cmboSkipXLines->currentText().trimmed().toLong(),
-                         lengthOption(), processor_.settings().AskIfValidSetting());
+    session_.BeginImport(path, fileTitle, options.skipLines, options.lengthOption,
+                         processor_.settings().AskIfValidSetting());
     begun = true;
   });
   if (begun) {
@@ -443,14 +461,18 @@ bool frmPLPProcessPartsFile::importList(const std::string& path, const std::stri
   }
   if (requireAllLines && !imported) return false;
   bool applied = false, rulesRan = false;
-  auto texts = thresholdTexts();
+  auto texts = options.thresholds;
+  const bool gridShown = options.gridShown;
   offLoop([&](DeferredNotices& told) {
     trapInto(told, [&] { session_.GetRS(); });
     trapInto(told, [&] { session_.GetPartsCriteriaRS(); });
     rulesRan = trapInto(told, [&] { applied = session_.ApplyPartsCriteria(texts, told); });
-    readRowsForGrid(told);
+    readRowsForGrid(told, gridShown);
   });
-  if (rulesRan) setThresholdTexts(texts);
+  if (rulesRan) {
+    options.thresholds = texts;
+    setThresholdTexts(texts);
+  }
   DisplayRSInGrid();
   DisplayPartsCriteria();
   return imported && applied;
@@ -479,7 +501,8 @@ void frmPLPProcessPartsFile::cmdOpenPartsFile_Click() {
     MsgBox(kProcessorDatabaseRefusal, MsgButtons::OK);
     return;
   }
-  importList(path, titleOf(path), false);
+  ConversionOptions options = shownOptions();
+  importList(path, titleOf(path), false, options);
 }
 
 void frmPLPProcessPartsFile::cmdApplyCriteria_Click() {
@@ -493,13 +516,14 @@ void frmPLPProcessPartsFile::cmdApplyCriteria_Click() {
   unbindGrids();
   bool rulesRan = false;
   auto texts = thresholdTexts();
+  const bool gridShown = isVisible();
   offLoop([&](DeferredNotices& told) {
     rulesRan = trapInto(told, [&] {
       session_.GetPartsCriteriaRS();
       session_.GetRS();
       session_.ApplyPartsCriteria(texts, told);
     });
-    readRowsForGrid(told);
+    readRowsForGrid(told, gridShown);
   });
   if (rulesRan) setThresholdTexts(texts);
   DisplayPartsCriteria();
@@ -615,10 +639,11 @@ void frmPLPProcessPartsFile::cmdCreateProcessFiles_Click() {
   const bool emptied = calls_.createProcessFiles(session_.PLPDefCon(), session_.LastFileOpenedName());
   if (emptied) lblFileOpened->clear();
   // What is left of the working table (all of it after a failure) is read off the loop.
+  const bool gridShown = isVisible();
   offLoop([&](DeferredNotices& told) {
     trapInto(told, [&] {
       session_.GetRS();
-      readRowsForGrid(told);
+      readRowsForGrid(told, gridShown);
     });
   });
   trap([&] {
@@ -664,12 +689,13 @@ bool frmPLPProcessPartsFile::AutoProcessPartsFile() {
   CheckForValidMapping(isError);
   if (isError && calls_.showErrorLog) calls_.showErrorLog();
   Display(false);
+  autoOptions_ = StoredOptions();
   return !isError;
 }
 
 bool frmPLPProcessPartsFile::AUTOOpenPartsFile(const std::string& path, const std::string& fileTitle) {
   Hide();
-  if (NotValidSkipLinesValue()) return false;
+  if (refusedSkipLines(std::to_string(autoOptions_.skipLines), autoOptions_.skipLines)) return false;
   Hourglass busy;
   if (processor_.IsProcessorDatabase(path)) {
     ui::setHourglass(false);
@@ -677,7 +703,7 @@ bool frmPLPProcessPartsFile::AUTOOpenPartsFile(const std::string& path, const st
     return false;
   }
   // A list with a rejected line converts nothing.
-  return importList(path, fileTitle, true);
+  return importList(path, fileTitle, true, autoOptions_);
 }
 
 bool frmPLPProcessPartsFile::AUTOCreateTOPartsFile(const std::string& path) {
@@ -697,12 +723,16 @@ bool frmPLPProcessPartsFile::AUTOCreateTOPartsFile(const std::string& path) {
 }
 
 void frmPLPProcessPartsFile::AutoShutdown() {
+  // The options the conversion ran on are stored again, the thresholds as the criteria left
+  // them; the hidden controls are not read.
   ProcessorSettings& s = processor_.settings();
   const bool done = trap([&] {
-    s.setConvertLengthTypeSetting(lengthOption());
-    UpdateSkipFirstXRows();
+    s.setConvertLengthTypeSetting(autoOptions_.lengthOption);
+    s.setProcessingSkipLinesSetting(std::max(autoOptions_.skipLines, 0L));
     s.SaveProcessingSettings();
-    UpdateSpaceBalls();
+    SpaceBallThresholds& t = processor_.spaceBalls();
+    t.setExtraSpaceBallLength(1, vb::Trim(autoOptions_.thresholds[0]));
+    t.setExtraSpaceBallLength(2, vb::Trim(autoOptions_.thresholds[1]));
   });
   unbindGrids();
   session_.Release();

@@ -5,7 +5,8 @@
 // into a new parts-list database chosen in a save dialog; DONE and the close box store the
 // screen's settings and go back to the menu. A window of its own, sized from the desktop work
 // area, loaded once and kept (hidden) until the program ends. The automatic conversion
-// prepares it hidden (Display(false)) and runs its steps without a dialog.
+// prepares it hidden (Display(false)) and runs its steps without a dialog, on the options the
+// settings store holds, never on the hidden controls.
 //
 // Every step traps its own errors and shows "Error: n, desc, src" (OK, no title of its own);
 // the caller goes on with its next step. The shared state and the data steps are
@@ -54,6 +55,18 @@ class frmPLPProcessPartsFile : public ui::Screen {
     // emptied the working table.
     std::function<bool(std::shared_ptr<db::Connection>, const std::string&)> createProcessFiles;
   };
+  // What the import, the criteria and the parts grid's read work on: plain values read on the
+  // loop before the work starts, from the screen's controls (OPEN, Apply Criteria) or, for the
+  // automatic conversion, from the stored settings. The work off the loop reads no control.
+  struct ConversionOptions {
+    long skipLines = 0;
+    int lengthOption = 0;  // 0 none, 1 inches to millimetres, 2 millimetres to inches
+    std::array<std::string, 2> thresholds;  // the space balls' lengths, as texts
+    bool gridShown = false;                 // the parts grid shows the rows: read them for it
+  };
+  // The options as the settings store holds them (what the automatic conversion uses).
+  ConversionOptions StoredOptions() const;
+
   // notices: what the import and the criteria tell and ask, and the error box.
   frmPLPProcessPartsFile(ui::MdiFrame& frame, PartsProcessor& processor, Calls calls,
                          OperatorNotices& notices);
@@ -136,14 +149,22 @@ class frmPLPProcessPartsFile : public ui::Screen {
   // Work on the session off the loop, the wait screen up; what it told shown afterwards. False
   // when other long work ran and nothing was done.
   bool offLoop(const std::function<void(DeferredNotices& told)>& work);
-  void readRowsForGrid(DeferredNotices& told);
+  // The working rows read for the parts grid when it shows them (gridShown, as the loop saw the
+  // screen before the work started).
+  void readRowsForGrid(DeferredNotices& told, bool gridShown);
+  // The options the screen's controls show, read on the loop.
+  ConversionOptions shownOptions() const;
+  // True (the message shown) when the skip count is no whole number of 0 or more.
+  bool refusedSkipLines(const std::string& text, long& value);
   void unbindGrids();
   long askIfValidTicked() const;
   int lengthOption() const;
   std::array<std::string, 2> thresholdTexts() const;
   void setThresholdTexts(const std::array<std::string, 2>& texts);
-  // The list at path imported, the criteria applied, both grids shown again.
-  bool importList(const std::string& path, const std::string& fileTitle, bool requireAllLines);
+  // The list at path imported with options, the criteria applied, both grids shown again; the
+  // thresholds the criteria rewrote are kept in options.
+  bool importList(const std::string& path, const std::string& fileTitle, bool requireAllLines,
+                  ConversionOptions& options);
   // The valid rows written and copied to path; the working table emptied only after both.
   bool writeTarget(const std::string& path);
   void checkMarks(bool scribes);
@@ -154,6 +175,9 @@ class frmPLPProcessPartsFile : public ui::Screen {
   ConversionSession session_;
   PartsGridLayout layout_;
   long askIfValidShown_ = 0;
+  // The automatic conversion's options, read from the settings store when it prepares the
+  // screen and stored again at its end.
+  ConversionOptions autoOptions_;
 };
 
 }  // namespace tsst::parts_processor

@@ -6,6 +6,7 @@
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,6 +16,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTableView>
+#include <stdlib.h>
+
 #include <filesystem>
 
 #include "config/screen_names.h"
@@ -48,6 +51,23 @@ using parts_processor::frmPLPProcessPartsFile;
 using Texts = std::vector<std::string>;
 
 constexpr const char* kList = "C:\\Lists\\Order 12.csv";
+
+// Calls seen each time the watched object receives an event of the type.
+class EventSpy : public QObject {
+ public:
+  EventSpy(QObject* watched, QEvent::Type type, std::function<void()> seen)
+      : type_(type), seen_(std::move(seen)) {
+    watched->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == type_) seen_();
+    return false;
+  }
+
+ private:
+  QEvent::Type type_;
+  std::function<void()> seen_;
+};
 
 class ConversionScreenTest : public StationTest {
  protected:
@@ -450,6 +470,119 @@ TEST_F(ConversionScreenTest, CreateRefusesProcessorDatabasesAndKeepsTheListWhenT
   create(s, target);
   EXPECT_TRUE(fresh().empty());
   EXPECT_EQ(tdb(target, "SELECT COUNT(*) FROM tblParts"), "3");
+}
+
+// The files delivered beside the program are read, never written. The save dialog's answer
+// naming one (the dialog asked about replacing it and the operator said Yes) is refused as any
+// place outside TSST_HOME is: the operator told, the file left byte for byte, the list kept for
+// another try. A target under TSST_HOME is still written. The automatic conversion of a list
+// found beside the program writes no database there and keeps the list.
+TEST_F(ConversionScreenTest, TheFilesBesideTheProgramAreNeverWritten) {
+  // A program folder of the test's own, holding copies of the delivered files.
+  char tmpl[] = "/tmp/tsst-program-XXXXXX";
+  const stdfs::path root = mkdtemp(tmpl), program = root / "tsst";
+  stdfs::create_directories(program);
+  for (const char* name : {"LayoutDefaults.mdb", "WoodExampleList.tdb"})
+    stdfs::copy_file(builtProgramFolder() / name, program / name);
+  fs::setProgramFolder(program);
+  struct Back {
+    stdfs::path root;
+    ~Back() {
+      fs::setProgramFolder(builtProgramFolder());
+      stdfs::remove_all(root);
+    }
+  } back{root};
+
+  auto& s = open();
+  s.chkAskIfValid->setChecked(false);
+  openList(s);
+  fresh();
+  for (const stdfs::path& target :
+       {program / "LayoutDefaults.mdb", program / "WoodExampleList.tdb", root / "Outside.tdb"}) {
+    SCOPED_TRACE(target);
+    const bool delivered = stdfs::exists(target);
+    const std::string before = delivered ? readText(target) : "";
+    create(s, target.string());
+    const Texts shown = fresh();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("Path/File access error: " + target.string()), std::string::npos)
+        << shown[0];
+    if (delivered) {
+      EXPECT_EQ(readText(target), before);
+    } else {
+      EXPECT_FALSE(stdfs::exists(target));
+    }
+    EXPECT_EQ(rowsIn("tblPartsFileProcessTemplate"), 3);
+    EXPECT_EQ(s.fgPartsFile->Rows(), 4);
+  }
+  create(s, "C:\\Cutlists\\Order 12.tdb");
+  EXPECT_TRUE(fresh().empty());
+  EXPECT_EQ(tdb("C:\\Cutlists\\Order 12.tdb", "SELECT COUNT(*) FROM tblParts"), "3");
+  click(&s, "cmdDone");
+
+  // A list opened from beside the program on the run screen.
+  const stdfs::path list = program / "job.csv";
+  writeText(list, "2,Shelf,Oak,10,30\r\n");
+  convertOnRunScreen(list.string());
+  EXPECT_FALSE(stdfs::exists(program / "job.tdb"));
+  EXPECT_TRUE(stdfs::exists(list));
+  EXPECT_NE(run().GetCurrentFilename(), (program / "job.tdb").string());
+  const Texts told = fresh();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("Path/File access error: " + (program / "job.tdb").string()),
+            std::string::npos)
+      << told[0];
+}
+
+// A link under C: that leads out of TSST_HOME names no list. The box that says so, and the
+// "File Open:" label, name it as the operator chose it, in the station's form.
+TEST_F(ConversionScreenTest, ARefusedLinkIsNamedInTheStationsForm) {
+  char tmpl[] = "/tmp/tsst-outside-XXXXXX";
+  const stdfs::path outside = mkdtemp(tmpl);
+  writeText(outside / "list.csv", "2,Shelf,Oak,10,30\r\n");
+  stdfs::create_symlink(outside / "list.csv", home() / "C" / "Cutlists" / "link.csv");
+  auto& s = open();
+  s.chkAskIfValid->setChecked(false);
+  fresh();
+  openList(s, (home() / "C" / "Cutlists" / "link.csv").string());
+  EXPECT_EQ(fresh(), (Texts{"NO DATA FOUND IN THE FILE:\r\nC:\\Cutlists\\link.csv",
+                            "There are no parts."}));
+  EXPECT_EQ(s.lblFileOpened->text().toStdString(), "C:\\Cutlists\\link.csv");
+  EXPECT_EQ(s.fgPartsFile->Rows(), 1);
+  stdfs::remove_all(outside);
+}
+
+// The automatic conversion runs on the options the settings store holds, read when it prepares
+// the hidden screen: whatever that screen's controls come to say, they are never read (nor
+// handed to the work off the loop), the screen is never shown, and the options are stored
+// again as they were.
+TEST_F(ConversionScreenTest, TheAutomaticConversionRunsOnTheStoredOptions) {
+  auto& processor = screen().session().processor();
+  processor.settings().setProcessingSkipLinesSetting(1);
+  processor.settings().setConvertLengthTypeSetting(1);  // inches to millimetres
+  processor.settings().SaveProcessingSettings();
+  processor.spaceBalls().setExtraSpaceBallLength(1, "50");
+  int shows = 0;
+  EventSpy spy(&screen(), QEvent::Show, [&] { ++shows; });
+  const std::string source = "C:\\Cutlists\\job.csv", target = "C:\\Cutlists\\job.tdb";
+  writeText(*fs::mapPath(source), "2,Shelf,Oak,10,30\r\n1,Door,Maple,12,40\r\n3,Top,Birch,5,20\r\n");
+  convertOnRunScreen(source, 1);  // the screen prepared, hidden
+  auto& s = screen();
+  EXPECT_EQ(s.cmboSkipXLines->currentText(), "1");
+  s.cmboSkipXLines->setEditText("0");
+  s.optLengthConversion[2]->setChecked(true);
+  s.txtExtraSpaceBalls[0]->setText("x");
+  for (int i = 0; i < 5; ++i) clock.advance(200);
+  EXPECT_EQ(run().GetCurrentFilename(), target) << redText();
+  EXPECT_EQ(tdb(target, "SELECT group_concat(PART || ':' || LENGTH, ',') FROM tblParts"),
+            "Door:1016.0,Top:508.0");
+  EXPECT_EQ(processor.settings().ProcessingSkipLinesSetting(), 1);
+  EXPECT_EQ(processor.settings().ConvertLengthTypeSetting(), 1);
+  EXPECT_EQ(setting("ProcessingSkipFirstXLines"), "1");
+  EXPECT_EQ(setting("ConvertLengthType"), "1");
+  EXPECT_EQ(processor.spaceBalls().ExtraSpaceBallLength(1), "50");
+  EXPECT_EQ(shows, 0);
+  EXPECT_TRUE(texts().empty()) << texts()[0];
 }
 
 // A processor on its own offers the process files; the screen lets go of the working table for

@@ -44,8 +44,9 @@ std::optional<std::string> ReadPartsFileText(const std::string& path) {
       if (c == '\n') rewritten += '\r';
       rewritten += c;
     }
+    // Rewritten only where the station writes: a list beside the program is read as it is.
     const auto mode = stdfs::status(file, ec).permissions();
-    if (!ec) fs::writeFileAtomic(file, rewritten, mode);
+    if (!ec && fs::mapPathForWriting(file.string())) fs::writeFileAtomic(file, rewritten, mode);
     *text = std::move(rewritten);
   }
   return text;

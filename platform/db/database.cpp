@@ -350,10 +350,11 @@ std::optional<Direction> parseDirection(std::string_view text) {
 
 namespace {
 
-// The file a path text names; error when it is refused or there is no such file.
-std::filesystem::path existingFile(const std::string& path) {
+// The file a path text names; error when it is refused or there is no such file. A file the
+// connection may write is mapped as every writer maps (the files beside the program refused).
+std::filesystem::path existingFile(const std::string& path, bool forWriting = false) {
   const std::string missing = "Could not find file " + quoted(path) + ".";
-  auto mapped = tsst::fs::mapPath(path);
+  auto mapped = forWriting ? tsst::fs::mapPathForWriting(path) : tsst::fs::mapPath(path);
   if (!mapped) throw dbError(kErrEngine, missing);
   std::filesystem::path real = tsst::fs::resolveNoCase(*mapped);
   std::error_code ec;
@@ -428,7 +429,7 @@ std::shared_ptr<Connection> Connection::open(const std::string& path, Origin ori
   // READWRITE without CREATE: opening never makes a file. The name goes as a URI, every
   // character but the plain ones encoded, so that the connection can attach a file read-only
   // (attachReadOnly); a name we do not build is never read as a URI.
-  auto c = openExisting(path, uriOf(existingFile(path)), SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI,
+  auto c = openExisting(path, uriOf(existingFile(path, true)), SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI,
                         origin);
   // A list from outside may yet be refused, and must then be left as it was: its caller
   // switches the journal once it keeps the file (keepRollbackJournal).

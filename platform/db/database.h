@@ -107,15 +107,16 @@ enum class Origin {
 
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  // Opens an existing database file. Windows path texts are mapped (tsst::fs::mapPath) and found
-  // without regard to case. A missing file, a refused path or a file that is not a database is
-  // an error. Files from outside are opened defensively: no triggers, no views, no functions
+  // Opens an existing database file. Windows path texts are mapped for writing
+  // (tsst::fs::mapPathForWriting: a file beside the program is refused) and found without regard
+  // to case. A missing file, a refused path or a file that is not a database is an error. Files from outside are opened defensively: no triggers, no views, no functions
   // from the schema, no changes to the schema's internals.
   // A database we built is switched to a rollback journal at once; one from outside is left in
   // its journal mode until its caller keeps it (keepRollbackJournal), so that a list refused
   // after the opening is left as it was.
   static std::shared_ptr<Connection> open(const std::string& path, Origin origin = Origin::Outside);
-  // Opens an existing database file for reading only, with the same checks as open: nothing the
+  // Opens an existing database file for reading only, with the same checks as open (but mapped
+  // for reading, so a file delivered beside the program is found): nothing the
   // connection does can write the file or its journal (a write is an engine error). How a file is
   // judged before it is copied or kept: a file that is not a database fails here untouched.
   static std::shared_ptr<Connection> openReadOnly(const std::string& path,

@@ -87,6 +87,26 @@ TEST(Connection, AReadOnlyOpenNeverWritesTheFile) {
   EXPECT_FALSE(stdfs::exists(test::home() / "C" / "Cutlists" / "none.mdb"));
 }
 
+// A database delivered beside the program is read, never written: opened to be written it is
+// refused as a file outside TSST_HOME is, opened to be read it is found.
+TEST(Connection, ADatabaseBesideTheProgramIsOpenedOnlyToBeRead) {
+  const stdfs::path file = makeDb("LayoutDefaults.mdb", kParts);
+  char tmpl[] = "/tmp/tsst-program-XXXXXX";
+  const stdfs::path root = mkdtemp(tmpl), program = root / "tsst";
+  stdfs::create_directories(program);
+  stdfs::copy_file(file, program / "LayoutDefaults.mdb");
+  stdfs::copy_file(file, root / "elsewhere.mdb");
+  fs::setProgramFolder(program);
+  const std::string path = (program / "LayoutDefaults.mdb").string();
+  const auto size = stdfs::file_size(program / "LayoutDefaults.mdb");
+  EXPECT_EQ(errorNumber([&] { Connection::open(path); }), kErrEngine);
+  EXPECT_EQ(errorNumber([&] { Connection::open((root / "elsewhere.mdb").string()); }), kErrEngine);
+  EXPECT_EQ(Connection::openReadOnly(path)->scalar("SELECT count(*) FROM tblParts").toLong(), 4);
+  EXPECT_EQ(stdfs::file_size(program / "LayoutDefaults.mdb"), size);
+  fs::setProgramFolder(test::builtProgramFolder());
+  stdfs::remove_all(root);
+}
+
 TEST(Recordset, RowsAreReadAndReachedByTheirPlace) {
   makeDb("list.tdb", kParts);
   auto rs = Recordset::openTable(Connection::open("C:\\Cutlists\\list.tdb"), "tblParts", {},

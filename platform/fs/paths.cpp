@@ -112,6 +112,18 @@ bool reachable(const stdfs::path& p) {
   return allowed(p) && allowed(resolveNoCase(p));
 }
 
+// Where a mapped path may be written: inside TSST_HOME only, never a file delivered beside the
+// program (should the program folder lie inside TSST_HOME); the name found without regard to
+// case as well, as the writers replace that one.
+bool writable(const stdfs::path& p) {
+  auto allowed = [](const stdfs::path& q) {
+    return isInside(q, homeFolder()) && real(q).parent_path() != real(programFolder());
+  };
+  return allowed(p) && allowed(resolveNoCase(p));
+}
+
+stdfs::path invalidPlace() { return homeFolder() / ".refused-path" / "\x01"; }
+
 }  // namespace
 
 std::optional<stdfs::path> mapPath(const std::string& text) {
@@ -122,7 +134,18 @@ std::optional<stdfs::path> mapPath(const std::string& text) {
 
 stdfs::path mapPathOrInvalid(const std::string& text) {
   if (auto p = mapPath(text)) return *p;
-  return homeFolder() / ".refused-path" / "\x01";
+  return invalidPlace();
+}
+
+std::optional<stdfs::path> mapPathForWriting(const std::string& text) {
+  auto p = mapText(text);
+  if (p && !writable(*p)) return std::nullopt;
+  return p;
+}
+
+stdfs::path mapPathForWritingOrInvalid(const std::string& text) {
+  if (auto p = mapPathForWriting(text)) return *p;
+  return invalidPlace();
 }
 
 stdfs::path serialPortPath(int n) {
@@ -205,7 +228,7 @@ bool folderExists(const std::string& path) {
 }
 
 bool makeFolder(const std::string& path) {
-  auto p = mapPath(path);
+  auto p = mapPathForWriting(path);
   if (!p) return false;
   std::error_code ec;
   stdfs::create_directories(homeFolder() / "C", ec);  // drive C: is always there
@@ -215,7 +238,7 @@ bool makeFolder(const std::string& path) {
 
 bool copyFile(const std::string& from, const std::string& to) {
   auto src = resolved(from);
-  auto dst = mapPath(to);
+  auto dst = mapPathForWriting(to);
   if (!src || !dst) return false;
   auto bytes = readFile(*src);
   if (!bytes) return false;
@@ -227,9 +250,11 @@ bool copyFile(const std::string& from, const std::string& to) {
 }
 
 bool deleteFile(const std::string& path) {
-  auto p = resolved(path);
+  auto m = mapPathForWriting(path);
+  if (!m) return false;
+  const auto p = resolveNoCase(*m);
   std::error_code ec;
-  return p && !refused(Op::Remove, *p) && stdfs::remove(*p, ec) && !ec;
+  return !refused(Op::Remove, p) && stdfs::remove(p, ec) && !ec;
 }
 
 namespace {
@@ -352,16 +377,32 @@ std::optional<std::string> readFile(const stdfs::path& file) {
 
 std::string stationPath(const std::string& path) {
   if (path.empty() || path.front() != '/') return path;
+  // The place under drive C: that the path names as it is written (a link there that leads
+  // elsewhere, refused, is still shown where the operator met it), else as its links resolve (a
+  // TSST_HOME reached through a link of its own).
   std::error_code ec;
-  const auto drive = stdfs::weakly_canonical(homeFolder() / "C", ec);
-  if (ec) return path;
-  const auto p = stdfs::weakly_canonical(path, ec);
-  if (ec) return path;
-  const auto rel = p.lexically_relative(drive);
-  if (rel.empty() || *rel.begin() == "..") return path;
+  const auto written = stdfs::path(path).lexically_normal();
+  const auto drive = (homeFolder() / "C").lexically_normal();
+  auto under = [](const stdfs::path& p, const stdfs::path& folder) -> std::optional<stdfs::path> {
+    const auto rel = p.lexically_relative(folder);
+    if (rel.empty() || *rel.begin() == "..") return std::nullopt;
+    return rel;
+  };
+  auto rel = under(written, drive);
+  if (!rel) {
+    const auto realDrive = stdfs::weakly_canonical(drive, ec);
+    if (ec) return path;
+    rel = under(written, realDrive);
+    if (!rel) {
+      const auto p = stdfs::weakly_canonical(path, ec);
+      if (ec) return path;
+      rel = under(p, realDrive);
+    }
+  }
+  if (!rel) return path;
   std::string text = "C:\\";
-  if (rel != ".") {
-    text += rel.generic_string();
+  if (*rel != ".") {
+    text += rel->generic_string();
     std::replace(text.begin(), text.end(), '/', '\\');
   }
   return text;

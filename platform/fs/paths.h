@@ -39,6 +39,12 @@ std::optional<stdfs::path> mapPath(const std::string& windowsOrLinuxPath);
 // As mapPath, but a refused path maps to a place that can never exist, so a caller that only
 // tests or opens files fails as it would for a missing file.
 stdfs::path mapPathOrInvalid(const std::string& windowsOrLinuxPath);
+// As mapPath, for a path the station writes, copies to, deletes or makes: only inside
+// TSST_HOME. The files delivered beside the program are read, never written, so a path there is
+// refused as any other place outside TSST_HOME is. Every writer maps through this.
+std::optional<stdfs::path> mapPathForWriting(const std::string& windowsOrLinuxPath);
+// As mapPathForWriting, but a refused path maps to the place that can never exist.
+stdfs::path mapPathForWritingOrInvalid(const std::string& windowsOrLinuxPath);
 
 // The device path of serial port n: <home>/ports/COMn when it exists, else /dev/ttyS(n-1).
 stdfs::path serialPortPath(int portNumber);
@@ -52,6 +58,8 @@ stdfs::path resolveNoCase(const stdfs::path& path);
 // File-system helpers shaped like the ones the screens use. Paths are Windows or Linux texts.
 bool fileExists(const std::string& path);    // an ordinary file
 bool folderExists(const std::string& path);  // a folder
+// The writers map through mapPathForWriting: a folder, a copy's target or a file deleted
+// beside the program (or elsewhere outside TSST_HOME) is refused (false).
 bool makeFolder(const std::string& path);    // one level, like MkDir; false on failure
 bool copyFile(const std::string& from, const std::string& to);  // replaces the target, atomically
 bool deleteFile(const std::string& path);

@@ -125,6 +125,69 @@ TEST(Paths, NothingOutsideTheHomeIsReached) {
   stdfs::remove_all(outside);
 }
 
+// The files delivered beside the program are read, never written: every writer's mapping
+// refuses them (and any other place outside TSST_HOME) as the readers' refuses what is outside.
+TEST(Paths, TheFilesBesideTheProgramAreReadNeverWritten) {
+  char tmpl[] = "/tmp/tsst-program-XXXXXX";
+  const stdfs::path root = mkdtemp(tmpl), program = root / "tsst";
+  setProgramFolder(program);
+  test::writeText(program / "LayoutDefaults.mdb", "delivered");
+  const auto home = homeFolder();
+  test::writeText(home / "C" / "Cutlists" / "list.tdb", "a list");
+  stdfs::create_symlink(program / "LayoutDefaults.mdb", home / "C" / "Cutlists" / "Link.mdb");
+  const std::string delivered = (program / "LayoutDefaults.mdb").string();
+
+  EXPECT_TRUE(mapPath(delivered));
+  EXPECT_TRUE(fileExists(delivered));
+  for (const std::string& text :
+       {delivered, (program / "layoutdefaults.MDB").string(), (program / "New.tdb").string(),
+        std::string("C:\\Cutlists\\Link.mdb"), (root / "Outside.tdb").string()}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(mapPathForWriting(text));
+    EXPECT_EQ(mapPathForWritingOrInvalid(text), mapPathOrInvalid("D:\\x"));
+    EXPECT_FALSE(copyFile("C:\\Cutlists\\list.tdb", text));
+    EXPECT_FALSE(deleteFile(text));
+  }
+  EXPECT_FALSE(makeFolder((program / "Sub").string()));
+  EXPECT_EQ(test::readText(program / "LayoutDefaults.mdb"), "delivered");
+  EXPECT_FALSE(stdfs::exists(program / "New.tdb"));
+  EXPECT_FALSE(stdfs::exists(program / "Sub"));
+  EXPECT_FALSE(stdfs::exists(root / "Outside.tdb"));
+  EXPECT_TRUE(stdfs::is_symlink(home / "C" / "Cutlists" / "Link.mdb"));
+
+  // Read and copied from, into TSST_HOME, as ever; what lies there is written.
+  EXPECT_TRUE(copyFile(delivered, "C:\\Cutlists\\Layout.mdb"));
+  EXPECT_EQ(test::readText(home / "C" / "Cutlists" / "Layout.mdb"), "delivered");
+  EXPECT_EQ(*mapPathForWriting("C:\\Cutlists\\Layout.mdb"), home / "C" / "Cutlists" / "Layout.mdb");
+  EXPECT_TRUE(makeFolder("C:\\Cutlists\\Sub"));
+  EXPECT_TRUE(deleteFile("C:\\Cutlists\\Layout.mdb"));
+  stdfs::remove_all(root);
+}
+
+// A path is shown where it was named: a link under drive C: that leads elsewhere (refused) is
+// still shown in the station's form, not as the host path behind it; a TSST_HOME reached
+// through a link of its own is still drive C:.
+TEST(Paths, PathsThroughLinksAreShownWhereTheyWereNamed) {
+  char tmpl[] = "/tmp/tsst-outside-XXXXXX";
+  const stdfs::path outside = mkdtemp(tmpl);
+  test::writeText(outside / "list.csv", "outside");
+  const auto home = homeFolder();
+  stdfs::create_directories(home / "C" / "Cutlists");
+  stdfs::create_symlink(outside / "list.csv", home / "C" / "Cutlists" / "link.csv");
+  stdfs::create_symlink(outside, home / "C" / "Away");
+  EXPECT_EQ(stationPath((home / "C" / "Cutlists" / "link.csv").string()), "C:\\Cutlists\\link.csv");
+  EXPECT_EQ(stationPath((home / "C" / "Away" / "list.csv").string()), "C:\\Away\\list.csv");
+  EXPECT_EQ(folderText((home / "C" / "Away" / "list.csv").string()), "C:\\Away\\");
+
+  const auto linkedHome = outside / "home";
+  stdfs::create_symlink(home, linkedHome);
+  setHomeFolder(linkedHome);
+  EXPECT_EQ(stationPath((home / "C" / "Cutlists" / "a.tdb").string()), "C:\\Cutlists\\a.tdb");
+  EXPECT_EQ(stationPath((linkedHome / "C" / "Cutlists" / "a.tdb").string()), "C:\\Cutlists\\a.tdb");
+  setHomeFolder(home);
+  stdfs::remove_all(outside);
+}
+
 TEST(Paths, SerialPortsUseTheLinkUnderPortsElseTtyS) {
   EXPECT_EQ(serialPortPath(3), std::filesystem::path("/dev/ttyS2"));
   std::filesystem::create_directories(homeFolder() / "ports");

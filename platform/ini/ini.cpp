@@ -195,7 +195,7 @@ std::string ReadIni(const std::string& section, const std::string& key, const st
 
 bool WriteIni(const std::string& section, const std::string& key, const std::string& value,
               const std::string& file) {
-  auto p = fs::mapPath(file);
+  auto p = fs::mapPathForWriting(file);
   if (!p) return false;
   IniFile ini(fs::resolveNoCase(*p));
   return ini.set(section, key, value) && ini.save();
