@@ -66,7 +66,11 @@ void DefectBoardLink::openPort() {
   p.setPortOpen(true);
 }
 
-bool DefectBoardLink::OpenComm() {
+bool DefectBoardLink::OpenComm() { return open(true); }
+
+bool DefectBoardLink::ReopenComm() { return open(false); }
+
+bool DefectBoardLink::open(bool switchOffOnFailure) {
   Settings& s = services_.settings;
   if (s.DemoMode()) return false;
   if (vb::Val(s.DefectPort()) <= 0) {
@@ -76,11 +80,13 @@ bool DefectBoardLink::OpenComm() {
   try {
     if (!port().portOpen()) openPort();
   } catch (const vb::Error& e) {
-    // A board that cannot be opened is switched off for the next starts until it is chosen
-    // again.
+    // A board that cannot be opened at start-up is switched off for the next starts until it
+    // is chosen again; one that went while the station worked keeps its port for its return.
     services_.WriteLog("OnComm_Def: port " + s.DefectPort() + " did not open: " + e.description());
-    s.setDefectPort("0");
-    SaveConfig(services_);
+    if (switchOffOnFailure) {
+      s.setDefectPort("0");
+      SaveConfig(services_);
+    }
     reading_ = false;
     return false;
   }

@@ -45,6 +45,9 @@ class DefectBoardLink : public serial::DeviceLink, public DefectBoard {
   // Opens the port DEFPort names; false in demonstration mode, with no port, or when it does
   // not open (then the board is switched off in Config.ini).
   bool OpenComm() override;
+  // The same for a board whose line went while the station worked: a port that does not open
+  // keeps DEFPort, so that the board is opened again once it is back, now or at a later start.
+  bool ReopenComm() override;
   // "R" to the board while the port is open.
   void ResetBoard() override;
   // Re-opens the port, sends "V" and waits up to 2 s (host clock) for the CR-ended answer;
@@ -71,6 +74,7 @@ class DefectBoardLink : public serial::DeviceLink, public DefectBoard {
 
  private:
   void openPort();
+  bool open(bool switchOffOnFailure);
   void handleLine(const std::string& line);
 
   Services& services_;

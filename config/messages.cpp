@@ -69,6 +69,11 @@ void Notices::ShowRedMessageWhereItIs(const std::string& text) {
   red_->ShowWhereItIs();
 }
 
+void Notices::ShowRedNotice(const std::string& text) {
+  red_->Label1->setText(q(text));
+  red_->DisplayNotice();
+}
+
 void Notices::ShowToast(const std::string& text) { toast_->Message(text); }
 
 // ---- frmMessage ----
@@ -100,12 +105,25 @@ void frmMessage::Display() {
 }
 
 void frmMessage::ShowWhereItIs() {
+  noticeOnly_ = false;
+  showBox();
+  // The OK will stop the runs: the stall screen's resend would have nothing to resume.
+  if (calls_.driveReports->StallVisible()) calls_.driveReports->HideStallResend();
+}
+
+void frmMessage::DisplayNotice() {
+  // An alarm waiting for its OK keeps it: the notice's text shows, the OK still stops.
+  if (!Visible()) noticeOnly_ = true;
+  centreOnDesktop();
+  showBox();
+}
+
+void frmMessage::showBox() {
   Show();
   ZOrder();
   // Showing the box activates it, whether or not the window system says so.
   Form_Activate();
   services_.WriteLog("Red Message: " + Label1->text().toStdString());
-  if (calls_.driveReports->StallVisible()) calls_.driveReports->HideStallResend();
 }
 
 void frmMessage::Form_Activate() {
@@ -131,6 +149,13 @@ bool frmMessage::event(QEvent* e) {
 
 void frmMessage::cmdOK_Click() {
   QWidget* window = this;
+  if (noticeOnly_) {
+    // A notice is acknowledged, nothing more: no run stops, the remote station's status stands.
+    noticeOnly_ = false;
+    SetTopMost(services_, window, 0);
+    Hide();
+    return;
+  }
   if (calls_.driveReports->StallVisible()) calls_.driveReports->HideStallResend();
   calls_.runs.CancelAllRuns();
   if (services_.settings.IOOption() == 1) {

@@ -2,7 +2,8 @@
 // The three shared ways of telling the operator something:
 // - the red message box frmMessage (alarms and refusals). Showing it stops nothing; its OK
 //   stops every run, clears the PLC's error register and, when it came up while the stop was
-//   homing, runs start-up again;
+//   homing, runs start-up again. A device's notice (a peer whose line went) shows in the same
+//   box, but its OK only acknowledges it: the runs go on;
 // - the message queue: texts from anywhere are shown one at a time in frmErrorMessageQue,
 //   each OK showing the next, in the order they were queued;
 // - the toast frmToast: a short notice that hides itself after about a second.
@@ -66,6 +67,9 @@ class Notices : public OperatorNotices {
   void ShowRedMessage(const std::string& text);
   // The same without centring the box: it shows where it last stood.
   void ShowRedMessageWhereItIs(const std::string& text);
+  // A notice in the red box that stops nothing: its OK only hides the box (an alarm shown in
+  // the box since it last went keeps its OK's stop).
+  void ShowRedNotice(const std::string& text);
   // frmToast.Message(text).
   void ShowToast(const std::string& text);
 
@@ -95,7 +99,12 @@ class frmMessage : public ui::Screen {
   void Display() override;
   // As Display, leaving the box where it stands.
   void ShowWhereItIs();
-  // OK: stops every run; see the source for the order.
+  // As Display for a notice: the box's OK then stops nothing, unless an alarm shown since the
+  // box last went is still waiting for it.
+  void DisplayNotice();
+  // True while the box shows notices alone: its OK only hides it.
+  bool NoticeOnly() const { return noticeOnly_; }
+  // OK: stops every run (for an alarm); see the source for the order.
   void cmdOK_Click();
 
   QLabel* Label1;
@@ -107,9 +116,13 @@ class frmMessage : public ui::Screen {
  private:
   // Each time the box becomes the active window: on top of every other window again.
   void Form_Activate();
+  // Shows, raises and activates the box and logs its text.
+  void showBox();
   Services& services_;
   Notices::RedBoxCalls calls_;
   bool active_ = false;
+  // What the box shows since it last went: notices alone, or an alarm among them.
+  bool noticeOnly_ = false;
 };
 
 // The queued-message window.

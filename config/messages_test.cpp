@@ -194,6 +194,53 @@ TEST_F(MessagesTest, RedBoxOkStopsRunsAndClearsTheRemoteStation) {
   }
 }
 
+// A device's notice in the red box: its OK only acknowledges it (no run stops, the stall's
+// resend and the remote station's status stand), unless an alarm shown with it waits for the OK.
+TEST_F(MessagesTest, ANoticesOkStopsNothingUnlessAnAlarmWaitsForIt) {
+  const Calls stops = {"SetAutoRunPaused(True)", "ConfirmCutAfterCancel", "EndPusherRun(True)",
+                       "frmMainCQ.SetSyncAutoContinue False", "frmMainCQ.UpdateQuantity",
+                       "frmWorkOrder.cmdCancel_Click", "frmRemote.SendStatus(0)"};
+  struct Case {
+    const char* name;
+    std::vector<std::pair<bool, const char*>> shown;  // (notice?, text), in order
+    bool stops;
+  };
+  const Case cases[] = {
+      {"a notice", {{true, "The defect board is not answering."}}, false},
+      {"two notices", {{true, "The defect board is not answering."},
+                       {true, "The remote station is not answering."}}, false},
+      {"an alarm over a notice", {{true, "The defect board is not answering."},
+                                  {false, "Target Out Of Range"}}, true},
+      {"a notice over an alarm", {{false, "Target Out Of Range"},
+                                  {true, "The defect board is not answering."}}, true},
+      // The OK before put the notice away: the alarm after it is an alarm again.
+      {"an alarm after a notice's OK", {{false, "Motion Locked Out"}}, true},
+  };
+  settings().setIOOption(4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    calls.clear();
+    ApisOf(*station).remote->SetStatus(3);
+    showStallWithResend();
+    for (const auto& [notice, text] : c.shown) {
+      if (notice)
+        notices().ShowRedNotice(text);
+      else
+        notices().ShowRedMessage(text);
+    }
+    EXPECT_TRUE(red().Visible());
+    EXPECT_EQ(red().Label1->text().toStdString(), c.shown.back().second);
+    EXPECT_EQ(resendShown(), !c.stops);
+    click(&red(), "cmdOK");
+    EXPECT_FALSE(red().Visible());
+    EXPECT_FALSE(red().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(calls, c.stops ? stops : Calls{});
+    EXPECT_EQ(resendShown(), !c.stops);
+    EXPECT_EQ(ApisOf(*station).remote->Status(), c.stops ? 0 : 3);
+    EXPECT_FALSE(station->parentForm().tmrRestart.enabled());
+  }
+}
+
 TEST_F(MessagesTest, RedBoxOkWhileHomingRunsStartUpAgain) {
   frmMain& main = station->main();
   // The main screen's "Loading... " button.

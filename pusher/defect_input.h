@@ -47,6 +47,7 @@ class DefectInput : public DefectingApi {
   // ---- DefectingApi ----
   // The start-up opens the board's port through here (closed while no board is set).
   bool OpenComm() override { return board_ && board_->OpenComm(); }
+  bool ReopenComm() override { return board_ && board_->ReopenComm(); }
   void ProcessDefectInput(const std::string& message, double position) override;
   void RunPusherBoard(double length) override;
   void AddBarPart(int index, double length, const std::string& label1, const std::string& label2,

@@ -3,11 +3,12 @@
 // to the board's end, mirrored, a board of no length, and the numbers of close defects set
 // apart), the demonstration buttons, CANCEL and CutQueue, nothing fitting the board; and a whole
 // board over the drive's and the defect board's simulators on pseudo-terminals, from Move To
-// Defect Start to DONE.
+// Defect Start to DONE, also with the defect board and the remote station going while it runs.
 #include "pusher/frm_defecting.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -16,6 +17,8 @@
 
 #include "app/station_apis.h"
 #include "config/screen_names.h"
+#include "labels/api/printing_api.h"
+#include "platform/fs/paths.h"
 #include "platform/ui/controls.h"
 #include "pusher/frm_pusher_board_run.h"
 #include "pusher/pusher_fakes.h"
@@ -23,7 +26,11 @@
 #include "tests/support/pusher_sim_fixture.h"
 #include "tests/support/station_test.h"
 #include "tests/support/ui_test.h"
+#include "config/messages.h"
+#include "shell/frm_home.h"
+#include "tests/support/drive_speed.h"
 #include "tools/defect_sim/defect_peer.h"
+#include "tools/remote_sim/remote_simulator.h"
 
 namespace tsst::test {
 namespace {
@@ -532,6 +539,116 @@ TEST_F(DefectingStationTest, ABoardIsMarkedOptimisedRunAndTheNextOneOffered) {
   EXPECT_EQ(d.fgKnots->Rows(), 1);
   EXPECT_FALSE(cutList.ownsRed);
 }
+
+// The same board at both drive speeds, the remote station on a line of its own as well; the
+// defect board and then the remote station go while the board runs at the stop.
+class DefectingPeerLossRoadTest : public DefectingStationTest,
+                                  public ::testing::WithParamInterface<DriveSpeed> {
+ protected:
+  static constexpr int kRemotePort = 6;
+  void SetUp() override {
+    fastDrive = GetParam() == DriveSpeed::Fast;
+    DefectingStationTest::SetUp();
+    // The label settings as the start-up reads them: the cuts compose their labels.
+    const auto db = *fs::mapPath(services().folders.PrintLabelsDbPath());
+    std::filesystem::create_directories(db.parent_path());
+    ASSERT_TRUE(fs::copyFile((fs::programFolder() / "PrintLabelsDefaults.mdb").string(), db.string()));
+    ApisOf(*station).printing->GetPrintLabelInfo();
+    settings().setRemoteSerialPort(kRemotePort);
+    remoteLink = std::make_unique<remotesim::PtyLink>(remote, 9600);
+    ASSERT_TRUE(remoteLink->open(kRemotePort));
+    ASSERT_TRUE(station->remote().Connect());
+  }
+  void TearDown() override {
+    station->remote().port().close();
+    remoteLink.reset();
+    DefectingStationTest::TearDown();
+  }
+  frmMessage& red() { return station->notices().redBox(); }
+  std::string redText() { return red().Visible() ? red().Label1->text().toStdString() : ""; }
+
+  remotesim::RemoteSimulator remote;
+  std::unique_ptr<remotesim::PtyLink> remoteLink;
+};
+
+TEST_P(DefectingPeerLossRoadTest, ABoardRunsToItsEndThoughItsDevicesGoAndTheirLossIsAcknowledged) {
+  add(10, 2);
+  add(7, 1);
+  cutList.group();
+  frmDefecting& d = defecting();
+  d.Display();
+  click(&d, "cmdMoveToDefectStart");
+  ASSERT_TRUE(until([&] { return d.DefectState() == 2; }));
+  board.sendMark("KS", count(20));
+  board.sendMark("KE", count(22));
+  ASSERT_TRUE(until([&] { return d.fgKnots->Rows() == 2; }));
+  driveSim.command("pos " + std::to_string(41 * 3466));
+  ASSERT_TRUE(until([&] { return ApisOf(*station).drive->CurrentPositionCounts() == 41 * 3466; }));
+  click(&d, "cmdEOBGo");
+  ASSERT_TRUE(flags().boardActive());
+  frmPusherBoardRun& r = run();
+  ASSERT_TRUE(r.Visible());
+  const size_t parts = r.plot().parts().size();
+  ASSERT_GE(parts, 2u);
+
+  struct Loss {
+    const char* name;
+    std::function<void()> go;
+    QPushButton* button;
+    std::string message;
+  };
+  frmHome& home = station->home();
+  const Loss losses[] = {
+      {"defect board", [&] { boardLink.reset(); }, home.cmdDefecting,
+       "The defect board is not answering. Make sure its power is on and its cable is plugged "
+       "in, then press TRY AGAIN."},
+      {"remote station", [&] { remoteLink.reset(); }, home.cmdRemoteSerial,
+       "The remote station is not answering. Make sure its power is on and its cable is "
+       "plugged in, then press TRY AGAIN."},
+  };
+  int sawn = 0;
+  for (const Loss& loss : losses) {
+    SCOPED_TRACE(loss.name);
+    // A cut of the board first: the run is under way when the device goes.
+    ASSERT_TRUE(until([&] { return r.cmdSawComplete->isEnabled(); }));
+    click(&r, "cmdSawComplete");
+    ++sawn;
+    ASSERT_FALSE(red().Visible()) << redText();
+    calls.clear();
+    loss.go();
+    ASSERT_TRUE(until([&] { return !redText().empty(); }));
+    EXPECT_EQ(redText(), loss.message);
+    EXPECT_TRUE(home.Visible());
+    EXPECT_EQ(ui::backColor(loss.button), ui::vbRed);
+    EXPECT_FALSE(home.cmdTryAgain->isHidden());
+
+    // The operator acknowledges it: the box goes and nothing stops.
+    click(&red(), "cmdOK");
+    EXPECT_FALSE(red().Visible());
+    for (const std::string& call : calls) {
+      EXPECT_EQ(call.find("EndPusherRun"), std::string::npos) << call;
+      EXPECT_EQ(call.find("cmdCancel_Click"), std::string::npos) << call;
+    }
+    EXPECT_TRUE(flags().boardActive());
+    EXPECT_TRUE(r.Visible());
+  }
+
+  // The board runs on to its end.
+  for (int i = 0; i < 12 && flags().boardActive(); ++i) {
+    ASSERT_TRUE(until([&] { return r.cmdSawComplete->isEnabled() || !flags().boardActive(); }));
+    if (!flags().boardActive()) break;
+    click(&r, "cmdSawComplete");
+    ++sawn;
+  }
+  EXPECT_FALSE(red().Visible()) << redText();
+  EXPECT_FALSE(flags().boardActive());
+  EXPECT_GE(sawn, static_cast<int>(parts));
+  click(&r, "cmdDone_0");
+  EXPECT_FALSE(r.Visible());
+  EXPECT_TRUE(d.Visible());
+}
+
+TSST_AT_BOTH_DRIVE_SPEEDS(DefectingPeerLossRoadTest);
 
 }  // namespace
 }  // namespace tsst::test

@@ -62,7 +62,7 @@ bool DeviceConnection::configured(HomeDevice peer) const {
   }
 }
 
-bool DeviceConnection::connectPeer(HomeDevice peer) {
+bool DeviceConnection::connectPeer(HomeDevice peer, bool reopening) {
   const Settings& s = station_.settings();
   const ShellPlugs& p = station_.plugs();
   frmHome& h = station_.home();
@@ -74,7 +74,9 @@ bool DeviceConnection::connectPeer(HomeDevice peer) {
     case HomeDevice::InkJet:
       answered = p.inkJet->InkJetStartUp() || p.inkJet->InkJetFindEvo() != 0;
       break;
-    case HomeDevice::Defecting: answered = p.defecting->OpenComm(); break;
+    case HomeDevice::Defecting:
+      answered = reopening ? p.defecting->ReopenComm() : p.defecting->OpenComm();
+      break;
     default: break;
   }
   if (!answered) {
@@ -102,7 +104,7 @@ bool DeviceConnection::Reconnect(HomeDevice peer) {
   // the opening's "not ready" would refuse its moves until the drive started again.
   RemoteApi& remote = *station_.plugs().remote;
   const int status = remote.Status();
-  if (!connectPeer(peer)) return false;
+  if (!connectPeer(peer, true)) return false;
   if (peer == HomeDevice::Remote) remote.SetStatus(status);
   return true;
 }

@@ -32,15 +32,18 @@ class DeviceConnection {
   int FailedDeviceCount() const { return failed_; }
   // Opens a peer that went away again, as the start-up does, and shows the outcome on its
   // button; one no longer configured shows as not installed. True when nothing is left to do:
-  // it answered or is no longer configured.
+  // it answered or is no longer configured. A peer that does not answer keeps its port setting
+  // and its red button, so that a later TRY AGAIN opens it once it is back.
   bool Reconnect(HomeDevice peer);
 
  private:
   void fillButtons();
   void bringHomeToFront();
   bool configured(HomeDevice peer) const;
-  // Opens the peer, its button yellow while it connects, then green or red.
-  bool connectPeer(HomeDevice peer);
+  // Opens the peer, its button yellow while it connects, then green or red. A peer opened again
+  // after its line went keeps its port setting when it does not answer (it is expected back);
+  // at start-up a defect board that does not open is switched off.
+  bool connectPeer(HomeDevice peer, bool reopening = false);
   Station& station_;
   int failed_ = 0;
 };

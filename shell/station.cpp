@@ -352,7 +352,8 @@ void Station::buildInkJetLink() {
 void Station::PeerLost(HomeDevice peer) {
   if (auto* h = screens_.get<frmHome>(screen::frmHome))
     h->ShowPeerLost(peer, PeerNotAnsweringCaption(peer));
-  notices_->ShowRedMessage(PeerNotAnsweringMessage(peer));
+  // A notice, not an alarm: its OK stops nothing, as the loss itself stopped nothing.
+  notices_->ShowRedNotice(PeerNotAnsweringMessage(peer));
 }
 
 void Station::wireSettingsNeighbours() {

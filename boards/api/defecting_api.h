@@ -10,6 +10,9 @@ class DefectingApi : public SubsystemApi {
  public:
   // frmDefectingBR.OpenComm: opens the button board's port.
   virtual bool OpenComm() = 0;
+  // Opens the port again after the board's line went while the station worked: as OpenComm,
+  // but a port that does not open leaves DEFPort as it is (the board is expected back).
+  virtual bool ReopenComm() = 0;
   // A defect input (the pendant's red button sends "KE" with the display units of one inch).
   virtual void ProcessDefectInput(const std::string& message, double value) = 0;
   // A board of that length (display units) without defects, optimised and run at once (the
@@ -25,6 +28,7 @@ class DefectingApi : public SubsystemApi {
 class DefectingStandIn : public DefectingApi {
  public:
   bool OpenComm() override { return false; }
+  bool ReopenComm() override { return false; }
   void ProcessDefectInput(const std::string&, double) override {}
   void RunPusherBoard(double) override {}
   void AddBarPart(int, double, const std::string&, const std::string&, const std::string&,

@@ -1,8 +1,9 @@
 // A remote station, an ink-jet printer or a defect board whose line hangs up while the station
 // works: each against its simulator on a real pseudo-terminal. The home screen comes up in front
 // with the device's button red and TRY AGAIN, the red message says which device and what to
-// check, no run stops for it, and TRY AGAIN opens the device again once it is back, leaving the
-// operator where the work was.
+// check, no run stops for it nor for the message's OK, TRY AGAIN while the device is still away
+// keeps its port setting and TRY AGAIN, and TRY AGAIN opens the device again once it is back,
+// leaving the operator where the work was.
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -12,11 +13,13 @@
 #include <memory>
 #include <thread>
 
+#include "config/config_store.h"
 #include "config/messages.h"
 #include "config/runs.h"
 #include "labels/api/printing_api.h"
 #include "platform/fs/paths.h"
 #include "platform/ui/controls.h"
+#include "platform/vb/vb.h"
 #include "shell/device_connection.h"
 #include "shell/frm_home.h"
 #include "shell/frm_main.h"
@@ -35,6 +38,7 @@ namespace {
 // What a defect mark reaches; the start-up opens the board through it.
 struct NotingDefecting : DefectingStandIn {
   bool OpenComm() override { return board && board->OpenComm(); }
+  bool ReopenComm() override { return board && board->ReopenComm(); }
   DefectBoard* board = nullptr;
   void ProcessDefectInput(const std::string& message, double) override { marks.push_back(message); }
   std::vector<std::string> marks;
@@ -48,6 +52,9 @@ class PeerLossTest : public StationTest {
     build();
     settings().setDemoMode(false);
     settings().setDriveType("MDRIVE");
+    // Config.ini is written where it can be read back.
+    services().folders.useForTests("C:\\Data", false);
+    fs::makeFolder("C:\\Data");
     // A pseudo-terminal's bytes move on real time: every pause of the station gives them a
     // moment, so a peer answers while the station waits for it.
     clock.setSleepHook([](int) {
@@ -83,6 +90,9 @@ class PeerLossTest : public StationTest {
     return box.Visible() ? ui::caption(box.Label1).toStdString() : std::string();
   }
   bool settle(const std::function<bool()>& done) { return pumpOnRealTime(clock, done, 10); }
+  std::string configIni() {
+    return fs::readFile(fs::mapPathOrInvalid(services().folders.ConfigIniPath())).value_or("");
+  }
 
   std::vector<std::unique_ptr<sim::SimulatedPeer>> peers;
   std::vector<std::unique_ptr<sim::PtyLink>> ptys;
@@ -97,6 +107,9 @@ TEST_F(PeerLossTest, APeerThatGoesIsShownAndTryAgainOpensItWhenItIsBack) {
     std::function<void()> attach, open;
     std::function<QPushButton*()> button;
     std::string lost, message, back;
+    // The port setting the device keeps while it is away (a Config.ini line, or none).
+    std::string kept;
+    std::function<int()> port;
     // The device works again: what it sends reaches the station, or what the station sends
     // reaches it.
     std::function<bool()> works;
@@ -120,7 +133,8 @@ TEST_F(PeerLossTest, APeerThatGoesIsShownAndTryAgainOpensItWhenItIsBack) {
        [&] { return station->home().cmdRemoteSerial; }, "REMOTE SERIAL - NOT ANSWERING",
        "The remote station is not answering. Make sure its power is on and its cable is "
        "plugged in, then press TRY AGAIN.",
-       "REMOTE SERIAL - CONNECTED TO COMM 6",
+       "REMOTE SERIAL - CONNECTED TO COMM 6", "REMOTE_SERIALPORT=6",
+       [&] { return settings().RemoteSerialPort(); },
        [&] {
          // The stop did not change while the line was away: the status it had stands.
          remote->clearReceived();
@@ -142,7 +156,7 @@ TEST_F(PeerLossTest, APeerThatGoesIsShownAndTryAgainOpensItWhenItIsBack) {
        [&] { return station->home().cmdInkJet; }, "INKJET PRINTER - NOT ANSWERING",
        "The ink-jet printer is not answering. Make sure its power is on and its cable is "
        "plugged in, then press TRY AGAIN.",
-       "INKJET PRINTER - CONNECTED TO COMM 5",
+       "INKJET PRINTER - CONNECTED TO COMM 5", "", [&] { return apis().printing->InkJetPort(); },
        [&] {
          // The start-up's frames reached it again, and a label line goes out.
          printer->clearFrames();
@@ -163,7 +177,8 @@ TEST_F(PeerLossTest, APeerThatGoesIsShownAndTryAgainOpensItWhenItIsBack) {
        [&] { return station->home().cmdDefecting; }, "DEFECTING - NOT ANSWERING",
        "The defect board is not answering. Make sure its power is on and its cable is plugged "
        "in, then press TRY AGAIN.",
-       "DEFECTING - CONNECTED TO COMM 7",
+       "DEFECTING - CONNECTED TO COMM 7", "DEFPort=7",
+       [&] { return static_cast<int>(vb::Val(settings().DefectPort())); },
        [&] {
          defecting.marks.clear();
          board->sendMark("KS", "635");
@@ -173,6 +188,8 @@ TEST_F(PeerLossTest, APeerThatGoesIsShownAndTryAgainOpensItWhenItIsBack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.configure();
+    SaveConfig(services());
+    const int port = c.port();
     c.attach();
     c.open();
     frmHome& home = station->home();
@@ -194,13 +211,30 @@ TEST_F(PeerLossTest, APeerThatGoesIsShownAndTryAgainOpensItWhenItIsBack) {
     EXPECT_EQ(ui::caption(home.Label2),
               "Could not communicate with devices in red. Make sure power is on.\r\n"
               "Press TRY AGAIN.");
-    // Nothing else stops for it: no run was cancelled, the main screen's run goes on and the
-    // start-up is not run again.
-    for (const std::string& call : calls) EXPECT_EQ(call.find("EndPusherRun"), std::string::npos);
+    // Nothing else stops for it, nor for the operator's OK on its message: no run was
+    // cancelled, the main screen's run goes on and the start-up is not run again.
+    click(&station->notices().redBox(), "cmdOK");
+    EXPECT_FALSE(station->notices().redBox().Visible());
+    for (const std::string& call : calls) {
+      EXPECT_EQ(call.find("EndPusherRun"), std::string::npos) << call;
+      EXPECT_EQ(call.find("cmdCancel_Click"), std::string::npos) << call;
+    }
     EXPECT_TRUE(station->main().Visible());
     EXPECT_TRUE(station->runs().active(Run::Main));
     EXPECT_FALSE(station->parentForm().tmrRestart.enabled());
-    click(&station->notices().redBox(), "cmdOK");
+
+    // TRY AGAIN while it is still away: its button stays red with TRY AGAIN, and its port
+    // setting stands, in memory and in Config.ini.
+    click(&home, "cmdTryAgain");
+    EXPECT_EQ(ui::backColor(c.button()), ui::vbRed);
+    EXPECT_TRUE(c.button()->isEnabled());
+    EXPECT_FALSE(home.cmdTryAgain->isHidden());
+    EXPECT_TRUE(home.Visible());
+    EXPECT_EQ(c.port(), port);
+    if (!c.kept.empty()) {
+      EXPECT_NE(configIni().find(c.kept), std::string::npos) << configIni();
+    }
+    EXPECT_FALSE(station->parentForm().tmrRestart.enabled());
 
     // It is back: TRY AGAIN opens it again and the operator is back at the work.
     c.attach();

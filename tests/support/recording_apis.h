@@ -22,6 +22,7 @@ class RecordingDefecting : public DefectingStandIn, public Noting {
  public:
   DefectingApi* next = nullptr;
   bool OpenComm() override { return TSST_FORWARD(DefectingStandIn, OpenComm()); }
+  bool ReopenComm() override { return TSST_FORWARD(DefectingStandIn, ReopenComm()); }
   void ProcessDefectInput(const std::string& message, double value) override {
     note("ProcessDefectInput:" + message + ":" + vb::CStr(value));
     TSST_FORWARD(DefectingStandIn, ProcessDefectInput(message, value));
