@@ -5,7 +5,11 @@ packages=(build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libsqlite3-dev libqrencode-dev libsodium-dev
   libcups2 libgtest-dev libgmock-dev googletest
   xvfb xauth fonts-dejavu-core
-  x11-utils x11-apps imagemagick)  # xdpyinfo, and xwd and convert to look at the virtual display
+  x11-utils x11-apps imagemagick  # xdpyinfo, and xwd and convert to look at the virtual display
+  # The station's documents (PDF): xdg-open, which without a desktop takes a document's type from
+  # file, and MuPDF, a light viewer that registers for PDF (one built on poppler or ghostscript
+  # would bring the URW fonts, which change how the screens draw).
+  xdg-utils file mupdf)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -38,6 +38,17 @@ trap 'exit 129' HUP
 # drive port and offers every work screen; every start sets Demo= to the mode asked for.
 data="$TSST_HOME/C/VadadevoruRunTimeFiles/tsst"
 config="$data/Config.ini"
+# The station copies its two example lists into C:\Cutlists when it creates its data folder,
+# and only then. The folder is made here, to hold the settings, so its first creation copies
+# them here as the station would (a file of that name is replaced, a link not written through).
+if [ ! -d "$data" ]; then
+  mkdir -p "$TSST_HOME/C/Cutlists"
+  for list in AluminumExampleList.tdb WoodExampleList.tdb; do
+    if [ -f "$build/programs/tsst/$list" ]; then
+      cp --remove-destination "$build/programs/tsst/$list" "$TSST_HOME/C/Cutlists/$list"
+    fi
+  done
+fi
 mkdir -p "$data"
 
 # The work screens the main screen offers are the software options (SETUP SCREEN, Software

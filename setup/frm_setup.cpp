@@ -15,6 +15,7 @@
 #include "parts_processor/api/processor_api.h"
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
+#include "platform/msgbox/msgbox.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/documents.h"
 #include "platform/ui/frame.h"
@@ -387,7 +388,12 @@ void frmSetup::cmdErrorCorrection_Click() {
 
 void frmSetup::cmdHelp_Click() { calls_.shell->DisplayScreen(screen::frmHelp); }
 
-void frmSetup::Command1_Click() { ui::OpenDocument(fs::programFolder() / kSoftwareManual); }
+void frmSetup::Command1_Click() {
+  const auto document = fs::programFolder() / kSoftwareManual;
+  ui::OpenDocument(document, [document](ui::DocumentFailure failure) {
+    MsgBox(ui::DocumentFailureText(document, failure), MsgButtons::OK, std::nullopt, MsgIcon::Exclamation);
+  });
+}
 
 void frmSetup::imgFlag_Click() {
   if (english_.get())

@@ -310,6 +310,14 @@ TEST_F(SetupScreensTest, ServiceButtonsReachTheirScreens) {
   ASSERT_EQ(documents.opened.size(), 1u);
   EXPECT_EQ(documents.opened[0], fs::programFolder() / setup::kSoftwareManual);
   EXPECT_TRUE(std::filesystem::exists(documents.opened[0]));
+  EXPECT_TRUE(boxes.shown().empty());
+  // A manual that cannot be opened is named to the operator, with its path.
+  documents.failWith = ui::DocumentFailure::Missing;
+  click(&setup(), "Command1");
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, "The document \"TSST PC Software Manual.pdf\" could not be opened:\r\n" +
+                                       (fs::programFolder() / setup::kSoftwareManual).string() +
+                                       "\r\n\r\nThe file is not there.");
   click(&setup(), "cmdHelp");
   EXPECT_TRUE(screen(screen::frmHelp).Visible());
   screen(screen::frmHelp).Hide();

@@ -363,7 +363,10 @@ void frmHome::cmdInkJet_Click() {
 }
 
 void frmHome::cmdMdrive_Click() {
-  ui::OpenDocument(fs::programFolder() / kCommTroubleshootingDocument);
+  const auto document = fs::programFolder() / kCommTroubleshootingDocument;
+  ui::OpenDocument(document, [document](ui::DocumentFailure failure) {
+    MsgBox(ui::DocumentFailureText(document, failure), MsgButtons::OK, std::nullopt, MsgIcon::Exclamation);
+  });
 }
 
 void frmHome::cmdTalArray_Click() { station_.plugs().binLights->TalArrayDisplay(); }

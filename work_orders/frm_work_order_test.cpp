@@ -109,6 +109,38 @@ TEST_P(WorkOrderRoadTest, ASawCutThenAPlainMoveLeaveNoWaitBehind) {
   EXPECT_TRUE(enabled("cmdMoveToPosition"));
 }
 
+// The incremental road as the operator takes it: LOAD sends the stop to the load position, and
+// the drive's word at the end of that move ("L1") frees GO; GO makes the trim cut, MOVE TO
+// POSITION the first part's step.
+TEST_P(WorkOrderRoadTest, LoadFreesGoForTheTrimCutThenMoveToPosition) {
+  settings().setHiLimit(0, 120);
+  settings().setLoadPositionOffsetInches(5);
+  driveOnPty();
+  incremental(true);
+  open(order("Load.csv", "h\r\n1,10,2\r\n"));
+  ui::Screen& pad = station->screens().at(screen::frmWorkOrderLoadEntry);
+  click(&wo(), "cmdLoad");
+  ASSERT_TRUE(pad.Visible());
+  pad.control<QLineEdit>("txtStockLen")->setText("100");
+  pad.control<QLineEdit>("txtTrim")->setText("1");
+  click(&pad, "cmdGo");
+  EXPECT_FALSE(pad.Visible());
+  ASSERT_TRUE(runUntil([&] { return enabled("cmdGo"); })) << "GO stays disabled after the load";
+  EXPECT_EQ(driveLines(), Calls{line("A1", 105 * S)});
+  click(&wo(), "cmdGo");
+  ASSERT_TRUE(runUntil([&] { return driveLines().size() == 2; }));
+  ASSERT_TRUE(arrived());
+  click(&wo(), "cmdMoveToPosition");
+  ASSERT_TRUE(runUntil([&] { return driveLines().size() == 3; }));
+  ASSERT_TRUE(arrived());
+  run(300);
+  EXPECT_EQ(driveLines(), (Calls{line("A1", 105 * S), line("A6", 99 * S), line("v1", 99 * S - 10.162 * S)}));
+  EXPECT_FALSE(state().WorkOrderLoadPending);
+  EXPECT_TRUE(enabled("cmdGo"));
+  EXPECT_TRUE(enabled("cmdMoveToPosition"));
+  EXPECT_NEAR(sim->position(), 99 * S - 10.162 * S, 1);
+}
+
 // ---- The file ----
 
 TEST_F(WorkOrderScreenTest, OpensWorkOrderFilesAndKeepsTheFolder) {

@@ -1,34 +1,70 @@
 #pragma once
 // Opening a document with the desktop's own viewer (what the system's "open" verb did), through
-// one interface so that tests record what would have been opened.
+// one interface so that tests record what would have been opened. A document that cannot be
+// opened is told to the caller, whose screen names it to the operator.
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace tsst::ui {
 
+enum class DocumentFailure {
+  Missing,       // no file at the document's path
+  NoOpener,      // the desktop's opener is not installed, or did not start
+  OpenerFailed,  // the opener ended with a failure: no viewer took the document
+};
+
+// Told at most once, on the loop, when the document could not be opened; a failure found
+// before anything starts is told before OpenDocument returns.
+using DocumentFailed = std::function<void(DocumentFailure)>;
+
 class DocumentLauncher {
  public:
   virtual ~DocumentLauncher() = default;
-  // True when the desktop accepted the document.
-  virtual bool open(const std::filesystem::path& document) = 0;
+  virtual void open(const std::filesystem::path& document, DocumentFailed failed) = 0;
 };
 
 // Opens a document with the desktop's viewer (or the launcher in force).
-bool OpenDocument(const std::filesystem::path& document);
+void OpenDocument(const std::filesystem::path& document, DocumentFailed failed = {});
+
+// What the operator is told when a document could not be opened: its name, its path in the
+// station's form, and why.
+std::string DocumentFailureText(const std::filesystem::path& document, DocumentFailure failure);
 
 // Installs the launcher in force (nullptr: the desktop's). The caller keeps ownership.
 void setDocumentLauncher(DocumentLauncher* launcher);
 
-// A launcher that only records what it was asked to open (tests).
+// The desktop's launcher: the opener (a program name found on PATH, or a path) started directly,
+// without a shell, with the document as its one argument. Without a desktop environment
+// xdg-open stays until its viewer is closed, so its end is watched, never waited for; an end
+// with a failure code (or by a signal) is told as OpenerFailed.
+class DesktopDocumentLauncher : public DocumentLauncher {
+ public:
+  explicit DesktopDocumentLauncher(std::string opener = "xdg-open");
+  void open(const std::filesystem::path& document, DocumentFailed failed) override;
+  // Openers started that have not ended yet.
+  int running() const { return *running_; }
+
+ private:
+  std::string opener_;
+  std::shared_ptr<int> running_ = std::make_shared<int>(0);
+};
+
+// A launcher that only records what it was asked to open (tests); with failWith set it tells
+// that failure for every document.
 class RecordingDocumentLauncher : public DocumentLauncher {
  public:
   RecordingDocumentLauncher() { setDocumentLauncher(this); }
   ~RecordingDocumentLauncher() override { setDocumentLauncher(nullptr); }
-  bool open(const std::filesystem::path& document) override {
+  void open(const std::filesystem::path& document, DocumentFailed failed) override {
     opened.push_back(document);
-    return true;
+    if (failWith && failed) failed(*failWith);
   }
   std::vector<std::filesystem::path> opened;
+  std::optional<DocumentFailure> failWith;
 };
 
 }  // namespace tsst::ui

@@ -163,6 +163,24 @@ TEST_F(HomeRoadTest, NoDriveOnAnyPortAsksToTryAgainAndTryAgainRestartsTheStartUp
   ASSERT_EQ(documents.opened.size(), 1u);
   EXPECT_EQ(documents.opened[0], fs::programFolder() / kCommTroubleshootingDocument);
   EXPECT_TRUE(std::filesystem::exists(documents.opened[0]));
+  // A document that does not open is named to the operator, with its path: here the desktop's
+  // opener ends with a failure (no viewer took it).
+  {
+    const auto opener = home() / "bin" / "xdg-open";
+    writeText(opener, "#!/bin/sh\nexit 3\n");
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    ui::DesktopDocumentLauncher desktop(opener.string());
+    ui::setDocumentLauncher(&desktop);
+    const size_t before = boxes.shown().size();
+    click(&h, "cmdMdrive");
+    EXPECT_TRUE(pumpOnRealTime(clock, [&] { return desktop.running() == 0; }, 10));
+    ui::setDocumentLauncher(&documents);
+    ASSERT_EQ(boxes.shown().size(), before + 1);
+    EXPECT_EQ(boxes.shown().back().text,
+              std::string("The document \"") + kCommTroubleshootingDocument + "\" could not be opened:\r\n" +
+                  (fs::programFolder() / kCommTroubleshootingDocument).string() +
+                  "\r\n\r\nNo document viewer could open it.");
+  }
 
   // TRY AGAIN: the start-up runs again 2500 ms later, now finding the drive.
   click(&h, "cmdTryAgain");

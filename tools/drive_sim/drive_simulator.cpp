@@ -121,7 +121,8 @@ void DriveSimulator::handleAssignment(const std::string& name, const std::string
   }
   // The MDrive's variable names are case-sensitive, as the drive program's are.
   // V7 is the remote station's target.
-  if (name == "v1" || name == "A1" || name == "A6" || name == "V7") moveTo(v, false);
+  if (name == "v1" || name == "A6" || name == "V7") moveTo(v, false);
+  else if (name == "A1") moveTo(v, false, true);
   else if (name == "A7") moveTo(v, true);
   else if (name == "V0" && v != 0) home();
   else if (name == "A5" && v != 0) report("U9");
@@ -164,7 +165,7 @@ void DriveSimulator::startSequence() {
   report(startMode_ == StartMode::NeedsSetup ? "X9" : "T5");
 }
 
-void DriveSimulator::moveTo(double target, bool cycleSaw) {
+void DriveSimulator::moveTo(double target, bool cycleSaw, bool load) {
   if (lockedOut_) {
     report("LO");
     return;
@@ -175,6 +176,7 @@ void DriveSimulator::moveTo(double target, bool cycleSaw) {
   }
   target_ = target;
   cycleSaw_ = cycleSaw;
+  loadMove_ = load;
   homing_ = false;
   moving_ = true;
   stalled_ = false;
@@ -246,6 +248,8 @@ void DriveSimulator::arrive() {
   report("O1");
   report("RM");
   if (cycleSaw_) report("SC");
+  // At the end of its load move the drive tells that the bar may be loaded.
+  if (loadMove_) report("L1");
 }
 
 bool DriveSimulator::command(const std::string& text, std::string* reply) {
@@ -355,7 +359,9 @@ bool DriveSimulator::command(const std::string& text, std::string* reply) {
         "stall [next] | range | lockout [on|off] | error N | banner [text] | setup | incompatible | "
         "loop on|off | sc | say TEXT | start | mode normal|setup|incompatible|factory | "
         "fast on|off | speed N | pos N | io N | version N | flags X | in A B | unload | toolsafe N | limits | "
-        "coupler N | temp on|off | switches | sawoff | program | status | quit";
+        "coupler N | temp on|off | switches | sawoff | program | status | quit\n"
+        "A move reports O0, PA on its way, PA at its target, O1, RM; then SC when it cycles the "
+        "saw (A7=), L1 after the load move (A1=).";
   } else {
     return false;
   }

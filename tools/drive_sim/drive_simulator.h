@@ -10,7 +10,8 @@
 //                                 its program)
 //   Ctrl-C (MicroLynx)         -> RV<version>, ES, T5
 //   a target                   -> O0, PA<position> while moving, PA<target>, O1, RM
-//                                 (SC after a move that cycles the saw; M9 beyond the travel;
+//                                 (SC after a move that cycles the saw, L1 after the load
+//                                 move "A1=": the bar may be loaded; M9 beyond the travel;
 //                                 LO while motion is locked out)
 //   home (V0=1 / VAR12=1)      -> WS, PA... down to 0, C1<coupler count>, WH
 //   PRINT ERRA                 -> the number of the last drive error
@@ -42,7 +43,9 @@ struct Options {
   int reportIntervalMs = 100;
   // Every move and homing done the moment its line arrives, with no position on the way.
   bool fast = false;
-  int ioOption = 1;
+  // Reported after Ctrl-C ("IO<option>"); the station takes it as its own. 0, no PLC, as a
+  // first start of the station has it.
+  int ioOption = 0;
   std::string flags = "CPO";
   double version = 38;  // MicroLynx default: 4.5
   int couplerCount = 23000;
@@ -96,7 +99,7 @@ class DriveSimulator : public sim::SimulatedPeer {
   void handleLine(const std::string& line);
   void handleAssignment(const std::string& name, const std::string& value);
   void startSequence();
-  void moveTo(double target, bool cycleSaw);
+  void moveTo(double target, bool cycleSaw, bool load = false);
   void home();
   void tick();
   void arrive();
@@ -112,7 +115,7 @@ class DriveSimulator : public sim::SimulatedPeer {
   bool bannerShown_ = false;
   bool loopTest_ = false, lockedOut_ = false, stalled_ = false, stallNext_ = false;
   double position_ = 0, target_ = 0;
-  bool moving_ = false, homing_ = false, cycleSaw_ = false;
+  bool moving_ = false, homing_ = false, cycleSaw_ = false, loadMove_ = false;
   int in1_ = 0, in3_ = 0, out4_ = 0;
   std::string lastError_ = "0";
   std::unique_ptr<Timer> motion_;

@@ -44,8 +44,8 @@ TEST(DriveSimulator, StartSequenceAfterCtrlCInEveryMode) {
   };
   const std::string banner = DriveSimulator::defaultBanner();
   const Case cases[] = {
-      {"normal", false, {"IO1", "FL=CPO", "RV38", "ES", "T5"}},
-      {"setup", false, {"IO1", "FL=CPO", "RV38", "ES", "X9"}},
+      {"normal", false, {"IO0", "FL=CPO", "RV38", "ES", "T5"}},
+      {"setup", false, {"IO0", "FL=CPO", "RV38", "ES", "X9"}},
       {"incompatible", false, {"T6"}},
       {"factory", false, {banner}},
       {"normal", true, {"RV4.5", "ES", "T5"}},
@@ -73,7 +73,7 @@ TEST(DriveSimulator, EraseLeavesTheFactoryFirmwareUntilAProgramIsSent) {
   EXPECT_EQ(b.take(), (Lines{"HI", DriveSimulator::defaultBanner()}));
   b.sim.receive("'program\rVA A1\r\x03");
   EXPECT_EQ(b.sim.installedProgram(), (Lines{"'program", "VA A1"}));
-  EXPECT_EQ(b.take(), (Lines{"IO1", "FL=CPO", "RV38", "ES", "T5"}));
+  EXPECT_EQ(b.take(), (Lines{"IO0", "FL=CPO", "RV38", "ES", "T5"}));
   EXPECT_TRUE(b.sim.hasProgram());
   // The MicroLynx has no drive program to erase.
   Options o;
@@ -107,6 +107,14 @@ TEST(DriveSimulator, MovesReportPositionsThenOnTargetAndSawCycle) {
   b.vh.advance(200);
   EXPECT_EQ(b.take(), (Lines{"O0", "PA1000", "O1", "RM", "SC"}));
 
+  // The load move ends with the drive's word that the bar may be loaded; the next move not.
+  b.sim.receive("A1=1500\r");
+  b.vh.advance(200);
+  EXPECT_EQ(b.take(), (Lines{"O0", "PA1500", "O1", "RM", "L1"}));
+  b.sim.receive("A6=1000\r");
+  b.vh.advance(200);
+  EXPECT_EQ(b.take(), (Lines{"O0", "PA1000", "O1", "RM"}));
+
   b.sim.receive("V0=1\r");
   b.vh.advance(500);
   EXPECT_EQ(b.take(), (Lines{"WS", "PA500", "PA0", "C123000", "WH"}));
@@ -126,6 +134,7 @@ TEST(DriveSimulator, AFastDriveAnswersEveryMoveAtOnce) {
   const Case cases[] = {
       {"v1=1200\r", {"O0", "PA1200", "O1", "RM"}},
       {"A7=1000\r", {"O0", "PA1000", "O1", "RM", "SC"}},
+      {"A1=1500\r", {"O0", "PA1500", "O1", "RM", "L1"}},
       {"V0=1\r", {"WS", "PA0", "C123000", "WH"}},
       {"v1=999999\r", {"M9"}},
   };
@@ -214,8 +223,10 @@ TEST(DriveSimulator, MicroLynxMovesInInches) {
   EXPECT_EQ(b.take(), (Lines{"M9"}));
 }
 
-// The program started on its own links a port; a probe typed into that port is answered, and
-// as a fast drive it answers a move with its done report at once.
+// The program started on its own links a port; a probe typed into that port is answered, it
+// reports the station's own I/O option unless told another (none: no PLC), and as a fast
+// drive it answers a move with its done report at once. Its help tells what a load move ends
+// with.
 TEST(DriveSimProgram, LinksAPortAndAnswersAProbe) {
   QProcess proc;
   ASSERT_TRUE(test::startSimulatorProgram(proc, DRIVE_SIM_PROGRAM, {"--port", "4", "--fast"}, 4));
@@ -238,16 +249,17 @@ TEST(DriveSimProgram, LinksAPortAndAnswersAProbe) {
   got.clear();
   port.output("\x03");
   EXPECT_TRUE(readUntil("T5\r\n")) << got;
-  EXPECT_EQ(got, "IO1\r\nFL=CPO\r\nRV38\r\nES\r\nT5\r\n");
+  EXPECT_EQ(got, "IO0\r\nFL=CPO\r\nRV38\r\nES\r\nT5\r\n");
   got.clear();
   port.output("v1=100\r");
   EXPECT_TRUE(readUntil("RM\r\n")) << got;
   EXPECT_EQ(got, "O0\r\nPA100\r\nO1\r\nRM\r\n");
 
-  proc.write("quit\n");
+  proc.write("help\nquit\n");
   EXPECT_TRUE(proc.waitForFinished(5000));
   const std::string log = proc.readAllStandardOutput().toStdString();
   EXPECT_NE(log.find("RX pr \"HI\""), std::string::npos) << log;
+  EXPECT_NE(log.find("L1 after the load move (A1=)"), std::string::npos) << log;
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(fs::homeFolder() / "ports" / "COM4")));
 }
 
