@@ -755,10 +755,8 @@ TEST_F(ConversionScreenTest, WithTheAccessoriesOnTheChecksFindTheFirstBadListAnd
 }
 
 // The conversion screen with a list open shows each caption whole whichever language the station
-// speaks (its own captions have one), with the accessories' checks and thresholds too. The
-// thresholds' frame stands at its designed place right of the length options, which a desktop of
-// 1024 pixels or more leaves in the window; the offscreen desktop of 800 leaves it past the
-// window's right edge, with its two captions.
+// speaks (its own captions have one), with the accessories' checks and thresholds too, on the
+// tests' desktop of 1024x768.
 TEST_F(ConversionScreenTest, CaptionsFitInBothLanguages) {
   auto& s = open();
   s.chkAskIfValid->setChecked(false);
@@ -774,12 +772,8 @@ TEST_F(ConversionScreenTest, CaptionsFitInBothLanguages) {
       } else {
         station->SetSpanish();
       }
-      ExpectCaptionsFit(&s,
-                        std::string("plp_conversion") + (accessories ? "_accessories" : "") +
-                            (english ? "_en.png" : "_other.png"),
-                        accessories ? std::vector<std::string>{"lblExtraSpaceBalls_0",
-                                                               "lblExtraSpaceBalls_1"}
-                                    : std::vector<std::string>{});
+      ExpectCaptionsFit(&s, std::string("plp_conversion") + (accessories ? "_accessories" : "") +
+                                (english ? "_en.png" : "_other.png"));
     }
   }
 }
