@@ -168,7 +168,7 @@ TEST_F(DriveConnectionTest, AfterTheLinkStartsReportsReachTheirHandlers) {
     link().StartDriveLink();
     EXPECT_TRUE(link().tmrCommRead.enabled());
     clock.advance(100);
-    EXPECT_EQ(calls, (Calls{"StartUpReport:IO:1", "StartUpReport:FL:CPO", "StartUpReport:RV:38",
+    EXPECT_EQ(calls, (Calls{"StartUpReport:IO:0", "StartUpReport:FL:CPO", "StartUpReport:RV:38",
                             "StartUpReport:ES:0", "StartUpReport:T5:0"}));
     EXPECT_FALSE(link().state().DriveProgramInstalled);
 

@@ -195,7 +195,7 @@ class PlcLineGoneTest : public PlcStationTest {
 
   plcsim::PlcSimulator ptySim;
   std::unique_ptr<plcsim::PtyLink> ptyLink;
-  drivesim::DriveSimulator driveSim;
+  drivesim::DriveSimulator driveSim{drivesim::PlcDrive()};
   std::unique_ptr<drivesim::InProcessLink> driveLine;
 };
 

@@ -56,7 +56,8 @@ class PusherSimTest : public DriveLinkTest {
   int64_t quantity(int64_t id) { return cutList.quantity(id); }
 
   CutListT cutList;
-  drivesim::DriveSimulator driveSim;
+  // A pusher machine's drive, with its PLC (I/O option 1).
+  drivesim::DriveSimulator driveSim{drivesim::PlcDrive()};
   std::unique_ptr<drivesim::PtyLink> driveLink;
   // The simulator as a fast drive (set before driveOnPty).
   bool fastDrive = false;

@@ -60,6 +60,13 @@ struct Options {
   double kerf = 0.125;
 };
 
+// A drive that works with the machine's PLC: I/O option 1.
+inline Options PlcDrive() {
+  Options o;
+  o.ioOption = 1;
+  return o;
+}
+
 // How the drive answers Ctrl-C.
 enum class StartMode { Normal, NeedsSetup, Incompatible, Factory };
 

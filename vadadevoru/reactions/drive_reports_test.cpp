@@ -132,7 +132,7 @@ class DriveReportsTest : public DriveLinkTest {
   ScriptedPlc fakePlc;
   FaultTakingPusher takingPusher;
   std::unique_ptr<NotingDrive> noting;
-  drivesim::DriveSimulator sim;
+  drivesim::DriveSimulator sim{drivesim::PlcDrive()};
   std::unique_ptr<drivesim::InProcessLink> link_;
 };
 
