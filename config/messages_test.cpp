@@ -12,6 +12,7 @@
 #include "config/services.h"
 #include "config/stop_all.h"
 #include "platform/fs/paths.h"
+#include "platform/ui/fonts.h"
 #include "platform/vb/vb.h"
 #include "shell/frm_wait.h"
 #include "shell/parent_form.h"
@@ -351,7 +352,7 @@ TEST_F(MessagesTest, LooksOfTheRedBoxAndTheToast) {
   EXPECT_EQ(red().Height(), 5475);
   EXPECT_EQ(ui::backColor(&red()), ui::vbRed);
   EXPECT_EQ(ui::foreColor(red().Label1), 0xC0FFFFu);
-  EXPECT_EQ(red().Label1->font().family(), "Arial");
+  EXPECT_EQ(red().Label1->font().family(), ui::screenFamily("Arial"));
   EXPECT_DOUBLE_EQ(ui::fontSize(red().Label1), 14.25);
   EXPECT_TRUE(red().Label1->alignment() & Qt::AlignHCenter);
   EXPECT_EQ(red().cmdOK->text(), "OK");

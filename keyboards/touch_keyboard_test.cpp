@@ -6,6 +6,7 @@
 
 #include "keyboards/touch_keyboard.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/fonts.h"
 #include "tests/support/keyboards_fixture.h"
 
 namespace tsst::keyboards {
@@ -90,7 +91,7 @@ TEST_F(TouchKeyboardTest, KeysStandWhereTheLayoutPutsThem) {
   // 26 letters, 20 two-symbol keys, five others and ENTER.
   EXPECT_EQ(host->kb->findChildren<QPushButton*>().size(), 52);
   // Only the "7" key has a font of its own.
-  EXPECT_EQ(host->kb->key("Command45")->font().family(), "Times New Roman");
+  EXPECT_EQ(host->kb->key("Command45")->font().family(), ui::screenFamily("Times New Roman"));
   EXPECT_DOUBLE_EQ(host->kb->key("Command45")->font().pointSizeF(), 8.25);
   EXPECT_EQ(host->kb->key("Command46")->font(), host->kb->key("Command1")->font());
 }

@@ -14,6 +14,7 @@
 #include "config/screen_names.h"
 #include "config/services.h"
 #include "cutlist/grid_fit.h"
+#include "platform/ui/fonts.h"
 #include "platform/ui/frame.h"
 #include "platform/vb/vb.h"
 #include "pusher/plot_view.h"
@@ -84,12 +85,7 @@ bool isNumber(const QString& text) {
 QString rounded(double v) { return QString::fromStdString(defecting::RoundedText(v)); }
 
 // The font of the defects' numbers on the plot.
-QFont numberFont() {
-  QFont f("Arial");
-  f.setPointSizeF(12);
-  f.setBold(true);
-  return f;
-}
+QFont numberFont() { return ui::screenFont("Arial", 12, true); }
 
 // The grid's border taken from its frame: the view inside follows a new size only once its
 // layout has run, so its viewport would tell the size before the last fit.
@@ -129,10 +125,7 @@ class DefectPlotView : public QWidget {
       p.drawImage(px(band), band_);
     }
     // The end lines with their captions above them.
-    QFont captions("Arial");
-    captions.setPointSizeF(9.75);
-    captions.setBold(true);
-    p.setFont(captions);
+    p.setFont(ui::screenFont("Arial", 9.75, true));
     p.setPen(QPen(Qt::black, 1));
     for (bool right : {false, true}) {
       const double x = right ? band.right() : band.left;

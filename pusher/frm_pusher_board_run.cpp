@@ -15,6 +15,7 @@
 #include "config/services.h"
 #include "cutlist/grid_fit.h"
 #include "platform/fs/paths.h"
+#include "platform/ui/fonts.h"
 #include "platform/ui/frame.h"
 #include "platform/vb/vb.h"
 #include "pusher/plot_view.h"
@@ -88,10 +89,7 @@ class BoardPlotView : public QWidget {
       }
     }
     for (const PlotRect& s : plot_.secondaryBars()) p.fillRect(px(s), ui::vbColor(0x00FF00));
-    QFont f("Arial");
-    f.setPointSizeF(9);
-    f.setBold(true);
-    p.setFont(f);
+    p.setFont(ui::screenFont("Arial", 9, true));
     for (const BoardPlot::Part& part : plot_.parts()) {
       const QRectF r = px(part.box);
       if (part.hatched) p.fillRect(r, QBrush(Qt::black, Qt::BDiagPattern));

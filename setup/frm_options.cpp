@@ -9,6 +9,7 @@
 #include "config/data_folders.h"
 #include "config/screen_names.h"
 #include "platform/registry/registry.h"
+#include "platform/ui/fonts.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 
@@ -94,12 +95,10 @@ QPixmap frmOptions::OptionsPicture() {
   QPixmap picture(800, 420);
   picture.fill(Qt::white);
   QPainter p(&picture);
-  QFont title("Arial", 18, QFont::Bold);
-  p.setFont(title);
+  p.setFont(ui::screenFont("Arial", 18, true));
   p.setPen(Qt::black);
   p.drawText(QRect(0, 10, 800, 40), Qt::AlignCenter, "SOFTWARE OPTIONS");
-  QFont text("Arial", 13);
-  p.setFont(text);
+  p.setFont(ui::screenFont("Arial", 13));
   for (int i = 0; i < kScreenOptionCount; ++i) {
     const int y = 70 + i * 55;
     p.setPen(QPen(Qt::black, 2));

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/ui/fonts.h"
 #include "platform/ui/screen.h"
 #include "platform/vb/vb.h"
 
@@ -36,6 +37,8 @@ Screen* ScreenOf(QObject* object) {
     if (auto* s = qobject_cast<Screen*>(object)) return s;
   return nullptr;
 }
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) { useScreenFonts(); }
 
 bool Application::deliverPress(QObject* receiver, QEvent* event) {
   switch (event->type()) {

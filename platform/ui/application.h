@@ -28,7 +28,9 @@ class Screen;
 
 class Application : public QApplication {
  public:
-  using QApplication::QApplication;
+  // Screens draw with the family the set-up installs whatever else the machine holds
+  // (platform/ui/fonts.h): the default font too.
+  Application(int& argc, char** argv);
   bool notify(QObject* receiver, QEvent* event) override;
 
  private:

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/ui/fonts.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::ui {
@@ -114,7 +115,7 @@ uint32_t foreColor(const QWidget* w) {
 
 void setFont(QWidget* w, const QString& family, double sizePt, bool bold, bool italic) {
   QFont f = w->font();
-  f.setFamily(family);
+  f.setFamily(screenFamily(family));
   if (sizePt > 0) f.setPointSizeF(sizePt);
   f.setBold(bold);
   f.setItalic(italic);

@@ -44,7 +44,8 @@ void setForeColor(QWidget* w, uint32_t bgr);
 uint32_t backColor(const QWidget* w);
 uint32_t foreColor(const QWidget* w);
 
-// Font by family and size in points; bold and italic as given.
+// Font by designed family and size in points; bold and italic as given. The family is drawn as
+// screenFamily resolves it (platform/ui/fonts.h), whatever fonts the machine holds.
 void setFont(QWidget* w, const QString& family, double sizePt, bool bold = false,
              bool italic = false);
 void setFontSize(QWidget* w, double sizePt);

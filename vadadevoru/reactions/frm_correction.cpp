@@ -8,6 +8,7 @@
 #include "config/services.h"
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
+#include "platform/ui/fonts.h"
 #include "platform/ui/controls.h"
 #include "vadadevoru/correction.h"
 
@@ -74,9 +75,7 @@ QPushButton* yellowButton(QWidget* parent, const char* name, const char* caption
   b->setObjectName(name);
   b->setGeometry(px(l), px(t), px(w), px(h));
   b->setStyleSheet("background-color: yellow; color: black;");
-  QFont f("Arial");
-  f.setPointSizeF(9.75);
-  b->setFont(f);
+  b->setFont(ui::screenFont("Arial", 9.75));
   return b;
 }
 }  // namespace
@@ -92,9 +91,7 @@ frmCorrection::frmCorrection(ui::MdiFrame& frame, const Services& services, Corr
   Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   Label1->setWordWrap(true);
   Label1->setStyleSheet("color: #00ff00; background: transparent;");
-  QFont f("Arial");
-  f.setPointSize(12);
-  Label1->setFont(f);
+  Label1->setFont(ui::screenFont("Arial", 12));
 
   cmdSelectFile0 = yellowButton(this, "cmdSelectFile_0", "Import New Error Compensation File", 300,
                                 3240, 10110, 825);
