@@ -57,8 +57,9 @@ class frmHome : public ui::Screen {
   void ShowDeviceLost(HomeDevice device, const QString& caption);
   // A peer's line went (the remote station, the ink-jet printer, the defect board): the home
   // screen comes in front of the screens as they are, nothing stopped, with the peer's button
-  // red and TRY AGAIN, which then opens the peers that went and nothing else. Once they answer,
-  // a home screen that came up for them alone goes again.
+  // red and TRY AGAIN, which then opens the peers that went and nothing else; one still away
+  // keeps its red button, its port setting and TRY AGAIN. Once they answer, a home screen that
+  // came up for them alone goes again.
   void ShowPeerLost(HomeDevice peer, const QString& caption);
   // Air is missing: the air check polls until it returns.
   void WaitForAir();

@@ -28,6 +28,7 @@
 #include "tests/support/real_time.h"
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
+#include "tests/support/ui_test.h"
 #include "tools/defect_sim/defect_peer.h"
 #include "tools/inkjet_sim/inkjet_peer.h"
 #include "tools/remote_sim/remote_simulator.h"
@@ -246,6 +247,53 @@ TEST_F(PeerLossTest, APeerThatGoesIsShownAndTryAgainOpensItWhenItIsBack) {
     EXPECT_TRUE(station->main().Visible());
     EXPECT_FALSE(station->parentForm().tmrRestart.enabled());
     EXPECT_TRUE(c.works());
+  }
+}
+
+// The home screen as the operator finds it when the defect board and the remote station went
+// and are still away after TRY AGAIN: both buttons red, the failure text and TRY AGAIN read
+// whole in both languages on both frame sizes.
+TEST_F(PeerLossTest, LostDevicesStillAwayCaptionsFit) {
+  settings().setIOOption(4);
+  settings().setRemoteSerialPort(6);
+  settings().setDefectPort("7");
+  NotingDefecting defecting;
+  defecting.board = &station->defectBoard();
+  apis().defecting.wire(defecting);
+  frmHome& home = station->home();
+  struct Size {
+    int width, height;
+  };
+  for (bool english : {true, false}) {
+    for (const Size size : {Size{1024, 768}, Size{1280, 1024}}) {
+      const std::string name = std::string(english ? "en" : "es") + "_" +
+                               std::to_string(size.width) + "x" + std::to_string(size.height);
+      SCOPED_TRACE(name);
+      english ? station->SetEnglish() : station->SetSpanish();
+      station->parentForm().resize(size.width, size.height);
+      station->parentForm().setPlacedSize(station->parentForm().Width(),
+                                          station->parentForm().Height());
+      // Placed as the start-up places it, then the operator at work on the main screen.
+      home.Display();
+      home.Hide();
+      station->DisplayScreen(screen::frmMain);
+      attach<defectsim::DefectBoardPeer>(7);
+      attach<remotesim::RemoteSimulator>(6);
+      ASSERT_TRUE(station->defectBoard().OpenComm());
+      ASSERT_TRUE(station->remote().Connect());
+      ptys.clear();
+      ASSERT_TRUE(settle([&] {
+        return ui::caption(home.cmdDefecting) == "DEFECTING - NOT ANSWERING" &&
+               ui::caption(home.cmdRemoteSerial) == "REMOTE SERIAL - NOT ANSWERING";
+      }));
+      click(&station->notices().redBox(), "cmdOK");
+      click(&home, "cmdTryAgain");
+      ASSERT_TRUE(home.Visible());
+      EXPECT_FALSE(home.cmdTryAgain->isHidden());
+      EXPECT_EQ(ui::caption(home.cmdDefecting).toStdString(), "DEFECTING - FAILED");
+      EXPECT_EQ(ui::caption(home.cmdRemoteSerial).toStdString(), "REMOTE SERIAL - FAILED");
+      ExpectCaptionsFit(&home, "tsst-home-lost-devices-" + name + ".png");
+    }
   }
 }
 
