@@ -66,6 +66,8 @@ TEST_F(SmallScreenTest, AFramePlacedOnALargerScreenIsKeptInsideAndItsButtonsWith
                                      << at.height();
     EXPECT_TRUE(available.contains(at));
   }
+  // The keypad as the operator has it once the stop is homed (its cover gone).
+  if (auto* cover = main.findChild<QPushButton*>("Command1")) cover->hide();
   test::screenshot(&frame, "small_screen_main_1024x768.png");
   // CLEAR ALL is the fraction row's last button, ENTER the keypad's.
   EXPECT_EQ(ui::caption(main.findChild<QPushButton*>("cmdEnter")), "ENTER");
