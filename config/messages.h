@@ -102,8 +102,6 @@ class frmMessage : public ui::Screen {
   // As Display for a notice: the box's OK then stops nothing, unless an alarm shown since the
   // box last went is still waiting for it.
   void DisplayNotice();
-  // True while the box shows notices alone: its OK only hides it.
-  bool NoticeOnly() const { return noticeOnly_; }
   // OK: stops every run (for an alarm); see the source for the order.
   void cmdOK_Click();
 
