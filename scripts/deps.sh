@@ -7,8 +7,7 @@ packages=(build-essential cmake ninja-build pkg-config
   xvfb xauth fonts-dejavu-core
   x11-utils x11-apps imagemagick  # xdpyinfo, and xwd and convert to look at the virtual display
   # The station's documents (PDF): xdg-open, which without a desktop takes a document's type from
-  # file, and MuPDF, a light viewer that registers for PDF (one built on poppler or ghostscript
-  # would bring the URW fonts, which change how the screens draw).
+  # file, and MuPDF, a light viewer that registers for PDF.
   xdg-utils file mupdf)
 missing=()
 for p in "${packages[@]}"; do
