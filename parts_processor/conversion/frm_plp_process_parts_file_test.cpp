@@ -782,41 +782,32 @@ TEST_F(ConversionScreenTest, CaptionsFitInBothLanguages) {
 // ("Space_Ball_Loc", "Reverse_Scribes") too, on a desktop of either size in either language.
 TEST_F(ConversionScreenTest, TheCriteriaHeadingsAreSeenWholeAtBothDesktopSizes) {
   auto& settings = screen().session().processor().settings();
-  for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
-    QScreen* desktop = DesktopOfSize(size);
-    if (!desktop) GTEST_SKIP() << "no desktop of " << size.width() << "x" << size.height();
-    station->parentForm().setScreen(desktop);
-    for (bool english : {true, false}) {
-      english ? station->SetEnglish() : station->SetSpanish();
-      const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height()) +
-                             (english ? "_en" : "_es");
-      SCOPED_TRACE(at);
-      auto& s = open();
-      settings.setScribesEnabled(true);
-      settings.setSpaceBallsEnabled(true);
-      s.Display(true);
-      QApplication::processEvents();
-      ui::BoundGrid& c = *s.fgPartsCriteria;
-      QHeaderView* h = c.view()->horizontalHeader();
-      Texts shown;
-      for (int col = 1; col < c.Cols(); ++col) {
-        if (c.ColHidden(col)) continue;
-        const QString heading = c.TextMatrix(0, col);
-        shown.push_back(heading.toStdString());
-        const int section = h->logicalIndex(h->visualIndex(col - 1));
-        EXPECT_LE(h->fontMetrics().horizontalAdvance(heading) +
-                      2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h),
-                  h->sectionSize(section))
-            << heading.toStdString();
-      }
-      EXPECT_EQ(shown, (Texts{"Part", "Valid_Part", "Space_Ball_Loc", "Process", "Switch_Dims",
-                              "Reverse_Scribes"}));
-      screenshot(&s, "tsst_frmPLPProcessPartsFile_" + at + ".png");
-      settings.setScribesEnabled(false);
-      settings.setSpaceBallsEnabled(false);
-      click(&s, "cmdDone");
+  ForEachDesktopInEachLanguage(*station, [&](const std::string& at) {
+    auto& s = open();
+    settings.setScribesEnabled(true);
+    settings.setSpaceBallsEnabled(true);
+    s.Display(true);
+    QApplication::processEvents();
+    ui::BoundGrid& c = *s.fgPartsCriteria;
+    QHeaderView* h = c.view()->horizontalHeader();
+    Texts shown;
+    for (int col = 1; col < c.Cols(); ++col) {
+      if (c.ColHidden(col)) continue;
+      const QString heading = c.TextMatrix(0, col);
+      shown.push_back(heading.toStdString());
+      const int section = h->logicalIndex(h->visualIndex(col - 1));
+      EXPECT_LE(h->fontMetrics().horizontalAdvance(heading) +
+                    2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h),
+                h->sectionSize(section))
+          << heading.toStdString();
     }
-  }
+    EXPECT_EQ(shown, (Texts{"Part", "Valid_Part", "Space_Ball_Loc", "Process", "Switch_Dims",
+                            "Reverse_Scribes"}));
+    screenshot(&s, "tsst_frmPLPProcessPartsFile_" + at + ".png");
+    settings.setScribesEnabled(false);
+    settings.setSpaceBallsEnabled(false);
+    click(&s, "cmdDone");
+  });
 }
 
 // The pendant held on its E-stop buttons from the start: its 50 ms poll raises the E-stop as

@@ -452,32 +452,23 @@ TEST_F(ManualEntryTest, TheUserFieldsStandWholeBesideAddEditFieldsAtBothDesktopS
   setManual("UF_1", true);
   setManual("UF_2", true);
   plpDef()->execute("UPDATE tblPartsFileMapping SET UserLabel = 'CUSTOMER ORDER' WHERE MainName = 'UF_1'");
-  for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
-    QScreen* desktop = DesktopOfSize(size);
-    if (!desktop) GTEST_SKIP() << "no desktop of " << size.width() << "x" << size.height();
-    station->parentForm().setScreen(desktop);
-    for (bool english : {true, false}) {
-      english ? station->SetEnglish() : station->SetSpanish();
-      const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height()) +
-                             (english ? "_en" : "_es");
-      SCOPED_TRACE(at);
-      auto& s = open();
-      QApplication::processEvents();
-      const auto& grid = *s.panel->fgUserFieldEntries;
-      const auto onScreen = [&s](const QWidget* w) { return QRect(w->mapTo(&s, QPoint(0, 0)), w->size()); };
-      const QRect frame = onScreen(s.Frame1);
-      const QRect gridAt = onScreen(&grid);
-      const QRect button = onScreen(s.cmdDefineFields);
-      EXPECT_TRUE(s.cmdDefineFields->isVisibleTo(&s));
-      EXPECT_TRUE(s.rect().contains(button));
-      EXPECT_TRUE(frame.contains(gridAt));
-      EXPECT_FALSE(button.intersects(gridAt));
-      EXPECT_LE(grid.ColWidth(1) + grid.ColWidth(2), grid.ClientWidth() + 1);
-      EXPECT_GE(grid.ColWidth(2), 2000 - 15);
-      screenshot(&s, "tsst_frmPLPManualPartsEntry_" + at + ".png");
-      click(&s, "cmdDone");
-    }
-  }
+  ForEachDesktopInEachLanguage(*station, [&](const std::string& at) {
+    auto& s = open();
+    QApplication::processEvents();
+    const auto& grid = *s.panel->fgUserFieldEntries;
+    const auto onScreen = [&s](const QWidget* w) { return QRect(w->mapTo(&s, QPoint(0, 0)), w->size()); };
+    const QRect frame = onScreen(s.Frame1);
+    const QRect gridAt = onScreen(&grid);
+    const QRect button = onScreen(s.cmdDefineFields);
+    EXPECT_TRUE(s.cmdDefineFields->isVisibleTo(&s));
+    EXPECT_TRUE(s.rect().contains(button));
+    EXPECT_TRUE(frame.contains(gridAt));
+    EXPECT_FALSE(button.intersects(gridAt));
+    EXPECT_LE(grid.ColWidth(1) + grid.ColWidth(2), grid.ClientWidth() + 1);
+    EXPECT_GE(grid.ColWidth(2), 2000 - 15);
+    screenshot(&s, "tsst_frmPLPManualPartsEntry_" + at + ".png");
+    click(&s, "cmdDone");
+  });
 }
 
 }  // namespace

@@ -22,24 +22,10 @@
 namespace tsst::test {
 namespace {
 
-const std::string kApp = "C:\\VadadevoruRunTimeFiles\\tsst";
-
-class PlacementTest : public StationTest {
+class PlacementTest : public StationOnScreenTest {
  protected:
-  void SetUp() override {
-    StationTest::SetUp();
-    // The placements below fit this screen (CTest gives it; run alone, set the platform).
-    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1280, 1024))
-        << "QT_QPA_PLATFORM=" TSST_TEST_PLATFORM;
-    ui::setTwipsPerPixel(15);
-    build();
-    station->services().folders.useForTests(kApp, false);
-    station->parentForm().show();
-  }
-  void TearDown() override {
-    StationTest::TearDown();
-    ui::setTwipsPerPixel(0);
-  }
+  // The placements below fit this screen (CTest gives it; run alone, set the platform).
+  PlacementTest() : StationOnScreenTest(QSize(1280, 1024)) {}
   ParentForm& frame() { return station->parentForm(); }
   std::string stored(const std::string& key) { return GetSetting(kApp, "Settings", key, "-"); }
   void store(const std::string& key, const std::string& v) {

@@ -16,23 +16,9 @@
 namespace tsst::test {
 namespace {
 
-const std::string kApp = "C:\\VadadevoruRunTimeFiles\\tsst";
-
-class SmallScreenTest : public StationTest {
+class SmallScreenTest : public StationOnScreenTest {
  protected:
-  void SetUp() override {
-    StationTest::SetUp();
-    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1024, 768))
-        << "QT_QPA_PLATFORM=" TSST_TEST_PLATFORM;
-    ui::setTwipsPerPixel(15);
-    build();
-    station->services().folders.useForTests(kApp, false);
-    station->parentForm().show();
-  }
-  void TearDown() override {
-    StationTest::TearDown();
-    ui::setTwipsPerPixel(0);
-  }
+  SmallScreenTest() : StationOnScreenTest(QSize(1024, 768)) {}
 };
 
 TEST_F(SmallScreenTest, AFramePlacedOnALargerScreenIsKeptInsideAndItsButtonsWithinReach) {

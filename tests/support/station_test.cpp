@@ -1,9 +1,16 @@
 #include "tests/support/station_test.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cstdlib>
+
 #include "config/settings.h"
 #include "config/screen_names.h"
 #include "platform/fs/paths.h"
+#include "platform/ui/twips.h"
 #include "presets/frm_new_offsets.h"
+#include "shell/parent_form.h"
 #include "tests/support/temp_home.h"
 
 namespace tsst::test {
@@ -43,6 +50,38 @@ Station& StationTest::build() {
 void StationTest::writeConfig(const std::string& text) {
   const auto dir = home() / "C" / "VadadevoruRunTimeFiles" / fs::programFolder().filename();
   writeText(dir / "Config.ini", text);
+}
+
+void StationOnScreenTest::SetUp() {
+  StationTest::SetUp();
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), screen_)
+      << "QT_QPA_PLATFORM=" << (platform ? platform : "");
+  ui::setTwipsPerPixel(15);
+  build();
+  station->services().folders.useForTests(kApp, false);
+  station->parentForm().show();
+}
+
+void StationOnScreenTest::TearDown() {
+  StationTest::TearDown();
+  ui::setTwipsPerPixel(0);
+}
+
+void ForEachDesktopInEachLanguage(Station& station,
+                                  const std::function<void(const std::string& at)>& check) {
+  for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
+    QScreen* desktop = DesktopOfSize(size);
+    if (!desktop) GTEST_SKIP() << "no desktop of " << size.width() << "x" << size.height();
+    station.parentForm().setScreen(desktop);
+    for (bool english : {true, false}) {
+      english ? station.SetEnglish() : station.SetSpanish();
+      const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                             (english ? "_en" : "_es");
+      SCOPED_TRACE(at);
+      check(at);
+    }
+  }
 }
 
 }  // namespace tsst::test

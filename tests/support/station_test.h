@@ -4,6 +4,8 @@
 // recording PLC.
 #include <gtest/gtest.h>
 
+#include <QSize>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -74,5 +76,23 @@ class StationTest : public ::testing::Test {
   int endProgramCalls = 0;
   std::unique_ptr<Station> station;
 };
+
+// A station shown on the one screen of the given size its test executable is given (`SCREEN WxH`
+// in its CMake declaration), 15 twips to the pixel, its data folder the default one.
+class StationOnScreenTest : public StationTest {
+ protected:
+  static constexpr const char* kApp = "C:\\VadadevoruRunTimeFiles\\tsst";
+  explicit StationOnScreenTest(QSize screen) : screen_(screen) {}
+  void SetUp() override;
+  void TearDown() override;
+
+ private:
+  QSize screen_;
+};
+
+// Calls check(at) on each desktop the processor's screens are seen on (1024x768, 1280x1024),
+// the station's frame put there, in English and in Spanish; at names the case ("1024x768_en")
+// for the trace and the screenshots. A test skips where the platform offers no such desktop.
+void ForEachDesktopInEachLanguage(Station& station, const std::function<void(const std::string& at)>& check);
 
 }  // namespace tsst::test
