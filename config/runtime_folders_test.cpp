@@ -139,6 +139,21 @@ TEST_F(RunTimeFolders, WriteLogWritesOnlyWhileLoggingIsOn) {
   EXPECT_NE(log.find(" - second\r\n"), std::string::npos);
 }
 
+// The event log is a link left dangling towards a file outside TSST_HOME: adding a line would
+// create that file, so the line is lost as any refused line is, and nothing appears outside.
+TEST_F(RunTimeFolders, WriteLogCreatesNothingThroughALinkLeadingOut) {
+  bool manual = false;
+  CheckRunTimeFolders(services.folders, manual);
+  services.folders.useForTests(services.folders.DataFolder(), true);
+  char tmpl[] = "/tmp/tsst-outside-XXXXXX";
+  const stdfs::path outside = mkdtemp(tmpl);
+  stdfs::create_symlink(outside / "log.txt", data("TS_Error_Log.txt"));
+  WriteLog(services.folders, "not outside");
+  EXPECT_FALSE(stdfs::exists(outside / "log.txt"));
+  EXPECT_TRUE(stdfs::is_symlink(data("TS_Error_Log.txt")));
+  stdfs::remove_all(outside);
+}
+
 // A line the system refuses, whether the log is to be created or added to, is lost without a
 // word; the lines after it arrive.
 TEST_F(RunTimeFolders, WriteLogLosesARefusedLineQuietly) {

@@ -328,6 +328,9 @@ void CutListRun::saveAutoUseLength() {
 void CutListRun::ToggleMode() {
   ResetMoveArray();
   Settings& s = services_.settings;
+  // The mode before the change is the one the screen shows, whatever mode the run last laid
+  // itself out for: every press then lays the screen out for the mode it sets.
+  lastOptMode_ = s.OptMode();
   s.setOptMode(s.OptMode() == 0 ? 1 : 0);
   CheckOptModeChanged();
   ClearSelectedRow();

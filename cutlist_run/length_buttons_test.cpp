@@ -489,6 +489,50 @@ struct OpenPlp : SetupStandIn {
   }
 };
 
+// Toggle Mode from a start in either mode: every press lays the screen out for the mode it sets
+// (the run's first layout follows the mode the station started in, not a mode of its own), and a
+// row touched after the first press already works as the new mode.
+class ToggleModeTest : public LengthTest, public ::testing::WithParamInterface<long> {};
+
+TEST_P(ToggleModeTest, EveryPressLaysTheScreenOutForTheModeItSets) {
+  const long start = GetParam();
+  settings().setOptMode(start);
+  recordDrive();
+  openRedOak();
+  frmMainCQ& s = screen();
+  auto shownOnScreen = [&](QWidget* w) { return w->isVisibleTo(&s); };
+  long mode = start;
+  for (int press = 1; press <= 3; ++press) {
+    test::click(&s, "cdmToggleMode");
+    mode = mode == 0 ? 1 : 0;
+    const bool pusher = mode == 1;
+    const std::string at = "start " + std::to_string(start) + ", press " + std::to_string(press);
+    EXPECT_EQ(settings().OptMode(), mode) << at;
+    EXPECT_EQ(s.Label3->text().toStdString(), pusher ? "CutQueue\r\nPusher" : "CutQueue\r\nSaw Stop") << at;
+    EXPECT_EQ(s.cdmToggleMode->text().toStdString(), pusher ? "Switch to Stop Mode" : "Switch to Pusher Mode") << at;
+    EXPECT_EQ(shownOnScreen(s.cmdPartCut), !pusher) << at;
+    EXPECT_EQ(shownOnScreen(s.cmdUnload), !pusher) << at;
+    EXPECT_EQ(shownOnScreen(s.cmdOffset), !pusher) << at;
+    EXPECT_EQ(shownOnScreen(s.chkAutoLoadOutUsingLastLength), pusher) << at;
+    if (press == 1) {
+      // Saw-stop mode queues the touched row's move; pusher mode queues nothing.
+      test::touchRow(grid(), 3, run().layout().GetLengthGridCol());
+      EXPECT_EQ(run().state().SelectedRow, 3) << at;
+      EXPECT_EQ(run().moveQueue().empty(), pusher) << at;
+      if (!pusher) {
+        EXPECT_EQ(run().moveQueue().back(), "REG1=30.250") << at;
+      }
+      run().ClearSelectedRow();
+      run().ResetMoveArray();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FromEitherMode, ToggleModeTest, ::testing::Values(1L, 0L),
+                         [](const ::testing::TestParamInfo<long>& i) {
+                           return i.param == 1 ? std::string("PusherStart") : std::string("SawStopStart");
+                         });
+
 TEST_F(LengthTest, CreateManualPartsOpensTheProcessorsEntryOnlyWhenOpenPlpLetsTheOperatorIn) {
   OpenPlp plp;
   ManualParts processor;

@@ -216,25 +216,37 @@ TEST_F(WorkOrderEntryTest, SaveQuestionsCancelsAndFailures) {
   EXPECT_EQ(listed(), Texts{});
 }
 
-// A save onto a file delivered beside the program, or anywhere else outside TSST_HOME, is
-// refused, named as it was chosen: the file stays byte for byte and the list is kept.
+// A save onto a file delivered beside the program, anywhere else outside TSST_HOME, or through a
+// link under C: left dangling towards a file outside, is refused, named as it was chosen: the file
+// stays byte for byte, nothing is created outside and the list is kept.
 TEST_F(WorkOrderEntryTest, ASaveBesideTheProgramIsRefused) {
   char tmpl[] = "/tmp/tsst-program-XXXXXX";
   const std::filesystem::path root = mkdtemp(tmpl), program = root / "tsst";
   writeText(program / "WoodExampleList.tdb", "delivered");
   fs::setProgramFolder(program);
+  const auto dangling = fs::homeFolder() / "C" / "Cutlists" / "dangle.csv";
+  std::filesystem::create_directories(dangling.parent_path());
+  std::filesystem::create_symlink(root / "Dangling.csv", dangling);
   entry().Display();
   add("12", "2");
-  for (const auto& target : {program / "WoodExampleList.tdb", root / "Outside.csv"}) {
-    SCOPED_TRACE(target);
-    files.choose(target.string());
+  const struct {
+    std::filesystem::path target;
+    std::string named;
+  } cases[] = {{program / "WoodExampleList.tdb", (program / "WoodExampleList.tdb").string()},
+               {root / "Outside.csv", (root / "Outside.csv").string()},
+               {dangling, "C:\\Cutlists\\dangle.csv"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    files.choose(c.target.string());
     click(&entry(), "cmdSaveAs");
-    EXPECT_EQ(redBox(), "The work order could not be saved: Path not found: " + target.string());
+    EXPECT_EQ(redBox(), "The work order could not be saved: Path not found: " + c.named);
     EXPECT_EQ(listed(), Texts{"12.000,2"});
     EXPECT_FALSE(entry().ListSaved());
   }
   EXPECT_EQ(readText(program / "WoodExampleList.tdb"), "delivered");
   EXPECT_FALSE(std::filesystem::exists(root / "Outside.csv"));
+  EXPECT_FALSE(std::filesystem::exists(root / "Dangling.csv"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dangling));
   fs::setProgramFolder(builtProgramFolder());
   std::filesystem::remove_all(root);
 }

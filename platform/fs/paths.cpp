@@ -53,6 +53,9 @@ void setProgramFolder(const stdfs::path& folder) { programOverride() = folder; }
 
 namespace {
 
+// Where a refused path leads: a place no file is ever found at or written to.
+stdfs::path invalidPlace() { return homeFolder() / ".refused-path" / "\x01"; }
+
 // The Linux path a text names, before it is held to the places the station may reach.
 std::optional<stdfs::path> mapText(const std::string& text) {
   if (text.empty() || text.find('\0') != std::string::npos) return std::nullopt;
@@ -90,15 +93,13 @@ std::optional<stdfs::path> mapText(const std::string& text) {
   return out;
 }
 
-// The path with every link resolved (as far as it exists; the rest as written).
-stdfs::path real(const stdfs::path& p) {
-  std::error_code ec;
-  const auto c = stdfs::weakly_canonical(p, ec);
-  return ec ? p.lexically_normal() : c;
-}
+// Where the path leads (followLinks), a path that leads nowhere kept as written.
+stdfs::path real(const stdfs::path& p) { return followLinks(p).value_or(p.lexically_normal()); }
 
 bool isInside(const stdfs::path& file, const stdfs::path& folder) {
-  const auto rel = real(file).lexically_relative(real(folder));
+  const auto place = followLinks(file);
+  if (!place) return false;
+  const auto rel = place->lexically_relative(real(folder));
   return !rel.empty() && *rel.begin() != "..";
 }
 
@@ -122,9 +123,39 @@ bool writable(const stdfs::path& p) {
   return allowed(p) && allowed(resolveNoCase(p));
 }
 
-stdfs::path invalidPlace() { return homeFolder() / ".refused-path" / "\x01"; }
-
 }  // namespace
+
+std::optional<stdfs::path> followLinks(const stdfs::path& p) {
+  constexpr int kMostLinks = 40;  // the kernel's own limit before it gives up
+  std::error_code ec;
+  const stdfs::path start = p.is_absolute() ? p : stdfs::current_path(ec) / p;
+  const stdfs::path names = start.relative_path();
+  std::vector<stdfs::path> todo(names.begin(), names.end());  // the next name last
+  std::reverse(todo.begin(), todo.end());
+  stdfs::path out = start.root_path();
+  int links = 0;
+  while (!todo.empty()) {
+    const stdfs::path part = todo.back();
+    todo.pop_back();
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      out = out.parent_path();
+      continue;
+    }
+    const stdfs::path next = out / part;
+    if (!stdfs::is_symlink(stdfs::symlink_status(next, ec))) {
+      out = next;
+      continue;
+    }
+    const stdfs::path target = stdfs::read_symlink(next, ec);
+    if (ec || ++links > kMostLinks) return std::nullopt;
+    if (target.is_absolute()) out = target.root_path();
+    const stdfs::path rest = target.relative_path();
+    std::vector<stdfs::path> parts(rest.begin(), rest.end());
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) todo.push_back(*it);
+  }
+  return out.lexically_normal();
+}
 
 std::optional<stdfs::path> mapPath(const std::string& text) {
   auto p = mapText(text);

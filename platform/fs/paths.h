@@ -46,6 +46,12 @@ std::optional<stdfs::path> mapPathForWriting(const std::string& windowsOrLinuxPa
 // As mapPathForWriting, but a refused path maps to the place that can never exist.
 stdfs::path mapPathForWritingOrInvalid(const std::string& windowsOrLinuxPath);
 
+// Where the system ends up when it opens or creates a Linux path: every link followed as the
+// kernel follows it, a dangling one included (creating a file through it creates its target),
+// what does not exist taken as written. Nothing for a loop of links or a link that cannot be
+// read. Every place rule above judges a path by this.
+std::optional<stdfs::path> followLinks(const stdfs::path& path);
+
 // The device path of serial port n: <home>/ports/COMn when it exists, else /dev/ttyS(n-1).
 stdfs::path serialPortPath(int portNumber);
 

@@ -125,6 +125,61 @@ TEST(Paths, NothingOutsideTheHomeIsReached) {
   stdfs::remove_all(outside);
 }
 
+// A link is judged where the system would end up through it, a dangling one too: creating a
+// file through a link whose target does not exist yet creates the target, so a link leading out
+// of TSST_HOME (or into the program folder) is refused for writing and found nowhere for reading,
+// however it leads there (absolute, relative, through a chain of links or a folder's link); a
+// loop of links leads nowhere. A dangling link that stays inside may be written.
+TEST(Paths, ALinkIsJudgedWhereItLeadsDanglingOrNot) {
+  char tmpl[] = "/tmp/tsst-outside-XXXXXX";
+  const stdfs::path outside = mkdtemp(tmpl), program = outside / "program";
+  stdfs::create_directories(program);
+  setProgramFolder(program);
+  const auto home = homeFolder();
+  const auto lists = home / "C" / "Cutlists";
+  stdfs::create_directories(lists);
+  stdfs::create_symlink(outside / "new.tdb", lists / "dangle.tdb");
+  stdfs::create_symlink((outside / "rel.tdb").lexically_relative(lists), lists / "relative.tdb");
+  stdfs::create_symlink(lists / "dangle.tdb", lists / "chain.tdb");
+  stdfs::create_symlink(program / "New.tdb", lists / "program.tdb");
+  stdfs::create_symlink(outside / "missing", lists / "Away");
+  stdfs::create_symlink(lists / "loop2", lists / "loop1");
+  stdfs::create_symlink(lists / "loop1", lists / "loop2");
+  stdfs::create_symlink(lists / "later.tdb", lists / "inside.tdb");
+
+  for (const char* text : {"C:\\Cutlists\\dangle.tdb", "C:\\Cutlists\\DANGLE.TDB", "C:\\Cutlists\\relative.tdb",
+                           "C:\\Cutlists\\chain.tdb", "C:\\Cutlists\\program.tdb",
+                           "C:\\Cutlists\\Away\\x.tdb", "C:\\Cutlists\\Away", "C:\\Cutlists\\loop1"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(mapPathForWriting(text));
+    EXPECT_FALSE(fileExists(text));
+    EXPECT_FALSE(copyFile("C:\\Cutlists\\nothing", text));
+    EXPECT_FALSE(makeFolder(text));
+    EXPECT_FALSE(appendFile(mapPathForWritingOrInvalid(text), "line"));
+    EXPECT_FALSE(writeFileAtomic(mapPathForWritingOrInvalid(text), "bytes"));
+    // (a file beside the program may be read, through a link too)
+    if (std::string(text).find("program") == std::string::npos) {
+      EXPECT_FALSE(mapPath(text));
+    }
+  }
+  test::writeText(lists / "list.tdb", "a list");
+  EXPECT_FALSE(copyFile("C:\\Cutlists\\list.tdb", "C:\\Cutlists\\dangle.tdb"));
+  EXPECT_FALSE(stdfs::exists(outside / "new.tdb"));
+  EXPECT_FALSE(stdfs::exists(outside / "rel.tdb"));
+  EXPECT_FALSE(stdfs::exists(outside / "missing"));
+  EXPECT_FALSE(stdfs::exists(program / "New.tdb"));
+  EXPECT_TRUE(stdfs::is_symlink(lists / "dangle.tdb"));
+
+  EXPECT_EQ(followLinks(lists / "relative.tdb"), outside / "rel.tdb");
+  EXPECT_EQ(followLinks(lists / "chain.tdb"), outside / "new.tdb");
+  EXPECT_FALSE(followLinks(lists / "loop1"));
+  // Inside, a dangling link is a file not there yet.
+  EXPECT_TRUE(mapPathForWriting("C:\\Cutlists\\inside.tdb"));
+  EXPECT_TRUE(appendFile(*mapPathForWriting("C:\\Cutlists\\inside.tdb"), "line"));
+  EXPECT_EQ(test::readText(lists / "later.tdb"), "line");
+  stdfs::remove_all(outside);
+}
+
 // The files delivered beside the program are read, never written: every writer's mapping
 // refuses them (and any other place outside TSST_HOME) as the readers' refuses what is outside.
 TEST(Paths, TheFilesBesideTheProgramAreReadNeverWritten) {

@@ -58,15 +58,13 @@ bool globMatch(const char* name, const char* pattern) {
   return *pattern == '\0';
 }
 
-stdfs::path realPath(const stdfs::path& p) {
-  std::error_code ec;
-  const auto c = stdfs::weakly_canonical(p, ec);
-  return ec ? p.lexically_normal() : c;
-}
-
-// The segments of p below drive C: once links are resolved, or nullopt when p lies outside it.
+// The segments of p below drive C: once links are followed as the system follows them (a
+// dangling link too: a save through it would create its target), or nullopt when p lies outside.
 std::optional<std::vector<std::string>> belowDrive(const stdfs::path& p) {
-  const auto rel = realPath(p).lexically_relative(realPath(FileDialogModel::driveRoot()));
+  const auto place = fs::followLinks(p);
+  const auto drive = fs::followLinks(FileDialogModel::driveRoot());
+  if (!place || !drive) return std::nullopt;
+  const auto rel = place->lexically_relative(*drive);
   if (rel.empty() || *rel.begin() == "..") return std::nullopt;
   std::vector<std::string> out;
   for (const auto& part : rel)
@@ -281,6 +279,8 @@ FileDialogModel::Outcome FileDialogModel::accept(const std::string& typed) {
       if (!defaultExtension_.empty() && p->filename().string().find('.') == std::string::npos) {
         *p += "." + defaultExtension_;
         p = fs::resolveNoCase(*p);
+        // The name with its extension is another file, held to the same rule.
+        if (!belowDrive(*p)) return {Kind::Refused, {}, pathNotFound(name)};
       }
       if (isFolder(*p)) return {Kind::Refused, {}, pathNotFound(name)};
       if (isFile(*p)) {

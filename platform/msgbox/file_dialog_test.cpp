@@ -198,6 +198,21 @@ TEST(FileDialogModelTest, SaveAddsTheExtensionAndAsksBeforeReplacing) {
   EXPECT_EQ(o.kind, Kind::Refused);
   EXPECT_EQ(o.message, "Gone\\Bathroom\nPath does not exist.\nCheck the path and try again.");
   EXPECT_EQ(m.accept("..\\..\\x").kind, Kind::Refused);
+
+  // A link left dangling towards a file outside TSST_HOME: a save through it would create that
+  // file, so the name is refused as any path out of the drive is, typed with its extension or
+  // given it by the dialog; it is not listed either.
+  const stdfs::path outside = test::home().parent_path() / (test::home().filename().string() + "-out");
+  stdfs::create_directories(outside);
+  stdfs::create_symlink(outside / "new.tdb", drive() / "Cutlists" / "dangle.tdb");
+  for (const std::string& typed : Names{"dangle.tdb", "dangle", "C:\\Cutlists\\DANGLE.TDB"}) {
+    o = m.accept(typed);
+    EXPECT_EQ(o.kind, Kind::Refused) << typed;
+    EXPECT_EQ(o.message, typed + "\nPath does not exist.\nCheck the path and try again.");
+  }
+  EXPECT_EQ(m.entries(), (std::vector<FileDialogEntry>{{"Old", true}, {"Kitchen.tdb", false}}));
+  EXPECT_FALSE(stdfs::exists(outside / "new.tdb"));
+  stdfs::remove_all(outside);
 }
 
 // ---- The real window ----
