@@ -31,6 +31,13 @@ constexpr double kClientWidth = 17550, kClientHeight = 9915;
 constexpr double kFrameCaption = 300;
 // ADD / EDIT FIELDS at the entry frame's top right; the user fields' designed width.
 constexpr double kDefineFieldsTop = 300, kUserFieldGridWidth = 3555;
+// The field selection's designed place over the parts grid, its grid's designed width and
+// SAVE CHANGES and CANCEL's designed left, and their margin to the selection's right border.
+constexpr ui::TwRect kFieldSelection{2280, 3900, 13995, 5895};
+constexpr double kFieldSelectionGridLeft = 240, kFieldSelectionGridWidth = 9375;
+constexpr double kFieldSelectionButtonsLeft = 11280;
+constexpr double kFieldSelectionButtonsMargin =
+    kFieldSelection.width - kFieldSelectionButtonsLeft - 1755;
 constexpr const char* kNoParts = "There are no parts to save.";
 constexpr const char* kSaveTitle = "Create Parts File";
 constexpr const char* kSaveFilter = "Parts Files (*.tdb)|*.tdb|All Files (*.*)|*.*";
@@ -98,11 +105,13 @@ frmPLPManualPartsEntry::frmPLPManualPartsEntry(ui::MdiFrame& frame, PartsProcess
   WrapCaption(cmdDefineFields);
   fgManualParts = ui::addBoundGrid(this, "fgManualParts", {2280, 3960, 13815, 4335});
 
-  fraUserLabels = ui::addFrame(this, "fraUserLabels", "SELECT FIELDS FOR MANUAL PARTS", {2280, 3900, 13995, 5895});
-  fgUserLabels = ui::addGrid(fraUserLabels, "fgUserLabels", {240, 360, 9375, 4215});
+  fraUserLabels = ui::addFrame(this, "fraUserLabels", "SELECT FIELDS FOR MANUAL PARTS", kFieldSelection);
+  fgUserLabels = ui::addGrid(fraUserLabels, "fgUserLabels",
+                             {kFieldSelectionGridLeft, 360, kFieldSelectionGridWidth, 4215});
   fgUserLabels->setEditable(true);
-  cmdMappingGridSaveChanges = ui::addButton(fraUserLabels, "cmdMappingGridSaveChanges", "SAVE CHANGES", {11280, 600, 1755, 1035});
-  cmdCanel = ui::addButton(fraUserLabels, "cmdCanel", "CANCEL", {11280, 2220, 1755, 1035});
+  cmdMappingGridSaveChanges = ui::addButton(fraUserLabels, "cmdMappingGridSaveChanges", "SAVE CHANGES",
+                                            {kFieldSelectionButtonsLeft, 600, 1755, 1035});
+  cmdCanel = ui::addButton(fraUserLabels, "cmdCanel", "CANCEL", {kFieldSelectionButtonsLeft, 2220, 1755, 1035});
   ui::setBackColor(cmdMappingGridSaveChanges, kButtonColour);
   ui::setBackColor(cmdCanel, kExitButtonColour);
   // Drawn over the parts grid, so it paints its own background.
@@ -227,6 +236,28 @@ void frmPLPManualPartsEntry::SizeForm() {
     g.width = std::max(0.0, std::min(w - 200, gridRight) - gridLeft);
     ui::setGeometryTw(grid, g);
     panel->recordUserFieldGridMaxSize();
+  }
+  // The field selection lies over the parts grid at its designed place and size where the screen
+  // holds it. On a screen too narrow for that (a desktop of 1024x768) it ends at the screen's
+  // right margin, as the parts grid does, and SAVE CHANGES and CANCEL move in to keep their
+  // designed margin from its right border; its grid keeps its designed width while it fits
+  // beside them.
+  {
+    ui::TwRect selection = kFieldSelection;
+    selection.width = std::max(0.0, std::min(kFieldSelection.width, w - selection.left - 200));
+    ui::setGeometryTw(fraUserLabels, selection);
+    double buttonsLeft = kFieldSelectionButtonsLeft;
+    for (QPushButton* b : {cmdMappingGridSaveChanges, cmdCanel}) {
+      ui::TwRect r = ui::geometryTw(b);
+      r.left = std::min(kFieldSelectionButtonsLeft,
+                        selection.width - kFieldSelectionButtonsMargin - r.width);
+      ui::setGeometryTw(b, r);
+      buttonsLeft = r.left;
+    }
+    ui::TwRect g = ui::geometryTw(fgUserLabels);
+    g.width = std::max(0.0, std::min(kFieldSelectionGridWidth,
+                                     buttonsLeft - kFieldSelectionGridLeft - g.left));
+    ui::setGeometryTw(fgUserLabels, g);
   }
   ui::TwRect all = ui::geometryTw(cmdDeleteAllParts);
   all.top = h - all.height - 200;

@@ -471,5 +471,38 @@ TEST_F(ManualEntryTest, TheUserFieldsStandWholeBesideAddEditFieldsAtBothDesktopS
   });
 }
 
+// With the field selection open on a desktop of either size, the panel lies whole in what is seen
+// of the screen (its client area where it lies on the desktop its size was taken from), its grid
+// whole in it, and SAVE CHANGES and CANCEL are seen whole, clear of the grid, with nothing over
+// them, and take a click.
+TEST_F(ManualEntryTest, TheFieldSelectionStandsWholeInTheScreenAtBothDesktopSizes) {
+  ForEachDesktopInEachLanguage(*station, [&](const std::string& at) {
+    auto& s = open();
+    click(&s, "cmdDefineFields");
+    QApplication::processEvents();
+    ASSERT_TRUE(s.fraUserLabels->isVisibleTo(&s));
+    const QRect desktop = station->parentForm().screen()->availableGeometry();
+    const QRect seen = s.rect() & QRect(s.mapFromGlobal(desktop.topLeft()), desktop.size());
+    const auto inScreen = [&s](const QWidget* w) { return QRect(w->mapTo(&s, QPoint(0, 0)), w->size()); };
+    const QRect panel = inScreen(s.fraUserLabels);
+    EXPECT_TRUE(seen.contains(panel)) << "panel at " << panel.x() << "+" << panel.width();
+    const QRect grid = inScreen(s.fgUserLabels);
+    EXPECT_TRUE(panel.contains(grid));
+    for (QPushButton* b : {s.cmdMappingGridSaveChanges, s.cmdCanel}) {
+      SCOPED_TRACE(b->objectName().toStdString());
+      const QRect button = inScreen(b);
+      EXPECT_TRUE(seen.contains(button)) << "button at " << button.x() << "+" << button.width();
+      EXPECT_TRUE(panel.contains(button));
+      EXPECT_FALSE(button.intersects(grid));
+      EXPECT_EQ(s.childAt(button.center()), b);
+      EXPECT_TRUE(b->isEnabled());
+    }
+    ExpectCaptionsFit(&s, "tsst_frmPLPManualPartsEntry_fields_" + at + ".png");
+    click(&s, "cmdCanel");
+    EXPECT_FALSE(s.fraUserLabels->isVisibleTo(&s));
+    click(&s, "cmdDone");
+  });
+}
+
 }  // namespace
 }  // namespace tsst::test

@@ -3,14 +3,18 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/msgbox/file_dialog_model.h"
 #include "platform/msgbox/msgbox.h"
@@ -18,6 +22,9 @@
 namespace tsst {
 
 namespace {
+
+// The places list's designed width, room for the drive and short folder names.
+constexpr int kPlacesWidth = 170;
 
 FileDialogs*& current() {
   static FileDialogs* d = nullptr;
@@ -56,10 +63,10 @@ class FileDialogWindow : public QDialog {
 
     lstPlaces_ = new QListWidget(this);
     lstPlaces_->setObjectName("lstPlaces");
-    lstPlaces_->setMaximumWidth(170);
     for (const auto& place : model_.places())
       new QListWidgetItem(style()->standardIcon(QStyle::SP_DirIcon), QString::fromStdString(place),
                           lstPlaces_);
+    const int placesWidth = fitPlaces();
     lstFiles_ = new QListWidget(this);
     lstFiles_->setObjectName("lstFiles");
     lstFiles_->setSelectionMode(mode == FileDialogMode::OpenMany
@@ -130,13 +137,28 @@ class FileDialogWindow : public QDialog {
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     showFolder();
-    resize(620, 430);
+    // The folder's entries keep the room they have beside places of the designed width.
+    resize(620 + std::max(0, placesWidth - kPlacesWidth), 430);
     txtFileName_->setFocus();
   }
 
   const std::vector<std::string>& chosen() const { return chosen_; }
 
  private:
+  // The places as wide as the longest of them, so that each reads whole without a sideways
+  // scroll bar (room kept for the upright one, which many folders bring), at least the designed
+  // width and at most half the desktop, so that the dialog stays on it whatever a folder in C: is
+  // called (a longer name scrolls). Answers the width set.
+  int fitPlaces() {
+    const int whole = lstPlaces_->sizeHintForColumn(0) + 2 * lstPlaces_->frameWidth() +
+                      lstPlaces_->verticalScrollBar()->sizeHint().width();
+    const QScreen* desktop = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int most = desktop ? desktop->availableGeometry().width() / 2 : whole;
+    const int width = std::clamp(whole, kPlacesWidth, std::max(kPlacesWidth, most));
+    lstPlaces_->setFixedWidth(width);
+    return width;
+  }
+
   void showFolder() {
     cmbLookIn_->clear();
     for (const auto& text : model_.lookInChain())

@@ -11,12 +11,15 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -384,8 +387,48 @@ TEST_F(FileDialogWindowTest, SaveAsksBeforeReplacingAndChoosesSeveralToOpen) {
                    (drive() / "Cutlists" / "orders.csv").string()}));
 }
 
+// The places list reads whole, however long the folders in C: are named: each place lies whole in
+// the list's view, with no sideways scroll bar. A name longer than half the desktop scrolls
+// instead, and the dialog stays on the desktop it opens on whatever the names.
+TEST_F(FileDialogWindowTest, ThePlacesListShowsItsLongestEntryWhole) {
+  struct Case {
+    std::string folder;
+    bool whole;
+  };
+  const Case cases[] = {{"VadadevoruRunTimeFiles", true},
+                        {"Kitchen Cabinet Orders Spring 2025 Second Shift", true},
+                        {std::string(150, 'W'), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    stdfs::create_directories(drive() / c.folder);
+    Names places;
+    whenShown([&](QWidget* d) {
+      QApplication::processEvents();
+      auto* list = d->findChild<QListWidget*>("lstPlaces");
+      places = itemsOf(list);
+      EXPECT_TRUE(d->screen()->availableGeometry().contains(d->frameGeometry()));
+      EXPECT_NE(list->horizontalScrollBar()->isVisible(), c.whole);
+      const QRect view = list->viewport()->rect();
+      for (int i = 0; c.whole && i < list->count(); ++i) {
+        const QRect item = list->visualItemRect(list->item(i));
+        EXPECT_TRUE(view.contains(item)) << list->item(i)->text().toStdString() << " needs "
+                                         << item.right() + 1 << " of " << view.width();
+      }
+      test::click(d, "cmdCancel");
+    });
+    OpenFileDialog({kPartsFilter, "Open Delimited Parts File", "C:\\Cutlists"});
+    EXPECT_NE(std::find(places.begin(), places.end(), "C:\\" + c.folder), places.end());
+    if (c.whole) continue;
+    std::error_code ec;
+    stdfs::remove_all(drive() / c.folder, ec);
+  }
+}
+
 // The dialog over a station-sized window, as the operator sees it (tools/screenshots/take.sh).
 TEST_F(FileDialogWindowTest, Screenshot) {
+  // The station's own folder and a long name among the places.
+  stdfs::create_directories(drive() / "VadadevoruRunTimeFiles");
+  stdfs::create_directories(drive() / "Kitchen Cabinet Orders Spring 2025");
   for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{1280, 1024}}) {
     const std::string name = "tsst_FileDialog_" + std::to_string(w) + "x" + std::to_string(h);
     whenShown([&](QWidget* d) {
