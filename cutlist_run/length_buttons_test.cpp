@@ -498,6 +498,7 @@ TEST_P(ToggleModeTest, EveryPressLaysTheScreenOutForTheModeItSets) {
   const long start = GetParam();
   settings().setOptMode(start);
   recordDrive();
+  station->parentForm().show();
   openRedOak();
   frmMainCQ& s = screen();
   auto shownOnScreen = [&](QWidget* w) { return w->isVisibleTo(&s); };
@@ -515,6 +516,8 @@ TEST_P(ToggleModeTest, EveryPressLaysTheScreenOutForTheModeItSets) {
     EXPECT_EQ(shownOnScreen(s.cmdOffset), !pusher) << at;
     EXPECT_EQ(shownOnScreen(s.chkAutoLoadOutUsingLastLength), pusher) << at;
     if (press == 1) {
+      test::screenshot(&station->parentForm(), std::string("tsst_frmMainCQ_toggled_to_") +
+                                                   (pusher ? "pusher" : "sawstop") + ".png");
       // Saw-stop mode queues the touched row's move; pusher mode queues nothing.
       test::touchRow(grid(), 3, run().layout().GetLengthGridCol());
       EXPECT_EQ(run().state().SelectedRow, 3) << at;
