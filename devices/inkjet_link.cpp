@@ -119,7 +119,10 @@ bool InkJetLink::CheckPrinterCom() {
       inkjet::ImageDirectionFrame(params_.printInverted, params_.directionRightToLeft);
   for (long attempt = 1; attempt <= std::max(maxTries_, 1L); ++attempt) {
     port().output(frame);
-    if (awaitReply(kProbeTryMs, true)) return true;
+    if (awaitReply(kProbeTryMs, true)) {
+      away_ = false;
+      return true;
+    }
   }
   port().close();
   return false;
@@ -185,6 +188,8 @@ void InkJetLink::onPortGone() {
   services_.WriteLog("Ink Jet Printer: the line hung up.");
   port().close();
   reply_.clear();
+  away_ = true;
+  labelNotPrintedTold_ = false;
   if (onGone) onGone();
 }
 
@@ -207,6 +212,7 @@ void InkJetLink::FullReset() {
 // ---- Send and wait ----
 
 std::optional<std::string> InkJetLink::exchange(const std::string& frame) {
+  if (away_) return std::nullopt;
   discardInput();
   for (long attempt = 1; attempt <= std::max(maxTries_, 1L); ++attempt) {
     port().output(frame);
@@ -307,6 +313,12 @@ std::string InkJetLink::ConvertLongASciiChar(long value) {
 }
 
 void InkJetLink::SendPrintNow() {
+  if (away_) {
+    // The label's other frames were skipped as well; the operator hears of it once a loss.
+    if (!labelNotPrintedTold_ && calls_.notice) calls_.notice(kLabelNotPrinted);
+    labelNotPrintedTold_ = true;
+    return;
+  }
   queued([this] { AddOutMessage(inkjet::PrintNowFrame(), "6", true); });
 }
 

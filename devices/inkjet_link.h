@@ -58,6 +58,8 @@ struct InkJetCalls {
   std::function<void()> homeToFront;
   // Shows the service screen.
   std::function<void()> display;
+  // A notice in the red box that stops nothing: a label not printed while the printer is away.
+  std::function<void(const std::string&)> notice;
 };
 
 class InkJetLink : public serial::DeviceLink, public InkJetApi {
@@ -155,6 +157,12 @@ class InkJetLink : public serial::DeviceLink, public InkJetApi {
   // Told once when the printer's line hung up (the port is closed by then; the start-up's
   // probe opens it again). The port is polled, but its hang-up is reported all the same.
   std::function<void()> onGone;
+  // Once the printer's line hung up, until a probe has its answer again, the printer is away:
+  // its loss was told, so no frame is written to it (each would only fail on the closed port as
+  // a new alarm), and the first label left unprinted meanwhile is told once, through the notice.
+  static constexpr const char* kLabelNotPrinted =
+      "The ink-jet printer is not answering: this part's label was not printed. Labels are "
+      "printed again once it is back and TRY AGAIN is pressed.";
 
  protected:
   // The printer is polled; what arrives outside a wait is dropped with the next command.
@@ -185,6 +193,8 @@ class InkJetLink : public serial::DeviceLink, public InkJetApi {
   bool waitingForResponse_ = false;
   bool waitingForBuildComplete_ = false;
   bool startUpHasBeenDone_ = false;
+  bool away_ = false;
+  bool labelNotPrintedTold_ = false;
   inkjet::ReplyCollector reply_;
   std::string log_;
   inkjet::Cartridge cartridge_ = inkjet::Cartridge::Unknown;

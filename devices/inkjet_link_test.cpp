@@ -405,7 +405,8 @@ TEST(InkJetLinkPty, StartsUpAgainstTheSimulatorProgram) {
   DevicePorts ports(services.settings, printing);
   std::vector<std::string> queuedTexts;
   InkJetLink link(services, ports,
-                  InkJetCalls{printing, [&](const std::string& t) { queuedTexts.push_back(t); }, {}, {}, {}, {}});
+                  InkJetCalls{printing, [&](const std::string& t) { queuedTexts.push_back(t); }, {}, {}, {}, {},
+                              {}});
   ASSERT_TRUE(link.StartUp());
   link.SetLabelLine(1, " AB-12");
   link.SendLabelLineToPrt(1);

@@ -54,7 +54,9 @@ class RemoteLink : public serial::DeviceLink, public RemoteApi {
 
   // ---- RemoteApi ----
   // Opens RemoteSerialPort at 9600 8N1 and sets the status to 9; on an error, the "Error" box.
-  bool Connect() override;
+  bool Connect() override { return open(true); }
+  // As Connect; a port that does not open is logged, not told.
+  bool Reopen() override { return open(false); }
   void Send(const std::string& text) override;
   void SendStatus(int status) override;
   int Status() const override { return status_; }
@@ -86,6 +88,8 @@ class RemoteLink : public serial::DeviceLink, public RemoteApi {
 
  private:
   bool linkInUse() const;
+  // Opens the port; a failure is told in the "Error" box when tell, else logged.
+  bool open(bool tell);
   // x must read wholly as a number; moves to x plus the active offset (command 54) when that
   // lies within the travel.
   void MoveTo(const std::string& x);

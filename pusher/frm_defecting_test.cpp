@@ -3,7 +3,8 @@
 // to the board's end, mirrored, a board of no length, and the numbers of close defects set
 // apart), the demonstration buttons, CANCEL and CutQueue, nothing fitting the board; and a whole
 // board over the drive's and the defect board's simulators on pseudo-terminals, from Move To
-// Defect Start to DONE, also with the defect board and the remote station going while it runs.
+// Defect Start to DONE, also with the defect board, the remote station or the ink-jet printer
+// going while it runs, pressed where its buttons show as an operator presses them.
 #include "pusher/frm_defecting.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -30,6 +32,7 @@
 #include "shell/frm_home.h"
 #include "tests/support/drive_speed.h"
 #include "tools/defect_sim/defect_peer.h"
+#include "tools/inkjet_sim/inkjet_peer.h"
 #include "tools/remote_sim/remote_simulator.h"
 
 namespace tsst::test {
@@ -558,36 +561,69 @@ class DefectingPeerLossRoadTest : public DefectingStationTest,
     remoteLink = std::make_unique<remotesim::PtyLink>(remote, 9600);
     ASSERT_TRUE(remoteLink->open(kRemotePort));
     ASSERT_TRUE(station->remote().Connect());
+    // The frame on the desktop, as the operator sees it: a press lands on what shows there.
+    station->parentForm().show();
   }
   void TearDown() override {
     station->remote().port().close();
+    station->inkJet().port().close();
     remoteLink.reset();
+    printerLink.reset();
     DefectingStationTest::TearDown();
   }
   frmMessage& red() { return station->notices().redBox(); }
   std::string redText() { return red().Visible() ? red().Label1->text().toStdString() : ""; }
+  // The board of the list's parts, marked with one defect, its end at the stop, optimised and
+  // on the run screen.
+  frmPusherBoardRun& startMarkedBoard() {
+    cutList.group();
+    frmDefecting& d = defecting();
+    d.Display();
+    click(&d, "cmdMoveToDefectStart");
+    EXPECT_TRUE(until([&] { return d.DefectState() == 2; }));
+    board.sendMark("KS", count(20));
+    board.sendMark("KE", count(22));
+    EXPECT_TRUE(until([&] { return d.fgKnots->Rows() == 2; }));
+    driveSim.command("pos " + std::to_string(41 * 3466));
+    EXPECT_TRUE(until([&] { return ApisOf(*station).drive->CurrentPositionCounts() == 41 * 3466; }));
+    click(&d, "cmdEOBGo");
+    EXPECT_TRUE(run().Visible());
+    return run();
+  }
+  // The stop of the board's plan the run is at (0 once the board is released).
+  int stopAt() {
+    const cSawBoard* plan = PusherSimTest::run().plan();
+    return plan ? plan->CurrPos() : 0;
+  }
+  // Waits for Saw Done to be offered; false once the board is done instead.
+  bool sawDoneOffered() {
+    EXPECT_TRUE(until([&] { return run().cmdSawComplete->isEnabled() || !flags().boardActive(); }));
+    return flags().boardActive();
+  }
+  // The ink-jet printer as the label printer, on a line of its own, started as the start-up
+  // starts it.
+  void inkJetOnPty() {
+    ApisOf(*station).printing->SetPrinterState(2);
+    ApisOf(*station).printing->SetInkJetPort(kPrinterPort);
+    printerLink = std::make_unique<sim::PtyLink>(printer, 9600);
+    ASSERT_TRUE(printerLink->open(kPrinterPort));
+    ASSERT_TRUE(station->inkJet().StartUp());
+    printer.clearFrames();
+  }
+  static constexpr int kPrinterPort = 5;
 
   remotesim::RemoteSimulator remote;
   std::unique_ptr<remotesim::PtyLink> remoteLink;
+  inkjetsim::InkJetPeer printer;
+  std::unique_ptr<sim::PtyLink> printerLink;
 };
 
 TEST_P(DefectingPeerLossRoadTest, ABoardRunsToItsEndThoughItsDevicesGoAndTheirLossIsAcknowledged) {
   add(10, 2);
   add(7, 1);
-  cutList.group();
   frmDefecting& d = defecting();
-  d.Display();
-  click(&d, "cmdMoveToDefectStart");
-  ASSERT_TRUE(until([&] { return d.DefectState() == 2; }));
-  board.sendMark("KS", count(20));
-  board.sendMark("KE", count(22));
-  ASSERT_TRUE(until([&] { return d.fgKnots->Rows() == 2; }));
-  driveSim.command("pos " + std::to_string(41 * 3466));
-  ASSERT_TRUE(until([&] { return ApisOf(*station).drive->CurrentPositionCounts() == 41 * 3466; }));
-  click(&d, "cmdEOBGo");
+  frmPusherBoardRun& r = startMarkedBoard();
   ASSERT_TRUE(flags().boardActive());
-  frmPusherBoardRun& r = run();
-  ASSERT_TRUE(r.Visible());
   const size_t parts = r.plot().parts().size();
   ASSERT_GE(parts, 2u);
 
@@ -646,6 +682,182 @@ TEST_P(DefectingPeerLossRoadTest, ABoardRunsToItsEndThoughItsDevicesGoAndTheirLo
   click(&r, "cmdDone_0");
   EXPECT_FALSE(r.Visible());
   EXPECT_TRUE(d.Visible());
+}
+
+// The defect board goes while the board runs: the home screen comes up over the run screen with
+// its button red, TRY AGAIN and OK. The operator's presses where the run's buttons are land on
+// the home screen; TRY AGAIN while the defect board is still away keeps it so, without a box; OK
+// leads back to the run as it was, nothing homed nor stopped, whose buttons take the presses
+// again, and the board runs to its end. A re-home request later still shows the defect board
+// red with TRY AGAIN.
+TEST_P(DefectingPeerLossRoadTest, OKLeadsBackToTheRunWhoseButtonsTakeThePressesAgain) {
+  add(10, 2);
+  add(7, 1);
+  frmPusherBoardRun& r = startMarkedBoard();
+  ASSERT_TRUE(flags().boardActive());
+  frmHome& home = station->home();
+  // A cut of the board first: the run is under way when the defect board goes.
+  ASSERT_TRUE(sawDoneOffered());
+  int at = stopAt();
+  pressAt(r.cmdSawComplete);
+  ASSERT_TRUE(until([&] { return stopAt() != at; }));
+  calls.clear();
+  boardLink.reset();
+  ASSERT_TRUE(until([&] { return !redText().empty(); }));
+  pressAt(red().cmdOK);
+  EXPECT_FALSE(red().Visible());
+  ASSERT_TRUE(home.Visible());
+  EXPECT_EQ(ui::caption(home.cmdDefecting).toStdString(), "DEFECTING - NOT ANSWERING");
+
+  // The home screen stands where the run's buttons are: a press there does not reach them, and
+  // OK there leads back without homing (a remote home request is not taken).
+  ASSERT_TRUE(sawDoneOffered());
+  at = stopAt();
+  pressAt(r.cmdSawComplete);
+  EXPECT_EQ(stopAt(), at);
+  EXPECT_TRUE(home.Visible());
+  EXPECT_TRUE(home.Command1->isVisible());
+  EXPECT_TRUE(home.Command1->isEnabled());
+  EXPECT_EQ(ui::caption(home.Command1), "OK");
+  EXPECT_FALSE(home.Label1->isVisible());
+  EXPECT_FALSE(home.HomeRequestShown());
+
+  // TRY AGAIN while it is still away: no box, its button red with TRY AGAIN and OK.
+  const size_t boxesBefore = boxes.shown().size();
+  pressAt(home.cmdTryAgain);
+  EXPECT_EQ(boxes.shown().size(), boxesBefore) << ::testing::PrintToString(boxes.texts());
+  EXPECT_TRUE(home.Visible());
+  EXPECT_EQ(ui::caption(home.cmdDefecting).toStdString(), "DEFECTING - FAILED");
+  EXPECT_EQ(ui::backColor(home.cmdDefecting), ui::vbRed);
+  EXPECT_TRUE(home.cmdTryAgain->isVisible());
+  EXPECT_TRUE(home.Command1->isVisible());
+  EXPECT_TRUE(home.Command1->isEnabled());
+
+  // OK: the run as it was, in front.
+  const size_t linesBefore = driveSim.receivedLines().size();
+  pressAt(home.Command1);
+  EXPECT_FALSE(home.Visible());
+  EXPECT_TRUE(r.Visible());
+  EXPECT_TRUE(flags().boardActive());
+  EXPECT_EQ(stopAt(), at);
+  EXPECT_EQ(driveSim.receivedLines().size(), linesBefore);
+  for (const std::string& call : calls) {
+    EXPECT_EQ(call.find("EndPusherRun"), std::string::npos) << call;
+    EXPECT_EQ(call.find("AbortPusherMode"), std::string::npos) << call;
+  }
+
+  // The run's buttons take the presses again: the board runs to its end, and DONE.
+  for (int i = 0; i < 12 && sawDoneOffered(); ++i) {
+    at = stopAt();
+    pressAt(r.cmdSawComplete);
+    ASSERT_TRUE(until([&] { return stopAt() != at; }));
+  }
+  EXPECT_FALSE(flags().boardActive());
+  EXPECT_FALSE(red().Visible()) << redText();
+  pressAt(r.cmdDone[0]);
+  EXPECT_FALSE(r.Visible());
+  EXPECT_TRUE(defecting().Visible());
+
+  // A re-home request later: the defect board, still away, shows red with TRY AGAIN.
+  station->DisplayHomeToReHome();
+  EXPECT_TRUE(home.Visible());
+  EXPECT_TRUE(home.HomeRequestShown());
+  EXPECT_EQ(ui::caption(home.cmdDefecting).toStdString(), "DEFECTING - FAILED");
+  EXPECT_EQ(ui::backColor(home.cmdDefecting), ui::vbRed);
+  EXPECT_TRUE(home.cmdTryAgain->isVisible());
+}
+
+// The ink-jet printer prints the board's labels, then goes while the board runs. The operator
+// acknowledges its loss and cuts on with the saw's red button (on the defect board), the home
+// screen in front meanwhile: the labels due while it is away are not printed, which one notice
+// says (its OK stops nothing), no alarm comes, and every cut is counted. Once it is back, TRY
+// AGAIN opens it, the run is in front again and the next labels print; the board runs to its
+// end.
+TEST_P(DefectingPeerLossRoadTest, LabelsDueWhileTheInkJetPrinterIsAwayAreSkippedToldOnceAndPrintAgain) {
+  inkJetOnPty();
+  const std::vector<int64_t> ids = {add(10, 2), add(7, 1), add(4, 3)};
+  const auto left = [&] {
+    int64_t n = 0;
+    for (int64_t id : ids) n += quantity(id);
+    return n;
+  };
+  const int64_t before = left();
+  frmPusherBoardRun& r = startMarkedBoard();
+  ASSERT_TRUE(flags().boardActive());
+  const size_t parts = r.plot().parts().size();
+  frmHome& home = station->home();
+  // The stops of the board that print a label, and those whose turn has come.
+  const auto labels = [&](bool due) {
+    int n = 0;
+    if (const cSawBoard* plan = PusherSimTest::run().plan())
+      for (int p = 1; p <= plan->NumPositions(); ++p)
+        n += plan->Item(p).IsPrintPos && (!due || plan->Item(p).PostProcessingDone);
+    return n;
+  };
+  const auto printed = [&] {
+    return std::count_if(printer.frames().begin(), printer.frames().end(),
+                         [](const inkjetsim::ReceivedFrame& f) { return f.command == '6'; });
+  };
+  // The saw's red button: Saw Done, whichever screen is in front.
+  const auto redButton = [&] {
+    if (!sawDoneOffered()) return;
+    const int at = stopAt();
+    board.sendMark("KE", "0");
+    EXPECT_TRUE(until([&] { return stopAt() != at; }));
+  };
+  const int total = labels(false);
+  ASSERT_GE(total, 4);
+  for (int i = 0; i < 12 && printed() == 0; ++i) redButton();
+  ASSERT_GT(printed(), 0);
+  EXPECT_EQ(printed(), labels(true));
+
+  printerLink.reset();
+  ASSERT_TRUE(until([&] { return !redText().empty(); }));
+  EXPECT_EQ(redText(),
+            "The ink-jet printer is not answering. Make sure its power is on and its cable is "
+            "plugged in, then press TRY AGAIN.");
+  pressAt(red().cmdOK);
+  ASSERT_TRUE(home.Visible());
+  // Two labels come due while it is away, each cut counted.
+  const int dueAtLoss = labels(true);
+  const int64_t leftAtLoss = left();
+  std::vector<std::string> told;
+  for (int i = 0; i < 12 && labels(true) < dueAtLoss + 2; ++i) {
+    redButton();
+    if (red().Visible()) {
+      told.push_back(redText());
+      ExpectCaptionsFit(&red(), "tsst-red-notice-label-not-printed.png");
+      pressAt(red().cmdOK);
+    }
+  }
+  ASSERT_EQ(labels(true), dueAtLoss + 2);
+  EXPECT_EQ(told, std::vector<std::string>{
+                      "The ink-jet printer is not answering: this part's label was not printed. "
+                      "Labels are printed again once it is back and TRY AGAIN is pressed."});
+  EXPECT_LT(left(), leftAtLoss);
+  EXPECT_TRUE(flags().boardActive());
+  EXPECT_TRUE(home.Visible());
+  const int remaining = total - labels(true);
+  ASSERT_GT(remaining, 0);
+
+  // It is back: TRY AGAIN opens it and leaves the operator at the run, whose labels print.
+  printerLink = std::make_unique<sim::PtyLink>(printer, 9600);
+  ASSERT_TRUE(printerLink->open(kPrinterPort));
+  pressAt(home.cmdTryAgain);
+  EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - CONNECTED TO COMM 5");
+  EXPECT_EQ(ui::backColor(home.cmdInkJet), ui::vbGreen);
+  EXPECT_FALSE(home.Visible());
+  EXPECT_TRUE(r.Visible());
+  printer.clearFrames();
+  for (int i = 0; i < 12 && sawDoneOffered(); ++i) {
+    const int at = stopAt();
+    pressAt(r.cmdSawComplete);
+    ASSERT_TRUE(until([&] { return stopAt() != at; }));
+  }
+  EXPECT_FALSE(flags().boardActive());
+  EXPECT_EQ(printed(), remaining);
+  EXPECT_FALSE(red().Visible()) << redText();
+  EXPECT_EQ(left(), before - static_cast<int64_t>(parts));
 }
 
 TSST_AT_BOTH_DRIVE_SPEEDS(DefectingPeerLossRoadTest);

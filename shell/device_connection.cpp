@@ -70,7 +70,7 @@ bool DeviceConnection::connectPeer(HomeDevice peer, bool reopening) {
   h.SetDevice(peer, word + " - CONNECTING...");
   bool answered = false;
   switch (peer) {
-    case HomeDevice::Remote: answered = p.remote->Connect(); break;
+    case HomeDevice::Remote: answered = reopening ? p.remote->Reopen() : p.remote->Connect(); break;
     case HomeDevice::InkJet:
       answered = p.inkJet->InkJetStartUp() || p.inkJet->InkJetFindEvo() != 0;
       break;

@@ -7,7 +7,8 @@
 // drive link started.
 //
 // A remote station, ink-jet printer or defect board whose line hangs up later (a peer) is shown
-// on its button as not answering, and TRY AGAIN opens that device again the same way, alone.
+// on its button as not answering, and TRY AGAIN opens that device again the same way, alone,
+// without a box: one still away shows as failed on its button.
 #include <QString>
 #include <string>
 

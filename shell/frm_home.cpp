@@ -35,6 +35,13 @@ QPushButton* makeDeviceButton(QWidget* parent, const char* name, const char* cap
   return b;
 }
 
+// A device's caption is read whole whatever state it tells: a long one ("... - CONNECTED TO COMM
+// 16", the bin-light arrays' two lines) in smaller type.
+void setDeviceCaption(QPushButton* b, const QString& caption) {
+  ui::setCaption(b, caption);
+  ui::fitCaption(b);
+}
+
 }  // namespace
 
 frmHome::frmHome(Station& s)
@@ -105,7 +112,7 @@ frmHome::frmHome(Station& s)
 
   // What the home screen shows of the drive link: the drive button's caption and the dots.
   connect(&station_.drive(), &DriveLink::driveCaptionChanged, this,
-          [this](const QString& caption) { ui::setCaption(cmdMdrive, caption); });
+          [this](const QString& caption) { setDeviceCaption(cmdMdrive, caption); });
   connect(&station_.drive(), &DriveLink::lineSent, this, [this] { lineSent(); });
   // The PLC search may have run before the screen was built.
   if (!station_.plc().plcCaption().empty()) ShowPlcCaption(station_.plc().plcCaption());
@@ -139,11 +146,11 @@ QPushButton* frmHome::deviceButton(HomeDevice device) const {
 }
 
 void frmHome::SetDevice(HomeDevice device, const QString& caption) {
-  ui::setCaption(deviceButton(device), caption);
+  setDeviceCaption(deviceButton(device), caption);
 }
 
 void frmHome::SetDevice(HomeDevice device, const QString& caption, uint32_t colour) {
-  ui::setCaption(deviceButton(device), caption);
+  setDeviceCaption(deviceButton(device), caption);
   ui::setBackColor(deviceButton(device), colour);
 }
 
@@ -197,11 +204,15 @@ void frmHome::ShowDeviceLost(HomeDevice device, const QString& caption) {
 void frmHome::ShowPeerLost(HomeDevice peer, const QString& caption) {
   lostPeers_.insert(peer);
   if (!Visible()) {
-    // Over the work: no home request is offered from here.
+    // Over the work: no home request is offered from here, and OK leads back to the work.
     Label1->hide();
-    Command1->hide();
+    okEnabledBefore_ = Command1->isEnabled();
     shownForPeers_ = true;
     Show();
+  }
+  if (shownForPeers_) {
+    Command1->show();
+    Command1->setEnabled(true);
   }
   ZOrder();
   SetDevice(peer, caption, kRed);
@@ -217,10 +228,16 @@ void frmHome::reconnectPeers() {
     return;
   }
   ui::setCaption(Label2, "");
-  if (shownForPeers_) {
-    shownForPeers_ = false;
-    Hide();
-  }
+  if (shownForPeers_) leaveForPeers();
+}
+
+void frmHome::leaveForPeers() {
+  shownForPeers_ = false;
+  // OK is the home request's again, hidden as the work's peers found it (its state tells the
+  // start-up's progress dots whether the drive is ready).
+  Command1->hide();
+  Command1->setEnabled(okEnabledBefore_);
+  Hide();
 }
 
 void frmHome::WaitForAir() {
@@ -229,7 +246,7 @@ void frmHome::WaitForAir() {
 }
 
 void frmHome::ShowPlcCaption(const std::string& caption) {
-  ui::setCaption(cmdPlc, QString::fromStdString(caption));
+  setDeviceCaption(cmdPlc, QString::fromStdString(caption));
 }
 
 void frmHome::lineSent() {
@@ -285,7 +302,7 @@ void frmHome::DisplayToReHome() {
 }
 
 bool frmHome::HomeRequestShown() const {
-  return Visible() && !Command1->isHidden() && Command1->isEnabled();
+  return Visible() && !shownForPeers_ && !Command1->isHidden() && Command1->isEnabled();
 }
 
 bool frmHome::RemoteHomeRequest() {
@@ -300,6 +317,12 @@ bool frmHome::RemoteHomeRequest() {
 }
 
 void frmHome::Command1_Click() {
+  if (shownForPeers_) {
+    // Back to the work as it was: the lost peers keep their red buttons and TRY AGAIN for the
+    // screen's next display.
+    leaveForPeers();
+    return;
+  }
   const ShellPlugs& p = station_.plugs();
   p.pusher->AbortPusherMode();
   station_.hooks().cancelAllRuns();

@@ -59,7 +59,9 @@ class frmHome : public ui::Screen {
   // screen comes in front of the screens as they are, nothing stopped, with the peer's button
   // red and TRY AGAIN, which then opens the peers that went and nothing else; one still away
   // keeps its red button, its port setting and TRY AGAIN. Once they answer, a home screen that
-  // came up for them alone goes again.
+  // came up for them alone goes again. Up for them alone, it offers OK (without the home
+  // request), which only hides it: the operator is back at the work as it was, and the peers
+  // still away stay red with TRY AGAIN for the screen's next display.
   void ShowPeerLost(HomeDevice peer, const QString& caption);
   // Air is missing: the air check polls until it returns.
   void WaitForAir();
@@ -70,7 +72,8 @@ class frmHome : public ui::Screen {
   void Display() override;
   // Shows the home request "Press OK to Home." with OK enabled.
   void DisplayToReHome();
-  // True while the screen shows OK enabled: the operator may home now.
+  // True while the screen shows OK enabled for homing: the operator may home now (not while
+  // it is up for lost peers alone, where OK only leads back to the work).
   bool HomeRequestShown() const;
   // The remote station's home request: honoured only while OK is shown enabled, as a local
   // press could be; true when it was.
@@ -111,6 +114,8 @@ class frmHome : public ui::Screen {
   // TRY AGAIN for the peers that went: each opened again; the screen goes when all answered and
   // it came up for them alone.
   void reconnectPeers();
+  // The screen up for lost peers alone goes, leaving OK as it found it.
+  void leaveForPeers();
   // During start-up, before OK is enabled, every line sent to the drive adds a progress dot.
   void lineSent();
   void ShowInFrontOfRuns();
@@ -122,6 +127,7 @@ class frmHome : public ui::Screen {
   std::set<HomeDevice> lostPeers_;
   // The screen came up for lost peers over the screens the operator worked on.
   bool shownForPeers_ = false;
+  bool okEnabledBefore_ = false;
 };
 
 }  // namespace tsst

@@ -344,7 +344,8 @@ void Station::buildInkJetLink() {
                   },
                   [this] {
                     if (auto* s = screens_.get<ui::Screen>(screen::frmEvolutionPrinter)) s->Display();
-                  }});
+                  },
+                  [this](const std::string& text) { notices_->ShowRedNotice(text); }});
   plugs_.inkJet.wire(*inkJet_);
   inkJet_->onGone = [this] { PeerLost(HomeDevice::InkJet); };
 }

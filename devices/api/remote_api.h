@@ -11,6 +11,9 @@ class RemoteApi : public SubsystemApi {
  public:
   // Opens the remote station's port; True when it is open (the status is then 9).
   virtual bool Connect() = 0;
+  // Opens it again after its line went (TRY AGAIN): as Connect, but a port that does not open is
+  // not told in a box, since the home screen's button says so, as it does for the other peers.
+  virtual bool Reopen() = 0;
   // A text to the station (the caller adds CR LF); nothing unless the station is connected.
   virtual void Send(const std::string& text) = 0;
   // A status other than 0 is stored first; then the stored status goes to the station.
@@ -27,6 +30,7 @@ class RemoteApi : public SubsystemApi {
 class RemoteStandIn : public RemoteApi {
  public:
   bool Connect() override { return false; }
+  bool Reopen() override { return false; }
   void Send(const std::string&) override {}
   void SendStatus(int status) override {
     if (status != 0) status_ = status;

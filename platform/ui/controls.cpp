@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QFontMetrics>
 #include <algorithm>
 #include <map>
@@ -163,18 +165,26 @@ void fitCaption(QWidget* w) {
     w->setProperty(kDesignSize, design);
   }
   const QString text = caption(w);
-  // The room the caption has: the width less the frame and a little air at each side.
+  // The room the caption has: the width less the frame and a little air at each side, and the
+  // height inside a button's frame (a label's own).
   const int margin = qobject_cast<QAbstractButton*>(w) ? 10 : 2;
   const int room = w->width() - 2 * margin;
+  int high = w->contentsRect().height();
+  if (auto* b = qobject_cast<QPushButton*>(w)) {
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    high = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b).height();
+  }
   if (room <= 0 || text.isEmpty()) return;
+  const QStringList lines = text.split(QRegularExpression("\\r?\\n"));
   QFont f = w->font();
   for (double pt = design.toDouble(); pt >= 6; pt -= 0.5) {
     f.setPointSizeF(pt);
     const QFontMetrics m(f);
     int widest = 0;
-    for (const QString& line : text.split(QRegularExpression("\\r?\\n")))
-      widest = std::max(widest, m.horizontalAdvance(line));
-    if (widest <= room) break;
+    for (const QString& line : lines) widest = std::max(widest, m.horizontalAdvance(line));
+    const int tall = m.boundingRect(QRect(0, 0, room, high), Qt::AlignCenter, lines.join('\n')).height();
+    if (widest <= room && tall <= high) break;
   }
   w->setFont(f);
   w->setProperty(kFittedSize, f.pointSizeF());

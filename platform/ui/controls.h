@@ -54,8 +54,9 @@ double fontSize(const QWidget* w);
 // Caption of a label, button, check box, option button or frame, or the title of a window.
 void setCaption(QWidget* w, const QString& text);
 // Fits a button's or label's caption into it: the font goes down from its design size (kept on
-// the first fit) in half points until every line fits the width, to 6 points at least; a caption
-// that fits keeps the design size. For captions longer in one language than in the other.
+// the first fit) in half points until every line fits the width and the lines together the
+// height, to 6 points at least; a caption that fits keeps the design size. For captions longer
+// in one language than in the other, or in one state than in another.
 void fitCaption(QWidget* w);
 // Fits again a caption fitCaption fitted before, from the font someone else has given it since
 // (a proportional resize scales the design size); any other control is left as it is.

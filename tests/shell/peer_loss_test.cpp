@@ -2,8 +2,9 @@
 // works: each against its simulator on a real pseudo-terminal. The home screen comes up in front
 // with the device's button red and TRY AGAIN, the red message says which device and what to
 // check, no run stops for it nor for the message's OK, TRY AGAIN while the device is still away
-// keeps its port setting and TRY AGAIN, and TRY AGAIN opens the device again once it is back,
-// leaving the operator where the work was.
+// shows it failed without a box and keeps its port setting and TRY AGAIN, and TRY AGAIN opens
+// the device again once it is back, leaving the operator where the work was. The home screen
+// with lost devices reads whole, and so does every caption of a device's button.
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -91,6 +92,14 @@ class PeerLossTest : public StationTest {
     return box.Visible() ? ui::caption(box.Label1).toStdString() : std::string();
   }
   bool settle(const std::function<bool()>& done) { return pumpOnRealTime(clock, done, 10); }
+  // The ink-jet printer as the label printer, on port n.
+  void selectInkJetPrinter(int port) {
+    const std::string db = fs::mapPath(services().folders.PrintLabelsDbPath())->string();
+    std::filesystem::create_directories(std::filesystem::path(db).parent_path());
+    ASSERT_TRUE(fs::copyFile((fs::programFolder() / "PrintLabelsDefaults.mdb").string(), db));
+    apis().printing->SetPrinterState(2);
+    apis().printing->SetInkJetPort(port);
+  }
   std::string configIni() {
     return fs::readFile(fs::mapPathOrInvalid(services().folders.ConfigIniPath())).value_or("");
   }
@@ -107,7 +116,7 @@ TEST_F(PeerLossTest, APeerThatGoesIsShownAndTryAgainOpensItWhenItIsBack) {
     // Attaches the simulator on its port; opens the device as the start-up does.
     std::function<void()> attach, open;
     std::function<QPushButton*()> button;
-    std::string lost, message, back;
+    std::string lost, message, failed, back;
     // The port setting the device keeps while it is away (a Config.ini line, or none).
     std::string kept;
     std::function<int()> port;
@@ -134,7 +143,7 @@ TEST_F(PeerLossTest, APeerThatGoesIsShownAndTryAgainOpensItWhenItIsBack) {
        [&] { return station->home().cmdRemoteSerial; }, "REMOTE SERIAL - NOT ANSWERING",
        "The remote station is not answering. Make sure its power is on and its cable is "
        "plugged in, then press TRY AGAIN.",
-       "REMOTE SERIAL - CONNECTED TO COMM 6", "REMOTE_SERIALPORT=6",
+       "REMOTE SERIAL - FAILED", "REMOTE SERIAL - CONNECTED TO COMM 6", "REMOTE_SERIALPORT=6",
        [&] { return settings().RemoteSerialPort(); },
        [&] {
          // The stop did not change while the line was away: the status it had stands.
@@ -144,20 +153,13 @@ TEST_F(PeerLossTest, APeerThatGoesIsShownAndTryAgainOpensItWhenItIsBack) {
                 remote->receivedLines()[0] == "G=0.000" && station->remote().Status() == 0;
        }},
       {"ink-jet printer",
-       [&] {
-         const std::string db =
-             fs::mapPath(services().folders.PrintLabelsDbPath())->string();
-         std::filesystem::create_directories(std::filesystem::path(db).parent_path());
-         ASSERT_TRUE(fs::copyFile((fs::programFolder() / "PrintLabelsDefaults.mdb").string(), db));
-         apis().printing->SetPrinterState(2);
-         apis().printing->SetInkJetPort(5);
-       },
+       [&] { selectInkJetPrinter(5); },
        [&] { printer = &attach<inkjetsim::InkJetPeer>(5); },
        [&] { ASSERT_TRUE(station->inkJet().StartUp()); },
        [&] { return station->home().cmdInkJet; }, "INKJET PRINTER - NOT ANSWERING",
        "The ink-jet printer is not answering. Make sure its power is on and its cable is "
        "plugged in, then press TRY AGAIN.",
-       "INKJET PRINTER - CONNECTED TO COMM 5", "", [&] { return apis().printing->InkJetPort(); },
+       "INKJET PRINTER - FAILED", "INKJET PRINTER - CONNECTED TO COMM 5", "", [&] { return apis().printing->InkJetPort(); },
        [&] {
          // The start-up's frames reached it again, and a label line goes out.
          printer->clearFrames();
@@ -178,7 +180,7 @@ TEST_F(PeerLossTest, APeerThatGoesIsShownAndTryAgainOpensItWhenItIsBack) {
        [&] { return station->home().cmdDefecting; }, "DEFECTING - NOT ANSWERING",
        "The defect board is not answering. Make sure its power is on and its cable is plugged "
        "in, then press TRY AGAIN.",
-       "DEFECTING - CONNECTED TO COMM 7", "DEFPort=7",
+       "DEFECTING - FAILED", "DEFECTING - CONNECTED TO COMM 7", "DEFPort=7",
        [&] { return static_cast<int>(vb::Val(settings().DefectPort())); },
        [&] {
          defecting.marks.clear();
@@ -224,9 +226,12 @@ TEST_F(PeerLossTest, APeerThatGoesIsShownAndTryAgainOpensItWhenItIsBack) {
     EXPECT_TRUE(station->runs().active(Run::Main));
     EXPECT_FALSE(station->parentForm().tmrRestart.enabled());
 
-    // TRY AGAIN while it is still away: its button stays red with TRY AGAIN, and its port
-    // setting stands, in memory and in Config.ini.
+    // TRY AGAIN while it is still away: no box, its button stays red ("... - FAILED") with TRY
+    // AGAIN, and its port setting stands, in memory and in Config.ini.
+    const size_t boxesBefore = boxes.shown().size();
     click(&home, "cmdTryAgain");
+    EXPECT_EQ(boxes.shown().size(), boxesBefore) << ::testing::PrintToString(boxes.texts());
+    EXPECT_EQ(ui::caption(c.button()).toStdString(), c.failed);
     EXPECT_EQ(ui::backColor(c.button()), ui::vbRed);
     EXPECT_TRUE(c.button()->isEnabled());
     EXPECT_FALSE(home.cmdTryAgain->isHidden());
@@ -250,13 +255,14 @@ TEST_F(PeerLossTest, APeerThatGoesIsShownAndTryAgainOpensItWhenItIsBack) {
   }
 }
 
-// The home screen as the operator finds it when the defect board and the remote station went
-// and are still away after TRY AGAIN: both buttons red, the failure text and TRY AGAIN read
-// whole in both languages on both frame sizes.
+// The home screen as the operator finds it when the defect board, the remote station and the
+// ink-jet printer went, and when they are still away after TRY AGAIN: their buttons red, the
+// failure text, TRY AGAIN and OK read whole in both languages on both frame sizes.
 TEST_F(PeerLossTest, LostDevicesStillAwayCaptionsFit) {
   settings().setIOOption(4);
   settings().setRemoteSerialPort(6);
   settings().setDefectPort("7");
+  selectInkJetPrinter(5);
   NotingDefecting defecting;
   defecting.board = &station->defectBoard();
   apis().defecting.wire(defecting);
@@ -279,22 +285,83 @@ TEST_F(PeerLossTest, LostDevicesStillAwayCaptionsFit) {
       station->DisplayScreen(screen::frmMain);
       attach<defectsim::DefectBoardPeer>(7);
       attach<remotesim::RemoteSimulator>(6);
+      attach<inkjetsim::InkJetPeer>(5);
       ASSERT_TRUE(station->defectBoard().OpenComm());
       ASSERT_TRUE(station->remote().Connect());
+      ASSERT_TRUE(station->inkJet().StartUp());
       ptys.clear();
       ASSERT_TRUE(settle([&] {
         return ui::caption(home.cmdDefecting) == "DEFECTING - NOT ANSWERING" &&
-               ui::caption(home.cmdRemoteSerial) == "REMOTE SERIAL - NOT ANSWERING";
+               ui::caption(home.cmdRemoteSerial) == "REMOTE SERIAL - NOT ANSWERING" &&
+               ui::caption(home.cmdInkJet) == "INKJET PRINTER - NOT ANSWERING";
       }));
       click(&station->notices().redBox(), "cmdOK");
+      ASSERT_TRUE(home.Visible());
+      EXPECT_FALSE(home.Command1->isHidden());
+      ExpectCaptionsFit(&home, "tsst-home-lost-devices-" + name + ".png");
       click(&home, "cmdTryAgain");
       ASSERT_TRUE(home.Visible());
       EXPECT_FALSE(home.cmdTryAgain->isHidden());
       EXPECT_EQ(ui::caption(home.cmdDefecting).toStdString(), "DEFECTING - FAILED");
       EXPECT_EQ(ui::caption(home.cmdRemoteSerial).toStdString(), "REMOTE SERIAL - FAILED");
-      ExpectCaptionsFit(&home, "tsst-home-lost-devices-" + name + ".png");
+      EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - FAILED");
+      ExpectCaptionsFit(&home, "tsst-home-lost-devices-still-away-" + name + ".png");
+      // OK leads back to the work.
+      click(&home, "Command1");
+      EXPECT_FALSE(home.Visible());
+      EXPECT_TRUE(station->main().Visible());
     }
   }
+}
+
+// Every caption a device's button shows reads whole on it, measured in the button's own font
+// against its contents, on both desktops (the frame placed as the start-up places it) and in
+// both languages: each device in each state the start-up and a loss give it, the ink-jet
+// printer's search, and the bin-light arrays' two lines.
+TEST_F(PeerLossTest, EveryDeviceCaptionFitsItsButton) {
+  frmHome& home = station->home();
+  ParentForm& frame = station->parentForm();
+  const char* const states[] = {"", " - CONNECTING...", " - CONNECTED TO COMM 16", " - FAILED",
+                                " - NOT ANSWERING", " - NOT INSTALLED"};
+  struct Device {
+    HomeDevice device;
+    std::vector<QString> words;
+  };
+  const Device devices[] = {{HomeDevice::Plc, {"PLC"}},
+                            {HomeDevice::Drive, {"MDRIVE"}},
+                            {HomeDevice::Remote, {"REMOTE SERIAL"}},
+                            {HomeDevice::InkJet, {"INKJET PRINTER"}},
+                            {HomeDevice::Defecting, {"DEFECTING"}},
+                            {HomeDevice::TalArray, {"TALARRAY1", "TALARRAY2"}}};
+  std::vector<std::pair<HomeDevice, QString>> captions;
+  for (const Device& d : devices)
+    for (const QString& word : d.words)
+      for (const char* state : states) captions.emplace_back(d.device, word + state);
+  for (const char* search : {"Searching for InkJet Printer on Port 16",
+                             "Found InkJet Printer on Port 16", "Could not find Printer."})
+    captions.emplace_back(HomeDevice::InkJet, search);
+  for (const char* first : states)
+    for (const char* second : states)
+      captions.emplace_back(HomeDevice::TalArray,
+                            QString("TALARRAY1") + first + "\r\nTALARRAY2" + second);
+  ForEachDesktopInEachLanguage(*station, [&](const std::string& at) {
+    frame.resize(800, 600);
+    frame.LoadWindowPlacement();
+    home.Display();
+    home.ShowTalArrayButton();
+    std::vector<std::string> cut;
+    for (const auto& [device, caption] : captions) {
+      home.SetDevice(device, caption);
+      for (const std::string& c : CaptionsCutOff(&home)) cut.push_back(c);
+    }
+    EXPECT_EQ(cut, std::vector<std::string>{});
+    // The longest of them for the eye.
+    for (const Device& d : devices)
+      home.SetDevice(d.device, d.words[0] + " - CONNECTED TO COMM 16");
+    home.SetDevice(HomeDevice::TalArray,
+                   "TALARRAY1 - CONNECTED TO COMM 16\r\nTALARRAY2 - CONNECTED TO COMM 16");
+    screenshot(&home, "tsst-home-device-captions-" + at + ".png");
+  });
 }
 
 }  // namespace

@@ -240,6 +240,7 @@ class RecordingRemote : public RemoteStandIn, public Noting {
  public:
   RemoteApi* next = nullptr;
   bool Connect() override { return TSST_FORWARD(RemoteStandIn, Connect()); }
+  bool Reopen() override { return TSST_FORWARD(RemoteStandIn, Reopen()); }
   void Send(const std::string& text) override {
     note("frmRemote.Send:" + text);
     TSST_FORWARD(RemoteStandIn, Send(text));

@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QWindow>
 
 namespace tsst::test {
 
@@ -28,6 +29,18 @@ void click(QWidget* root, const QString& name) {
   ASSERT_NE(b, nullptr) << name.toStdString();
   ASSERT_TRUE(b->isEnabled()) << name.toStdString();
   QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void pressAt(QWidget* control) {
+  ASSERT_NE(control, nullptr);
+  const QPoint global = control->mapToGlobal(control->rect().center());
+  QWidget* there = QApplication::widgetAt(global);
+  ASSERT_NE(there, nullptr) << control->objectName().toStdString() << ": nothing is shown there";
+  // Through the window, which finds the control under the pointer itself.
+  QWindow* window = there->window()->windowHandle();
+  ASSERT_NE(window, nullptr);
+  QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(global));
+  QApplication::processEvents();
 }
 
 void choose(QComboBox* combo, const QString& text) {

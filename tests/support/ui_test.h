@@ -13,6 +13,9 @@ namespace tsst::test {
 
 // Clicks a control found by name as an operator would (it must be enabled).
 void click(QWidget* root, const QString& name);
+// Presses the pointer where the control shows on the desktop, as an operator's finger does: the
+// press goes to whatever is shown there (the control only when nothing covers it).
+void pressAt(QWidget* control);
 // Opens a drop-down list (an editable one by its arrow) and chooses one of its entries as an
 // operator would (the entry must be there).
 void choose(QComboBox* combo, const QString& text);
