@@ -429,7 +429,8 @@ TEST_F(FileDialogWindowTest, Screenshot) {
   // The station's own folder and a long name among the places.
   stdfs::create_directories(drive() / "VadadevoruRunTimeFiles");
   stdfs::create_directories(drive() / "Kitchen Cabinet Orders Spring 2025");
-  for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{1280, 1024}}) {
+  for (const auto& size : {std::pair{1024, 768}, std::pair{1280, 1024}}) {
+    const int w = size.first, h = size.second;  // named, not bound: the lambda below takes them
     const std::string name = "tsst_FileDialog_" + std::to_string(w) + "x" + std::to_string(h);
     whenShown([&](QWidget* d) {
       EXPECT_TRUE(test::CaptionsCutOff(d).empty());
