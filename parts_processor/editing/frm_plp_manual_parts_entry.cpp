@@ -35,9 +35,9 @@ constexpr double kDefineFieldsTop = 300, kUserFieldGridWidth = 3555;
 // SAVE CHANGES and CANCEL's designed left, and their margin to the selection's right border.
 constexpr ui::TwRect kFieldSelection{2280, 3900, 13995, 5895};
 constexpr double kFieldSelectionGridLeft = 240, kFieldSelectionGridWidth = 9375;
-constexpr double kFieldSelectionButtonsLeft = 11280;
+constexpr double kFieldSelectionButtonsLeft = 11280, kFieldSelectionButtonWidth = 1755;
 constexpr double kFieldSelectionButtonsMargin =
-    kFieldSelection.width - kFieldSelectionButtonsLeft - 1755;
+    kFieldSelection.width - kFieldSelectionButtonsLeft - kFieldSelectionButtonWidth;
 constexpr const char* kNoParts = "There are no parts to save.";
 constexpr const char* kSaveTitle = "Create Parts File";
 constexpr const char* kSaveFilter = "Parts Files (*.tdb)|*.tdb|All Files (*.*)|*.*";
@@ -110,8 +110,8 @@ frmPLPManualPartsEntry::frmPLPManualPartsEntry(ui::MdiFrame& frame, PartsProcess
                              {kFieldSelectionGridLeft, 360, kFieldSelectionGridWidth, 4215});
   fgUserLabels->setEditable(true);
   cmdMappingGridSaveChanges = ui::addButton(fraUserLabels, "cmdMappingGridSaveChanges", "SAVE CHANGES",
-                                            {kFieldSelectionButtonsLeft, 600, 1755, 1035});
-  cmdCanel = ui::addButton(fraUserLabels, "cmdCanel", "CANCEL", {kFieldSelectionButtonsLeft, 2220, 1755, 1035});
+                                            {kFieldSelectionButtonsLeft, 600, kFieldSelectionButtonWidth, 1035});
+  cmdCanel = ui::addButton(fraUserLabels, "cmdCanel", "CANCEL", {kFieldSelectionButtonsLeft, 2220, kFieldSelectionButtonWidth, 1035});
   ui::setBackColor(cmdMappingGridSaveChanges, kButtonColour);
   ui::setBackColor(cmdCanel, kExitButtonColour);
   // Drawn over the parts grid, so it paints its own background.
@@ -246,17 +246,18 @@ void frmPLPManualPartsEntry::SizeForm() {
     ui::TwRect selection = kFieldSelection;
     selection.width = std::max(0.0, std::min(kFieldSelection.width, w - selection.left - 200));
     ui::setGeometryTw(fraUserLabels, selection);
-    double buttonsLeft = kFieldSelectionButtonsLeft;
+    const double buttonsLeft =
+        std::min(kFieldSelectionButtonsLeft,
+                 selection.width - kFieldSelectionButtonsMargin - kFieldSelectionButtonWidth);
     for (QPushButton* b : {cmdMappingGridSaveChanges, cmdCanel}) {
       ui::TwRect r = ui::geometryTw(b);
-      r.left = std::min(kFieldSelectionButtonsLeft,
-                        selection.width - kFieldSelectionButtonsMargin - r.width);
+      r.left = buttonsLeft;
       ui::setGeometryTw(b, r);
-      buttonsLeft = r.left;
     }
+    // As far from the buttons as from the selection's left border.
     ui::TwRect g = ui::geometryTw(fgUserLabels);
     g.width = std::max(0.0, std::min(kFieldSelectionGridWidth,
-                                     buttonsLeft - kFieldSelectionGridLeft - g.left));
+                                     buttonsLeft - 2 * kFieldSelectionGridLeft));
     ui::setGeometryTw(fgUserLabels, g);
   }
   ui::TwRect all = ui::geometryTw(cmdDeleteAllParts);
