@@ -231,12 +231,17 @@ void frmHome::reconnectPeers() {
   if (shownForPeers_) leaveForPeers();
 }
 
-void frmHome::leaveForPeers() {
+void frmHome::endShownForPeers() {
+  if (!shownForPeers_) return;
   shownForPeers_ = false;
   // OK is the home request's again, hidden as the work's peers found it (its state tells the
   // start-up's progress dots whether the drive is ready).
   Command1->hide();
   Command1->setEnabled(okEnabledBefore_);
+}
+
+void frmHome::leaveForPeers() {
+  endShownForPeers();
   Hide();
 }
 
@@ -271,7 +276,7 @@ void frmHome::Display() {
   // A start-up run connects every device afresh.
   restartOffered_ = false;
   lostPeers_.clear();
-  shownForPeers_ = false;
+  endShownForPeers();
   ShowInFrontOfRuns();
   Move(1, 1, Width(), Height());
   const double frameWidth = frame().PlacedWidth();
@@ -293,7 +298,7 @@ void frmHome::Display() {
 
 void frmHome::DisplayToReHome() {
   // The screen is up for the home request now, whatever brought it up before.
-  shownForPeers_ = false;
+  endShownForPeers();
   ShowInFrontOfRuns();
   Label1->show();
   Command1->show();

@@ -114,6 +114,8 @@ class frmHome : public ui::Screen {
   // TRY AGAIN for the peers that went: each opened again; the screen goes when all answered and
   // it came up for them alone.
   void reconnectPeers();
+  // The screen is no longer up for lost peers alone: OK is left as the peers found it.
+  void endShownForPeers();
   // The screen up for lost peers alone goes, leaving OK as it found it.
   void leaveForPeers();
   // During start-up, before OK is enabled, every line sent to the drive adds a progress dot.

@@ -314,6 +314,29 @@ TEST_F(PeerLossTest, LostDevicesStillAwayCaptionsFit) {
   }
 }
 
+// A start-up run over a home screen that came up for a lost peer (its OK shown to lead back to
+// the work) finds OK as the peer found it: hidden and not yet enabled, so the lines sent to the
+// drive add their progress dots until the drive is ready.
+TEST_F(PeerLossTest, AStartUpOverALostPeerFindsOkAsBefore) {
+  settings().setIOOption(4);
+  settings().setRemoteSerialPort(6);
+  frmHome& home = station->home();
+  home.Display();
+  home.Hide();
+  station->DisplayScreen(screen::frmMain);
+  ASSERT_FALSE(home.Command1->isEnabled());
+  attach<remotesim::RemoteSimulator>(6);
+  ASSERT_TRUE(station->remote().Connect());
+  ptys.clear();
+  ASSERT_TRUE(settle([&] { return home.Visible(); }));
+  click(&station->notices().redBox(), "cmdOK");
+  EXPECT_TRUE(home.Command1->isEnabled());
+  home.Display();
+  EXPECT_TRUE(home.Command1->isHidden());
+  EXPECT_FALSE(home.Command1->isEnabled());
+  EXPECT_FALSE(home.HomeRequestShown());
+}
+
 // Every caption a device's button shows reads whole on it, measured in the button's own font
 // against its contents, on both desktops (the frame placed as the start-up places it) and in
 // both languages: each device in each state the start-up and a loss give it, the ink-jet
