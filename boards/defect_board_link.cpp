@@ -117,11 +117,14 @@ std::string DefectBoardLink::RequestVersion() {
   host().pumpEvents();
   port().clearInput();
   lines_.clear();
+  inputLost_ = false;
   port().output("V");
   std::string reply;
   const int64_t end = host().nowMs() + kVersionTimeoutMs;
   for (;;) {
     while (const auto c = takeChar()) {
+      // An answer with characters lost from it, or lost before it in a flood, is none.
+      if (inputLost_) return {};
       if (*c == kCr) return reply;
       if (*c == '<' || *c == '>') continue;
       reply += *c;
@@ -168,6 +171,11 @@ void DefectBoardLink::onPortGone() {
   // A line begun before the hang-up is not the start of the next.
   lines_.clear();
   if (onGone) onGone();
+}
+
+void DefectBoardLink::onInputLost() {
+  lines_.lost();
+  inputLost_ = true;
 }
 
 void DefectBoardLink::onLineError(int event) {

@@ -70,6 +70,7 @@ class DefectBoardLink : public serial::DeviceLink, public DefectBoard {
   void parseOne() override;
   void onParseError(const std::exception& e) override;
   void onLineError(int event) override;
+  void onInputLost() override;
   void onPortGone() override;
 
  private:
@@ -81,6 +82,7 @@ class DefectBoardLink : public serial::DeviceLink, public DefectBoard {
   DefectBoardCalls calls_;
   serial::LineAssembler lines_{64};
   bool reading_ = false;
+  bool inputLost_ = false;  // characters were lost while the identification waited
 };
 
 }  // namespace tsst

@@ -159,6 +159,29 @@ TEST_F(DefectBoardLinkTest, ABurstIsReadWholeInOrder) {
   }
 }
 
+// A mark under way ("KS12") and a flood of "KE635" lines past the port's buffer whose kept part
+// begins inside one: their halves made "KS1235", a mark nobody made. After the loss only whole
+// lines are read: every mark is an end at 1 inch. (An in-process line on the board's port.)
+TEST_F(DefectBoardLinkTest, AfterAnOverrunOnlyWholeLinesAreMarks) {
+  const auto line = serial::InProcessLine::attach(kBoardPort);
+  openWithNotingInput();
+  settings().setDriveScale(0, 2000);
+  line->send("KS12");
+  for (int i = 0; i < 4; ++i) host().pumpEvents();
+  ASSERT_EQ(link().pending(), "KS12");
+  const size_t cap = serial::SerialPort::kInBufferSize;
+  std::string flood;
+  while (flood.size() < cap + 100) flood += "KE635\r";
+  while (flood.compare(flood.size() - cap, 3, "35\r") != 0) flood += '\n';
+  line->send(flood);
+  for (int i = 0; i < 1000 && link().port().inBufferCount() > 0; ++i) host().pumpEvents();
+  EXPECT_EQ(link().port().inBufferCount(), 0);
+  EXPECT_GT(link().port().overrunCount(), 0u);
+  ASSERT_FALSE(noting.marks.empty());
+  for (const auto& mark : noting.marks) EXPECT_EQ(mark, (std::pair<std::string, double>{"KE", 1.0}));
+  link().port().close();
+}
+
 // With the controls test open a mark only lights its lamp: green for a start, grey for an end.
 TEST_F(DefectBoardLinkTest, TheControlsTestShowsTheButtonsOnItsLamp) {
   openWithNotingInput();

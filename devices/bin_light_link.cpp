@@ -1,18 +1,23 @@
 #include "devices/bin_light_link.h"
 
+#include <utility>
+
 namespace tsst {
 
 std::optional<std::string> BinFrameParser::feed(char c) {
   if (c == '<') {
     buffer_.clear();
+    skipping_ = false;
     return std::nullopt;
   }
   if (c == '>') {
     std::string frame;
     frame.swap(buffer_);
+    if (std::exchange(skipping_, false)) return std::nullopt;
     if (frame.size() > 1) return frame;
     return std::nullopt;
   }
+  if (skipping_) return std::nullopt;
   if (buffer_.size() >= kLimit) buffer_.clear();
   buffer_ += c;
   return std::nullopt;

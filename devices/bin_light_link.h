@@ -22,9 +22,16 @@ class BinFrameParser {
   // The frame that c completes, if it completes one.
   std::optional<std::string> feed(char c);
   const std::string& buffer() const { return buffer_; }
+  // Characters were lost before the next one: the frame under way is dropped, and so is the
+  // rest of the frame the next characters belong to, up to its ">" or the next "<".
+  void lost() {
+    buffer_.clear();
+    skipping_ = true;
+  }
 
  private:
   std::string buffer_;
+  bool skipping_ = false;
 };
 
 class BinLightLink : public serial::DeviceLink {
@@ -48,6 +55,7 @@ class BinLightLink : public serial::DeviceLink {
 
  protected:
   void parseOne() override;
+  void onInputLost() override { parser_.lost(); }
 
  private:
   int array_;

@@ -237,6 +237,29 @@ TEST_F(BinLightsTest, FramesFromANoisyLine) {
   EXPECT_TRUE(messages.empty());
 }
 
+// A frame under way ("<NEX") and a flood of "<---...LIGHT>" frames past the port's buffer whose kept
+// part begins at the last "T" of one: their halves made "NEXT", a press nobody made. After the
+// loss only whole frames are read: the bin shown stays.
+TEST_F(BinLightsTest, AfterAnOverrunOnlyWholeFramesAreRead) {
+  BinLights& b = started();
+  b.AddBinNumber("1");
+  b.AddBinNumber("2");
+  line1.line().send("<NEX");
+  for (int i = 0; i < 4; ++i) host().pumpEvents();
+  ASSERT_EQ(link1.parser().buffer(), "NEX");
+  const size_t cap = serial::SerialPort::kInBufferSize;
+  const std::string text = std::string(100, '-') + "LIGHT";
+  std::string flood;
+  while (flood.size() < cap + 100) flood += "<" + text + ">";
+  while (flood.compare(flood.size() - cap, 2, "T>") != 0) flood += 'x';
+  line1.line().send(flood);
+  for (int i = 0; i < 1000 && link1.port().inBufferCount() > 0; ++i) host().pumpEvents();
+  EXPECT_EQ(link1.port().inBufferCount(), 0);
+  EXPECT_GT(link1.port().overrunCount(), 0u);
+  EXPECT_EQ(b.BinDisplayed(), "1 ON");
+  EXPECT_NE(std::find(b.Log().begin(), b.Log().end(), "1-DATA_REC :" + text), b.Log().end());
+}
+
 TEST_F(BinLightsTest, OnlyWholeBinsOfAtLeastOneAreQueued) {
   BinLights& b = started();
   b.AddBinNumber("5");  // lit, so the rest wait

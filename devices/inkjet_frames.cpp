@@ -1,6 +1,7 @@
 #include "devices/inkjet_frames.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "config/screen_names.h"
 #include "platform/vb/vb.h"
@@ -102,8 +103,10 @@ std::optional<std::string> ReplyCollector::feed(char c) {
   if (c == kEot) {
     std::string reply;
     reply.swap(buffer_);
+    if (std::exchange(skipping_, false)) return std::nullopt;
     return reply;
   }
+  if (skipping_) return std::nullopt;
   if (buffer_.size() >= kMostChars) buffer_.clear();
   buffer_ += c;
   return std::nullopt;

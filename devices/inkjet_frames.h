@@ -55,10 +55,20 @@ class ReplyCollector {
  public:
   static constexpr size_t kMostChars = 256;
   std::optional<std::string> feed(char c);
-  void clear() { buffer_.clear(); }
+  void clear() {
+    buffer_.clear();
+    skipping_ = false;
+  }
+  // Characters were lost before the next one: the reply under way is dropped, and so is the
+  // rest of the reply the next characters belong to, up to its EOT.
+  void lost() {
+    buffer_.clear();
+    skipping_ = true;
+  }
 
  private:
   std::string buffer_;
+  bool skipping_ = false;
 };
 
 }  // namespace tsst::inkjet

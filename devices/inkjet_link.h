@@ -167,6 +167,7 @@ class InkJetLink : public serial::DeviceLink, public InkJetApi {
  protected:
   // The printer is polled; what arrives outside a wait is dropped with the next command.
   void parseOne() override { (void)takeChar(); }
+  void onInputLost() override { reply_.lost(); }
   void onPortGone() override;
 
  private:

@@ -289,6 +289,26 @@ TEST_F(InkJetLinkTest, TheCartridgeStateIsReadFromTheReplysThirdCharacter) {
   EXPECT_EQ(link().cartridge(), Cartridge::NotValid);
 }
 
+// A reply behind a flood of replies past the port's buffer, whose kept part begins inside one
+// ("008" and EOT of "#0008"): that rest is no reply (its third character read as a cartridge
+// not valid); the whole reply after it is taken.
+TEST_F(InkJetLinkTest, AfterAnOverrunOnlyAWholeReplyIsTaken) {
+  ASSERT_TRUE(link().StartUp());
+  const size_t cap = serial::SerialPort::kInBufferSize;
+  std::string flood;
+  while (flood.size() < cap + 100) flood += "#0008" + kEot;
+  while (flood.compare(flood.size() - cap, 4, "008" + kEot) != 0) flood += "#";
+  const auto toPrinter = line->line().onReceive;
+  line->line().onReceive = [&](const std::string& bytes) {
+    if (bytes == frame("#\x01")) line->line().send(flood);
+    else toPrinter(bytes);
+  };
+  link().CheckPrinterConfig();
+  EXPECT_GT(link().port().overrunCount(), 0u);
+  EXPECT_EQ(link().cartridge(), Cartridge::Valid);
+  line->line().onReceive = toPrinter;
+}
+
 TEST_F(InkJetLinkTest, TheLogShowsEachByteInHexAndKeepsItsLastThousandCharacters) {
   link().LogSent(frame("808"));
   EXPECT_EQ(link().log(), "\r\nSND:$1B $38 $30 $38 $04 \r\n");

@@ -120,6 +120,13 @@ void RemoteLink::onParseError(const std::exception& e) {
   services_.WriteLog(std::string("Remote station: a command was dropped: ") + e.what());
 }
 
+void RemoteLink::onInputLost() {
+  // A move is only ever read from a line received whole: never from the halves of two.
+  services_.WriteLog("Remote station: characters were lost to a flood; the line under way and "
+                     "the rest of the next were dropped.");
+  lines_.lost();
+}
+
 void RemoteLink::onPortGone() {
   services_.WriteLog("Remote station: the line hung up.");
   port().close();

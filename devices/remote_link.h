@@ -84,6 +84,7 @@ class RemoteLink : public serial::DeviceLink, public RemoteApi {
   // One character a call, and none while the I/O option is not the remote station's.
   void parseOne() override;
   void onParseError(const std::exception& e) override;
+  void onInputLost() override;
   void onPortGone() override;
 
  private:

@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <thread>
 
 #include "config/messages.h"
 #include "shell/device_connection.h"
@@ -381,6 +383,39 @@ TEST_F(RemoteLinkTest, ALineArrivingDuringTheOutputCommandWaitsForIt) {
   EXPECT_EQ(remote().pending(), "");
 }
 
+// A flood of "G=40" lines, past the port's buffer by at least `beyond` characters, whose kept
+// part (the newest kInBufferSize characters) begins with the "0" of a "G=40": alone it reads as
+// a move to 0. Blanks after the last line, which the link drops, set where the part begins.
+std::string FloodCutBeforeAZero(size_t beyond) {
+  const size_t cap = serial::SerialPort::kInBufferSize;
+  std::string flood;
+  while (flood.size() < cap + beyond) flood += "G=40\r";
+  while (flood[flood.size() - cap] != '0') flood += ' ';
+  return flood;
+}
+
+// A station that floods past the port's buffer in one burst: the oldest characters go. A move is
+// only taken from a line received whole: the line under way ("G=1") and the rest of the line
+// the kept part begins in ("0") are dropped, where their halves made "G=10", a target the
+// station never sent; the whole "G=40" lines after them move the stop.
+TEST_F(RemoteLinkTest, AfterAnOverrunOnlyLinesReceivedWholeMoveTheStop) {
+  remote().SetStatus(0);
+  say("G=1");
+  ASSERT_EQ(remote().pending(), "G=1");
+  drive.sent.clear();
+  sim.sendRaw(FloodCutBeforeAZero(1000));
+  for (int i = 0; i < 4000 && remote().port().inBufferCount() > 0; ++i) clock.advance(5);
+  clock.advance(RemoteLink::kAnswerWaitMs + RemoteLink::kMoveCheckMs);  // the move that waits
+  EXPECT_EQ(remote().port().inBufferCount(), 0);
+  EXPECT_GT(remote().port().overrunCount(), 0u);
+  ASSERT_FALSE(drive.sent.empty());
+  for (const std::string& c : drive.sent) EXPECT_EQ(c, "54:80000");
+  EXPECT_EQ(remote().Status(), 0);
+  EXPECT_EQ(sim.receivedLines(), Lines{});
+  EXPECT_FALSE(station->notices().redBox().Visible());
+  EXPECT_EQ(remote().pending(), "");
+}
+
 // Garbage through the receive path: no crash, and every drive command it gives is one a
 // well-formed command gives.
 TEST_F(RemoteLinkTest, RandomBytesGiveNoMalformedDriveCommand) {
@@ -505,6 +540,48 @@ TEST_F(RemoteAndDriveTest, MovesInputsAndOutputReachTheDriveAndItsReportsTheStat
   EXPECT_EQ(until(1), Lines{"TSSAW-7"});
 }
 
+// The remote station's simulator floods past the port's buffer while the station sends the
+// drive its move to 5 (the port fills, nothing is read), and the part kept begins with the "0"
+// of a "G=40". Read alone it was a move to 0: status 3 and "Requested Position Exceeds the
+// Maximum Travel.", after which every move was refused. Only whole lines are read: the stop
+// ends at 40.
+TEST_F(RemoteAndDriveTest, AFloodPastThePortsBufferMovesTheStopOnlyByWholeLines) {
+  serial::SerialPort& received = station->remote().port();
+  const std::string flood = FloodCutBeforeAZero(4000);
+  bool flooded = false;
+  clock.setSleepHook([&](int) {
+    if (flooded || !station->remote().draining()) return;
+    flooded = true;
+    EXPECT_EQ(received.inBufferCount(), 0);
+    // In pieces the line carries at once, each read into the port before the next is written.
+    constexpr size_t kPiece = 1024;
+    for (size_t at = 0; at < flood.size(); at += kPiece) {
+      remote.sendRaw(flood.substr(at, kPiece));
+      const uint64_t due = std::min(flood.size(), at + kPiece);
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (static_cast<uint64_t>(received.inBufferCount()) + received.overrunCount() < due &&
+             std::chrono::steady_clock::now() < end) {
+        host().pumpEvents();
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+      }
+    }
+  });
+  remote.sendLine("G=5");
+  for (int i = 0; i < 4000 && (!flooded || received.inBufferCount() > 0); ++i) step();
+  clock.setSleepHook({});
+  run(RemoteLink::kAnswerWaitMs);
+  for (int i = 0; i < 3000 && (drive.moving() || !link().state().DriveOnTarget); ++i) step();
+
+  ASSERT_TRUE(flooded);
+  EXPECT_EQ(received.overrunCount(), flood.size() - serial::SerialPort::kInBufferSize);
+  EXPECT_EQ(received.inBufferCount(), 0);
+  const Lines& heard = remote.receivedLines();
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "S=3"), 0);
+  EXPECT_FALSE(station->notices().redBox().Visible());
+  EXPECT_EQ(station->remote().Status(), 0);
+  EXPECT_DOUBLE_EQ(drive.position(), 40 * 3466);
+  EXPECT_DOUBLE_EQ(link().state().CurrentPositionCounts, 40 * 3466);
+}
 
 // A remote station that babbles: lines beginning with "I" or "E" at the line's full speed for
 // 8 s, while the stop makes a long move the station follows. The drive hears one request at a

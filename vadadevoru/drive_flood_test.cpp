@@ -109,5 +109,35 @@ TEST_F(DriveFloodTest, AStreamOfPositionsIsHandledOneAtATimeInOrder) {
   }
 }
 
+// A report under way ("PA12") and a stream of positions past the port's buffer whose kept part
+// begins inside a report: their halves made "PA1200", a position the drive never reported.
+// After the loss only whole reports are read: every position is 400.
+TEST_F(DriveFloodTest, AfterAnOverrunOnlyWholeReportsAreRead) {
+  NestingWatch watch(link());
+  watch.next = &reactions();
+  link().setListener(&watch);
+  drivesim::DriveSimulator sim;
+  sim.setLog({});
+  drivesim::InProcessLink line(sim, 9);
+  openRunningPort(9);
+  line.line().send("PA12");
+  clock.advance(5);
+  ASSERT_EQ(link().ReplyBuffer(), "PA12");
+  const size_t cap = serial::SerialPort::kInBufferSize;
+  std::string stream;
+  while (stream.size() < cap + 100) stream += "PA400\r\n";
+  while (stream.compare(stream.size() - cap, 3, "00\r") != 0) stream += '\n';
+  line.line().send(stream);
+  for (int i = 0; i < 1000 && port().inBufferCount() > 0; ++i) clock.advance(5);
+  EXPECT_EQ(port().inBufferCount(), 0);
+  EXPECT_GT(port().overrunCount(), 0u);
+  ASSERT_FALSE(watch.positions.empty());
+  for (double p : watch.positions) EXPECT_EQ(p, 400);
+  EXPECT_EQ(link().state().CurrentPositionCounts, 400);
+  link().setListener(&reactions());
+  port().close();
+  link().tmrCommRead.setEnabled(false);
+}
+
 }  // namespace
 }  // namespace tsst::test

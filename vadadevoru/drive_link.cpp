@@ -92,6 +92,11 @@ void DriveLink::onLineError(int event) {
   services_.WriteLog(std::string("OnComm_TS1:") + serial::commEventText(event));
 }
 
+void DriveLink::onInputLost() {
+  lines_.lost();
+  microLynx_.lost();
+}
+
 // The drive's line hung up: nothing more comes from it until the start-up connects the drive
 // again. The link lets go of the port, leaves the on-target state and tells its listener.
 void DriveLink::onPortGone() {

@@ -144,6 +144,7 @@ class DriveLink : public QObject, public serial::DeviceLink {
   void parseOne() override;
   void onParseError(const std::exception& e) override;
   void onLineError(int event) override;
+  void onInputLost() override;
   void onCtsChanged() override { CheckDriveCTS(); }
   void onPortGone() override;
 

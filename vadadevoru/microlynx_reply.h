@@ -20,6 +20,8 @@ class MicroLynxReply {
   void Feed(char c);
   // Dispatches one complete report line.
   void Dispatch(const std::string& line);
+  // Characters were lost before the next one: the report under way is dropped up to its CR.
+  void lost() { lines_.lost(); }
 
   const std::string& ReplyBuffer() const { return lines_.pending(); }
   const std::string& ReplyLine() const { return replyLine_; }

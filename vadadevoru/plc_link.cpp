@@ -132,7 +132,8 @@ bool PlcLink::runStep(const std::string& first, const std::string& again, int wa
       return false;
     }
     std::string got = port_.input();
-    if (right(got)) {
+    // Characters lost to an overrun just before these: they are no answer, whatever they read.
+    if (!port_.inputFollowsLoss() && right(got)) {
       if (answer) *answer = got;
       return true;
     }

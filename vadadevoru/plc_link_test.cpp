@@ -219,6 +219,39 @@ TEST_F(PlcLinkTest, OnlyAWholeDataBlockFrameIsTakenAsTheWord) {
   link.port().close();
 }
 
+// A read block behind a flood past the port's buffer, whose kept part begins with what looks
+// like a whole block (the word 0909) and goes on in EOTs: characters that follow a loss are no
+// answer, so the word is never taken from them; the step's tries run out.
+TEST_F(PlcLinkTest, AnAnswerReadAfterAnOverrunIsNotTaken) {
+  link.port().close();
+  const size_t cap = serial::SerialPort::kInBufferSize;
+  const std::string flood = std::string(10, 'x') + bytes({0x02, 0x09, 0x09, 0x03, 0x00}) +
+                            std::string(cap - 5, EOT[0]);
+  auto line = serial::InProcessLine::attach(6);
+  bool headerAnswered = false;
+  line->onReceive = [&](const std::string& b) {
+    if (b == kEnquiry) line->send(bytes({0x4E, 0x21, 0x06}));
+    else if (b.size() == 17 && b[0] == 0x01) {
+      line->send(ACK);
+      headerAnswered = true;
+    } else if (b == NAK) line->send(bytes({0x02, 0x02, 0x01, 0x03, 0x03}));
+    else if (b == ACK) line->send(EOT);
+  };
+  // The block comes while the link waits for it.
+  vh.setSleepHook([&](int) {
+    if (!headerAnswered) return;
+    headerAnswered = false;
+    line->send(flood);
+  });
+  link.port().setCommPort(6);
+  link.port().setPortOpen(true);
+  EXPECT_EQ(link.ReadPLCRegister("1201"), "");
+  vh.setSleepHook({});
+  EXPECT_GT(link.port().overrunCount(), 0u);
+  EXPECT_EQ(log, std::vector<std::string>{"PLC: Communications Error"});
+  link.port().close();
+}
+
 TEST_F(PlcLinkTest, DemonstrationModeSendsNothingAndReadsTellTheOperator) {
   connect();
   settings.setDemoMode(true);

@@ -107,6 +107,24 @@ TEST(Connection, ADatabaseBesideTheProgramIsOpenedOnlyToBeRead) {
   stdfs::remove_all(root);
 }
 
+// A program folder inside TSST_HOME (C:\Prog): a database in a folder below it is read as
+// everything inside TSST_HOME is, never opened to be written.
+TEST(Connection, ADatabaseBelowAProgramFolderInsideTheHomeIsOpenedOnlyToBeRead) {
+  const stdfs::path file = makeDb("list.tdb", kParts);
+  const stdfs::path below = test::home() / "C" / "Prog" / "sub" / "x.mdb";
+  stdfs::create_directories(below.parent_path());
+  stdfs::copy_file(file, below);
+  fs::setProgramFolder(test::home() / "C" / "Prog");
+  const auto size = stdfs::file_size(below);
+  const auto before = stdfs::last_write_time(below);
+  EXPECT_EQ(errorNumber([] { Connection::open("C:\\Prog\\sub\\x.mdb"); }), kErrEngine);
+  EXPECT_EQ(Connection::openReadOnly("C:\\Prog\\sub\\x.mdb")->scalar("SELECT count(*) FROM tblParts").toLong(),
+            4);
+  EXPECT_EQ(stdfs::file_size(below), size);
+  EXPECT_EQ(stdfs::last_write_time(below), before);
+  fs::setProgramFolder(test::builtProgramFolder());
+}
+
 TEST(Recordset, RowsAreReadAndReachedByTheirPlace) {
   makeDb("list.tdb", kParts);
   auto rs = Recordset::openTable(Connection::open("C:\\Cutlists\\list.tdb"), "tblParts", {},

@@ -113,12 +113,13 @@ bool reachable(const stdfs::path& p) {
   return allowed(p) && allowed(resolveNoCase(p));
 }
 
-// Where a mapped path may be written: inside TSST_HOME only, never a file delivered beside the
-// program (should the program folder lie inside TSST_HOME); the name found without regard to
-// case as well, as the writers replace that one.
+// Where a mapped path may be written: inside TSST_HOME only, and never at or below the program
+// folder (should it lie inside TSST_HOME): what is delivered there, in its subfolders too, is
+// the program's own; the name found without regard to case as well, as the writers replace
+// that one.
 bool writable(const stdfs::path& p) {
   auto allowed = [](const stdfs::path& q) {
-    return isInside(q, homeFolder()) && real(q).parent_path() != real(programFolder());
+    return isInside(q, homeFolder()) && !isInside(q, programFolder());
   };
   return allowed(p) && allowed(resolveNoCase(p));
 }

@@ -40,8 +40,9 @@ std::optional<stdfs::path> mapPath(const std::string& windowsOrLinuxPath);
 // tests or opens files fails as it would for a missing file.
 stdfs::path mapPathOrInvalid(const std::string& windowsOrLinuxPath);
 // As mapPath, for a path the station writes, copies to, deletes or makes: only inside
-// TSST_HOME. The files delivered beside the program are read, never written, so a path there is
-// refused as any other place outside TSST_HOME is. Every writer maps through this.
+// TSST_HOME. The files delivered beside the program are read, never written, so a path at or
+// below the program folder (links followed, should the folder lie inside TSST_HOME) is refused
+// as any other place outside TSST_HOME is. Every writer maps through this.
 std::optional<stdfs::path> mapPathForWriting(const std::string& windowsOrLinuxPath);
 // As mapPathForWriting, but a refused path maps to the place that can never exist.
 stdfs::path mapPathForWritingOrInvalid(const std::string& windowsOrLinuxPath);

@@ -219,6 +219,53 @@ TEST(Paths, TheFilesBesideTheProgramAreReadNeverWritten) {
   stdfs::remove_all(root);
 }
 
+// A program folder inside TSST_HOME (C:\Prog): nothing at or below it is written, whichever way
+// the path reaches it (its subfolders, a name in another case, a link to a file or a folder
+// there, a dangling link into it), while it is read as everything inside TSST_HOME is; a
+// neighbour whose name only begins like it is written as ever.
+TEST(Paths, NothingAtOrBelowAProgramFolderInsideTheHomeIsWritten) {
+  const auto home = homeFolder();
+  const auto program = home / "C" / "Prog";
+  setProgramFolder(program);
+  test::writeText(program / "Blank.jpg", "delivered");
+  test::writeText(program / "sub" / "x.mdb", "delivered below");
+  const auto lists = home / "C" / "Cutlists";
+  test::writeText(lists / "list.tdb", "a list");
+  stdfs::create_symlink(program / "sub" / "x.mdb", lists / "ToSub.mdb");
+  stdfs::create_symlink(program / "sub" / "new.mdb", lists / "Dangling.mdb");
+  stdfs::create_symlink(program, lists / "ProgLink");
+
+  for (const char* text :
+       {"C:\\Prog", "C:\\Prog\\Blank.jpg", "C:\\Prog\\sub\\x.mdb", "C:\\prog\\SUB\\X.MDB",
+        "C:\\Prog\\sub\\new.mdb", "C:\\Prog\\sub\\Deeper", "C:\\Prog\\New\\y.mdb",
+        "C:\\Cutlists\\ToSub.mdb", "C:\\Cutlists\\Dangling.mdb", "C:\\Cutlists\\ProgLink\\sub\\x.mdb",
+        "C:\\Cutlists\\ProgLink\\sub\\z.mdb"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(mapPathForWriting(text));
+    EXPECT_FALSE(copyFile("C:\\Cutlists\\list.tdb", text));
+    EXPECT_FALSE(deleteFile(text));
+    EXPECT_FALSE(makeFolder(text));
+    EXPECT_FALSE(appendFile(mapPathForWritingOrInvalid(text), "line"));
+    EXPECT_FALSE(writeFileAtomic(mapPathForWritingOrInvalid(text), "bytes"));
+  }
+  EXPECT_EQ(test::readText(program / "Blank.jpg"), "delivered");
+  EXPECT_EQ(test::readText(program / "sub" / "x.mdb"), "delivered below");
+  EXPECT_EQ(std::distance(stdfs::recursive_directory_iterator(program),
+                          stdfs::recursive_directory_iterator()),
+            3);  // Blank.jpg, sub and sub/x.mdb, nothing more
+
+  // Read as before: the whole of TSST_HOME, the program's subfolders among it.
+  EXPECT_TRUE(fileExists("C:\\Prog\\sub\\x.mdb"));
+  EXPECT_TRUE(fileExists("C:\\Cutlists\\ToSub.mdb"));
+  EXPECT_TRUE(copyFile("C:\\Prog\\sub\\x.mdb", "C:\\Cutlists\\x.mdb"));
+  EXPECT_EQ(test::readText(lists / "x.mdb"), "delivered below");
+  // A neighbour whose name begins as the program folder's does, and drive C: itself.
+  EXPECT_TRUE(makeFolder("C:\\Program"));
+  EXPECT_TRUE(copyFile("C:\\Cutlists\\list.tdb", "C:\\Program\\list.tdb"));
+  EXPECT_TRUE(copyFile("C:\\Cutlists\\list.tdb", "C:\\list.tdb"));
+  setProgramFolder(test::builtProgramFolder());
+}
+
 // A path is shown where it was named: a link under drive C: that leads elsewhere (refused) is
 // still shown in the station's form, not as the host path behind it; a TSST_HOME reached
 // through a link of its own is still drive C:.

@@ -74,6 +74,7 @@ std::optional<char> DeviceLink::takeChar() {
   const std::string got = port_.input();
   if (before != 1) port_.setInputLen(before);
   if (got.empty()) return std::nullopt;
+  if (port_.inputFollowsLoss()) onInputLost();
   return got[0];
 }
 
@@ -81,9 +82,9 @@ std::optional<std::string> LineAssembler::feed(char ch) {
   const auto c = static_cast<unsigned char>(ch);
   if (c == 10 || c == '<' || c == '>' || c > dropAbove_) return std::nullopt;
   if (c != 13) {
-    if (overlong_) return std::nullopt;
+    if (skipping_) return std::nullopt;
     if (buffer_.size() >= maxLength_) {
-      overlong_ = true;
+      skipping_ = true;
       if (onOverlong) onOverlong(buffer_.substr(0, 40));
       buffer_.clear();
       return std::nullopt;
@@ -91,8 +92,8 @@ std::optional<std::string> LineAssembler::feed(char ch) {
     buffer_ += ch;
     return std::nullopt;
   }
-  if (overlong_) {
-    overlong_ = false;
+  if (skipping_) {
+    skipping_ = false;
     return std::nullopt;
   }
   if (buffer_.empty()) return std::nullopt;

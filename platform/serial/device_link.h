@@ -40,7 +40,8 @@ class DeviceLink {
   // A drain is under way.
   bool draining() const { return draining_; }
 
-  // Takes one waiting character from the port (whatever InputLen is set to).
+  // Takes one waiting character from the port (whatever InputLen is set to). When characters
+  // were lost before it (the port's input buffer overran), onInputLost() is told first.
   std::optional<char> takeChar();
 
  protected:
@@ -49,6 +50,11 @@ class DeviceLink {
   virtual void onParseError(const std::exception& e) { (void)e; }
   // A line-error event (comEventFrame and the like).
   virtual void onLineError(int event) { (void)event; }
+  // Characters were lost just before the one takeChar() is handing over: what the parser was
+  // assembling is no whole report, nor is what follows up to the peer's next line or frame end.
+  // Each parser drops both and takes the next whole one (LineAssembler::lost), so nothing is
+  // ever read from the halves of two reports.
+  virtual void onInputLost() {}
   // The CTS line changed.
   virtual void onCtsChanged() {}
   // The line hung up: its far end went away (a pseudo-terminal's peer closed it, a USB adapter
@@ -78,7 +84,13 @@ class LineAssembler {
   const std::string& pending() const { return buffer_; }
   void clear() {
     buffer_.clear();
-    overlong_ = false;
+    skipping_ = false;
+  }
+  // Characters were lost before the next one: the line under way is dropped, and so is the rest
+  // of the line the next characters belong to; the line after its CR is taken.
+  void lost() {
+    buffer_.clear();
+    skipping_ = true;
   }
   // Called with the first characters of each line dropped for its length.
   std::function<void(const std::string& start)> onOverlong;
@@ -87,7 +99,7 @@ class LineAssembler {
   std::string buffer_;
   size_t maxLength_;
   int dropAbove_;
-  bool overlong_ = false;
+  bool skipping_ = false;  // the line under way is dropped up to its CR
 };
 
 }  // namespace tsst::serial

@@ -1,5 +1,6 @@
 #include "platform/serial/device_link.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <unistd.h>
@@ -7,7 +8,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -137,6 +140,110 @@ TEST(DeviceLinkFlood, AHandlingThatPumpsEventsNeverNestsTheNextReport) {
     EXPECT_TRUE(all) << link.lines.size() << " of " << want.size();
     EXPECT_EQ(link.deepest, 1);
     EXPECT_EQ(link.lines, want);
+    link.port().close();
+  }
+}
+
+// A link that assembles lines as every peer's link does, dropping what it assembles when it is
+// told of a loss. Its first line's handling may stall (as a drive line's send does, letting
+// events run): the port then fills while nothing is taken.
+class AssemblingLink : public DeviceLink {
+ public:
+  std::vector<std::string> lines;
+  int losses = 0;
+  std::function<void()> stallOnFirstLine;
+  const std::string& pending() const { return assembler_.pending(); }
+
+ protected:
+  void parseOne() override {
+    const auto c = takeChar();
+    if (!c) return;
+    const auto line = assembler_.feed(*c);
+    if (!line) return;
+    lines.push_back(*line);
+    if (lines.size() == 1 && stallOnFirstLine) stallOnFirstLine();
+  }
+  void onInputLost() override {
+    ++losses;
+    assembler_.lost();
+  }
+
+ private:
+  LineAssembler assembler_;
+};
+
+// A peer that sends faster than the link takes overruns the port's buffer, whose oldest
+// characters go. The link drops the line it was assembling and the rest of the line the kept
+// characters begin in: every line it takes was received whole, in order, and the last one sent
+// is taken. In process, a line begun ("PA1") meets a burst whose kept part begins in the middle
+// of a line; on a pseudo-terminal a writer floods while the first line's handling stalls.
+TEST(DeviceLinkOverrun, ALinkFedPastItsBufferTakesOnlyLinesReceivedWhole) {
+  const std::vector<std::string> want = numberedLines(20000);  // "PA100000" to "PA119999"
+  auto wholeAndInOrder = [&](const std::vector<std::string>& got) {
+    int last = -1;
+    for (const std::string& l : got) {
+      const bool shaped = l.size() == 8 && l.compare(0, 3, "PA1") == 0 &&
+                          l.find_first_not_of("0123456789", 2) == std::string::npos;
+      if (!shaped || std::stoi(l.substr(2)) - 100000 <= last) return testing::AssertionFailure() << l;
+      last = std::stoi(l.substr(2)) - 100000;
+    }
+    return testing::AssertionSuccess();
+  };
+  for (const bool pty : {false, true}) {
+    SCOPED_TRACE(pty ? "pseudo-terminal" : "in-process line");
+    VirtualHost vh;
+    AssemblingLink link;
+    std::shared_ptr<InProcessLine> line;
+    std::unique_ptr<Pty> far;
+    const int port = pty ? 3 : 8;
+    if (pty) {
+      std::filesystem::remove(fs::homeFolder() / "ports" / "COM3");
+      far = std::make_unique<Pty>(port);
+      ASSERT_GE(far->master, 0);
+    } else {
+      line = InProcessLine::attach(port);
+    }
+    link.port().setCommPort(port);
+    link.port().setSettings("9600,n,8,1");
+    link.port().setPortOpen(true);
+    link.port().setInputLen(1);
+    link.port().setRThreshold(1);
+
+    std::string flood;
+    for (const std::string& l : want) flood += l + "\r\n";
+    std::thread writer;
+    std::atomic<bool> stop{false};
+    if (pty) {
+      link.stallOnFirstLine = [&] {
+        test::pumpOnRealTime(vh, [&] { return link.port().overrunCount() > 0; });
+      };
+      fcntl(far->master, F_SETFL, fcntl(far->master, F_GETFL) | O_NONBLOCK);
+      writer = std::thread([&] {
+        for (size_t done = 0; done < flood.size() && !stop;) {
+          const ssize_t w = ::write(far->master, flood.data() + done, flood.size() - done);
+          if (w > 0) done += static_cast<size_t>(w);
+          else usleep(100);  // the line is full: the station has yet to read
+        }
+      });
+    } else {
+      line->send("PA1");
+      for (int i = 0; i < 4; ++i) vh.pumpEvents();
+      ASSERT_EQ(link.pending(), "PA1");
+      // The part kept begins inside a line: with "PA1" the halves would make a line nobody
+      // sent.
+      const size_t cut = flood.size() - SerialPort::kInBufferSize;
+      ASSERT_TRUE(std::isdigit(static_cast<unsigned char>(flood[cut])) && flood[cut - 1] != '\n');
+      line->send(flood);
+    }
+    const bool all = test::pumpOnRealTime(
+        vh, [&] { return !link.lines.empty() && link.lines.back() == want.back(); });
+    stop = true;
+    if (writer.joinable()) writer.join();
+    EXPECT_TRUE(all) << link.lines.size() << " lines";
+    EXPECT_GT(link.port().overrunCount(), 0u);
+    EXPECT_GE(link.losses, 1);
+    EXPECT_TRUE(wholeAndInOrder(link.lines));
+    EXPECT_LT(link.lines.size(), want.size());
     link.port().close();
   }
 }

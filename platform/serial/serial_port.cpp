@@ -523,6 +523,7 @@ void SerialPort::close() {
 void SerialPort::clearBuffer() {
   inbuf_.clear();
   inHead_ = 0;
+  lossAtHead_ = false;
 }
 
 void SerialPort::setDTREnable(bool on) {
@@ -565,7 +566,9 @@ void SerialPort::store(const std::string& got) {
     inbuf_ += got;
   }
   if (dropped > 0) {
+    // The oldest characters went: the gap always lies just before the first one waiting.
     overruns_ += dropped;
+    lossAtHead_ = true;
     postOverrun();
   }
 }
@@ -598,6 +601,8 @@ std::string SerialPort::input() {
   if (inputLen_ == 0 || waiting() < static_cast<size_t>(inputLen_)) fill();
   const size_t n = inputLen_ == 0 ? waiting() : std::min<size_t>(waiting(), inputLen_);
   std::string out = inbuf_.substr(inHead_, n);
+  const bool afterLoss = n > 0 && lossAtHead_;
+  if (n > 0) lossAtHead_ = false;
   inHead_ += n;
   taken_ += n;
   if (inHead_ == inbuf_.size()) {
@@ -606,6 +611,7 @@ std::string SerialPort::input() {
     inbuf_.erase(0, inHead_);
     inHead_ = 0;
   }
+  inputFollowsLoss_ = afterLoss;
   return out;
 }
 

@@ -139,6 +139,9 @@ class SerialPort : public QObject {
   static constexpr size_t kInBufferSize = 64 * 1024;
   // Characters dropped by overruns since the port was opened.
   uint64_t overrunCount() const { return overruns_; }
+  // Characters were dropped by an overrun just before the first of those the last input() took:
+  // they do not go on what came before them. Each input() sets it anew.
+  bool inputFollowsLoss() const { return inputFollowsLoss_; }
 
   // Characters waiting to be read. 0 when closed.
   int inBufferCount();
@@ -184,6 +187,8 @@ class SerialPort : public QObject {
   std::string inbuf_;
   size_t inHead_ = 0;
   uint64_t overruns_ = 0;
+  bool lossAtHead_ = false;  // characters were dropped just before the first one waiting
+  bool inputFollowsLoss_ = false;
   uint64_t taken_ = 0;  // characters taken by input(), to see whether a receive handler took any
   bool lastCts_ = false;
   bool receivePosted_ = false;

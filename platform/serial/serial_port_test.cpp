@@ -125,13 +125,25 @@ TEST(InProcessLine, AFloodOverrunsTheInputBufferDroppingTheOldest) {
   EXPECT_EQ(port.inBufferCount(), static_cast<int>(cap));
   EXPECT_EQ(port.overrunCount(), fits.size() + flood.size() - cap);
   EXPECT_EQ(std::count(events.begin(), events.end(), comEventRxOver), 1);  // one per run
+  // The loss lies just before the first character kept: the read that takes it says so, the
+  // next one does not.
+  EXPECT_FALSE(port.inputFollowsLoss());
+  port.setInputLen(1);
+  EXPECT_EQ(port.input(), flood.substr(flood.size() - cap, 1));
+  EXPECT_TRUE(port.inputFollowsLoss());
   port.setInputLen(0);
-  EXPECT_EQ(port.input(), flood.substr(flood.size() - cap));
+  EXPECT_EQ(port.input(), flood.substr(flood.size() - cap + 1));
+  EXPECT_FALSE(port.inputFollowsLoss());
 
-  // A later overrun is reported again; reopening starts the count afresh.
+  // A later overrun is reported again; reopening starts the count afresh. Input cleared takes
+  // the loss with it.
   line->send(numbered(cap + 1));
   vh.pumpEvents();
   EXPECT_EQ(std::count(events.begin(), events.end(), comEventRxOver), 2);
+  port.clearInput();
+  line->send("x");
+  EXPECT_EQ(port.input(), "x");
+  EXPECT_FALSE(port.inputFollowsLoss());
   port.close();
   port.setPortOpen(true);
   EXPECT_EQ(port.overrunCount(), 0u);
