@@ -213,7 +213,7 @@ start_virtual_display() {
 
 # x11vnc on the virtual display, from port 5900 up; it prints the port it took once it listens.
 start_vnc_server() {
-  local log="$TSST_HOME/x11vnc.log" out port access
+  local log="$TSST_HOME/x11vnc.log" out port access host
   out=$(mktemp)
   if [ -n "$vncPasswordFile" ]; then access=(-rfbauth "$vncPasswordFile"); else access=(-nopw); fi
   case "$vncListen" in
@@ -233,7 +233,12 @@ start_vnc_server() {
     echo "The VNC server did not start (its log: $log)." >&2
     return 1
   fi
-  echo "VNC server on $vncListen, port $port: point a viewer at $vncListen::$port (its log: $log)."
+  case "$vncListen" in
+    localhost | 127.0.0.1 | ::1) host=localhost ;;
+    0.0.0.0 | ::) host="<this machine's address>" ;;
+    *) host=$vncListen ;;
+  esac
+  echo "VNC server on $vncListen, port $port: point a viewer at $host::$port (its log: $log)."
 }
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
