@@ -6,6 +6,7 @@ packages=(build-essential cmake ninja-build pkg-config
   libcups2 libgtest-dev libgmock-dev googletest
   xvfb xauth fonts-dejavu-core
   x11-utils x11-apps imagemagick  # xdpyinfo, and xwd and convert to look at the virtual display
+  x11vnc  # start.sh --vnc: the virtual display offered to a VNC viewer
   # The station's documents (PDF): xdg-open, which without a desktop takes a document's type from
   # file, and MuPDF, a light viewer that registers for PDF.
   xdg-utils file mupdf)

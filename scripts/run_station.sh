@@ -3,31 +3,58 @@
 #
 #   bash scripts/run_station.sh          the drive simulator on a linked port, the station against it
 #   bash scripts/run_station.sh --demo   demonstration mode: no drive, no simulator
+#   ... --vnc                            the virtual display also offered to a VNC viewer
 #
 # With no display, the station runs on a virtual X display (Xvfb) of its own, on a display number
-# nobody else holds. Whatever this script started (virtual display, simulator) stops with the
-# station. SIGINT, SIGTERM or SIGHUP to this script (Ctrl-C at its terminal, `kill PID`) closes
-# the station as the system closes it: no exit dialog, its settings saved; a second one kills it.
+# nobody else holds; --vnc offers it through x11vnc, on localhost only unless TSST_VNC_LISTEN
+# names another address, which needs the password file TSST_VNC_PASSWORD_FILE (made with
+# `x11vnc -storepasswd FILE`). Whatever this script started (virtual display, VNC server,
+# simulator) stops with the station. SIGINT, SIGTERM or SIGHUP to this script (Ctrl-C at its
+# terminal, `kill PID`) closes the station as the system closes it: no exit dialog, its settings
+# saved; a second one kills it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-demo=false
-case "${1:-}" in
-  "") ;;
-  --demo) demo=true ;;
-  *) echo "usage: bash scripts/start.sh [--demo]" >&2; exit 2 ;;
-esac
+demo=false vnc=false
+for arg in "$@"; do
+  case "$arg" in
+    --demo) demo=true ;;
+    --vnc) vnc=true ;;
+    *) echo "usage: bash scripts/start.sh [--demo] [--vnc]" >&2; exit 2 ;;
+  esac
+done
 build="${TSST_BUILD_DIR:-build}"
 export TSST_HOME="${TSST_HOME:-$HOME/.local/share/tsst}"
 mkdir -p "$TSST_HOME/ports"
+vncListen="${TSST_VNC_LISTEN:-localhost}"
+vncPasswordFile="${TSST_VNC_PASSWORD_FILE:-}"
+if $vnc; then
+  if [ -n "$vncPasswordFile" ] && [ ! -r "$vncPasswordFile" ]; then
+    echo "The VNC password file $vncPasswordFile cannot be read (make it with: x11vnc -storepasswd FILE)." >&2
+    exit 2
+  fi
+  case "$vncListen" in
+    localhost | 127.0.0.1 | ::1) ;;
+    *)
+      if [ -z "$vncPasswordFile" ]; then
+        echo "TSST_VNC_LISTEN=$vncListen offers the station to other machines: set TSST_VNC_PASSWORD_FILE" \
+          "to a password file (x11vnc -storepasswd FILE) first." >&2
+        exit 2
+      fi
+      ;;
+  esac
+fi
 
-# What this script started, stopped newest first however it ends.
+# What this script started, stopped newest first however it ends, and the station's private
+# runtime folder, removed after them.
 started=()
+runtime=""
 stop_started() {
   local i
   for ((i = ${#started[@]} - 1; i >= 0; i--)); do
     kill "${started[i]}" 2>/dev/null || true
     wait "${started[i]}" 2>/dev/null || true
   done
+  if [ -n "$runtime" ]; then rm -rf "$runtime"; fi
 }
 trap stop_started EXIT
 trap 'exit 130' INT
@@ -35,7 +62,8 @@ trap 'exit 143' TERM
 trap 'exit 129' HUP
 
 # The station's settings (Config.ini in its data folder). A first start gets the simulator's
-# drive port and offers every work screen; every start sets Demo= to the mode asked for.
+# drive port, a stroke of 120 inches, so that the stock its LOAD keypads offer (96 inches) is
+# within the travel, and offers every work screen; every start sets Demo= to the mode asked for.
 data="$TSST_HOME/C/VadadevoruRunTimeFiles/tsst"
 config="$data/Config.ini"
 # The station copies its two example lists into C:\Cutlists when it creates its data folder,
@@ -82,7 +110,7 @@ offer_every_screen() {
 }
 
 if [ ! -f "$config" ]; then
-  printf '[SYSTEM]\r\nDemo=False\r\nIO_Option=0\r\nTSPortSearch=False\r\n[MDRIVE1]\r\nMDrivePort=3\r\n' >"$config"
+  printf '[SYSTEM]\r\nDemo=False\r\nIO_Option=0\r\nTSPortSearch=False\r\n[MDRIVE1]\r\nMDrivePort=3\r\nStroke=120\r\n' >"$config"
   offer_every_screen
 fi
 demoText=False; $demo && demoText=True
@@ -183,19 +211,68 @@ start_virtual_display() {
   return 1
 }
 
+# x11vnc on the virtual display, from port 5900 up; it prints the port it took once it listens.
+start_vnc_server() {
+  local log="$TSST_HOME/x11vnc.log" out port access host
+  out=$(mktemp)
+  if [ -n "$vncPasswordFile" ]; then access=(-rfbauth "$vncPasswordFile"); else access=(-nopw); fi
+  case "$vncListen" in
+    localhost | 127.0.0.1 | ::1) access+=(-localhost) ;;
+    *) access+=(-listen "$vncListen") ;;
+  esac
+  setsid x11vnc -display "$DISPLAY" -forever -shared -autoport 5900 "${access[@]}" -o "$log" \
+    </dev/null >"$out" 2>>"$log" &
+  started+=("$!")
+  for _ in $(seq 100); do
+    port=$(grep -m1 '^PORT=' "$out" | cut -d= -f2 || true)
+    if [ -n "$port" ] || ! kill -0 "${started[-1]}" 2>/dev/null; then break; fi
+    sleep 0.1
+  done
+  rm -f "$out"
+  if [ -z "$port" ]; then
+    echo "The VNC server did not start (its log: $log)." >&2
+    return 1
+  fi
+  case "$vncListen" in
+    localhost | 127.0.0.1 | ::1) host=localhost ;;
+    0.0.0.0 | ::) host="<this machine's address>" ;;
+    *) host=$vncListen ;;
+  esac
+  echo "VNC server on $vncListen, port $port: point a viewer at $host::$port (its log: $log)."
+}
+
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   size=$(display_size 1280x1024)
   start_virtual_display "$size"
   echo "No display: the station runs on the virtual display $DISPLAY ($size)."
-  echo "See it with:  xwd -root -display $DISPLAY | convert xwd:- station.png   (or attach a VNC server to $DISPLAY)"
+  echo "See it with:  xwd -root -display $DISPLAY | convert xwd:- station.png"
+  if $vnc; then
+    start_vnc_server
+  else
+    echo "Or press its buttons through a VNC viewer: bash scripts/start.sh --vnc"
+  fi
+elif $vnc; then
+  echo "The station shows on your own display: --vnc starts no VNC server."
+fi
+
+# The station's own runtime folder (Qt's XDG_RUNTIME_DIR), private to it, when the session has
+# none.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  runtime=$(mktemp -d "${TMPDIR:-/tmp}/tsst-runtime.XXXXXX")
+  chmod 0700 "$runtime"
+  export XDG_RUNTIME_DIR="$runtime"
 fi
 
 if ! $demo; then
-  # The drive simulator on the drive's port (TSST_HOME/ports/COMn), with the station's I/O option.
+  # The drive simulator on the drive's port (TSST_HOME/ports/COMn), with the station's I/O option
+  # and its travel: the stroke in drive units, as the station tells the drive when it homes.
   port=$(value MDrivePort 3)
   io=$(value IO_Option 0)
+  travel=$(awk -v stroke="$(value Stroke 48)" -v scale="$(value Scale 3468)" \
+    'BEGIN { t = int(stroke * scale); if (t > 0) print t }')
   log="$TSST_HOME/drive_sim.log"
-  setsid "$build/tools/drive_sim/drive_sim" --port "$port" --io "$io" </dev/null >"$log" 2>&1 &
+  setsid "$build/tools/drive_sim/drive_sim" --port "$port" --io "$io" ${travel:+--travel "$travel"} \
+    </dev/null >"$log" 2>&1 &
   started+=("$!")
   for _ in $(seq 50); do [ -L "$TSST_HOME/ports/COM$port" ] && break; sleep 0.1; done
   echo "Drive simulator on COM$port (its log: $log). Demonstration mode: bash scripts/start.sh --demo"

@@ -3,14 +3,17 @@
 #
 #   bash scripts/start.sh          the drive simulator on a linked port, the station against it
 #   bash scripts/start.sh --demo   demonstration mode: no drive, no simulator
+#   bash scripts/start.sh --vnc    (with either) the virtual display offered to a VNC viewer
 #
 # With no display, the station runs on a virtual X display of its own; see README.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-case "${1:-}" in
-  "" | --demo) ;;
-  *) echo "usage: bash scripts/start.sh [--demo]" >&2; exit 2 ;;
-esac
+for arg in "$@"; do
+  case "$arg" in
+    --demo | --vnc) ;;
+    *) echo "usage: bash scripts/start.sh [--demo] [--vnc]" >&2; exit 2 ;;
+  esac
+done
 bash scripts/build.sh
 # exec: the process that was started is the one that runs the station, so a stop request sent to
 # it (Ctrl-C, kill) reaches scripts/run_station.sh.

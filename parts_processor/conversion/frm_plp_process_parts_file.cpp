@@ -487,14 +487,15 @@ void frmPLPProcessPartsFile::cmdOpenPartsFile_Click() {
   request.title = kOpenTitle;
   request.filter = PartsFileDialogFilter(s.FileExtensionSetting());
   try {
-    request.initialFolder = GetSetting(settingsApp(), "Settings", "LastPath1", "");
+    request.initialFolder = RememberedPath(GetSetting(settingsApp(), "Settings", "LastPath1", ""));
   } catch (...) {
     // A remembered path that cannot be read offers none.
   }
   const auto chosen = OpenFileDialog(request);
   if (!chosen || chosen->empty()) return;
   const std::string path = *chosen;
-  SaveSetting(settingsApp(), "Settings", "LastPath1", path);
+  // Kept in the station's form, as every stored path is; the dialog answers a host path.
+  SaveSetting(settingsApp(), "Settings", "LastPath1", fs::stationPath(path));
   Hourglass busy;
   if (processor_.IsProcessorDatabase(path)) {
     ui::setHourglass(false);
@@ -610,7 +611,7 @@ void frmPLPProcessPartsFile::cmdCreateTOPartsFile_Click() {
   request.filter = kSaveFilter;
   std::string lastPath2;
   try {
-    lastPath2 = GetSetting(settingsApp(), "Settings", "LastPath2", "");
+    lastPath2 = RememberedPath(GetSetting(settingsApp(), "Settings", "LastPath2", ""));
   } catch (...) {
   }
   request.initialFolder = lastPath2;
@@ -624,7 +625,7 @@ void frmPLPProcessPartsFile::cmdCreateTOPartsFile_Click() {
     MsgBox(kProcessorDatabaseRefusal, MsgButtons::OK);
     return;
   }
-  SaveSetting(settingsApp(), "Settings", "LastPath2", FolderOfPath(path));
+  SaveSetting(settingsApp(), "Settings", "LastPath2", FolderOfPath(fs::stationPath(path)));
   lblFileOpened->clear();
   Hourglass busy;
   writeTarget(path);

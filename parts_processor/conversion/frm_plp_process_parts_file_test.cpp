@@ -36,6 +36,7 @@
 #include "platform/host/host.h"
 #include "platform/host/off_loop.h"
 #include "platform/joystick/joystick.h"
+#include "platform/msgbox/file_dialog_model.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/bound_grid.h"
 #include "tests/support/run_screen.h"
@@ -232,6 +233,57 @@ TEST_F(ConversionScreenTest, TheOpenedFileIsNamedInTheStationsForm) {
     screenshot(&s, std::string("tsst-conversion-file-open-") + (english ? "en" : "es") + ".png");
   }
   apis().shell->SetEnglish();
+}
+
+// The dialogs answer host paths; the settings store keeps the list last opened and the folder
+// of the list last written in the station's form, and the next CREATE offers the list's name in
+// that folder. Values a release stored in host form are read in the station's form when they lie
+// under drive C:, and as nothing remembered otherwise.
+TEST_F(ConversionScreenTest, TheRememberedPathsAreKeptInTheStationsForm) {
+  auto& s = open();
+  s.chkAskIfValid->setChecked(false);
+  const auto host = [&](const std::string& under) { return (home() / "C" / under).string(); };
+  writeText(host("Cutlists/jobA.csv"), "2,Shelf,Oak,10,30\r\n");
+  const auto stored = [](const char* key) { return GetSetting(fs::programFolder().string(), "Settings", key); };
+  openList(s, host("Cutlists/jobA.csv"));
+  EXPECT_EQ(stored("LastPath1"), "C:\\Cutlists\\jobA.csv");
+  create(s, host("Cutlists/jobA.tdb"));
+  EXPECT_EQ(stored("LastPath2"), "C:\\Cutlists");
+  ASSERT_TRUE(fs::fileExists("C:\\Cutlists\\jobA.tdb"));
+  openList(s, host("Cutlists/jobA.csv"));
+  click(&s, "cmdCreateTOPartsFile");  // cancelled: the offered name is what counts
+  ASSERT_EQ(files.shown().size(), 2u);
+  EXPECT_EQ(files.shown()[1].initialFolder, "C:\\Cutlists\\jobA.csv");
+  ASSERT_EQ(files.saves().size(), 2u);
+  EXPECT_EQ(files.saves()[1].initialFolder, "C:\\Cutlists");
+  EXPECT_EQ(files.saves()[1].fileName, "jobA");
+
+  // Each OPEN and CREATE below is cancelled; the working table still holds jobA.
+  struct Case {
+    std::string lastPath1, lastPath2;  // as stored
+    std::string offered1, offered2;    // as the dialogs are offered them
+    std::string startsIn;              // the folder the save dialog then shows
+  };
+  const std::vector<Case> cases{
+      {host("Cutlists/jobA.csv"), host("Cutlists/jobA.tdb"), "C:\\Cutlists\\jobA.csv",
+       "C:\\Cutlists\\jobA.tdb", "C:\\Cutlists"},
+      {host("Lists"), host("Lists"), "C:\\Lists", "C:\\Lists", "C:\\Lists"},
+      {"/etc/passwd", "/tmp", "", "", "C:\\"},
+      {(home() / "ports").string(), (home() / "ports").string(), "", "", "C:\\"},
+  };
+  for (const Case& c : cases) {
+    SaveSetting(fs::programFolder().string(), "Settings", "LastPath1", c.lastPath1);
+    SaveSetting(fs::programFolder().string(), "Settings", "LastPath2", c.lastPath2);
+    files.cancel();
+    click(&s, "cmdOpenPartsFile");
+    click(&s, "cmdCreateTOPartsFile");
+    EXPECT_EQ(files.shown().back().initialFolder, c.offered1) << c.lastPath1;
+    EXPECT_EQ(files.saves().back().initialFolder, c.offered2) << c.lastPath2;
+    EXPECT_EQ(files.saves().back().fileName, "jobA");
+    EXPECT_EQ(FileDialogModel(FileDialogMode::Save, files.saves().back().filter, c.offered2).folderText(), c.startsIn)
+        << c.lastPath2;
+  }
+  EXPECT_TRUE(texts().empty()) << texts()[0];
 }
 
 // The menu's convert button checks the mapping stored in PLPDef into the error window first: a

@@ -138,6 +138,13 @@ std::string FolderOfPath(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(0, slash);
 }
 
+std::string RememberedPath(const std::string& stored) {
+  if (stored.empty() || stored.front() != '/') return stored;
+  if (!fs::mapPath(stored)) return "";
+  std::string station = fs::stationPath(stored);
+  return station.front() == '/' ? "" : station;
+}
+
 namespace {
 
 // The file a path text names on disk, resolved as far as it exists; nullopt when the path is

@@ -74,6 +74,12 @@ void ForEachPartsLine(std::string_view text, const std::function<void(std::strin
 // The text before the last "\" of path (path itself when it holds none).
 std::string FolderOfPath(const std::string& path);
 
+// A path the conversion screen remembers in the settings store, as it is read back: the
+// station's form as stored ("C:\Cutlists\a.csv"). A host path, as the first Linux release
+// stored the dialog's answer, is read in the station's form when it lies under drive C: of
+// TSST_HOME, and as nothing remembered otherwise (an unreadable setting).
+std::string RememberedPath(const std::string& stored);
+
 // What a caller shows when it refuses a file because it is one of the processor's own.
 inline constexpr const char* kProcessorDatabaseRefusal =
     "The file selected is a file used by this software. You can not use this file.";

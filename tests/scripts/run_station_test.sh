@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # scripts/run_station.sh without a display, with stand-ins for the station and the drive
 # simulator: the virtual display it starts holds the whole frame and takes a display number
-# nobody holds, and every way of stopping closes the station and leaves nothing running.
+# nobody holds, --vnc offers it on localhost, the station gets a private runtime folder, the
+# simulator the stroke's travel, and every way of stopping closes the station and leaves nothing
+# running.
 #   bash run_station_test.sh <repository root>
 set -uo pipefail
 root=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
-for tool in Xvfb xdpyinfo setsid; do
+for tool in Xvfb xdpyinfo setsid x11vnc; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 work=$(mktemp -d)
@@ -39,6 +41,7 @@ close() {
 }
 trap close TERM
 echo "display=$DISPLAY" >>"$notes"
+echo "runtime=$XDG_RUNTIME_DIR $(stat -c %a "$XDG_RUNTIME_DIR")" >>"$notes"
 echo "size=$(xdpyinfo -display "$DISPLAY" | awk '/dimensions:/ {print $2}')" >>"$notes"
 echo "station=$$" >>"$notes"
 until [ -e "$TSST_HOME/quit" ]; do sleep 0.05 & wait $!; done
@@ -49,6 +52,7 @@ cat >"$fake/tools/drive_sim/drive_sim" <<'SIM'
 # Started in the background, this shell inherits SIGINT ignored; the real simulator catches it.
 [ -n "${FAKE_SIM_CATCHES_INT:-}" ] || FAKE_SIM_CATCHES_INT=1 exec env --default-signal=INT "$0" "$@"
 trap 'exit 0' INT TERM
+echo "simargs=$*" >>"$TSST_HOME/notes"
 while [ $# -gt 0 ]; do [ "$1" = --port ] && port=$2; shift; done
 ln -sfn /dev/null "$TSST_HOME/ports/COM$port"
 echo "sim=$$" >>"$TSST_HOME/notes"
@@ -80,12 +84,16 @@ run() {
     printf '[C:\\VadadevoruRunTimeFiles\\tsst\\Settings]\r\n%s\r\n' "$2" | sed 's/;/\r\n/g' \
       >"$home/registry.ini"
   fi
-  env -u DISPLAY -u WAYLAND_DISPLAY --default-signal=INT TSST_HOME="$home" TSST_BUILD_DIR="$fake" \
+  env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR --default-signal=INT TSST_HOME="$home" TSST_BUILD_DIR="$fake" \
     setsid bash "$root/scripts/run_station.sh" $3 >"$home/out" 2>&1 &
   script=$!
   within started || fail "$name: the station did not start ($(cat "$home/out"))"
   display=$(note display)
   xvfb=$(pgrep -f "^Xvfb $display " | head -1)
+  vnc=$(pgrep -f "^x11vnc -display $display " | head -1)
+  runtime=$(note runtime)
+  [ "${runtime#* }" = 700 ] && [ "${runtime#/tmp/tsst-runtime.}" != "$runtime" ] ||
+    fail "$name: the station's runtime folder: '$runtime'"
 }
 
 # Checks the script ended and took its display and simulator with it.
@@ -95,6 +103,8 @@ ended() {
   [ -n "$xvfb" ] || fail "$name: no Xvfb of its own was seen"
   [ -n "$xvfb" ] && alive "$xvfb" && fail "$name: its Xvfb $display still runs"
   [ -e "/tmp/.X${display#:}-lock" ] && fail "$name: the lock of $display was left behind"
+  [ -n "$vnc" ] && alive "$vnc" && fail "$name: its VNC server still runs"
+  [ -e "${runtime% *}" ] && fail "$name: the runtime folder ${runtime% *} was left behind"
   sim=$(note sim)
   [ -n "$sim" ] && alive "$sim" && fail "$name: the simulator still runs"
   station=$(note station)
@@ -128,11 +138,22 @@ ended
 [ "$(grep -c 'Settings\]' "$home/registry.ini")" = 1 ] || fail "placed-1280: $(cat -A "$home/registry.ini")"
 grep -q '^MainWidth=19200' "$home/registry.ini" || fail "placed-1280: the placement was lost"
 
-# A larger frame, placed off the corner: the display holds all of it. With the drive
-# simulator, Ctrl-C closes the station while the display and the simulator are still there.
-run placed-large "MainLeft=1500;MainTop=0;MainWidth=30000;MainHeight=20000;FormState=0" ""
+# A larger frame, placed off the corner: the display holds all of it, offered to a VNC viewer on
+# localhost. With the drive simulator, whose travel is the first start's stroke of 120 inches
+# (3468 counts an inch), Ctrl-C closes the station while the display and the simulator are still
+# there.
+run placed-large "MainLeft=1500;MainTop=0;MainWidth=30000;MainHeight=20000;FormState=0" --vnc
 [ "$(note size)" = 2100x1333 ] || fail "placed-large: display $(note size), not 2100x1333"
 within test -n "$(note sim)" || fail "placed-large: no drive simulator"
+[ "$(note simargs)" = "--port 3 --io 0 --travel 416160" ] || fail "placed-large: simulator started with '$(note simargs)'"
+vncPort=$(sed -n 's/^VNC server on localhost, port \([0-9]*\):.*/\1/p' "$home/out")
+[ -n "$vnc" ] && [ -n "$vncPort" ] || fail "placed-large: no VNC server ($(cat "$home/out"))"
+if [ -n "$vncPort" ]; then
+  banner=$(timeout 5 bash -c "exec 3<>/dev/tcp/127.0.0.1/$vncPort && head -c 12 <&3" 2>/dev/null)
+  [ "${banner:0:4}" = "RFB " ] || fail "placed-large: port $vncPort answered '$banner'"
+  ss -ltnH "sport = :$vncPort" | awk '{print $4}' | grep -qv -e '^127\.0\.0\.1:' -e '^\[::1\]:' &&
+    fail "placed-large: the VNC server listens beyond localhost: $(ss -ltnH "sport = :$vncPort")"
+fi
 kill -INT -- "-$script"
 within grep -q '^closed' "$home/notes" || fail "placed-large: Ctrl-C did not close the station"
 grep -q '^closed display=up sim=up' "$home/notes" || fail "placed-large: $(grep '^closed' "$home/notes")"
@@ -157,5 +178,14 @@ kill -HUP "$script"
 within grep -q '^closed' "$home/notes" || fail "unreadable: SIGHUP did not close the station"
 ended
 [ "$(offered)" = 1000001 ] || fail "unreadable: screens offered: '$(offered)'"
+
+# Another address than localhost is refused without a password file, before anything starts.
+mkdir -p "$work/open-vnc"
+if env -u DISPLAY TSST_HOME="$work/open-vnc" TSST_BUILD_DIR="$fake" TSST_VNC_LISTEN=0.0.0.0 \
+  bash "$root/scripts/run_station.sh" --vnc >"$work/open-vnc/out" 2>&1; then
+  fail "open-vnc: started without a password file"
+fi
+grep -q TSST_VNC_PASSWORD_FILE "$work/open-vnc/out" || fail "open-vnc: $(cat "$work/open-vnc/out")"
+[ -e "$work/open-vnc/notes" ] && fail "open-vnc: the station was started"
 
 [ "$failures" -eq 0 ] && echo "PASS" || exit 1
