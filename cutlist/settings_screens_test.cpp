@@ -134,8 +134,10 @@ class SettingsScreens : public ::testing::Test {
     ASSERT_NE(combo, nullptr);
     QAbstractItemView* list = combo->view();
     ASSERT_TRUE(list->isVisible());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualRect(list->model()->index(n - 1, 0)).center());
+    // The entry chosen in the open list as test::choose chooses one: on the offscreen platform's
+    // desktops, which share the origin, a press is not sure to land where the list shows.
+    list->setCurrentIndex(list->model()->index(n - 1, 0));
+    QTest::keyClick(list, Qt::Key_Return);
     QApplication::processEvents();
     ASSERT_EQ(editor(), nullptr);  // the edit ends when the list closes
   }

@@ -83,6 +83,17 @@ void applyColours(QWidget* w) {
   w->setAutoFillBackground(hasBack);
 }
 
+// A check box or option button that takes a press anywhere on it, as a Windows one does, not
+// only on its box and caption: a short caption in a wide control leaves the rest of it pressable.
+template <class Box>
+class WholeBox : public Box {
+ public:
+  using Box::Box;
+
+ protected:
+  bool hitButton(const QPoint& at) const override { return this->rect().contains(at); }
+};
+
 void place(QWidget* w, const QString& name, const TwRect& r) {
   w->setObjectName(name);
   setGeometryTw(w, r);
@@ -278,7 +289,7 @@ QLabel* addLabel(QWidget* parent, const QString& name, const QString& caption, c
 }
 
 QCheckBox* addCheck(QWidget* parent, const QString& name, const QString& caption, const TwRect& r) {
-  auto* c = new QCheckBox(caption, parent);
+  auto* c = new WholeBox<QCheckBox>(caption, parent);
   place(c, name, r);
   applyColours(c);
   return c;
@@ -286,7 +297,7 @@ QCheckBox* addCheck(QWidget* parent, const QString& name, const QString& caption
 
 QRadioButton* addOption(QWidget* parent, const QString& name, const QString& caption,
                         const TwRect& r) {
-  auto* o = new QRadioButton(caption, parent);
+  auto* o = new WholeBox<QRadioButton>(caption, parent);
   place(o, name, r);
   applyColours(o);
   return o;

@@ -1,4 +1,5 @@
 // The screen layer: twips placement, controls by name and index, colours as stored.
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -6,6 +7,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTest>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
@@ -196,6 +198,25 @@ TEST(ScreenLayer, WrappingLabelsWrapBeforeTheyShrink) {
   EXPECT_DOUBLE_EQ(fontSize(tall), 12);
   EXPECT_LT(fontSize(low), 12);
   EXPECT_EQ(test::CaptionsCutOff(&screen), std::vector<std::string>{});
+  setTwipsPerPixel(0);
+}
+
+// A check box or option button takes a press anywhere on it, as a Windows one does: beside a
+// short caption as on its box.
+TEST(ScreenLayer, ChecksAndOptionsTakeAPressAnywhereOnThem) {
+  MdiFrame frame;
+  Screen screen(frame, "frmSample", {0, 0, 12000, 9000});
+  setTwipsPerPixel(15);
+  QCheckBox* check = addCheck(&screen, "chkMetric", "Metric", {0, 0, 4200, 330});
+  QRadioButton* option = addOption(&screen, "optLeft", "Left", {0, 500, 4200, 330});
+  addOption(&screen, "optRight", "Right", {0, 1000, 4200, 330})->setChecked(true);
+  frame.show();
+  screen.show();
+  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{check, option}) {
+    // Well to the right of the caption's end.
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() - 20, b->height() / 2));
+    EXPECT_TRUE(b->isChecked()) << b->objectName().toStdString();
+  }
   setTwipsPerPixel(0);
 }
 
