@@ -134,8 +134,8 @@ class SettingsScreens : public ::testing::Test {
     ASSERT_NE(combo, nullptr);
     QAbstractItemView* list = combo->view();
     ASSERT_TRUE(list->isVisible());
-    // The entry chosen in the open list as test::choose chooses one: on the offscreen platform's
-    // desktops, which share the origin, a press is not sure to land where the list shows.
+    // The entry chosen in the open list as test::choose chooses one: on the offscreen platform a
+    // press on an entry of the list the cell drops down by itself is not sure to be taken.
     list->setCurrentIndex(list->model()->index(n - 1, 0));
     QTest::keyClick(list, Qt::Key_Return);
     QApplication::processEvents();
