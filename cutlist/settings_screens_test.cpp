@@ -134,10 +134,11 @@ class SettingsScreens : public ::testing::Test {
     ASSERT_NE(combo, nullptr);
     QAbstractItemView* list = combo->view();
     ASSERT_TRUE(list->isVisible());
-    // The entry chosen in the open list as test::choose chooses one: on the offscreen platform a
-    // press on an entry of the list the cell drops down by itself is not sure to be taken.
-    list->setCurrentIndex(list->model()->index(n - 1, 0));
-    QTest::keyClick(list, Qt::Key_Return);
+    // A press on the entry where it shows: the entry's rectangle runs on past the list's narrow
+    // viewport, so its middle lies beside the list.
+    const QPoint at(list->viewport()->width() / 2,
+                    list->visualRect(list->model()->index(n - 1, 0)).center().y());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QApplication::processEvents();
     ASSERT_EQ(editor(), nullptr);  // the edit ends when the list closes
   }
