@@ -1,7 +1,6 @@
 #include "cutlist/frm_optimize.h"
 
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -42,16 +41,6 @@ QLabel* label(QWidget* parent, const char* name, const char* text, const ui::TwR
 void bordered(QLabel* l) {
   l->setFrameStyle(QFrame::Box | QFrame::Plain);
   l->setLineWidth(1);
-}
-
-// A caption that must stay whole where the designed font is wider than the machine's: the
-// font shrinks until the text fits the label.
-void fitCaption(QLabel* l) {
-  QFont f = l->font();
-  while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > l->width()) {
-    f.setPointSizeF(f.pointSizeF() - 0.5);
-  }
-  l->setFont(f);
 }
 
 QPushButton* yellowButton(QWidget* parent, const char* name, const char* caption,
@@ -97,7 +86,7 @@ frmOptimize::frmOptimize(ui::MdiFrame& frame, Services& services, const Calls& c
                  ui::vbRed, kDarkGreen, 12);
   Label5 = label(this, "Label5", "QUANTITY LEFT TO PROCESS", {5505, 900, 3435, 315},
                  ui::vbWhite, kDarkGreen, 12);
-  fitCaption(Label5);
+  ui::fitCaption(Label5);
   lblQtyLeftToCut = label(this, "lblQtyLeftToCut", "", {9000, 840, 555, 315}, ui::vbBlack,
                           ui::vbWhite, 12, false, ui::Align::Centre);
   bordered(lblQtyLeftToCut);

@@ -134,8 +134,11 @@ class SettingsScreens : public ::testing::Test {
     ASSERT_NE(combo, nullptr);
     QAbstractItemView* list = combo->view();
     ASSERT_TRUE(list->isVisible());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualRect(list->model()->index(n - 1, 0)).center());
+    // A press on the entry where it shows: the entry's rectangle runs on past the list's narrow
+    // viewport, so its middle lies beside the list.
+    const QPoint at(list->viewport()->width() / 2,
+                    list->visualRect(list->model()->index(n - 1, 0)).center().y());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QApplication::processEvents();
     ASSERT_EQ(editor(), nullptr);  // the edit ends when the list closes
   }

@@ -3,9 +3,8 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 
+#include "platform/ui/command_button.h"
 #include "platform/ui/controls.h"
 
 namespace tsst::keyboards {
@@ -17,24 +16,12 @@ constexpr double kStep = 720;  // from one key's left edge to the next in a row
 constexpr double kRow1 = 1680, kRow2 = 2400, kRow3 = 3120, kRow4 = 3840, kRow5 = 4560;
 constexpr double kRight = 10095;  // right edge of BACKSPACE and ENTER
 
-// A narrow key whose caption wraps, so that a two-symbol key shows its upper symbol above the
-// lower one. Its text stays the caption as given.
-class WrappedKey : public QPushButton {
+// A narrow key that shows its two symbols on two lines, the upper above the lower: blanks in
+// its caption only separate the symbols. Its text stays the caption as given.
+class WrappedKey : public ui::CommandButton {
  public:
-  using QPushButton::QPushButton;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QStylePainter p(this);
-    QStyleOptionButton opt;
-    initStyleOption(&opt);
-    opt.text.clear();
-    p.drawControl(QStyle::CE_PushButton, opt);
-    // Blanks only separate the two symbols; each line is centred on its symbol.
-    const QString shown = text().simplified().replace(' ', '\n');
-    p.drawItemText(rect().adjusted(1, 1, -1, -1), Qt::AlignCenter | Qt::TextShowMnemonic,
-                   palette(), isEnabled(), shown, QPalette::ButtonText);
-  }
+  using ui::CommandButton::CommandButton;
+  QString shownCaption() const override { return text().simplified().replace(' ', '\n'); }
 };
 
 }  // namespace
@@ -53,8 +40,10 @@ TouchKeyboard::TouchKeyboard(QWidget* host, Options options)
     if (QString(k.control) == "Command45") ui::setFont(b, "Times New Roman", 8.25);
   };
   for (int i = 0; i < 12; ++i) symbolKey(symbols[i], 360 + i * kStep, kRow1);
-  connect(addKey("Command26", "BACKSPACE", 9000, kRow1, 1095, kKey), &QPushButton::clicked, this,
-          [this] { PressBackspace(); });
+  QPushButton* backSpace = addKey("Command26", "BACKSPACE", 9000, kRow1, 1095, kKey);
+  connect(backSpace, &QPushButton::clicked, this, [this] { PressBackspace(); });
+  // One word a pixel wider than the key in the default button font: drawn a little smaller.
+  ui::fitCaption(backSpace);
 
   auto letterRow = [&](const char* letters, int firstControl, double left, double top) {
     for (int i = 0; letters[i]; ++i) {

@@ -4,7 +4,9 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libsqlite3-dev libqrencode-dev libsodium-dev
   libcups2 libgtest-dev libgmock-dev googletest
-  xvfb xauth fonts-dejavu-core
+  # The screens and printouts draw the Windows families they are designed in with the Liberation
+  # faces, made with the same widths; the tests take DejaVu for another machine's fonts.
+  xvfb xauth fonts-liberation fonts-dejavu-core
   x11-utils x11-apps imagemagick  # xdpyinfo, and xwd and convert to look at the virtual display
   x11vnc  # start.sh --vnc: the virtual display offered to a VNC viewer
   # The station's documents (PDF): xdg-open, which without a desktop takes a document's type from

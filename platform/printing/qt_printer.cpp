@@ -7,6 +7,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "platform/ui/fonts.h"
+
 namespace tsst::printing {
 
 QtPrinter::QtPrinter() = default;
@@ -36,7 +38,9 @@ void QtPrinter::beginDocument() {
 }
 
 void QtPrinter::applyFont() {
-  QFont font(QString::fromStdString(FontName()));
+  // A designed family (the labels' stored "Arial") prints in the face with its widths, as the
+  // screens draw it; a family the operator chose prints as chosen.
+  QFont font(ui::paperFamily(QString::fromStdString(FontName())));
   font.setPointSizeF(FontSize() > 0 ? FontSize() : 1);
   painter_->setFont(font);
 }

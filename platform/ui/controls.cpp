@@ -15,9 +15,11 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QFontMetrics>
+#include <QStringList>
 #include <algorithm>
 #include <map>
 
+#include "platform/ui/command_button.h"
 #include "platform/ui/fonts.h"
 #include "platform/vb/vb.h"
 
@@ -80,6 +82,17 @@ void applyColours(QWidget* w) {
   if (qobject_cast<QAbstractButton*>(w)) w->setBackgroundRole(QPalette::Window);
   w->setAutoFillBackground(hasBack);
 }
+
+// A check box or option button that takes a press anywhere on it, as a Windows one does, not
+// only on its box and caption: a short caption in a wide control leaves the rest of it pressable.
+template <class Box>
+class WholeBox : public Box {
+ public:
+  using Box::Box;
+
+ protected:
+  bool hitButton(const QPoint& at) const override { return this->rect().contains(at); }
+};
 
 void place(QWidget* w, const QString& name, const TwRect& r) {
   w->setObjectName(name);
@@ -154,37 +167,43 @@ QString caption(const QWidget* w) {
   return w->windowTitle();
 }
 
+namespace {
+
+// A button keeps its caption this many pixels off each side, about where a Windows button's text
+// stops.
+constexpr int kButtonAir = 4;
+
+// Whether a caption shows whole in a control's room in that font, laid out as the control lays
+// it.
+bool showsWhole(const QWidget* w, const QString& text, const QFont& font, const QRect& room) {
+  QString laid = text;
+  int flags = Qt::AlignCenter;
+  if (qobject_cast<const QAbstractButton*>(w)) flags |= Qt::TextShowMnemonic;
+  if (qobject_cast<const CommandButton*>(w)) {
+    laid = breakAtSpaces(text, font, room.width());
+  } else {
+    laid.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
+    if (auto* l = qobject_cast<const QLabel*>(w); l && l->wordWrap()) flags |= Qt::TextWordWrap;
+  }
+  const QRect need = QFontMetrics(font).boundingRect(QRect(QPoint(0, 0), room.size()), flags, laid);
+  return need.width() <= room.width() && need.height() <= room.height();
+}
+
+}  // namespace
+
 void fitCaption(QWidget* w) {
   if (!w) return;
   // The design size is the font the control had before its first fit, or the one someone else
   // (a proportional resize) gave it since.
-  QVariant design = w->property(kDesignSize);
-  const QVariant fitted = w->property(kFittedSize);
-  if (!design.isValid() || !fitted.isValid() || fitted.toDouble() != w->font().pointSizeF()) {
-    design = w->font().pointSizeF();
-    w->setProperty(kDesignSize, design);
-  }
+  const double design = designedFontSize(w);
+  w->setProperty(kDesignSize, design);
   const QString text = caption(w);
-  // The room the caption has: the width less the frame and a little air at each side, and the
-  // height inside a button's frame (a label's own).
-  const int margin = qobject_cast<QAbstractButton*>(w) ? 10 : 2;
-  const int room = w->width() - 2 * margin;
-  int high = w->contentsRect().height();
-  if (auto* b = qobject_cast<QPushButton*>(w)) {
-    QStyleOptionButton opt;
-    opt.initFrom(b);
-    high = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b).height();
-  }
-  if (room <= 0 || text.isEmpty()) return;
-  const QStringList lines = text.split(QRegularExpression("\\r?\\n"));
+  const QRect room = captionRoom(w);
+  if (room.width() <= 0 || text.isEmpty()) return;
   QFont f = w->font();
-  for (double pt = design.toDouble(); pt >= 6; pt -= 0.5) {
+  for (double pt = design; pt >= 6; pt -= 0.5) {
     f.setPointSizeF(pt);
-    const QFontMetrics m(f);
-    int widest = 0;
-    for (const QString& line : lines) widest = std::max(widest, m.horizontalAdvance(line));
-    const int tall = m.boundingRect(QRect(0, 0, room, high), Qt::AlignCenter, lines.join('\n')).height();
-    if (widest <= room && tall <= high) break;
+    if (showsWhole(w, text, f, room)) break;
   }
   w->setFont(f);
   w->setProperty(kFittedSize, f.pointSizeF());
@@ -194,11 +213,63 @@ void refitCaption(QWidget* w) {
   if (w && w->property(kDesignSize).isValid()) fitCaption(w);
 }
 
+double designedFontSize(const QWidget* w) {
+  const QVariant design = w->property(kDesignSize);
+  const QVariant fitted = w->property(kFittedSize);
+  const double now = w->font().pointSizeF();
+  return design.isValid() && fitted.isValid() && fitted.toDouble() == now ? design.toDouble() : now;
+}
+
+QRect captionRoom(const QWidget* w) {
+  if (auto* b = qobject_cast<const QPushButton*>(w)) {
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    const QRect inside = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+    return inside & b->rect().adjusted(kButtonAir, 0, -kButtonAir, 0);
+  }
+  const QRect inside = w->contentsRect();
+  if (auto* l = qobject_cast<const QLabel*>(w); l && l->wordWrap()) {
+    const int m = l->margin();
+    return inside.adjusted(m, m, -m, -m);
+  }
+  const int margin = qobject_cast<const QAbstractButton*>(w) ? 10 : 2;
+  return QRect(margin, inside.y(), w->width() - 2 * margin, inside.height());
+}
+
+QString breakAtSpaces(const QString& text, const QFont& font, int width) {
+  const QFontMetrics m(font);
+  auto wide = [&](const QString& s) { return m.size(Qt::TextShowMnemonic, s).width(); };
+  QStringList lines;
+  for (const QString& line : text.split(QRegularExpression("\\r\\n|\\r|\\n"))) {
+    if (wide(line) <= width) {
+      lines << line;
+      continue;
+    }
+    QString current;
+    for (const QString& word : line.split(' ', Qt::SkipEmptyParts)) {
+      const QString joined = current.isEmpty() ? word : current + ' ' + word;
+      if (current.isEmpty() || wide(joined) <= width) {
+        current = joined;
+      } else {
+        lines << current;
+        current = word;
+      }
+    }
+    lines << current;
+  }
+  return lines.join('\n');
+}
+
+QString shownCaption(const QWidget* w) {
+  if (auto* b = qobject_cast<const CommandButton*>(w)) return b->shownCaption();
+  return caption(w);
+}
+
 QString arrayName(const QString& name, int index) { return name + "_" + QString::number(index); }
 
 QPushButton* addButton(QWidget* parent, const QString& name, const QString& caption,
                        const TwRect& r) {
-  auto* b = new QPushButton(caption, parent);
+  auto* b = new CommandButton(caption, parent);
   b->setFocusPolicy(Qt::NoFocus);  // touch keys must not take the caret from the entry fields
   place(b, name, r);
   return b;
@@ -218,7 +289,7 @@ QLabel* addLabel(QWidget* parent, const QString& name, const QString& caption, c
 }
 
 QCheckBox* addCheck(QWidget* parent, const QString& name, const QString& caption, const TwRect& r) {
-  auto* c = new QCheckBox(caption, parent);
+  auto* c = new WholeBox<QCheckBox>(caption, parent);
   place(c, name, r);
   applyColours(c);
   return c;
@@ -226,7 +297,7 @@ QCheckBox* addCheck(QWidget* parent, const QString& name, const QString& caption
 
 QRadioButton* addOption(QWidget* parent, const QString& name, const QString& caption,
                         const TwRect& r) {
-  auto* o = new QRadioButton(caption, parent);
+  auto* o = new WholeBox<QRadioButton>(caption, parent);
   place(o, name, r);
   applyColours(o);
   return o;

@@ -11,6 +11,8 @@
 #include "platform/ui/twips.h"
 
 class QCheckBox;
+class QFont;
+class QRect;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -53,14 +55,30 @@ double fontSize(const QWidget* w);
 
 // Caption of a label, button, check box, option button or frame, or the title of a window.
 void setCaption(QWidget* w, const QString& text);
-// Fits a button's or label's caption into it: the font goes down from its design size (kept on
-// the first fit) in half points until every line fits the width and the lines together the
-// height, to 6 points at least; a caption that fits keeps the design size. For captions longer
-// in one language than in the other, or in one state than in another.
+// Fits a button's or label's caption into it, laid out as the control lays it: a command
+// button's broken at spaces onto the lines its width needs (CommandButton), a word-wrapping
+// label's wrapped. It keeps its design size (kept on the first fit) where its lines fit the width
+// and together the height; only a caption that fits no way goes down in half points until it
+// does, to 6 points at least. For captions longer in one language than in the other, or in one
+// state than in another.
 void fitCaption(QWidget* w);
 // Fits again a caption fitCaption fitted before, from the font someone else has given it since
 // (a proportional resize scales the design size); any other control is left as it is.
 void refitCaption(QWidget* w);
+// The size in points a control's caption is designed in: the font it had before fitCaption
+// first fitted it (or the one a proportional resize gave it since), else its font's own.
+double designedFontSize(const QWidget* w);
+// The part of a control its caption is laid out in: a button's inside, less a little air at each
+// side as a Windows button keeps its text off its edges; a word-wrapping label's inside; a little
+// less than any other control's width.
+QRect captionRoom(const QWidget* w);
+// The text broken at spaces onto lines no wider than width in that font (a button's "&"
+// marks taken as shown): a line that fits is kept as it is, its own line breaks are kept, and a
+// word wider than width stays whole on a line of its own.
+QString breakAtSpaces(const QString& text, const QFont& font, int width);
+// A caption as its control lays it out: a command button's lines as it breaks them, any other
+// control's caption as it is.
+QString shownCaption(const QWidget* w);
 QString caption(const QWidget* w);
 
 // The name of element index of a control array.

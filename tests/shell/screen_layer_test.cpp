@@ -1,10 +1,13 @@
 // The screen layer: twips placement, controls by name and index, colours as stored.
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTest>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
@@ -90,11 +93,11 @@ TEST(ScreenLayer, CaptionsCutOffAreFound) {
   Screen screen(frame, "frmSample", {0, 0, 12000, 9000});
   setTwipsPerPixel(15);
   addButton(&screen, "cmdFits", "OK", {0, 0, 1500, 600});
-  // A caption too long for its button, the same fitted into it, and one too long even at the
-  // smallest type.
-  addButton(&screen, "cmdUnfitted", "SAVE ALL CHANGES", {1500, 700, 1500, 600});
-  fitCaption(addButton(&screen, "cmdFitted", "SAVE ALL CHANGES", {0, 700, 1500, 600}));
-  fitCaption(addButton(&screen, "cmdTooLong", "Reservar Los Combios Ahora Mismo", {0, 1400, 1200, 600}));
+  // A caption too long for its button (broken onto two lines, too many for its height), the same
+  // fitted into it, and one too long even at the smallest type.
+  addButton(&screen, "cmdUnfitted", "SAVE ALL CHANGES", {1500, 700, 1500, 300});
+  fitCaption(addButton(&screen, "cmdFitted", "SAVE ALL CHANGES", {0, 700, 1500, 300}));
+  fitCaption(addButton(&screen, "cmdTooLong", "Reservar_Los_Combios_Ahora_Mismo", {0, 1400, 1200, 600}));
   addCheck(&screen, "chkTooLong", "Always ask if a new part is valid", {0, 2100, 1500, 300});
   QLabel* wraps = addLabel(&screen, "lblWraps", "Press OK to start the indexing routine now",
                            {0, 2500, 1500, 1500});
@@ -111,6 +114,109 @@ TEST(ScreenLayer, CaptionsCutOffAreFound) {
   hidden->hide();
   EXPECT_EQ(test::ControlNames(test::CaptionsCutOff(&screen)),
             (std::vector<std::string>{"cmdUnfitted", "cmdTooLong", "chkTooLong", "lblTooShort", "lblOut"}));
+  setTwipsPerPixel(0);
+}
+
+// The bands of rows in which a control shows its caption: the runs of rows holding a pixel of
+// the caption's colour, one for each line shown.
+int LinesShown(QWidget* w, const QColor& ink) {
+  const QImage image = w->grab().toImage();
+  int lines = 0;
+  bool inLine = false;
+  for (int y = 0; y < image.height(); ++y) {
+    bool inked = false;
+    for (int x = 4; x < image.width() - 4 && !inked; ++x) inked = image.pixelColor(x, y) == ink;
+    if (inked && !inLine) ++lines;
+    inLine = inked;
+  }
+  return lines;
+}
+
+// A button breaks a caption wider than itself at spaces onto the lines its height holds, as a
+// Windows command button does, and shows it at its designed size; only a caption that fits no
+// way is drawn smaller. Its caption stays the designed one.
+TEST(ScreenLayer, ButtonsBreakCaptionsAtSpacesBeforeTheyShrink) {
+  MdiFrame frame;
+  Screen screen(frame, "frmSample", {0, 0, 12000, 9000});
+  setTwipsPerPixel(15);
+  struct Case {
+    const char* caption;
+    TwRect place;
+    double drawn;  // points; 12 is the designed size
+    int lines;
+  };
+  const Case cases[] = {
+      {"Switch to Pusher Mode", {0, 0, 1800, 900}, 12, 2},        // two lines at 12 point
+      {"Delete Selected Part", {0, 1000, 1500, 1200}, 12, 3},     // three
+      {"OK", {0, 2300, 1500, 600}, 12, 1},                        // fits as it is
+      {"CREATE\r\nMANUAL PARTS", {0, 3000, 1500, 1200}, 12, 3},  // its own break kept
+      {"Switch to Pusher Mode", {0, 4300, 1800, 450}, 0, 1},      // too low for two lines
+      {"Calibration", {0, 4800, 900, 900}, 0, 1},                 // one word wider than the button
+  };
+  std::vector<QPushButton*> buttons;
+  for (const Case& c : cases) {
+    QPushButton* b = addButton(&screen, "cmd" + QString::number(buttons.size()), c.caption, c.place);
+    setFont(b, "Arial", 12, true);
+    setBackColor(b, vbYellow);
+    fitCaption(b);
+    buttons.push_back(b);
+  }
+  screen.show();
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    const Case& c = cases[i];
+    QPushButton* b = buttons[i];
+    SCOPED_TRACE(c.caption);
+    EXPECT_EQ(caption(b), c.caption);
+    EXPECT_DOUBLE_EQ(designedFontSize(b), 12);
+    if (c.drawn > 0)
+      EXPECT_DOUBLE_EQ(fontSize(b), c.drawn);
+    else
+      EXPECT_LT(fontSize(b), 12);
+    EXPECT_EQ(LinesShown(b, Qt::black), c.lines) << shownCaption(b).toStdString();
+  }
+  // Each shows whole, measured as it lays its caption out.
+  EXPECT_EQ(test::CaptionsCutOff(&screen), std::vector<std::string>{});
+  // A caption set again is laid out again: a short one on one line.
+  setCaption(buttons[0], "MAIN");
+  fitCaption(buttons[0]);
+  EXPECT_EQ(LinesShown(buttons[0], Qt::black), 1);
+  EXPECT_DOUBLE_EQ(fontSize(buttons[0]), 12);
+  setTwipsPerPixel(0);
+}
+
+// A word-wrapping label keeps its designed size where its height holds its caption wrapped.
+TEST(ScreenLayer, WrappingLabelsWrapBeforeTheyShrink) {
+  MdiFrame frame;
+  Screen screen(frame, "frmSample", {0, 0, 12000, 9000});
+  setTwipsPerPixel(15);
+  QLabel* tall = addLabel(&screen, "lblTall", "Press OK to start the indexing routine now", {0, 0, 1500, 1500});
+  QLabel* low = addLabel(&screen, "lblLow", "Press OK to start the indexing routine now", {0, 1600, 1500, 300});
+  for (QLabel* l : {tall, low}) {
+    setFont(l, "Arial", 12);
+    fitCaption(l);
+  }
+  EXPECT_DOUBLE_EQ(fontSize(tall), 12);
+  EXPECT_LT(fontSize(low), 12);
+  EXPECT_EQ(test::CaptionsCutOff(&screen), std::vector<std::string>{});
+  setTwipsPerPixel(0);
+}
+
+// A check box or option button takes a press anywhere on it, as a Windows one does: beside a
+// short caption as on its box.
+TEST(ScreenLayer, ChecksAndOptionsTakeAPressAnywhereOnThem) {
+  MdiFrame frame;
+  Screen screen(frame, "frmSample", {0, 0, 12000, 9000});
+  setTwipsPerPixel(15);
+  QCheckBox* check = addCheck(&screen, "chkMetric", "Metric", {0, 0, 4200, 330});
+  QRadioButton* option = addOption(&screen, "optLeft", "Left", {0, 500, 4200, 330});
+  addOption(&screen, "optRight", "Right", {0, 1000, 4200, 330})->setChecked(true);
+  frame.show();
+  screen.show();
+  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{check, option}) {
+    // Well to the right of the caption's end.
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() - 20, b->height() / 2));
+    EXPECT_TRUE(b->isChecked()) << b->objectName().toStdString();
+  }
   setTwipsPerPixel(0);
 }
 

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <functional>
+#include <iostream>
 #include <QLabel>
 #include <QLineEdit>
 #include <map>
@@ -176,17 +177,8 @@ TEST_F(WayBackTest, EveryScreenShowsItsCaptionsWholeInBothLanguages) {
       {screen::frmTabletMode,
        "its Display adds its English text to what it shows, as it shows once before the program "
        "ends"}};
-  // The keyboard's keys carry two legends in one caption set apart by blanks, which the key
-  // breaks onto two lines: measured as one line they look cut off, yet read whole.
-  const std::vector<std::string> keys = {
-      "Command39", "Command40", "Command41", "Command42", "Command43", "Command44", "Command45",
-      "Command46", "Command47", "Command48", "Command49", "Command50", "Command11", "Command12",
-      "Command13", "Command24", "Command25", "Command35", "Command36", "Command37"};
-  // Captions this walk finds cut off and leaves as they are: the keys above, read whole.
-  const std::map<std::string, std::vector<std::string>> known = {
-      {screen::frmKeyboard, keys},
-      {screen::frmLabelDesigner, keys},
-  };
+  // Captions this walk finds cut off and leaves as they are.
+  const std::map<std::string, std::vector<std::string>> known = {};
   // How the station shows the screens whose Display without arguments only shows them where
   // they were: the run screen through the run, the others through their callers' Display.
   ScreenSet& screens = station->screens();
@@ -253,6 +245,17 @@ TEST_F(WayBackTest, EveryScreenShowsItsCaptionsWholeInBothLanguages) {
                           std::string("every_") + name + "_" + size + (english ? "_en" : "_es") +
                               ".png",
                           k == known.end() ? std::vector<std::string>{} : k->second);
+        // Every caption drawn below its designed size is told; none of those a control breaks
+        // onto lines would show whole at that size broken at spaces onto the lines it holds.
+        for (const SmallCaption& c : CaptionsBelowDesignedSize(&s)) {
+          std::cout << "below its designed size: " << name << " " << size
+                    << (english ? " en " : " es ") << c.control << " \"" << c.text << "\" "
+                    << c.drawn << " pt, designed " << c.designed << " pt"
+                    << (c.wraps ? "" : " (one line)") << "\n";
+          EXPECT_FALSE(c.wraps && c.wrapFits)
+              << c.control << " \"" << c.text << "\" is drawn at " << c.drawn
+              << " pt, though broken at spaces it fits at " << c.designed << " pt";
+        }
         s.Hide();
       }
     }

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -21,6 +22,10 @@
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QWindow>
+#include <QStringList>
+
+#include "platform/ui/command_button.h"
+#include "platform/ui/controls.h"
 
 namespace tsst::test {
 
@@ -105,6 +110,8 @@ bool TextRoom(QWidget* w, QString& text, QRect& room, int& flags) {
     if (!b->icon().isNull()) return false;
     contents = QStyle::SE_PushButtonContents;
     flags = Qt::AlignCenter;
+    // The lines a command button breaks its caption onto.
+    text = ui::shownCaption(b);
   } else if (qobject_cast<QCheckBox*>(b)) {
     contents = QStyle::SE_CheckBoxContents;
     flags = Qt::AlignLeft | Qt::AlignVCenter;
@@ -114,7 +121,7 @@ bool TextRoom(QWidget* w, QString& text, QRect& room, int& flags) {
   } else {
     return false;
   }
-  text = b->text();
+  if (text.isEmpty()) text = b->text();
   room = b->style()->subElementRect(contents, &opt, b);
   flags |= Qt::TextShowMnemonic;
   return true;
@@ -167,6 +174,45 @@ void ExpectCaptionsFit(QWidget* window, const std::string& shot,
   const std::vector<std::string> cut = CaptionsCutOff(window);
   EXPECT_EQ(ControlNames(cut), knownCutOff) << shot << ": " << ::testing::PrintToString(cut);
   screenshot(window, shot);
+}
+
+std::vector<SmallCaption> CaptionsBelowDesignedSize(QWidget* window) {
+  std::vector<SmallCaption> small;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(window)) continue;
+    const QString text = ui::caption(w);
+    auto* label = qobject_cast<QLabel*>(w);
+    const bool wraps = qobject_cast<ui::CommandButton*>(w) || (label && label->wordWrap());
+    const double drawn = w->font().pointSizeF(), designed = ui::designedFontSize(w);
+    if (text.isEmpty() || w->isWindow() || designed <= drawn) continue;
+    // The room the control lays its caption out in, and its caption there at the designed size
+    // broken at every space where a line would run wider.
+    const QRect room = ui::captionRoom(w);
+    QFont font = w->font();
+    font.setPointSizeF(designed);
+    const QFontMetrics m(font);
+    const int flags = Qt::TextShowMnemonic;
+    QStringList lines;
+    for (const QString& line : QString(text).replace("\r\n", "\n").replace('\r', '\n').split('\n')) {
+      QString current;
+      for (const QString& word : line.split(' ', Qt::SkipEmptyParts)) {
+        const QString longer = current.isEmpty() ? word : current + ' ' + word;
+        if (!current.isEmpty() && m.size(flags, longer).width() > room.width()) {
+          lines << current;
+          current = word;
+        } else {
+          current = longer;
+        }
+      }
+      lines << current;
+    }
+    const QSize need = m.size(flags, lines.join('\n'));
+    small.push_back({(w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName())
+                         .toStdString(),
+                     QString(text).replace("\r\n", "|").replace('\n', '|').toStdString(), drawn, designed,
+                     wraps, need.width() <= room.width() && need.height() <= room.height()});
+  }
+  return small;
 }
 
 QScreen* DesktopOfSize(const QSize& size) {

@@ -38,6 +38,18 @@ std::vector<std::string> ControlNames(const std::vector<std::string>& cutOff);
 void ExpectCaptionsFit(QWidget* window, const std::string& shot,
                        const std::vector<std::string>& knownCutOff = {});
 
+// A caption a window shows below the size it is designed in (ui::fitCaption made it smaller).
+struct SmallCaption {
+  std::string control, text;
+  double drawn, designed;  // points
+  // Whether its control breaks a caption onto lines (a command button, a word-wrapping label),
+  // and whether, broken at spaces onto the lines its control's room holds, it would show whole
+  // at its designed size.
+  bool wraps, wrapFits;
+};
+// Every caption a window shows below its designed size.
+std::vector<SmallCaption> CaptionsBelowDesignedSize(QWidget* window);
+
 // The desktop of that size among those the platform offers, or null where it offers none: a
 // window put on it (QWidget::setScreen) takes its work area and size from it.
 QScreen* DesktopOfSize(const QSize& size);

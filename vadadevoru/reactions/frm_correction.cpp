@@ -8,6 +8,7 @@
 #include "config/services.h"
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
+#include "platform/ui/command_button.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/controls.h"
 #include "vadadevoru/correction.h"
@@ -71,7 +72,7 @@ int px(double twips) { return static_cast<int>(twips / 15.0 + 0.5); }
 
 QPushButton* yellowButton(QWidget* parent, const char* name, const char* caption, double l,
                           double t, double w, double h) {
-  auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+  auto* b = new ui::CommandButton(QString::fromUtf8(caption), parent);
   b->setObjectName(name);
   b->setGeometry(px(l), px(t), px(w), px(h));
   b->setStyleSheet("background-color: yellow; color: black;");
