@@ -612,6 +612,13 @@ class DefectingPeerLossRoadTest : public DefectingStationTest,
     printer.clearFrames();
   }
   static constexpr int kPrinterPort = 5;
+  // The list's parts, each with a label, the ink-jet printer printing them: the board started.
+  frmPusherBoardRun& startLabelledBoard() {
+    inkJetOnPty();
+    labelledParts = {add(10, 2), add(7, 1), add(4, 3)};
+    return startMarkedBoard();
+  }
+  std::vector<int64_t> labelledParts;
   // The stops of the board that print a label, and those whose turn has come.
   int labels(bool due) {
     int n = 0;
@@ -803,15 +810,13 @@ TEST_P(DefectingPeerLossRoadTest, OKLeadsBackToTheRunWhoseButtonsTakeThePressesA
 // AGAIN opens it, the run is in front again and the next labels print; the board runs to its
 // end.
 TEST_P(DefectingPeerLossRoadTest, LabelsDueWhileTheInkJetPrinterIsAwayAreSkippedToldOnceAndPrintAgain) {
-  inkJetOnPty();
-  const std::vector<int64_t> ids = {add(10, 2), add(7, 1), add(4, 3)};
+  frmPusherBoardRun& r = startLabelledBoard();
   const auto left = [&] {
     int64_t n = 0;
-    for (int64_t id : ids) n += quantity(id);
+    for (int64_t id : labelledParts) n += quantity(id);
     return n;
   };
   const int64_t before = left();
-  frmPusherBoardRun& r = startMarkedBoard();
   ASSERT_TRUE(flags().boardActive());
   const size_t parts = r.plot().parts().size();
   frmHome& home = station->home();
@@ -873,11 +878,7 @@ TEST_P(DefectingPeerLossRoadTest, LabelsDueWhileTheInkJetPrinterIsAwayAreSkipped
 // station finds it by itself, without a re-home: its button turns green and the next labels
 // print; the board runs to its end.
 TEST_P(DefectingPeerLossRoadTest, AnInkJetPrinterThatIsBackIsFoundByItselfAndPrintsTheNextLabels) {
-  inkJetOnPty();
-  add(10, 2);
-  add(7, 1);
-  add(4, 3);
-  frmPusherBoardRun& r = startMarkedBoard();
+  frmPusherBoardRun& r = startLabelledBoard();
   ASSERT_TRUE(flags().boardActive());
   frmHome& home = station->home();
   const int total = labels(false);
@@ -930,11 +931,7 @@ TEST_P(DefectingPeerLossRoadTest, AnInkJetPrinterThatIsBackIsFoundByItselfAndPri
 // run, the printer not installed, and the board runs to its end with no label due from it nor
 // any told.
 TEST_P(DefectingPeerLossRoadTest, DisablingTheLostPrinterSetsItAsideAndLeadsBackToTheRun) {
-  inkJetOnPty();
-  add(10, 2);
-  add(7, 1);
-  add(4, 3);
-  frmPusherBoardRun& r = startMarkedBoard();
+  frmPusherBoardRun& r = startLabelledBoard();
   ASSERT_TRUE(flags().boardActive());
   ASSERT_GE(labels(false), 2);
   frmHome& home = station->home();

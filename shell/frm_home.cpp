@@ -448,6 +448,8 @@ void frmHome::cmdInkJet_Click() {
 }
 
 void frmHome::cmdMdrive_Click() {
+  // The document viewer is another program's window: the screen no longer stands over it.
+  ReturnAmongScreens();
   const auto document = fs::programFolder() / kCommTroubleshootingDocument;
   ui::OpenDocument(document, [document](ui::DocumentFailure failure) {
     MsgBox(ui::DocumentFailureText(document, failure), MsgButtons::OK, std::nullopt, MsgIcon::Exclamation);

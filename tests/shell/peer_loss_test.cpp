@@ -252,16 +252,20 @@ TEST_F(PeerLossTest, APeerThatGoesIsShownAndTryAgainOpensItWhenItIsBack) {
     }
     EXPECT_FALSE(station->parentForm().tmrRestart.enabled());
 
+    // The device answers again, its button green, and the operator is at the work.
+    const auto backAtTheWork = [&] {
+      EXPECT_EQ(ui::caption(c.button()).toStdString(), c.back);
+      EXPECT_EQ(ui::backColor(c.button()), ui::vbGreen);
+      EXPECT_TRUE(home.cmdTryAgain->isHidden());
+      EXPECT_FALSE(home.Visible());
+      EXPECT_TRUE(station->main().Visible());
+      EXPECT_FALSE(station->parentForm().tmrRestart.enabled());
+      EXPECT_TRUE(c.works());
+    };
     // It is back: TRY AGAIN opens it again and the operator is back at the work.
     c.attach();
     click(&home, "cmdTryAgain");
-    EXPECT_EQ(ui::caption(c.button()).toStdString(), c.back);
-    EXPECT_EQ(ui::backColor(c.button()), ui::vbGreen);
-    EXPECT_TRUE(home.cmdTryAgain->isHidden());
-    EXPECT_FALSE(home.Visible());
-    EXPECT_TRUE(station->main().Visible());
-    EXPECT_FALSE(station->parentForm().tmrRestart.enabled());
-    EXPECT_TRUE(c.works());
+    backAtTheWork();
 
     // It goes again, and the operator goes back to the work with the home screen's OK, where no
     // TRY AGAIN is offered: once it is back, the station finds it by itself and it works.
@@ -272,12 +276,7 @@ TEST_F(PeerLossTest, APeerThatGoesIsShownAndTryAgainOpensItWhenItIsBack) {
     EXPECT_FALSE(home.Visible());
     c.attach();
     ASSERT_TRUE(settle([&] { return ui::caption(c.button()).toStdString() == c.back; }));
-    EXPECT_EQ(ui::backColor(c.button()), ui::vbGreen);
-    EXPECT_TRUE(home.cmdTryAgain->isHidden());
-    EXPECT_FALSE(home.Visible());
-    EXPECT_TRUE(station->main().Visible());
-    EXPECT_FALSE(station->parentForm().tmrRestart.enabled());
-    EXPECT_TRUE(c.works());
+    backAtTheWork();
   }
 }
 
