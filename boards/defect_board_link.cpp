@@ -81,8 +81,11 @@ bool DefectBoardLink::open(bool switchOffOnFailure) {
     if (!port().portOpen()) openPort();
   } catch (const vb::Error& e) {
     // A board that cannot be opened at start-up is switched off for the next starts until it
-    // is chosen again; one that went while the station worked keeps its port for its return.
-    services_.WriteLog("OnComm_Def: port " + s.DefectPort() + " did not open: " + e.description());
+    // is chosen again; one that went while the station worked keeps its port for its return,
+    // and the station looks for it again and again meanwhile: logged once until it opens.
+    if (switchOffOnFailure || !reopenFailing_)
+      services_.WriteLog("OnComm_Def: port " + s.DefectPort() + " did not open: " + e.description());
+    reopenFailing_ = !switchOffOnFailure;
     if (switchOffOnFailure) {
       s.setDefectPort("0");
       SaveConfig(services_);
@@ -90,6 +93,7 @@ bool DefectBoardLink::open(bool switchOffOnFailure) {
     reading_ = false;
     return false;
   }
+  reopenFailing_ = false;
   lines_.clear();
   reading_ = true;
   return true;

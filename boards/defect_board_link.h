@@ -46,7 +46,8 @@ class DefectBoardLink : public serial::DeviceLink, public DefectBoard {
   // not open (then the board is switched off in Config.ini).
   bool OpenComm() override;
   // The same for a board whose line went while the station worked: a port that does not open
-  // keeps DEFPort, so that the board is opened again once it is back, now or at a later start.
+  // keeps DEFPort, so that the board is opened again once it is back, now or at a later start
+  // (logged once until it opens: the station looks for it again and again meanwhile).
   bool ReopenComm() override;
   // "R" to the board while the port is open.
   void ResetBoard() override;
@@ -83,6 +84,8 @@ class DefectBoardLink : public serial::DeviceLink, public DefectBoard {
   serial::LineAssembler lines_{64};
   bool reading_ = false;
   bool inputLost_ = false;  // characters were lost while the identification waited
+  // Its port did not open again after its line went, and that was logged.
+  bool reopenFailing_ = false;
 };
 
 }  // namespace tsst

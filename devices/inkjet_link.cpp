@@ -48,6 +48,17 @@ bool& flagOf(InkJetParameters& p, Param which) {
 
 bool isFlag(Param which) { return which == Param::Invert || which == Param::Direct; }
 
+// Marks a probe that lets events run, for as long as it runs: the slow probe keeps off the port
+// meanwhile.
+struct Searching {
+  explicit Searching(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+  ~Searching() { flag_ = was_; }
+  Searching(const Searching&) = delete;
+  Searching& operator=(const Searching&) = delete;
+  bool& flag_;
+  bool was_;
+};
+
 }  // namespace
 
 long InkJetNumber(const std::string& text, long least, long most, long fallback) {
@@ -132,19 +143,13 @@ bool InkJetLink::StartUp() {
   startUpHasBeenDone_ = false;
   GetParametersFromDB();
   if (!calls_.printing->InkJetPrinterSelected()) return false;
+  Searching searching{searching_};
   try {
     Initialize();
     if (!EnablePrinterCom()) return false;
     ClearLog();
     if (!CheckPrinterCom()) return false;
-    ResetOutMessages();
-    ResetWaitingForResponse();
-    CancelPrint();
-    SetInterCharacter(params_.interCharacter);
-    SetEncoderDivider(params_.encoderDivider);
-    SetPrintImageAndDirection();
-    SetInkType(params_.inkType);
-    if (onDisplayParameters) onDisplayParameters();
+    sendParameters();
   } catch (const vb::Error& e) {
     if (calls_.queueMessage) calls_.queueMessage(e.report(kErrorPrefix));
     return false;
@@ -153,8 +158,61 @@ bool InkJetLink::StartUp() {
   return true;
 }
 
+void InkJetLink::sendParameters() {
+  ResetOutMessages();
+  ResetWaitingForResponse();
+  CancelPrint();
+  SetInterCharacter(params_.interCharacter);
+  SetEncoderDivider(params_.encoderDivider);
+  SetPrintImageAndDirection();
+  SetInkType(params_.inkType);
+  if (onDisplayParameters) onDisplayParameters();
+}
+
+bool InkJetLink::Probe() {
+  if (searching_ || !calls_.printing->InkJetPrinterSelected()) return false;
+  if (probeAnswered()) {
+    // It answers: taken up as the start-up takes it up, its parameters sent again.
+    away_ = false;
+    labelNotPrintedTold_ = false;
+    if (maxTries_ == 0) Initialize();
+    try {
+      sendParameters();
+    } catch (const vb::Error& e) {
+      away_ = true;
+      if (calls_.queueMessage) calls_.queueMessage(e.report(kErrorPrefix));
+      return false;
+    }
+    startUpHasBeenDone_ = true;
+    return true;
+  }
+  try {
+    if (!port().portOpen()) {
+      applyPortSettings();
+      port().setCommPort(calls_.printing->InkJetPort());
+      if (!port().open()) return false;
+    }
+    discardInput();
+    port().output(inkjet::ImageDirectionFrame(params_.printInverted, params_.directionRightToLeft));
+    probeSent_ = true;
+  } catch (const vb::Error&) {
+    // A port that fails in any way is looked at again at the next step.
+    if (port().portOpen()) port().close();
+  }
+  return false;
+}
+
+bool InkJetLink::probeAnswered() {
+  if (!probeSent_ || !port().portOpen()) return false;
+  probeSent_ = false;
+  while (const auto c = takeChar())
+    if (reply_.feed(*c)) return true;
+  return false;
+}
+
 int InkJetLink::FindEvo() {
   if (maxTries_ == 0) Initialize();
+  Searching searching{searching_};
   const std::string lead = "Searching for InkJet Printer on Port ";
   if (calls_.homeCaption) calls_.homeCaption(lead);
   // Whatever the start-up reached, every port is tried with the printer's settings.
@@ -185,9 +243,12 @@ int InkJetLink::FindEvo() {
 }
 
 void InkJetLink::onPortGone() {
-  services_.WriteLog("Ink Jet Printer: the line hung up.");
   port().close();
   reply_.clear();
+  probeSent_ = false;
+  // The port a probe opened while the printer was away: its loss was told already.
+  if (away_) return;
+  services_.WriteLog("Ink Jet Printer: the line hung up.");
   away_ = true;
   labelNotPrintedTold_ = false;
   if (onGone) onGone();

@@ -77,6 +77,7 @@ class InkJetLink : public serial::DeviceLink, public InkJetApi {
   // ---- InkJetApi ----
   bool InkJetStartUp() override { return StartUp(); }
   int InkJetFindEvo() override { return FindEvo(); }
+  bool InkJetProbe() override { return Probe(); }
   void Display() override;
   bool WaitingForBuildComplete() const override { return waitingForBuildComplete_; }
   void SetWaitingForBuildComplete(bool waiting) override { waitingForBuildComplete_ = waiting; }
@@ -94,6 +95,10 @@ class InkJetLink : public serial::DeviceLink, public InkJetApi {
   // ---- The rest of the link ----
   bool StartUp();
   int FindEvo();
+  // The slow probe of the printer's port while it is away (see InkJetApi::InkJetProbe): each
+  // call opens the port if it is closed and sends the probe frame, and the next takes the
+  // answer, if any came; nothing waits. Nothing while the start-up or the search probes.
+  bool Probe();
   bool EnablePrinterCom();
   bool CheckPrinterCom();
   void Initialize();
@@ -154,15 +159,17 @@ class InkJetLink : public serial::DeviceLink, public InkJetApi {
   inkjet::Cartridge cartridge() const { return cartridge_; }
   std::function<void()> onCartridgeChanged;
 
-  // Told once when the printer's line hung up (the port is closed by then; the start-up's
-  // probe opens it again). The port is polled, but its hang-up is reported all the same.
+  // Told once when the printer's line hung up (the port is closed by then; a probe opens it
+  // again). The port is polled, but its hang-up is reported all the same; the port a probe
+  // opened meanwhile going too is no news.
   std::function<void()> onGone;
   // Once the printer's line hung up, until a probe has its answer again, the printer is away:
   // its loss was told, so no frame is written to it (each would only fail on the closed port as
   // a new alarm), and the first label left unprinted meanwhile is told once, through the notice.
+  // The station probes its port slowly meanwhile and takes it up again as soon as it answers.
   static constexpr const char* kLabelNotPrinted =
-      "The ink-jet printer is not answering: this part's label was not printed. Labels are "
-      "printed again once it is back and TRY AGAIN is pressed.";
+      "The ink-jet printer is not answering: this part's label was not printed. Make sure its "
+      "power is on and its cable is plugged in: labels are printed again as soon as it answers.";
 
  protected:
   // The printer is polled; what arrives outside a wait is dropped with the next command.
@@ -180,6 +187,10 @@ class InkJetLink : public serial::DeviceLink, public InkJetApi {
   std::optional<std::string> exchange(const std::string& frame);
   // Runs a command that queues its own run-time errors.
   void queued(const std::function<void()>& command);
+  // The printer's parameters, as the start-up sends them once it answered. A port error raises.
+  void sendParameters();
+  // The slow probe's answer came since its frame went.
+  bool probeAnswered();
   void setCartridge(inkjet::Cartridge c);
   void logAppend(const std::string& text);
 
@@ -196,6 +207,10 @@ class InkJetLink : public serial::DeviceLink, public InkJetApi {
   bool startUpHasBeenDone_ = false;
   bool away_ = false;
   bool labelNotPrintedTold_ = false;
+  // The slow probe sent its frame and looks for the answer at its next step.
+  bool probeSent_ = false;
+  // The start-up or the search is probing and lets events run meanwhile.
+  bool searching_ = false;
   inkjet::ReplyCollector reply_;
   std::string log_;
   inkjet::Cartridge cartridge_ = inkjet::Cartridge::Unknown;

@@ -56,10 +56,13 @@ bool RemoteLink::open(bool tell) {
                              e.source() + " in frmRemote.Connect()\r" + e.description();
     if (tell)
       notices_.Tell(text, "Error");
-    else
+    else if (!reopenFailing_)
       services_.WriteLog("Remote station: its port did not open again: " + text);
+    // The station looks for it again and again while it is away: logged once until it opens.
+    reopenFailing_ = !tell;
     return false;
   }
+  reopenFailing_ = false;
   // A line begun before a reconnection is not the start of the next.
   lines_.clear();
   forgetMoves();

@@ -55,7 +55,7 @@ class RemoteLink : public serial::DeviceLink, public RemoteApi {
   // ---- RemoteApi ----
   // Opens RemoteSerialPort at 9600 8N1 and sets the status to 9; on an error, the "Error" box.
   bool Connect() override { return open(true); }
-  // As Connect; a port that does not open is logged, not told.
+  // As Connect; a port that does not open is logged (once until it opens), not told.
   bool Reopen() override { return open(false); }
   void Send(const std::string& text) override;
   void SendStatus(int status) override;
@@ -129,6 +129,7 @@ class RemoteLink : public serial::DeviceLink, public RemoteApi {
   std::optional<Turn> move_;  // the last move sent (dropped: a waiting move was logged)
   std::optional<std::string> nextMove_;  // the drive counts of the move that waits
   bool moveAnswered_ = false;            // the drive answered the last move sent
+  bool reopenFailing_ = false;           // the port did not open again, and that was logged
 };
 
 }  // namespace tsst

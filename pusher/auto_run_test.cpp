@@ -1,6 +1,7 @@
 // The auto run's pause and resume, the RUN PAUSED dialog's buttons following the drive's
-// on-target report, the cut question of a cancelled run and leaving pusher mode, on a station
-// whose drive simulator runs on a pseudo-terminal (virtual clock).
+// on-target report, the cut question of a cancelled run (also of one the drive's loss stops) and
+// leaving pusher mode, on a station whose drive simulator runs on a pseudo-terminal (virtual
+// clock).
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
@@ -8,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "config/messages.h"
 #include "config/screen_names.h"
 #include "pusher/frm_cq_auto_run_dialogs.h"
+#include "shell/frm_home.h"
+#include "vadadevoru/reactions/drive_reactions.h"
 #include "tests/support/drive_speed.h"
 #include "tests/support/pusher_dialog_fixture.h"
 #include "tests/support/ui_test.h"
@@ -210,6 +214,39 @@ TEST_P(AutoRunRoadTest, TheCancelQuestionCountsASawnPartOnce) {
     }
     hideRedBox();
   }
+}
+
+// The drive's line goes while the run rests at a reached part end: the home screen is in front
+// with the drive's button red ("MDRIVE - NOT ANSWERING") before the run stops and asks whether
+// the part was sawn, and the question takes the finger's press over it; then the red box says
+// why, and TRY AGAIN is offered.
+TEST_P(AutoRunRoadTest, TheDrivesLossIsShownBeforeTheCancelQuestion) {
+  board(false);
+  ASSERT_GT(restAtAPartEnd(run(), [this](const auto& f) { return waitFor(f); }), 0);
+  settings().setIOOption(0);  // the drive reported its own
+  hideRedBox();
+  station->parentForm().show();
+  frmHome& home = station->home();
+  frmMessage& red = station->notices().redBox();
+  bool asked = false;
+  Timer answer(100, [&] {
+    if (!question().Visible()) return;
+    answer.setEnabled(false);
+    asked = true;
+    EXPECT_TRUE(home.Visible());
+    EXPECT_EQ(ui::caption(home.cmdMdrive).toStdString(), "MDRIVE - NOT ANSWERING");
+    EXPECT_EQ(ui::backColor(home.cmdMdrive), ui::vbRed);
+    pressAt(question().cmdSawNotDone);
+    EXPECT_FALSE(question().Visible());
+  });
+  answer.setEnabled(true);
+  driveLink.reset();
+  ASSERT_TRUE(waitFor([&] { return red.Visible(); }));
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(red.Label1->text().toStdString(), kDriveNotAnswering);
+  EXPECT_FALSE(flags().boardActive());
+  EXPECT_TRUE(home.Visible());
+  EXPECT_FALSE(home.cmdTryAgain->isHidden());
 }
 
 TEST_F(AutoRunTest, TheCancelQuestionIsAskedOnlyAtAReachedPartEndWithoutIoOption) {

@@ -4,7 +4,8 @@
 // apart), the demonstration buttons, CANCEL and CutQueue, nothing fitting the board; and a whole
 // board over the drive's and the defect board's simulators on pseudo-terminals, from Move To
 // Defect Start to DONE, also with the defect board, the remote station or the ink-jet printer
-// going while it runs, pressed where its buttons show as an operator presses them.
+// going while it runs (the printer taken up again once it is back, or set aside), pressed where
+// its buttons show as an operator presses them.
 #include "pusher/frm_defecting.h"
 
 #include <QCoreApplication>
@@ -611,6 +612,41 @@ class DefectingPeerLossRoadTest : public DefectingStationTest,
     printer.clearFrames();
   }
   static constexpr int kPrinterPort = 5;
+  // The list's parts, each with a label, the ink-jet printer printing them: the board started.
+  frmPusherBoardRun& startLabelledBoard() {
+    inkJetOnPty();
+    labelledParts = {add(10, 2), add(7, 1), add(4, 3)};
+    return startMarkedBoard();
+  }
+  std::vector<int64_t> labelledParts;
+  // The stops of the board that print a label, and those whose turn has come.
+  int labels(bool due) {
+    int n = 0;
+    if (const cSawBoard* plan = PusherSimTest::run().plan())
+      for (int p = 1; p <= plan->NumPositions(); ++p)
+        n += plan->Item(p).IsPrintPos && (!due || plan->Item(p).PostProcessingDone);
+    return n;
+  }
+  // The labels the printer was told to print.
+  long printed() {
+    return std::count_if(printer.frames().begin(), printer.frames().end(),
+                         [](const inkjetsim::ReceivedFrame& f) { return f.command == '6'; });
+  }
+  // The saw's red button (on the defect board): Saw Done, whichever screen is in front.
+  void redButton() {
+    if (!sawDoneOffered()) return;
+    const int at = stopAt();
+    board.sendMark("KE", "0");
+    EXPECT_TRUE(until([&] { return stopAt() != at; }));
+  }
+  // Saw Done pressed on the run screen until the board is done.
+  void sawToTheEnd() {
+    for (int i = 0; i < 12 && sawDoneOffered(); ++i) {
+      const int at = stopAt();
+      pressAt(run().cmdSawComplete);
+      ASSERT_TRUE(until([&] { return stopAt() != at; }));
+    }
+  }
 
   remotesim::RemoteSimulator remote;
   std::unique_ptr<remotesim::PtyLink> remoteLink;
@@ -774,37 +810,16 @@ TEST_P(DefectingPeerLossRoadTest, OKLeadsBackToTheRunWhoseButtonsTakeThePressesA
 // AGAIN opens it, the run is in front again and the next labels print; the board runs to its
 // end.
 TEST_P(DefectingPeerLossRoadTest, LabelsDueWhileTheInkJetPrinterIsAwayAreSkippedToldOnceAndPrintAgain) {
-  inkJetOnPty();
-  const std::vector<int64_t> ids = {add(10, 2), add(7, 1), add(4, 3)};
+  frmPusherBoardRun& r = startLabelledBoard();
   const auto left = [&] {
     int64_t n = 0;
-    for (int64_t id : ids) n += quantity(id);
+    for (int64_t id : labelledParts) n += quantity(id);
     return n;
   };
   const int64_t before = left();
-  frmPusherBoardRun& r = startMarkedBoard();
   ASSERT_TRUE(flags().boardActive());
   const size_t parts = r.plot().parts().size();
   frmHome& home = station->home();
-  // The stops of the board that print a label, and those whose turn has come.
-  const auto labels = [&](bool due) {
-    int n = 0;
-    if (const cSawBoard* plan = PusherSimTest::run().plan())
-      for (int p = 1; p <= plan->NumPositions(); ++p)
-        n += plan->Item(p).IsPrintPos && (!due || plan->Item(p).PostProcessingDone);
-    return n;
-  };
-  const auto printed = [&] {
-    return std::count_if(printer.frames().begin(), printer.frames().end(),
-                         [](const inkjetsim::ReceivedFrame& f) { return f.command == '6'; });
-  };
-  // The saw's red button: Saw Done, whichever screen is in front.
-  const auto redButton = [&] {
-    if (!sawDoneOffered()) return;
-    const int at = stopAt();
-    board.sendMark("KE", "0");
-    EXPECT_TRUE(until([&] { return stopAt() != at; }));
-  };
   const int total = labels(false);
   ASSERT_GE(total, 4);
   for (int i = 0; i < 12 && printed() == 0; ++i) redButton();
@@ -833,7 +848,8 @@ TEST_P(DefectingPeerLossRoadTest, LabelsDueWhileTheInkJetPrinterIsAwayAreSkipped
   ASSERT_EQ(labels(true), dueAtLoss + 2);
   EXPECT_EQ(told, std::vector<std::string>{
                       "The ink-jet printer is not answering: this part's label was not printed. "
-                      "Labels are printed again once it is back and TRY AGAIN is pressed."});
+                      "Make sure its power is on and its cable is plugged in: labels are printed "
+                      "again as soon as it answers."});
   EXPECT_LT(left(), leftAtLoss);
   EXPECT_TRUE(flags().boardActive());
   EXPECT_TRUE(home.Visible());
@@ -849,15 +865,111 @@ TEST_P(DefectingPeerLossRoadTest, LabelsDueWhileTheInkJetPrinterIsAwayAreSkipped
   EXPECT_FALSE(home.Visible());
   EXPECT_TRUE(r.Visible());
   printer.clearFrames();
-  for (int i = 0; i < 12 && sawDoneOffered(); ++i) {
-    const int at = stopAt();
-    pressAt(r.cmdSawComplete);
-    ASSERT_TRUE(until([&] { return stopAt() != at; }));
-  }
+  sawToTheEnd();
   EXPECT_FALSE(flags().boardActive());
   EXPECT_EQ(printed(), remaining);
   EXPECT_FALSE(red().Visible()) << redText();
   EXPECT_EQ(left(), before - static_cast<int64_t>(parts));
+}
+
+// The ink-jet printer goes while the board runs; the operator acknowledges it and goes back to
+// the run with the home screen's OK, where no TRY AGAIN is offered, and cuts on: the label due
+// meanwhile is not printed, and the notice says so and what to do. Once the printer is back the
+// station finds it by itself, without a re-home: its button turns green and the next labels
+// print; the board runs to its end.
+TEST_P(DefectingPeerLossRoadTest, AnInkJetPrinterThatIsBackIsFoundByItselfAndPrintsTheNextLabels) {
+  frmPusherBoardRun& r = startLabelledBoard();
+  ASSERT_TRUE(flags().boardActive());
+  frmHome& home = station->home();
+  const int total = labels(false);
+  ASSERT_GE(total, 4);
+  for (int i = 0; i < 12 && printed() == 0; ++i) redButton();
+  ASSERT_GT(printed(), 0);
+
+  printerLink.reset();
+  ASSERT_TRUE(until([&] { return !redText().empty(); }));
+  pressAt(red().cmdOK);
+  ASSERT_TRUE(home.Visible());
+  pressAt(home.Command1);
+  EXPECT_FALSE(home.Visible());
+  EXPECT_TRUE(r.Visible());
+  const int dueAtLoss = labels(true);
+  std::vector<std::string> told;
+  for (int i = 0; i < 12 && labels(true) == dueAtLoss; ++i) {
+    redButton();
+    if (red().Visible()) {
+      told.push_back(redText());
+      pressAt(red().cmdOK);
+    }
+  }
+  EXPECT_EQ(told, std::vector<std::string>{InkJetLink::kLabelNotPrinted});
+  const int remaining = total - labels(true);
+  ASSERT_GT(remaining, 0);
+
+  // It is back: found by the station itself, the operator still at the run.
+  printer.clearFrames();
+  printerLink = std::make_unique<sim::PtyLink>(printer, 9600);
+  ASSERT_TRUE(printerLink->open(kPrinterPort));
+  ASSERT_TRUE(until([&] {
+    return ui::caption(home.cmdInkJet).toStdString() == "INKJET PRINTER - CONNECTED TO COMM 5";
+  }));
+  EXPECT_EQ(ui::backColor(home.cmdInkJet), ui::vbGreen);
+  EXPECT_FALSE(home.Visible());
+  EXPECT_TRUE(r.Visible());
+  EXPECT_FALSE(station->parentForm().tmrRestart.enabled());
+  EXPECT_FALSE(printer.frames().empty());  // its parameters, given again
+  printer.clearFrames();
+  sawToTheEnd();
+  EXPECT_FALSE(flags().boardActive());
+  EXPECT_EQ(printed(), remaining);
+  EXPECT_FALSE(red().Visible()) << redText();
+}
+
+// The ink-jet printer goes while the board runs. The operator acknowledges it and presses its red
+// button on the home screen, and OK on "DISABLE PRINTER": the printer is set aside without the
+// station starting again (no question about the run, no re-home). The operator is back at the
+// run, the printer not installed, and the board runs to its end with no label due from it nor
+// any told.
+TEST_P(DefectingPeerLossRoadTest, DisablingTheLostPrinterSetsItAsideAndLeadsBackToTheRun) {
+  frmPusherBoardRun& r = startLabelledBoard();
+  ASSERT_TRUE(flags().boardActive());
+  ASSERT_GE(labels(false), 2);
+  frmHome& home = station->home();
+  ASSERT_TRUE(sawDoneOffered());
+  const int at = stopAt();
+  pressAt(r.cmdSawComplete);
+  ASSERT_TRUE(until([&] { return stopAt() != at; }));
+
+  printerLink.reset();
+  ASSERT_TRUE(until([&] { return !redText().empty(); }));
+  pressAt(red().cmdOK);
+  ASSERT_TRUE(home.Visible());
+  calls.clear();
+  pressAt(home.cmdInkJet);
+  EXPECT_EQ(boxes.shown().back().title, "DISABLE PRINTER");
+  EXPECT_FALSE(station->parentForm().tmrRestart.enabled());
+  EXPECT_FALSE(home.Visible());
+  EXPECT_TRUE(r.Visible());
+  EXPECT_TRUE(flags().boardActive());
+  EXPECT_FALSE(ApisOf(*station).printing->InkJetPrinterSelected());
+  EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - NOT INSTALLED");
+  EXPECT_FALSE(home.cmdInkJet->isEnabled());
+
+  printer.clearFrames();
+  sawToTheEnd();
+  EXPECT_FALSE(flags().boardActive());
+  EXPECT_FALSE(red().Visible()) << redText();
+  EXPECT_TRUE(printer.frames().empty());
+  for (const std::string& call : calls) {
+    EXPECT_EQ(call.find("EndPusherRun"), std::string::npos) << call;
+    EXPECT_EQ(call.find("AbortPusherMode"), std::string::npos) << call;
+  }
+  pressAt(r.cmdDone[0]);
+  EXPECT_TRUE(defecting().Visible());
+  // No start-up comes later either.
+  clock.pumpUntil([] { return false; }, 3000);
+  EXPECT_TRUE(defecting().Visible());
+  EXPECT_FALSE(home.Visible());
 }
 
 TSST_AT_BOTH_DRIVE_SPEEDS(DefectingPeerLossRoadTest);

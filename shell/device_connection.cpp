@@ -63,7 +63,6 @@ bool DeviceConnection::configured(HomeDevice peer) const {
 }
 
 bool DeviceConnection::connectPeer(HomeDevice peer, bool reopening) {
-  const Settings& s = station_.settings();
   const ShellPlugs& p = station_.plugs();
   frmHome& h = station_.home();
   const QString word = peerWord(peer);
@@ -85,19 +84,28 @@ bool DeviceConnection::connectPeer(HomeDevice peer, bool reopening) {
     ++failed_;
     return false;
   }
-  // Read after the opening: the ink-jet search leaves the port it found in the printer settings.
-  const QString port = peer == HomeDevice::Remote   ? QString::number(s.RemoteSerialPort())
-                       : peer == HomeDevice::InkJet ? QString::number(p.printing->InkJetPort())
-                                                    : QString::fromStdString(s.DefectPort());
-  h.SetDevice(peer, word + kConnectedTo + port, kGreen);
+  showConnected(peer);
   return true;
 }
 
-bool DeviceConnection::Reconnect(HomeDevice peer) {
+void DeviceConnection::showConnected(HomeDevice peer) {
+  const Settings& s = station_.settings();
+  // Read after the opening: the ink-jet search leaves the port it found in the printer settings.
+  const QString port = peer == HomeDevice::Remote   ? QString::number(s.RemoteSerialPort())
+                       : peer == HomeDevice::InkJet ? QString::number(station_.plugs().printing->InkJetPort())
+                                                    : QString::fromStdString(s.DefectPort());
+  station_.home().SetDevice(peer, peerWord(peer) + QString(kConnectedTo) + port, kGreen);
+}
+
+void DeviceConnection::showNotInstalled(HomeDevice peer) {
   frmHome& h = station_.home();
+  h.EnableDevice(peer, false);
+  h.SetDevice(peer, QString(peerWord(peer)) + " - NOT INSTALLED", kGrey);
+}
+
+bool DeviceConnection::Reconnect(HomeDevice peer) {
   if (!configured(peer)) {
-    h.EnableDevice(peer, false);
-    h.SetDevice(peer, QString(peerWord(peer)) + " - NOT INSTALLED", kGrey);
+    showNotInstalled(peer);
     return true;
   }
   // The remote station's status tells the stop's state, which the line's loss did not change:
@@ -106,6 +114,28 @@ bool DeviceConnection::Reconnect(HomeDevice peer) {
   const int status = remote.Status();
   if (!connectPeer(peer, true)) return false;
   if (peer == HomeDevice::Remote) remote.SetStatus(status);
+  return true;
+}
+
+bool DeviceConnection::Probe(HomeDevice peer) {
+  if (!configured(peer)) {
+    showNotInstalled(peer);
+    return true;
+  }
+  const ShellPlugs& p = station_.plugs();
+  RemoteApi& remote = *p.remote;
+  const int status = remote.Status();
+  bool back = false;
+  switch (peer) {
+    case HomeDevice::Remote: back = remote.Reopen(); break;
+    case HomeDevice::InkJet: back = p.inkJet->InkJetProbe(); break;
+    case HomeDevice::Defecting: back = p.defecting->ReopenComm(); break;
+    default: break;
+  }
+  if (!back) return false;
+  // As for TRY AGAIN: the remote station's status stands.
+  if (peer == HomeDevice::Remote) remote.SetStatus(status);
+  showConnected(peer);
   return true;
 }
 

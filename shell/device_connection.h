@@ -8,7 +8,8 @@
 //
 // A remote station, ink-jet printer or defect board whose line hangs up later (a peer) is shown
 // on its button as not answering, and TRY AGAIN opens that device again the same way, alone,
-// without a box: one still away shows as failed on its button.
+// without a box: one still away shows as failed on its button. Meanwhile the home screen probes
+// it slowly, and takes it up again once it is back.
 #include <QString>
 #include <string>
 
@@ -36,11 +37,19 @@ class DeviceConnection {
   // it answered or is no longer configured. A peer that does not answer keeps its port setting
   // and its red button, so that a later TRY AGAIN opens it once it is back.
   bool Reconnect(HomeDevice peer);
+  // One step of the slow look for a peer that went, never waiting and without a word: the
+  // remote station and the defect board are back once their port opens again (as TRY AGAIN
+  // finds them), the ink-jet printer once it answers its probe; its button then shows it
+  // connected (one no longer configured: not installed). True when nothing is left to do.
+  bool Probe(HomeDevice peer);
 
  private:
   void fillButtons();
   void bringHomeToFront();
   bool configured(HomeDevice peer) const;
+  // The peer's button: not installed (grey, disabled), or connected to its port (green).
+  void showNotInstalled(HomeDevice peer);
+  void showConnected(HomeDevice peer);
   // Opens the peer, its button yellow while it connects, then green or red. A peer opened again
   // after its line went keeps its port setting when it does not answer (it is expected back);
   // at start-up a defect board that does not open is switched off.

@@ -109,6 +109,8 @@ frmHome::frmHome(Station& s)
 
   tmrAirCheck.setOnTick([this] { tmrAirCheck_Timer(); });
   addTimer("tmrAirCheck", tmrAirCheck);
+  tmrPeerProbe.setOnTick([this] { tmrPeerProbe_Timer(); });
+  addTimer("tmrPeerProbe", tmrPeerProbe);
 
   // What the home screen shows of the drive link: the drive button's caption and the dots.
   connect(&station_.drive(), &DriveLink::driveCaptionChanged, this,
@@ -195,9 +197,18 @@ void frmHome::ShowPlcFailed() {
 }
 
 void frmHome::ShowDeviceLost(HomeDevice device, const QString& caption) {
-  Display();
+  // The loss is seen first, in front of everything: stopping a run may ask whether its part was
+  // sawn, and that question comes over the device's red button. TRY AGAIN is offered once the
+  // runs have stopped.
+  startAfresh();
+  place();
+  cmdTryAgain->hide();
   SetDevice(device, caption, kRed);
   EnableDevice(device, true);
+  Show();
+  StandInFront();
+  host().pumpEvents();
+  ShowInFrontOfRuns();
   ShowConnectionFailed();
 }
 
@@ -214,21 +225,44 @@ void frmHome::ShowPeerLost(HomeDevice peer, const QString& caption) {
     Command1->show();
     Command1->setEnabled(true);
   }
+  StandInFront();
   ZOrder();
   SetDevice(peer, caption, kRed);
   EnableDevice(peer, true);
   showFailureText();
+  tmrPeerProbe.setEnabled(true);
 }
 
 void frmHome::reconnectPeers() {
+  reconnecting_ = true;
   for (HomeDevice peer : std::set<HomeDevice>(lostPeers_))
-    if (DeviceConnection(station_).Reconnect(peer)) lostPeers_.erase(peer);
+    if (DeviceConnection(station_).Reconnect(peer)) peerBack(peer);
+  reconnecting_ = false;
   if (!lostPeers_.empty()) {
     showFailureText();
     return;
   }
-  ui::setCaption(Label2, "");
   if (shownForPeers_) leaveForPeers();
+}
+
+void frmHome::peerBack(HomeDevice peer) {
+  lostPeers_.erase(peer);
+  if (!lostPeers_.empty() || restartOffered_) return;
+  ui::setCaption(Label2, "");
+  cmdTryAgain->hide();
+  // Up for lost peers alone, the screen waits for the operator's OK, in front as it came.
+  if (!shownForPeers_) ReturnAmongScreens();
+}
+
+void frmHome::tmrPeerProbe_Timer() {
+  // A start-up's TRY AGAIN connects every device afresh: nothing left to look for here.
+  if (lostPeers_.empty() || restartOffered_) {
+    tmrPeerProbe.setEnabled(false);
+    return;
+  }
+  if (reconnecting_) return;
+  for (HomeDevice peer : std::set<HomeDevice>(lostPeers_))
+    if (DeviceConnection(station_).Probe(peer)) peerBack(peer);
 }
 
 void frmHome::endShownForPeers() {
@@ -272,12 +306,21 @@ void frmHome::ShowInFrontOfRuns() {
   host().pumpEvents();
 }
 
-void frmHome::Display() {
+void frmHome::startAfresh() {
   // A start-up run connects every device afresh.
+  ReturnAmongScreens();
   restartOffered_ = false;
   lostPeers_.clear();
   endShownForPeers();
+}
+
+void frmHome::Display() {
+  startAfresh();
   ShowInFrontOfRuns();
+  place();
+}
+
+void frmHome::place() {
   Move(1, 1, Width(), Height());
   const double frameWidth = frame().PlacedWidth();
   sizeToFrame(frameWidth, frame().PlacedHeight());
@@ -298,6 +341,7 @@ void frmHome::Display() {
 
 void frmHome::DisplayToReHome() {
   // The screen is up for the home request now, whatever brought it up before.
+  ReturnAmongScreens();
   endShownForPeers();
   ShowInFrontOfRuns();
   Label1->show();
@@ -362,7 +406,11 @@ void frmHome::Command1_Click() {
   p.drive->SendCommand(10, std::string("1"));
 }
 
-void frmHome::Command2_Click() { station_.DisplayScreen(screen::frmDiagnostics); }
+void frmHome::Command2_Click() {
+  // The screen it opens comes in front of it, as among the screens.
+  ReturnAmongScreens();
+  station_.DisplayScreen(screen::frmDiagnostics);
+}
 
 void frmHome::Label3_Click() {
   DriveApi& drive = *station_.plugs().drive;
@@ -386,18 +434,32 @@ void frmHome::cmdInkJet_Click() {
              MsgButtons::OKCancel, "DISABLE PRINTER") != MsgResult::OK)
     return;
   station_.plugs().printing->SetPrinterState(0);
+  if (!restartOffered_ && lostPeers_.count(HomeDevice::InkJet)) {
+    // It went while the station worked: it is set aside (not installed, no label due from it
+    // any more) and the operator is led back to the work. Only a start-up's home screen starts
+    // again without it.
+    DeviceConnection(station_).Reconnect(HomeDevice::InkJet);
+    peerBack(HomeDevice::InkJet);
+    if (shownForPeers_) leaveForPeers();
+    return;
+  }
   cmdTryAgain->hide();
   station_.ArmRestart();
 }
 
 void frmHome::cmdMdrive_Click() {
+  // The document viewer is another program's window: the screen no longer stands over it.
+  ReturnAmongScreens();
   const auto document = fs::programFolder() / kCommTroubleshootingDocument;
   ui::OpenDocument(document, [document](ui::DocumentFailure failure) {
     MsgBox(ui::DocumentFailureText(document, failure), MsgButtons::OK, std::nullopt, MsgIcon::Exclamation);
   });
 }
 
-void frmHome::cmdTalArray_Click() { station_.plugs().binLights->TalArrayDisplay(); }
+void frmHome::cmdTalArray_Click() {
+  ReturnAmongScreens();
+  station_.plugs().binLights->TalArrayDisplay();
+}
 
 void frmHome::tmrAirCheck_Timer() {
   const ShellPlugs& p = station_.plugs();

@@ -53,7 +53,8 @@ class frmHome : public ui::Screen {
   void ShowPlcFailed();
   // A device's line went while the station ran: the home screen in front of the runs, the
   // device's button red with its caption (the drive's opens the troubleshooting document) and
-  // TRY AGAIN, which connects the devices again.
+  // TRY AGAIN, which connects the devices again. The loss shows before the runs stop: a run
+  // that asks about its part as it stops asks over the red button.
   void ShowDeviceLost(HomeDevice device, const QString& caption);
   // A peer's line went (the remote station, the ink-jet printer, the defect board): the home
   // screen comes in front of the screens as they are, nothing stopped, with the peer's button
@@ -61,7 +62,12 @@ class frmHome : public ui::Screen {
   // keeps its red button, its port setting and TRY AGAIN. Once they answer, a home screen that
   // came up for them alone goes again. Up for them alone, it offers OK (without the home
   // request), which only hides it: the operator is back at the work as it was, and the peers
-  // still away stay red with TRY AGAIN for the screen's next display.
+  // still away stay red with TRY AGAIN for the screen's next display. Meanwhile every peer
+  // still away is probed slowly (tmrPeerProbe) and taken up again, green, once it is back.
+  //
+  // Shown for a loss, the screen stands in front of every window of the station (a dialog or
+  // question open, the processor's windows) and takes the presses whatever stands open, until
+  // it goes or is displayed for a start-up or a home request.
   void ShowPeerLost(HomeDevice peer, const QString& caption);
   // Air is missing: the air check polls until it returns.
   void WaitForAir();
@@ -87,8 +93,13 @@ class frmHome : public ui::Screen {
   void cmdMdrive_Click();
   void cmdTalArray_Click();
   void tmrAirCheck_Timer();
+  void tmrPeerProbe_Timer();
+
+  // How often the peers still away are looked for.
+  static constexpr int kPeerProbeMs = 2000;
 
   Timer tmrAirCheck{200};
+  Timer tmrPeerProbe{kPeerProbeMs};
 
   QLabel* Label1;
   QLabel* lblAirPressure;
@@ -114,6 +125,12 @@ class frmHome : public ui::Screen {
   // TRY AGAIN for the peers that went: each opened again; the screen goes when all answered and
   // it came up for them alone.
   void reconnectPeers();
+  // A peer that went is back (or no longer configured): when it was the last one away, the
+  // failure text and TRY AGAIN go, and a screen up for a home request no longer stands in front.
+  void peerBack(HomeDevice peer);
+  // What every display starts from, and the screen's place and controls as a display sets them.
+  void startAfresh();
+  void place();
   // The screen is no longer up for lost peers alone: OK is left as the peers found it.
   void endShownForPeers();
   // The screen up for lost peers alone goes, leaving OK as it found it.
@@ -129,6 +146,8 @@ class frmHome : public ui::Screen {
   std::set<HomeDevice> lostPeers_;
   // The screen came up for lost peers over the screens the operator worked on.
   bool shownForPeers_ = false;
+  // TRY AGAIN is opening the peers that went (it lets events run): the probe waits.
+  bool reconnecting_ = false;
   bool okEnabledBefore_ = false;
 };
 

@@ -15,6 +15,10 @@ class InkJetApi : public SubsystemApi {
   virtual bool InkJetStartUp() = 0;
   // FindEvo: searches the ports for the printer; the port found, or 0.
   virtual int InkJetFindEvo() = 0;
+  // One step of looking for the printer on its port after its line went, never waiting: the
+  // port opened and the probe sent, or the answer that came since taken. True once it answered
+  // and was given its parameters again.
+  virtual bool InkJetProbe() = 0;
 
   // Shows the service screen, centred.
   virtual void Display() = 0;
@@ -48,6 +52,7 @@ class InkJetStandIn : public InkJetApi {
  public:
   bool InkJetStartUp() override { return false; }
   int InkJetFindEvo() override { return 0; }
+  bool InkJetProbe() override { return false; }
   void Display() override {}
   bool WaitingForBuildComplete() const override { return waiting_; }
   void SetWaitingForBuildComplete(bool waiting) override { waiting_ = waiting; }

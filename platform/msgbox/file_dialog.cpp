@@ -227,6 +227,7 @@ std::vector<std::string> showDialog(FileDialogMode mode, const std::string& titl
                                     const std::string& fileName = {},
                                     const std::string& defaultExtension = {}) {
   FileDialogWindow dialog(mode, title, filter, initialFolder, fileName, defaultExtension);
+  KeepOverModalOnTop(dialog);
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.chosen();
 }

@@ -1,7 +1,8 @@
 // The station's file dialog: its filters pair by pair, its listing of real files in the test's
 // TSST_HOME, moving about without leaving drive C:, where it starts, what it makes of typed
 // names, and the real window driven under the offscreen platform (typed name and Open, Cancel,
-// the replace question), which writes nothing into Qt's shared settings.
+// the replace question), which writes nothing into Qt's shared settings; it and the message box
+// come over a modal window kept on top.
 #include "platform/msgbox/file_dialog.h"
 
 #include <QApplication>
@@ -355,6 +356,30 @@ TEST_F(FileDialogWindowTest, ARefusedStartIsCAndCancelChoosesNothing) {
   EXPECT_EQ(listed, (Names{"Old", "orders.csv"}));
   ASSERT_EQ(boxes.texts(), Names{"..\\..\\x.csv\nPath does not exist.\nCheck the path and try again."});
   EXPECT_FALSE(stdfs::exists(QtSharedSettings::file()));
+}
+
+// Shown while a window kept on top of the others stands modal (the red box, a screen standing in
+// front of every window), the dialog and a message box are kept on top as well, so that they come
+// over it; over a plain modal window they are plain windows.
+TEST_F(FileDialogWindowTest, ItAndAMessageBoxComeOverAModalWindowKeptOnTop) {
+  for (const bool onTop : {false, true}) {
+    SCOPED_TRACE(onTop ? "kept on top" : "plain");
+    QWidget standing(nullptr, onTop ? Qt::Window | Qt::WindowStaysOnTopHint : Qt::Window);
+    standing.setWindowModality(Qt::ApplicationModal);
+    standing.show();
+    std::vector<bool> kept;
+    const auto note = [&] {
+      QWidget* shown = QApplication::activeModalWidget();
+      ASSERT_NE(shown, &standing);
+      kept.push_back(shown->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+      shown->close();
+    };
+    QTimer::singleShot(0, note);
+    EXPECT_FALSE(OpenFileDialog({kPartsFilter, "", "C:\\Cutlists"}));
+    QTimer::singleShot(0, note);
+    MsgBox("over it");
+    EXPECT_EQ(kept, (std::vector<bool>{onTop, onTop}));
+  }
 }
 
 TEST_F(FileDialogWindowTest, SaveAsksBeforeReplacingAndChoosesSeveralToOpen) {

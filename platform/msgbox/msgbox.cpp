@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QWindow>
 
 namespace tsst {
 
@@ -34,6 +35,7 @@ class QtMessageBoxes : public MessageBoxes {
         break;
     }
     if (r.systemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    KeepOverModalOnTop(box);
     if (r.defaultButton) {
       switch (*r.defaultButton) {
         case MsgResult::OK: box.setDefaultButton(QMessageBox::Ok); break;
@@ -56,6 +58,12 @@ MsgResult defaultAnswer(MsgButtons b) {
 }
 
 }  // namespace
+
+void KeepOverModalOnTop(QWidget& dialog) {
+  const QWindow* modal = QGuiApplication::modalWindow();
+  if (modal && modal->flags().testFlag(Qt::WindowStaysOnTopHint))
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+}
 
 std::string MsgBoxTitle(const MsgRequest& request) { return request.title.value_or("TSST"); }
 

@@ -5,7 +5,14 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace tsst {
+
+// A dialog about to be shown while a window kept on top of the others stands modal (the red box,
+// a screen standing in front of every window) is kept on top too: it comes over that window, as
+// the modal window shown last must, not beneath it.
+void KeepOverModalOnTop(QWidget& dialog);
 
 enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel };
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };

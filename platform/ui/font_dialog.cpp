@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/msgbox/msgbox.h"
+
 namespace tsst::ui {
 
 namespace {
@@ -45,6 +47,7 @@ std::optional<FontChoice> showDialog(QWidget* parent, const FontRequest& request
   auto* layout = new QVBoxLayout(&dialog);
   layout->addLayout(form);
   layout->addWidget(buttons);
+  KeepOverModalOnTop(dialog);
   if (dialog.exec() != QDialog::Accepted || !families->currentItem()) return std::nullopt;
   bool ok = false;
   const double pt = size->currentText().toDouble(&ok);

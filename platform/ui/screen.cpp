@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QWindow>
 
 #include "platform/ui/frame.h"
 
@@ -41,7 +42,20 @@ void Screen::setKeyActions(std::function<void()> onEnter, std::function<void()> 
 }
 
 void Screen::setVisible(bool visible) {
+  if (moving_) {
+    QWidget::setVisible(visible);
+    return;
+  }
+  if (visible && isHidden() && kind_ == Kind::TopMost) takeInputOverModal();
   QWidget::setVisible(visible);
+  if (!visible) {
+    if (madeModal_) {
+      setWindowModality(Qt::NonModal);
+      madeModal_ = false;
+    }
+    // A screen that stood in front goes back among the screens as it hides.
+    if (cover_) ReturnAmongScreens();
+  }
   noteShown();
   if (visible && (onEnter_ || onEscape_)) {
     QWidget* focus = QApplication::focusWidget();
@@ -69,7 +83,58 @@ void Screen::noteShown() {
 
 void Screen::Show() {
   Load();
+  // Up already, but a modal window shown after it blocks it: shown again, modal over that one.
+  if (kind_ == Kind::TopMost && !isHidden() && QGuiApplication::modalWindow() &&
+      QGuiApplication::modalWindow() != windowHandle()) {
+    moving_ = true;
+    hide();
+    moving_ = false;
+  }
   show();
+}
+
+void Screen::takeInputOverModal() {
+  // Changing a window's modality takes effect at its next showing: it is hidden here.
+  if (windowModality() != Qt::NonModal || !QGuiApplication::modalWindow()) return;
+  setWindowModality(Qt::ApplicationModal);
+  madeModal_ = true;
+}
+
+void Screen::moveTo(QWidget* parent) {
+  const bool shown = !isHidden();
+  const QPoint at = pos();
+  moving_ = true;
+  setParent(parent);
+  move(at);
+  if (shown) show();
+  moving_ = false;
+}
+
+void Screen::StandInFront() {
+  if (kind_ != Kind::Child || cover_) return;
+  QWidget* client = frame_.client();
+  // A window of its own each time: shown after whatever stands open, it comes in front of it.
+  cover_ = new QWidget(&frame_, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  cover_->setObjectName(objectName() + "_InFront");
+  cover_->setWindowTitle(windowTitle());
+  cover_->setAutoFillBackground(true);
+  cover_->setPalette(client->palette());
+  cover_->setGeometry(QRect(client->mapToGlobal(QPoint(0, 0)), client->size()));
+  cover_->setWindowModality(Qt::ApplicationModal);
+  moveTo(cover_);
+  cover_->show();
+  ZOrder();
+}
+
+void Screen::ReturnAmongScreens() {
+  if (!cover_) return;
+  QWidget* cover = cover_;
+  cover_ = nullptr;
+  moveTo(frame_.client());
+  if (!isHidden()) raise();
+  cover->hide();
+  // Not at once: the press that sent the screen back may still be on its way through it.
+  cover->deleteLater();
 }
 
 void Screen::Hide() {
@@ -80,6 +145,10 @@ void Screen::Hide() {
 void Screen::ZOrder() {
   frontAt_ = frame_.noteFront();
   raise();
+  if (cover_) {
+    cover_->raise();
+    cover_->activateWindow();
+  }
   if (kind_ != Kind::Child) activateWindow();
 }
 

@@ -3,6 +3,12 @@
 // area; a top-most screen (dialogs that must stay in front) is a separate window kept on top; a
 // top-level screen is a window of its own with a caption and close box, above the frame but not
 // kept above other programs' windows (the parts-list processor's windows).
+//
+// A window shown after a modal dialog takes presses only when it is modal itself (the modal
+// window shown last takes the input; a child of a window it blocks is blocked too). So a
+// top-most screen shown while a modal window stands is shown modal over it, and a child screen
+// that must take presses whatever stands open is put in front of every window for the while
+// (StandInFront).
 // Screens are created once with their controls at their design place and size, "loaded" by
 // Load() (which runs Form_Load once), then shown, hidden and brought to the front as long as
 // the program runs; hiding keeps their state.
@@ -43,6 +49,14 @@ class Screen : public QWidget {
   void Hide();
   // Brings the screen in front of the other screens.
   void ZOrder();
+  // A child screen put in front of every window of the program (a modal dialog or question,
+  // the processor's windows) and taking the presses whatever stands open: it moves, at the
+  // place it has in the frame, into a modal window of its own over the frame's client area,
+  // until it hides or ReturnAmongScreens() puts it back among the screens (in front of them);
+  // the dialog beneath then takes the presses again as it was.
+  void StandInFront();
+  void ReturnAmongScreens();
+  bool StandsInFront() const { return cover_ != nullptr; }
   // When it was last brought to the front (its frame's count then; 0: never).
   uint64_t frontAt() const { return frontAt_; }
   // Shown (whether or not the frame itself is on the desktop).
@@ -127,8 +141,18 @@ class Screen : public QWidget {
   void sizeChanged(const TwRect& before);
   void noteShown();
   void takeFocus();
+  // A top-most screen about to show while a modal window stands is made modal itself.
+  void takeInputOverModal();
+  // Moves the screen under another parent at the same place, shown as it was.
+  void moveTo(QWidget* parent);
   MdiFrame& frame_;
   Kind kind_;
+  // The window the screen stands in while it stands in front of every window.
+  QWidget* cover_ = nullptr;
+  // The screen is being moved between parents: its hiding and showing is no change of its own.
+  bool moving_ = false;
+  // Made modal to take presses over a modal window, until it hides.
+  bool madeModal_ = false;
   uint64_t frontAt_ = 0;
   bool loaded_ = false;
   bool shown_ = false;  // Visible() as last told through shownChanged

@@ -3,11 +3,19 @@
 // with the device's button red and TRY AGAIN, the red message says which device and what to
 // check, no run stops for it nor for the message's OK, TRY AGAIN while the device is still away
 // shows it failed without a box and keeps its port setting and TRY AGAIN, and TRY AGAIN opens
-// the device again once it is back, leaving the operator where the work was. The home screen
-// with lost devices reads whole, and so does every caption of a device's button.
+// the device again once it is back, leaving the operator where the work was; gone again and left
+// with OK, the device is found by the station itself once it is back. The notice, the home screen
+// and TRY AGAIN take the finger's presses over an open dialog or question, which is then usable
+// as it was, and over the processor's window. The home screen with lost devices reads whole, and
+// so does every caption of a device's button.
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -33,6 +41,8 @@
 #include "tools/defect_sim/defect_peer.h"
 #include "tools/inkjet_sim/inkjet_peer.h"
 #include "tools/remote_sim/remote_simulator.h"
+#include "work_orders/frm_new_work_order.h"
+#include "work_orders/frm_work_order.h"
 
 namespace tsst::test {
 namespace {
@@ -242,17 +252,141 @@ TEST_F(PeerLossTest, APeerThatGoesIsShownAndTryAgainOpensItWhenItIsBack) {
     }
     EXPECT_FALSE(station->parentForm().tmrRestart.enabled());
 
+    // The device answers again, its button green, and the operator is at the work.
+    const auto backAtTheWork = [&] {
+      EXPECT_EQ(ui::caption(c.button()).toStdString(), c.back);
+      EXPECT_EQ(ui::backColor(c.button()), ui::vbGreen);
+      EXPECT_TRUE(home.cmdTryAgain->isHidden());
+      EXPECT_FALSE(home.Visible());
+      EXPECT_TRUE(station->main().Visible());
+      EXPECT_FALSE(station->parentForm().tmrRestart.enabled());
+      EXPECT_TRUE(c.works());
+    };
     // It is back: TRY AGAIN opens it again and the operator is back at the work.
     c.attach();
     click(&home, "cmdTryAgain");
-    EXPECT_EQ(ui::caption(c.button()).toStdString(), c.back);
-    EXPECT_EQ(ui::backColor(c.button()), ui::vbGreen);
-    EXPECT_TRUE(home.cmdTryAgain->isHidden());
+    backAtTheWork();
+
+    // It goes again, and the operator goes back to the work with the home screen's OK, where no
+    // TRY AGAIN is offered: once it is back, the station finds it by itself and it works.
+    ptys.back().reset();
+    ASSERT_TRUE(settle([&] { return !red().empty(); }));
+    click(&station->notices().redBox(), "cmdOK");
+    click(&home, "Command1");
     EXPECT_FALSE(home.Visible());
-    EXPECT_TRUE(station->main().Visible());
-    EXPECT_FALSE(station->parentForm().tmrRestart.enabled());
-    EXPECT_TRUE(c.works());
+    c.attach();
+    ASSERT_TRUE(settle([&] { return ui::caption(c.button()).toStdString() == c.back; }));
+    backAtTheWork();
   }
+}
+
+// The defect board on its line, opened as the start-up opens it, and the frame on the desktop,
+// where the operator's presses land.
+class PeerLossOverWindowsTest : public PeerLossTest {
+ protected:
+  void SetUp() override {
+    PeerLossTest::SetUp();
+    settings().setDefectPort("7");
+    defecting.board = &station->defectBoard();
+    apis().defecting.wire(defecting);
+    attach<defectsim::DefectBoardPeer>(7);
+    ASSERT_TRUE(station->defectBoard().OpenComm());
+    // The frame on the desktop as the start-up places it.
+    ParentForm& frame = station->parentForm();
+    frame.resize(1024, 768);
+    frame.setPlacedSize(frame.Width(), frame.Height());
+    frame.show();
+    station->home().Display();
+    station->home().Hide();
+    // The station's own dialogs and message boxes, as the operator sees them.
+    setFileDialogs(nullptr);
+    setMessageBoxes(nullptr);
+  }
+  void TearDown() override {
+    setFileDialogs(&files);
+    setMessageBoxes(&boxes);
+    PeerLossTest::TearDown();
+  }
+  // The board goes; the notice, the home screen's TRY AGAIN (the board still away) and its OK
+  // each take the operator's press, whatever else stands open.
+  void loseTheBoardAndGoBackToTheWork(const std::string& shot) {
+    frmHome& home = station->home();
+    ptys.back().reset();
+    ASSERT_TRUE(settle([&] { return !red().empty(); }));
+    pressAt(station->notices().redBox().cmdOK);
+    EXPECT_FALSE(station->notices().redBox().Visible());
+    ASSERT_TRUE(home.Visible());
+    pressAt(home.cmdTryAgain);
+    EXPECT_EQ(ui::caption(home.cmdDefecting).toStdString(), "DEFECTING - FAILED");
+    screenshot(home.window(), "tsst-home-in-front-" + shot + ".png");
+    pressAt(home.Command1);
+    EXPECT_FALSE(home.Visible());
+  }
+  NotingDefecting defecting;
+};
+
+// Runs drive inside the modal loop of the dialog or question the next press opens, handing it
+// what is open; whatever is left open after it is closed, so the press returns.
+void WhileModal(const std::function<void(QWidget*)>& drive) {
+  QTimer::singleShot(0, [drive] {
+    QWidget* modal = QApplication::activeModalWidget();
+    [&] {
+      ASSERT_NE(modal, nullptr);
+      drive(modal);
+    }();
+    for (QWidget* w = QApplication::activeModalWidget(); w; w = QApplication::activeModalWidget())
+      w->close();
+  });
+}
+
+// The defect board goes while the operator has the work order's file dialog open, a work order's
+// name typed in it: the notice, the home screen and TRY AGAIN take the finger's presses over it,
+// and back at the work the dialog takes them again and opens the name it held.
+TEST_F(PeerLossOverWindowsTest, TheLossTakesThePressesOverAnOpenFileDialogWhichKeepsWhatItHeld) {
+  const std::string order = "C:\\Orders\\w1.csv";
+  writeText(home() / "C" / "Orders" / "w1.csv", "12,2\r\n");
+  auto& wo = *station->screens().get<work_orders::frmWorkOrder>(screen::frmWorkOrder);
+  station->DisplayScreen(screen::frmWorkOrder);
+  WhileModal([&](QWidget* dialog) {
+    ASSERT_EQ(dialog->objectName(), "FileDialog");
+    dialog->findChild<QLineEdit*>("txtFileName")->setText(QString::fromStdString(order));
+    loseTheBoardAndGoBackToTheWork("of-the-file-dialog");
+    pressAt(dialog->findChild<QPushButton*>("cmdOpen"));
+  });
+  pressAt(wo.control("cmdOpenWorkOrder"));
+  EXPECT_EQ(ui::caption(wo.control("txtPath")).toStdString(), order);
+  EXPECT_TRUE(wo.Visible());
+}
+
+// The same with the new work order's "Save File before Exiting?" question open over an unsaved
+// list: answered No after the loss, it leaves the new work order.
+TEST_F(PeerLossOverWindowsTest, TheLossTakesThePressesOverAnOpenQuestionWhichIsAnsweredAfter) {
+  auto& entry = *station->screens().get<work_orders::frmNewWorkOrder>(screen::frmNewWorkOrder);
+  station->DisplayScreen(screen::frmNewWorkOrder);
+  pressAt(entry.control(ui::arrayName("cmdNumber", 8)));
+  pressAt(entry.control("cmdAdd"));
+  WhileModal([&](QWidget* modal) {
+    auto* question = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->text(), "Save File before Exiting?");
+    loseTheBoardAndGoBackToTheWork("of-the-question");
+    pressAt(question->button(QMessageBox::No));
+  });
+  pressAt(entry.control("cmdExit"));
+  EXPECT_FALSE(entry.Visible());
+  EXPECT_TRUE(station->screens().at(screen::frmWorkOrder).Visible());
+}
+
+// The defect board goes while the processor's window is open over the frame: the home screen
+// comes in front of it, and TRY AGAIN and OK take the presses where they show, not the
+// processor's buttons beneath.
+TEST_F(PeerLossOverWindowsTest, TheHomeScreenForALossStandsInFrontOfTheProcessorsWindow) {
+  apis().processor->DisplayMenu();
+  ui::Screen& menu = station->screens().at(screen::frmPLPMain);
+  ASSERT_TRUE(menu.Visible());
+  loseTheBoardAndGoBackToTheWork("of-the-processor");
+  EXPECT_TRUE(menu.Visible());
+  EXPECT_FALSE(station->screens().at(screen::frmPLPViewEditTOPartsFile).Visible());
 }
 
 // The home screen as the operator finds it when the defect board, the remote station and the

@@ -1,9 +1,14 @@
-// The screen layer: twips placement, controls by name and index, colours as stored.
+// The screen layer: twips placement, controls by name and index, colours as stored, and the
+// screens that take the finger's presses over a modal dialog and the other windows.
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -85,6 +90,70 @@ TEST(ScreenLayer, TopLevelScreenIsAPlainWindowAboveTheFrame) {
   EXPECT_DOUBLE_EQ(menu.Top(), (desk.height - 3000) / 2);
   menu.close();
   EXPECT_FALSE(menu.Visible());
+}
+
+// A window shown after a modal dialog takes presses only when it is modal too. A top-most screen
+// shown while the dialog stands, or up already when the dialog came and shown again, takes the
+// finger's press over it, and is no longer modal once it hides. A child screen put in front of
+// every window (the dialog, a top-level window over the frame) takes the presses where it stands
+// in the frame, and once it hides it is back among the screens and the dialog takes the presses
+// again, holding what it held.
+TEST(ScreenLayer, ScreensTakeThePressesOverAModalDialogAndTheOtherWindows) {
+  MdiFrame frame;
+  frame.setGeometry(0, 0, 800, 600);
+  frame.show();
+  Screen front(frame, "frmFront", {1, 1, 11000, 8000});
+  QPushButton* ok = addButton(&front, "cmdOK", "OK", {3000, 3000, 1500, 600});
+  Screen menu(frame, "frmMenu", {0, 0, 9000, 6750}, Screen::Kind::TopLevel);
+  Screen box(frame, "frmBox", {0, 0, 3000, 1500}, Screen::Kind::TopMost);
+  QPushButton* boxOk = addButton(&box, "cmdOK", "OK", {900, 600, 1200, 600});
+  int pressed = 0, boxPressed = 0;
+  QObject::connect(ok, &QPushButton::clicked, [&] { ++pressed; });
+  QObject::connect(boxOk, &QPushButton::clicked, [&] {
+    ++boxPressed;
+    box.Hide();
+  });
+  front.Show();
+  menu.Show();
+  menu.Move(750, 750, 9000, 6750);
+  // Up before the dialog, beside it.
+  box.Show();
+  box.Move(1500, 1500, 3000, 1500);
+
+  QDialog dialog(&frame);
+  dialog.setModal(true);
+  dialog.setGeometry(520, 380, 260, 200);
+  auto* name = new QLineEdit(&dialog);
+  auto* open = new QPushButton("Open", &dialog);
+  open->setGeometry(20, 120, 100, 40);
+  QObject::connect(open, &QPushButton::clicked, &dialog, &QDialog::accept);
+  QTimer::singleShot(0, [&] {
+    name->setText("w1.csv");
+    box.Show();
+    test::pressAt(boxOk);
+    EXPECT_EQ(boxPressed, 1);
+    EXPECT_EQ(box.windowModality(), Qt::NonModal);
+    box.Show();
+    test::pressAt(boxOk);
+    EXPECT_EQ(boxPressed, 2);
+
+    const QRect place = front.QWidget::geometry();
+    front.StandInFront();
+    EXPECT_TRUE(front.StandsInFront());
+    EXPECT_EQ(front.QWidget::geometry(), place);
+    EXPECT_EQ(QApplication::widgetAt(ok->mapToGlobal(ok->rect().center())), ok);
+    test::pressAt(ok);
+    EXPECT_EQ(pressed, 1);
+    front.Hide();
+    EXPECT_FALSE(front.StandsInFront());
+    EXPECT_EQ(front.parentWidget(), frame.client());
+    EXPECT_EQ(front.QWidget::geometry(), place);
+    test::pressAt(open);
+    if (dialog.isVisible()) dialog.reject();
+  });
+  EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+  EXPECT_EQ(name->text(), "w1.csv");
+  EXPECT_EQ(frame.findScreen("frmFront"), &front);
 }
 
 // The caption check of the screens' tests finds what an operator would see cut off, and only that.

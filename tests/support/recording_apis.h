@@ -257,6 +257,7 @@ class RecordingInkJet : public InkJetStandIn, public Noting {
  public:
   InkJetApi* next = nullptr;
   bool InkJetStartUp() override { return TSST_FORWARD(InkJetStandIn, InkJetStartUp()); }
+  bool InkJetProbe() override { return TSST_FORWARD(InkJetStandIn, InkJetProbe()); }
   int InkJetFindEvo() override {
     note("frmEvolutionPrinter.FindEvo");
     return TSST_FORWARD(InkJetStandIn, InkJetFindEvo());

@@ -81,17 +81,18 @@ void DriveReactions::MoveComplete() {
 void DriveReactions::ErrorEcho(char c) { context_.alarms.error->echo(c); }
 
 void DriveReactions::DriveGone() {
-  // The runs stop, the home screen offers TRY AGAIN (which connects the drive again) and the
+  // The home screen shows the drive red first (a run stopping for it may ask whether its part
+  // was sawn, and asks over it), the runs stop, TRY AGAIN connects the drive again and the
   // operator is told why.
-  context_.runs.CancelAllRuns();
   context_.calls.shell->DriveLost();
+  context_.runs.CancelAllRuns();
   context_.notices.ShowRedMessage(kDriveNotAnswering);
 }
 
 void DriveReactions::MoveNotSent() {
   // The move is gone for good; the home screen's TRY AGAIN is the way to a drive that moves.
-  context_.runs.CancelAllRuns();
   context_.calls.shell->DriveLost();
+  context_.runs.CancelAllRuns();
   context_.notices.ShowRedMessage(kDriveNotConnected);
 }
 
