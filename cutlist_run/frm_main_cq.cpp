@@ -319,8 +319,10 @@ frmMainCQ::frmMainCQ(ui::MdiFrame& frame, Services& services, CutListRun& run, c
     if (r >= 0 && r < fgCutList->Rows()) fgCutList->ShowCell(r, 2);
   });
   // The list's path as the operator knows it, whatever the dialog handed the run.
+  // A list's path may run longer than its label: the type shrinks to show it whole.
   followChanges(this, run_.fileNameShown(), [this](const std::string& t) {
     ui::setCaption(lblFileName, QString::fromStdString(fs::stationPath(t)));
+    ui::fitCaption(lblFileName);
   });
   followChanges(this, run_.groupingCaption(), [this](const std::string& t) {
     ui::setCaption(lblMaterialTypesNum, QString::fromStdString(t));
@@ -667,7 +669,9 @@ void frmMainCQ::DisplayProfileDiagram(long n) {
                             fs::stationPath(source) + ", " + screen::frmMainCQ);
   else
     imgProfileDiagram->setPixmap(picture);
+  // The name comes from the list and may run longer than the label.
   ui::setCaption(lblProfileDiagramName, panel->caption);
+  ui::fitCaption(lblProfileDiagramName);
 }
 
 void frmMainCQ::imgProfileDiagram_Click() {

@@ -248,6 +248,18 @@ TEST_F(RunScreenTest, TheChosenListIsNamedInTheStationsForm) {
                      std::string("tsst-run-file-name-") + (english ? "en" : "es") + ".png");
   }
   apis().shell->SetEnglish();
+  // A list named at length is named whole too, in a smaller type.
+  const std::string longName =
+      "Kitchen and bath remodel - north wing apartments of building four, second floor - "
+      "cabinet doors, face frames, drawer parts and shelving - second delivery of the week "
+      "for the site crew.tdb";
+  open(copyList("C:\\Cutlists\\" + longName));
+  ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  station->screens().get<ui::Screen>(screen::frmPartGroupings)->Hide();
+  QLabel* label = screen().lblFileName;
+  EXPECT_EQ(label->text().toStdString(), "C:\\Cutlists\\" + longName);
+  EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+  test::screenshot(&station->parentForm(), "tsst-run-file-name-long.png");
 }
 
 TEST_F(RunScreenTest, TheGridShowsOneGroupingAtATime) {
@@ -949,6 +961,16 @@ TEST_F(RunScreenTest, TheGroupingsProfilePictureAndItsEnlargedView) {
   run().groupings().GetPartGrouping(3)->setProfileDiagramStatus(0);
   screen().DisplayProfileDiagram(3);
   EXPECT_EQ(name(), "oak");
+  // A name the list gives at length stands whole under the picture, in a smaller type.
+  auto& named = *run().groupings().GetPartGrouping(4);
+  named.setProfileDiagramStatus(2);
+  named.setProfileDiagramFileName("CROWN MOULDING 3-1/4 COVE PROFILE");
+  screen().DisplayProfileDiagram(4);
+  QLabel* nameLabel = screen().lblProfileDiagramName;
+  EXPECT_EQ(name(), "CROWN MOULDING 3-1/4 COVE PROFILE");
+  EXPECT_LE(nameLabel->fontMetrics().horizontalAdvance(nameLabel->text()),
+            nameLabel->contentsRect().width());
+  screen().DisplayProfileDiagram(2);
 
   // The picture enlarged over the frame; its click closes it.
   auto& big = *station->screens().get<cutlist::frmProfileDiagram>(screen::frmProfileDiagram);

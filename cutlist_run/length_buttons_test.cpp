@@ -5,10 +5,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <iostream>
 
 #include "config/screen_names.h"
 #include "cutlist_run/cutlist_run.h"
@@ -16,6 +19,7 @@
 #include "cutlist_run/frm_manual_length.h"
 #include "cutlist_run/frm_no_fit.h"
 #include "cutlist/optimise_rules.h"
+#include "pusher/frm_pusher_board_run.h"
 #include "platform/registry/registry.h"
 #include "shell/parent_form.h"
 #include "tests/support/run_screen.h"
@@ -577,6 +581,70 @@ TEST_F(LengthTest, ShortestAndLongestPartLeftInTheGrid) {
   EXPECT_EQ(shortest, 10000000000.0);
   EXPECT_EQ(longest, 0);
 }
+
+
+// A list the processor wrote carries the saved mapping's labels, which its open takes into the
+// layout: the grids' headings then run wider than the delivered ones ("SEQUENCE NUMBER", "PART
+// NAME"). In pusher mode a bar of 46 from the POPLAR grouping brings the pusher run screen up
+// with the one part the bar holds: on either desktop that row stands whole above the grid's
+// horizontal scroll bar.
+class PusherBarGridTest : public LengthTest, public testing::WithParamInterface<QSize> {};
+
+TEST_P(PusherBarGridTest, TheRowBeingCutStandsWholeAboveTheScrollBar) {
+  QScreen* desktop = test::DesktopOfSize(GetParam());
+  if (!desktop) GTEST_SKIP() << "no desktop of that size";
+  ParentForm& frame = station->parentForm();
+  frame.setScreen(desktop);
+  frame.LoadWindowPlacement();
+  frame.show();
+  {
+    auto list = db::Connection::open(kWood);
+    list->execute("UPDATE tblUserLabels SET UserLabel = CASE DBName WHEN 'SEQ_NUM' THEN "
+                  "'SEQUENCE NUMBER' WHEN 'PART' THEN 'PART NAME' ELSE DBName END "
+                  "WHERE DBName IN ('SEQ_NUM', 'QUANTITY', 'MATERIAL', 'PART', 'THICKNESS', "
+                  "'WIDTH', 'LENGTH')");
+  }
+  settings().setOptMode(1);
+  // Inches; the low limit keeps the bar's tail 2 inches from the saw, so one CLEAT of 22.5
+  // fits the bar of 46 and the second does not.
+  services().units.useForTests(1, 1);
+  settings().setLoLimit(0, 2);
+  run().DisplayForm();
+  files.choose(kWood);
+  test::click(&screen(), "cmdOpen");
+  ASSERT_TRUE(run().state().ListIsOpen) << redText();
+  station->screens().get<ui::Screen>(screen::frmPartGroupings)->Hide();
+  run().FillTheGrid3(3);
+  enterLength("46E");
+
+  auto& board = *station->screens().get<frmPusherBoardRun>(screen::frmPusherBoardRun);
+  ASSERT_TRUE(board.Visible());
+  ASSERT_TRUE(board.fraOpt[0]->isVisible());  // "Running a Bar"
+  QApplication::processEvents();
+  ui::Grid& g = *board.fgOptList;
+  ASSERT_EQ(g.Rows(), 2);
+  EXPECT_EQ(g.TextMatrix(0, 4).toStdString(), "SEQUENCE NUMBER");
+  const QRect row = g.cellRect(1, 2);
+  const QRect rows = g.view()->viewport()->rect();
+  EXPECT_TRUE(row.top() >= rows.top() && row.bottom() <= rows.bottom())
+      << "the row at " << row.top() << ".." << row.bottom() << " in rows of height "
+      << rows.height();
+  const std::string size =
+      std::to_string(GetParam().width()) + "x" + std::to_string(GetParam().height());
+  for (bool english : {true, false}) {
+    english ? station->SetEnglish() : station->SetSpanish();
+    std::cout << test::screenshot(&board, "tsst_frmPusherBoardRun_bar_" + size +
+                                              (english ? "_en" : "_es") + ".png")
+              << "\n";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDesktops, PusherBarGridTest,
+                         testing::Values(QSize(1024, 768), QSize(1280, 1024)),
+                         [](const testing::TestParamInfo<QSize>& info) {
+                           return std::to_string(info.param.width()) + "x" +
+                                  std::to_string(info.param.height());
+                         });
 
 }  // namespace
 }  // namespace tsst::cutlist_run

@@ -835,8 +835,10 @@ void frmPusherBoardRun::UpdateAPInfo() {
   const int n = calls_.autoPusher->GetStackedQty();
   ui::setCaption(lblAPInfo, n == 1 ? QString("Load 1 Stock Piece.")
                                    : QString("Load %1 Stock Pieces.").arg(n));
+  // The bar program's path may run longer than the line: the type shrinks to show it whole.
   ui::setCaption(lblAPFile,
                  "Filename: " + QString::fromStdString(calls_.autoPusher->FileName()));
+  ui::fitCaption(lblAPFile);
   showPartCounter();
 }
 

@@ -73,9 +73,10 @@ class Batch : public WorkOrdersStandIn {
 class AutoPusher : public AutoPusherStandIn {
  public:
   int16_t GetStackedQty() const override { return stacked; }
-  std::string FileName() const override { return "C:\\Bars\\Door.csv"; }
+  std::string FileName() const override { return file; }
   void CheckifAutoRun() override { calls.push_back("CheckifAutoRun"); }
   int16_t stacked = 1;
+  std::string file = "C:\\Bars\\Door.csv";
   Lines calls;
 };
 
@@ -482,6 +483,12 @@ TEST_F(RunScreenTest, TheBatchAndAutoPusherPanelsShowTheirLines) {
   autoPusher.stacked = 2;
   s.UpdateAPInfo();
   EXPECT_EQ(caption(s.lblAPInfo), "Load 2 Stock Pieces.");
+  // A bar program named at length is named whole too, in a smaller type.
+  autoPusher.file = "C:\\Bars\\Kitchen remodel north wing - rails, stiles and face frame "
+                    "parts for the second delivery.csv";
+  s.UpdateAPInfo();
+  EXPECT_EQ(caption(s.lblAPFile), "Filename: " + autoPusher.file);
+  ExpectCaptionsFit(&s, "tsst_frmPusherBoardRun_auto_pusher_long.png");
 }
 
 // A piece the run counts on an auto-pusher bar is on the run screen's part counter at once,

@@ -441,7 +441,9 @@ bool frmPLPProcessPartsFile::importList(const std::string& path, const std::stri
   bool imported = false, begun = false;
   trap([&] {
     session_.UpdateLastFileOpenedName(fileTitle);
+    // The list's path may run longer than its label: the type shrinks to show it whole.
     lblFileOpened->setText(QString::fromStdString(fs::stationPath(path)));
+    ui::fitCaption(lblFileOpened);
     session_.BeginImport(path, fileTitle, options.skipLines, options.lengthOption,
                          processor_.settings().AskIfValidSetting());
     begun = true;

@@ -233,6 +233,17 @@ TEST_F(ConversionScreenTest, TheOpenedFileIsNamedInTheStationsForm) {
     screenshot(&s, std::string("tsst-conversion-file-open-") + (english ? "en" : "es") + ".png");
   }
   apis().shell->SetEnglish();
+  // A list named at length is named whole too, in a smaller type.
+  const std::string longName =
+      "Kitchen and bath remodel - north wing apartments of building four, second floor - "
+      "cabinet doors, face frames, drawer parts and shelving - second delivery for the site "
+      "crew on Monday.csv";
+  stdfs::copy_file(*fs::mapPath(kList), home() / "C" / "Lists" / longName);
+  openList(s, (home() / "C" / "Lists" / longName).string());
+  EXPECT_EQ(s.lblFileOpened->text().toStdString(), "C:\\Lists\\" + longName);
+  EXPECT_LE(s.lblFileOpened->fontMetrics().horizontalAdvance(s.lblFileOpened->text()),
+            s.lblFileOpened->contentsRect().width());
+  screenshot(&s, "tsst-conversion-file-open-long.png");
 }
 
 // The dialogs answer host paths; the settings store keeps the list last opened and the folder

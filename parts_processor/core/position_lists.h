@@ -37,11 +37,11 @@ struct PositionCheck {
   std::optional<std::string> title;  // "Scribe Error" / "SpaceBall Error"; none: the program's
 };
 
-// The first words of a faulty list's message, as the operator reads them before the reason: the
-// cell holds a list of positions.
-inline constexpr const char* kScribesFaultHead = "Error in a Scribes list in the cell selected. ";
+// The first words of a faulty list's message, as the operator reads them before the reason.
+inline constexpr const char* kScribesFaultHead =
+    "Error in a Scribes specification in the cell selected. ";
 inline constexpr const char* kSpaceBallsFaultHead =
-    "Error in a SpaceBalls list in the cell selected. ";
+    "Error in a SpaceBalls specification in the cell selected. ";
 
 // Tests the list column of grid rows 1 to dataRows against each row's LENGTH cell read as a
 // number; the first faulty row ends the test. lengthColumn and listColumn are grid columns, 0

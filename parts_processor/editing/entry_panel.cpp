@@ -168,7 +168,7 @@ void PartEntryPanel::SetUpForCriteria() {
   trapped([&] {
     if (!settings_.BGradeAllowed()) chkB_Grade->hide();
     if (settings_.ScribesEnabled()) {
-      ui::setCaption(Label2[5], q(LookUpField(mapping_, "SCRIBES").label));
+      LabelEntry(Label2[5], LookUpField(mapping_, "SCRIBES").label);
     } else {
       Label2[5]->hide();
       txtScribes->clear();
@@ -195,7 +195,7 @@ void PartEntryPanel::SetUpForCriteria() {
     if (thicknessShown_) {
       Label2[0]->show();
       txtThickness->show();
-      ui::setCaption(Label2[0], q(thickness.label));
+      LabelEntry(Label2[0], thickness.label);
     } else {
       Label2[0]->hide();
       txtThickness->hide();
@@ -203,7 +203,7 @@ void PartEntryPanel::SetUpForCriteria() {
     }
 
     const MappingField seq = LookUpField(mapping_, "SEQ_NUM");
-    ui::setCaption(lblSeqNum, q(seq.label));
+    LabelEntry(lblSeqNum, seq.label);
     if (seq.manual) {
       lblSeqNum->show();
       txtSeqNum->show();
@@ -212,13 +212,18 @@ void PartEntryPanel::SetUpForCriteria() {
       txtSeqNum->hide();
       txtSeqNum->setText("1");
     }
-    ui::setCaption(Label1, q(LookUpField(mapping_, "QUANTITY").label));
-    ui::setCaption(Label2[4], q(LookUpField(mapping_, "PART").label));
-    ui::setCaption(Label2[3], q(LookUpField(mapping_, "MATERIAL").label));
-    ui::setCaption(Label2[1], q(LookUpField(mapping_, "WIDTH").label));
-    ui::setCaption(Label2[2], q(LookUpField(mapping_, "LENGTH").label));
+    LabelEntry(Label1, LookUpField(mapping_, "QUANTITY").label);
+    LabelEntry(Label2[4], LookUpField(mapping_, "PART").label);
+    LabelEntry(Label2[3], LookUpField(mapping_, "MATERIAL").label);
+    LabelEntry(Label2[1], LookUpField(mapping_, "WIDTH").label);
+    LabelEntry(Label2[2], LookUpField(mapping_, "LENGTH").label);
     mapping_.clearFilter();
   });
+}
+
+void PartEntryPanel::LabelEntry(QLabel* label, const std::string& text) {
+  ui::setCaption(label, q(text));
+  ui::fitCaption(label);
 }
 
 void PartEntryPanel::EnableOptions(QWidget* saveAndOpen) {

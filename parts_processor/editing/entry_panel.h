@@ -53,6 +53,9 @@ class PartEntryPanel : public QWidget {
 
   // Dialog: labels the entries from the mapping and hides the ones not offered.
   void SetUpForCriteria();
+  // Gives an entry's label the mapping's text, its type shrunk until the text stands whole in
+  // the label's place: the operator names the fields, so a label may run longer than designed.
+  static void LabelEntry(QLabel* label, const std::string& text);
   bool ThicknessShown() const { return thicknessShown_; }
   // Manual screen: hides the accessory entries the settings switch off (emptied, unticked) and
   // shows saveAndOpen (may be null) exactly while the processor is embedded.

@@ -324,7 +324,7 @@ void frmPLPManualPartsEntry::SetPartLabels() {
                           {"MATERIAL", panel->Label2[3], panel->cmboMaterial}};
     for (const Line& l : lines) {
       const MappingField f = LookUpField(mapping, l.mainName);
-      ui::setCaption(l.caption, QString::fromStdString(f.label));
+      PartEntryPanel::LabelEntry(l.caption, f.label);
       const std::string name = l.mainName;
       const bool shown = name == "LENGTH" || f.manual;
       l.caption->setVisible(shown);

@@ -471,6 +471,20 @@ TEST_F(ManualEntryTest, TheUserFieldsStandWholeBesideAddEditFieldsAtBothDesktopS
   });
 }
 
+// The manual screen labels its entries as the operator named the fields in the mapping,
+// however long the names: on a desktop of either size each label stands whole in its place.
+TEST_F(ManualEntryTest, TheLabelsFromTheMappingStandWholeAtBothDesktopSizes) {
+  nameFieldsAtLength();
+  ForEachDesktopInEachLanguage(*station, [&](const std::string& at) {
+    auto& s = open();
+    QApplication::processEvents();
+    EXPECT_EQ(s.panel->lblSeqNum->text(), "SEQUENCE NUMBER");
+    EXPECT_EQ(s.panel->Label2[3]->text(), "MATERIAL SPECIES");
+    ExpectCaptionsFit(&s, "tsst_frmPLPManualPartsEntry_mapping_labels_" + at + ".png");
+    click(&s, "cmdDone");
+  });
+}
+
 // With the field selection open on a desktop of either size, the panel lies whole in what is seen
 // of the screen (its client area where it lies on the desktop its size was taken from), its grid
 // whole in it, and SAVE CHANGES and CANCEL are seen whole, clear of the grid, with nothing over

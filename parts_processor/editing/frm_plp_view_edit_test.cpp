@@ -5,9 +5,11 @@
 #include "parts_processor/editing/frm_plp_view_edit_to_parts_file.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -369,6 +371,22 @@ TEST_F(ViewEditTest, PartsAddedThroughTheDialog) {
   apis().processor->CloseProcessor();
   EXPECT_FALSE(dialog().Visible());
   EXPECT_FALSE(s.Visible());
+}
+
+// The dialog labels its entries as the operator named the fields in the mapping, however long
+// the names: each label stands whole in its place, its type smaller where it must be.
+TEST_F(ViewEditTest, TheDialogsLabelsFromTheMappingStandWhole) {
+  nameFieldsAtLength();
+  auto& s = open();
+  processor().settings().setScribesEnabled(true);  // its label too comes from the mapping
+  openFile(s, list());
+  click(&s, "cmdAddParts");
+  auto& d = dialog();
+  ASSERT_TRUE(d.Visible());
+  QApplication::processEvents();
+  EXPECT_EQ(d.panel->lblSeqNum->text(), "SEQUENCE NUMBER");
+  EXPECT_EQ(d.panel->Label2[5]->text(), "SCRIBE POSITIONS");
+  ExpectCaptionsFit(&d, "tsst_frmPLPAddParts_mapping_labels.png");
 }
 
 TEST_F(ViewEditTest, CriteriaAppliedAndListsChecked) {

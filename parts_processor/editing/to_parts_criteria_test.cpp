@@ -206,8 +206,9 @@ TEST(PositionCheckTest, FirstFaultyCellAndTexts) {
     std::string text;
   };
   using K = PositionCheck::Kind;
-  const std::string scribeHead = kScribesFaultHead;
-  const std::string ballHead = kSpaceBallsFaultHead;
+  // The operator's words, written out: the heads are checked, not taken from the code.
+  const std::string scribeHead = "Error in a Scribes specification in the cell selected. ";
+  const std::string ballHead = "Error in a SpaceBalls specification in the cell selected. ";
   const Case cases[] = {
       {PositionList::Scribes, {}, 1, 2, K::NoParts, 0, "There are no parts."},
       {PositionList::Scribes, {{"3", ""}}, 0, 0, K::NoLengthColumn, 0,

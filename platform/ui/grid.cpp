@@ -415,6 +415,12 @@ class GridView : public QTableView {
     return opt;
   }
   QMargins margins() const { return viewportMargins(); }
+  // The scroll bars' ranges and whether each shows, at once.
+  void layOutScrollBars() {
+    updateGeometries();
+    QEvent layout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &layout);
+  }
 
  protected:
   // An operator action may move the current cell and change the selection in several steps;
@@ -1190,6 +1196,10 @@ void Grid::layOutNow() const {
     QResizeEvent e(w->size(), QSize());
     QCoreApplication::sendEvent(w, &e);
   }
+  // The view brings its scroll bars in line with new column widths and rows only at its next
+  // turn of the loop; a grid sized in the handler that filled it must count the bar its
+  // columns need now, or the bar covers the last row.
+  view_->layOutScrollBars();
 }
 
 double Grid::ClientWidth() const {

@@ -582,6 +582,27 @@ TEST_F(GridTest, GeometryForSizingToContents) {
   EXPECT_GT(grid_->view()->horizontalScrollBar()->maximum(), 0);
 }
 
+// A screen fits its grid in the handler that filled it, before any event runs: columns made
+// wider than the grid need a horizontal scroll bar, and the inside size read at once already
+// leaves room for it, so a grid sized to its rows shows the last of them whole above the bar.
+TEST_F(GridTest, SizingToTheRowsAtOnceLeavesRoomForTheScrollBarTheColumnsNeed) {
+  fill(2, 3);
+  grid_->setHeight(3000);
+  QApplication::processEvents();
+  ASSERT_FALSE(grid_->view()->horizontalScrollBar()->isVisible());
+  grid_->setColWidth(1, grid_->Width() * 2);
+  double height = grid_->Height() - grid_->ClientHeight();
+  for (int r = 0; r < grid_->Rows(); ++r) height += grid_->RowHeight(r);
+  grid_->setHeight(height);
+  QApplication::processEvents();
+  ASSERT_TRUE(grid_->view()->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(grid_->view()->verticalScrollBar()->maximum(), 0);
+  const QRect last = grid_->cellRect(1, 1);
+  EXPECT_LE(last.bottom(), grid_->view()->viewport()->rect().bottom())
+      << "the row ends at " << last.bottom() << " in rows of height "
+      << grid_->view()->viewport()->height();
+}
+
 TEST_F(GridTest, HiddenRowsTakeNoRoomAndKeepTheirTexts) {
   fill(6, 3);
   const double shownHeight = grid_->RowHeight(2);

@@ -195,6 +195,11 @@ TEST_F(WayBackTest, EveryScreenShowsItsCaptionsWholeInBothLanguages) {
        [&] { screens.get<cutlist_run::frmEditQuantity>(screen::frmEditQuantity)->Display(0); }},
       {screen::frmSync,
        [&] { screens.get<cutlist_run::frmSync>(screen::frmSync)->Display(false); }}};
+  // The processor's screens label their entries from the saved mapping, not the design's
+  // placeholders: its databases put in place and the processor started, as start-up does, with
+  // the delivered mapping's own labels ("SEQUENCE NUMBER", "PART NAME").
+  station->InitPartsListProcessor();
+  ASSERT_TRUE(station->PLPAvailable());
   // A screen shown once in the program's life (it ends the program) adds its text to what its
   // label holds: each showing here starts from the label it had before that one.
   auto& tablet = station->tabletMode();

@@ -34,6 +34,19 @@ class ProcessorStationTest : public StationTest {
   std::shared_ptr<db::Connection> plpDef() {
     return db::Connection::open(data() + "\\PLPDef.mdb", db::Origin::Own);
   }
+  // The mapping's labels as an operator may name the entries' fields, each longer than the
+  // place its label has on the entry panels at the designed type.
+  void nameFieldsAtLength() {
+    plpDef()->execute(
+        "UPDATE tblPartsFileMapping SET UserLabel = CASE MainName"
+        " WHEN 'SEQ_NUM' THEN 'SEQUENCE NUMBER' WHEN 'QUANTITY' THEN 'QUANTITY TO CUT'"
+        " WHEN 'THICKNESS' THEN 'THICKNESS INCHES' WHEN 'WIDTH' THEN 'FINISHED WIDTH'"
+        " WHEN 'LENGTH' THEN 'FINISHED LENGTH' WHEN 'PART' THEN 'PART NAME'"
+        " WHEN 'MATERIAL' THEN 'MATERIAL SPECIES' WHEN 'SCRIBES' THEN 'SCRIBE POSITIONS' END,"
+        " ManualField = -1"
+        " WHERE MainName IN ('SEQ_NUM', 'QUANTITY', 'THICKNESS', 'WIDTH', 'LENGTH', 'PART',"
+        " 'MATERIAL', 'SCRIBES')");
+  }
 };
 
 }  // namespace tsst::test
