@@ -181,6 +181,9 @@ void PartEntryPanel::SetUpForCriteria() {
     }
     if (!settings_.PocketHolesEnabled()) chkPocketHoles->hide();
     if (!settings_.PanelsAllowed()) chkPanel->hide();
+    // The accessories' own captions are a little wider than their places in these faces.
+    ui::fitCaption(Label2[6]);
+    ui::fitCaption(chkPocketHoles);
 
     // A missing THICKNESS row is no error: the entry is then not offered.
     thicknessShown_ = false;

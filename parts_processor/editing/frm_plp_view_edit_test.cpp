@@ -374,11 +374,12 @@ TEST_F(ViewEditTest, PartsAddedThroughTheDialog) {
 }
 
 // The dialog labels its entries as the operator named the fields in the mapping, however long
-// the names: each label stands whole in its place, its type smaller where it must be.
+// the names: each label stands whole in its place, its type smaller where it must be; so do the
+// accessories' captions, every accessory switched on.
 TEST_F(ViewEditTest, TheDialogsLabelsFromTheMappingStandWhole) {
   nameFieldsAtLength();
+  accessoriesOn();  // the scribes' label too comes from the mapping
   auto& s = open();
-  processor().settings().setScribesEnabled(true);  // its label too comes from the mapping
   openFile(s, list());
   click(&s, "cmdAddParts");
   auto& d = dialog();
