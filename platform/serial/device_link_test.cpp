@@ -71,6 +71,29 @@ struct Pty {
   int master = -1, slave = -1;
 };
 
+// The far end a test holds of a link's port: a pseudo-terminal linked as COM3, or an in-process
+// line on COM8. The link's port is opened on it, a character a receive event.
+struct FarEnd {
+  std::shared_ptr<InProcessLine> line;
+  std::unique_ptr<Pty> pty;
+};
+FarEnd openOn(DeviceLink& link, bool pty) {
+  FarEnd far;
+  const int port = pty ? 3 : 8;
+  if (pty) {
+    std::filesystem::remove(fs::homeFolder() / "ports" / "COM3");
+    far.pty = std::make_unique<Pty>(port);
+  } else {
+    far.line = InProcessLine::attach(port);
+  }
+  link.port().setCommPort(port);
+  link.port().setSettings("9600,n,8,1");
+  link.port().setPortOpen(true);
+  link.port().setInputLen(1);
+  link.port().setRThreshold(1);
+  return far;
+}
+
 // A flood of reports whose handling pumps events: each report is handled before the next one
 // starts, however fast they come, so the stack stays as deep as one handling; every report is
 // handled once, in order. The peer sends two reports per turn of the event loop (in process) or
@@ -94,21 +117,12 @@ TEST(DeviceLinkFlood, AHandlingThatPumpsEventsNeverNestsTheNextReport) {
     SCOPED_TRACE(c.name);
     VirtualHost vh;
     PumpingLink link(c.timerMs);
-    std::shared_ptr<InProcessLine> line;
-    std::unique_ptr<Pty> pty;
-    const int port = c.pty ? 3 : 8;
+    FarEnd end = openOn(link, c.pty);  // (no structured binding: the lambdas below take them)
+    std::shared_ptr<InProcessLine>& line = end.line;
+    std::unique_ptr<Pty>& pty = end.pty;
     if (c.pty) {
-      std::filesystem::remove(fs::homeFolder() / "ports" / "COM3");
-      pty = std::make_unique<Pty>(port);
       ASSERT_GE(pty->master, 0);
-    } else {
-      line = InProcessLine::attach(port);
     }
-    link.port().setCommPort(port);
-    link.port().setSettings("9600,n,8,1");
-    link.port().setPortOpen(true);
-    link.port().setInputLen(1);
-    link.port().setRThreshold(1);
     link.receiveTimer.setEnabled(c.timerMs > 0);
 
     size_t sent = 0;
@@ -193,21 +207,12 @@ TEST(DeviceLinkOverrun, ALinkFedPastItsBufferTakesOnlyLinesReceivedWhole) {
     SCOPED_TRACE(pty ? "pseudo-terminal" : "in-process line");
     VirtualHost vh;
     AssemblingLink link;
-    std::shared_ptr<InProcessLine> line;
-    std::unique_ptr<Pty> far;
-    const int port = pty ? 3 : 8;
+    FarEnd end = openOn(link, pty);
+    std::shared_ptr<InProcessLine>& line = end.line;
+    std::unique_ptr<Pty>& far = end.pty;
     if (pty) {
-      std::filesystem::remove(fs::homeFolder() / "ports" / "COM3");
-      far = std::make_unique<Pty>(port);
       ASSERT_GE(far->master, 0);
-    } else {
-      line = InProcessLine::attach(port);
     }
-    link.port().setCommPort(port);
-    link.port().setSettings("9600,n,8,1");
-    link.port().setPortOpen(true);
-    link.port().setInputLen(1);
-    link.port().setRThreshold(1);
 
     std::string flood;
     for (const std::string& l : want) flood += l + "\r\n";

@@ -20,7 +20,22 @@
 namespace tsst::test {
 namespace {
 
-class ScreenFontsTest : public StationTest {};
+class ScreenFontsTest : public StationTest {
+ protected:
+  // A label printed to PDF in the font of that name: the PDF's bytes, which name the face drawn.
+  QByteArray printedIn(const std::string& family) {
+    const auto pdf = home() / "label.pdf";
+    {
+      printing::QtPrinter paper(pdf.string());
+      paper.SetFontName(family);
+      paper.SetFontSize(12);
+      paper.Print("Oak 12 1/2");
+      paper.EndDoc();
+    }
+    QFile file(QString::fromStdString(pdf.string()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+};
 
 // The face a font draws with on this machine.
 std::string drawnFamily(const QFont& font) { return QFontInfo(font).family().toStdString(); }
@@ -71,17 +86,7 @@ TEST_F(ScreenFontsTest, CaptionsRunAsWideAsInTheDesignedFamily) {
 // The operator picks his label font among the machine's own: a label prints in that face, not
 // in the one the screens draw with.
 TEST_F(ScreenFontsTest, AnOperatorChosenLabelFontIsKept) {
-  const auto pdf = home() / "label.pdf";
-  {
-    printing::QtPrinter paper(pdf.string());
-    paper.SetFontName("DejaVu Serif");
-    paper.SetFontSize(12);
-    paper.Print("Oak 12 1/2");
-    paper.EndDoc();
-  }
-  QFile file(QString::fromStdString(pdf.string()));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray bytes = file.readAll();
+  const QByteArray bytes = printedIn("DejaVu Serif");
   EXPECT_TRUE(bytes.contains("DejaVuSerif")) << "the PDF names no DejaVu Serif";
   EXPECT_FALSE(bytes.contains("Liberation")) << "the PDF draws with the screens' face";
 }
@@ -95,17 +100,7 @@ TEST_F(ScreenFontsTest, ADesignedPaperFontPrintsInItsFace) {
       {"Times New Roman", "LiberationSerif"}, {"Courier New", "LiberationMono"}};
   for (const auto& [family, face] : printed) {
     SCOPED_TRACE(family);
-    const auto pdf = home() / "designed.pdf";
-    {
-      printing::QtPrinter paper(pdf.string());
-      paper.SetFontName(family);
-      paper.SetFontSize(12);
-      paper.Print("Oak 12 1/2");
-      paper.EndDoc();
-    }
-    QFile file(QString::fromStdString(pdf.string()));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = printedIn(family);
     EXPECT_TRUE(bytes.contains(face)) << "the PDF names no " << face.toStdString();
     EXPECT_FALSE(bytes.contains("DejaVu")) << "the PDF draws with the machine's stand-in";
   }
