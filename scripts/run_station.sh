@@ -27,21 +27,18 @@ export TSST_HOME="${TSST_HOME:-$HOME/.local/share/tsst}"
 mkdir -p "$TSST_HOME/ports"
 vncListen="${TSST_VNC_LISTEN:-localhost}"
 vncPasswordFile="${TSST_VNC_PASSWORD_FILE:-}"
+# Whether the VNC server is offered on this machine alone.
+vnc_local() { case "$vncListen" in localhost | 127.0.0.1 | ::1) return 0 ;; *) return 1 ;; esac; }
 if $vnc; then
   if [ -n "$vncPasswordFile" ] && [ ! -r "$vncPasswordFile" ]; then
     echo "The VNC password file $vncPasswordFile cannot be read (make it with: x11vnc -storepasswd FILE)." >&2
     exit 2
   fi
-  case "$vncListen" in
-    localhost | 127.0.0.1 | ::1) ;;
-    *)
-      if [ -z "$vncPasswordFile" ]; then
-        echo "TSST_VNC_LISTEN=$vncListen offers the station to other machines: set TSST_VNC_PASSWORD_FILE" \
-          "to a password file (x11vnc -storepasswd FILE) first." >&2
-        exit 2
-      fi
-      ;;
-  esac
+  if ! vnc_local && [ -z "$vncPasswordFile" ]; then
+    echo "TSST_VNC_LISTEN=$vncListen offers the station to other machines: set TSST_VNC_PASSWORD_FILE" \
+      "to a password file (x11vnc -storepasswd FILE) first." >&2
+    exit 2
+  fi
 fi
 
 # What this script started, stopped newest first however it ends, and the station's private
@@ -216,10 +213,7 @@ start_vnc_server() {
   local log="$TSST_HOME/x11vnc.log" out port access host
   out=$(mktemp)
   if [ -n "$vncPasswordFile" ]; then access=(-rfbauth "$vncPasswordFile"); else access=(-nopw); fi
-  case "$vncListen" in
-    localhost | 127.0.0.1 | ::1) access+=(-localhost) ;;
-    *) access+=(-listen "$vncListen") ;;
-  esac
+  if vnc_local; then access+=(-localhost); else access+=(-listen "$vncListen"); fi
   setsid x11vnc -display "$DISPLAY" -forever -shared -autoport 5900 "${access[@]}" -o "$log" \
     </dev/null >"$out" 2>>"$log" &
   started+=("$!")
@@ -234,9 +228,8 @@ start_vnc_server() {
     return 1
   fi
   case "$vncListen" in
-    localhost | 127.0.0.1 | ::1) host=localhost ;;
     0.0.0.0 | ::) host="<this machine's address>" ;;
-    *) host=$vncListen ;;
+    *) if vnc_local; then host=localhost; else host=$vncListen; fi ;;
   esac
   echo "VNC server on $vncListen, port $port: point a viewer at $host::$port (its log: $log)."
 }

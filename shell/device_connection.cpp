@@ -104,6 +104,25 @@ void DeviceConnection::showNotInstalled(HomeDevice peer) {
 }
 
 bool DeviceConnection::Reconnect(HomeDevice peer) {
+  return takeUpAgain(peer, [&] { return connectPeer(peer, true); });
+}
+
+bool DeviceConnection::Probe(HomeDevice peer) {
+  return takeUpAgain(peer, [&] {
+    const ShellPlugs& p = station_.plugs();
+    bool back = false;
+    switch (peer) {
+      case HomeDevice::Remote: back = p.remote->Reopen(); break;
+      case HomeDevice::InkJet: back = p.inkJet->InkJetProbe(); break;
+      case HomeDevice::Defecting: back = p.defecting->ReopenComm(); break;
+      default: break;
+    }
+    if (back) showConnected(peer);
+    return back;
+  });
+}
+
+bool DeviceConnection::takeUpAgain(HomeDevice peer, const std::function<bool()>& open) {
   if (!configured(peer)) {
     showNotInstalled(peer);
     return true;
@@ -112,30 +131,8 @@ bool DeviceConnection::Reconnect(HomeDevice peer) {
   // the opening's "not ready" would refuse its moves until the drive started again.
   RemoteApi& remote = *station_.plugs().remote;
   const int status = remote.Status();
-  if (!connectPeer(peer, true)) return false;
+  if (!open()) return false;
   if (peer == HomeDevice::Remote) remote.SetStatus(status);
-  return true;
-}
-
-bool DeviceConnection::Probe(HomeDevice peer) {
-  if (!configured(peer)) {
-    showNotInstalled(peer);
-    return true;
-  }
-  const ShellPlugs& p = station_.plugs();
-  RemoteApi& remote = *p.remote;
-  const int status = remote.Status();
-  bool back = false;
-  switch (peer) {
-    case HomeDevice::Remote: back = remote.Reopen(); break;
-    case HomeDevice::InkJet: back = p.inkJet->InkJetProbe(); break;
-    case HomeDevice::Defecting: back = p.defecting->ReopenComm(); break;
-    default: break;
-  }
-  if (!back) return false;
-  // As for TRY AGAIN: the remote station's status stands.
-  if (peer == HomeDevice::Remote) remote.SetStatus(status);
-  showConnected(peer);
   return true;
 }
 

@@ -11,6 +11,7 @@
 // without a box: one still away shows as failed on its button. Meanwhile the home screen probes
 // it slowly, and takes it up again once it is back.
 #include <QString>
+#include <functional>
 #include <string>
 
 #include "shell/frm_home.h"
@@ -47,6 +48,9 @@ class DeviceConnection {
   void fillButtons();
   void bringHomeToFront();
   bool configured(HomeDevice peer) const;
+  // A peer that went, opened again by open: true when it is back or no longer configured (its
+  // button then shows it not installed); the remote station keeps the status it had.
+  bool takeUpAgain(HomeDevice peer, const std::function<bool()>& open);
   // The peer's button: not installed (grey, disabled), or connected to its port (green).
   void showNotInstalled(HomeDevice peer);
   void showConnected(HomeDevice peer);
