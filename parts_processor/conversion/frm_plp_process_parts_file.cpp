@@ -489,7 +489,10 @@ void frmPLPProcessPartsFile::cmdOpenPartsFile_Click() {
   request.title = kOpenTitle;
   request.filter = PartsFileDialogFilter(s.FileExtensionSetting());
   try {
+    // The list last opened is offered again, by its path: the dialog starts in its folder with
+    // its name ready for Open.
     request.initialFolder = RememberedPath(GetSetting(settingsApp(), "Settings", "LastPath1", ""));
+    request.fileName = request.initialFolder;
   } catch (...) {
     // A remembered path that cannot be read offers none.
   }

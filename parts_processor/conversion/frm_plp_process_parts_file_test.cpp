@@ -4,6 +4,7 @@
 #include "parts_processor/conversion/frm_plp_process_parts_file.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -16,6 +17,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -161,6 +163,16 @@ class ConversionScreenTest : public StationTest {
     click(&s, "cmdCreateTOPartsFile");
   }
 
+  // The station ended and started again over the same TSST_HOME: its settings store, data folder
+  // and processor databases as they were left.
+  void restart() {
+    station.reset();
+    build();
+    PrepareRunList(services().folders, settings());
+    station->InitPartsListProcessor();
+    ASSERT_TRUE(apis().processor->PLPAvailable());
+  }
+
   // ---- The run screen's automatic conversion ----
   cutlist_run::frmMainCQ& runScreen() {
     return *station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ);
@@ -294,6 +306,57 @@ TEST_F(ConversionScreenTest, TheRememberedPathsAreKeptInTheStationsForm) {
     EXPECT_EQ(FileDialogModel(FileDialogMode::Save, files.saves().back().filter, c.offered2).folderText(), c.startsIn)
         << c.lastPath2;
   }
+  EXPECT_TRUE(texts().empty()) << texts()[0];
+}
+
+// After a restart OPEN offers the list last opened: the station's own dialog starts in its
+// folder with its path in the file-name box, so Open alone converts it again.
+TEST_F(ConversionScreenTest, OpenOffersTheListLastOpenedAfterARestart) {
+  writeText(home() / "C" / "Cutlists" / "jobA.csv", "2,Shelf,Oak,10,30\r\n1,Door,Maple,12,40\r\n");
+  {
+    auto& s = open();
+    s.chkAskIfValid->setChecked(false);
+    openList(s, (home() / "C" / "Cutlists" / "jobA.csv").string());
+    create(s, (home() / "C" / "Cutlists" / "jobA.tdb").string());
+    ASSERT_TRUE(fs::fileExists("C:\\Cutlists\\jobA.tdb"));
+  }
+  restart();
+  // The station's own dialog, as the operator sees it, until the test ends.
+  struct RealDialogs {
+    explicit RealDialogs(ScriptedFileDialogs& scripted) : scripted_(scripted) { setFileDialogs(nullptr); }
+    ~RealDialogs() { setFileDialogs(&scripted_); }
+    ScriptedFileDialogs& scripted_;
+  } real(files);
+  ForEachDesktopInEachLanguage(*station, [&](const std::string& at) {
+    auto& s = open();
+    s.chkAskIfValid->setChecked(false);
+    std::string offered, lookIn;
+    QTimer::singleShot(0, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      [&] {
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(dialog->objectName(), "FileDialog");
+        offered = dialog->findChild<QLineEdit*>("txtFileName")->text().toStdString();
+        lookIn = dialog->findChild<QComboBox*>("cmbLookIn")->currentText().toStdString();
+        screenshot(dialog, "tsst-conversion-open-after-restart-" + at + ".png");
+        // A press on the screen behind the dialog does nothing while the dialog stands.
+        pressAt(s.cmdDone);
+        EXPECT_TRUE(s.Visible());
+        EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+        pressAt(dialog->findChild<QPushButton*>("cmdOpen"));
+      }();
+      // Anything left open is closed, so that the press returns.
+      for (QWidget* w = QApplication::activeModalWidget(); w; w = QApplication::activeModalWidget()) w->close();
+    });
+    pressAt(s.cmdOpenPartsFile);
+    EXPECT_EQ(offered, "C:\\Cutlists\\jobA.csv");
+    EXPECT_EQ(lookIn, "C:\\Cutlists");
+    EXPECT_EQ(s.lblFileOpened->text().toStdString(), "C:\\Cutlists\\jobA.csv");
+    EXPECT_EQ(s.fgPartsFile->Rows(), 3);
+    EXPECT_EQ(s.session().LastFileOpenedName(), "jobA");
+    pressAt(s.cmdDone);
+    EXPECT_FALSE(s.Visible());
+  });
   EXPECT_TRUE(texts().empty()) << texts()[0];
 }
 

@@ -34,18 +34,99 @@ void trapped(F&& step) {
   }
 }
 
-// Design places (twips). Left column: labels right-aligned before their entries; right
-// column likewise; the ticks in a row below; the user-field grid to the right.
-constexpr double kRow = 420, kTop = 120, kEntryH = 315;
-constexpr double kLabelL = 60, kLabelW = 2000, kEntryL = 2120, kEntryW = 1200;
-constexpr double kLabel2L = 3440, kLabel2W = 1300, kEntry2L = 4800, kEntry2W = 2400;
-constexpr double kExampleL = 7260, kExampleW = 700;
-constexpr double kGridL = 8100;
+// Where each control of the panel stands (twips, within the panel): the entries in a left and a
+// right column, each label right-aligned before its entry, the ticks in a row below, the
+// user-field grid with its caption to the right. Each host has its own design.
+struct EntryPlaces {
+  ui::TwRect lblSeqNum, txtSeqNum, Label1, txtQuantity;
+  std::array<ui::TwRect, 7> Label2;  // by index: Thickness, Width, Length, Material, Part, ...
+  ui::TwRect txtThickness, txtWidth, txtLength, cmboPart, cmboMaterial, txtScribes, txtSpaceBalls;
+  std::array<ui::TwRect, 2> Label4;  // the list examples (manual screen only)
+  ui::TwRect chkPocketHoles, chkPanel, chkB_Grade, Label3, fgUserFieldEntries;
+};
 
-ui::TwRect labelAt(int row) { return {kLabelL, kTop + row * kRow, kLabelW, kEntryH}; }
-ui::TwRect entryAt(int row) { return {kEntryL, kTop + row * kRow, kEntryW, kEntryH}; }
-ui::TwRect label2At(int row) { return {kLabel2L, kTop + row * kRow, kLabel2W, kEntryH}; }
-ui::TwRect entry2At(int row) { return {kEntry2L, kTop + row * kRow, kEntry2W, kEntryH}; }
+// The manual screen's panel, inside its frame: rows of equal pitch, Seq_Num closing the left
+// column, the examples beside the lists.
+EntryPlaces manualPlaces() {
+  constexpr double kRow = 420, kTop = 120, kEntryH = 315;
+  constexpr double kLabelL = 60, kLabelW = 2000, kEntryL = 2120, kEntryW = 1200;
+  constexpr double kLabel2L = 3440, kLabel2W = 1300, kEntry2L = 4800, kEntry2W = 2400;
+  constexpr double kExampleL = 7260, kExampleW = 700;
+  constexpr double kGridL = 8100;
+  const auto label = [](int row) { return ui::TwRect{kLabelL, kTop + row * kRow, kLabelW, kEntryH}; };
+  const auto entry = [](int row) { return ui::TwRect{kEntryL, kTop + row * kRow, kEntryW, kEntryH}; };
+  const auto label2 = [](int row) { return ui::TwRect{kLabel2L, kTop + row * kRow, kLabel2W, kEntryH}; };
+  const auto entry2 = [](int row) { return ui::TwRect{kEntry2L, kTop + row * kRow, kEntry2W, kEntryH}; };
+  EntryPlaces p;
+  p.Label1 = label(0);
+  p.txtQuantity = entry(0);
+  p.Label2[0] = label(1);
+  p.txtThickness = entry(1);
+  p.Label2[1] = label(2);
+  p.txtWidth = entry(2);
+  p.Label2[2] = label(3);
+  p.txtLength = entry(3);
+  p.lblSeqNum = label(4);
+  p.txtSeqNum = entry(4);
+  p.Label2[4] = label2(0);
+  p.cmboPart = entry2(0);
+  p.Label2[3] = label2(1);
+  p.cmboMaterial = entry2(1);
+  p.Label2[5] = label2(2);
+  p.txtScribes = entry2(2);
+  p.Label2[6] = label2(3);
+  p.txtSpaceBalls = entry2(3);
+  p.Label4 = {ui::TwRect{kExampleL, kTop + 2 * kRow, kExampleW, kEntryH},
+              ui::TwRect{kExampleL, kTop + 3 * kRow, kExampleW, kEntryH}};
+  const double tickTop = kTop + 5 * kRow + 60;
+  p.chkPocketHoles = {kLabelL, tickTop, 1800, kEntryH};
+  p.chkPanel = {2400, tickTop, 1200, kEntryH};
+  p.chkB_Grade = {3900, tickTop, 1500, kEntryH};
+  p.Label3 = {kGridL, 0, 2000, 255};
+  p.fgUserFieldEntries = {kGridL, 270, PartEntryPanel::kGridDesignWidth,
+                          PartEntryPanel::kGridDesignHeight};
+  return p;
+}
+
+// The add-parts dialog's panel, which covers the dialog from its top-left corner: the entries,
+// ticks and grid where the dialog is designed to show them, Seq_Num heading the left column.
+// A label reaches from where it starts to just before its entry, and down to just above the
+// next label: it reads on its entry's line, and a long name the operator gave the field takes
+// a second line before its type goes down.
+EntryPlaces dialogPlaces() {
+  constexpr double kLabelH = 450, kGap = 60;
+  constexpr double kBox = 1320, kBox2 = 4320, kLabel2L = 2640;
+  // Each label starts a little below its entry's top, where the entry's text stands.
+  const auto label = [](double left, const ui::TwRect& entry) {
+    return ui::TwRect{left, entry.top + kGap, entry.left - kGap - left, kLabelH};
+  };
+  EntryPlaces p;
+  p.txtSeqNum = {kBox, 480, 1212, 360};
+  p.txtQuantity = {kBox, 960, 732, 375};
+  p.txtThickness = {kBox, 1440, 1212, 360};
+  p.txtWidth = {kBox, 1920, 1212, 360};
+  p.txtLength = {kBox, 2400, 1212, 360};
+  p.cmboPart = {kBox2, 840, 3012, 375};
+  p.cmboMaterial = {kBox2, 1320, 3012, 375};
+  p.txtScribes = {kBox2, 1920, 2652, 360};
+  p.txtSpaceBalls = {kBox2, 2400, 2652, 360};
+  p.lblSeqNum = label(360, p.txtSeqNum);
+  p.Label1 = label(480, p.txtQuantity);
+  p.Label2[0] = label(360, p.txtThickness);
+  p.Label2[1] = label(360, p.txtWidth);
+  p.Label2[2] = label(360, p.txtLength);
+  p.Label2[4] = label(kLabel2L, p.cmboPart);
+  p.Label2[3] = label(kLabel2L, p.cmboMaterial);
+  p.Label2[5] = label(kLabel2L, p.txtScribes);
+  p.Label2[6] = label(kLabel2L, p.txtSpaceBalls);
+  p.chkPocketHoles = {1800, 3300, 1932, 372};
+  p.chkPanel = {3960, 3300, 1215, 372};
+  p.chkB_Grade = {5520, 3240, 1575, 492};
+  p.Label3 = {7800, 0, 2000, 240};
+  p.fgUserFieldEntries = {7800, 240, PartEntryPanel::kGridDesignWidth,
+                          PartEntryPanel::kGridDesignHeight};
+  return p;
+}
 
 }  // namespace
 
@@ -72,51 +153,39 @@ PartEntryPanel::PartEntryPanel(EntryVariant variant, const ProcessorSettings& se
     : QWidget(parent), settings_(settings), check_(variant) {
   setObjectName("PartEntryPanel");
   const bool dialog = variant == EntryVariant::AddPartsDialog;
-  // The dialog puts Seq_Num at the top of the left column, the manual screen at its bottom.
-  const int seqRow = dialog ? 0 : 4;
-  const int first = dialog ? 1 : 0;
+  const EntryPlaces at = dialog ? dialogPlaces() : manualPlaces();
   using ui::Align;
-  lblSeqNum = ui::addLabel(this, "lblSeqNum", "Seq_Num", labelAt(seqRow), Align::Right);
-  txtSeqNum = ui::addTextBox(this, "txtSeqNum", "", entryAt(seqRow));
-  Label1 = ui::addLabel(this, "Label1", "Quantity", labelAt(first), Align::Right);
-  txtQuantity = ui::addTextBox(this, "txtQuantity", "1", entryAt(first));
-  Label2[0] = ui::addLabel(this, ui::arrayName("Label2", 0), "Thickness", labelAt(first + 1),
-                           Align::Right);
-  txtThickness = ui::addTextBox(this, "txtThickness", "", entryAt(first + 1));
-  Label2[1] = ui::addLabel(this, ui::arrayName("Label2", 1), "Width", labelAt(first + 2),
-                           Align::Right);
-  txtWidth = ui::addTextBox(this, "txtWidth", "", entryAt(first + 2));
-  Label2[2] = ui::addLabel(this, ui::arrayName("Label2", 2), "Length", labelAt(first + 3),
-                           Align::Right);
-  txtLength = ui::addTextBox(this, "txtLength", "", entryAt(first + 3));
+  lblSeqNum = ui::addLabel(this, "lblSeqNum", "Seq_Num", at.lblSeqNum, Align::Right);
+  txtSeqNum = ui::addTextBox(this, "txtSeqNum", "", at.txtSeqNum);
+  Label1 = ui::addLabel(this, "Label1", "Quantity", at.Label1, Align::Right);
+  txtQuantity = ui::addTextBox(this, "txtQuantity", "1", at.txtQuantity);
+  Label2[0] = ui::addLabel(this, ui::arrayName("Label2", 0), "Thickness", at.Label2[0], Align::Right);
+  txtThickness = ui::addTextBox(this, "txtThickness", "", at.txtThickness);
+  Label2[1] = ui::addLabel(this, ui::arrayName("Label2", 1), "Width", at.Label2[1], Align::Right);
+  txtWidth = ui::addTextBox(this, "txtWidth", "", at.txtWidth);
+  Label2[2] = ui::addLabel(this, ui::arrayName("Label2", 2), "Length", at.Label2[2], Align::Right);
+  txtLength = ui::addTextBox(this, "txtLength", "", at.txtLength);
 
-  Label2[4] = ui::addLabel(this, ui::arrayName("Label2", 4), "Part", label2At(0), Align::Right);
-  cmboPart = ui::addEditCombo(this, "cmboPart", entry2At(0));
-  Label2[3] = ui::addLabel(this, ui::arrayName("Label2", 3), "Material", label2At(1),
-                           Align::Right);
-  cmboMaterial = ui::addEditCombo(this, "cmboMaterial", entry2At(1));
-  Label2[5] = ui::addLabel(this, ui::arrayName("Label2", 5), "Scribes", label2At(2),
-                           Align::Right);
-  txtScribes = ui::addTextBox(this, "txtScribes", "", entry2At(2));
+  Label2[4] = ui::addLabel(this, ui::arrayName("Label2", 4), "Part", at.Label2[4], Align::Right);
+  cmboPart = ui::addEditCombo(this, "cmboPart", at.cmboPart);
+  Label2[3] = ui::addLabel(this, ui::arrayName("Label2", 3), "Material", at.Label2[3], Align::Right);
+  cmboMaterial = ui::addEditCombo(this, "cmboMaterial", at.cmboMaterial);
+  Label2[5] = ui::addLabel(this, ui::arrayName("Label2", 5), "Scribes", at.Label2[5], Align::Right);
+  txtScribes = ui::addTextBox(this, "txtScribes", "", at.txtScribes);
   Label2[6] = ui::addLabel(this, ui::arrayName("Label2", 6), dialog ? "SPACE BALLS" : "Spaceballs",
-                           label2At(3), Align::Right);
-  txtSpaceBalls = ui::addTextBox(this, "txtSpaceBalls", "", entry2At(3));
+                           at.Label2[6], Align::Right);
+  txtSpaceBalls = ui::addTextBox(this, "txtSpaceBalls", "", at.txtSpaceBalls);
   if (!dialog) {
-    Label4[0] = ui::addLabel(this, ui::arrayName("Label4", 0), "3|4",
-                             {kExampleL, kTop + 2 * kRow, kExampleW, kEntryH});
-    Label4[1] = ui::addLabel(this, ui::arrayName("Label4", 1), "2|4|3",
-                             {kExampleL, kTop + 3 * kRow, kExampleW, kEntryH});
+    Label4[0] = ui::addLabel(this, ui::arrayName("Label4", 0), "3|4", at.Label4[0]);
+    Label4[1] = ui::addLabel(this, ui::arrayName("Label4", 1), "2|4|3", at.Label4[1]);
   }
 
-  const double tickTop = kTop + 5 * kRow + 60;
-  chkPocketHoles = ui::addCheck(this, "chkPocketHoles", "POCKET HOLES", {kLabelL, tickTop, 1800, kEntryH});
-  chkPanel = ui::addCheck(this, "chkPanel", "PANEL", {2400, tickTop, 1200, kEntryH});
-  chkB_Grade = ui::addCheck(this, "chkB_Grade", dialog ? "B_GRADE" : "B GRADE",
-                            {3900, tickTop, 1500, kEntryH});
+  chkPocketHoles = ui::addCheck(this, "chkPocketHoles", "POCKET HOLES", at.chkPocketHoles);
+  chkPanel = ui::addCheck(this, "chkPanel", "PANEL", at.chkPanel);
+  chkB_Grade = ui::addCheck(this, "chkB_Grade", dialog ? "B_GRADE" : "B GRADE", at.chkB_Grade);
 
-  Label3 = ui::addLabel(this, "Label3", "User Fields", {kGridL, 0, 2000, 255});
-  fgUserFieldEntries = ui::addGrid(this, "fgUserFieldEntries",
-                                   {kGridL, 270, kGridDesignWidth, kGridDesignHeight});
+  Label3 = ui::addLabel(this, "Label3", "User Fields", at.Label3);
+  fgUserFieldEntries = ui::addGrid(this, "fgUserFieldEntries", at.fgUserFieldEntries);
   // Only the value column takes typing: column 0 is fixed and column 1 refuses edits.
   fgUserFieldEntries->setEditable(true);
   fgUserFieldEntries->BeforeEdit = [](int, int col, bool& cancel) { cancel = col != 2; };
@@ -127,8 +196,8 @@ PartEntryPanel::PartEntryPanel(EntryVariant variant, const ProcessorSettings& se
 
   const auto order = keyboardOrder();
   for (size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
-  setMinimumSize(ui::twipsToPx(kGridL + kGridDesignWidth + 120),
-                 ui::twipsToPx(270 + kGridDesignHeight + 120));
+  const ui::TwRect& grid = at.fgUserFieldEntries;
+  setMinimumSize(ui::twipsToPx(grid.left + grid.width + 120), ui::twipsToPx(grid.top + grid.height + 120));
 }
 
 PartEntryPanel::~PartEntryPanel() = default;

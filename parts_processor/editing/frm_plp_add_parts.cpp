@@ -20,7 +20,7 @@
 namespace tsst::parts_processor {
 
 namespace {
-constexpr double kClientWidth = 12600, kClientHeight = 5700;
+constexpr double kClientWidth = 12600, kClientHeight = 5700, kButtonsTop = 4680;
 
 std::string trimmed(const QString& s) { return s.trimmed().toStdString(); }
 
@@ -35,8 +35,8 @@ frmPLPAddParts::frmPLPAddParts(ui::MdiFrame& frame, PartsProcessor& processor, C
       names_([&processor] { return processor.PLPDefPath(); }, notices) {
   setCaptionText("Add Parts to Existing Tala Vovarar Parts File");
   ui::setFont(this, kProcessorFont, 10.5);
-  cmdAddParts = ui::addButton(this, "cmdAddParts", "Add The Parts", {4440, 4680, 1812, 732});
-  cmdDone = ui::addButton(this, "cmdDone", "Done", {7500, 4680, 1812, 732});
+  cmdAddParts = ui::addButton(this, "cmdAddParts", "Add The Parts", {4440, kButtonsTop, 1812, 732});
+  cmdDone = ui::addButton(this, "cmdDone", "Done", {7500, kButtonsTop, 1812, 732});
   for (QPushButton* b : {cmdAddParts, cmdDone}) {
     ui::setFont(b, kProcessorFont, 12);
     ui::setBackColor(b, kButtonColour);
@@ -51,7 +51,9 @@ void frmPLPAddParts::Display() {
   // A freshly loaded dialog: the entries as designed.
   delete panel;
   panel = new PartEntryPanel(EntryVariant::AddPartsDialog, processor_.settings(), this);
-  ui::setGeometryTw(panel, {120, 120, kClientWidth - 240, 4440});
+  // The panel places its controls where the dialog is designed to show them; it reaches down to
+  // just above the buttons, so that it takes no press meant for them.
+  ui::setGeometryTw(panel, {0, 0, kClientWidth, kButtonsTop - 120});
   setTabOrder(panel->keyboardOrder().back(), cmdAddParts);
   setTabOrder(cmdAddParts, cmdDone);
   centreOnDesktop();

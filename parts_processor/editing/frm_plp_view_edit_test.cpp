@@ -31,6 +31,7 @@
 #include "platform/fs/paths.h"
 #include "platform/ui/bound_grid.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/twips.h"
 #include "tests/support/processor_station.h"
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
@@ -42,6 +43,7 @@ namespace {
 namespace stdfs = std::filesystem;
 using parts_processor::frmPLPAddParts;
 using parts_processor::frmPLPViewEditTOPartsFile;
+using parts_processor::PartEntryPanel;
 using Texts = std::vector<std::string>;
 
 // What Debian's sqlite3 program, a separate process, reads from a file.
@@ -373,21 +375,61 @@ TEST_F(ViewEditTest, PartsAddedThroughTheDialog) {
   EXPECT_FALSE(s.Visible());
 }
 
-// The dialog labels its entries as the operator named the fields in the mapping, however long
-// the names: each label stands whole in its place, its type smaller where it must be; so do the
-// accessories' captions, every accessory switched on.
-TEST_F(ViewEditTest, TheDialogsLabelsFromTheMappingStandWhole) {
+// The dialog shows every control where it is designed to stand, however long the names the
+// operator gave the fields in the mapping: on a desktop of either size, in either language, each
+// label from the mapping stands whole in its place (its type smaller where it must be), the
+// accessories' captions too with every accessory on, and every control, the user-field grid
+// widened by a long label included, lies whole inside the window.
+TEST_F(ViewEditTest, TheDialogStandsAtItsDesignedPlacesWholeAtBothDesktopSizes) {
   nameFieldsAtLength();
+  plpDef()->execute(
+      "UPDATE tblPartsFileMapping SET ManualField = -1, UserLabel = CASE MainName"
+      " WHEN 'UF_1' THEN 'CUSTOMER PURCHASE ORDER NUMBER' ELSE 'EDGE BANDING COLOUR' END"
+      " WHERE MainName IN ('UF_1', 'UF_2')");
   accessoriesOn();  // the scribes' label too comes from the mapping
   auto& s = open();
   openFile(s, list());
-  click(&s, "cmdAddParts");
-  auto& d = dialog();
-  ASSERT_TRUE(d.Visible());
-  QApplication::processEvents();
-  EXPECT_EQ(d.panel->lblSeqNum->text(), "SEQUENCE NUMBER");
-  EXPECT_EQ(d.panel->Label2[5]->text(), "SCRIBE POSITIONS");
-  ExpectCaptionsFit(&d, "tsst_frmPLPAddParts_mapping_labels.png");
+  ForEachDesktopInEachLanguage(*station, [&](const std::string& at) {
+    pressAt(s.cmdAddParts);
+    auto& d = dialog();
+    ASSERT_TRUE(d.Visible());
+    QApplication::processEvents();
+    EXPECT_EQ(d.panel->lblSeqNum->text(), "SEQUENCE NUMBER");
+    EXPECT_EQ(d.panel->Label2[5]->text(), "SCRIBE POSITIONS");
+    // The designed places (twips, in the dialog): left, top, width, height.
+    const auto* p = d.panel;
+    const std::vector<std::pair<QWidget*, ui::TwRect>> designed = {
+        {p->txtSeqNum, {1320, 480, 1212, 360}},     {p->txtQuantity, {1320, 960, 732, 375}},
+        {p->txtThickness, {1320, 1440, 1212, 360}}, {p->txtWidth, {1320, 1920, 1212, 360}},
+        {p->txtLength, {1320, 2400, 1212, 360}},    {p->cmboPart, {4320, 840, 3012, 375}},
+        {p->cmboMaterial, {4320, 1320, 3012, 375}}, {p->txtScribes, {4320, 1920, 2652, 360}},
+        {p->txtSpaceBalls, {4320, 2400, 2652, 360}}, {p->chkPocketHoles, {1800, 3300, 1932, 372}},
+        {p->chkPanel, {3960, 3300, 1215, 372}},     {p->chkB_Grade, {5520, 3240, 1575, 492}},
+        {d.cmdAddParts, {4440, 4680, 1812, 732}},   {d.cmdDone, {7500, 4680, 1812, 732}}};
+    const auto inDialog = [&d](const QWidget* w) { return QRect(w->mapTo(&d, QPoint(0, 0)), w->size()); };
+    const auto px = [](double tw) { return ui::twipsToPx(tw); };
+    for (const auto& [control, place] : designed) {
+      const QRect r = inDialog(control);
+      EXPECT_NEAR(r.x(), px(place.left), 1) << control->objectName().toStdString();
+      EXPECT_NEAR(r.y(), px(place.top), 1) << control->objectName().toStdString();
+      EXPECT_NEAR(r.width(), px(place.width), 1) << control->objectName().toStdString();
+      EXPECT_NEAR(r.height(), px(place.height), 1) << control->objectName().toStdString();
+    }
+    // The labels start where designed; the grid at its place, no larger than its design.
+    EXPECT_NEAR(inDialog(p->lblSeqNum).topLeft().x(), px(360), 1);
+    EXPECT_NEAR(inDialog(p->lblSeqNum).topLeft().y(), px(540), 1);
+    EXPECT_NEAR(inDialog(p->Label1).topLeft().x(), px(480), 1);
+    EXPECT_NEAR(inDialog(p->Label1).topLeft().y(), px(1020), 1);
+    const QRect grid = inDialog(p->fgUserFieldEntries);
+    EXPECT_NEAR(grid.x(), px(7800), 1);
+    EXPECT_NEAR(grid.y(), px(240), 1);
+    EXPECT_LE(grid.width(), px(PartEntryPanel::kGridDesignWidth) + 1);
+    EXPECT_GT(grid.width(), px(4000));  // widened by the long label
+    EXPECT_EQ(ControlsCutOff(&d), Texts{});
+    ExpectCaptionsFit(&d, "tsst_frmPLPAddParts_" + at + ".png");
+    pressAt(d.cmdDone);
+    ASSERT_TRUE(s.Visible());
+  });
 }
 
 TEST_F(ViewEditTest, CriteriaAppliedAndListsChecked) {

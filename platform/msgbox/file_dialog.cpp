@@ -235,12 +235,12 @@ std::vector<std::string> showDialog(FileDialogMode mode, const std::string& titl
 class StationFileDialogs : public FileDialogs {
  public:
   std::optional<std::string> open(const FileOpenRequest& r) override {
-    auto files = showDialog(FileDialogMode::Open, r.title, r.filter, r.initialFolder);
+    auto files = showDialog(FileDialogMode::Open, r.title, r.filter, r.initialFolder, r.fileName);
     if (files.empty()) return std::nullopt;
     return files.front();
   }
   std::vector<std::string> openMany(const FileOpenRequest& r) override {
-    return showDialog(FileDialogMode::OpenMany, r.title, r.filter, r.initialFolder);
+    return showDialog(FileDialogMode::OpenMany, r.title, r.filter, r.initialFolder, r.fileName);
   }
   std::optional<std::string> save(const FileSaveRequest& r) override {
     auto files = showDialog(FileDialogMode::Save, r.title, r.filter, r.initialFolder, r.fileName,

@@ -14,6 +14,9 @@ struct FileOpenRequest {
   std::string filter;         // "description|pattern;pattern" pairs joined by "|"
   std::string title;
   std::string initialFolder;  // a Windows path text (or a Linux path under drive C:)
+  // The name offered in the file-name box, if any: a name in the folder shown, or a file's path
+  // in the station's form ("C:\Cutlists\jobA.csv"), which Open takes wherever the dialog stands.
+  std::string fileName{};
 };
 
 // The save dialog asks before an existing file is replaced.

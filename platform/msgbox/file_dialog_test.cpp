@@ -358,6 +358,23 @@ TEST_F(FileDialogWindowTest, ARefusedStartIsCAndCancelChoosesNothing) {
   EXPECT_FALSE(stdfs::exists(QtSharedSettings::file()));
 }
 
+// The open dialog offers the name it is given in its file-name box: a file's path in the
+// station's form is opened by Open alone, also after the operator has moved to another folder.
+TEST_F(FileDialogWindowTest, OpenOffersTheNameGivenInItsNameBox) {
+  std::string offered, lookIn;
+  whenShown([&](QWidget* d) {
+    offered = d->findChild<QLineEdit*>("txtFileName")->text().toStdString();
+    lookIn = d->findChild<QComboBox*>("cmbLookIn")->currentText().toStdString();
+    test::click(d, "cmdUp");
+    test::click(d, "cmdOpen");
+    if (d->isVisible()) test::click(d, "cmdCancel");  // nothing taken: the test goes on
+  });
+  FileOpenRequest request{kPartsFilter, "Open", "C:\\Cutlists\\orders.csv", "C:\\Cutlists\\orders.csv"};
+  EXPECT_EQ(OpenFileDialog(request), (drive() / "Cutlists" / "orders.csv").string());
+  EXPECT_EQ(offered, "C:\\Cutlists\\orders.csv");
+  EXPECT_EQ(lookIn, "C:\\Cutlists");
+}
+
 // Shown while a window kept on top of the others stands modal (the red box, a screen standing in
 // front of every window), the dialog and a message box are kept on top as well, so that they come
 // over it; over a plain modal window they are plain windows.

@@ -163,6 +163,32 @@ std::vector<std::string> CaptionsCutOff(QWidget* window) {
   return cut;
 }
 
+std::vector<std::string> ControlsCutOff(QWidget* window) {
+  window->ensurePolished();
+  if (QLayout* l = window->layout()) l->activate();
+  const auto named = [](const QWidget* w) {
+    return !w->objectName().isEmpty() && !w->objectName().startsWith("qt_");
+  };
+  std::vector<std::string> cut;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (w->isWindow() || !w->isVisibleTo(window) || !named(w)) continue;
+    // What of the control is seen: the controls holding it cut off what reaches out of them.
+    QRect seen = w->rect();
+    bool part = false;
+    for (QWidget* holder = w->parentWidget(); holder; holder = holder->parentWidget()) {
+      seen &= QRect(w->mapFrom(holder, QPoint(0, 0)), holder->size());
+      if (holder == window || holder->isWindow()) break;
+      if (!named(holder)) part = true;
+    }
+    if (part || seen == w->rect()) continue;
+    const QPoint at = w->mapTo(window, QPoint(0, 0));
+    cut.push_back((w->objectName() + " (needs " + Size(w->size()) + QString(" at %1,%2").arg(at.x()).arg(at.y()) +
+                   ", sees " + Size(seen.size()) + ")")
+                      .toStdString());
+  }
+  return cut;
+}
+
 std::vector<std::string> ControlNames(const std::vector<std::string>& cutOff) {
   std::vector<std::string> names;
   for (const std::string& c : cutOff) names.push_back(c.substr(0, c.find(':')));

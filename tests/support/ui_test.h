@@ -38,6 +38,12 @@ std::vector<std::string> ControlNames(const std::vector<std::string>& cutOff);
 void ExpectCaptionsFit(QWidget* window, const std::string& shot,
                        const std::vector<std::string>& knownCutOff = {});
 
+// The controls of a window that are not seen whole: every named control the window shows (a
+// control's own unnamed parts, a grid's view or a box's editor, are the control's) that reaches
+// out of what holds it, up to the window's inside. One text each:
+// "fgUserFieldEntries (needs 297x249 at 520,16, sees 292x249)".
+std::vector<std::string> ControlsCutOff(QWidget* window);
+
 // A caption a window shows below the size it is designed in (ui::fitCaption made it smaller).
 struct SmallCaption {
   std::string control, text;
