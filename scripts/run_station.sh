@@ -8,7 +8,7 @@
 # With no display, the station runs on a virtual X display (Xvfb) of its own, on a display number
 # nobody else holds; --vnc offers it through x11vnc, on localhost only unless TSST_VNC_LISTEN
 # names another address, which needs the password file TSST_VNC_PASSWORD_FILE (made with
-# `x11vnc -storepasswd FILE`). Whatever this script started (virtual display, VNC server,
+# `x11vnc -storepasswd FILE`; see scripts/vnc_settings.sh). Whatever this script started (virtual display, VNC server,
 # simulator) stops with the station. SIGINT, SIGTERM or SIGHUP to this script (Ctrl-C at its
 # terminal, `kill PID`) closes the station as the system closes it: no exit dialog, its settings
 # saved; a second one kills it.
@@ -25,21 +25,8 @@ done
 build="${TSST_BUILD_DIR:-build}"
 export TSST_HOME="${TSST_HOME:-$HOME/.local/share/tsst}"
 mkdir -p "$TSST_HOME/ports"
-vncListen="${TSST_VNC_LISTEN:-localhost}"
-vncPasswordFile="${TSST_VNC_PASSWORD_FILE:-}"
-# Whether the VNC server is offered on this machine alone.
-vnc_local() { case "$vncListen" in localhost | 127.0.0.1 | ::1) return 0 ;; *) return 1 ;; esac; }
-if $vnc; then
-  if [ -n "$vncPasswordFile" ] && [ ! -r "$vncPasswordFile" ]; then
-    echo "The VNC password file $vncPasswordFile cannot be read (make it with: x11vnc -storepasswd FILE)." >&2
-    exit 2
-  fi
-  if ! vnc_local && [ -z "$vncPasswordFile" ]; then
-    echo "TSST_VNC_LISTEN=$vncListen offers the station to other machines: set TSST_VNC_PASSWORD_FILE" \
-      "to a password file (x11vnc -storepasswd FILE) first." >&2
-    exit 2
-  fi
-fi
+. scripts/vnc_settings.sh
+if $vnc && ! vnc_settings_usable; then exit 2; fi
 
 # What this script started, stopped newest first however it ends, and the station's private
 # runtime folder, removed after them.
