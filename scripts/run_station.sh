@@ -8,10 +8,10 @@
 # With no display, the station runs on a virtual X display (Xvfb) of its own, on a display number
 # nobody else holds; --vnc offers it through x11vnc, on localhost only unless TSST_VNC_LISTEN
 # names another address, which needs the password file TSST_VNC_PASSWORD_FILE (made with
-# `x11vnc -storepasswd FILE`; see scripts/vnc_settings.sh). Whatever this script started (virtual display, VNC server,
-# simulator) stops with the station. SIGINT, SIGTERM or SIGHUP to this script (Ctrl-C at its
-# terminal, `kill PID`) closes the station as the system closes it: no exit dialog, its settings
-# saved; a second one kills it.
+# `x11vnc -storepasswd FILE`; see scripts/vnc_settings.sh). Whatever this script started (virtual
+# display, VNC server, simulator) stops with the station, within seconds. SIGINT, SIGTERM or
+# SIGHUP to this script (Ctrl-C at its terminal, `kill PID`) closes the station as the system
+# closes it: no exit dialog, its settings saved; a second one kills it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 demo=false vnc=false
@@ -29,14 +29,34 @@ mkdir -p "$TSST_HOME/ports"
 if $vnc && ! vnc_settings_usable; then exit 2; fi
 
 # What this script started, stopped newest first however it ends, and the station's private
-# runtime folder, removed after them.
+# runtime folder, removed after them. Each is asked to stop (SIGTERM) and given 3 seconds, then
+# killed: a helper can hang in its own handling of the request (x11vnc now and then does), and
+# left running it would keep the display or the VNC port.
 started=()
 runtime=""
+# Whether process $1 is one of this script's that still runs: a child of this shell, not a zombie
+# (ended, not yet waited for). One ended and waited for is never signalled: its number may
+# since be another program's.
+running_child() {
+  local stat
+  { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
+  stat=${stat##*) }
+  set -- $stat
+  [ "$1" != Z ] && [ "$2" = "$$" ]
+}
 stop_started() {
-  local i
+  local i pid deadline
   for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-    kill "${started[i]}" 2>/dev/null || true
-    wait "${started[i]}" 2>/dev/null || true
+    pid=${started[i]}
+    if running_child "$pid"; then
+      kill -TERM "$pid" 2>/dev/null || true
+      deadline=$((${EPOCHREALTIME//[!0-9]/} + 3000000))
+      while running_child "$pid" && [ "${EPOCHREALTIME//[!0-9]/}" -lt "$deadline" ]; do
+        sleep 0.05
+      done
+      if running_child "$pid"; then kill -KILL "$pid" 2>/dev/null || true; fi
+    fi
+    wait "$pid" 2>/dev/null || true
   done
   if [ -n "$runtime" ]; then rm -rf "$runtime"; fi
 }
