@@ -6,12 +6,13 @@
 #   ... --vnc                            the virtual display also offered to a VNC viewer
 #
 # With no display, the station runs on a virtual X display (Xvfb) of its own, on a display number
-# nobody else holds; --vnc offers it through x11vnc, on localhost only unless TSST_VNC_LISTEN
-# names another address, which needs the password file TSST_VNC_PASSWORD_FILE (made with
-# `x11vnc -storepasswd FILE`; see scripts/vnc_settings.sh). Whatever this script started (virtual
-# display, VNC server, simulator) stops with the station, within seconds. SIGINT, SIGTERM or
-# SIGHUP to this script (Ctrl-C at its terminal, `kill PID`) closes the station as the system
-# closes it: no exit dialog, its settings saved; a second one kills it.
+# nobody else holds, with a window manager that gives the documents it opens a close box; --vnc
+# offers it through x11vnc, on localhost only unless TSST_VNC_LISTEN names another address, which
+# needs the password file TSST_VNC_PASSWORD_FILE (made with `x11vnc -storepasswd FILE`; see
+# scripts/vnc_settings.sh). Whatever this script started (virtual display, window manager, VNC
+# server, simulator) stops with the station, within seconds. SIGINT, SIGTERM or SIGHUP to this
+# script (Ctrl-C at its terminal, `kill PID`) closes the station as the system closes it: no exit
+# dialog, its settings saved; a second one kills it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 demo=false vnc=false
@@ -215,6 +216,25 @@ start_virtual_display() {
   return 1
 }
 
+# The window manager of the virtual display (JWM, set up by scripts/virtual_display.jwmrc), so
+# that a document the station opens has a close box: it leaves the station's own windows as they
+# are without one. It has started once it names itself on the display's root window.
+start_window_manager() {
+  local log="$TSST_HOME/jwm.log" wm
+  setsid jwm -display "$DISPLAY" -f "$PWD/scripts/virtual_display.jwmrc" </dev/null >"$log" 2>&1 &
+  wm=$!
+  started+=("$wm")
+  for _ in $(seq 100); do
+    if xprop -display "$DISPLAY" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+      return 0
+    fi
+    kill -0 "$wm" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "The window manager of the virtual display did not start (its log: $log)." >&2
+  return 1
+}
+
 # x11vnc on the virtual display, from port 5900 up; it prints the port it took once it listens.
 start_vnc_server() {
   local log="$TSST_HOME/x11vnc.log" out port access host
@@ -244,6 +264,7 @@ start_vnc_server() {
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   size=$(display_size 1280x1024)
   start_virtual_display "$size"
+  start_window_manager
   echo "No display: the station runs on the virtual display $DISPLAY ($size)."
   echo "See it with:  xwd -root -display $DISPLAY | convert xwd:- station.png"
   if $vnc; then

@@ -10,7 +10,7 @@ need() {
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
   done
 }
-need Xvfb xdpyinfo setsid
+need Xvfb xdpyinfo xprop setsid jwm
 work=$(mktemp -d)
 others=()
 cleanup() {
@@ -25,7 +25,10 @@ within() { for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done; return 1; 
 
 # The stand-ins note what they see in TSST_HOME/notes. The station ends by itself when
 # TSST_HOME/quit appears (the exit dialog's YES) and closes on SIGTERM (a close by the system),
-# noting whether its display and the simulator were still there to close against. The
+# noting whether its display and the simulator were still there to close against. Given a
+# document in TSST_HOME/document, it shows its frame over the whole display (a window named as
+# the station names its windows) and opens the document as the station does, with xdg-open,
+# noting how the opener ended (opener=, which the station tells only when not 0). The
 # simulator, like the real one, ends on SIGINT.
 fake="$work/build"
 mkdir -p "$fake/programs/tsst" "$fake/tools/drive_sim"
@@ -43,8 +46,20 @@ close() {
 trap close TERM
 echo "display=$DISPLAY" >>"$notes"
 echo "runtime=$XDG_RUNTIME_DIR $(stat -c %a "$XDG_RUNTIME_DIR")" >>"$notes"
-echo "size=$(xdpyinfo -display "$DISPLAY" | awk '/dimensions:/ {print $2}')" >>"$notes"
+size=$(xdpyinfo -display "$DISPLAY" | awk '/dimensions:/ {print $2}')
+echo "size=$size" >>"$notes"
 echo "station=$$" >>"$notes"
+if [ -f "$TSST_HOME/document" ]; then
+  xlogo -name tsst -geometry "$size+0+0" &
+  for _ in $(seq 100); do
+    frame=$(xdotool search --onlyvisible --classname '^tsst$' 2>/dev/null | head -1)
+    [ -n "$frame" ] && break
+    sleep 0.1
+  done
+  echo "frame=$frame" >>"$notes"
+  (xdg-open "$(cat "$TSST_HOME/document")" </dev/null >>"$TSST_HOME/opener.log" 2>&1
+    echo "opener=$?" >>"$notes") &
+fi
 until [ -e "$TSST_HOME/quit" ]; do sleep 0.05 & wait $!; done
 echo quit >>"$notes"
 STATION
@@ -90,13 +105,15 @@ run() {
   within started || fail "$name: the station did not start ($(cat "$home/out"))"
   display=$(note display)
   xvfb=$(pgrep -f "^Xvfb $display " | head -1)
+  wm=$(pgrep -f "^jwm -display $display " | head -1)
   vnc=$(pgrep -f "^x11vnc -display $display " | head -1)
   runtime=$(note runtime)
   [ "${runtime#* }" = 700 ] && [ "${runtime#/tmp/tsst-runtime.}" != "$runtime" ] ||
     fail "$name: the station's runtime folder: '$runtime'"
 }
 
-# Checks the script ended and took its display, its VNC server and its simulator with it (within $1 seconds, 10 unless given).
+# Checks the script ended and took its display, its window manager, its VNC server and its
+# simulator with it (within $1 seconds, 10 unless given).
 ended() {
   local i
   for ((i = 0; i < ${1:-10} * 10; i++)); do alive "$script" || break; sleep 0.1; done
@@ -105,6 +122,8 @@ ended() {
   [ -n "$xvfb" ] || fail "$name: no Xvfb of its own was seen"
   [ -n "$xvfb" ] && alive "$xvfb" && fail "$name: its Xvfb $display still runs"
   [ -e "/tmp/.X${display#:}-lock" ] && fail "$name: the lock of $display was left behind"
+  [ -n "$wm" ] || fail "$name: no window manager of its own was seen"
+  [ -n "$wm" ] && alive "$wm" && fail "$name: its window manager still runs"
   [ -n "$vnc" ] && alive "$vnc" && fail "$name: its VNC server still runs"
   [ -e "${runtime% *}" ] && fail "$name: the runtime folder ${runtime% *} was left behind"
   sim=$(note sim)
@@ -116,7 +135,7 @@ ended() {
   fi
   # Whatever was left is not left for the next case, nor for other programs.
   local p
-  for p in $vnc $sim $station; do alive "$p" && kill -KILL "$p"; done
+  for p in $wm $vnc $sim $station; do alive "$p" && kill -KILL "$p"; done
   if [ -n "$xvfb" ] && alive "$xvfb"; then
     kill -KILL "$xvfb"
     rm -f "/tmp/.X${display#:}-lock" "/tmp/.X11-unix/X${display#:}"
