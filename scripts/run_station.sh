@@ -240,8 +240,9 @@ start_vnc_server() {
   local log="$TSST_HOME/x11vnc.log" out port access host
   out=$(mktemp)
   if [ -n "$vncPasswordFile" ]; then access=(-rfbauth "$vncPasswordFile"); else access=(-nopw); fi
-  if vnc_local; then access+=(-localhost); else access+=(-listen "$vncListen"); fi
-  setsid x11vnc -display "$DISPLAY" -forever -shared -autoport 5900 "${access[@]}" -o "$log" \
+  vnc_listen_options
+  setsid x11vnc -display "$DISPLAY" -forever -shared -autoport 5900 "${access[@]}" \
+    "${vncListenOptions[@]}" -o "$log" \
     </dev/null >"$out" 2>>"$log" &
   started+=("$!")
   for _ in $(seq 100); do
@@ -254,9 +255,11 @@ start_vnc_server() {
     echo "The VNC server did not start (its log: $log)." >&2
     return 1
   fi
+  # The address it listens on alone, an IPv6 one in brackets as viewers take it.
   case "$vncListen" in
     0.0.0.0 | ::) host="<this machine's address>" ;;
-    *) if vnc_local; then host=localhost; else host=$vncListen; fi ;;
+    *:*) host="[$vncListen]" ;;
+    *) host=$vncListen ;;
   esac
   echo "VNC server on $vncListen, port $port: point a viewer at $host::$port (its log: $log)."
 }

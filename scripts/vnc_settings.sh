@@ -21,3 +21,17 @@ vnc_settings_usable() {
   fi
 }
 
+# x11vnc's options for where it listens, into the array vncListenOptions. localhost is both
+# loopback addresses, 127.0.0.1 and ::1; any other address is that one alone: an IPv6 address
+# (it holds a colon; :: is every IPv6 address) without IPv4, an IPv4 address or a host name
+# (0.0.0.0 is every IPv4 address) without IPv6. x11vnc listens for IPv6 itself, on the port it
+# took; the IPv6 listener of its VNC library, which would add [::]:5900 whatever was asked, is
+# never opened (-rfbportv6 -1).
+vnc_listen_options() {
+  case "$vncListen" in
+    localhost) vncListenOptions=(-localhost) ;;
+    *:*) vncListenOptions=(-listen6 "$vncListen" -noipv4) ;;
+    *) vncListenOptions=(-listen "$vncListen" -no6) ;;
+  esac
+  vncListenOptions+=(-rfbportv6 -1)
+}

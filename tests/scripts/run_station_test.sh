@@ -6,7 +6,7 @@
 # running.
 #   bash run_station_test.sh <repository root>
 . "$(dirname "$0")/stand_ins.sh"
-need x11vnc
+need x11vnc ss
 
 # Someone else's virtual display on the first number the script would look at.
 for n in $(seq 99 199); do
