@@ -299,7 +299,9 @@ if ! $demo; then
     </dev/null >"$log" 2>&1 &
   started+=("$!")
   for _ in $(seq 50); do [ -L "$TSST_HOME/ports/COM$port" ] && break; sleep 0.1; done
-  echo "Drive simulator on COM$port (its log: $log). Demonstration mode: bash scripts/start.sh --demo"
+  # Its process id, to stop it for one started by hand in its place (README.md).
+  echo "Drive simulator on COM$port, process $! (its log: $log)." \
+    "Demonstration mode: bash scripts/start.sh --demo"
 fi
 
 # The station runs in the background of this script, which waits for it: a stop request reaches
