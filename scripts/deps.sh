@@ -9,6 +9,9 @@ packages=(build-essential cmake ninja-build pkg-config
   xvfb xauth fonts-liberation fonts-dejavu-core
   x11-utils x11-apps imagemagick  # xdpyinfo, and xwd and convert to look at the virtual display
   x11vnc  # start.sh --vnc: the virtual display offered to a VNC viewer
+  # The virtual display's window manager, which gives a document the station opens a close box.
+  jwm
+  xdotool iproute2  # for the scripts' tests: presses on the virtual display, sockets listed (ss)
   # The station's documents (PDF): xdg-open, which without a desktop takes a document's type from
   # file, and MuPDF, a light viewer that registers for PDF.
   xdg-utils file mupdf)

@@ -6,12 +6,13 @@
 #   ... --vnc                            the virtual display also offered to a VNC viewer
 #
 # With no display, the station runs on a virtual X display (Xvfb) of its own, on a display number
-# nobody else holds; --vnc offers it through x11vnc, on localhost only unless TSST_VNC_LISTEN
-# names another address, which needs the password file TSST_VNC_PASSWORD_FILE (made with
-# `x11vnc -storepasswd FILE`). Whatever this script started (virtual display, VNC server,
-# simulator) stops with the station. SIGINT, SIGTERM or SIGHUP to this script (Ctrl-C at its
-# terminal, `kill PID`) closes the station as the system closes it: no exit dialog, its settings
-# saved; a second one kills it.
+# nobody else holds, with a window manager that gives the documents it opens a close box; --vnc
+# offers it through x11vnc, on localhost only unless TSST_VNC_LISTEN names another address, which
+# needs the password file TSST_VNC_PASSWORD_FILE (made with `x11vnc -storepasswd FILE`; see
+# scripts/vnc_settings.sh). Whatever this script started (virtual display, window manager, VNC
+# server, simulator) stops with the station, within seconds. SIGINT, SIGTERM or SIGHUP to this
+# script (Ctrl-C at its terminal, `kill PID`) closes the station as the system closes it: no exit
+# dialog, its settings saved; a second one kills it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 demo=false vnc=false
@@ -25,31 +26,38 @@ done
 build="${TSST_BUILD_DIR:-build}"
 export TSST_HOME="${TSST_HOME:-$HOME/.local/share/tsst}"
 mkdir -p "$TSST_HOME/ports"
-vncListen="${TSST_VNC_LISTEN:-localhost}"
-vncPasswordFile="${TSST_VNC_PASSWORD_FILE:-}"
-# Whether the VNC server is offered on this machine alone.
-vnc_local() { case "$vncListen" in localhost | 127.0.0.1 | ::1) return 0 ;; *) return 1 ;; esac; }
-if $vnc; then
-  if [ -n "$vncPasswordFile" ] && [ ! -r "$vncPasswordFile" ]; then
-    echo "The VNC password file $vncPasswordFile cannot be read (make it with: x11vnc -storepasswd FILE)." >&2
-    exit 2
-  fi
-  if ! vnc_local && [ -z "$vncPasswordFile" ]; then
-    echo "TSST_VNC_LISTEN=$vncListen offers the station to other machines: set TSST_VNC_PASSWORD_FILE" \
-      "to a password file (x11vnc -storepasswd FILE) first." >&2
-    exit 2
-  fi
-fi
+. scripts/vnc_settings.sh
+if $vnc && ! vnc_settings_usable; then exit 2; fi
 
 # What this script started, stopped newest first however it ends, and the station's private
-# runtime folder, removed after them.
+# runtime folder, removed after them. Each is asked to stop (SIGTERM) and given 3 seconds, then
+# killed: a helper can hang in its own handling of the request (x11vnc now and then does), and
+# left running it would keep the display or the VNC port.
 started=()
 runtime=""
+# Whether process $1 is one of this script's that still runs: a child of this shell, not a zombie
+# (ended, not yet waited for). One ended and waited for is never signalled: its number may
+# since be another program's.
+running_child() {
+  local stat
+  { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
+  stat=${stat##*) }
+  set -- $stat
+  [ "$1" != Z ] && [ "$2" = "$$" ]
+}
 stop_started() {
-  local i
+  local i pid deadline
   for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-    kill "${started[i]}" 2>/dev/null || true
-    wait "${started[i]}" 2>/dev/null || true
+    pid=${started[i]}
+    if running_child "$pid"; then
+      kill -TERM "$pid" 2>/dev/null || true
+      deadline=$((${EPOCHREALTIME//[!0-9]/} + 3000000))
+      while running_child "$pid" && [ "${EPOCHREALTIME//[!0-9]/}" -lt "$deadline" ]; do
+        sleep 0.05
+      done
+      if running_child "$pid"; then kill -KILL "$pid" 2>/dev/null || true; fi
+    fi
+    wait "$pid" 2>/dev/null || true
   done
   if [ -n "$runtime" ]; then rm -rf "$runtime"; fi
 }
@@ -208,13 +216,33 @@ start_virtual_display() {
   return 1
 }
 
+# The window manager of the virtual display (JWM, set up by scripts/virtual_display.jwmrc), so
+# that a document the station opens has a close box: it leaves the station's own windows as they
+# are without one. It has started once it names itself on the display's root window.
+start_window_manager() {
+  local log="$TSST_HOME/jwm.log" wm
+  setsid jwm -display "$DISPLAY" -f "$PWD/scripts/virtual_display.jwmrc" </dev/null >"$log" 2>&1 &
+  wm=$!
+  started+=("$wm")
+  for _ in $(seq 100); do
+    if xprop -display "$DISPLAY" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+      return 0
+    fi
+    kill -0 "$wm" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "The window manager of the virtual display did not start (its log: $log)." >&2
+  return 1
+}
+
 # x11vnc on the virtual display, from port 5900 up; it prints the port it took once it listens.
 start_vnc_server() {
   local log="$TSST_HOME/x11vnc.log" out port access host
   out=$(mktemp)
   if [ -n "$vncPasswordFile" ]; then access=(-rfbauth "$vncPasswordFile"); else access=(-nopw); fi
-  if vnc_local; then access+=(-localhost); else access+=(-listen "$vncListen"); fi
-  setsid x11vnc -display "$DISPLAY" -forever -shared -autoport 5900 "${access[@]}" -o "$log" \
+  vnc_listen_options
+  setsid x11vnc -display "$DISPLAY" -forever -shared -autoport 5900 "${access[@]}" \
+    "${vncListenOptions[@]}" -o "$log" \
     </dev/null >"$out" 2>>"$log" &
   started+=("$!")
   for _ in $(seq 100); do
@@ -227,9 +255,11 @@ start_vnc_server() {
     echo "The VNC server did not start (its log: $log)." >&2
     return 1
   fi
+  # The address it listens on alone, an IPv6 one in brackets as viewers take it.
   case "$vncListen" in
     0.0.0.0 | ::) host="<this machine's address>" ;;
-    *) if vnc_local; then host=localhost; else host=$vncListen; fi ;;
+    *:*) host="[$vncListen]" ;;
+    *) host=$vncListen ;;
   esac
   echo "VNC server on $vncListen, port $port: point a viewer at $host::$port (its log: $log)."
 }
@@ -237,6 +267,7 @@ start_vnc_server() {
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   size=$(display_size 1280x1024)
   start_virtual_display "$size"
+  start_window_manager
   echo "No display: the station runs on the virtual display $DISPLAY ($size)."
   echo "See it with:  xwd -root -display $DISPLAY | convert xwd:- station.png"
   if $vnc; then
@@ -268,7 +299,9 @@ if ! $demo; then
     </dev/null >"$log" 2>&1 &
   started+=("$!")
   for _ in $(seq 50); do [ -L "$TSST_HOME/ports/COM$port" ] && break; sleep 0.1; done
-  echo "Drive simulator on COM$port (its log: $log). Demonstration mode: bash scripts/start.sh --demo"
+  # Its process id, to stop it for one started by hand in its place (README.md).
+  echo "Drive simulator on COM$port, process $! (its log: $log)." \
+    "Demonstration mode: bash scripts/start.sh --demo"
 fi
 
 # The station runs in the background of this script, which waits for it: a stop request reaches

@@ -8,12 +8,17 @@
 # With no display, the station runs on a virtual X display of its own; see README.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+vnc=false
 for arg in "$@"; do
   case "$arg" in
-    --demo | --vnc) ;;
+    --demo) ;;
+    --vnc) vnc=true ;;
     *) echo "usage: bash scripts/start.sh [--demo] [--vnc]" >&2; exit 2 ;;
   esac
 done
+# VNC settings that would be refused are told before the build, not after it.
+. scripts/vnc_settings.sh
+if $vnc && ! vnc_settings_usable; then exit 2; fi
 bash scripts/build.sh
 # exec: the process that was started is the one that runs the station, so a stop request sent to
 # it (Ctrl-C, kill) reaches scripts/run_station.sh.

@@ -5,60 +5,8 @@
 # simulator the stroke's travel, and every way of stopping closes the station and leaves nothing
 # running.
 #   bash run_station_test.sh <repository root>
-set -uo pipefail
-root=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
-for tool in Xvfb xdpyinfo setsid x11vnc; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-work=$(mktemp -d)
-others=()
-cleanup() {
-  for p in "${others[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-# Waits up to 10 s for the command to succeed.
-within() { for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done; return 1; }
-
-# The stand-ins note what they see in TSST_HOME/notes. The station ends by itself when
-# TSST_HOME/quit appears (the exit dialog's YES) and closes on SIGTERM (a close by the system),
-# noting whether its display and the simulator were still there to close against. The
-# simulator, like the real one, ends on SIGINT.
-fake="$work/build"
-mkdir -p "$fake/programs/tsst" "$fake/tools/drive_sim"
-cat >"$fake/programs/tsst/tsst" <<'STATION'
-#!/usr/bin/env bash
-notes="$TSST_HOME/notes"
-close() {
-  local display=gone sim=none
-  xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && display=up
-  sim=$(grep -m1 '^sim=' "$notes" | cut -d= -f2)
-  if [ -z "$sim" ]; then sim=none; elif kill -0 "$sim" 2>/dev/null; then sim=up; else sim=gone; fi
-  echo "closed display=$display sim=$sim" >>"$notes"
-  exit 0
-}
-trap close TERM
-echo "display=$DISPLAY" >>"$notes"
-echo "runtime=$XDG_RUNTIME_DIR $(stat -c %a "$XDG_RUNTIME_DIR")" >>"$notes"
-echo "size=$(xdpyinfo -display "$DISPLAY" | awk '/dimensions:/ {print $2}')" >>"$notes"
-echo "station=$$" >>"$notes"
-until [ -e "$TSST_HOME/quit" ]; do sleep 0.05 & wait $!; done
-echo quit >>"$notes"
-STATION
-cat >"$fake/tools/drive_sim/drive_sim" <<'SIM'
-#!/usr/bin/env bash
-# Started in the background, this shell inherits SIGINT ignored; the real simulator catches it.
-[ -n "${FAKE_SIM_CATCHES_INT:-}" ] || FAKE_SIM_CATCHES_INT=1 exec env --default-signal=INT "$0" "$@"
-trap 'exit 0' INT TERM
-echo "simargs=$*" >>"$TSST_HOME/notes"
-while [ $# -gt 0 ]; do [ "$1" = --port ] && port=$2; shift; done
-ln -sfn /dev/null "$TSST_HOME/ports/COM$port"
-echo "sim=$$" >>"$TSST_HOME/notes"
-while :; do sleep 0.05 & wait $!; done
-SIM
-chmod +x "$fake/programs/tsst/tsst" "$fake/tools/drive_sim/drive_sim"
+. "$(dirname "$0")/stand_ins.sh"
+need x11vnc ss
 
 # Someone else's virtual display on the first number the script would look at.
 for n in $(seq 99 199); do
@@ -68,49 +16,6 @@ Xvfb ":$n" -screen 0 640x480x8 >/dev/null 2>&1 &
 others+=("$!")
 within test -e "/tmp/.X11-unix/X$n" || fail "could not start the other display :$n"
 otherDisplay=":$n"
-
-note() { grep -m1 "^$1=" "$home/notes" 2>/dev/null | cut -d= -f2; }
-started() { [ -n "$(note size)" ]; }
-alive() { kill -0 "$1" 2>/dev/null && ! grep -q '^Z' "/proc/$1/stat" 2>/dev/null; }
-
-# Runs the script in a process group of its own (as at a terminal, SIGINT not ignored), with
-# registry.ini holding the frame placement $2 (none when empty); $1 names the case, $3 is the
-# mode's argument.
-run() {
-  name=$1
-  home="$work/$name"
-  mkdir -p "$home"
-  if [ -n "$2" ]; then
-    printf '[C:\\VadadevoruRunTimeFiles\\tsst\\Settings]\r\n%s\r\n' "$2" | sed 's/;/\r\n/g' \
-      >"$home/registry.ini"
-  fi
-  env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR --default-signal=INT TSST_HOME="$home" TSST_BUILD_DIR="$fake" \
-    setsid bash "$root/scripts/run_station.sh" $3 >"$home/out" 2>&1 &
-  script=$!
-  within started || fail "$name: the station did not start ($(cat "$home/out"))"
-  display=$(note display)
-  xvfb=$(pgrep -f "^Xvfb $display " | head -1)
-  vnc=$(pgrep -f "^x11vnc -display $display " | head -1)
-  runtime=$(note runtime)
-  [ "${runtime#* }" = 700 ] && [ "${runtime#/tmp/tsst-runtime.}" != "$runtime" ] ||
-    fail "$name: the station's runtime folder: '$runtime'"
-}
-
-# Checks the script ended and took its display and simulator with it.
-ended() {
-  within bash -c "! kill -0 $script 2>/dev/null" || { fail "$name: the script did not end"; kill -KILL -- "-$script"; }
-  wait "$script" 2>/dev/null
-  [ -n "$xvfb" ] || fail "$name: no Xvfb of its own was seen"
-  [ -n "$xvfb" ] && alive "$xvfb" && fail "$name: its Xvfb $display still runs"
-  [ -e "/tmp/.X${display#:}-lock" ] && fail "$name: the lock of $display was left behind"
-  [ -n "$vnc" ] && alive "$vnc" && fail "$name: its VNC server still runs"
-  [ -e "${runtime% *}" ] && fail "$name: the runtime folder ${runtime% *} was left behind"
-  sim=$(note sim)
-  [ -n "$sim" ] && alive "$sim" && fail "$name: the simulator still runs"
-  station=$(note station)
-  [ -n "$station" ] && alive "$station" && fail "$name: the station still runs"
-  alive "${others[0]}" || fail "$name: the other display $otherDisplay was stopped"
-}
 
 # The settings store's "Option3" (the work screens offered) of the data folder's section.
 offered() { tr -d '\r' <"$home/registry.ini" | grep -i '^ *option3 *=' | sed 's/^[^=]*= *//'; }
