@@ -6,7 +6,7 @@
 // Defect Start to DONE, also with the defect board, the remote station or the ink-jet printer
 // going while it runs (the printer taken up again once it is back, or set aside), pressed where
 // its buttons show as an operator presses them; the run's "Cancel Run" question holding the run
-// behind it.
+// behind it, and the alarms coming in front of the home screen that stands for a lost printer.
 #include "pusher/frm_defecting.h"
 
 #include <QApplication>
@@ -39,6 +39,7 @@
 #include "tools/defect_sim/defect_peer.h"
 #include "tools/inkjet_sim/inkjet_peer.h"
 #include "tools/remote_sim/remote_simulator.h"
+#include "vadadevoru/reactions/alarm_screens.h"
 
 namespace tsst::test {
 namespace {
@@ -1094,6 +1095,47 @@ TEST_P(RunQuestionRoadTest, APressBehindTheCancelQuestionMovesAndCountsNothing) 
     red().Hide();
     // DONE: the defecting screen for the next board.
     if (r.Visible()) pressAt(r.cmdDone[0]);
+  }
+}
+
+// The ink-jet printer goes while the board runs and the operator acknowledges its notice: the
+// home screen stands in front with its red button. A stall of the drive ("Motor Stall"), then
+// the pendant's E-stop, comes in front of it at once, seen before any press; once the alarm is
+// over, the home screen stands in front again, the printer still away.
+TEST_P(RunQuestionRoadTest, AnAlarmComesInFrontOfTheHomeScreenStandingForALostPrinter) {
+  startLabelledBoard();
+  ASSERT_TRUE(sawDoneOffered());
+  frmHome& home = station->home();
+  printerLink.reset();
+  ASSERT_TRUE(until([&] { return !redText().empty(); }));
+  pressAt(red().cmdOK);
+  ASSERT_TRUE(home.Visible());
+  ASSERT_TRUE(seen(home.cmdInkJet));
+  auto& stall = *station->screens().get<frmStall>(screen::frmStall);
+  auto& eStop = *station->screens().get<frmEStop>(screen::frmEStop);
+  struct Alarm {
+    const char* name;
+    ui::Screen& screen;
+    QWidget* label;
+    std::function<void()> raise, end;
+  };
+  const Alarm alarms[] = {
+      {"stall", stall, stall.Label3, [&] { driveSim.command("stall"); },
+       [&] { pressAt(stall.Command1); }},
+      {"E-stop", eStop, eStop.Label1, [&] { holdEStop(); }, [&] { releaseEStop(); }},
+  };
+  for (const Alarm& a : alarms) {
+    SCOPED_TRACE(a.name);
+    a.raise();
+    ASSERT_TRUE(until([&] { return a.screen.Visible(); }));
+    EXPECT_TRUE(seen(a.label));
+    EXPECT_TRUE(home.Visible());
+    a.end();
+    EXPECT_FALSE(a.screen.Visible());
+    ASSERT_TRUE(home.Visible());
+    EXPECT_TRUE(seen(home.cmdInkJet));
+    EXPECT_TRUE(seen(home.cmdTryAgain));
+    EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - NOT ANSWERING");
   }
 }
 
