@@ -991,12 +991,14 @@ class RunQuestionRoadTest : public DefectingPeerLossRoadTest {
     station->parentForm().tmrJoystick.setEnabled(true);
     placeFrame();
   }
-  // The frame placed on its desktop as the start-up places it.
+  // The frame placed on its desktop as the start-up places it, and the home screen in it.
   void placeFrame() {
     ParentForm& frame = station->parentForm();
     frame.resize(800, 600);
     frame.LoadWindowPlacement();
     frame.setPlacedSize(frame.Width(), frame.Height());
+    station->home().Display();
+    station->home().Hide();
   }
   frmCqConfirmCutAfterCancel& question() {
     return *station->screens().get<frmCqConfirmCutAfterCancel>(screen::frmCqConfirmCutAfterCancel);
@@ -1130,6 +1132,8 @@ TEST_P(RunQuestionRoadTest, AnAlarmComesInFrontOfTheHomeScreenStandingForALostPr
     ASSERT_TRUE(until([&] { return a.screen.Visible(); }));
     EXPECT_TRUE(seen(a.label));
     EXPECT_TRUE(home.Visible());
+    screenshotOfDesktop(&station->parentForm(), std::string("tsst_alarm_over_the_home_screen_") +
+                                                    a.name + ".png");
     a.end();
     EXPECT_FALSE(a.screen.Visible());
     ASSERT_TRUE(home.Visible());
@@ -1137,6 +1141,58 @@ TEST_P(RunQuestionRoadTest, AnAlarmComesInFrontOfTheHomeScreenStandingForALostPr
     EXPECT_TRUE(seen(home.cmdTryAgain));
     EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - NOT ANSWERING");
   }
+}
+
+// For the eye, on both desktops in both languages: the run screen with the "Cancel Run" question
+// up, and the E-stop in front of the home screen that stands for a lost printer; the question
+// reads whole.
+TEST_P(RunQuestionRoadTest, TheCancelQuestionAndTheEStopOverTheHomeScreenScreenshots) {
+  ParentForm& frame = station->parentForm();
+  frmHome& home = station->home();
+  auto& eStop = *station->screens().get<frmEStop>(screen::frmEStop);
+  inkJetOnPty();
+  ForEachDesktopInEachLanguage(*station, [&](const std::string& at) {
+    // The frame placed on this desktop, then a board run to a part end.
+    placeFrame();
+    add(10, 2);
+    add(7, 1);
+    frmPusherBoardRun& r = startMarkedBoard();
+    ASSERT_GT(restAtAPartEnd(), 0);
+    settings().setIOOption(0);
+    Timer shot(100, [&] {
+      if (!question().Visible()) return;
+      shot.setEnabled(false);
+      ExpectCaptionsFit(&question(), "tsst_cancel_question_" + at + ".png");
+      screenshotOfDesktop(&frame, "tsst_cancel_question_over_the_run_" + at + ".png");
+      pressAt(question().cmdSawNotDone);
+    });
+    shot.setEnabled(true);
+    pressAt(r.cmdCancel);
+    EXPECT_FALSE(question().Visible());
+    settings().setIOOption(2);
+    pressAt(r.cmdDone[0]);
+
+    // The printer goes, its notice acknowledged: the home screen stands in front. (The notice's
+    // window, made before this home screen's, shows beneath it on the test's platform, which
+    // stacks windows in the order they were made: its OK is clicked.)
+    printerLink.reset();
+    ASSERT_TRUE(until([&] { return !redText().empty(); }));
+    click(&red(), "cmdOK");
+    ASSERT_TRUE(home.StandsInFront());
+    holdEStop();
+    ASSERT_TRUE(eStop.Visible());
+    EXPECT_TRUE(seen(eStop.Label1));
+    screenshotOfDesktop(&frame, "tsst_estop_over_the_home_screen_" + at + ".png");
+    releaseEStop();
+    EXPECT_TRUE(seen(home.cmdInkJet));
+    screenshotOfDesktop(&frame, "tsst_home_screen_after_the_estop_" + at + ".png");
+    // The printer is back: TRY AGAIN takes it up and the home screen goes.
+    printerLink = std::make_unique<sim::PtyLink>(printer, 9600);
+    ASSERT_TRUE(printerLink->open(kPrinterPort));
+    ASSERT_TRUE(seen(home.cmdTryAgain));
+    pressAt(home.cmdTryAgain);
+    EXPECT_FALSE(home.Visible());
+  });
 }
 
 TSST_AT_BOTH_DRIVE_SPEEDS(RunQuestionRoadTest);
