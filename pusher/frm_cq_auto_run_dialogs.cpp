@@ -115,6 +115,9 @@ void frmCQAutoRunPaused::UpdateOnTargetState() {
 
 frmCqConfirmCutAfterCancel::frmCqConfirmCutAfterCancel(ui::MdiFrame& frame)
     : ui::Screen(frame, screen::frmCqConfirmCutAfterCancel, {0, 0, 10935, 5055}, Kind::TopMost) {
+  // It alone takes the presses while it asks: the run behind it must not step on from the part
+  // it asks about (timers, the drive's reports and the pendant's poll go on).
+  setWindowModality(Qt::ApplicationModal);
   setCaptionText("Cancel Run");
   ui::setBackColor(this, kPink);
   Label1 = ui::addLabel(this, "Label1", "", {240, 240, 10455, 2055}, ui::Align::Left);

@@ -44,7 +44,8 @@ class frmCqConfirmCutAfterCancel : public ui::Screen {
  public:
   explicit frmCqConfirmCutAfterCancel(ui::MdiFrame& frame);
   ~frmCqConfirmCutAfterCancel() override;
-  // Asks and waits (events go on meanwhile); the answer.
+  // Asks and waits, modal: only the question takes the presses meanwhile, while timers, the
+  // drive's reports and the pendant's poll go on; the answer.
   bool Ask();
   void Display() override;
 

@@ -5,9 +5,11 @@
 // board over the drive's and the defect board's simulators on pseudo-terminals, from Move To
 // Defect Start to DONE, also with the defect board, the remote station or the ink-jet printer
 // going while it runs (the printer taken up again once it is back, or set aside), pressed where
-// its buttons show as an operator presses them.
+// its buttons show as an operator presses them; the run's "Cancel Run" question holding the run
+// behind it, and the alarms coming in front of the home screen that stands for a lost printer.
 #include "pusher/frm_defecting.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,7 +24,9 @@
 #include "config/screen_names.h"
 #include "labels/api/printing_api.h"
 #include "platform/fs/paths.h"
+#include "platform/joystick/joystick.h"
 #include "platform/ui/controls.h"
+#include "pusher/frm_cq_auto_run_dialogs.h"
 #include "pusher/frm_pusher_board_run.h"
 #include "pusher/pusher_fakes.h"
 #include "shell/parent_form.h"
@@ -35,6 +39,7 @@
 #include "tools/defect_sim/defect_peer.h"
 #include "tools/inkjet_sim/inkjet_peer.h"
 #include "tools/remote_sim/remote_simulator.h"
+#include "vadadevoru/reactions/alarm_screens.h"
 
 namespace tsst::test {
 namespace {
@@ -973,6 +978,224 @@ TEST_P(DefectingPeerLossRoadTest, DisablingTheLostPrinterSetsItAsideAndLeadsBack
 }
 
 TSST_AT_BOTH_DRIVE_SPEEDS(DefectingPeerLossRoadTest);
+
+// ---- The run's question and the alarms, pressed as an operator presses ----
+
+// The same board with the saw's pendant on its poll (its E-stop is button 10).
+class RunQuestionRoadTest : public DefectingPeerLossRoadTest {
+ protected:
+  void SetUp() override {
+    options.joysticks = pad;
+    DefectingPeerLossRoadTest::SetUp();
+    // The start-up switches the poll on when it finds the pendant.
+    station->parentForm().tmrJoystick.setEnabled(true);
+    placeFrame();
+  }
+  // The frame placed on its desktop as the start-up places it, and the home screen in it.
+  void placeFrame() {
+    ParentForm& frame = station->parentForm();
+    frame.resize(800, 600);
+    frame.LoadWindowPlacement();
+    frame.setPlacedSize(frame.Width(), frame.Height());
+    station->home().Display();
+    station->home().Hide();
+  }
+  frmCqConfirmCutAfterCancel& question() {
+    return *station->screens().get<frmCqConfirmCutAfterCancel>(screen::frmCqConfirmCutAfterCancel);
+  }
+  // The pendant's E-stop held for a few polls.
+  void holdEStop() {
+    pad->buttons = 512;
+    clock.pumpUntil([] { return false; }, 200);
+  }
+  // Every button up: the E-stop is over (the start-up that follows is not run here).
+  void releaseEStop() {
+    pad->buttons = 0;
+    EXPECT_TRUE(until([&] { return !station->screens().at(screen::frmEStop).Visible(); }));
+    station->parentForm().tmrRestart.setEnabled(false);
+  }
+  // Saw Done pressed until the run rests at a reached stop that ends a part whose cut is not yet
+  // counted: that stop (0 when none came).
+  int restAtAPartEnd() {
+    for (int step = 0; step < 12 && sawDoneOffered(); ++step) {
+      const cSawBoard& plan = *PusherSimTest::run().plan();
+      const int i = plan.CurrPos();
+      if (i >= 1 && i <= plan.NumPositions()) {
+        const cSawAction& stop = plan.Item(i);
+        if (stop.EndOfPart && stop.MoveCompleted && !stop.PostProcessingDone) return i;
+      }
+      const int at = stopAt();
+      pressAt(run().cmdSawComplete);
+      if (!until([&] { return stopAt() != at; })) return 0;
+    }
+    return 0;
+  }
+  // What the operator sees where the control is: the control itself, nothing in front of it.
+  static bool seen(QWidget* control) {
+    QWidget* there = QApplication::widgetAt(control->mapToGlobal(control->rect().center()));
+    return there && (there == control || control->isAncestorOf(there));
+  }
+
+  std::shared_ptr<joystick::FakeJoysticks> pad = std::make_shared<joystick::FakeJoysticks>();
+};
+
+// CANCEL RUN, or the pendant's E-stop, while the run rests at a reached part end asks "Cancel
+// Run": was the part sawn? The run's green "Saw Done / Move to Next" still shows beside the
+// question, but a press there sends the drive nothing and counts nothing while it stands; the
+// answer then counts the part it asked about, or leaves it.
+TEST_P(RunQuestionRoadTest, APressBehindTheCancelQuestionMovesAndCountsNothing) {
+  add(10, 4);
+  add(7, 3);
+  struct Case {
+    const char* name;
+    std::function<void(frmPusherBoardRun&)> cancel;
+    bool sawn;
+  };
+  const Case cases[] = {
+      {"CANCEL RUN, sawing done", [](frmPusherBoardRun& r) { pressAt(r.cmdCancel); }, true},
+      {"the pendant's E-stop, sawing not done", [this](frmPusherBoardRun&) { holdEStop(); },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frmPusherBoardRun& r = startMarkedBoard();
+    const int asked = restAtAPartEnd();
+    ASSERT_GT(asked, 0);
+    settings().setIOOption(0);  // the question is asked only without an I/O option
+    const long part = PusherSimTest::run().plan()->Item(asked).EOPIDNum;
+    const int64_t before = quantity(part);
+    int sent = 0;
+    const QMetaObject::Connection noting =
+        QObject::connect(&link(), &DriveLink::lineSent, [&] { ++sent; });
+    bool pressedBehind = false;
+    Timer behind(100, [&] {
+      if (!question().Visible()) return;
+      behind.setEnabled(false);
+      pressedBehind = true;
+      // The move button shows beside the question, offered as the stop left it.
+      EXPECT_TRUE(seen(r.cmdSawComplete));
+      EXPECT_TRUE(r.cmdSawComplete->isEnabled());
+      sent = 0;
+      pressAt(r.cmdSawComplete);
+      clock.pumpUntil([] { return false; }, 1000);
+      EXPECT_EQ(sent, 0);
+      EXPECT_EQ(stopAt(), asked);
+      EXPECT_EQ(quantity(part), before);
+      EXPECT_TRUE(question().Visible());
+      pressAt(c.sawn ? question().cmdSawDone : question().cmdSawNotDone);
+    });
+    behind.setEnabled(true);
+    c.cancel(r);
+    ASSERT_TRUE(until([&] { return pressedBehind && !question().Visible(); }));
+    QObject::disconnect(noting);
+    EXPECT_FALSE(flags().boardActive());
+    EXPECT_EQ(before - quantity(part), c.sawn ? 1 : 0);
+    if (pad->buttons) {
+      EXPECT_TRUE(station->screens().at(screen::frmEStop).Visible());
+      releaseEStop();
+    }
+    red().Hide();
+    // DONE: the defecting screen for the next board.
+    if (r.Visible()) pressAt(r.cmdDone[0]);
+  }
+}
+
+// The ink-jet printer goes while the board runs and the operator acknowledges its notice: the
+// home screen stands in front with its red button. A stall of the drive ("Motor Stall"), then
+// the pendant's E-stop, comes in front of it at once, seen before any press; once the alarm is
+// over, the home screen stands in front again, the printer still away.
+TEST_P(RunQuestionRoadTest, AnAlarmComesInFrontOfTheHomeScreenStandingForALostPrinter) {
+  startLabelledBoard();
+  ASSERT_TRUE(sawDoneOffered());
+  frmHome& home = station->home();
+  printerLink.reset();
+  ASSERT_TRUE(until([&] { return !redText().empty(); }));
+  pressAt(red().cmdOK);
+  ASSERT_TRUE(home.Visible());
+  ASSERT_TRUE(seen(home.cmdInkJet));
+  auto& stall = *station->screens().get<frmStall>(screen::frmStall);
+  auto& eStop = *station->screens().get<frmEStop>(screen::frmEStop);
+  struct Alarm {
+    const char* name;
+    ui::Screen& screen;
+    QWidget* label;
+    std::function<void()> raise, end;
+  };
+  const Alarm alarms[] = {
+      {"stall", stall, stall.Label3, [&] { driveSim.command("stall"); },
+       [&] { pressAt(stall.Command1); }},
+      {"E-stop", eStop, eStop.Label1, [&] { holdEStop(); }, [&] { releaseEStop(); }},
+  };
+  for (const Alarm& a : alarms) {
+    SCOPED_TRACE(a.name);
+    a.raise();
+    ASSERT_TRUE(until([&] { return a.screen.Visible(); }));
+    EXPECT_TRUE(seen(a.label));
+    EXPECT_TRUE(home.Visible());
+    screenshotOfDesktop(&station->parentForm(), std::string("tsst_alarm_over_the_home_screen_") +
+                                                    a.name + ".png");
+    a.end();
+    EXPECT_FALSE(a.screen.Visible());
+    ASSERT_TRUE(home.Visible());
+    EXPECT_TRUE(seen(home.cmdInkJet));
+    EXPECT_TRUE(seen(home.cmdTryAgain));
+    EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - NOT ANSWERING");
+  }
+}
+
+// For the eye, on both desktops in both languages: the run screen with the "Cancel Run" question
+// up, and the E-stop in front of the home screen that stands for a lost printer; the question
+// reads whole.
+TEST_P(RunQuestionRoadTest, TheCancelQuestionAndTheEStopOverTheHomeScreenScreenshots) {
+  ParentForm& frame = station->parentForm();
+  frmHome& home = station->home();
+  auto& eStop = *station->screens().get<frmEStop>(screen::frmEStop);
+  inkJetOnPty();
+  ForEachDesktopInEachLanguage(*station, [&](const std::string& at) {
+    // The frame placed on this desktop, then a board run to a part end.
+    placeFrame();
+    add(10, 2);
+    add(7, 1);
+    frmPusherBoardRun& r = startMarkedBoard();
+    ASSERT_GT(restAtAPartEnd(), 0);
+    settings().setIOOption(0);
+    Timer shot(100, [&] {
+      if (!question().Visible()) return;
+      shot.setEnabled(false);
+      ExpectCaptionsFit(&question(), "tsst_cancel_question_" + at + ".png");
+      screenshotOfDesktop(&frame, "tsst_cancel_question_over_the_run_" + at + ".png");
+      pressAt(question().cmdSawNotDone);
+    });
+    shot.setEnabled(true);
+    pressAt(r.cmdCancel);
+    EXPECT_FALSE(question().Visible());
+    settings().setIOOption(2);
+    pressAt(r.cmdDone[0]);
+
+    // The printer goes, its notice acknowledged: the home screen stands in front. (The notice's
+    // window, made before this home screen's, shows beneath it on the test's platform, which
+    // stacks windows in the order they were made: its OK is clicked.)
+    printerLink.reset();
+    ASSERT_TRUE(until([&] { return !redText().empty(); }));
+    click(&red(), "cmdOK");
+    ASSERT_TRUE(home.StandsInFront());
+    holdEStop();
+    ASSERT_TRUE(eStop.Visible());
+    EXPECT_TRUE(seen(eStop.Label1));
+    screenshotOfDesktop(&frame, "tsst_estop_over_the_home_screen_" + at + ".png");
+    releaseEStop();
+    EXPECT_TRUE(seen(home.cmdInkJet));
+    screenshotOfDesktop(&frame, "tsst_home_screen_after_the_estop_" + at + ".png");
+    // The printer is back: TRY AGAIN takes it up and the home screen goes.
+    printerLink = std::make_unique<sim::PtyLink>(printer, 9600);
+    ASSERT_TRUE(printerLink->open(kPrinterPort));
+    ASSERT_TRUE(seen(home.cmdTryAgain));
+    pressAt(home.cmdTryAgain);
+    EXPECT_FALSE(home.Visible());
+  });
+}
+
+TSST_AT_BOTH_DRIVE_SPEEDS(RunQuestionRoadTest);
 
 }  // namespace
 }  // namespace tsst::test

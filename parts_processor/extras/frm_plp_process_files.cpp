@@ -17,6 +17,8 @@ namespace tsst::parts_processor {
 
 frmPLPBaseFileName::frmPLPBaseFileName(ui::MdiFrame& frame)
     : ui::Screen(frame, screen::frmPLPBaseFileName, {0, 0, 7800, 3000}, Kind::TopMost) {
+  // It alone takes the presses while it asks: the screen behind waits for the name.
+  setWindowModality(Qt::ApplicationModal);
   setCaptionText("Base File Name");
   ui::setFont(this, kProcessorFont, 10);
   Label1 = ui::addLabel(this, "Label1",

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QWindow>
+#include <algorithm>
 
 #include "platform/ui/frame.h"
 
@@ -53,8 +54,12 @@ void Screen::setVisible(bool visible) {
       setWindowModality(Qt::NonModal);
       madeModal_ = false;
     }
-    // A screen that stood in front goes back among the screens as it hides.
-    if (cover_) ReturnAmongScreens();
+    // A screen that stood in front goes back among the screens as it hides, and so does an
+    // alarm that stood with it.
+    if (cover_)
+      ReturnAmongScreens();
+    else if (alarm_ && parentWidget() != frame_.client())
+      moveTo(frame_.client());
   }
   noteShown();
   if (visible && (onEnter_ || onEscape_)) {
@@ -122,16 +127,57 @@ void Screen::StandInFront() {
   cover_->setGeometry(QRect(client->mapToGlobal(QPoint(0, 0)), client->size()));
   cover_->setWindowModality(Qt::ApplicationModal);
   moveTo(cover_);
+  // The alarms shown in the frame come along, to stay in front of it.
+  std::vector<Screen*> alarms;
+  for (QObject* o : client->children())
+    if (auto* s = qobject_cast<Screen*>(o); s && s->alarm_ && s->Visible()) alarms.push_back(s);
+  std::sort(alarms.begin(), alarms.end(),
+            [](const Screen* a, const Screen* b) { return a->frontAt_ < b->frontAt_; });
+  for (Screen* s : alarms) s->moveTo(cover_);
   cover_->show();
   ZOrder();
+}
+
+std::vector<Screen*> Screen::alarmsWith() const {
+  std::vector<Screen*> alarms;
+  if (!cover_) return alarms;
+  for (QObject* o : cover_->children())
+    if (auto* s = qobject_cast<Screen*>(o); s && s != this && s->alarm_) alarms.push_back(s);
+  std::sort(alarms.begin(), alarms.end(),
+            [](const Screen* a, const Screen* b) { return a->frontAt_ < b->frontAt_; });
+  return alarms;
+}
+
+void Screen::keepAlarmsInFront() {
+  for (Screen* s : alarmsWith()) s->raise();
+}
+
+void Screen::joinScreenInFront() {
+  // A screen standing in front is the one that stands in a window of the frame's own.
+  Screen* front = nullptr;
+  for (QObject* o : frame_.children()) {
+    auto* window = qobject_cast<QWidget*>(o);
+    if (!window || !window->isWindow() || window->isHidden()) continue;
+    for (QObject* c : window->children())
+      if (auto* s = qobject_cast<Screen*>(c); s && s != this && s->cover_ == window &&
+                                              (!front || s->frontAt_ > front->frontAt_))
+        front = s;
+  }
+  if (front && parentWidget() != front->cover_) moveTo(front->cover_);
 }
 
 void Screen::ReturnAmongScreens() {
   if (!cover_) return;
   QWidget* cover = cover_;
+  const std::vector<Screen*> alarms = alarmsWith();
   cover_ = nullptr;
   moveTo(frame_.client());
   if (!isHidden()) raise();
+  // The alarms that stood with it stay in front of the screens.
+  for (Screen* s : alarms) {
+    s->moveTo(frame_.client());
+    if (!s->isHidden()) s->raise();
+  }
   cover->hide();
   // Not at once: the press that sent the screen back may still be on its way through it.
   cover->deleteLater();
@@ -144,8 +190,10 @@ void Screen::Hide() {
 
 void Screen::ZOrder() {
   frontAt_ = frame_.noteFront();
+  if (alarm_ && kind_ == Kind::Child && !cover_) joinScreenInFront();
   raise();
   if (cover_) {
+    keepAlarmsInFront();
     cover_->raise();
     cover_->activateWindow();
   }

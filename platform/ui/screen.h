@@ -8,7 +8,7 @@
 // window shown last takes the input; a child of a window it blocks is blocked too). So a
 // top-most screen shown while a modal window stands is shown modal over it, and a child screen
 // that must take presses whatever stands open is put in front of every window for the while
-// (StandInFront).
+// (StandInFront). An alarm screen is never hidden behind such a screen: it comes in front of it.
 // Screens are created once with their controls at their design place and size, "loaded" by
 // Load() (which runs Form_Load once), then shown, hidden and brought to the front as long as
 // the program runs; hiding keeps their state.
@@ -18,6 +18,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/twips.h"
@@ -54,9 +55,18 @@ class Screen : public QWidget {
   // place it has in the frame, into a modal window of its own over the frame's client area,
   // until it hides or ReturnAmongScreens() puts it back among the screens (in front of them);
   // the dialog beneath then takes the presses again as it was.
+  // A screen standing in front takes along the alarm screens shown in the frame, in front of
+  // it, and puts them back among the screens, in front of them, when it returns there.
   void StandInFront();
   void ReturnAmongScreens();
   bool StandsInFront() const { return cover_ != nullptr; }
+  // An alarm screen (a child screen): brought to the front while another screen stands in
+  // front of every window, it comes in front of that one too, at once, in the window that one
+  // stands in, and takes the presses there; as it hides it goes back among the screens, and the
+  // screen standing in front is in front again. A screen standing in front brought to the front
+  // stays behind the alarms with it.
+  void setAlarm(bool on) { alarm_ = on; }
+  bool isAlarm() const { return alarm_; }
   // When it was last brought to the front (its frame's count then; 0: never).
   uint64_t frontAt() const { return frontAt_; }
   // Shown (whether or not the frame itself is on the desktop).
@@ -145,6 +155,12 @@ class Screen : public QWidget {
   void takeInputOverModal();
   // Moves the screen under another parent at the same place, shown as it was.
   void moveTo(QWidget* parent);
+  // An alarm brought to the front joins the screen standing in front last, if any.
+  void joinScreenInFront();
+  // The alarm screens standing with this one in its window, in the order they came to the front.
+  std::vector<Screen*> alarmsWith() const;
+  // Raises them in front of this one.
+  void keepAlarmsInFront();
   MdiFrame& frame_;
   Kind kind_;
   // The window the screen stands in while it stands in front of every window.
@@ -153,6 +169,7 @@ class Screen : public QWidget {
   bool moving_ = false;
   // Made modal to take presses over a modal window, until it hides.
   bool madeModal_ = false;
+  bool alarm_ = false;
   uint64_t frontAt_ = 0;
   bool loaded_ = false;
   bool shown_ = false;  // Visible() as last told through shownChanged

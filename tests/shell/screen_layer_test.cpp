@@ -156,6 +156,59 @@ TEST(ScreenLayer, ScreensTakeThePressesOverAModalDialogAndTheOtherWindows) {
   EXPECT_EQ(frame.findScreen("frmFront"), &front);
 }
 
+// An alarm screen brought to the front while another screen stands in front of every window
+// comes in front of it at once and takes the presses there, and stays in front when that screen
+// is brought to the front again; once the alarm hides it is back among the screens and the
+// screen standing in front takes the presses again. An alarm shown before a screen stands in
+// front is taken along in front of it, and put back among the screens, in front of them, as that
+// screen goes.
+TEST(ScreenLayer, AnAlarmComesInFrontOfAScreenStandingInFront) {
+  MdiFrame frame;
+  frame.setGeometry(0, 0, 800, 600);
+  frame.show();
+  const auto seen = [](QWidget* w) {
+    return QApplication::widgetAt(w->mapToGlobal(w->rect().center())) == w;
+  };
+  Screen work(frame, "frmWork", {1, 1, 11000, 8000});
+  QPushButton* workOk = addButton(&work, "cmdOK", "OK", {3000, 3000, 1500, 600});
+  Screen front(frame, "frmFront", {1, 1, 11000, 8000});
+  QPushButton* frontOk = addButton(&front, "cmdOK", "OK", {3000, 3000, 1500, 600});
+  Screen alarm(frame, "frmAlarm", {1, 1, 11000, 8000});
+  alarm.setAlarm(true);
+  QPushButton* alarmOk = addButton(&alarm, "cmdOK", "OK", {3000, 3000, 1500, 600});
+  int frontPressed = 0;
+  QObject::connect(frontOk, &QPushButton::clicked, [&] { ++frontPressed; });
+  QObject::connect(alarmOk, &QPushButton::clicked, [&] { alarm.Hide(); });
+  work.Display();
+  front.Show();
+  front.StandInFront();
+  ASSERT_TRUE(seen(frontOk));
+
+  alarm.Display();
+  EXPECT_TRUE(seen(alarmOk));
+  front.ZOrder();
+  EXPECT_TRUE(seen(alarmOk));
+  test::pressAt(alarmOk);
+  EXPECT_FALSE(alarm.Visible());
+  EXPECT_EQ(alarm.parentWidget(), frame.client());
+  EXPECT_TRUE(front.StandsInFront());
+  ASSERT_TRUE(seen(frontOk));
+  test::pressAt(frontOk);
+  EXPECT_EQ(frontPressed, 1);
+
+  front.ReturnAmongScreens();
+  alarm.Display();
+  front.StandInFront();
+  EXPECT_TRUE(seen(alarmOk));
+  front.Hide();
+  EXPECT_EQ(alarm.parentWidget(), frame.client());
+  EXPECT_TRUE(alarm.Visible());
+  EXPECT_TRUE(seen(alarmOk));
+  test::pressAt(alarmOk);
+  EXPECT_FALSE(alarm.Visible());
+  EXPECT_TRUE(seen(workOk));
+}
+
 // The caption check of the screens' tests finds what an operator would see cut off, and only that.
 TEST(ScreenLayer, CaptionsCutOffAreFound) {
   MdiFrame frame;

@@ -85,6 +85,26 @@ std::string screenshot(QWidget* window, const std::string& file) {
   return img.save(path) ? path.toStdString() : std::string();
 }
 
+std::string screenshotOfDesktop(QWidget* window, const std::string& file) {
+  const QString folder = qEnvironmentVariable("TSST_SCREENSHOTS");
+  if (folder.isEmpty()) return {};
+  const QScreen* desktop = window->screen();
+  const QRect area = desktop->geometry();
+  QImage img(area.size(), QImage::Format_RGB32);
+  img.fill(QColor(0x20, 0x20, 0x20));
+  QPainter p(&img);
+  for (QWindow* w : QGuiApplication::topLevelWindows()) {
+    // Every window shown where the desktop is (the test's desktops all lie at the origin, and a
+    // dialog centred on the frame's desktop may be counted on another).
+    if (!w->isVisible() || !w->geometry().intersects(area)) continue;
+    for (QWidget* shown : QApplication::topLevelWidgets())
+      if (shown->windowHandle() == w) p.drawPixmap(w->geometry().topLeft() - area.topLeft(), shown->grab());
+  }
+  p.end();
+  const QString path = QDir(folder).filePath(QString::fromStdString(file));
+  return img.save(path) ? path.toStdString() : std::string();
+}
+
 namespace {
 
 // The room a control gives its text and how it lays the text out; false for a control without

@@ -23,6 +23,10 @@ void choose(QComboBox* combo, const QString& text);
 // the environment names in TSST_SCREENSHOTS (tools/screenshots/take.sh sets it), and returns the
 // file's path; without that folder nothing is written and the path is empty.
 std::string screenshot(QWidget* window, const std::string& file);
+// The same for the whole desktop the window is on, as the operator sees it: every window shown
+// there (the frame, a dialog or question over it, a screen standing in front), each later one
+// over the earlier ones as the platform stacks them.
+std::string screenshotOfDesktop(QWidget* window, const std::string& file);
 
 // The captions of a window that are cut off: every label, button, check box and option button
 // the window shows whose text, in the control's own font and laid out as the control lays it

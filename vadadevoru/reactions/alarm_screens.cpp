@@ -68,6 +68,7 @@ uint32_t NextFlashColour(uint32_t current) { return current == kYellow ? kRed : 
 frmError::frmError(ui::MdiFrame& frame, const Settings& settings, const DriveLink& link,
                    Slot<DriveApi>& drive)
     : ui::Screen(frame, screen::frmError, kDesign), settings_(settings), link_(link), drive_(drive) {
+  setAlarm(true);
   ui::setBackColor(this, kRed);
   Label1 = label(this, "Label1", "Error!", {0, 360, 9015, 1335}, kWhite, kRed, "Arial", 48);
   Frame1 = ui::addFrame(this, "Frame1", "Info", {0, 2040, 7095, 3075});
@@ -140,6 +141,7 @@ void frmError::echo(char c) {
 
 frmStall::frmStall(ui::MdiFrame& frame, const Calls& calls)
     : ui::Screen(frame, screen::frmStall, kDesign), calls_(calls) {
+  setAlarm(true);
   ui::setBackColor(this, kRed);
   Label3 = label(this, "Label3", "Motor Stall  ", {0, 60, 11895, 945}, kWhite, kRed, "Arial", 36);
   Label4 = label(this, "Label4",
@@ -204,6 +206,7 @@ void frmStall::Command2_Click() {
 // ---- frmTemp ----
 
 frmTemp::frmTemp(ui::MdiFrame& frame) : ui::Screen(frame, screen::frmTemp, kDesign) {
+  setAlarm(true);
   ui::setBackColor(this, kRed);
   Label1 = ui::addLabel(this, "Label1",
                         "*OVER TEMPERATURE*        Check Fan & Filter.   Allow Drive to Cool "
@@ -226,6 +229,7 @@ void frmTemp::Display() {
 // ---- frmMDDead ----
 
 frmMDDead::frmMDDead(ui::MdiFrame& frame) : ui::Screen(frame, screen::frmMDDead, kDesign) {
+  setAlarm(true);
   ui::setBackColor(this, kBlack);
   Label1 = label(this, "Label1",
                  "Lost Communication with the Vadadevoru.     Check power switch and all cable "
@@ -269,6 +273,7 @@ frmEStop::frmEStop(ui::MdiFrame& frame, Runs& runs, Slot<PlcApi>& plc, Slot<Driv
       drive_(drive),
       shell_(shell),
       notices_(notices) {
+  setAlarm(true);
   ui::setBackColor(this, kBlack);
   Label1 = label(this, "Label1", "E-Stop", {0, 3338, 6795, 1155}, kDarkRed, kYellow, "Arial", 48);
   Timer1.setOnTick([this] { Timer1_Timer(); });
