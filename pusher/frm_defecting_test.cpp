@@ -4,8 +4,9 @@
 // apart), the demonstration buttons, CANCEL and CutQueue, nothing fitting the board; and a whole
 // board over the drive's and the defect board's simulators on pseudo-terminals, from Move To
 // Defect Start to DONE, also with the defect board, the remote station or the ink-jet printer
-// going while it runs (the printer taken up again once it is back, or set aside), pressed where
-// its buttons show as an operator presses them.
+// going while it runs (the printer taken up again once it is back, also after its port's name led
+// to a silent line, or set aside; one that falls silent as it is taken up holding nothing),
+// pressed where its buttons show as an operator presses them.
 #include "pusher/frm_defecting.h"
 
 #include <QCoreApplication>
@@ -16,18 +17,21 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 
 #include "app/station_apis.h"
 #include "config/screen_names.h"
 #include "labels/api/printing_api.h"
 #include "platform/fs/paths.h"
+#include "platform/host/host.h"
 #include "platform/ui/controls.h"
 #include "pusher/frm_pusher_board_run.h"
 #include "pusher/pusher_fakes.h"
 #include "shell/parent_form.h"
 #include "tests/support/pusher_sim_fixture.h"
 #include "tests/support/station_test.h"
+#include "tests/support/temp_home.h"
 #include "tests/support/ui_test.h"
 #include "config/messages.h"
 #include "shell/frm_home.h"
@@ -609,7 +613,30 @@ class DefectingPeerLossRoadTest : public DefectingStationTest,
     printerLink = std::make_unique<sim::PtyLink>(printer, 9600);
     ASSERT_TRUE(printerLink->open(kPrinterPort));
     ASSERT_TRUE(station->inkJet().StartUp());
+    startUpFrames = printer.frameBytes();
     printer.clearFrames();
+  }
+  // What the start-up sent the printer: its probe, then its parameters.
+  Lines startUpFrames;
+  // The printer's line goes while the board runs, its port's name leading nowhere meanwhile; the
+  // operator acknowledges the loss and goes back to the run with the home screen's OK.
+  void loseThePrinterAndGoBackToTheRun() {
+    const auto link = home() / "ports" / ("COM" + std::to_string(kPrinterPort));
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(home() / "nowhere", link);
+    printerLink.reset();
+    ASSERT_TRUE(until([&] { return !redText().empty(); }));
+    pressAt(red().cmdOK);
+    frmHome& home = station->home();
+    ASSERT_TRUE(home.Visible());
+    pressAt(home.Command1);
+    EXPECT_FALSE(home.Visible());
+    EXPECT_TRUE(run().Visible());
+  }
+  // The printer back on a new line of its own, its port's name leading there.
+  void printerBack() {
+    printerLink = std::make_unique<sim::PtyLink>(printer, 9600);
+    ASSERT_TRUE(printerLink->open(kPrinterPort));
   }
   static constexpr int kPrinterPort = 5;
   // The list's parts, each with a label, the ink-jet printer printing them: the board started.
@@ -923,6 +950,117 @@ TEST_P(DefectingPeerLossRoadTest, AnInkJetPrinterThatIsBackIsFoundByItselfAndPri
   EXPECT_FALSE(flags().boardActive());
   EXPECT_EQ(printed(), remaining);
   EXPECT_FALSE(red().Visible()) << redText();
+}
+
+// The ink-jet printer goes while the board runs, and its port's name leads meanwhile to a line
+// where nothing answers (as COM1 leads to the machine's own first port once the printer's link is
+// gone), then to the printer's new line. The station's look for it gives the silent line the
+// start-up's three tries, lets go of it and opens the port by its name afresh: the printer is
+// found by itself, given its parameters as the start-up gives them, and the next labels print
+// byte for byte as the first did.
+TEST_P(DefectingPeerLossRoadTest, APrinterBackOnANewLineIsFoundThoughItsPortLedToASilentLineMeanwhile) {
+  frmPusherBoardRun& r = startLabelledBoard();
+  frmHome& home = station->home();
+  const int total = labels(false);
+  ASSERT_GE(total, 4);
+  for (int i = 0; i < 12 && printed() == 0; ++i) redButton();
+  // The run waits for the next cut, every label due printed.
+  ASSERT_TRUE(sawDoneOffered());
+  ASSERT_GT(printed(), 0);
+  ASSERT_EQ(printed(), labels(true));
+  // Each label's frames, the first as it went out.
+  const Lines first = printer.frameBytes();
+  const Lines label(first.begin(), first.begin() + 6);
+  ASSERT_EQ(first.size(), label.size() * static_cast<size_t>(printed()));
+  ASSERT_EQ(label.back(), "\x1b" "6" "\x04");
+
+  loseThePrinterAndGoBackToTheRun();
+  inkjetsim::InkJetPeer silent;
+  silent.setSilent(true);
+  sim::PtyLink silentLink(silent, 9600);
+  ASSERT_TRUE(silentLink.open(kPrinterPort));
+  ASSERT_TRUE(until([&] { return !silent.frames().empty(); }));
+
+  printer.clearFrames();
+  printerBack();
+  ASSERT_TRUE(until([&] {
+    return ui::caption(home.cmdInkJet).toStdString() == "INKJET PRINTER - CONNECTED TO COMM 5";
+  }));
+  EXPECT_EQ(ui::backColor(home.cmdInkJet), ui::vbGreen);
+  const std::string probe = startUpFrames.front();
+  EXPECT_EQ(silent.frameBytes(), Lines(3, probe));
+  EXPECT_EQ(printer.frameBytes(), startUpFrames);
+  EXPECT_FALSE(home.Visible());
+  EXPECT_TRUE(r.Visible());
+  const int remaining = total - labels(true);
+  ASSERT_GT(remaining, 0);
+  printer.clearFrames();
+  sawToTheEnd();
+  EXPECT_FALSE(flags().boardActive());
+  Lines labelsPrinted;
+  for (int i = 0; i < remaining; ++i) labelsPrinted.insert(labelsPrinted.end(), label.begin(), label.end());
+  EXPECT_EQ(printer.frameBytes(), labelsPrinted);
+  EXPECT_EQ(silent.frames().size(), 3u);
+  EXPECT_FALSE(red().Visible()) << redText();
+}
+
+// The ink-jet printer goes while the board runs, and comes back answering the station's look for
+// it and then nothing. Taking it up again holds nothing: the event loop turns all the while (no
+// gap over 50 ms on the host's clock), no alarm comes, the printer is away again with its button
+// red, and the board runs to its end, the one notice of a label not printed told before it came
+// back the only one.
+TEST_P(DefectingPeerLossRoadTest, APrinterThatFallsSilentWhileItIsTakenUpAgainHoldsNothingAndStaysAway) {
+  frmPusherBoardRun& r = startLabelledBoard();
+  frmHome& home = station->home();
+  ASSERT_GE(labels(false), 4);
+  for (int i = 0; i < 12 && printed() == 0; ++i) redButton();
+  ASSERT_GT(printed(), 0);
+  calls.clear();
+  loseThePrinterAndGoBackToTheRun();
+  const int dueAtLoss = labels(true);
+  std::vector<std::string> told;
+  const auto cut = [&] {
+    redButton();
+    if (!red().Visible()) return;
+    told.push_back(redText());
+    pressAt(red().cmdOK);
+  };
+  for (int i = 0; i < 12 && labels(true) == dueAtLoss; ++i) cut();
+  EXPECT_EQ(told, std::vector<std::string>{InkJetLink::kLabelNotPrinted});
+
+  printer.clearFrames();
+  printer.answerOnly(1);
+  printerBack();
+  int64_t last = clock.nowMs(), gap = 0;
+  const auto mark = [&] {
+    gap = std::max(gap, clock.nowMs() - last);
+    last = clock.nowMs();
+  };
+  Timer meter(5, mark);
+  meter.setEnabled(true);
+  // Its answer to the look, the cancel's three tries unanswered, and the look again.
+  ASSERT_TRUE(until([&] { return printer.frames().size() >= 5; }));
+  mark();
+  meter.setEnabled(false);
+  EXPECT_LE(gap, 50);
+  EXPECT_EQ(printer.frameBytes(), Lines(5, startUpFrames.front()));
+  EXPECT_FALSE(red().Visible()) << redText();
+  EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - NOT ANSWERING");
+  EXPECT_EQ(ui::backColor(home.cmdInkJet), ui::vbRed);
+  EXPECT_TRUE(flags().boardActive());
+  EXPECT_TRUE(r.Visible());
+
+  // The board runs to its end, no label printed nor told.
+  for (int i = 0; i < 12 && flags().boardActive(); ++i) cut();
+  EXPECT_FALSE(flags().boardActive());
+  EXPECT_EQ(told, std::vector<std::string>{InkJetLink::kLabelNotPrinted});
+  EXPECT_EQ(printed(), 0);
+  EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - NOT ANSWERING");
+  EXPECT_EQ(ui::backColor(home.cmdInkJet), ui::vbRed);
+  for (const std::string& call : calls) {
+    EXPECT_EQ(call.find("EndPusherRun"), std::string::npos) << call;
+    EXPECT_EQ(call.find("cmdCancel_Click"), std::string::npos) << call;
+  }
 }
 
 // The ink-jet printer goes while the board runs. The operator acknowledges it and presses its red

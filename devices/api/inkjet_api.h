@@ -16,8 +16,10 @@ class InkJetApi : public SubsystemApi {
   // FindEvo: searches the ports for the printer; the port found, or 0.
   virtual int InkJetFindEvo() = 0;
   // One step of looking for the printer on its port after its line went, never waiting: the
-  // port opened and the probe sent, or the answer that came since taken. True once it answered
-  // and was given its parameters again.
+  // port opened and the probe sent, or the answer that came since taken; a port that gave no
+  // answer to its tries is closed and opened again by its name. True once it answered and then
+  // answered each of its parameters, sent again without holding the loop; a printer that falls
+  // silent meanwhile stays away.
   virtual bool InkJetProbe() = 0;
 
   // Shows the service screen, centred.

@@ -4,7 +4,8 @@
 // check, no run stops for it nor for the message's OK, TRY AGAIN while the device is still away
 // shows it failed without a box and keeps its port setting and TRY AGAIN, and TRY AGAIN opens
 // the device again once it is back, leaving the operator where the work was; gone again and left
-// with OK, the device is found by the station itself once it is back. The notice, the home screen
+// with OK, the device is found by the station itself once it is back (the ink-jet printer taken
+// over by TRY AGAIN while it is being taken up again). The notice, the home screen
 // and TRY AGAIN take the finger's presses over an open dialog or question, which is then usable
 // as it was, and over the processor's window. The home screen with lost devices reads whole, and
 // so does every caption of a device's button.
@@ -25,6 +26,7 @@
 #include "config/config_store.h"
 #include "config/messages.h"
 #include "config/runs.h"
+#include "devices/inkjet_link.h"
 #include "labels/api/printing_api.h"
 #include "platform/fs/paths.h"
 #include "platform/ui/controls.h"
@@ -446,6 +448,44 @@ TEST_F(PeerLossTest, LostDevicesStillAwayCaptionsFit) {
       EXPECT_TRUE(station->main().Visible());
     }
   }
+}
+
+// The ink-jet printer comes back answering the station's look for it and then nothing; while the
+// station takes it up again, it answers once more and the operator presses TRY AGAIN. The
+// start-up's opening takes it over: its frames go as at any start-up, its button turns green, and
+// nothing of the take-up follows behind them.
+TEST_F(PeerLossTest, TryAgainWhileThePrinterIsTakenUpAgainTakesItOver) {
+  selectInkJetPrinter(5);
+  const auto link = home() / "ports" / "COM5";
+  const auto nowhere = home() / "nowhere";
+  frmHome& home = station->home();
+  home.Display();
+  home.Hide();
+  station->DisplayScreen(screen::frmMain);
+  inkjetsim::InkJetPeer& first = attach<inkjetsim::InkJetPeer>(5);
+  ASSERT_TRUE(station->inkJet().StartUp());
+  const std::vector<std::string> startUp = first.frameBytes();
+  // It goes, its port's name leading nowhere meanwhile; the operator acknowledges it.
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(nowhere, link);
+  ptys.clear();
+  ASSERT_TRUE(settle([&] { return !red().empty(); }));
+  click(&station->notices().redBox(), "cmdOK");
+
+  inkjetsim::InkJetPeer& back = attach<inkjetsim::InkJetPeer>(5);
+  back.answerOnly(1);
+  // Its answer to the look, and the first frame of its parameters unanswered.
+  ASSERT_TRUE(settle([&] { return back.frames().size() == 2; }));
+  back.command("silent off");
+  click(&home, "cmdTryAgain");
+  EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - CONNECTED TO COMM 5");
+  EXPECT_EQ(ui::backColor(home.cmdInkJet), ui::vbGreen);
+  std::vector<std::string> sent(2, startUp.front());
+  sent.insert(sent.end(), startUp.begin(), startUp.end());
+  EXPECT_EQ(back.frameBytes(), sent);
+  back.clearFrames();
+  clock.pumpUntil([] { return false; }, 3 * InkJetLink::kCommandTryMs);
+  EXPECT_EQ(back.frames().size(), 0u);
 }
 
 // A start-up run over a home screen that came up for a lost peer (its OK shown to lead back to
