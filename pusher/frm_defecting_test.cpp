@@ -621,10 +621,7 @@ class DefectingPeerLossRoadTest : public DefectingStationTest,
   // The printer's line goes while the board runs, its port's name leading nowhere meanwhile; the
   // operator acknowledges the loss and goes back to the run with the home screen's OK.
   void loseThePrinterAndGoBackToTheRun() {
-    const auto link = home() / "ports" / ("COM" + std::to_string(kPrinterPort));
-    std::filesystem::remove(link);
-    std::filesystem::create_symlink(home() / "nowhere", link);
-    printerLink.reset();
+    lineGoes(printerLink);
     ASSERT_TRUE(until([&] { return !redText().empty(); }));
     pressAt(red().cmdOK);
     frmHome& home = station->home();
@@ -698,10 +695,10 @@ TEST_P(DefectingPeerLossRoadTest, ABoardRunsToItsEndThoughItsDevicesGoAndTheirLo
   };
   frmHome& home = station->home();
   const Loss losses[] = {
-      {"defect board", [&] { boardLink.reset(); }, home.cmdDefecting,
+      {"defect board", [&] { lineGoes(boardLink); }, home.cmdDefecting,
        "The defect board is not answering. Make sure its power is on and its cable is plugged "
        "in, then press TRY AGAIN."},
-      {"remote station", [&] { remoteLink.reset(); }, home.cmdRemoteSerial,
+      {"remote station", [&] { lineGoes(remoteLink); }, home.cmdRemoteSerial,
        "The remote station is not answering. Make sure its power is on and its cable is "
        "plugged in, then press TRY AGAIN."},
   };
@@ -765,7 +762,7 @@ TEST_P(DefectingPeerLossRoadTest, OKLeadsBackToTheRunWhoseButtonsTakeThePressesA
   pressAt(r.cmdSawComplete);
   ASSERT_TRUE(until([&] { return stopAt() != at; }));
   calls.clear();
-  boardLink.reset();
+  lineGoes(boardLink);
   ASSERT_TRUE(until([&] { return !redText().empty(); }));
   pressAt(red().cmdOK);
   EXPECT_FALSE(red().Visible());
@@ -853,7 +850,7 @@ TEST_P(DefectingPeerLossRoadTest, LabelsDueWhileTheInkJetPrinterIsAwayAreSkipped
   ASSERT_GT(printed(), 0);
   EXPECT_EQ(printed(), labels(true));
 
-  printerLink.reset();
+  lineGoes(printerLink);
   ASSERT_TRUE(until([&] { return !redText().empty(); }));
   EXPECT_EQ(redText(),
             "The ink-jet printer is not answering. Make sure its power is on and its cable is "
@@ -913,7 +910,7 @@ TEST_P(DefectingPeerLossRoadTest, AnInkJetPrinterThatIsBackIsFoundByItselfAndPri
   for (int i = 0; i < 12 && printed() == 0; ++i) redButton();
   ASSERT_GT(printed(), 0);
 
-  printerLink.reset();
+  lineGoes(printerLink);
   ASSERT_TRUE(until([&] { return !redText().empty(); }));
   pressAt(red().cmdOK);
   ASSERT_TRUE(home.Visible());
@@ -1078,7 +1075,7 @@ TEST_P(DefectingPeerLossRoadTest, DisablingTheLostPrinterSetsItAsideAndLeadsBack
   pressAt(r.cmdSawComplete);
   ASSERT_TRUE(until([&] { return stopAt() != at; }));
 
-  printerLink.reset();
+  lineGoes(printerLink);
   ASSERT_TRUE(until([&] { return !redText().empty(); }));
   pressAt(red().cmdOK);
   ASSERT_TRUE(home.Visible());

@@ -99,6 +99,11 @@ class PeerLossTest : public StationTest {
     EXPECT_TRUE(ptys.back()->open(port, &error)) << error;
     return p;
   }
+  // Every simulator's line goes at once, its port's name leading nowhere meanwhile.
+  void linesGo() {
+    for (auto& line : ptys) lineGoes(line);
+    ptys.clear();
+  }
   std::string red() {
     frmMessage& box = station->notices().redBox();
     return box.Visible() ? ui::caption(box.Label1).toStdString() : std::string();
@@ -215,7 +220,7 @@ TEST_F(PeerLossTest, APeerThatGoesIsShownAndTryAgainOpensItWhenItIsBack) {
     calls.clear();
 
     // The device goes (its cable pulled).
-    ptys.back().reset();
+    lineGoes(ptys.back());
     ASSERT_TRUE(settle([&] { return !red().empty(); }));
     EXPECT_EQ(red(), c.message);
     EXPECT_TRUE(home.Visible());
@@ -271,7 +276,7 @@ TEST_F(PeerLossTest, APeerThatGoesIsShownAndTryAgainOpensItWhenItIsBack) {
 
     // It goes again, and the operator goes back to the work with the home screen's OK, where no
     // TRY AGAIN is offered: once it is back, the station finds it by itself and it works.
-    ptys.back().reset();
+    lineGoes(ptys.back());
     ASSERT_TRUE(settle([&] { return !red().empty(); }));
     click(&station->notices().redBox(), "cmdOK");
     click(&home, "Command1");
@@ -313,7 +318,7 @@ class PeerLossOverWindowsTest : public PeerLossTest {
   // each take the operator's press, whatever else stands open.
   void loseTheBoardAndGoBackToTheWork(const std::string& shot) {
     frmHome& home = station->home();
-    ptys.back().reset();
+    lineGoes(ptys.back());
     ASSERT_TRUE(settle([&] { return !red().empty(); }));
     pressAt(station->notices().redBox().cmdOK);
     EXPECT_FALSE(station->notices().redBox().Visible());
@@ -425,7 +430,7 @@ TEST_F(PeerLossTest, LostDevicesStillAwayCaptionsFit) {
       ASSERT_TRUE(station->defectBoard().OpenComm());
       ASSERT_TRUE(station->remote().Connect());
       ASSERT_TRUE(station->inkJet().StartUp());
-      ptys.clear();
+      linesGo();
       ASSERT_TRUE(settle([&] {
         return ui::caption(home.cmdDefecting) == "DEFECTING - NOT ANSWERING" &&
                ui::caption(home.cmdRemoteSerial) == "REMOTE SERIAL - NOT ANSWERING" &&
@@ -456,8 +461,6 @@ TEST_F(PeerLossTest, LostDevicesStillAwayCaptionsFit) {
 // nothing of the take-up follows behind them.
 TEST_F(PeerLossTest, TryAgainWhileThePrinterIsTakenUpAgainTakesItOver) {
   selectInkJetPrinter(5);
-  const auto link = home() / "ports" / "COM5";
-  const auto nowhere = home() / "nowhere";
   frmHome& home = station->home();
   home.Display();
   home.Hide();
@@ -465,10 +468,8 @@ TEST_F(PeerLossTest, TryAgainWhileThePrinterIsTakenUpAgainTakesItOver) {
   inkjetsim::InkJetPeer& first = attach<inkjetsim::InkJetPeer>(5);
   ASSERT_TRUE(station->inkJet().StartUp());
   const std::vector<std::string> startUp = first.frameBytes();
-  // It goes, its port's name leading nowhere meanwhile; the operator acknowledges it.
-  std::filesystem::remove(link);
-  std::filesystem::create_symlink(nowhere, link);
-  ptys.clear();
+  // It goes; the operator acknowledges it.
+  linesGo();
   ASSERT_TRUE(settle([&] { return !red().empty(); }));
   click(&station->notices().redBox(), "cmdOK");
 
@@ -501,7 +502,7 @@ TEST_F(PeerLossTest, AStartUpOverALostPeerFindsOkAsBefore) {
   ASSERT_FALSE(home.Command1->isEnabled());
   attach<remotesim::RemoteSimulator>(6);
   ASSERT_TRUE(station->remote().Connect());
-  ptys.clear();
+  linesGo();
   ASSERT_TRUE(settle([&] { return home.Visible(); }));
   click(&station->notices().redBox(), "cmdOK");
   EXPECT_TRUE(home.Command1->isEnabled());
