@@ -132,16 +132,13 @@ bool InkJetLink::CheckPrinterCom() {
       inkjet::ImageDirectionFrame(params_.printInverted, params_.directionRightToLeft);
   for (long attempt = 1; attempt <= std::max(maxTries_, 1L); ++attempt) {
     port().output(frame);
-    if (awaitReply(kProbeTryMs, true)) {
-      away_ = false;
-      return true;
-    }
+    if (awaitReply(kProbeTryMs, true)) return true;
   }
   port().close();
   return false;
 }
 
-bool InkJetLink::StartUp() {
+bool InkJetLink::openAndProbe() {
   startUpHasBeenDone_ = false;
   GetParametersFromDB();
   if (!calls_.printing->InkJetPrinterSelected()) return false;
@@ -151,13 +148,30 @@ bool InkJetLink::StartUp() {
     Initialize();
     if (!EnablePrinterCom()) return false;
     ClearLog();
-    if (!CheckPrinterCom()) return false;
+    return CheckPrinterCom();
+  } catch (const vb::Error& e) {
+    if (calls_.queueMessage) calls_.queueMessage(e.report(kErrorPrefix));
+    return false;
+  }
+}
+
+bool InkJetLink::StartUp() {
+  if (!openAndProbe()) return false;
+  away_ = false;
+  try {
     sendParameters();
   } catch (const vb::Error& e) {
     if (calls_.queueMessage) calls_.queueMessage(e.report(kErrorPrefix));
     return false;
   }
   startUpHasBeenDone_ = true;
+  return true;
+}
+
+bool InkJetLink::Reopen(std::function<void(bool)> ended) {
+  if (!openAndProbe()) return false;
+  // Still away while its parameters go: no label's frame comes between them.
+  startTakeUp(std::move(ended));
   return true;
 }
 
@@ -237,10 +251,12 @@ void InkJetLink::forgetSlowProbe() {
   probeTries_ = 0;
 }
 
-void InkJetLink::startTakeUp() {
+void InkJetLink::startTakeUp(std::function<void(bool)> ended) {
   ResetOutMessages();
   ResetWaitingForResponse();
-  takeUp_ = TakeUp{parameterFrames()};
+  takeUp_.emplace();
+  takeUp_->frames = parameterFrames();
+  takeUp_->ended = std::move(ended);
   try {
     sendTakeUpFrame();
   } catch (const vb::Error&) {
@@ -292,23 +308,30 @@ void InkJetLink::takeUpStep() {
 
 void InkJetLink::takenUp() {
   tmrTakeUp.setEnabled(false);
+  const auto ended = std::move(takeUp_->ended);
   takeUp_.reset();
   away_ = false;
   labelNotPrintedTold_ = false;
   startUpHasBeenDone_ = true;
-  takenUp_ = true;
   if (onDisplayParameters) onDisplayParameters();
+  if (ended)
+    ended(true);
+  else
+    takenUp_ = true;
 }
 
 void InkJetLink::awayAgain() {
   // Its loss was told: the printer stays away, unheard of until it answers a probe again.
   tmrTakeUp.setEnabled(false);
+  std::function<void(bool)> ended;
+  if (takeUp_) ended = std::move(takeUp_->ended);
   takeUp_.reset();
   if (port().portOpen()) port().close();
   reply_.clear();
   // Set aside meanwhile (no printer selected), it is not looked for any more.
   if (calls_.printing->InkJetPrinterSelected())
     services_.WriteLog("Ink Jet Printer: it stopped answering while it was taken up again.");
+  if (ended) ended(false);
 }
 
 int InkJetLink::FindEvo() {
@@ -331,6 +354,7 @@ int InkJetLink::FindEvo() {
       port().setCommPort(n);
       if (!port().open()) continue;
       if (!CheckPrinterCom()) continue;
+      away_ = false;
       if (calls_.homeCaption) calls_.homeCaption("Found InkJet Printer on Port " + std::to_string(n));
       // For the rest of this run only: the saved setting stays as it was.
       calls_.printing->SetInkJetPort(n);
@@ -347,6 +371,8 @@ int InkJetLink::FindEvo() {
 void InkJetLink::onPortGone() {
   port().close();
   reply_.clear();
+  // A take-up under way ends as with a printer that fell silent: TRY AGAIN hears of it.
+  if (takeUp_) awayAgain();
   forgetSlowProbe();
   // The port a probe opened while the printer was away: its loss was told already.
   if (away_) return;

@@ -8,8 +8,9 @@
 //
 // The printer is polled: the port raises no receive events. A command's wait lets no events run
 // (a label goes out as one uninterrupted sequence); the probe's wait does, so the start-up's
-// search keeps the screens alive. The slow probe while the printer is away, and its taking the
-// printer up again over the work, never wait: each step is a timer's tick.
+// search keeps the screens alive. The slow probe while the printer is away never waits, and the
+// printer taken up again over the work (once the slow probe's or TRY AGAIN's probe is answered)
+// is given its parameters without waiting either: each step is a timer's tick.
 #include <functional>
 #include <optional>
 #include <set>
@@ -84,6 +85,7 @@ class InkJetLink : public serial::DeviceLink, public InkJetApi {
   bool InkJetStartUp() override { return StartUp(); }
   int InkJetFindEvo() override { return FindEvo(); }
   bool InkJetProbe() override { return Probe(); }
+  bool InkJetReopen(std::function<void(bool)> ended) override { return Reopen(std::move(ended)); }
   void Display() override;
   bool WaitingForBuildComplete() const override { return waitingForBuildComplete_; }
   void SetWaitingForBuildComplete(bool waiting) override { waitingForBuildComplete_ = waiting; }
@@ -112,6 +114,11 @@ class InkJetLink : public serial::DeviceLink, public InkJetApi {
   // on. True at the step after the last parameter was answered. Nothing while the start-up or
   // the search probes.
   bool Probe();
+  // TRY AGAIN's opening after the printer's line went (see InkJetApi::InkJetReopen): the
+  // start-up's probe, then the take-up of Probe, whose end is told to ended rather than to the
+  // probe's next step. A take-up under way (the slow probe's, or an earlier TRY AGAIN's) is let
+  // go first.
+  bool Reopen(std::function<void(bool back)> ended);
   bool EnablePrinterCom();
   bool CheckPrinterCom();
   void Initialize();
@@ -180,10 +187,10 @@ class InkJetLink : public serial::DeviceLink, public InkJetApi {
   // opened meanwhile going too is no news.
   std::function<void()> onGone;
   // Once the printer's line hung up, until a probe has its answer again (the start-up's, or the
-  // slow probe's with the take-up after it), the printer is away: its loss was told, so no
-  // frame is written to it (each would only fail on the closed port as a new alarm), and the
-  // first label left unprinted meanwhile is told once, through the notice. The station probes
-  // its port slowly meanwhile and takes it up again as soon as it answers.
+  // slow probe's or TRY AGAIN's with the take-up after it), the printer is away: its loss was
+  // told, so no frame is written to it (each would only fail on the closed port as a new alarm),
+  // and the first label left unprinted meanwhile is told once, through the notice. The station
+  // probes its port slowly meanwhile and takes it up again as soon as it answers.
   static constexpr const char* kLabelNotPrinted =
       "The ink-jet printer is not answering: this part's label was not printed. Make sure its "
       "power is on and its cable is plugged in: labels are printed again as soon as it answers.";
@@ -204,6 +211,9 @@ class InkJetLink : public serial::DeviceLink, public InkJetApi {
   std::optional<std::string> exchange(const std::string& frame);
   // Runs a command that queues its own run-time errors.
   void queued(const std::function<void()>& command);
+  // The start-up's opening: the parameters read, the port opened with the printer's settings
+  // and the probe answered (its waits let events run). A port error is queued.
+  bool openAndProbe();
   // The printer's parameters, as the start-up sends them once it answered. A port error raises.
   void sendParameters();
   // The frames sendParameters sends, in its order, with the values it clamps clamped.
@@ -212,9 +222,9 @@ class InkJetLink : public serial::DeviceLink, public InkJetApi {
   bool probeAnswered();
   // The slow probe's state let go: the start-up, the search or a hang-up takes the port over.
   void forgetSlowProbe();
-  // The take-up after the slow probe's answer: begun, one step (tmrTakeUp), a frame's next try,
-  // and its two ends.
-  void startTakeUp();
+  // The take-up after the probe's answer: begun (ended: who hears of its end, if not the slow
+  // probe's next step), one step (tmrTakeUp), a frame's next try, and its two ends.
+  void startTakeUp(std::function<void(bool)> ended = {});
   void takeUpStep();
   void sendTakeUpFrame();
   void takenUp();
@@ -239,15 +249,16 @@ class InkJetLink : public serial::DeviceLink, public InkJetApi {
   // answer at its next step.
   long probeTries_ = 0;
   // The take-up under way: its frames, the one awaiting its reply, its sends and the last one's
-  // time.
+  // time, and who is told its end (TRY AGAIN; none: the slow probe's next step).
   struct TakeUp {
     std::vector<std::string> frames;
     size_t at = 0;
     long tries = 0;
     int64_t sentAt = 0;
+    std::function<void(bool)> ended;
   };
   std::optional<TakeUp> takeUp_;
-  // The take-up is done; the next step of the probe says the printer is back.
+  // The slow probe's take-up is done; its next step says the printer is back.
   bool takenUp_ = false;
   // The start-up or the search is probing and lets events run meanwhile.
   bool searching_ = false;

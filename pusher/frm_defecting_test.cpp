@@ -548,6 +548,29 @@ TEST_F(DefectingStationTest, ABoardIsMarkedOptimisedRunAndTheNextOneOffered) {
   EXPECT_FALSE(cutList.ownsRed);
 }
 
+// The longest gap between two turns of the event loop on the host's clock, from its making to
+// longest(): a 5 ms timer ticks only while the loop turns.
+class LoopGapMeter {
+ public:
+  explicit LoopGapMeter(VirtualHost& clock) : clock_(clock), last_(clock.nowMs()) {
+    timer_.setEnabled(true);
+  }
+  int64_t longest() {
+    mark();
+    timer_.setEnabled(false);
+    return gap_;
+  }
+
+ private:
+  void mark() {
+    gap_ = std::max(gap_, clock_.nowMs() - last_);
+    last_ = clock_.nowMs();
+  }
+  VirtualHost& clock_;
+  int64_t last_, gap_ = 0;
+  Timer timer_{5, [this] { mark(); }};
+};
+
 // The same board at both drive speeds, the remote station on a line of its own as well; the
 // defect board and then the remote station go while the board runs at the stop.
 class DefectingPeerLossRoadTest : public DefectingStationTest,
@@ -662,6 +685,27 @@ class DefectingPeerLossRoadTest : public DefectingStationTest,
     const int at = stopAt();
     board.sendMark("KE", "0");
     EXPECT_TRUE(until([&] { return stopAt() != at; }));
+  }
+  // Notices the red box showed at cut(), each acknowledged.
+  std::vector<std::string> told;
+  // The saw's red button; a notice it brings is noted in told and acknowledged.
+  void cut() {
+    redButton();
+    if (!red().Visible()) return;
+    told.push_back(redText());
+    pressAt(red().cmdOK);
+  }
+  // Cuts until a label comes due, the printer away.
+  void cutToALabelDueWhileAway() {
+    const int due = labels(true);
+    for (int i = 0; i < 12 && labels(true) == due; ++i) cut();
+  }
+  // No run was stopped since calls were cleared.
+  void expectNoRunStopped() {
+    for (const std::string& call : calls) {
+      EXPECT_EQ(call.find("EndPusherRun"), std::string::npos) << call;
+      EXPECT_EQ(call.find("cmdCancel_Click"), std::string::npos) << call;
+    }
   }
   // Saw Done pressed on the run screen until the board is done.
   void sawToTheEnd() {
@@ -884,7 +928,9 @@ TEST_P(DefectingPeerLossRoadTest, LabelsDueWhileTheInkJetPrinterIsAwayAreSkipped
   printerLink = std::make_unique<sim::PtyLink>(printer, 9600);
   ASSERT_TRUE(printerLink->open(kPrinterPort));
   pressAt(home.cmdTryAgain);
-  EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - CONNECTED TO COMM 5");
+  ASSERT_TRUE(until([&] {
+    return ui::caption(home.cmdInkJet).toStdString() == "INKJET PRINTER - CONNECTED TO COMM 5";
+  }));
   EXPECT_EQ(ui::backColor(home.cmdInkJet), ui::vbGreen);
   EXPECT_FALSE(home.Visible());
   EXPECT_TRUE(r.Visible());
@@ -1014,32 +1060,16 @@ TEST_P(DefectingPeerLossRoadTest, APrinterThatFallsSilentWhileItIsTakenUpAgainHo
   ASSERT_GT(printed(), 0);
   calls.clear();
   loseThePrinterAndGoBackToTheRun();
-  const int dueAtLoss = labels(true);
-  std::vector<std::string> told;
-  const auto cut = [&] {
-    redButton();
-    if (!red().Visible()) return;
-    told.push_back(redText());
-    pressAt(red().cmdOK);
-  };
-  for (int i = 0; i < 12 && labels(true) == dueAtLoss; ++i) cut();
+  cutToALabelDueWhileAway();
   EXPECT_EQ(told, std::vector<std::string>{InkJetLink::kLabelNotPrinted});
 
   printer.clearFrames();
   printer.answerOnly(1);
   printerBack();
-  int64_t last = clock.nowMs(), gap = 0;
-  const auto mark = [&] {
-    gap = std::max(gap, clock.nowMs() - last);
-    last = clock.nowMs();
-  };
-  Timer meter(5, mark);
-  meter.setEnabled(true);
+  LoopGapMeter meter(clock);
   // Its answer to the look, the cancel's three tries unanswered, and the look again.
   ASSERT_TRUE(until([&] { return printer.frames().size() >= 5; }));
-  mark();
-  meter.setEnabled(false);
-  EXPECT_LE(gap, 50);
+  EXPECT_LE(meter.longest(), 50);
   EXPECT_EQ(printer.frameBytes(), Lines(5, startUpFrames.front()));
   EXPECT_FALSE(red().Visible()) << redText();
   EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - NOT ANSWERING");
@@ -1054,10 +1084,71 @@ TEST_P(DefectingPeerLossRoadTest, APrinterThatFallsSilentWhileItIsTakenUpAgainHo
   EXPECT_EQ(printed(), 0);
   EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - NOT ANSWERING");
   EXPECT_EQ(ui::backColor(home.cmdInkJet), ui::vbRed);
-  for (const std::string& call : calls) {
-    EXPECT_EQ(call.find("EndPusherRun"), std::string::npos) << call;
-    EXPECT_EQ(call.find("cmdCancel_Click"), std::string::npos) << call;
-  }
+  expectNoRunStopped();
+}
+
+// The ink-jet printer goes while the board runs; the operator acknowledges it, cuts on (the one
+// notice of a label not printed told) and, the home screen in front, presses TRY AGAIN once the
+// printer is back answering its probe and then nothing. Taking it up holds nothing: the event
+// loop turns all the while (no gap over 50 ms on the host's clock), no alarm comes, the printer
+// is away again with its button red and not answering, TRY AGAIN still offered, and the board
+// runs to its end with no further notice, the station still looking for the printer. Once it
+// answers again, TRY AGAIN takes it up as the start-up does and leads back to the run.
+TEST_P(DefectingPeerLossRoadTest, TryAgainWithAPrinterThatFallsSilentHoldsNothingAndLeavesItAway) {
+  frmPusherBoardRun& r = startLabelledBoard();
+  frmHome& home = station->home();
+  ASSERT_GE(labels(false), 4);
+  for (int i = 0; i < 12 && printed() == 0; ++i) redButton();
+  ASSERT_GT(printed(), 0);
+  calls.clear();
+  lineGoes(printerLink);
+  ASSERT_TRUE(until([&] { return !redText().empty(); }));
+  pressAt(red().cmdOK);
+  ASSERT_TRUE(home.Visible());
+  cutToALabelDueWhileAway();
+  ASSERT_EQ(told, std::vector<std::string>{InkJetLink::kLabelNotPrinted});
+  // The run waits for the next cut.
+  ASSERT_TRUE(sawDoneOffered());
+
+  printer.clearFrames();
+  printer.answerOnly(1);
+  printerBack();
+  LoopGapMeter meter(clock);
+  pressAt(home.cmdTryAgain);
+  EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - CONNECTING...");
+  // Its probe answered, then the cancel's three tries unanswered.
+  EXPECT_TRUE(until([&] {
+    return ui::caption(home.cmdInkJet).toStdString() == "INKJET PRINTER - NOT ANSWERING";
+  }));
+  ASSERT_LE(meter.longest(), 50);
+  ASSERT_FALSE(red().Visible()) << redText();
+  EXPECT_EQ(printer.frameBytes(), Lines(4, startUpFrames.front()));
+  EXPECT_EQ(ui::backColor(home.cmdInkJet), ui::vbRed);
+  EXPECT_TRUE(home.Visible());
+  EXPECT_FALSE(home.cmdTryAgain->isHidden());
+  EXPECT_TRUE(flags().boardActive());
+
+  // The board runs to its end, no label printed nor told; the printer is looked for meanwhile.
+  for (int i = 0; i < 12 && flags().boardActive(); ++i) cut();
+  EXPECT_FALSE(flags().boardActive());
+  EXPECT_EQ(told, std::vector<std::string>{InkJetLink::kLabelNotPrinted});
+  EXPECT_EQ(printed(), 0);
+  EXPECT_TRUE(until([&] { return printer.frames().size() > 4; }));
+  EXPECT_EQ(printer.frameBytes().back(), startUpFrames.front());
+  EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - NOT ANSWERING");
+  EXPECT_EQ(ui::backColor(home.cmdInkJet), ui::vbRed);
+  expectNoRunStopped();
+
+  // It answers again: TRY AGAIN takes it up and the operator is back at the run.
+  printer.command("silent off");
+  printer.clearFrames();
+  pressAt(home.cmdTryAgain);
+  ASSERT_TRUE(until([&] { return !home.Visible(); }));
+  EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - CONNECTED TO COMM 5");
+  EXPECT_EQ(ui::backColor(home.cmdInkJet), ui::vbGreen);
+  EXPECT_EQ(printer.frameBytes(), startUpFrames);
+  EXPECT_TRUE(r.Visible());
+  EXPECT_FALSE(red().Visible()) << redText();
 }
 
 // The ink-jet printer goes while the board runs. The operator acknowledges it and presses its red

@@ -5,7 +5,8 @@
 // shows it failed without a box and keeps its port setting and TRY AGAIN, and TRY AGAIN opens
 // the device again once it is back, leaving the operator where the work was; gone again and left
 // with OK, the device is found by the station itself once it is back (the ink-jet printer taken
-// over by TRY AGAIN while it is being taken up again). The notice, the home screen
+// over by TRY AGAIN while it is being taken up again; one whose line goes again while TRY AGAIN
+// takes it up shown not answering). The notice, the home screen
 // and TRY AGAIN take the finger's presses over an open dialog or question, which is then usable
 // as it was, and over the processor's window. The home screen with lost devices reads whole, and
 // so does every caption of a device's button.
@@ -269,9 +270,11 @@ TEST_F(PeerLossTest, APeerThatGoesIsShownAndTryAgainOpensItWhenItIsBack) {
       EXPECT_FALSE(station->parentForm().tmrRestart.enabled());
       EXPECT_TRUE(c.works());
     };
-    // It is back: TRY AGAIN opens it again and the operator is back at the work.
+    // It is back: TRY AGAIN opens it again and the operator is back at the work (the printer
+    // once its parameters, sent on the link's timer after its probe's answer, are answered).
     c.attach();
     click(&home, "cmdTryAgain");
+    ASSERT_TRUE(settle([&] { return ui::caption(c.button()).toStdString() == c.back; }));
     backAtTheWork();
 
     // It goes again, and the operator goes back to the work with the home screen's OK, where no
@@ -456,9 +459,9 @@ TEST_F(PeerLossTest, LostDevicesStillAwayCaptionsFit) {
 }
 
 // The ink-jet printer comes back answering the station's look for it and then nothing; while the
-// station takes it up again, it answers once more and the operator presses TRY AGAIN. The
-// start-up's opening takes it over: its frames go as at any start-up, its button turns green, and
-// nothing of the take-up follows behind them.
+// station takes it up again, it answers once more and the operator presses TRY AGAIN. TRY
+// AGAIN's opening takes it over: its frames go as at any start-up, its button turns green, and
+// nothing of the earlier take-up follows behind them.
 TEST_F(PeerLossTest, TryAgainWhileThePrinterIsTakenUpAgainTakesItOver) {
   selectInkJetPrinter(5);
   frmHome& home = station->home();
@@ -479,7 +482,9 @@ TEST_F(PeerLossTest, TryAgainWhileThePrinterIsTakenUpAgainTakesItOver) {
   ASSERT_TRUE(settle([&] { return back.frames().size() == 2; }));
   back.command("silent off");
   click(&home, "cmdTryAgain");
-  EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - CONNECTED TO COMM 5");
+  ASSERT_TRUE(settle([&] {
+    return ui::caption(home.cmdInkJet).toStdString() == "INKJET PRINTER - CONNECTED TO COMM 5";
+  }));
   EXPECT_EQ(ui::backColor(home.cmdInkJet), ui::vbGreen);
   std::vector<std::string> sent(2, startUp.front());
   sent.insert(sent.end(), startUp.begin(), startUp.end());
@@ -487,6 +492,34 @@ TEST_F(PeerLossTest, TryAgainWhileThePrinterIsTakenUpAgainTakesItOver) {
   back.clearFrames();
   clock.pumpUntil([] { return false; }, 3 * InkJetLink::kCommandTryMs);
   EXPECT_EQ(back.frames().size(), 0u);
+}
+
+// TRY AGAIN finds the ink-jet printer answering its probe, and its line goes again before its
+// parameters are answered: its button says it is not answering (no longer "CONNECTING..."), TRY
+// AGAIN stays offered, and no second notice comes.
+TEST_F(PeerLossTest, APrinterWhoseLineGoesWhileTryAgainTakesItUpIsNotAnswering) {
+  selectInkJetPrinter(5);
+  frmHome& home = station->home();
+  home.Display();
+  home.Hide();
+  station->DisplayScreen(screen::frmMain);
+  attach<inkjetsim::InkJetPeer>(5);
+  ASSERT_TRUE(station->inkJet().StartUp());
+  linesGo();
+  ASSERT_TRUE(settle([&] { return !red().empty(); }));
+  click(&station->notices().redBox(), "cmdOK");
+
+  attach<inkjetsim::InkJetPeer>(5).answerOnly(1);
+  click(&home, "cmdTryAgain");
+  EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - CONNECTING...");
+  linesGo();
+  EXPECT_TRUE(settle([&] {
+    return ui::caption(home.cmdInkJet).toStdString() == "INKJET PRINTER - NOT ANSWERING";
+  }));
+  EXPECT_EQ(ui::backColor(home.cmdInkJet), ui::vbRed);
+  EXPECT_TRUE(home.Visible());
+  EXPECT_FALSE(home.cmdTryAgain->isHidden());
+  EXPECT_EQ(red(), "");
 }
 
 // A start-up run over a home screen that came up for a lost peer (its OK shown to lead back to
