@@ -14,6 +14,7 @@
 #include "shell/frm_home.h"
 #include "shell/placeholders.h"
 #include "tests/support/station_test.h"
+#include "tests/support/temp_home.h"
 #include "tools/defect_sim/defect_peer.h"
 
 namespace tsst::test {
@@ -68,6 +69,7 @@ class DefectBoardLinkTest : public StationTest {
   void SetUp() override {
     StationTest::SetUp();
     build();
+    portsLeadNowhere();
     settings().setDemoMode(false);
     settings().setDefectPort(std::to_string(kBoardPort));
     settings().setDriveScale(0, 3468);
@@ -239,7 +241,7 @@ TEST_F(DefectBoardLinkTest, StartUpOpensTheBoardOrSwitchesItOff) {
   EXPECT_EQ(ui::backColor(button), ui::vbGreen);
   EXPECT_TRUE(link().port().portOpen());
   link().port().close();
-  pty.reset();
+  lineGoes(pty);
   DeviceConnection(*station).Run();
   EXPECT_EQ(ui::caption(button).toStdString(), "DEFECTING - FAILED");
   EXPECT_EQ(ui::backColor(button), ui::vbRed);

@@ -69,7 +69,9 @@ long InkJetNumber(const std::string& text, long least, long most, long fallback)
 }
 
 InkJetLink::InkJetLink(Services& services, DevicePorts& ports, InkJetCalls calls)
-    : services_(services), ports_(ports), calls_(std::move(calls)) {}
+    : tmrTakeUp(kTakeUpStepMs), services_(services), ports_(ports), calls_(std::move(calls)) {
+  tmrTakeUp.setOnTick([this] { takeUpStep(); });
+}
 
 // ---- Port, probe, start-up and search ----
 
@@ -130,31 +132,46 @@ bool InkJetLink::CheckPrinterCom() {
       inkjet::ImageDirectionFrame(params_.printInverted, params_.directionRightToLeft);
   for (long attempt = 1; attempt <= std::max(maxTries_, 1L); ++attempt) {
     port().output(frame);
-    if (awaitReply(kProbeTryMs, true)) {
-      away_ = false;
-      return true;
-    }
+    if (awaitReply(kProbeTryMs, true)) return true;
   }
   port().close();
   return false;
 }
 
-bool InkJetLink::StartUp() {
+bool InkJetLink::openAndProbe() {
   startUpHasBeenDone_ = false;
   GetParametersFromDB();
   if (!calls_.printing->InkJetPrinterSelected()) return false;
+  forgetSlowProbe();
   Searching searching{searching_};
   try {
     Initialize();
     if (!EnablePrinterCom()) return false;
     ClearLog();
-    if (!CheckPrinterCom()) return false;
+    return CheckPrinterCom();
+  } catch (const vb::Error& e) {
+    if (calls_.queueMessage) calls_.queueMessage(e.report(kErrorPrefix));
+    return false;
+  }
+}
+
+bool InkJetLink::StartUp() {
+  if (!openAndProbe()) return false;
+  away_ = false;
+  try {
     sendParameters();
   } catch (const vb::Error& e) {
     if (calls_.queueMessage) calls_.queueMessage(e.report(kErrorPrefix));
     return false;
   }
   startUpHasBeenDone_ = true;
+  return true;
+}
+
+bool InkJetLink::Reopen(std::function<void(bool)> ended) {
+  if (!openAndProbe()) return false;
+  // Still away while its parameters go: no label's frame comes between them.
+  startTakeUp(std::move(ended));
   return true;
 }
 
@@ -169,32 +186,47 @@ void InkJetLink::sendParameters() {
   if (onDisplayParameters) onDisplayParameters();
 }
 
+std::vector<std::string> InkJetLink::parameterFrames() {
+  // Clamped where SetInterCharacter and SetEncoderDivider clamp them.
+  params_.interCharacter = std::clamp(params_.interCharacter, 1L, 25L);
+  params_.encoderDivider = std::clamp(params_.encoderDivider, 0L, 7L);
+  const std::string imageDirection =
+      inkjet::ImageDirectionFrame(params_.printInverted, params_.directionRightToLeft);
+  std::vector<std::string> frames = {imageDirection,  // the cancel
+                                     inkjet::InterCharacterFrame(params_.interCharacter),
+                                     inkjet::EncoderDividerFrame(params_.encoderDivider),
+                                     imageDirection};
+  for (const std::string& frame : inkjet::InkTypeFrames(params_.inkType)) frames.push_back(frame);
+  return frames;
+}
+
 bool InkJetLink::Probe() {
   if (searching_ || !calls_.printing->InkJetPrinterSelected()) return false;
-  if (probeAnswered()) {
-    // It answers: taken up as the start-up takes it up, its parameters sent again.
-    away_ = false;
-    labelNotPrintedTold_ = false;
-    if (maxTries_ == 0) Initialize();
-    try {
-      sendParameters();
-    } catch (const vb::Error& e) {
-      away_ = true;
-      if (calls_.queueMessage) calls_.queueMessage(e.report(kErrorPrefix));
-      return false;
-    }
-    startUpHasBeenDone_ = true;
+  if (takenUp_) {
+    takenUp_ = false;
     return true;
   }
+  if (takeUp_) return false;
+  if (maxTries_ == 0) Initialize();
+  if (probeAnswered()) {
+    // It answers: taken up as the start-up takes it up, its parameters sent again, each frame's
+    // reply looked for at the ticks of tmrTakeUp.
+    startTakeUp();
+    return false;
+  }
   try {
+    // Unanswered as often as the start-up's probe tries: let go of the port, so that its name is
+    // followed afresh at the opening below.
+    if (probeTries_ >= std::max(maxTries_, 1L) && port().portOpen()) port().close();
     if (!port().portOpen()) {
+      probeTries_ = 0;
       applyPortSettings();
       port().setCommPort(calls_.printing->InkJetPort());
       if (!port().open()) return false;
     }
     discardInput();
     port().output(inkjet::ImageDirectionFrame(params_.printInverted, params_.directionRightToLeft));
-    probeSent_ = true;
+    ++probeTries_;
   } catch (const vb::Error&) {
     // A port that fails in any way is looked at again at the next step.
     if (port().portOpen()) port().close();
@@ -203,15 +235,108 @@ bool InkJetLink::Probe() {
 }
 
 bool InkJetLink::probeAnswered() {
-  if (!probeSent_ || !port().portOpen()) return false;
-  probeSent_ = false;
+  if (probeTries_ == 0 || !port().portOpen()) return false;
   while (const auto c = takeChar())
-    if (reply_.feed(*c)) return true;
+    if (reply_.feed(*c)) {
+      probeTries_ = 0;
+      return true;
+    }
   return false;
+}
+
+void InkJetLink::forgetSlowProbe() {
+  tmrTakeUp.setEnabled(false);
+  takeUp_.reset();
+  takenUp_ = false;
+  probeTries_ = 0;
+}
+
+void InkJetLink::startTakeUp(std::function<void(bool)> ended) {
+  ResetOutMessages();
+  ResetWaitingForResponse();
+  takeUp_.emplace();
+  takeUp_->frames = parameterFrames();
+  takeUp_->ended = std::move(ended);
+  try {
+    sendTakeUpFrame();
+  } catch (const vb::Error&) {
+    awayAgain();
+    return;
+  }
+  tmrTakeUp.setEnabled(true);
+}
+
+void InkJetLink::sendTakeUpFrame() {
+  TakeUp& t = *takeUp_;
+  if (t.tries == 0) discardInput();
+  const std::string& frame = t.frames[t.at];
+  port().output(frame);
+  LogSent(frame);
+  ++t.tries;
+  t.sentAt = host().nowMs();
+}
+
+void InkJetLink::takeUpStep() {
+  if (!takeUp_ || searching_) return;
+  if (!calls_.printing->InkJetPrinterSelected() || !port().portOpen()) {
+    awayAgain();
+    return;
+  }
+  try {
+    TakeUp& t = *takeUp_;
+    while (const auto c = takeChar())
+      if (const auto reply = reply_.feed(*c)) {
+        LogReceived(*reply);
+        if (++t.at == t.frames.size()) {
+          takenUp();
+          return;
+        }
+        t.tries = 0;
+        sendTakeUpFrame();
+        return;
+      }
+    if (host().nowMs() - t.sentAt < kCommandTryMs) return;
+    if (t.tries >= std::max(maxTries_, 1L)) {
+      awayAgain();
+      return;
+    }
+    sendTakeUpFrame();
+  } catch (const vb::Error&) {
+    awayAgain();
+  }
+}
+
+void InkJetLink::takenUp() {
+  tmrTakeUp.setEnabled(false);
+  const auto ended = std::move(takeUp_->ended);
+  takeUp_.reset();
+  away_ = false;
+  labelNotPrintedTold_ = false;
+  startUpHasBeenDone_ = true;
+  if (onDisplayParameters) onDisplayParameters();
+  if (ended)
+    ended(true);
+  else
+    takenUp_ = true;
+}
+
+void InkJetLink::awayAgain() {
+  // Its loss was told: the printer stays away, unheard of until it answers a probe again.
+  tmrTakeUp.setEnabled(false);
+  std::function<void(bool)> ended;
+  if (takeUp_) ended = std::move(takeUp_->ended);
+  takeUp_.reset();
+  if (port().portOpen()) port().close();
+  reply_.clear();
+  // Set aside meanwhile (no printer selected), it is not looked for any more.
+  if (calls_.printing->InkJetPrinterSelected())
+    services_.WriteLog("Ink Jet Printer: it stopped answering while it was taken up again.");
+  if (ended) ended(false);
 }
 
 int InkJetLink::FindEvo() {
   if (maxTries_ == 0) Initialize();
+  forgetSlowProbe();
   Searching searching{searching_};
   const std::string lead = "Searching for InkJet Printer on Port ";
   if (calls_.homeCaption) calls_.homeCaption(lead);
@@ -229,6 +354,7 @@ int InkJetLink::FindEvo() {
       port().setCommPort(n);
       if (!port().open()) continue;
       if (!CheckPrinterCom()) continue;
+      away_ = false;
       if (calls_.homeCaption) calls_.homeCaption("Found InkJet Printer on Port " + std::to_string(n));
       // For the rest of this run only: the saved setting stays as it was.
       calls_.printing->SetInkJetPort(n);
@@ -245,7 +371,9 @@ int InkJetLink::FindEvo() {
 void InkJetLink::onPortGone() {
   port().close();
   reply_.clear();
-  probeSent_ = false;
+  // A take-up under way ends as with a printer that fell silent: TRY AGAIN hears of it.
+  if (takeUp_) awayAgain();
+  forgetSlowProbe();
   // The port a probe opened while the printer was away: its loss was told already.
   if (away_) return;
   services_.WriteLog("Ink Jet Printer: the line hung up.");

@@ -8,14 +8,19 @@
 //
 // The printer is polled: the port raises no receive events. A command's wait lets no events run
 // (a label goes out as one uninterrupted sequence); the probe's wait does, so the start-up's
-// search keeps the screens alive.
+// search keeps the screens alive. The slow probe while the printer is away never waits, and the
+// printer taken up again over the work (once the slow probe's or TRY AGAIN's probe is answered)
+// is given its parameters without waiting either: each step is a timer's tick.
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "config/api/subsystem_api.h"
 #include "devices/api/inkjet_api.h"
 #include "devices/inkjet_frames.h"
+#include "platform/host/host.h"
 #include "platform/serial/device_link.h"
 
 namespace tsst {
@@ -68,6 +73,8 @@ class InkJetLink : public serial::DeviceLink, public InkJetApi {
   static constexpr int kProbeTryMs = 500;
   static constexpr int kCommandTryMs = 2000;
   static constexpr int kPollMs = 5;
+  // How often the take-up after the slow probe's answer looks for its reply.
+  static constexpr int kTakeUpStepMs = 10;
   // The log keeps its last characters only.
   static constexpr size_t kLogLimit = 1000;
   static constexpr const char* kErrorPrefix = "Ink Jet Printer - Error #: ";
@@ -78,6 +85,7 @@ class InkJetLink : public serial::DeviceLink, public InkJetApi {
   bool InkJetStartUp() override { return StartUp(); }
   int InkJetFindEvo() override { return FindEvo(); }
   bool InkJetProbe() override { return Probe(); }
+  bool InkJetReopen(std::function<void(bool)> ended) override { return Reopen(std::move(ended)); }
   void Display() override;
   bool WaitingForBuildComplete() const override { return waitingForBuildComplete_; }
   void SetWaitingForBuildComplete(bool waiting) override { waitingForBuildComplete_ = waiting; }
@@ -97,8 +105,20 @@ class InkJetLink : public serial::DeviceLink, public InkJetApi {
   int FindEvo();
   // The slow probe of the printer's port while it is away (see InkJetApi::InkJetProbe): each
   // call opens the port if it is closed and sends the probe frame, and the next takes the
-  // answer, if any came; nothing waits. Nothing while the start-up or the search probes.
+  // answer, if any came; nothing waits. A port that gave no answer to MaxTries frames is closed
+  // and opened again by its name, as the start-up's probe closes it: the name may lead to
+  // another line by then (a link made again, an adapter plugged back). Once it answered, the
+  // printer is taken up as the start-up takes it up, its parameters sent one frame at a time
+  // on tmrTakeUp (each try waiting kCommandTryMs on the host clock, the loop turning); a frame
+  // left unanswered leaves the printer away, its port closed, with no alarm, and the probe goes
+  // on. True at the step after the last parameter was answered. Nothing while the start-up or
+  // the search probes.
   bool Probe();
+  // TRY AGAIN's opening after the printer's line went (see InkJetApi::InkJetReopen): the
+  // start-up's probe, then the take-up of Probe, whose end is told to ended rather than to the
+  // probe's next step. A take-up under way (the slow probe's, or an earlier TRY AGAIN's) is let
+  // go first.
+  bool Reopen(std::function<void(bool back)> ended);
   bool EnablePrinterCom();
   bool CheckPrinterCom();
   void Initialize();
@@ -159,14 +179,18 @@ class InkJetLink : public serial::DeviceLink, public InkJetApi {
   inkjet::Cartridge cartridge() const { return cartridge_; }
   std::function<void()> onCartridgeChanged;
 
+  // The take-up's steps (see Probe).
+  Timer tmrTakeUp;
+
   // Told once when the printer's line hung up (the port is closed by then; a probe opens it
   // again). The port is polled, but its hang-up is reported all the same; the port a probe
   // opened meanwhile going too is no news.
   std::function<void()> onGone;
-  // Once the printer's line hung up, until a probe has its answer again, the printer is away:
-  // its loss was told, so no frame is written to it (each would only fail on the closed port as
-  // a new alarm), and the first label left unprinted meanwhile is told once, through the notice.
-  // The station probes its port slowly meanwhile and takes it up again as soon as it answers.
+  // Once the printer's line hung up, until a probe has its answer again (the start-up's, or the
+  // slow probe's or TRY AGAIN's with the take-up after it), the printer is away: its loss was
+  // told, so no frame is written to it (each would only fail on the closed port as a new alarm),
+  // and the first label left unprinted meanwhile is told once, through the notice. The station
+  // probes its port slowly meanwhile and takes it up again as soon as it answers.
   static constexpr const char* kLabelNotPrinted =
       "The ink-jet printer is not answering: this part's label was not printed. Make sure its "
       "power is on and its cable is plugged in: labels are printed again as soon as it answers.";
@@ -187,10 +211,24 @@ class InkJetLink : public serial::DeviceLink, public InkJetApi {
   std::optional<std::string> exchange(const std::string& frame);
   // Runs a command that queues its own run-time errors.
   void queued(const std::function<void()>& command);
+  // The start-up's opening: the parameters read, the port opened with the printer's settings
+  // and the probe answered (its waits let events run). A port error is queued.
+  bool openAndProbe();
   // The printer's parameters, as the start-up sends them once it answered. A port error raises.
   void sendParameters();
-  // The slow probe's answer came since its frame went.
+  // The frames sendParameters sends, in its order, with the values it clamps clamped.
+  std::vector<std::string> parameterFrames();
+  // The slow probe's answer came since its last frame went.
   bool probeAnswered();
+  // The slow probe's state let go: the start-up, the search or a hang-up takes the port over.
+  void forgetSlowProbe();
+  // The take-up after the probe's answer: begun (ended: who hears of its end, if not the slow
+  // probe's next step), one step (tmrTakeUp), a frame's next try, and its two ends.
+  void startTakeUp(std::function<void(bool)> ended = {});
+  void takeUpStep();
+  void sendTakeUpFrame();
+  void takenUp();
+  void awayAgain();
   void setCartridge(inkjet::Cartridge c);
   void logAppend(const std::string& text);
 
@@ -207,8 +245,21 @@ class InkJetLink : public serial::DeviceLink, public InkJetApi {
   bool startUpHasBeenDone_ = false;
   bool away_ = false;
   bool labelNotPrintedTold_ = false;
-  // The slow probe sent its frame and looks for the answer at its next step.
-  bool probeSent_ = false;
+  // The slow probe's frames sent on the port it opened, none answered yet; it looks for the
+  // answer at its next step.
+  long probeTries_ = 0;
+  // The take-up under way: its frames, the one awaiting its reply, its sends and the last one's
+  // time, and who is told its end (TRY AGAIN; none: the slow probe's next step).
+  struct TakeUp {
+    std::vector<std::string> frames;
+    size_t at = 0;
+    long tries = 0;
+    int64_t sentAt = 0;
+    std::function<void(bool)> ended;
+  };
+  std::optional<TakeUp> takeUp_;
+  // The slow probe's take-up is done; its next step says the printer is back.
+  bool takenUp_ = false;
   // The start-up or the search is probing and lets events run meanwhile.
   bool searching_ = false;
   inkjet::ReplyCollector reply_;

@@ -19,6 +19,7 @@
 #include "tests/support/drive_link_fixture.h"
 #include "tests/support/drive_speed.h"
 #include "tests/support/station_test.h"
+#include "tests/support/temp_home.h"
 #include "tools/drive_sim/drive_simulator.h"
 #include "tools/remote_sim/remote_simulator.h"
 #include "vadadevoru/reactions/alarm_screens.h"
@@ -61,6 +62,7 @@ class RemoteLinkTest : public StationTest {
   void SetUp() override {
     StationTest::SetUp();
     build();
+    portsLeadNowhere();
     settings().setIOOption(4);
     settings().setRemoteSerialPort(kRemotePort);
     settings().setHiLimit(0, 48);

@@ -240,7 +240,7 @@ TEST_P(AutoRunRoadTest, TheDrivesLossIsShownBeforeTheCancelQuestion) {
     EXPECT_FALSE(question().Visible());
   });
   answer.setEnabled(true);
-  driveLink.reset();
+  lineGoes(driveLink);
   ASSERT_TRUE(waitFor([&] { return red.Visible(); }));
   EXPECT_TRUE(asked);
   EXPECT_EQ(red.Label1->text().toStdString(), kDriveNotAnswering);

@@ -4,9 +4,11 @@
 // apart), the demonstration buttons, CANCEL and CutQueue, nothing fitting the board; and a whole
 // board over the drive's and the defect board's simulators on pseudo-terminals, from Move To
 // Defect Start to DONE, also with the defect board, the remote station or the ink-jet printer
-// going while it runs (the printer taken up again once it is back, or set aside), pressed where
-// its buttons show as an operator presses them; the run's "Cancel Run" question holding the run
-// behind it, and the alarms coming in front of the home screen that stands for a lost printer.
+// going while it runs (the printer taken up again once it is back, also after its port's name led
+// to a silent line, or set aside; one that falls silent as it is taken up holding nothing),
+// pressed where its buttons show as an operator presses them; the run's "Cancel Run" question
+// holding the run behind it, and the alarms coming in front of the home screen that stands for a
+// lost printer.
 #include "pusher/frm_defecting.h"
 
 #include <QApplication>
@@ -18,12 +20,14 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 
 #include "app/station_apis.h"
 #include "config/screen_names.h"
 #include "labels/api/printing_api.h"
 #include "platform/fs/paths.h"
+#include "platform/host/host.h"
 #include "platform/joystick/joystick.h"
 #include "platform/ui/controls.h"
 #include "pusher/frm_cq_auto_run_dialogs.h"
@@ -32,6 +36,7 @@
 #include "shell/parent_form.h"
 #include "tests/support/pusher_sim_fixture.h"
 #include "tests/support/station_test.h"
+#include "tests/support/temp_home.h"
 #include "tests/support/ui_test.h"
 #include "config/messages.h"
 #include "shell/frm_home.h"
@@ -549,6 +554,29 @@ TEST_F(DefectingStationTest, ABoardIsMarkedOptimisedRunAndTheNextOneOffered) {
   EXPECT_FALSE(cutList.ownsRed);
 }
 
+// The longest gap between two turns of the event loop on the host's clock, from its making to
+// longest(): a 5 ms timer ticks only while the loop turns.
+class LoopGapMeter {
+ public:
+  explicit LoopGapMeter(VirtualHost& clock) : clock_(clock), last_(clock.nowMs()) {
+    timer_.setEnabled(true);
+  }
+  int64_t longest() {
+    mark();
+    timer_.setEnabled(false);
+    return gap_;
+  }
+
+ private:
+  void mark() {
+    gap_ = std::max(gap_, clock_.nowMs() - last_);
+    last_ = clock_.nowMs();
+  }
+  VirtualHost& clock_;
+  int64_t last_, gap_ = 0;
+  Timer timer_{5, [this] { mark(); }};
+};
+
 // The same board at both drive speeds, the remote station on a line of its own as well; the
 // defect board and then the remote station go while the board runs at the stop.
 class DefectingPeerLossRoadTest : public DefectingStationTest,
@@ -614,7 +642,27 @@ class DefectingPeerLossRoadTest : public DefectingStationTest,
     printerLink = std::make_unique<sim::PtyLink>(printer, 9600);
     ASSERT_TRUE(printerLink->open(kPrinterPort));
     ASSERT_TRUE(station->inkJet().StartUp());
+    startUpFrames = printer.frameBytes();
     printer.clearFrames();
+  }
+  // What the start-up sent the printer: its probe, then its parameters.
+  Lines startUpFrames;
+  // The printer's line goes while the board runs, its port's name leading nowhere meanwhile; the
+  // operator acknowledges the loss and goes back to the run with the home screen's OK.
+  void loseThePrinterAndGoBackToTheRun() {
+    lineGoes(printerLink);
+    ASSERT_TRUE(until([&] { return !redText().empty(); }));
+    pressAt(red().cmdOK);
+    frmHome& home = station->home();
+    ASSERT_TRUE(home.Visible());
+    pressAt(home.Command1);
+    EXPECT_FALSE(home.Visible());
+    EXPECT_TRUE(run().Visible());
+  }
+  // The printer back on a new line of its own, its port's name leading there.
+  void printerBack() {
+    printerLink = std::make_unique<sim::PtyLink>(printer, 9600);
+    ASSERT_TRUE(printerLink->open(kPrinterPort));
   }
   static constexpr int kPrinterPort = 5;
   // The list's parts, each with a label, the ink-jet printer printing them: the board started.
@@ -643,6 +691,27 @@ class DefectingPeerLossRoadTest : public DefectingStationTest,
     const int at = stopAt();
     board.sendMark("KE", "0");
     EXPECT_TRUE(until([&] { return stopAt() != at; }));
+  }
+  // Notices the red box showed at cut(), each acknowledged.
+  std::vector<std::string> told;
+  // The saw's red button; a notice it brings is noted in told and acknowledged.
+  void cut() {
+    redButton();
+    if (!red().Visible()) return;
+    told.push_back(redText());
+    pressAt(red().cmdOK);
+  }
+  // Cuts until a label comes due, the printer away.
+  void cutToALabelDueWhileAway() {
+    const int due = labels(true);
+    for (int i = 0; i < 12 && labels(true) == due; ++i) cut();
+  }
+  // No run was stopped since calls were cleared.
+  void expectNoRunStopped() {
+    for (const std::string& call : calls) {
+      EXPECT_EQ(call.find("EndPusherRun"), std::string::npos) << call;
+      EXPECT_EQ(call.find("cmdCancel_Click"), std::string::npos) << call;
+    }
   }
   // Saw Done pressed on the run screen until the board is done.
   void sawToTheEnd() {
@@ -676,10 +745,10 @@ TEST_P(DefectingPeerLossRoadTest, ABoardRunsToItsEndThoughItsDevicesGoAndTheirLo
   };
   frmHome& home = station->home();
   const Loss losses[] = {
-      {"defect board", [&] { boardLink.reset(); }, home.cmdDefecting,
+      {"defect board", [&] { lineGoes(boardLink); }, home.cmdDefecting,
        "The defect board is not answering. Make sure its power is on and its cable is plugged "
        "in, then press TRY AGAIN."},
-      {"remote station", [&] { remoteLink.reset(); }, home.cmdRemoteSerial,
+      {"remote station", [&] { lineGoes(remoteLink); }, home.cmdRemoteSerial,
        "The remote station is not answering. Make sure its power is on and its cable is "
        "plugged in, then press TRY AGAIN."},
   };
@@ -743,7 +812,7 @@ TEST_P(DefectingPeerLossRoadTest, OKLeadsBackToTheRunWhoseButtonsTakeThePressesA
   pressAt(r.cmdSawComplete);
   ASSERT_TRUE(until([&] { return stopAt() != at; }));
   calls.clear();
-  boardLink.reset();
+  lineGoes(boardLink);
   ASSERT_TRUE(until([&] { return !redText().empty(); }));
   pressAt(red().cmdOK);
   EXPECT_FALSE(red().Visible());
@@ -831,7 +900,7 @@ TEST_P(DefectingPeerLossRoadTest, LabelsDueWhileTheInkJetPrinterIsAwayAreSkipped
   ASSERT_GT(printed(), 0);
   EXPECT_EQ(printed(), labels(true));
 
-  printerLink.reset();
+  lineGoes(printerLink);
   ASSERT_TRUE(until([&] { return !redText().empty(); }));
   EXPECT_EQ(redText(),
             "The ink-jet printer is not answering. Make sure its power is on and its cable is "
@@ -865,7 +934,9 @@ TEST_P(DefectingPeerLossRoadTest, LabelsDueWhileTheInkJetPrinterIsAwayAreSkipped
   printerLink = std::make_unique<sim::PtyLink>(printer, 9600);
   ASSERT_TRUE(printerLink->open(kPrinterPort));
   pressAt(home.cmdTryAgain);
-  EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - CONNECTED TO COMM 5");
+  ASSERT_TRUE(until([&] {
+    return ui::caption(home.cmdInkJet).toStdString() == "INKJET PRINTER - CONNECTED TO COMM 5";
+  }));
   EXPECT_EQ(ui::backColor(home.cmdInkJet), ui::vbGreen);
   EXPECT_FALSE(home.Visible());
   EXPECT_TRUE(r.Visible());
@@ -891,7 +962,7 @@ TEST_P(DefectingPeerLossRoadTest, AnInkJetPrinterThatIsBackIsFoundByItselfAndPri
   for (int i = 0; i < 12 && printed() == 0; ++i) redButton();
   ASSERT_GT(printed(), 0);
 
-  printerLink.reset();
+  lineGoes(printerLink);
   ASSERT_TRUE(until([&] { return !redText().empty(); }));
   pressAt(red().cmdOK);
   ASSERT_TRUE(home.Visible());
@@ -930,6 +1001,162 @@ TEST_P(DefectingPeerLossRoadTest, AnInkJetPrinterThatIsBackIsFoundByItselfAndPri
   EXPECT_FALSE(red().Visible()) << redText();
 }
 
+// The ink-jet printer goes while the board runs, and its port's name leads meanwhile to a line
+// where nothing answers (as COM1 leads to the machine's own first port once the printer's link is
+// gone), then to the printer's new line. The station's look for it gives the silent line the
+// start-up's three tries, lets go of it and opens the port by its name afresh: the printer is
+// found by itself, given its parameters as the start-up gives them, and the next labels print
+// byte for byte as the first did.
+TEST_P(DefectingPeerLossRoadTest, APrinterBackOnANewLineIsFoundThoughItsPortLedToASilentLineMeanwhile) {
+  frmPusherBoardRun& r = startLabelledBoard();
+  frmHome& home = station->home();
+  const int total = labels(false);
+  ASSERT_GE(total, 4);
+  for (int i = 0; i < 12 && printed() == 0; ++i) redButton();
+  // The run waits for the next cut, every label due printed.
+  ASSERT_TRUE(sawDoneOffered());
+  ASSERT_GT(printed(), 0);
+  ASSERT_EQ(printed(), labels(true));
+  // Each label's frames, the first as it went out.
+  const Lines first = printer.frameBytes();
+  const Lines label(first.begin(), first.begin() + 6);
+  ASSERT_EQ(first.size(), label.size() * static_cast<size_t>(printed()));
+  ASSERT_EQ(label.back(), "\x1b" "6" "\x04");
+
+  loseThePrinterAndGoBackToTheRun();
+  inkjetsim::InkJetPeer silent;
+  silent.setSilent(true);
+  sim::PtyLink silentLink(silent, 9600);
+  ASSERT_TRUE(silentLink.open(kPrinterPort));
+  ASSERT_TRUE(until([&] { return !silent.frames().empty(); }));
+
+  printer.clearFrames();
+  printerBack();
+  ASSERT_TRUE(until([&] {
+    return ui::caption(home.cmdInkJet).toStdString() == "INKJET PRINTER - CONNECTED TO COMM 5";
+  }));
+  EXPECT_EQ(ui::backColor(home.cmdInkJet), ui::vbGreen);
+  const std::string probe = startUpFrames.front();
+  EXPECT_EQ(silent.frameBytes(), Lines(3, probe));
+  EXPECT_EQ(printer.frameBytes(), startUpFrames);
+  EXPECT_FALSE(home.Visible());
+  EXPECT_TRUE(r.Visible());
+  const int remaining = total - labels(true);
+  ASSERT_GT(remaining, 0);
+  printer.clearFrames();
+  sawToTheEnd();
+  EXPECT_FALSE(flags().boardActive());
+  Lines labelsPrinted;
+  for (int i = 0; i < remaining; ++i) labelsPrinted.insert(labelsPrinted.end(), label.begin(), label.end());
+  EXPECT_EQ(printer.frameBytes(), labelsPrinted);
+  EXPECT_EQ(silent.frames().size(), 3u);
+  EXPECT_FALSE(red().Visible()) << redText();
+}
+
+// The ink-jet printer goes while the board runs, and comes back answering the station's look for
+// it and then nothing. Taking it up again holds nothing: the event loop turns all the while (no
+// gap over 50 ms on the host's clock), no alarm comes, the printer is away again with its button
+// red, and the board runs to its end, the one notice of a label not printed told before it came
+// back the only one.
+TEST_P(DefectingPeerLossRoadTest, APrinterThatFallsSilentWhileItIsTakenUpAgainHoldsNothingAndStaysAway) {
+  frmPusherBoardRun& r = startLabelledBoard();
+  frmHome& home = station->home();
+  ASSERT_GE(labels(false), 4);
+  for (int i = 0; i < 12 && printed() == 0; ++i) redButton();
+  ASSERT_GT(printed(), 0);
+  calls.clear();
+  loseThePrinterAndGoBackToTheRun();
+  cutToALabelDueWhileAway();
+  EXPECT_EQ(told, std::vector<std::string>{InkJetLink::kLabelNotPrinted});
+
+  printer.clearFrames();
+  printer.answerOnly(1);
+  printerBack();
+  LoopGapMeter meter(clock);
+  // Its answer to the look, the cancel's three tries unanswered, and the look again.
+  ASSERT_TRUE(until([&] { return printer.frames().size() >= 5; }));
+  EXPECT_LE(meter.longest(), 50);
+  EXPECT_EQ(printer.frameBytes(), Lines(5, startUpFrames.front()));
+  EXPECT_FALSE(red().Visible()) << redText();
+  EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - NOT ANSWERING");
+  EXPECT_EQ(ui::backColor(home.cmdInkJet), ui::vbRed);
+  EXPECT_TRUE(flags().boardActive());
+  EXPECT_TRUE(r.Visible());
+
+  // The board runs to its end, no label printed nor told.
+  for (int i = 0; i < 12 && flags().boardActive(); ++i) cut();
+  EXPECT_FALSE(flags().boardActive());
+  EXPECT_EQ(told, std::vector<std::string>{InkJetLink::kLabelNotPrinted});
+  EXPECT_EQ(printed(), 0);
+  EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - NOT ANSWERING");
+  EXPECT_EQ(ui::backColor(home.cmdInkJet), ui::vbRed);
+  expectNoRunStopped();
+}
+
+// The ink-jet printer goes while the board runs; the operator acknowledges it, cuts on (the one
+// notice of a label not printed told) and, the home screen in front, presses TRY AGAIN once the
+// printer is back answering its probe and then nothing. Taking it up holds nothing: the event
+// loop turns all the while (no gap over 50 ms on the host's clock), no alarm comes, the printer
+// is away again with its button red and not answering, TRY AGAIN still offered, and the board
+// runs to its end with no further notice, the station still looking for the printer. Once it
+// answers again, TRY AGAIN takes it up as the start-up does and leads back to the run.
+TEST_P(DefectingPeerLossRoadTest, TryAgainWithAPrinterThatFallsSilentHoldsNothingAndLeavesItAway) {
+  frmPusherBoardRun& r = startLabelledBoard();
+  frmHome& home = station->home();
+  ASSERT_GE(labels(false), 4);
+  for (int i = 0; i < 12 && printed() == 0; ++i) redButton();
+  ASSERT_GT(printed(), 0);
+  calls.clear();
+  lineGoes(printerLink);
+  ASSERT_TRUE(until([&] { return !redText().empty(); }));
+  pressAt(red().cmdOK);
+  ASSERT_TRUE(home.Visible());
+  cutToALabelDueWhileAway();
+  ASSERT_EQ(told, std::vector<std::string>{InkJetLink::kLabelNotPrinted});
+  // The run waits for the next cut.
+  ASSERT_TRUE(sawDoneOffered());
+
+  printer.clearFrames();
+  printer.answerOnly(1);
+  printerBack();
+  LoopGapMeter meter(clock);
+  pressAt(home.cmdTryAgain);
+  EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - CONNECTING...");
+  // Its probe answered, then the cancel's three tries unanswered.
+  EXPECT_TRUE(until([&] {
+    return ui::caption(home.cmdInkJet).toStdString() == "INKJET PRINTER - NOT ANSWERING";
+  }));
+  ASSERT_LE(meter.longest(), 50);
+  ASSERT_FALSE(red().Visible()) << redText();
+  EXPECT_EQ(printer.frameBytes(), Lines(4, startUpFrames.front()));
+  EXPECT_EQ(ui::backColor(home.cmdInkJet), ui::vbRed);
+  EXPECT_TRUE(home.Visible());
+  EXPECT_FALSE(home.cmdTryAgain->isHidden());
+  EXPECT_TRUE(flags().boardActive());
+
+  // The board runs to its end, no label printed nor told; the printer is looked for meanwhile.
+  for (int i = 0; i < 12 && flags().boardActive(); ++i) cut();
+  EXPECT_FALSE(flags().boardActive());
+  EXPECT_EQ(told, std::vector<std::string>{InkJetLink::kLabelNotPrinted});
+  EXPECT_EQ(printed(), 0);
+  EXPECT_TRUE(until([&] { return printer.frames().size() > 4; }));
+  EXPECT_EQ(printer.frameBytes().back(), startUpFrames.front());
+  EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - NOT ANSWERING");
+  EXPECT_EQ(ui::backColor(home.cmdInkJet), ui::vbRed);
+  expectNoRunStopped();
+
+  // It answers again: TRY AGAIN takes it up and the operator is back at the run.
+  printer.command("silent off");
+  printer.clearFrames();
+  pressAt(home.cmdTryAgain);
+  ASSERT_TRUE(until([&] { return !home.Visible(); }));
+  EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - CONNECTED TO COMM 5");
+  EXPECT_EQ(ui::backColor(home.cmdInkJet), ui::vbGreen);
+  EXPECT_EQ(printer.frameBytes(), startUpFrames);
+  EXPECT_TRUE(r.Visible());
+  EXPECT_FALSE(red().Visible()) << redText();
+}
+
 // The ink-jet printer goes while the board runs. The operator acknowledges it and presses its red
 // button on the home screen, and OK on "DISABLE PRINTER": the printer is set aside without the
 // station starting again (no question about the run, no re-home). The operator is back at the
@@ -945,7 +1172,7 @@ TEST_P(DefectingPeerLossRoadTest, DisablingTheLostPrinterSetsItAsideAndLeadsBack
   pressAt(r.cmdSawComplete);
   ASSERT_TRUE(until([&] { return stopAt() != at; }));
 
-  printerLink.reset();
+  lineGoes(printerLink);
   ASSERT_TRUE(until([&] { return !redText().empty(); }));
   pressAt(red().cmdOK);
   ASSERT_TRUE(home.Visible());
@@ -1108,7 +1335,7 @@ TEST_P(RunQuestionRoadTest, AnAlarmComesInFrontOfTheHomeScreenStandingForALostPr
   startLabelledBoard();
   ASSERT_TRUE(sawDoneOffered());
   frmHome& home = station->home();
-  printerLink.reset();
+  lineGoes(printerLink);
   ASSERT_TRUE(until([&] { return !redText().empty(); }));
   pressAt(red().cmdOK);
   ASSERT_TRUE(home.Visible());
@@ -1175,7 +1402,7 @@ TEST_P(RunQuestionRoadTest, TheCancelQuestionAndTheEStopOverTheHomeScreenScreens
     // The printer goes, its notice acknowledged: the home screen stands in front. (The notice's
     // window, made before this home screen's, shows beneath it on the test's platform, which
     // stacks windows in the order they were made: its OK is clicked.)
-    printerLink.reset();
+    lineGoes(printerLink);
     ASSERT_TRUE(until([&] { return !redText().empty(); }));
     click(&red(), "cmdOK");
     ASSERT_TRUE(home.StandsInFront());

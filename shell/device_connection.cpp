@@ -62,7 +62,7 @@ bool DeviceConnection::configured(HomeDevice peer) const {
   }
 }
 
-bool DeviceConnection::connectPeer(HomeDevice peer, bool reopening) {
+bool DeviceConnection::connectPeer(HomeDevice peer, bool reopening, std::function<void()> back) {
   const ShellPlugs& p = station_.plugs();
   frmHome& h = station_.home();
   const QString word = peerWord(peer);
@@ -71,7 +71,12 @@ bool DeviceConnection::connectPeer(HomeDevice peer, bool reopening) {
   switch (peer) {
     case HomeDevice::Remote: answered = reopening ? p.remote->Reopen() : p.remote->Connect(); break;
     case HomeDevice::InkJet:
-      answered = p.inkJet->InkJetStartUp() || p.inkJet->InkJetFindEvo() != 0;
+      // Over the work, the printer that answers its probe is given its parameters without
+      // holding the loop (a silent one would hold it for every try of every parameter): their
+      // end shows on its button.
+      if (reopening && p.inkJet->InkJetReopen(inkJetTakenUp(station_, std::move(back))))
+        return false;
+      answered = (!reopening && p.inkJet->InkJetStartUp()) || p.inkJet->InkJetFindEvo() != 0;
       break;
     case HomeDevice::Defecting:
       answered = reopening ? p.defecting->ReopenComm() : p.defecting->OpenComm();
@@ -103,8 +108,24 @@ void DeviceConnection::showNotInstalled(HomeDevice peer) {
   h.SetDevice(peer, QString(peerWord(peer)) + " - NOT INSTALLED", kGrey);
 }
 
-bool DeviceConnection::Reconnect(HomeDevice peer) {
-  return takeUpAgain(peer, [&] { return connectPeer(peer, true); });
+bool DeviceConnection::Reconnect(HomeDevice peer, std::function<void()> back) {
+  return takeUpAgain(peer, [&] { return connectPeer(peer, true, std::move(back)); });
+}
+
+std::function<void(bool)> DeviceConnection::inkJetTakenUp(Station& station,
+                                                          std::function<void()> back) {
+  return [&station, back = std::move(back)](bool answered) {
+    DeviceConnection c(station);
+    // Set aside meanwhile: its button says so already.
+    if (!c.configured(HomeDevice::InkJet)) return;
+    if (!answered) {
+      station.home().SetDevice(HomeDevice::InkJet, PeerNotAnsweringCaption(HomeDevice::InkJet),
+                               kRed);
+      return;
+    }
+    c.showConnected(HomeDevice::InkJet);
+    if (back) back();
+  };
 }
 
 bool DeviceConnection::Probe(HomeDevice peer) {

@@ -236,13 +236,21 @@ void frmHome::ShowPeerLost(HomeDevice peer, const QString& caption) {
 void frmHome::reconnectPeers() {
   reconnecting_ = true;
   for (HomeDevice peer : std::set<HomeDevice>(lostPeers_))
-    if (DeviceConnection(station_).Reconnect(peer)) peerBack(peer);
+    if (DeviceConnection(station_).Reconnect(peer, [this, peer] { reconnectedLater(peer); }))
+      peerBack(peer);
   reconnecting_ = false;
   if (!lostPeers_.empty()) {
     showFailureText();
     return;
   }
   if (shownForPeers_) leaveForPeers();
+}
+
+void frmHome::reconnectedLater(HomeDevice peer) {
+  // Set aside or started afresh meanwhile: nothing of this TRY AGAIN is left to do.
+  if (!lostPeers_.count(peer)) return;
+  peerBack(peer);
+  if (lostPeers_.empty() && shownForPeers_) leaveForPeers();
 }
 
 void frmHome::peerBack(HomeDevice peer) {

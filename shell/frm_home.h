@@ -125,6 +125,9 @@ class frmHome : public ui::Screen {
   // TRY AGAIN for the peers that went: each opened again; the screen goes when all answered and
   // it came up for them alone.
   void reconnectPeers();
+  // A peer TRY AGAIN opened answered later (the ink-jet printer, once given its parameters):
+  // as if it had answered at once.
+  void reconnectedLater(HomeDevice peer);
   // A peer that went is back (or no longer configured): when it was the last one away, the
   // failure text and TRY AGAIN go, and a screen up for a home request no longer stands in front.
   void peerBack(HomeDevice peer);

@@ -31,6 +31,7 @@ class DownloadTest : public DriveLinkTest {
  protected:
   void SetUp() override {
     DriveLinkTest::SetUp();
+    portsLeadNowhere();
     ApisOf(*station).plc.wire(station->plc());
     attachLine();
     line->onReceive = [this](const std::string& bytes) {
@@ -294,7 +295,7 @@ class PlcNotAnsweringTest : public DownloadTest {
     std::string error;
     ASSERT_TRUE(ptyLink->open(5, &error)) << error;
     ASSERT_TRUE(station->plc().FindPLCPort());
-    ptyLink.reset();
+    lineGoes(ptyLink);
     clock.pumpEvents();
     timeline.clear();
   }

@@ -219,7 +219,7 @@ TEST_F(PlcLineGoneTest, OkWithThePlcGoneTellsTheOperatorAndTryAgainReachesItAgai
   EXPECT_EQ(plcButton(), "PLC - CONNECTED TO COMM 5");
 
   // The PLC's line goes away; the operator presses OK.
-  ptyLink.reset();
+  lineGoes(ptyLink);
   clock.pumpEvents();
   EXPECT_NO_THROW(button("Command1")->click());
   EXPECT_TRUE(redMessage("The PLC is not answering."));

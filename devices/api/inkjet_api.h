@@ -2,6 +2,7 @@
 // The ink-jet marking printer (frmEvolutionPrinter) as the rest of the station reaches it: the
 // start-up and its port search, the label frames, the wait flag the pusher run holds its next
 // stop on, the purge of the run screen and the service screen.
+#include <functional>
 #include <string>
 
 #include "config/api/subsystem_api.h"
@@ -16,9 +17,18 @@ class InkJetApi : public SubsystemApi {
   // FindEvo: searches the ports for the printer; the port found, or 0.
   virtual int InkJetFindEvo() = 0;
   // One step of looking for the printer on its port after its line went, never waiting: the
-  // port opened and the probe sent, or the answer that came since taken. True once it answered
-  // and was given its parameters again.
+  // port opened and the probe sent, or the answer that came since taken; a port that gave no
+  // answer to its tries is closed and opened again by its name. True once it answered and then
+  // answered each of its parameters, sent again without holding the loop; a printer that falls
+  // silent meanwhile stays away.
   virtual bool InkJetProbe() = 0;
+  // TRY AGAIN's opening of the printer after its line went, over the work: its port opened and
+  // probed as the start-up probes it (the waits let events run); once it answered, its
+  // parameters go again as the slow probe sends them, one frame a step without holding the loop,
+  // and ended is told true once it answered each, or false once it fell silent (it is away
+  // again, its port closed, without an alarm). False when it did not answer the probe; ended is
+  // then never told.
+  virtual bool InkJetReopen(std::function<void(bool back)> ended) = 0;
 
   // Shows the service screen, centred.
   virtual void Display() = 0;
@@ -53,6 +63,7 @@ class InkJetStandIn : public InkJetApi {
   bool InkJetStartUp() override { return false; }
   int InkJetFindEvo() override { return 0; }
   bool InkJetProbe() override { return false; }
+  bool InkJetReopen(std::function<void(bool)>) override { return false; }
   void Display() override {}
   bool WaitingForBuildComplete() const override { return waiting_; }
   void SetWaitingForBuildComplete(bool waiting) override { waiting_ = waiting; }

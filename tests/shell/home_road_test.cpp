@@ -216,7 +216,7 @@ TEST_F(HomeRoadTest, ADriveThatGoesIsSeenAndTryAgainConnectsItWhenItIsBack) {
 
   // The drive goes (its cable pulled): the lamp leaves "On Target", the runs stop and the home
   // screen shows the drive in red with TRY AGAIN; the red message says why.
-  link.reset();
+  lineGoes(link);
   sim.reset();
   ASSERT_TRUE(test::pumpOnRealTime(clock, [&] { return !red().empty(); }, 10));
   EXPECT_EQ(red(), kDriveNotAnswering);

@@ -4,7 +4,9 @@
 // check, no run stops for it nor for the message's OK, TRY AGAIN while the device is still away
 // shows it failed without a box and keeps its port setting and TRY AGAIN, and TRY AGAIN opens
 // the device again once it is back, leaving the operator where the work was; gone again and left
-// with OK, the device is found by the station itself once it is back. The notice, the home screen
+// with OK, the device is found by the station itself once it is back (the ink-jet printer taken
+// over by TRY AGAIN while it is being taken up again; one whose line goes again while TRY AGAIN
+// takes it up shown not answering). The notice, the home screen
 // and TRY AGAIN take the finger's presses over an open dialog or question, which is then usable
 // as it was, and over the processor's window. The home screen with lost devices reads whole, and
 // so does every caption of a device's button.
@@ -25,6 +27,7 @@
 #include "config/config_store.h"
 #include "config/messages.h"
 #include "config/runs.h"
+#include "devices/inkjet_link.h"
 #include "labels/api/printing_api.h"
 #include "platform/fs/paths.h"
 #include "platform/ui/controls.h"
@@ -96,6 +99,11 @@ class PeerLossTest : public StationTest {
     std::string error;
     EXPECT_TRUE(ptys.back()->open(port, &error)) << error;
     return p;
+  }
+  // Every simulator's line goes at once, its port's name leading nowhere meanwhile.
+  void linesGo() {
+    for (auto& line : ptys) lineGoes(line);
+    ptys.clear();
   }
   std::string red() {
     frmMessage& box = station->notices().redBox();
@@ -213,7 +221,7 @@ TEST_F(PeerLossTest, APeerThatGoesIsShownAndTryAgainOpensItWhenItIsBack) {
     calls.clear();
 
     // The device goes (its cable pulled).
-    ptys.back().reset();
+    lineGoes(ptys.back());
     ASSERT_TRUE(settle([&] { return !red().empty(); }));
     EXPECT_EQ(red(), c.message);
     EXPECT_TRUE(home.Visible());
@@ -262,14 +270,16 @@ TEST_F(PeerLossTest, APeerThatGoesIsShownAndTryAgainOpensItWhenItIsBack) {
       EXPECT_FALSE(station->parentForm().tmrRestart.enabled());
       EXPECT_TRUE(c.works());
     };
-    // It is back: TRY AGAIN opens it again and the operator is back at the work.
+    // It is back: TRY AGAIN opens it again and the operator is back at the work (the printer
+    // once its parameters, sent on the link's timer after its probe's answer, are answered).
     c.attach();
     click(&home, "cmdTryAgain");
+    ASSERT_TRUE(settle([&] { return ui::caption(c.button()).toStdString() == c.back; }));
     backAtTheWork();
 
     // It goes again, and the operator goes back to the work with the home screen's OK, where no
     // TRY AGAIN is offered: once it is back, the station finds it by itself and it works.
-    ptys.back().reset();
+    lineGoes(ptys.back());
     ASSERT_TRUE(settle([&] { return !red().empty(); }));
     click(&station->notices().redBox(), "cmdOK");
     click(&home, "Command1");
@@ -311,7 +321,7 @@ class PeerLossOverWindowsTest : public PeerLossTest {
   // each take the operator's press, whatever else stands open.
   void loseTheBoardAndGoBackToTheWork(const std::string& shot) {
     frmHome& home = station->home();
-    ptys.back().reset();
+    lineGoes(ptys.back());
     ASSERT_TRUE(settle([&] { return !red().empty(); }));
     pressAt(station->notices().redBox().cmdOK);
     EXPECT_FALSE(station->notices().redBox().Visible());
@@ -423,7 +433,7 @@ TEST_F(PeerLossTest, LostDevicesStillAwayCaptionsFit) {
       ASSERT_TRUE(station->defectBoard().OpenComm());
       ASSERT_TRUE(station->remote().Connect());
       ASSERT_TRUE(station->inkJet().StartUp());
-      ptys.clear();
+      linesGo();
       ASSERT_TRUE(settle([&] {
         return ui::caption(home.cmdDefecting) == "DEFECTING - NOT ANSWERING" &&
                ui::caption(home.cmdRemoteSerial) == "REMOTE SERIAL - NOT ANSWERING" &&
@@ -448,6 +458,70 @@ TEST_F(PeerLossTest, LostDevicesStillAwayCaptionsFit) {
   }
 }
 
+// The ink-jet printer comes back answering the station's look for it and then nothing; while the
+// station takes it up again, it answers once more and the operator presses TRY AGAIN. TRY
+// AGAIN's opening takes it over: its frames go as at any start-up, its button turns green, and
+// nothing of the earlier take-up follows behind them.
+TEST_F(PeerLossTest, TryAgainWhileThePrinterIsTakenUpAgainTakesItOver) {
+  selectInkJetPrinter(5);
+  frmHome& home = station->home();
+  home.Display();
+  home.Hide();
+  station->DisplayScreen(screen::frmMain);
+  inkjetsim::InkJetPeer& first = attach<inkjetsim::InkJetPeer>(5);
+  ASSERT_TRUE(station->inkJet().StartUp());
+  const std::vector<std::string> startUp = first.frameBytes();
+  // It goes; the operator acknowledges it.
+  linesGo();
+  ASSERT_TRUE(settle([&] { return !red().empty(); }));
+  click(&station->notices().redBox(), "cmdOK");
+
+  inkjetsim::InkJetPeer& back = attach<inkjetsim::InkJetPeer>(5);
+  back.answerOnly(1);
+  // Its answer to the look, and the first frame of its parameters unanswered.
+  ASSERT_TRUE(settle([&] { return back.frames().size() == 2; }));
+  back.command("silent off");
+  click(&home, "cmdTryAgain");
+  ASSERT_TRUE(settle([&] {
+    return ui::caption(home.cmdInkJet).toStdString() == "INKJET PRINTER - CONNECTED TO COMM 5";
+  }));
+  EXPECT_EQ(ui::backColor(home.cmdInkJet), ui::vbGreen);
+  std::vector<std::string> sent(2, startUp.front());
+  sent.insert(sent.end(), startUp.begin(), startUp.end());
+  EXPECT_EQ(back.frameBytes(), sent);
+  back.clearFrames();
+  clock.pumpUntil([] { return false; }, 3 * InkJetLink::kCommandTryMs);
+  EXPECT_EQ(back.frames().size(), 0u);
+}
+
+// TRY AGAIN finds the ink-jet printer answering its probe, and its line goes again before its
+// parameters are answered: its button says it is not answering (no longer "CONNECTING..."), TRY
+// AGAIN stays offered, and no second notice comes.
+TEST_F(PeerLossTest, APrinterWhoseLineGoesWhileTryAgainTakesItUpIsNotAnswering) {
+  selectInkJetPrinter(5);
+  frmHome& home = station->home();
+  home.Display();
+  home.Hide();
+  station->DisplayScreen(screen::frmMain);
+  attach<inkjetsim::InkJetPeer>(5);
+  ASSERT_TRUE(station->inkJet().StartUp());
+  linesGo();
+  ASSERT_TRUE(settle([&] { return !red().empty(); }));
+  click(&station->notices().redBox(), "cmdOK");
+
+  attach<inkjetsim::InkJetPeer>(5).answerOnly(1);
+  click(&home, "cmdTryAgain");
+  EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - CONNECTING...");
+  linesGo();
+  EXPECT_TRUE(settle([&] {
+    return ui::caption(home.cmdInkJet).toStdString() == "INKJET PRINTER - NOT ANSWERING";
+  }));
+  EXPECT_EQ(ui::backColor(home.cmdInkJet), ui::vbRed);
+  EXPECT_TRUE(home.Visible());
+  EXPECT_FALSE(home.cmdTryAgain->isHidden());
+  EXPECT_EQ(red(), "");
+}
+
 // A start-up run over a home screen that came up for a lost peer (its OK shown to lead back to
 // the work) finds OK as the peer found it: hidden and not yet enabled, so the lines sent to the
 // drive add their progress dots until the drive is ready.
@@ -461,7 +535,7 @@ TEST_F(PeerLossTest, AStartUpOverALostPeerFindsOkAsBefore) {
   ASSERT_FALSE(home.Command1->isEnabled());
   attach<remotesim::RemoteSimulator>(6);
   ASSERT_TRUE(station->remote().Connect());
-  ptys.clear();
+  linesGo();
   ASSERT_TRUE(settle([&] { return home.Visible(); }));
   click(&station->notices().redBox(), "cmdOK");
   EXPECT_TRUE(home.Command1->isEnabled());

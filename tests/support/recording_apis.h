@@ -258,6 +258,9 @@ class RecordingInkJet : public InkJetStandIn, public Noting {
   InkJetApi* next = nullptr;
   bool InkJetStartUp() override { return TSST_FORWARD(InkJetStandIn, InkJetStartUp()); }
   bool InkJetProbe() override { return TSST_FORWARD(InkJetStandIn, InkJetProbe()); }
+  bool InkJetReopen(std::function<void(bool)> ended) override {
+    return TSST_FORWARD(InkJetStandIn, InkJetReopen(std::move(ended)));
+  }
   int InkJetFindEvo() override {
     note("frmEvolutionPrinter.FindEvo");
     return TSST_FORWARD(InkJetStandIn, InkJetFindEvo());

@@ -27,12 +27,13 @@ std::string readText(const std::filesystem::path& file) {
 void portsLeadNowhere() {
   const auto ports = home() / "ports";
   std::filesystem::create_directories(ports);
-  for (int n = 1; n <= 16; ++n) {
-    const auto link = ports / ("COM" + std::to_string(n));
-    std::error_code ec;
-    std::filesystem::remove(link, ec);
-    std::filesystem::create_symlink(home() / "nowhere", link);
-  }
+  for (int n = 1; n <= 16; ++n) leadNowhere(ports / ("COM" + std::to_string(n)));
+}
+
+void leadNowhere(const std::filesystem::path& link) {
+  std::error_code ec;
+  std::filesystem::remove(link, ec);
+  std::filesystem::create_symlink(home() / "nowhere", link);
 }
 
 }  // namespace tsst::test

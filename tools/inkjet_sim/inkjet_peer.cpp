@@ -65,6 +65,11 @@ void InkJetPeer::frameDone() {
   const bool answers = !silent_ && !muted_.count(f.command) && sent >= answerFrom_;
   log("RX " + show(f.bytes()) + (answers ? "" : "  (no answer)"));
   if (!answers) return;
+  if (answersLeft_ > 0 && --answersLeft_ == 0) {
+    silent_ = true;
+    answersLeft_ = -1;
+    log("answered its last frame: silent from now on");
+  }
   std::string reply = std::string(1, f.command) + "0";
   if (f.command == inkjet::kCheckCartridge && cartridge_ != 0) reply += cartridge_;
   send(reply + inkjet::kEot);
@@ -82,6 +87,11 @@ bool InkJetPeer::command(const std::string& line, std::string* reply) {
   try {
     if (line == "silent on" || line == "silent off") {
       silent_ = line == "silent on";
+      answersLeft_ = -1;
+    } else if (line.rfind("answers ", 0) == 0) {
+      const int n = std::stoi(arg(8));
+      if (n < 1) return false;
+      answerOnly(n);
     } else if (line.rfind("from ", 0) == 0) {
       answerFrom_ = std::stoi(arg(5));
       sends_.clear();
@@ -105,7 +115,8 @@ bool InkJetPeer::command(const std::string& line, std::string* reply) {
       out = b ? std::to_string(*b) : "unknown";
     } else if (line == "help") {
       out = "silent on|off, from N (answer each command from its N-th send), mute C, unmute C, "
-            "cartridge C|none (third character of the '#' answer), late MS, frames, clear, baud, quit";
+            "answers N (answer N more frames, then nothing), cartridge C|none (third character "
+            "of the '#' answer), late MS, frames, clear, baud, quit";
     } else {
       return false;
     }

@@ -3,8 +3,9 @@
 // payload and EOT (anything outside a frame is dropped), logs each and answers with the command
 // character, "0" and EOT; the cartridge check's answer carries a settable cartridge character
 // third. It can stay silent, answer a command only from its n-th send, keep silent to one
-// command, or answer late. Commands: silent on|off, from N, mute C, unmute C, cartridge C|none,
-// late MS, frames, clear, baud, help.
+// command, answer a few frames more and then fall silent, or answer late. Commands: silent
+// on|off, from N, mute C, unmute C, answers N, cartridge C|none, late MS, frames, clear, baud,
+// help.
 #include <map>
 #include <set>
 #include <string>
@@ -36,6 +37,11 @@ class InkJetPeer : public sim::SimulatedPeer {
   void setAnswerFrom(int n) { answerFrom_ = n; }
   // One command is never answered.
   void mute(char command) { muted_.insert(command); }
+  // It answers again, the next n frames it would answer, then nothing (silent on).
+  void answerOnly(int n) {
+    silent_ = false;
+    answersLeft_ = n;
+  }
   // The cartridge check's third reply character ("0" valid, "8" not valid; 0: none, a reply of
   // two characters).
   void setCartridge(char c) { cartridge_ = c; }
@@ -51,6 +57,8 @@ class InkJetPeer : public sim::SimulatedPeer {
   bool silent_ = false;
   int answerFrom_ = 1;
   std::set<char> muted_;
+  // Answers left before it falls silent (negative: no limit).
+  int answersLeft_ = -1;
   char cartridge_ = '0';
 };
 

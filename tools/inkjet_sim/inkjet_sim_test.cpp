@@ -45,15 +45,26 @@ TEST(InkJetSimulator, ParsesFramesAndAnswersByItsSettings) {
     sim.receive(c.frame);
     EXPECT_EQ(out, c.answer) << c.command;
   }
+  // Which of n sends of a frame are answered ("A") and which not ("-").
+  const auto answered = [&](const std::string& frame, int n) {
+    std::string answers;
+    for (int i = 0; i < n; ++i) {
+      out.clear();
+      sim.receive(frame);
+      answers += out.empty() ? "-" : "A";
+    }
+    return answers;
+  };
   // Answering from the third send of each command.
   ASSERT_TRUE(sim.command("from 3"));
-  std::string answers;
-  for (int i = 0; i < 3; ++i) {
-    out.clear();
-    sim.receive(kEsc + "d07" + kEot);
-    answers += out.empty() ? "-" : "A";
-  }
-  EXPECT_EQ(answers, "--A");
+  EXPECT_EQ(answered(kEsc + "d07" + kEot, 3), "--A");
+  // Two answers more, then nothing, until it is told to answer again.
+  ASSERT_TRUE(sim.command("from 1"));
+  ASSERT_TRUE(sim.command("answers 2"));
+  EXPECT_EQ(answered(kEsc + "6" + kEot, 4), "AA--");
+  ASSERT_TRUE(sim.command("silent off"));
+  EXPECT_EQ(answered(kEsc + "6" + kEot, 1), "A");
+  EXPECT_FALSE(sim.command("answers 0"));
   std::string reply;
   ASSERT_TRUE(sim.command("frames", &reply));
   EXPECT_NE(reply.find("<1B>d07<04>"), std::string::npos) << reply;
