@@ -1413,12 +1413,13 @@ TEST_P(RunQuestionRoadTest, TheCancelQuestionAndTheEStopOverTheHomeScreenScreens
     releaseEStop();
     EXPECT_TRUE(seen(home.cmdInkJet));
     screenshotOfDesktop(&frame, "tsst_home_screen_after_the_estop_" + at + ".png");
-    // The printer is back: TRY AGAIN takes it up and the home screen goes.
+    // The printer is back: TRY AGAIN takes it up and, once it answered its parameters, the home
+    // screen goes.
     printerLink = std::make_unique<sim::PtyLink>(printer, 9600);
     ASSERT_TRUE(printerLink->open(kPrinterPort));
     ASSERT_TRUE(seen(home.cmdTryAgain));
     pressAt(home.cmdTryAgain);
-    EXPECT_FALSE(home.Visible());
+    EXPECT_TRUE(until([&] { return !home.Visible(); }));
   });
 }
 
