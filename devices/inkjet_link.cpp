@@ -254,9 +254,10 @@ void InkJetLink::forgetSlowProbe() {
 void InkJetLink::startTakeUp(std::function<void(bool)> ended) {
   ResetOutMessages();
   ResetWaitingForResponse();
-  takeUp_.emplace();
-  takeUp_->frames = parameterFrames();
-  takeUp_->ended = std::move(ended);
+  TakeUp takeUp;
+  takeUp.frames = parameterFrames();
+  takeUp.ended = std::move(ended);
+  takeUp_ = std::move(takeUp);
   try {
     sendTakeUpFrame();
   } catch (const vb::Error&) {
