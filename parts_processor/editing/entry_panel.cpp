@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
+#include <QTableView>
 
 #include "parts_processor/core/processor_settings.h"
 #include "parts_processor/core/processor_tools.h"
@@ -194,31 +195,45 @@ PartEntryPanel::PartEntryPanel(EntryVariant variant, const ProcessorSettings& se
   for (QLineEdit* box : {txtQuantity, txtThickness, txtWidth, txtLength, txtScribes, txtSpaceBalls})
     ui::selectAllOnFocus(box);
 
-  const auto order = keyboardOrder();
-  for (size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+  // The ticks are pressed like keys, so a press leaves the caret in its entry; Tab reaches them.
+  for (QCheckBox* box : {chkPocketHoles, chkPanel, chkB_Grade}) box->setFocusPolicy(Qt::TabFocus);
+  // Tab goes on from the user fields to the next control; the arrows move between their rows.
+  fgUserFieldEntries->view()->setTabKeyNavigation(false);
+  setKeyboardOrder({});
   const ui::TwRect& grid = at.fgUserFieldEntries;
   setMinimumSize(ui::twipsToPx(grid.left + grid.width + 120), ui::twipsToPx(grid.top + grid.height + 120));
 }
 
 PartEntryPanel::~PartEntryPanel() = default;
 
-std::vector<QWidget*> PartEntryPanel::keyboardOrder() const {
+std::vector<QWidget*> PartEntryPanel::keyboardOrder(const std::vector<QWidget*>& hostKeys) const {
   const std::vector<QWidget*> entries = {txtQuantity, txtThickness, txtWidth,   txtLength,
                                          cmboPart,    cmboMaterial, txtScribes, txtSpaceBalls};
+  QWidget* const grid = fgUserFieldEntries->view();
   std::vector<QWidget*> order;
+  const auto append = [&order](const std::vector<QWidget*>& widgets) {
+    order.insert(order.end(), widgets.begin(), widgets.end());
+  };
   if (variant() == EntryVariant::AddPartsDialog) {
-    // The entries, the ticks (the host's Add and Done follow), then Seq_Num and the grid.
-    order = entries;
-    for (QWidget* w : {static_cast<QWidget*>(chkPocketHoles), static_cast<QWidget*>(chkPanel),
-                       static_cast<QWidget*>(chkB_Grade), static_cast<QWidget*>(txtSeqNum),
-                       static_cast<QWidget*>(fgUserFieldEntries)})
-      order.push_back(w);
+    // The entries, the ticks and the host's Add and Done, then Seq_Num and the grid.
+    append(entries);
+    append({chkPocketHoles, chkPanel, chkB_Grade});
+    append(hostKeys);
+    append({txtSeqNum, grid});
   } else {
-    // Seq_Num, the grid and the ticks (the host's field button follows) before the entries.
-    order = {txtSeqNum, fgUserFieldEntries, chkPocketHoles, chkB_Grade, chkPanel};
-    order.insert(order.end(), entries.begin(), entries.end());
+    // Seq_Num, the grid, the ticks and the host's field button, then the entries.
+    append({txtSeqNum, grid, chkPocketHoles, chkB_Grade, chkPanel});
+    append(hostKeys);
+    append(entries);
   }
   return order;
+}
+
+void PartEntryPanel::setKeyboardOrder(const std::vector<QWidget*>& hostKeys) {
+  // Qt leaves a control that takes no focus out of the order: the keys take it from Tab alone.
+  for (QWidget* key : hostKeys) key->setFocusPolicy(Qt::TabFocus);
+  const auto order = keyboardOrder(hostKeys);
+  for (size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
 void PartEntryPanel::GetMappingRS(const std::shared_ptr<db::Connection>& settingsConnection) {

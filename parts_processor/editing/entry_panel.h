@@ -85,8 +85,14 @@ class PartEntryPanel : public QWidget {
   void CheckForCmboNewPart();
   void CheckForCmboNewMaterial();
 
-  // The controls' keyboard order inside the panel, first to last.
-  std::vector<QWidget*> keyboardOrder() const;
+  // The part line's keyboard order, first to last, as the widgets that take the focus (the
+  // user-field grid's view, not the grid): each screen's own, with the host's keys where its
+  // design puts them, right after the ticks (the dialog's Add and Done, the manual screen's field
+  // button).
+  std::vector<QWidget*> keyboardOrder(const std::vector<QWidget*>& hostKeys = {}) const;
+  // Sets that order. The host's keys, like the ticks, take the focus from the keyboard only: a
+  // press on one leaves the caret in the entry it was in.
+  void setKeyboardOrder(const std::vector<QWidget*>& hostKeys);
 
   QLineEdit *txtSeqNum, *txtQuantity, *txtThickness, *txtWidth, *txtLength, *txtScribes,
       *txtSpaceBalls;

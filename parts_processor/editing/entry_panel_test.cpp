@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <filesystem>
 
@@ -412,7 +413,7 @@ TEST_F(EntryPanelTest, FocusSelectsTheWholeTextAndKeysRunInEachScreensOrder) {
     const bool dialog = variant == EntryVariant::AddPartsDialog;
     EXPECT_EQ(order.front(), dialog ? static_cast<QWidget*>(p.txtQuantity)
                                     : static_cast<QWidget*>(p.txtSeqNum));
-    EXPECT_EQ(order.back(), dialog ? static_cast<QWidget*>(p.fgUserFieldEntries)
+    EXPECT_EQ(order.back(), dialog ? static_cast<QWidget*>(p.fgUserFieldEntries->view())
                                    : static_cast<QWidget*>(p.txtSpaceBalls));
     // Seq_Num heads the left column in the dialog and closes it on the manual screen.
     EXPECT_EQ(p.txtSeqNum->y() < p.txtQuantity->y(), dialog);

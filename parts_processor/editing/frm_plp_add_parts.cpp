@@ -54,8 +54,7 @@ void frmPLPAddParts::Display() {
   // The panel places its controls where the dialog is designed to show them; it reaches down to
   // just above the buttons, so that it takes no press meant for them.
   ui::setGeometryTw(panel, {0, 0, kClientWidth, kButtonsTop - 120});
-  setTabOrder(panel->keyboardOrder().back(), cmdAddParts);
-  setTabOrder(cmdAddParts, cmdDone);
+  panel->setKeyboardOrder({cmdAddParts, cmdDone});
   centreOnDesktop();
   names_.Connect();
   names_.OpenMaterials();

@@ -84,6 +84,7 @@ frmPLPManualPartsEntry::frmPLPManualPartsEntry(ui::MdiFrame& frame, PartsProcess
   panel = new PartEntryPanel(EntryVariant::ManualScreen, processor.settings(), Frame1);
   ui::setGeometryTw(panel, {0, kFrameCaption, 14235, 3375 - kFrameCaption});
   cmdDefineFields = ui::addButton(Frame1, "cmdDefineFields", "ADD / EDIT FIELDS", {12120, 300, 1755, 1035});
+  panel->setKeyboardOrder({cmdDefineFields});
   cmdDone = ui::addButton(this, "cmdDone", "DONE", {15600, 525, 1755, 1035});
   ui::setBackColor(cmdDone, kExitButtonColour);
   struct Left {

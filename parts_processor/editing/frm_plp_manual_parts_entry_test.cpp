@@ -518,5 +518,36 @@ TEST_F(ManualEntryTest, TheFieldSelectionStandsWholeInTheScreenAtBothDesktopSize
   });
 }
 
+// With every field of a part line offered, Tab walks the line from Seq_Num through the user
+// fields, the ticks and ADD / EDIT FIELDS to the entries, and on over the parts to Seq_Num again;
+// a press on a tick or on ADD / EDIT FIELDS leaves the caret in the entry it was in.
+TEST_F(ManualEntryTest, TabWalksThePartLineInItsOrderAndAPressLeavesTheCaretInItsEntry) {
+  for (const char* field :
+       {"SEQ_NUM", "QUANTITY", "THICKNESS", "WIDTH", "PART", "MATERIAL", "UF_1", "UF_2"})
+    setManual(field, true);
+  accessoriesOn();
+  auto& s = open();
+  const auto* p = s.panel;
+  EXPECT_EQ(FocusByTab(p->txtSeqNum, 15),
+            (Texts{"txtSeqNum", "fgUserFieldEntries", "chkPocketHoles", "chkB_Grade", "chkPanel",
+                   "cmdDefineFields", "txtQuantity", "txtThickness", "txtWidth", "txtLength",
+                   "cmboPart", "cmboMaterial", "txtScribes", "txtSpaceBalls", "fgManualParts",
+                   "txtSeqNum"}));
+
+  p->txtWidth->setFocus();
+  for (QCheckBox* tick : {p->chkPocketHoles, p->chkB_Grade, p->chkPanel}) {
+    pressAt(tick);
+    EXPECT_TRUE(tick->isChecked()) << tick->objectName().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), p->txtWidth) << tick->objectName().toStdString();
+  }
+  // The field selection leaves Seq_Num open to typing.
+  p->txtSeqNum->setFocus();
+  pressAt(s.cmdDefineFields);
+  EXPECT_TRUE(s.fraUserLabels->isVisibleTo(&s));
+  EXPECT_EQ(QApplication::focusWidget(), p->txtSeqNum);
+  click(&s, "cmdCanel");
+  click(&s, "cmdDone");
+}
+
 }  // namespace
 }  // namespace tsst::test

@@ -86,10 +86,6 @@ class ViewEditTest : public ProcessorStationTest {
   }
   static stdfs::path lists() { return home() / "C" / "Cutlists"; }
   static std::string list() { return "C:\\Cutlists\\List.tdb"; }
-  parts_processor::PartsProcessor& processor() {
-    auto& menuApi = dynamic_cast<parts_processor::ProcessorMenu&>(apis().processor.get());
-    return dynamic_cast<parts_processor::PartsProcessor&>(menuApi.core());
-  }
   parts_processor::frmPLPMain& menu() {
     return *station->screens().get<parts_processor::frmPLPMain>(screen::frmPLPMain);
   }
@@ -116,15 +112,6 @@ class ViewEditTest : public ProcessorStationTest {
     for (int c = 1; c < g->Cols(); ++c)
       if (g->TextMatrix(0, c) == caption) return c;
     return 0;
-  }
-  // Every accessory and machine flag as the stand-alone configuration would set them.
-  void accessoriesOn() {
-    auto& s = processor().settings();
-    s.setScribesEnabled(true);
-    s.setSpaceBallsEnabled(true);
-    s.setPocketHolesEnabled(true);
-    s.setMachineTypeSetting(1);
-    s.DeriveMachineFlags();
   }
   Texts texts() const { return boxes.texts(); }
   std::string lastText() const { return texts().empty() ? "" : texts().back(); }
@@ -430,6 +417,45 @@ TEST_F(ViewEditTest, TheDialogStandsAtItsDesignedPlacesWholeAtBothDesktopSizes) 
     pressAt(d.cmdDone);
     ASSERT_TRUE(s.Visible());
   });
+}
+
+// With every field of a part line offered, Tab walks the dialog's line from Seq_Num through the
+// user fields to the entries, the ticks, "Add The Parts" and "Done", and to Seq_Num again; a press
+// on a tick or on "Add The Parts" leaves the caret in the entry it was in.
+TEST_F(ViewEditTest, TabWalksTheDialogsPartLineInItsOrderAndAPressLeavesTheCaretInItsEntry) {
+  plpDef()->execute("UPDATE tblPartsFileMapping SET ManualField = -1"
+                    " WHERE MainName IN ('SEQ_NUM', 'THICKNESS', 'UF_1', 'UF_2')");
+  accessoriesOn();
+  auto& s = open();
+  openFile(s, list());
+  pressAt(s.cmdAddParts);
+  auto& d = dialog();
+  ASSERT_TRUE(d.Visible());
+  const auto* p = d.panel;
+  EXPECT_EQ(FocusByTab(p->txtSeqNum, 15),
+            (Texts{"txtSeqNum", "fgUserFieldEntries", "txtQuantity", "txtThickness", "txtWidth",
+                   "txtLength", "cmboPart", "cmboMaterial", "txtScribes", "txtSpaceBalls",
+                   "chkPocketHoles", "chkPanel", "chkB_Grade", "cmdAddParts", "cmdDone",
+                   "txtSeqNum"}));
+
+  p->txtLength->setFocus();
+  for (QCheckBox* tick : {p->chkPocketHoles, p->chkPanel, p->chkB_Grade}) {
+    pressAt(tick);
+    EXPECT_TRUE(tick->isChecked()) << tick->objectName().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), p->txtLength) << tick->objectName().toStdString();
+  }
+  p->txtSeqNum->setText("1");
+  p->txtQuantity->setText("2");
+  p->txtThickness->setText("0.75");
+  p->txtWidth->setText("10");
+  p->txtLength->setText("30");
+  p->cmboPart->setEditText("SHELF");
+  p->cmboMaterial->setEditText("OAK");
+  pressAt(d.cmdAddParts);
+  EXPECT_EQ(lastText(), "Parts have been added.");
+  EXPECT_EQ(QApplication::focusWidget(), p->txtLength);
+  pressAt(d.cmdDone);
+  EXPECT_TRUE(s.Visible());
 }
 
 TEST_F(ViewEditTest, CriteriaAppliedAndListsChecked) {

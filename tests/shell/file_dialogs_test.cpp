@@ -81,10 +81,6 @@ class ScreenFileDialogsTest : public ProcessorStationTest {
     for (const auto& [name, col] : std::map<std::string, long>{{"QUANTITY", 1}, {"PART", 2}, {"MATERIAL", 3}, {"WIDTH", 4}, {"LENGTH", 5}})
       plpDef()->execute("UPDATE tblPartsFileMapping SET PF_Col = ? WHERE MainName = ?", {col, name});
   }
-  parts_processor::PartsProcessor& processor() {
-    auto& menuApi = dynamic_cast<parts_processor::ProcessorMenu&>(apis().processor.get());
-    return dynamic_cast<parts_processor::PartsProcessor&>(menuApi.core());
-  }
   parts_processor::frmPLPMain& menu() {
     return *station->screens().get<parts_processor::frmPLPMain>(screen::frmPLPMain);
   }

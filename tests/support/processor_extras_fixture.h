@@ -24,10 +24,6 @@ class StandAloneProcessorTest : public ProcessorStationTest {
     processor().settings().setEmbeddedMode(false);
     menu().Display();
   }
-  parts_processor::PartsProcessor& processor() {
-    auto& menu = dynamic_cast<parts_processor::ProcessorMenu&>(apis().processor.get());
-    return dynamic_cast<parts_processor::PartsProcessor&>(menu.core());
-  }
   parts_processor::frmPLPMain& menu() {
     return *station->screens().get<parts_processor::frmPLPMain>(screen::frmPLPMain);
   }

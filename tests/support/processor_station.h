@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "parts_processor/core/parts_processor.h"
+#include "parts_processor/menu/processor_menu.h"
 #include "platform/db/database.h"
 #include "platform/fs/paths.h"
 #include "tests/support/station_test.h"
@@ -28,6 +30,19 @@ class ProcessorStationTest : public StationTest {
           std::pair{"TOPartsFileTemplateDefault.mdb", "TOPartsFileTemplate.mdb"}})
       std::filesystem::copy_file(builtProgramFolder() / from, folder / to);
     station->InitPartsListProcessor();
+  }
+  parts_processor::PartsProcessor& processor() {
+    auto& menuApi = dynamic_cast<parts_processor::ProcessorMenu&>(apis().processor.get());
+    return dynamic_cast<parts_processor::PartsProcessor&>(menuApi.core());
+  }
+  // Every accessory and machine flag as the stand-alone configuration would set them.
+  void accessoriesOn() {
+    auto& s = processor().settings();
+    s.setScribesEnabled(true);
+    s.setSpaceBallsEnabled(true);
+    s.setPocketHolesEnabled(true);
+    s.setMachineTypeSetting(1);
+    s.DeriveMachineFlags();
   }
   // The processor's data folder (a Windows path text).
   std::string data() { return services().folders.DataFolder(); }

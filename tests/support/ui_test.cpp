@@ -48,6 +48,26 @@ void pressAt(QWidget* control) {
   QApplication::processEvents();
 }
 
+std::vector<std::string> FocusByTab(QWidget* from, int count) {
+  const auto focusName = [] {
+    QWidget* w = QApplication::focusWidget();
+    while (w && w->objectName().isEmpty()) w = w->parentWidget();
+    return w ? w->objectName().toStdString() : std::string();
+  };
+  QWidget* window = from->window();
+  QApplication::setActiveWindow(window);
+  EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+  from->setFocus(Qt::TabFocusReason);
+  std::vector<std::string> names{focusName()};
+  for (int i = 0; i < count; ++i) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : window, Qt::Key_Tab);
+    QApplication::processEvents();
+    names.push_back(focusName());
+  }
+  return names;
+}
+
 void choose(QComboBox* combo, const QString& text) {
   const int index = combo->findText(text);
   ASSERT_GE(index, 0) << text.toStdString();

@@ -16,6 +16,11 @@ void click(QWidget* root, const QString& name);
 // Presses the pointer where the control shows on the desktop, as an operator's finger does: the
 // press goes to whatever is shown there (the control only when nothing covers it).
 void pressAt(QWidget* control);
+// Gives from the focus and presses Tab count times on whatever then holds it, as the keyboard
+// does in the active window: the name of each control that held the focus, from's first (a
+// control's own unnamed part, a grid's view or a box's editor, by the control's name; "" when
+// nothing held it).
+std::vector<std::string> FocusByTab(QWidget* from, int count);
 // Opens a drop-down list (an editable one by its arrow) and chooses one of its entries as an
 // operator would (the entry must be there).
 void choose(QComboBox* combo, const QString& text);
