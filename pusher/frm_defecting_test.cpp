@@ -36,6 +36,7 @@
 #include "platform/msgbox/file_dialog.h"
 #include "platform/msgbox/msgbox.h"
 #include "pusher/frm_cq_auto_run_dialogs.h"
+#include "pusher/frm_cq_motion_dialogs.h"
 #include "pusher/frm_pusher_board_run.h"
 #include "shell/frm_entry.h"
 #include "pusher/pusher_fakes.h"
@@ -1517,6 +1518,32 @@ TEST_P(RunQuestionRoadTest, TheRedButtonBehindAWindowSendsNothingAndCountsNothin
   EXPECT_FALSE(flags().boardActive());
   EXPECT_EQ(partBefore - quantity(part), 1);
   EXPECT_EQ(leftBefore - left(), 1);
+}
+
+// An automatic run screen is in charge, so the pusher run takes the drive's stall with its own
+// dialog. The ink-jet printer goes while the board runs and the operator acknowledges its
+// notice: the home screen stands in front. The run's stall dialog comes in front of it at once,
+// seen before any press, and takes the presses there; once it is answered the home screen stands
+// in front again.
+TEST_P(RunQuestionRoadTest, TheRunsStallDialogComesInFrontOfTheHomeScreenStandingForALostPrinter) {
+  cutList.autoRunActive = true;
+  startLabelledBoard();
+  frmHome& home = station->home();
+  losePrinterUnderTheHomeScreen();
+  auto& stall = *station->screens().get<frmCQMotionError>(screen::frmCQMotionError);
+  driveSim.command("stall");
+  ASSERT_TRUE(until([&] { return stall.Visible(); }));
+  EXPECT_TRUE(seen(stall.Label1));
+  EXPECT_EQ(stall.Label1->text().toStdString(), "MOTION ERROR (STALL) DURING PUSHER BAR RUN");
+  EXPECT_TRUE(home.StandsInFront());
+  screenshotOfDesktop(&station->parentForm(), "tsst_run_stall_over_the_home_screen.png");
+  ASSERT_TRUE(seen(stall.cmdCancel));
+  pressAt(stall.cmdCancel);
+  EXPECT_FALSE(stall.Visible());
+  EXPECT_FALSE(flags().boardActive());
+  ASSERT_TRUE(home.StandsInFront());
+  EXPECT_TRUE(seen(home.cmdInkJet));
+  EXPECT_TRUE(seen(home.cmdTryAgain));
 }
 
 // For the eye, on both desktops in both languages: the run screen with the "Cancel Run" question
