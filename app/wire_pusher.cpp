@@ -37,7 +37,8 @@ void wirePusher(Station& s, StationApis& apis, const BuiltPtr& built) {
   apis.subsystems.push_back(optimiser);
   // The one owner of the red button and the defect marks.
   auto defects = std::make_shared<DefectInput>(
-      services, *pusherRun, DefectInputCalls{apis.drive, apis.optimize, apis.cutListRun},
+      services, *pusherRun,
+      DefectInputCalls{apis.drive, apis.optimize, apis.cutListRun, apis.shell},
       [optimiser](std::shared_ptr<cKnots> knots, const std::vector<BarPart>& barParts) {
         optimiser->OptimizePusherBoard(std::move(knots), barParts, true);
       },

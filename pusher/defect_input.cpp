@@ -20,19 +20,26 @@ void DefectInput::ProcessDefectInput(const std::string& message, double position
   // The first owner that applies takes the message; the others never see it.
   const PusherRunState& state = run_.state();
   if (state.motionErrorShown() || state.motionLockOutShown()) return;
+  // A window standing over the work (a question, a keypad, a message, the home screen standing
+  // for a lost device) holds the press it would make of the message behind it, as it holds the
+  // operator's finger: nothing moves, nothing is counted, the window stays. The red button is
+  // pressed looking at the saw, not at the screen. Defect marks of a board being marked are
+  // taken all the same: they move nothing, and the board passing the saw cannot wait.
+  const bool held = calls_.shell->WindowOverWork();
   if (calls_.optimize->InSawStopOptimize()) {
-    if (ke) calls_.optimize->GotRedButton();
+    if (ke && !held) calls_.optimize->GotRedButton();
     return;
   }
   if (calls_.cutListRun->OwnsRedButton()) {
-    if (ke) calls_.cutListRun->GotRedButtonPress();
+    if (ke && !held) calls_.cutListRun->GotRedButtonPress();
     return;
   }
   if (state.boardActive() && !state.autoRunMode()) {
-    if (ke && run_.screen()) run_.screen()->GotRedButtonPress();
+    if (ke && !held && run_.screen()) run_.screen()->GotRedButtonPress();
     return;
   }
   if (state.runDoneAwaited()) {
+    if (held) return;
     if (run_.screen()) {
       run_.screen()->UserOrRedButtonDone();
     } else {
@@ -41,7 +48,7 @@ void DefectInput::ProcessDefectInput(const std::string& message, double position
     return;
   }
   if (state.defectingScreenActive() && !state.defectingStarted() && ke) {
-    if (defecting_) defecting_->GotRedButtonPush();
+    if (defecting_ && !held) defecting_->GotRedButtonPush();
     return;
   }
   if (!state.defectingStarted() || !beginningOfBoardSet_) return;

@@ -19,6 +19,7 @@
 #include "pusher/bar_part.h"
 #include "pusher/defecting_screen.h"
 #include "pusher/pusher_run.h"
+#include "shell/api/shell_api.h"
 #include "vadadevoru/api/drive_api.h"
 
 namespace tsst {
@@ -27,6 +28,8 @@ struct DefectInputCalls {
   Slot<DriveApi>& drive;
   Slot<OptimizeApi>& optimize;
   Slot<CutListRunApi>& cutListRun;
+  // Whether a window stands over the work (it holds the red button).
+  Slot<ShellApi>& shell;
 };
 
 class DefectInput : public DefectingApi {

@@ -57,6 +57,13 @@ class Defecting : public DefectingScreen {
   Lines& seen_;
 };
 
+// The shell as the defect input asks it: whether a window stands over the work.
+class Shell : public ShellStandIn {
+ public:
+  bool WindowOverWork() override { return windowOverWork; }
+  bool windowOverWork = false;
+};
+
 class DefectInputTest : public StationTest {
  protected:
   void SetUp() override {
@@ -66,9 +73,11 @@ class DefectInputTest : public StationTest {
     apis().drive.wire(drive);
     apis().optimize.wire(optimise);
     apis().cutListRun.wire(cutList);
+    apis().shell.wire(shell);
     run().setScreen(&screen);
     input = std::make_unique<DefectInput>(
-        services(), run(), DefectInputCalls{apis().drive, apis().optimize, apis().cutListRun},
+        services(), run(),
+        DefectInputCalls{apis().drive, apis().optimize, apis().cutListRun, apis().shell},
         [this](std::shared_ptr<cKnots> knots, const std::vector<BarPart>& parts) {
           seen.push_back("optimised");
           optimised = {std::move(knots), parts.size()};
@@ -102,13 +111,15 @@ class DefectInputTest : public StationTest {
   CutList cutList{seen};
   RunScreen screen{seen};
   Defecting defecting{seen};
+  Shell shell;
   std::unique_ptr<DefectInput> input;
   // What the last optimisation was handed: the defect list and the number of bar parts.
   std::pair<std::shared_ptr<cKnots>, std::size_t> optimised;
 };
 
 // Each state routes each message to its one owner, in the order of the rules: the earlier
-// owner takes it even when a later one would too.
+// owner takes it even when a later one would too. While a window stands over the work, the
+// owner in charge is pressed by none of them.
 TEST_F(DefectInputTest, EachMessageReachesTheOneOwnerInCharge) {
   struct Case {
     const char* name;
@@ -135,20 +146,24 @@ TEST_F(DefectInputTest, EachMessageReachesTheOneOwnerInCharge) {
        {}},
       {"an unknown message", false, false, false, false, false, true, false, "KX", {"done"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    seen.clear();
-    run().setFlagForTests(RunFlag::MotionErrorShown, c.motionError);
-    optimise.inStopMode = c.stopMode;
-    cutList.owns = c.cutListOwns;
-    run().setFlagForTests(RunFlag::BoardActive, c.manualRun);
-    run().setFlagForTests(RunFlag::AutoRunMode, c.autoRun);
-    run().RunEnded(c.awaitingDone);
-    run().setFlagForTests(RunFlag::DefectingScreenActive, c.defectingScreen);
-    run().setFlagForTests(RunFlag::DefectingStarted, false);
-    input->ProcessDefectInput(c.message, 5);
-    EXPECT_EQ(seen, c.owners);
+  for (const bool windowOverWork : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (windowOverWork ? ", a window over the work" : ""));
+      seen.clear();
+      shell.windowOverWork = windowOverWork;
+      run().setFlagForTests(RunFlag::MotionErrorShown, c.motionError);
+      optimise.inStopMode = c.stopMode;
+      cutList.owns = c.cutListOwns;
+      run().setFlagForTests(RunFlag::BoardActive, c.manualRun);
+      run().setFlagForTests(RunFlag::AutoRunMode, c.autoRun);
+      run().RunEnded(c.awaitingDone);
+      run().setFlagForTests(RunFlag::DefectingScreenActive, c.defectingScreen);
+      run().setFlagForTests(RunFlag::DefectingStarted, false);
+      input->ProcessDefectInput(c.message, 5);
+      EXPECT_EQ(seen, windowOverWork ? Lines{} : c.owners);
+    }
   }
+  shell.windowOverWork = false;
   // The lock-out dialog drops them as the motion error does.
   seen.clear();
   run().setFlagForTests(RunFlag::MotionErrorShown, false);
@@ -186,6 +201,13 @@ TEST_F(DefectInputTest, MarksPairIntoDefectsFromTheBeginningOfTheBoard) {
   input->ProcessDefectInput("KE", 4);
   EXPECT_EQ(queued, Lines(2, "Got a Defect End location without a Defect Start Location."));
   EXPECT_TRUE(defects().empty());
+
+  // A window over the work (the queued notice itself) holds no mark: they move nothing.
+  shell.windowOverWork = true;
+  input->ProcessDefectInput("KS", 5);
+  input->ProcessDefectInput("KE", 7);
+  EXPECT_EQ(defects(), (std::vector<std::pair<double, double>>{{105, 107}}));
+  shell.windowOverWork = false;
 
   // Before Start Defecting, or before the beginning of the board: ignored.
   input->ResetDefects();

@@ -54,6 +54,7 @@ void PlaceRunDialog(ui::Screen& dialog, QLabel* title, std::initializer_list<QWi
 
 frmCQMotionError::frmCQMotionError(ui::MdiFrame& frame, PusherRun& run)
     : ui::Screen(frame, screen::frmCQMotionError, kDesign), run_(run) {
+  setAlarm(true);
   ui::setBackColor(this, kLightRed);
   lblTitleBar = label(this, "lblTitleBar", "CUTQUEUE - MOTION ERROR", {0, 0, 11910, 615},
                       kLightRed, 20.25);
@@ -98,6 +99,7 @@ void frmCQMotionError::Display(int mode) {
 
 frmCQMotionLockOut::frmCQMotionLockOut(ui::MdiFrame& frame, PusherRun& run)
     : ui::Screen(frame, screen::frmCQMotionLockOut, kDesign), run_(run) {
+  setAlarm(true);
   ui::setBackColor(this, kRed);
   lblTitleBar = label(this, "lblTitleBar", "CUTQUEUE - MOTION IS LOCKED OUT", {0, 0, 11910, 615},
                       kRed, 20.25);
@@ -127,6 +129,7 @@ void frmCQMotionLockOut::Display(int mode) {
 
 frmCQToolSafeError::frmCQToolSafeError(ui::MdiFrame& frame, const Settings& settings)
     : ui::Screen(frame, screen::frmCQToolSafeError, kDesign), settings_(settings) {
+  setAlarm(true);
   ui::setBackColor(this, kPink);
   lblTitleBar = label(this, "lblTitleBar", "", {0, 0, 11910, 615}, kPink, 20.25);
   Label1 = label(this, "Label1", "", {0, 960, 10500, 1815}, kPink, 18);

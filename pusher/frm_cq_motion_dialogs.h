@@ -2,7 +2,8 @@
 // The pusher run's alarm dialogs: the stall ("MOTION ERROR") with back-up, resend and cancel,
 // the lock-out with OK, and the tool-safe fault with OK. Each is a borderless child of the
 // frame covering its client area less a margin; the run decides when each shows and what its
-// buttons do.
+// buttons do. They tell of a fault of the machine: alarm screens of the screen layer, so each
+// comes in front at once even of a screen standing in front (the home screen for a lost device).
 #include "platform/ui/screen.h"
 
 class QLabel;

@@ -15,9 +15,11 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -30,8 +32,13 @@
 #include "platform/host/host.h"
 #include "platform/joystick/joystick.h"
 #include "platform/ui/controls.h"
+#include "cutlist_run/frm_manual_length.h"
+#include "platform/msgbox/file_dialog.h"
+#include "platform/msgbox/msgbox.h"
 #include "pusher/frm_cq_auto_run_dialogs.h"
+#include "pusher/frm_cq_motion_dialogs.h"
 #include "pusher/frm_pusher_board_run.h"
+#include "shell/frm_entry.h"
 #include "pusher/pusher_fakes.h"
 #include "shell/parent_form.h"
 #include "tests/support/pusher_sim_fixture.h"
@@ -694,12 +701,22 @@ class DefectingPeerLossRoadTest : public DefectingStationTest,
   }
   // Notices the red box showed at cut(), each acknowledged.
   std::vector<std::string> told;
-  // The saw's red button; a notice it brings is noted in told and acknowledged.
-  void cut() {
-    redButton();
+  // A notice standing in the red box is noted in told (its captions checked and kept as the
+  // screenshot shot, if named) and acknowledged: the red button presses nothing while it stands.
+  void acknowledgeNotice(const std::string& shot = {}) {
     if (!red().Visible()) return;
     told.push_back(redText());
+    if (!shot.empty()) ExpectCaptionsFit(&red(), shot);
     pressAt(red().cmdOK);
+  }
+  // The saw's red button once the run waits for the cut, the notices standing then and those the
+  // cut brings (shown by the time the run waits for the next one) acknowledged.
+  void cut(const std::string& shot = {}) {
+    if (!sawDoneOffered()) return;
+    acknowledgeNotice(shot);
+    redButton();
+    sawDoneOffered();
+    acknowledgeNotice(shot);
   }
   // Cuts until a label comes due, the printer away.
   void cutToALabelDueWhileAway() {
@@ -878,11 +895,11 @@ TEST_P(DefectingPeerLossRoadTest, OKLeadsBackToTheRunWhoseButtonsTakeThePressesA
 }
 
 // The ink-jet printer prints the board's labels, then goes while the board runs. The operator
-// acknowledges its loss and cuts on with the saw's red button (on the defect board), the home
-// screen in front meanwhile: the labels due while it is away are not printed, which one notice
-// says (its OK stops nothing), no alarm comes, and every cut is counted. Once it is back, TRY
-// AGAIN opens it, the run is in front again and the next labels print; the board runs to its
-// end.
+// acknowledges its loss, goes back to the run with the home screen's OK (the red button presses
+// nothing while the home screen stands in front) and cuts on with the saw's red button (on the
+// defect board): the labels due while it is away are not printed, which one notice says (its OK
+// stops nothing), no alarm comes, and every cut is counted. Once it is back the station finds it
+// by itself and the next labels print; the board runs to its end.
 TEST_P(DefectingPeerLossRoadTest, LabelsDueWhileTheInkJetPrinterIsAwayAreSkippedToldOnceAndPrintAgain) {
   frmPusherBoardRun& r = startLabelledBoard();
   const auto left = [&] {
@@ -907,18 +924,13 @@ TEST_P(DefectingPeerLossRoadTest, LabelsDueWhileTheInkJetPrinterIsAwayAreSkipped
             "plugged in, then press TRY AGAIN.");
   pressAt(red().cmdOK);
   ASSERT_TRUE(home.Visible());
+  pressAt(home.Command1);
+  ASSERT_FALSE(home.Visible());
   // Two labels come due while it is away, each cut counted.
   const int dueAtLoss = labels(true);
   const int64_t leftAtLoss = left();
-  std::vector<std::string> told;
-  for (int i = 0; i < 12 && labels(true) < dueAtLoss + 2; ++i) {
-    redButton();
-    if (red().Visible()) {
-      told.push_back(redText());
-      ExpectCaptionsFit(&red(), "tsst-red-notice-label-not-printed.png");
-      pressAt(red().cmdOK);
-    }
-  }
+  for (int i = 0; i < 12 && labels(true) < dueAtLoss + 2; ++i)
+    cut("tsst-red-notice-label-not-printed.png");
   ASSERT_EQ(labels(true), dueAtLoss + 2);
   EXPECT_EQ(told, std::vector<std::string>{
                       "The ink-jet printer is not answering: this part's label was not printed. "
@@ -926,14 +938,12 @@ TEST_P(DefectingPeerLossRoadTest, LabelsDueWhileTheInkJetPrinterIsAwayAreSkipped
                       "again as soon as it answers."});
   EXPECT_LT(left(), leftAtLoss);
   EXPECT_TRUE(flags().boardActive());
-  EXPECT_TRUE(home.Visible());
   const int remaining = total - labels(true);
   ASSERT_GT(remaining, 0);
 
-  // It is back: TRY AGAIN opens it and leaves the operator at the run, whose labels print.
+  // It is back: found by the station itself, the operator still at the run, whose labels print.
   printerLink = std::make_unique<sim::PtyLink>(printer, 9600);
   ASSERT_TRUE(printerLink->open(kPrinterPort));
-  pressAt(home.cmdTryAgain);
   ASSERT_TRUE(until([&] {
     return ui::caption(home.cmdInkJet).toStdString() == "INKJET PRINTER - CONNECTED TO COMM 5";
   }));
@@ -970,14 +980,7 @@ TEST_P(DefectingPeerLossRoadTest, AnInkJetPrinterThatIsBackIsFoundByItselfAndPri
   EXPECT_FALSE(home.Visible());
   EXPECT_TRUE(r.Visible());
   const int dueAtLoss = labels(true);
-  std::vector<std::string> told;
-  for (int i = 0; i < 12 && labels(true) == dueAtLoss; ++i) {
-    redButton();
-    if (red().Visible()) {
-      told.push_back(redText());
-      pressAt(red().cmdOK);
-    }
-  }
+  for (int i = 0; i < 12 && labels(true) == dueAtLoss; ++i) cut();
   EXPECT_EQ(told, std::vector<std::string>{InkJetLink::kLabelNotPrinted});
   const int remaining = total - labels(true);
   ASSERT_GT(remaining, 0);
@@ -1093,28 +1096,28 @@ TEST_P(DefectingPeerLossRoadTest, APrinterThatFallsSilentWhileItIsTakenUpAgainHo
   expectNoRunStopped();
 }
 
-// The ink-jet printer goes while the board runs; the operator acknowledges it, cuts on (the one
-// notice of a label not printed told) and, the home screen in front, presses TRY AGAIN once the
-// printer is back answering its probe and then nothing. Taking it up holds nothing: the event
-// loop turns all the while (no gap over 50 ms on the host's clock), no alarm comes, the printer
-// is away again with its button red and not answering, TRY AGAIN still offered, and the board
-// runs to its end with no further notice, the station still looking for the printer. Once it
-// answers again, TRY AGAIN takes it up as the start-up does and leads back to the run.
+// The ink-jet printer goes while the board runs; the operator acknowledges it and, the home
+// screen in front, presses TRY AGAIN once the printer is back answering its probe and then
+// nothing. Taking it up holds nothing: the event loop turns all the while (no gap over 50 ms on
+// the host's clock), no alarm comes, the printer is away again with its button red and not
+// answering, TRY AGAIN still offered, the board still under way and the station still looking
+// for the printer. Once it answers again, TRY AGAIN takes it up as the start-up does and leads
+// back to the run, which runs to its end with its labels printed.
 TEST_P(DefectingPeerLossRoadTest, TryAgainWithAPrinterThatFallsSilentHoldsNothingAndLeavesItAway) {
   frmPusherBoardRun& r = startLabelledBoard();
   frmHome& home = station->home();
   ASSERT_GE(labels(false), 4);
   for (int i = 0; i < 12 && printed() == 0; ++i) redButton();
+  // The run waits for the next cut, every label due printed.
+  ASSERT_TRUE(sawDoneOffered());
   ASSERT_GT(printed(), 0);
+  ASSERT_EQ(printed(), labels(true));
   calls.clear();
   lineGoes(printerLink);
   ASSERT_TRUE(until([&] { return !redText().empty(); }));
   pressAt(red().cmdOK);
   ASSERT_TRUE(home.Visible());
-  cutToALabelDueWhileAway();
-  ASSERT_EQ(told, std::vector<std::string>{InkJetLink::kLabelNotPrinted});
-  // The run waits for the next cut.
-  ASSERT_TRUE(sawDoneOffered());
+  const int dueAtLoss = labels(true);
 
   printer.clearFrames();
   printer.answerOnly(1);
@@ -1134,18 +1137,17 @@ TEST_P(DefectingPeerLossRoadTest, TryAgainWithAPrinterThatFallsSilentHoldsNothin
   EXPECT_FALSE(home.cmdTryAgain->isHidden());
   EXPECT_TRUE(flags().boardActive());
 
-  // The board runs to its end, no label printed nor told; the printer is looked for meanwhile.
-  for (int i = 0; i < 12 && flags().boardActive(); ++i) cut();
-  EXPECT_FALSE(flags().boardActive());
-  EXPECT_EQ(told, std::vector<std::string>{InkJetLink::kLabelNotPrinted});
-  EXPECT_EQ(printed(), 0);
+  // The printer is looked for meanwhile; nothing was printed nor told, the run left as it was.
   EXPECT_TRUE(until([&] { return printer.frames().size() > 4; }));
   EXPECT_EQ(printer.frameBytes().back(), startUpFrames.front());
+  EXPECT_EQ(printed(), 0);
+  EXPECT_EQ(labels(true), dueAtLoss);
   EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - NOT ANSWERING");
   EXPECT_EQ(ui::backColor(home.cmdInkJet), ui::vbRed);
   expectNoRunStopped();
 
-  // It answers again: TRY AGAIN takes it up and the operator is back at the run.
+  // It answers again: TRY AGAIN takes it up and the operator is back at the run, whose labels
+  // print to its end.
   printer.command("silent off");
   printer.clearFrames();
   pressAt(home.cmdTryAgain);
@@ -1155,6 +1157,13 @@ TEST_P(DefectingPeerLossRoadTest, TryAgainWithAPrinterThatFallsSilentHoldsNothin
   EXPECT_EQ(printer.frameBytes(), startUpFrames);
   EXPECT_TRUE(r.Visible());
   EXPECT_FALSE(red().Visible()) << redText();
+  const int remaining = labels(false) - labels(true);
+  ASSERT_GT(remaining, 0);
+  printer.clearFrames();
+  sawToTheEnd();
+  EXPECT_FALSE(flags().boardActive());
+  EXPECT_EQ(printed(), remaining);
+  expectNoRunStopped();
 }
 
 // The ink-jet printer goes while the board runs. The operator acknowledges it and presses its red
@@ -1262,6 +1271,16 @@ class RunQuestionRoadTest : public DefectingPeerLossRoadTest {
     QWidget* there = QApplication::widgetAt(control->mapToGlobal(control->rect().center()));
     return there && (there == control || control->isAncestorOf(there));
   }
+  // The board under way, the ink-jet printer's line goes and the operator acknowledges its
+  // notice: the home screen stands in front with the printer's red button.
+  void losePrinterUnderTheHomeScreen() {
+    ASSERT_TRUE(sawDoneOffered());
+    lineGoes(printerLink);
+    ASSERT_TRUE(until([&] { return !redText().empty(); }));
+    pressAt(red().cmdOK);
+    ASSERT_TRUE(station->home().StandsInFront());
+    ASSERT_TRUE(seen(station->home().cmdInkJet));
+  }
 
   std::shared_ptr<joystick::FakeJoysticks> pad = std::make_shared<joystick::FakeJoysticks>();
 };
@@ -1333,13 +1352,8 @@ TEST_P(RunQuestionRoadTest, APressBehindTheCancelQuestionMovesAndCountsNothing) 
 // over, the home screen stands in front again, the printer still away.
 TEST_P(RunQuestionRoadTest, AnAlarmComesInFrontOfTheHomeScreenStandingForALostPrinter) {
   startLabelledBoard();
-  ASSERT_TRUE(sawDoneOffered());
   frmHome& home = station->home();
-  lineGoes(printerLink);
-  ASSERT_TRUE(until([&] { return !redText().empty(); }));
-  pressAt(red().cmdOK);
-  ASSERT_TRUE(home.Visible());
-  ASSERT_TRUE(seen(home.cmdInkJet));
+  losePrinterUnderTheHomeScreen();
   auto& stall = *station->screens().get<frmStall>(screen::frmStall);
   auto& eStop = *station->screens().get<frmEStop>(screen::frmEStop);
   struct Alarm {
@@ -1368,6 +1382,168 @@ TEST_P(RunQuestionRoadTest, AnAlarmComesInFrontOfTheHomeScreenStandingForALostPr
     EXPECT_TRUE(seen(home.cmdTryAgain));
     EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - NOT ANSWERING");
   }
+}
+
+// The saw's red button, on the pendant and on the defect board's line, pressed while a window
+// stands over a manual run, each window shown as its callers show it: the run's length keypad,
+// the entry dialog, a question in a message box, the file-open dialog, the red notice of a lost
+// remote station and the home screen standing for it, and the "Cancel Run" question. Behind each
+// the drive is sent nothing, nothing is counted and the window stays; once it is gone the red
+// button presses Saw Done again, and the question's answer counts exactly the part it asked
+// about.
+TEST_P(RunQuestionRoadTest, TheRedButtonBehindAWindowSendsNothingAndCountsNothing) {
+  const std::vector<int64_t> parts = {add(10, 2), add(7, 1), add(4, 3)};
+  const auto left = [&] {
+    int64_t n = 0;
+    for (int64_t id : parts) n += quantity(id);
+    return n;
+  };
+  frmPusherBoardRun& r = startMarkedBoard();
+  ASSERT_TRUE(sawDoneOffered());
+  int sent = 0;
+  const QMetaObject::Connection noting =
+      QObject::connect(&link(), &DriveLink::lineSent, [&] { ++sent; });
+  // The red-button messages that reached the station's defect input.
+  const auto redPresses = [&] {
+    return std::count_if(calls.begin(), calls.end(), [](const std::string& c) {
+      return c.rfind("ProcessDefectInput:KE", 0) == 0;
+    });
+  };
+  // Pressed and let go on the pendant, then on the defect board; what either would send has
+  // its time to go.
+  const auto pressTheRedButtons = [&] {
+    const auto before = redPresses();
+    pad->buttons = 2;
+    clock.pumpUntil([] { return false; }, 200);
+    pad->buttons = 0;
+    EXPECT_TRUE(until([&] { return redPresses() == before + 1; }));
+    board.sendMark("KE", "0");
+    EXPECT_TRUE(until([&] { return redPresses() == before + 2; }));
+    clock.pumpUntil([] { return false; }, 1000);
+  };
+  auto& keypad = *station->screens().get<cutlist_run::frmManualLength>(screen::frmManualLength);
+  auto& entry = *station->screens().get<frmEntry>(screen::frmEntry);
+  frmHome& home = station->home();
+  const auto standingButton = [](const char* name) -> QPushButton* {
+    QWidget* dialog = QApplication::activeModalWidget();
+    return dialog ? dialog->findChild<QPushButton*>(name) : nullptr;
+  };
+  const auto standingBox = [] {
+    return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  };
+  struct Row {
+    const char* window;
+    // Shows the window as its callers do (and waits for its answer where they wait).
+    std::function<void()> show;
+    std::function<bool()> standing;
+    // The operator's answer, pressed where the window shows.
+    std::function<void()> answer;
+  };
+  const Row rows[] = {
+      {"the run's length keypad", [&] { keypad.Ask("Enter the Length of the Bar.", "96"); },
+       [&] { return keypad.Visible(); }, [&] { pressAt(keypad.cmdCancel); }},
+      {"the entry dialog",
+       [&] {
+         EntryRequest request;
+         request.prompt = "Enter the desired Trim Cut.";
+         ApisOf(*station).shell->Entry(request);
+       },
+       [&] { return entry.Visible(); }, [&] { pressAt(entry.cmdCancel); }},
+      {"a question in a message box",
+       [&] {
+         setMessageBoxes(nullptr);
+         MsgBox("Save File before Exiting?", MsgButtons::YesNo);
+         setMessageBoxes(&boxes);
+       },
+       [&] { return standingBox() != nullptr; },
+       [&] { pressAt(standingBox()->button(QMessageBox::No)); }},
+      {"the file-open dialog",
+       [&] {
+         setFileDialogs(nullptr);
+         OpenFileDialog({"Work Orders|*.csv", "Open", "C:\\"});
+         setFileDialogs(&files);
+       },
+       [&] { return standingButton("cmdCancel") != nullptr; },
+       [&] { pressAt(standingButton("cmdCancel")); }},
+      {"the red notice of a lost remote station", [&] { lineGoes(remoteLink); },
+       [&] { return red().Visible(); }, [&] { pressAt(red().cmdOK); }},
+      {"the home screen standing for it", [] {}, [&] { return home.StandsInFront(); },
+       [&] { pressAt(home.Command1); }},
+  };
+  // Waits for the window to stand, presses the red buttons behind it, then answers it.
+  const auto behind = [&](const Row& w) {
+    bool pressedBehind = false;
+    QTimer check;
+    check.setInterval(0);
+    QObject::connect(&check, &QTimer::timeout, [&] {
+      if (pressedBehind || !w.standing()) return;
+      pressedBehind = true;
+      check.stop();
+      const int at = stopAt();
+      const int64_t before = left();
+      sent = 0;
+      pressTheRedButtons();
+      EXPECT_EQ(sent, 0);
+      EXPECT_EQ(stopAt(), at);
+      EXPECT_EQ(left(), before);
+      EXPECT_TRUE(flags().boardActive());
+      EXPECT_TRUE(w.standing());
+      w.answer();
+    });
+    check.start();
+    w.show();
+    EXPECT_TRUE(until([&] { return pressedBehind && !w.standing(); }));
+  };
+  for (const Row& w : rows) {
+    SCOPED_TRACE(w.window);
+    behind(w);
+  }
+  // Nothing stands over the run any more: the red button presses Saw Done.
+  ASSERT_TRUE(r.Visible());
+  ASSERT_TRUE(sawDoneOffered());
+  int at = stopAt();
+  pressTheRedButtons();
+  EXPECT_NE(stopAt(), at);
+
+  // CANCEL RUN at a reached part end: the question asks whether its part was sawn.
+  const int asked = restAtAPartEnd();
+  ASSERT_GT(asked, 0);
+  settings().setIOOption(0);  // the question is asked only without an I/O option
+  const long part = PusherSimTest::run().plan()->Item(asked).EOPIDNum;
+  const int64_t partBefore = quantity(part);
+  const int64_t leftBefore = left();
+  behind({"the \"Cancel Run\" question", [&] { pressAt(r.cmdCancel); },
+          [&] { return question().Visible(); }, [&] { pressAt(question().cmdSawDone); }});
+  QObject::disconnect(noting);
+  EXPECT_FALSE(flags().boardActive());
+  EXPECT_EQ(partBefore - quantity(part), 1);
+  EXPECT_EQ(leftBefore - left(), 1);
+}
+
+// An automatic run screen is in charge, so the pusher run takes the drive's stall with its own
+// dialog. The ink-jet printer goes while the board runs and the operator acknowledges its
+// notice: the home screen stands in front. The run's stall dialog comes in front of it at once,
+// seen before any press, and takes the presses there; once it is answered the home screen stands
+// in front again.
+TEST_P(RunQuestionRoadTest, TheRunsStallDialogComesInFrontOfTheHomeScreenStandingForALostPrinter) {
+  cutList.autoRunActive = true;
+  startLabelledBoard();
+  frmHome& home = station->home();
+  losePrinterUnderTheHomeScreen();
+  auto& stall = *station->screens().get<frmCQMotionError>(screen::frmCQMotionError);
+  driveSim.command("stall");
+  ASSERT_TRUE(until([&] { return stall.Visible(); }));
+  EXPECT_TRUE(seen(stall.Label1));
+  EXPECT_EQ(stall.Label1->text().toStdString(), "MOTION ERROR (STALL) DURING PUSHER BAR RUN");
+  EXPECT_TRUE(home.StandsInFront());
+  screenshotOfDesktop(&station->parentForm(), "tsst_run_stall_over_the_home_screen.png");
+  ASSERT_TRUE(seen(stall.cmdCancel));
+  pressAt(stall.cmdCancel);
+  EXPECT_FALSE(stall.Visible());
+  EXPECT_FALSE(flags().boardActive());
+  ASSERT_TRUE(home.StandsInFront());
+  EXPECT_TRUE(seen(home.cmdInkJet));
+  EXPECT_TRUE(seen(home.cmdTryAgain));
 }
 
 // For the eye, on both desktops in both languages: the run screen with the "Cancel Run" question

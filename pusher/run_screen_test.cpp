@@ -20,6 +20,9 @@
 #include <thread>
 
 #include "app/station_apis.h"
+#include "config/messages.h"
+#include "labels/api/printing_api.h"
+#include "platform/fs/paths.h"
 #include "config/screen_names.h"
 #include "platform/joystick/joystick.h"
 #include "platform/ui/controls.h"
@@ -727,6 +730,12 @@ class PusherRunScreenStationTest : public PusherSimTest<CutList>,
     s.setEnableOTFKerfAdjustment(true);
     realTimePauses();
     driveOnPty();
+    // The label settings as the start-up reads them: the cuts compose their labels (without
+    // them each cut's label is an error in the red box, which holds the red button).
+    const auto db = *fs::mapPath(services().folders.PrintLabelsDbPath());
+    std::filesystem::create_directories(db.parent_path());
+    ASSERT_TRUE(fs::copyFile((fs::programFolder() / "PrintLabelsDefaults.mdb").string(), db.string()));
+    ApisOf(*station).printing->GetPrintLabelInfo();
     station->parentForm().setJoystickPresentForTests(true);
     station->parentForm().tmrJoystick.setEnabled(true);
     // The drive's start-up reported its own I/O option; this board runs with the QVX option.
@@ -801,6 +810,8 @@ TEST_P(PusherRunScreenStationTest, ABoardRunsFromItsLengthToDone) {
   EXPECT_TRUE(s.cmdCancel->isEnabled());
 
   // Saw Done by the pendant's red button.
+  ASSERT_FALSE(station->notices().redBox().Visible())
+      << station->notices().redBox().Label1->text().toStdString();
   const std::size_t before = driveSim.receivedLines().size();
   pad->buttons = 2;
   clock.advance(120);

@@ -1,6 +1,7 @@
 #include "shell/station.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -439,6 +440,13 @@ void Station::LaserStepDue() { frame_->tmrLaser.setEnabled(true); }
 void Station::LaserRoutineStep() { frame_->pendant().LaserRoutineStep(); }
 void Station::StopLaserRoutine() { frame_->pendant().StopLaserRoutine(); }
 void Station::StartLaserRoutine() { frame_->pendant().StartLaserRoutine(); }
+
+bool Station::WindowOverWork() {
+  // The modal window shown last takes every press; the red box and the queued message wait
+  // for their OK on top of everything, modal or not.
+  return QGuiApplication::modalWindow() != nullptr || notices_->redBox().Visible() ||
+         notices_->queueWindow().Visible();
+}
 
 void Station::ShowWaitWithCancel(const std::string& text) { wait().DisplayWithCancel(text); }
 

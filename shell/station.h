@@ -262,6 +262,7 @@ class Station : public ShellApi {
   void SetIncrementValue(const std::string& text) override;
   void ShowWaitWithCancel(const std::string& text) override;
   void StartLaserRoutine() override;
+  bool WindowOverWork() override;
 
  private:
   void buildScreens(std::map<std::string, ScreenFactory> overrides);

@@ -60,7 +60,10 @@ bool globMatch(const char* name, const char* pattern) {
 
 // The segments of p below drive C: once links are followed as the system follows them (a
 // dangling link too: a save through it would create its target), or nullopt when p lies outside.
+// A path holding a NUL is outside: the system would read it only up to the NUL, so "C/..\0"
+// would name C:'s parent while its text still seems to lie below C:.
 std::optional<std::vector<std::string>> belowDrive(const stdfs::path& p) {
+  if (p.native().find('\0') != std::string::npos) return std::nullopt;
   const auto place = fs::followLinks(p);
   const auto drive = fs::followLinks(FileDialogModel::driveRoot());
   if (!place || !drive) return std::nullopt;
@@ -237,7 +240,9 @@ bool FileDialogModel::up() {
 }
 
 bool FileDialogModel::enter(const std::string& name) {
-  if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
+  // One folder's own name: nothing that climbs, crosses a separator or holds a NUL.
+  if (name.empty() || name == "." || name == ".." ||
+      name.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
     return false;
   return moveTo(folder() / name);
 }

@@ -166,6 +166,59 @@ TEST(FileDialogModelTest, NavigationStaysInsideDriveC) {
   EXPECT_EQ(m.folderText(), "C:\\Lists");
 }
 
+// A name holding a NUL would be read by the system only up to the NUL ("..\0" as "..", which
+// from C:\ is TSST_HOME itself): entered, gone to or typed, it leads nowhere and the folder shown
+// stays; the dialog never stands outside drive C: nor lists what lies there.
+TEST(FileDialogModelTest, ANameHoldingANulLeadsNowhere) {
+  using namespace std::string_literals;
+  layFiles();
+  stdfs::create_directories(test::home() / "ports");
+  struct Case {
+    std::string folder;  // where the dialog stands
+    std::string name;
+    bool entered;
+  };
+  const std::vector<Case> cases = {
+      {"C:\\", "..\0"s, false},
+      {"C:\\", "\0"s, false},
+      {"C:\\", "\0.."s, false},
+      {"C:\\", "Cutlists\0"s, false},
+      {"C:\\", "Cutlists\0.."s, false},
+      {"C:\\Cutlists", "..\0"s, false},
+      {"C:\\Cutlists", "Old\0"s, false},
+      {"C:\\Cutlists", "Old\0\\..\\.."s, false},
+      {"C:\\Cutlists", ".."s, false},
+      {"C:\\Cutlists", "."s, false},
+      {"C:\\Cutlists", ""s, false},
+      {"C:\\Cutlists", "Old\\.."s, false},
+      {"C:\\Cutlists", "Old"s, true},
+      {"C:\\", "Lists"s, true},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (char ch : c.name) shown += ch ? std::string(1, ch) : "\\0";
+    SCOPED_TRACE(c.folder + " " + shown);
+    FileDialogModel m(FileDialogMode::Open, "All Files (*.*)|*.*", c.folder);
+    ASSERT_EQ(m.folderText(), c.folder);
+    const std::string there = c.folder + (m.atDriveRoot() ? "" : "\\") + c.name;
+    EXPECT_EQ(m.enter(c.name), c.entered);
+    EXPECT_EQ(m.folderText(), c.entered ? there : c.folder);
+    for (const auto& e : m.entries()) EXPECT_NE(e.name, "ports");
+    if (c.name.find('\0') == std::string::npos) continue;
+    // Gone to or typed, alone or in the station's form, a name holding a NUL leads nowhere.
+    EXPECT_FALSE(m.go(there));
+    EXPECT_NE(m.accept(c.name).kind, Kind::Navigated);
+    EXPECT_NE(m.accept(there).kind, Kind::Navigated);
+    EXPECT_EQ(m.folderText(), c.folder);
+  }
+  // Nor is a file's name holding one chosen, to open or to save.
+  for (const FileDialogMode mode : {FileDialogMode::Open, FileDialogMode::Save}) {
+    FileDialogModel m(mode, "All Files (*.*)|*.*", "C:\\Cutlists");
+    for (const std::string& name : {"orders.csv\0"s, "orders.csv\0.txt"s, "new.csv\0"s})
+      EXPECT_EQ(m.accept(name).kind, Kind::Refused);
+  }
+}
+
 TEST(FileDialogModelTest, TypedNamesLeadToHostPathsOfExistingFiles) {
   layFiles();
   const auto orders = (drive() / "Cutlists" / "orders.csv").string();

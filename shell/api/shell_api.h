@@ -85,6 +85,11 @@ class ShellApi : public SubsystemApi {
   virtual void ShowWaitWithCancel(const std::string& text) = 0;
   // The setup screen's laser routine from its first step: step 0, running, the first step sent.
   virtual void StartLaserRoutine() = 0;
+  // A window stands over the work and waits for the operator: a modal one (a question, a
+  // keypad, the entry dialog, a message box, a file dialog, the home screen standing in front
+  // for a lost device) or a message in the red box or the message queue. Nothing behind it
+  // may be pressed meanwhile, the saw's red button included.
+  virtual bool WindowOverWork() = 0;
 };
 
 // Before the station has put itself in its slot: nothing shows, and the entry dialog answers
@@ -120,6 +125,7 @@ class ShellStandIn : public ShellApi {
   void SetIncrementValue(const std::string&) override {}
   void ShowWaitWithCancel(const std::string&) override {}
   void StartLaserRoutine() override {}
+  bool WindowOverWork() override { return false; }
 };
 
 }  // namespace tsst

@@ -1,7 +1,9 @@
 // The windows the station shows modal, each as its callers show it, over the main screen in the
 // frame on the desktop: while one stands, the operator's press on the screen behind it changes
-// nothing, and the window then takes the answer pressed on it.
+// nothing, and the window then takes the answer pressed on it. And the windows that tell of a
+// fault of the machine, each coming in front of the home screen standing for a lost device.
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -14,16 +16,20 @@
 #include "platform/msgbox/file_dialog.h"
 #include "platform/msgbox/msgbox.h"
 #include "pusher/frm_cq_auto_run_dialogs.h"
+#include "pusher/frm_cq_motion_dialogs.h"
 #include "shell/frm_entry.h"
+#include "shell/frm_home.h"
 #include "shell/frm_main.h"
 #include "shell/parent_form.h"
 #include "tests/support/station_test.h"
 #include "tests/support/ui_test.h"
+#include "vadadevoru/reactions/alarm_screens.h"
 
 namespace tsst::test {
 namespace {
 
-class ModalWindowsTest : public StationTest {
+// The frame on the desktop and the main screen in it.
+class MainScreenTest : public StationTest {
  protected:
   void SetUp() override {
     StationTest::SetUp();
@@ -34,6 +40,17 @@ class ModalWindowsTest : public StationTest {
     frame.show();
     station->DisplayScreen(screen::frmMain);
     station->main().HideLoadingCover();
+  }
+  template <class T>
+  T& screenOf(const char* name) {
+    return *station->screens().get<T>(name);
+  }
+};
+
+class ModalWindowsTest : public MainScreenTest {
+ protected:
+  void SetUp() override {
+    MainScreenTest::SetUp();
     // The station's own boxes and dialogs, as the operator sees them.
     setMessageBoxes(nullptr);
     setFileDialogs(nullptr);
@@ -41,11 +58,7 @@ class ModalWindowsTest : public StationTest {
   void TearDown() override {
     setFileDialogs(&files);
     setMessageBoxes(&boxes);
-    StationTest::TearDown();
-  }
-  template <class T>
-  T& screenOf(const char* name) {
-    return *station->screens().get<T>(name);
+    MainScreenTest::TearDown();
   }
 };
 
@@ -123,6 +136,83 @@ TEST_F(ModalWindowsTest, APressBehindAModalWindowChangesNothing) {
   }
   pressAt(spanish);
   EXPECT_FALSE(station->shellState().english().get());
+}
+
+// The same, the station's boxes scripted.
+class AlarmWindowsTest : public MainScreenTest {
+ protected:
+  // What the operator sees where the control is: the control itself, nothing in front of it.
+  static bool seen(QWidget* control) {
+    QWidget* there = QApplication::widgetAt(control->mapToGlobal(control->rect().center()));
+    return there && (there == control || control->isAncestorOf(there));
+  }
+};
+
+// Every window that tells of a fault of the machine, shown as its callers show it while the home
+// screen stands in front of every window for a lost device, comes in front of it at once: its
+// text is seen before any press. Once it goes, the home screen is in front again.
+TEST_F(AlarmWindowsTest, EachComesInFrontOfTheHomeScreenStandingForALostDevice) {
+  struct Row {
+    const char* window;
+    ui::Screen& screen;
+    std::function<void()> show;
+    QWidget* text;
+  };
+  auto& error = screenOf<frmError>(screen::frmError);
+  auto& stall = screenOf<frmStall>(screen::frmStall);
+  auto& temp = screenOf<frmTemp>(screen::frmTemp);
+  auto& dead = screenOf<frmMDDead>(screen::frmMDDead);
+  auto& eStop = screenOf<frmEStop>(screen::frmEStop);
+  auto& index = screenOf<frmIndexMsg>(screen::frmIndexMsg);
+  auto& motion = screenOf<frmCQMotionError>(screen::frmCQMotionError);
+  auto& lockOut = screenOf<frmCQMotionLockOut>(screen::frmCQMotionLockOut);
+  auto& toolSafe = screenOf<frmCQToolSafeError>(screen::frmCQToolSafeError);
+  const Row rows[] = {
+      {"the drive's error", error, [&] { error.Display(); }, error.Label1},
+      {"the motor's stall", stall, [&] { stall.Display(); }, stall.Label3},
+      {"the over-temperature", temp, [&] { temp.Display(); }, temp.Label1},
+      {"the lost communication", dead, [&] { dead.Display(); }, dead.Label1},
+      {"the E-stop", eStop, [&] { eStop.DisplayEStop(); }, eStop.Label1},
+      {"the lost air", eStop, [&] { eStop.DisplayAir(); }, eStop.Label1},
+      {"the coupler-index warning", index,
+       [&] { index.ShowWarning("The coupler may have slipped."); }, index.Label1},
+      {"the pusher run's stall", motion, [&] { motion.Display(1); }, motion.Label1},
+      {"the pusher run's stall on its way to the defect start", motion,
+       [&] { motion.Display(2); }, motion.Label1},
+      {"the pusher run's lock-out", lockOut, [&] { lockOut.Display(1); }, lockOut.Label1},
+      {"the pusher run's tool-safe switch", toolSafe, [&] { toolSafe.Display(1); },
+       toolSafe.Label1},
+      {"the autoloader out of material", toolSafe, [&] { toolSafe.Display(5); },
+       toolSafe.Label1},
+  };
+  frmHome& home = station->home();
+  ParentForm& frame = station->parentForm();
+  ForEachDesktopInEachLanguage(*station, [&](const std::string& at) {
+    // The frame placed on this desktop as the start-up places it; the remote station goes.
+    frame.LoadWindowPlacement();
+    frame.setPlacedSize(frame.Width(), frame.Height());
+    home.ShowPeerLost(HomeDevice::Remote, "REMOTE SERIAL - NOT ANSWERING");
+    ASSERT_TRUE(home.StandsInFront());
+    ASSERT_TRUE(seen(home.cmdRemoteSerial));
+    int shown = 0;
+    for (const Row& r : rows) {
+      SCOPED_TRACE(r.window);
+      ++shown;
+      r.show();
+      ASSERT_TRUE(r.screen.Visible());
+      EXPECT_TRUE(r.screen.isAlarm());
+      EXPECT_TRUE(seen(r.text));
+      EXPECT_TRUE(home.StandsInFront());
+      screenshotOfDesktop(&frame, "tsst_alarm_" + std::to_string(shown) + "_" +
+                                      r.screen.name().toStdString() + "_over_the_home_screen_" +
+                                      at + ".png");
+      r.screen.Hide();
+      EXPECT_TRUE(seen(home.cmdRemoteSerial));
+    }
+    // OK: back at the main screen.
+    pressAt(home.Command1);
+    EXPECT_FALSE(home.Visible());
+  });
 }
 
 }  // namespace

@@ -788,6 +788,7 @@ class RecordingShell : public ShellStandIn, public Noting {
     note("StartLaserRoutine");
     TSST_FORWARD(ShellStandIn, StartLaserRoutine());
   }
+  bool WindowOverWork() override { return TSST_FORWARD(ShellStandIn, WindowOverWork()); }
 };
 
 // The drive's report handling as the rest of the station calls it: what it is told is noted;

@@ -515,6 +515,8 @@ bool frmUpdater::Install(const std::string& file) {
 // ---- frmIndexMsg ----
 
 frmIndexMsg::frmIndexMsg(ui::MdiFrame& frame) : ui::Screen(frame, screen::frmIndexMsg, kDesign) {
+  // The coupler may have slipped: a fault of the machine, told in front of everything.
+  setAlarm(true);
   ui::setBackColor(this, kBlack);
   Label1 = label(this, "Label1", "", {0, 600, 9615, 3015}, kYellow, kBlack, "Arial", 18);
   Command1 = button(this, "Command1", "OK", {0, 3960, 3615, 1215}, "Arial", 24);

@@ -7,9 +7,9 @@
 // All are borderless child screens of the frame at Top 1, Left 1. Each sizes itself from the
 // frame when it is displayed; the rules of what a button sends live in the handlers below and
 // in the drive's report handling, which builds these screens and holds them. The alarms (drive
-// error, stall, over-temperature, lost communication, E-stop or lost air) are alarm screens of
-// the screen layer: displayed while the home screen stands in front for a lost device, each
-// comes in front of it at once.
+// error, stall, over-temperature, lost communication, E-stop or lost air, and the coupler-index
+// warning) are alarm screens of the screen layer: displayed while the home screen stands in
+// front for a lost device, each comes in front of it at once.
 #include <QString>
 #include <functional>
 #include <string>
