@@ -48,13 +48,13 @@ bool& flagOf(InkJetParameters& p, Param which) {
 
 bool isFlag(Param which) { return which == Param::Invert || which == Param::Direct; }
 
-// Marks a probe that lets events run, for as long as it runs: the slow probe keeps off the port
-// meanwhile.
-struct Searching {
-  explicit Searching(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
-  ~Searching() { flag_ = was_; }
-  Searching(const Searching&) = delete;
-  Searching& operator=(const Searching&) = delete;
+// Raises a flag for as long as it lives: a probe that lets events run (the slow probe keeps off
+// the port meanwhile), or the start-up sending the parameters.
+struct Raised {
+  explicit Raised(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+  ~Raised() { flag_ = was_; }
+  Raised(const Raised&) = delete;
+  Raised& operator=(const Raised&) = delete;
   bool& flag_;
   bool was_;
 };
@@ -143,7 +143,7 @@ bool InkJetLink::openAndProbe() {
   GetParametersFromDB();
   if (!calls_.printing->InkJetPrinterSelected()) return false;
   forgetSlowProbe();
-  Searching searching{searching_};
+  Raised searching{searching_};
   try {
     Initialize();
     if (!EnablePrinterCom()) return false;
@@ -159,6 +159,7 @@ bool InkJetLink::StartUp() {
   if (!openAndProbe()) return false;
   away_ = false;
   try {
+    Raised startingUp{startingUp_};
     sendParameters();
   } catch (const vb::Error& e) {
     if (calls_.queueMessage) calls_.queueMessage(e.report(kErrorPrefix));
@@ -338,7 +339,7 @@ void InkJetLink::awayAgain() {
 int InkJetLink::FindEvo() {
   if (maxTries_ == 0) Initialize();
   forgetSlowProbe();
-  Searching searching{searching_};
+  Raised searching{searching_};
   const std::string lead = "Searching for InkJet Printer on Port ";
   if (calls_.homeCaption) calls_.homeCaption(lead);
   // Whatever the start-up reached, every port is tried with the printer's settings.
@@ -412,10 +413,24 @@ std::optional<std::string> InkJetLink::exchange(const std::string& frame) {
       return reply;
     }
   }
+  if (!startingUp_) fellSilent();
   if (calls_.redMessage)
     calls_.redMessage("NO RESPONSE FROM PRINTER AFTER " + std::to_string(std::max(maxTries_, 1L)) +
                       " TRIES. CANCELLING COMMAND.");
   return std::nullopt;
+}
+
+void InkJetLink::fellSilent() {
+  // As a hang-up: the port let go (the slow probe opens it again by its name), nothing written
+  // to the printer until it answers a probe. The command's alarm tells the loss.
+  if (port().portOpen()) port().close();
+  reply_.clear();
+  forgetSlowProbe();
+  services_.WriteLog("Ink Jet Printer: it stopped answering.");
+  away_ = true;
+  labelNotPrintedTold_ = false;
+  labelToldByAlarm_ = true;
+  if (onSilent) onSilent();
 }
 
 void InkJetLink::SendCmd(const std::string& frame) { (void)exchange(frame); }
@@ -438,6 +453,8 @@ void InkJetLink::queued(const std::function<void()>& command) {
 // ---- Commands ----
 
 void InkJetLink::CancelPrint() {
+  // A label's first frame: a loss the alarm told before it is this label's to tell.
+  labelToldByAlarm_ = false;
   SendCmd(inkjet::ImageDirectionFrame(params_.printInverted, params_.directionRightToLeft));
 }
 
@@ -504,7 +521,13 @@ std::string InkJetLink::ConvertLongASciiChar(long value) {
 
 void InkJetLink::SendPrintNow() {
   if (away_) {
-    // The label's other frames were skipped as well; the operator hears of it once a loss.
+    // The label's other frames were skipped as well; the operator hears of it once a loss. The
+    // label it fell silent on was told by the no-response alarm, whose text the notice would
+    // replace in the one red box.
+    if (labelToldByAlarm_) {
+      labelToldByAlarm_ = false;
+      return;
+    }
     if (!labelNotPrintedTold_ && calls_.notice) calls_.notice(kLabelNotPrinted);
     labelNotPrintedTold_ = true;
     return;

@@ -8,9 +8,11 @@
 //
 // The printer is polled: the port raises no receive events. A command's wait lets no events run
 // (a label goes out as one uninterrupted sequence); the probe's wait does, so the start-up's
-// search keeps the screens alive. The slow probe while the printer is away never waits, and the
-// printer taken up again over the work (once the slow probe's or TRY AGAIN's probe is answered)
-// is given its parameters without waiting either: each step is a timer's tick.
+// search keeps the screens alive. Over the work, a command left unanswered after its tries puts
+// the printer away as its line's hang-up does, so the loop is held for one frame's tries once a
+// loss, not for every frame of every label. The slow probe while the printer is away never
+// waits, and the printer taken up again over the work (once the slow probe's or TRY AGAIN's probe
+// is answered) is given its parameters without waiting either: each step is a timer's tick.
 #include <functional>
 #include <optional>
 #include <set>
@@ -138,7 +140,8 @@ class InkJetLink : public serial::DeviceLink, public InkJetApi {
   void GotPrinterConfig(const std::string& reply);
   void AddOutMessage(const std::string& frame, const std::string& messageId, bool returnsAck);
   // Sends a whole frame and waits for its reply, up to MaxTries sends; then the no-response
-  // message. A port error raises.
+  // message, the printer put away first unless the start-up sends its parameters (see onSilent).
+  // Nothing is written to a printer that is away. A port error raises.
   void SendCmd(const std::string& frame);
   // Runs a service command; a port error is shown in the red box ("Error #: ...") and goes no
   // further.
@@ -186,11 +189,17 @@ class InkJetLink : public serial::DeviceLink, public InkJetApi {
   // again). The port is polled, but its hang-up is reported all the same; the port a probe
   // opened meanwhile going too is no news.
   std::function<void()> onGone;
-  // Once the printer's line hung up, until a probe has its answer again (the start-up's, or the
-  // slow probe's or TRY AGAIN's with the take-up after it), the printer is away: its loss was
-  // told, so no frame is written to it (each would only fail on the closed port as a new alarm),
-  // and the first label left unprinted meanwhile is told once, through the notice. The station
-  // probes its port slowly meanwhile and takes it up again as soon as it answers.
+  // Told once when the printer, its line still there, left a command over the work unanswered
+  // after its tries: it is put away as a hang-up puts it (its port closed), and the no-response
+  // alarm tells it, once. The rest of the label under way is not sent: each frame would hold the
+  // loop for its tries again. The start-up's parameters keep their own waits and alarms.
+  std::function<void()> onSilent;
+  // Once the printer's line hung up or it fell silent, until a probe has its answer again (the
+  // start-up's, or the slow probe's or TRY AGAIN's with the take-up after it), the printer is
+  // away: its loss was told, so no frame is written to it (each would only fail on the closed
+  // port as a new alarm), and the first label left unprinted meanwhile is told once, through the
+  // notice (the label it fell silent on was told by the alarm). The station probes its port
+  // slowly meanwhile and takes it up again as soon as it answers.
   static constexpr const char* kLabelNotPrinted =
       "The ink-jet printer is not answering: this part's label was not printed. Make sure its "
       "power is on and its cable is plugged in: labels are printed again as soon as it answers.";
@@ -207,8 +216,11 @@ class InkJetLink : public serial::DeviceLink, public InkJetApi {
   void discardInput();
   // Every port setting but the number; the port closed.
   void applyPortSettings();
-  // Sends and waits as SendCmd; the reply, or nullopt after the no-response message.
+  // Sends and waits as SendCmd; the reply, or nullopt after the no-response message (or at
+  // once, nothing sent, while the printer is away).
   std::optional<std::string> exchange(const std::string& frame);
+  // A command over the work left unanswered: the printer put away (see onSilent).
+  void fellSilent();
   // Runs a command that queues its own run-time errors.
   void queued(const std::function<void()>& command);
   // The start-up's opening: the parameters read, the port opened with the printer's settings
@@ -245,6 +257,11 @@ class InkJetLink : public serial::DeviceLink, public InkJetApi {
   bool startUpHasBeenDone_ = false;
   bool away_ = false;
   bool labelNotPrintedTold_ = false;
+  // The start-up sends the printer's parameters: a frame left unanswered is told and the next
+  // one sent regardless.
+  bool startingUp_ = false;
+  // The printer fell silent since the last label began: the alarm told that label's loss.
+  bool labelToldByAlarm_ = false;
   // The slow probe's frames sent on the port it opened, none answered yet; it looks for the
   // answer at its next step.
   long probeTries_ = 0;

@@ -1,6 +1,7 @@
 // The ink-jet printer's link in a whole station, against the printer's simulator: the start-up's
 // frames, the probe's tries, the port search, the run-time errors, every command's bytes, the
-// no-response message, the cartridge state, the service log and the parameters' rows. In process
+// no-response message (and over the work the printer put away by it until it answers again),
+// the cartridge state, the service log and the parameters' rows. In process
 // on the virtual clock, and on a pseudo-terminal for the main path.
 #include "devices/inkjet_link.h"
 
@@ -252,18 +253,86 @@ TEST_F(InkJetLinkTest, EveryCommandSendsItsBytesWithItsValuesClamped) {
   EXPECT_EQ(queued().size(), 2u);
 }
 
+// The start-up's parameters: a frame left unanswered is tried three times, the red box says so,
+// and the next frame goes regardless.
 TEST_F(InkJetLinkTest, AFrameNotAnsweredIsTriedThreeTimesThenTheRedBoxSaysSo) {
-  ASSERT_TRUE(link().StartUp());
-  sim.mute('c');
-  sim.clearFrames();
+  sim.mute(')');
   const int64_t start = clock.nowMs();
-  link().SendPurge();
-  EXPECT_EQ(sim.frameBytes(), Frames(3, frame("c")));
+  EXPECT_TRUE(link().StartUp());
+  Frames sent = kStartUpFrames;
+  sent.insert(sent.begin() + 2, 2, frame(")05"));
+  EXPECT_EQ(sim.frameBytes(), sent);
   EXPECT_GE(clock.nowMs() - start, 3 * InkJetLink::kCommandTryMs);
   EXPECT_EQ(redText(), "NO RESPONSE FROM PRINTER AFTER 3 TRIES. CANCELLING COMMAND.");
+  EXPECT_TRUE(link().port().portOpen());
   // The next command goes regardless.
+  sim.clearFrames();
   link().SendPrintNow();
-  EXPECT_EQ(sim.frameBytes().back(), frame("6"));
+  EXPECT_EQ(sim.frameBytes(), Frames{frame("6")});
+}
+
+// Over the work, a printer that falls silent on its line holds the loop for one command's three
+// tries, once: the red box says so, and it is put away as a hang-up puts it, its port closed and
+// its button red and not answering. Nothing is written to it nor waited for after: the rest of
+// the label under way is not sent, and the next label, skipped, tells the one notice. Once it
+// answers again the station takes it up by itself, and the next label prints whole. So for each
+// command sent over the work.
+TEST_F(InkJetLinkTest, OverTheWorkASilentPrinterHoldsOneCommandsTriesAndIsAwayTillItAnswers) {
+  const Frames label = {frame("84:"), frame("P00010108000000000000"), frame("P01010104000000000000"),
+                        frame("$ DOOR 12\r"), frame("% oak\r"), frame("6")};
+  printing().GetPrintLabelInfo();  // labels on, two ink-jet lines
+  printing().SetPrinterState(2);
+  printing().SetInkJetPort(kPort);
+  auto printLabel = [&] { printing().PrintPartLabel("DOOR 12", "oak", "", "", "", "", 5); };
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    std::string frame;
+  };
+  const Case cases[] = {
+      {"a label", printLabel, frame("84:")},
+      {"the purge", [&] { link().SendPurge(); }, frame("c")},
+      {"the service screen's save", [&] { link().SaveAndSendParameters(link().parameters()); },
+       frame(")05")},
+      {"the cartridge check", [&] { link().CheckPrinterConfig(); }, frame("#\x01")},
+      {"the head status", [&] { link().CheckHeadStatus(); }, frame("R\x01")},
+  };
+  ASSERT_TRUE(link().StartUp());
+  frmHome& home = station->home();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim.setSilent(true);
+    sim.clearFrames();
+    int64_t start = clock.nowMs();
+    c.run();
+    EXPECT_EQ(sim.frameBytes(), Frames(3, c.frame));
+    EXPECT_GE(clock.nowMs() - start, 3 * InkJetLink::kCommandTryMs);
+    EXPECT_LT(clock.nowMs() - start, 3 * InkJetLink::kCommandTryMs + 100);
+    EXPECT_EQ(redText(), "NO RESPONSE FROM PRINTER AFTER 3 TRIES. CANCELLING COMMAND.");
+    EXPECT_EQ(homeCaption(), "INKJET PRINTER - NOT ANSWERING");
+    EXPECT_EQ(ui::backColor(home.cmdInkJet), ui::vbRed);
+    EXPECT_FALSE(link().port().portOpen());
+    EXPECT_FALSE(link().WaitingForBuildComplete());
+
+    // Away: the next label writes nothing and waits for nothing; the notice tells it.
+    start = clock.nowMs();
+    printLabel();
+    link().SendPurge();
+    EXPECT_EQ(sim.frames().size(), 3u);
+    EXPECT_EQ(clock.nowMs(), start);
+    EXPECT_EQ(redText(), InkJetLink::kLabelNotPrinted);
+
+    // It answers again: the station's look for it finds it, its parameters go as at start-up.
+    sim.setSilent(false);
+    sim.clearFrames();
+    ASSERT_TRUE(clock.pumpUntil(
+        [&] { return homeCaption() == "INKJET PRINTER - CONNECTED TO COMM 5"; }, 10000));
+    EXPECT_EQ(sim.frameBytes(), kStartUpFrames);
+    sim.clearFrames();
+    printLabel();
+    EXPECT_EQ(sim.frameBytes(), label);
+    station->notices().redBox().Hide();
+  }
 }
 
 TEST_F(InkJetLinkTest, TheCartridgeStateIsReadFromTheReplysThirdCharacter) {

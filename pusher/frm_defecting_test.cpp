@@ -8,7 +8,8 @@
 // to a silent line, or set aside; one that falls silent as it is taken up holding nothing),
 // pressed where its buttons show as an operator presses them; the run's "Cancel Run" question
 // holding the run behind it, and the alarms coming in front of the home screen that stands for a
-// lost printer.
+// lost printer; a printer that falls silent on its line holding one label's frame once, the
+// pendant's E-stop seen as that hold ends.
 #include "pusher/frm_defecting.h"
 
 #include <QApplication>
@@ -1600,6 +1601,123 @@ TEST_P(RunQuestionRoadTest, TheCancelQuestionAndTheEStopOverTheHomeScreenScreens
 }
 
 TSST_AT_BOTH_DRIVE_SPEEDS(RunQuestionRoadTest);
+
+// ---- A printer that falls silent on its line ----
+
+// The same board, its pendant polled, its labels printed by the ink-jet printer, which then stops
+// answering while its line stays (its power off behind an adapter, a jammed controller).
+class SilentPrinterRoadTest : public RunQuestionRoadTest {
+ protected:
+  void TearDown() override {
+    clock.onSleep = {};
+    RunQuestionRoadTest::TearDown();
+  }
+  // Saw Done pressed on the run screen until a label more comes due (false once the board is
+  // done first); a notice a press brings before is noted in told and acknowledged, and so is the
+  // one of the label's press when acknowledge is set.
+  bool sawToTheNextLabel(bool acknowledge = true) {
+    const int due = labels(true);
+    for (int i = 0; i < 12 && labels(true) == due && sawDoneOffered(); ++i) {
+      const int at = stopAt();
+      pressAt(run().cmdSawComplete);
+      if (!until([&] { return stopAt() != at; })) return false;
+      if (red().Visible() && (acknowledge || labels(true) == due)) {
+        told.push_back(redText());
+        pressAt(red().cmdOK);
+      }
+    }
+    return labels(true) > due;
+  }
+};
+
+// A part's label prints, then the printer falls silent. The next part's label holds the station
+// for one frame's tries at most, its cancel sent three times and nothing of it after: the
+// pendant's E-stop pressed a second into that hold is seen as the hold ends, the red box says the
+// printer did not answer, and its button is red and not answering. Its OK stops the runs. On the
+// next board the label due sends nothing and holds nothing, one notice saying it was not printed;
+// once the printer answers again the station takes it up by itself, and the next label prints
+// byte for byte as the first did.
+TEST_P(SilentPrinterRoadTest, ASilentPrinterHoldsOneFrameOnceThenIsFoundAgainByItself) {
+  frmPusherBoardRun& r = startLabelledBoard();
+  frmHome& home = station->home();
+  auto& eStop = *station->screens().get<frmEStop>(screen::frmEStop);
+  // The longest the loop waits while the printer answers (the drive's pause after its line).
+  LoopGapMeter answering(clock);
+  ASSERT_TRUE(sawToTheNextLabel());
+  const int64_t usual = answering.longest();
+  ASSERT_LT(usual, InkJetLink::kCommandTryMs);
+  ASSERT_GT(printed(), 0);
+  // Each label's frames, the first as it went out.
+  const Lines first = printer.frameBytes();
+  const Lines label(first.begin(), first.begin() + 6);
+  ASSERT_EQ(first.size(), label.size() * static_cast<size_t>(printed()));
+  ASSERT_EQ(label.back(), "\x1b" "6" "\x04");
+
+  // Silent: the next label's first frame reaches it, and a second later the E-stop is pressed.
+  printer.setSilent(true);
+  printer.clearFrames();
+  int64_t holdFrom = -1, eStopSeenAt = -1;
+  clock.onSleep = [&](int) {
+    if (holdFrom < 0 && !printer.frames().empty()) holdFrom = clock.nowMs();
+    if (holdFrom >= 0 && clock.nowMs() >= holdFrom + 1000 && eStopSeenAt < 0) pad->buttons = 512;
+  };
+  Timer eStopSeen(5, [&] {
+    if (eStopSeenAt < 0 && eStop.Visible()) eStopSeenAt = clock.nowMs();
+  });
+  eStopSeen.setEnabled(true);
+  LoopGapMeter meter(clock);
+  sawToTheNextLabel(false);
+  ASSERT_TRUE(until([&] { return eStopSeenAt >= 0; }));
+  const int64_t held = meter.longest();
+  clock.onSleep = {};
+  std::cout << "[ loop held " << held << " ms (" << usual << " ms with the printer answering); "
+            << "E-stop seen " << eStopSeenAt - holdFrom << " ms after the hold began ]"
+            << std::endl;
+  const int64_t oneFrame = InkJetLink::kCommandTryMs * 3;
+  EXPECT_GE(held, oneFrame);
+  EXPECT_LE(held, oneFrame + usual);
+  EXPECT_LE(eStopSeenAt - holdFrom, oneFrame + usual);
+  EXPECT_EQ(printer.frameBytes(), Lines(3, label.front()));
+  EXPECT_EQ(redText(), "NO RESPONSE FROM PRINTER AFTER 3 TRIES. CANCELLING COMMAND.");
+  EXPECT_TRUE(told.empty()) << ::testing::PrintToString(told);
+  EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - NOT ANSWERING");
+  EXPECT_EQ(ui::backColor(home.cmdInkJet), ui::vbRed);
+  EXPECT_FALSE(station->inkJet().port().portOpen());
+  releaseEStop();
+  pressAt(red().cmdOK);
+  EXPECT_FALSE(red().Visible());
+  EXPECT_FALSE(flags().boardActive());
+  ASSERT_TRUE(home.Visible());
+  pressAt(home.Command1);
+  if (r.Visible()) pressAt(r.cmdDone[0]);
+
+  // The next board: its label sends nothing and holds nothing, and one notice tells it.
+  printer.clearFrames();
+  startMarkedBoard();
+  LoopGapMeter again(clock);
+  ASSERT_TRUE(sawToTheNextLabel());
+  EXPECT_LE(again.longest(), usual);
+  EXPECT_EQ(told, std::vector<std::string>{InkJetLink::kLabelNotPrinted});
+  // Only the station's look for it reached it meanwhile.
+  for (const std::string& f : printer.frameBytes()) EXPECT_EQ(f, startUpFrames.front());
+  EXPECT_EQ(printed(), 0);
+
+  // It answers again: found by itself and given its parameters; the next label prints whole.
+  printer.setSilent(false);
+  printer.clearFrames();
+  ASSERT_TRUE(until([&] {
+    return ui::caption(home.cmdInkJet).toStdString() == "INKJET PRINTER - CONNECTED TO COMM 5";
+  }));
+  EXPECT_EQ(ui::backColor(home.cmdInkJet), ui::vbGreen);
+  EXPECT_EQ(printer.frameBytes(), startUpFrames);
+  printer.clearFrames();
+  ASSERT_TRUE(sawToTheNextLabel());
+  EXPECT_EQ(printer.frameBytes(), label);
+  EXPECT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+  EXPECT_FALSE(red().Visible()) << redText();
+}
+
+TSST_AT_BOTH_DRIVE_SPEEDS(SilentPrinterRoadTest);
 
 }  // namespace
 }  // namespace tsst::test

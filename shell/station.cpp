@@ -349,13 +349,18 @@ void Station::buildInkJetLink() {
                   [this](const std::string& text) { notices_->ShowRedNotice(text); }});
   plugs_.inkJet.wire(*inkJet_);
   inkJet_->onGone = [this] { PeerLost(HomeDevice::InkJet); };
+  inkJet_->onSilent = [this] { PeerAway(HomeDevice::InkJet); };
 }
 
 void Station::PeerLost(HomeDevice peer) {
-  if (auto* h = screens_.get<frmHome>(screen::frmHome))
-    h->ShowPeerLost(peer, PeerNotAnsweringCaption(peer));
+  PeerAway(peer);
   // A notice, not an alarm: its OK stops nothing, as the loss itself stopped nothing.
   notices_->ShowRedNotice(PeerNotAnsweringMessage(peer));
+}
+
+void Station::PeerAway(HomeDevice peer) {
+  if (auto* h = screens_.get<frmHome>(screen::frmHome))
+    h->ShowPeerLost(peer, PeerNotAnsweringCaption(peer));
 }
 
 void Station::wireSettingsNeighbours() {

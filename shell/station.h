@@ -272,6 +272,9 @@ class Station : public ShellApi {
   // A peer's line hung up: the home screen shows it with TRY AGAIN and the red message says
   // what to check. Unlike the drive's, nothing else stops for it.
   void PeerLost(HomeDevice peer);
+  // The same without the red message: the peer's own alarm tells it (the ink-jet printer that
+  // fell silent on its line).
+  void PeerAway(HomeDevice peer);
   void publishLanguage(bool english, bool refresh = true);
 
   std::unique_ptr<StationWiring> wiring_;

@@ -42,6 +42,8 @@ class InkJetApi : public SubsystemApi {
   virtual void FullReset() = 0;
 
   // ---- A label's frames, in the order a label is sent ----
+  // Over the work, a frame the printer leaves unanswered after its tries puts it away: the
+  // label's later frames, and every frame after them, are not sent until it answers a probe.
   // The cancel of a print (the image and direction frame). A port error raises vb::Error.
   virtual void CancelPrint() = 0;
   // The message-object frame of line 1 or 2 for that text.

@@ -9,7 +9,8 @@
 // takes it up shown not answering). The notice, the home screen
 // and TRY AGAIN take the finger's presses over an open dialog or question, which is then usable
 // as it was, and over the processor's window. The home screen with lost devices reads whole, and
-// so does every caption of a device's button.
+// so does every caption of a device's button, and the alarm of an ink-jet printer that fell
+// silent on its line over the home screen that comes for it.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -454,6 +455,54 @@ TEST_F(PeerLossTest, LostDevicesStillAwayCaptionsFit) {
       click(&home, "Command1");
       EXPECT_FALSE(home.Visible());
       EXPECT_TRUE(station->main().Visible());
+    }
+  }
+}
+
+// The ink-jet printer falls silent on its line while the operator works on the main screen, and a
+// label is sent to it: the home screen comes in front with the printer's button red, and the red
+// box over it says the printer did not answer; both read whole in both languages on both frame
+// sizes. Once it answers again the station takes it up by itself.
+TEST_F(PeerLossTest, ASilentPrintersAlarmOverTheHomeScreenCaptionsFit) {
+  selectInkJetPrinter(5);
+  apis().printing->GetPrintLabelInfo();  // labels on
+  apis().printing->SetPrinterState(2);
+  apis().printing->SetInkJetPort(5);
+  frmHome& home = station->home();
+  frmMessage& box = station->notices().redBox();
+  ParentForm& frame = station->parentForm();
+  frame.show();
+  inkjetsim::InkJetPeer& printer = attach<inkjetsim::InkJetPeer>(5);
+  struct Size {
+    int width, height;
+  };
+  for (bool english : {true, false}) {
+    for (const Size size : {Size{1024, 768}, Size{1280, 1024}}) {
+      const std::string name = std::string(english ? "en" : "es") + "_" +
+                               std::to_string(size.width) + "x" + std::to_string(size.height);
+      SCOPED_TRACE(name);
+      english ? station->SetEnglish() : station->SetSpanish();
+      frame.resize(size.width, size.height);
+      frame.setPlacedSize(frame.Width(), frame.Height());
+      home.Display();
+      home.Hide();
+      station->DisplayScreen(screen::frmMain);
+      ASSERT_TRUE(station->inkJet().StartUp());
+      printer.setSilent(true);
+      apis().printing->PrintPartLabel("DOOR 12", "oak", "", "", "", "", 5);
+      EXPECT_EQ(red(), "NO RESPONSE FROM PRINTER AFTER 3 TRIES. CANCELLING COMMAND.");
+      ASSERT_TRUE(home.Visible());
+      EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - NOT ANSWERING");
+      ExpectCaptionsFit(&box, "tsst-red-no-response-" + name + ".png");
+      ExpectCaptionsFit(&home, "tsst-home-silent-printer-" + name + ".png");
+      screenshotOfDesktop(&frame, "tsst-silent-printer-over-the-main-screen-" + name + ".png");
+      click(&box, "cmdOK");
+      printer.setSilent(false);
+      ASSERT_TRUE(settle([&] {
+        return ui::caption(home.cmdInkJet).toStdString() == "INKJET PRINTER - CONNECTED TO COMM 5";
+      }));
+      click(&home, "Command1");
+      EXPECT_FALSE(home.Visible());
     }
   }
 }
