@@ -289,7 +289,9 @@ start_vnc_server() {
   echo "VNC server on $vncListen, port $port: point a viewer at $host::$port (its log: $log)."
 }
 
+virtualDisplay=false
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  virtualDisplay=true
   size=$(display_size 1280x1024)
   start_virtual_display "$size"
   start_window_manager
@@ -332,7 +334,11 @@ fi
 # The station runs in the background of this script, which waits for it: a stop request reaches
 # the script at once and is handed on as SIGTERM. Started in the background, the station ignores
 # Ctrl-C's SIGINT itself, so it is closed once, by that SIGTERM.
-"$build/programs/tsst/tsst" &
+# On the virtual display, nothing brings back a document's viewer that the station covered: its
+# button brings it in front again (scripts/virtual_display/xdg-open, first on the station's PATH).
+stationPath=$PATH
+if $virtualDisplay && command -v xdg-open >/dev/null; then stationPath="$PWD/scripts/virtual_display:$PATH"; fi
+PATH=$stationPath "$build/programs/tsst/tsst" &
 station=$!
 started+=("$station")
 echo "Stop the station with its exit dialog, or Ctrl-C here (or: kill $$)."

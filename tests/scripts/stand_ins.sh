@@ -28,7 +28,8 @@ within() { for _ in $(seq $((${withinSeconds:-10} * 10))); do "$@" && return 0; 
 # noting whether its display and the simulator were still there to close against. Given a
 # document in TSST_HOME/document, it shows its frame over the whole display (a window named as
 # the station names its windows) and opens the document as the station does, with xdg-open,
-# noting how the opener ended (opener=, which the station tells only when not 0). The
+# noting how the opener ended (opener=, which the station tells only when not 0); it opens it
+# again, as when its button is pressed again, when TSST_HOME/again appears (again=). The
 # simulator, like the real one, ends on SIGINT.
 fake="$work/build"
 mkdir -p "$fake/programs/tsst" "$fake/tools/drive_sim"
@@ -57,10 +58,16 @@ if [ -f "$TSST_HOME/document" ]; then
     sleep 0.1
   done
   echo "frame=$frame" >>"$notes"
-  (xdg-open "$(cat "$TSST_HOME/document")" </dev/null >>"$TSST_HOME/opener.log" 2>&1
-    echo "opener=$?" >>"$notes") &
 fi
-until [ -e "$TSST_HOME/quit" ]; do sleep 0.05 & wait $!; done
+open() {
+  (xdg-open "$(cat "$TSST_HOME/document")" </dev/null >>"$TSST_HOME/opener.log" 2>&1
+    echo "$1=$?" >>"$notes") &
+}
+[ -f "$TSST_HOME/document" ] && open opener
+until [ -e "$TSST_HOME/quit" ]; do
+  if [ -e "$TSST_HOME/again" ]; then rm -f "$TSST_HOME/again"; open again; fi
+  sleep 0.05 & wait $!
+done
 echo quit >>"$notes"
 STATION
 cat >"$fake/tools/drive_sim/drive_sim" <<'SIM'
