@@ -341,7 +341,13 @@ if $virtualDisplay && command -v xdg-open >/dev/null; then stationPath="$PWD/scr
 PATH=$stationPath "$build/programs/tsst/tsst" &
 station=$!
 started+=("$station")
-echo "Stop the station with its exit dialog, or Ctrl-C here (or: kill $$)."
+# How the station is ended: on the virtual display its frame has no close box, nor any other way
+# to the exit dialog, so only from here.
+if $virtualDisplay; then
+  echo "Stop the station with Ctrl-C here (or: kill $$)."
+else
+  echo "Stop the station by closing its window (its exit dialog's YES), or Ctrl-C here (or: kill $$)."
+fi
 requests=0
 stop_station() {
   requests=$((requests + 1))
