@@ -11,7 +11,9 @@ packages=(build-essential cmake ninja-build pkg-config
   x11vnc  # start.sh --vnc: the virtual display offered to a VNC viewer
   # The virtual display's window manager, which gives a document the station opens a close box.
   jwm
-  xdotool iproute2  # for the scripts' tests: presses on the virtual display, sockets listed (ss)
+  # xdotool: a document's viewer brought in front on the virtual display, and the scripts' tests'
+  # presses there; iproute2: the tests' sockets listed (ss).
+  xdotool iproute2
   # The station's documents (PDF): xdg-open, which without a desktop takes a document's type from
   # file, and MuPDF, a light viewer that registers for PDF.
   xdg-utils file mupdf)

@@ -182,6 +182,35 @@ display_size() {
     }' "$registry"
 }
 
+# How long a helper (the virtual display, its window manager, the VNC server) is given to come
+# up. An idle machine needs well under a second; a loaded one many (the window manager reads its
+# fonts first), and a helper that gives up meanwhile is told at once.
+helperStartSeconds=60
+# Waits until the command succeeds, while process $1 runs, for helperStartSeconds at most. Fails
+# when the process ended (ended=true) or the time ran out (ended=false).
+await_helper() {
+  local pid=$1 deadline=$((${EPOCHREALTIME//[!0-9]/} + helperStartSeconds * 1000000))
+  shift
+  ended=false
+  until "$@"; do
+    if ! running_child "$pid"; then
+      ended=true
+      return 1
+    fi
+    [ "${EPOCHREALTIME//[!0-9]/}" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+# Why a helper did not start, from await_helper's outcome.
+not_started() { if $ended; then echo "it ended"; else echo "not within $helperStartSeconds seconds"; fi; }
+# A failed start's log, kept under a name of its own (the next start writes the log afresh); its
+# path is printed.
+keep_log() {
+  local kept
+  kept="${1%.log}-failed-$(date +%Y%m%d-%H%M%S)-$$.log"
+  mv -f "$1" "$kept" 2>/dev/null && echo "$kept" || echo "$1"
+}
+
 # The helpers run in sessions of their own (setsid: this script's child is no group leader, so
 # setsid execs in place and $! is the helper): Ctrl-C at the terminal then reaches only this
 # script and the station, and the display and the simulator, which both end on SIGINT, stay
@@ -191,47 +220,46 @@ display_size() {
 # in the meantime makes it end, and the next number is tried. It writes its number to -displayfd
 # once it takes connections.
 start_virtual_display() {
-  local size=$1 n ready xvfb
+  local size=$1 log="$TSST_HOME/xvfb.log" n ready xvfb tried=false
   for n in $(seq 99 199); do
     if [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; then continue; fi
     ready=$(mktemp)
-    setsid Xvfb ":$n" -displayfd 3 -screen 0 "${size}x24" 3>"$ready" >"$TSST_HOME/xvfb.log" 2>&1 &
+    setsid Xvfb ":$n" -displayfd 3 -screen 0 "${size}x24" 3>"$ready" >"$log" 2>&1 &
     xvfb=$!
     started+=("$xvfb")
-    for _ in $(seq 100); do
-      if [ -s "$ready" ] || ! kill -0 "$xvfb" 2>/dev/null; then break; fi
-      sleep 0.1
-    done
-    if [ -s "$ready" ] && kill -0 "$xvfb" 2>/dev/null; then
+    if await_helper "$xvfb" test -s "$ready"; then
       rm -f "$ready"
       export DISPLAY=":$n"
       return 0
     fi
     rm -f "$ready"
-    kill "$xvfb" 2>/dev/null || true
+    tried=true
+    # One that did not come up at all is not tried on every further number.
+    $ended || break
     wait "$xvfb" 2>/dev/null || true
     unset 'started[-1]'
   done
-  echo "The virtual display did not start (Xvfb's log: $TSST_HOME/xvfb.log)." >&2
+  if $tried; then
+    echo "The virtual display did not start: $(not_started) (Xvfb's log: $(keep_log "$log"))." >&2
+  else
+    echo "The virtual display did not start: no display number from :99 to :199 is free." >&2
+  fi
   return 1
 }
 
 # The window manager of the virtual display (JWM, set up by scripts/virtual_display.jwmrc), so
 # that a document the station opens has a close box: it leaves the station's own windows as they
 # are without one. It has started once it names itself on the display's root window.
+window_manager_named() {
+  xprop -display "$DISPLAY" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
 start_window_manager() {
-  local log="$TSST_HOME/jwm.log" wm
+  local log="$TSST_HOME/jwm.log"
   setsid jwm -display "$DISPLAY" -f "$PWD/scripts/virtual_display.jwmrc" </dev/null >"$log" 2>&1 &
-  wm=$!
-  started+=("$wm")
-  for _ in $(seq 100); do
-    if xprop -display "$DISPLAY" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-      return 0
-    fi
-    kill -0 "$wm" 2>/dev/null || break
-    sleep 0.1
-  done
-  echo "The window manager of the virtual display did not start (its log: $log)." >&2
+  started+=("$!")
+  await_helper "$!" window_manager_named && return 0
+  echo "The window manager of the virtual display did not start: $(not_started) (its log:" \
+    "$(keep_log "$log"))." >&2
   return 1
 }
 
@@ -245,16 +273,13 @@ start_vnc_server() {
     "${vncListenOptions[@]}" -o "$log" \
     </dev/null >"$out" 2>>"$log" &
   started+=("$!")
-  for _ in $(seq 100); do
-    port=$(grep -m1 '^PORT=' "$out" | cut -d= -f2 || true)
-    if [ -n "$port" ] || ! kill -0 "${started[-1]}" 2>/dev/null; then break; fi
-    sleep 0.1
-  done
-  rm -f "$out"
-  if [ -z "$port" ]; then
-    echo "The VNC server did not start (its log: $log)." >&2
+  if ! await_helper "$!" grep -q '^PORT=' "$out"; then
+    rm -f "$out"
+    echo "The VNC server did not start: $(not_started) (its log: $(keep_log "$log"))." >&2
     return 1
   fi
+  port=$(grep -m1 '^PORT=' "$out" | cut -d= -f2)
+  rm -f "$out"
   # The address it listens on alone, an IPv6 one in brackets as viewers take it.
   case "$vncListen" in
     0.0.0.0 | ::) host="<this machine's address>" ;;
@@ -264,7 +289,9 @@ start_vnc_server() {
   echo "VNC server on $vncListen, port $port: point a viewer at $host::$port (its log: $log)."
 }
 
+virtualDisplay=false
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  virtualDisplay=true
   size=$(display_size 1280x1024)
   start_virtual_display "$size"
   start_window_manager
@@ -307,10 +334,20 @@ fi
 # The station runs in the background of this script, which waits for it: a stop request reaches
 # the script at once and is handed on as SIGTERM. Started in the background, the station ignores
 # Ctrl-C's SIGINT itself, so it is closed once, by that SIGTERM.
-"$build/programs/tsst/tsst" &
+# On the virtual display, nothing brings back a document's viewer that the station covered: its
+# button brings it in front again (scripts/virtual_display/xdg-open, first on the station's PATH).
+stationPath=$PATH
+if $virtualDisplay && command -v xdg-open >/dev/null; then stationPath="$PWD/scripts/virtual_display:$PATH"; fi
+PATH=$stationPath "$build/programs/tsst/tsst" &
 station=$!
 started+=("$station")
-echo "Stop the station with its exit dialog, or Ctrl-C here (or: kill $$)."
+# How the station is ended: on the virtual display its frame has no close box, nor any other way
+# to the exit dialog, so only from here.
+if $virtualDisplay; then
+  echo "Stop the station with Ctrl-C here (or: kill $$)."
+else
+  echo "Stop the station by closing its window (its exit dialog's YES), or Ctrl-C here (or: kill $$)."
+fi
 requests=0
 stop_station() {
   requests=$((requests + 1))

@@ -10,8 +10,19 @@ vnc_local() { case "$vncListen" in localhost | 127.0.0.1 | ::1) return 0 ;; *) r
 
 # Succeeds when the settings can be used; else tells why on standard error and fails.
 vnc_settings_usable() {
-  if [ -n "$vncPasswordFile" ] && [ ! -r "$vncPasswordFile" ]; then
-    echo "The VNC password file $vncPasswordFile cannot be read (make it with: x11vnc -storepasswd FILE)." >&2
+  # x11vnc starts with any password file and only fails each viewer later ("VNC authentication
+  # failed"): the file is judged here, before anything is set up or built.
+  local why=""
+  if [ -n "$vncPasswordFile" ]; then
+    if [ ! -e "$vncPasswordFile" ]; then why="is not there"
+    elif [ ! -f "$vncPasswordFile" ]; then why="is not a file"
+    elif [ ! -r "$vncPasswordFile" ]; then why="cannot be read"
+    elif [ ! -s "$vncPasswordFile" ]; then why="is empty"
+    fi
+  fi
+  if [ -n "$why" ]; then
+    echo "The VNC password file $vncPasswordFile $why: it cannot be used (make it with:" \
+      "x11vnc -storepasswd FILE)." >&2
     return 1
   fi
   if ! vnc_local && [ -z "$vncPasswordFile" ]; then

@@ -1,5 +1,6 @@
 #include "platform/ui/documents.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -44,6 +45,8 @@ std::string DocumentFailureText(const std::filesystem::path& document, DocumentF
 
 void setDocumentLauncher(DocumentLauncher* launcher) { gLauncher = launcher; }
 
+std::filesystem::path viewerLog() { return fs::homeFolder() / "viewer.log"; }
+
 DesktopDocumentLauncher::DesktopDocumentLauncher(std::string opener) : opener_(std::move(opener)) {}
 
 void DesktopDocumentLauncher::open(const std::filesystem::path& document, DocumentFailed failed) {
@@ -65,8 +68,12 @@ void DesktopDocumentLauncher::open(const std::filesystem::path& document, Docume
   process->setProgram(program);
   process->setArguments({QString::fromStdString(document.string())});
   process->setStandardInputFile(QProcess::nullDevice());
-  // What the opener and its viewer say goes to the station's own output.
-  process->setProcessChannelMode(QProcess::ForwardedChannels);
+  // What the opener and its viewer say (a viewer's own warnings) is kept apart from the station's
+  // output, in the log; where that cannot be written, it is dropped.
+  const QString log = QString::fromStdString(viewerLog().string());
+  const bool logged = QFile(log).open(QIODevice::Append);
+  process->setStandardOutputFile(logged ? log : QProcess::nullDevice(), QIODevice::Append);
+  process->setStandardErrorFile(logged ? log : QProcess::nullDevice(), QIODevice::Append);
   auto running = running_;
   ++*running;
   QObject::connect(process, &QProcess::finished, process,

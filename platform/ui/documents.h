@@ -37,10 +37,13 @@ std::string DocumentFailureText(const std::filesystem::path& document, DocumentF
 // Installs the launcher in force (nullptr: the desktop's). The caller keeps ownership.
 void setDocumentLauncher(DocumentLauncher* launcher);
 
+// Where the desktop's launcher keeps what the openers and their viewers print: TSST_HOME/viewer.log.
+std::filesystem::path viewerLog();
+
 // The desktop's launcher: the opener (a program name found on PATH, or a path) started directly,
-// without a shell, with the document as its one argument. Without a desktop environment
-// xdg-open stays until its viewer is closed, so its end is watched, never waited for; an end
-// with a failure code (or by a signal) is told as OpenerFailed.
+// without a shell, with the document as its one argument, its output added to viewerLog().
+// Without a desktop environment xdg-open stays until its viewer is closed, so its end is
+// watched, never waited for; an end with a failure code (or by a signal) is told as OpenerFailed.
 class DesktopDocumentLauncher : public DocumentLauncher {
  public:
   explicit DesktopDocumentLauncher(std::string opener = "xdg-open");

@@ -107,6 +107,42 @@ TEST_F(DocumentsTest, TheDesktopsOpenerIsXdgOpenOnThePath) {
   EXPECT_EQ(read(home() / "noted"), "1\n" + manual.string() + "\n");
 }
 
+// What an opener and its viewer print (a viewer's own warnings) is added to TSST_HOME/viewer.log,
+// not to the station's output; where the log cannot be written, the document opens all the same.
+TEST_F(DocumentsTest, WhatTheViewerSaysGoesToItsLogNotToTheStationsOutput) {
+  const stdfs::path manual = home() / "C" / "Manuals" / "Station Manual.pdf";
+  write(manual, "%PDF-1.4\n");
+  const stdfs::path talker = home() / "bin" / "talker";
+  write(talker, "#!/bin/sh\necho \"showing $1\"\necho 'warning: ICC support is not available' >&2\n"
+                "echo ran >>\"$TSST_HOME/noted\"\n");
+  stdfs::permissions(talker, stdfs::perms::owner_all);
+  DesktopDocumentLauncher launcher(talker.string());
+  stdfs::remove(home() / "noted");
+  stdfs::remove_all(viewerLog());
+  for (int i = 0; i < 2; ++i) {
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const auto told = open(launcher, manual);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told, std::nullopt);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
+  }
+  EXPECT_EQ(viewerLog(), home() / "viewer.log");
+  const std::string said = "showing " + manual.string() + "\nwarning: ICC support is not available\n";
+  EXPECT_EQ(read(viewerLog()), said + said);
+
+  stdfs::remove(viewerLog());
+  stdfs::create_directories(viewerLog());
+  stdfs::remove(home() / "noted");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(open(launcher, manual), std::nullopt);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(read(home() / "noted"), "ran\n");
+  stdfs::remove_all(viewerLog());
+}
+
 TEST_F(DocumentsTest, TheOperatorIsToldTheDocumentItsPathAndWhy) {
   const stdfs::path manual = home() / "C" / "Manuals" / "Station Manual.pdf";
   const std::string head = "The document \"Station Manual.pdf\" could not be opened:\r\nC:\\Manuals\\Station Manual.pdf\r\n\r\n";

@@ -24,6 +24,9 @@ offered() { tr -d '\r' <"$home/registry.ini" | grep -i '^ *option3 *=' | sed 's/
 # (SIGINT to the terminal's process group) closes the station while its display is still there.
 run first-start "" --demo
 [ "$display" != "$otherDisplay" ] || fail "first-start: took the other display $display"
+# The frame has no close box there: the station is ended from the script's terminal.
+grep -qxF "Stop the station with Ctrl-C here (or: kill $script)." "$home/out" ||
+  fail "first-start: the stop advice: $(grep -i 'stop' "$home/out")"
 [ "$(note size)" = 1280x1024 ] || fail "first-start: display $(note size), not 1280x1024"
 kill -INT -- "-$script"
 within grep -q '^closed' "$home/notes" || fail "first-start: Ctrl-C did not close the station"
@@ -83,6 +86,18 @@ kill -HUP "$script"
 within grep -q '^closed' "$home/notes" || fail "unreadable: SIGHUP did not close the station"
 ended
 [ "$(offered)" = 1000001 ] || fail "unreadable: screens offered: '$(offered)'"
+
+# On a display of its own (the other one here), the station is ended by closing its window too.
+mkdir -p "$work/own-display"
+env -u WAYLAND_DISPLAY DISPLAY="$otherDisplay" TSST_HOME="$work/own-display" TSST_BUILD_DIR="$fake" \
+  bash "$root/scripts/run_station.sh" --demo >"$work/own-display/out" 2>&1 &
+own=$!
+within grep -q '^Stop the station' "$work/own-display/out" || fail "own-display: $(cat "$work/own-display/out")"
+grep -qxF "Stop the station by closing its window (its exit dialog's YES), or Ctrl-C here (or: kill $own)." \
+  "$work/own-display/out" || fail "own-display: the stop advice: $(grep -i 'stop' "$work/own-display/out")"
+touch "$work/own-display/quit"
+within eval '! alive "$own"' || { fail "own-display: the script did not end"; kill -KILL "$own"; }
+wait "$own" 2>/dev/null
 
 # Another address than localhost is refused without a password file, before anything starts.
 mkdir -p "$work/open-vnc"

@@ -20,15 +20,16 @@ cleanup() {
 trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-# Waits up to 10 s for the command to succeed.
-within() { for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done; return 1; }
+# Waits up to 10 s (or withinSeconds) for the command to succeed.
+within() { for _ in $(seq $((${withinSeconds:-10} * 10))); do "$@" && return 0; sleep 0.1; done; return 1; }
 
 # The stand-ins note what they see in TSST_HOME/notes. The station ends by itself when
 # TSST_HOME/quit appears (the exit dialog's YES) and closes on SIGTERM (a close by the system),
 # noting whether its display and the simulator were still there to close against. Given a
 # document in TSST_HOME/document, it shows its frame over the whole display (a window named as
 # the station names its windows) and opens the document as the station does, with xdg-open,
-# noting how the opener ended (opener=, which the station tells only when not 0). The
+# noting how the opener ended (opener=, which the station tells only when not 0); it opens it
+# again, as when its button is pressed again, when TSST_HOME/again appears (again=). The
 # simulator, like the real one, ends on SIGINT.
 fake="$work/build"
 mkdir -p "$fake/programs/tsst" "$fake/tools/drive_sim"
@@ -57,10 +58,16 @@ if [ -f "$TSST_HOME/document" ]; then
     sleep 0.1
   done
   echo "frame=$frame" >>"$notes"
-  (xdg-open "$(cat "$TSST_HOME/document")" </dev/null >>"$TSST_HOME/opener.log" 2>&1
-    echo "opener=$?" >>"$notes") &
 fi
-until [ -e "$TSST_HOME/quit" ]; do sleep 0.05 & wait $!; done
+open() {
+  (xdg-open "$(cat "$TSST_HOME/document")" </dev/null >>"$TSST_HOME/opener.log" 2>&1
+    echo "$1=$?" >>"$notes") &
+}
+[ -f "$TSST_HOME/document" ] && open opener
+until [ -e "$TSST_HOME/quit" ]; do
+  if [ -e "$TSST_HOME/again" ]; then rm -f "$TSST_HOME/again"; open again; fi
+  sleep 0.05 & wait $!
+done
 echo quit >>"$notes"
 STATION
 cat >"$fake/tools/drive_sim/drive_sim" <<'SIM'
@@ -88,8 +95,9 @@ alive() {
 
 # Runs the script in a process group of its own (as at a terminal, SIGINT not ignored), with
 # registry.ini holding the frame placement $2 (none when empty); $1 names the case, $3 is the
-# mode's arguments; the array runEnv, when set, adds to the script's environment, and the
-# variable build names the build folder (the stand-ins' by default).
+# mode's arguments; the array runEnv, when set, adds to the script's environment, the variable
+# build names the build folder (the stand-ins' by default), and startSeconds how long the station
+# is waited for (10 s by default).
 run() {
   name=$1
   home="$work/$name"
@@ -102,7 +110,7 @@ run() {
     TSST_BUILD_DIR="${build:-$fake}" ${runEnv[@]+"${runEnv[@]}"} \
     setsid bash "$root/scripts/run_station.sh" $3 >"$home/out" 2>&1 &
   script=$!
-  within started || fail "$name: the station did not start ($(cat "$home/out"))"
+  withinSeconds=${startSeconds:-10} within started || fail "$name: the station did not start ($(cat "$home/out"))"
   display=$(note display)
   xvfb=$(pgrep -f "^Xvfb $display " | head -1)
   wm=$(pgrep -f "^jwm -display $display " | head -1)

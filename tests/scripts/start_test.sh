@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # scripts/start.sh refuses VNC settings it cannot use before it installs or builds anything (a
 # first build takes many minutes): an address other than localhost without a password file, a
-# password file that cannot be read. Without --vnc they are not looked at, and the build goes on.
+# password file that is not a readable file holding something (missing, empty, a folder,
+# unreadable), named in the refusal. A usable password file, or settings given without --vnc,
+# let the build go on.
 # The set-up and build programs are stand-ins that note their call and fail.
 #   bash start_test.sh <repository root>
 set -uo pipefail
@@ -37,7 +39,23 @@ start() {
 }
 
 start open-without-password --vnc "set TSST_VNC_PASSWORD_FILE" TSST_VNC_LISTEN=0.0.0.0
-start unreadable-password "--demo --vnc" "cannot be read" TSST_VNC_PASSWORD_FILE="$work/no-such-file"
-start named-without-vnc --demo "" TSST_VNC_LISTEN=0.0.0.0
+
+mkdir -p "$work/passwords/folder"
+: >"$work/passwords/empty"
+printf 'secret12' >"$work/passwords/unreadable"
+chmod 000 "$work/passwords/unreadable"
+printf 'secret12' >"$work/passwords/usable"
+# Each password file that cannot be used, on another address and on localhost.
+for bad in missing:"is not there" empty:"is empty" folder:"is not a file" unreadable:"cannot be read"; do
+  file="$work/passwords/${bad%%:*}"
+  # Whoever reads every file (root) reads this one too, as x11vnc would.
+  [ "${bad%%:*}" = unreadable ] && [ -r "$file" ] && continue
+  start "${bad%%:*}-password" "--demo --vnc" "The VNC password file $file ${bad#*:}" \
+    TSST_VNC_LISTEN=127.0.0.2 TSST_VNC_PASSWORD_FILE="$file"
+  start "${bad%%:*}-password-localhost" --vnc "The VNC password file $file ${bad#*:}" \
+    TSST_VNC_PASSWORD_FILE="$file"
+done
+start usable-password --vnc "" TSST_VNC_LISTEN=127.0.0.2 TSST_VNC_PASSWORD_FILE="$work/passwords/usable"
+start named-without-vnc --demo "" TSST_VNC_LISTEN=0.0.0.0 TSST_VNC_PASSWORD_FILE="$work/passwords/empty"
 
 [ "$failures" -eq 0 ] && echo "PASS" || exit 1
