@@ -86,6 +86,7 @@ frmMessage::frmMessage(ui::MdiFrame& frame, Services& services, const Notices::R
   // Fixed border, no control box: the operator leaves it only through OK.
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                  Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint);
+  setInFrontOfEverything(true);
   ui::setBackColor(this, ui::vbRed);
   Label1 = ui::addLabel(this, "Label1", "", {240, 360, 9360, 3360}, ui::Align::Centre);
   Label1->setWordWrap(true);
@@ -119,6 +120,9 @@ void frmMessage::DisplayNotice() {
 }
 
 void frmMessage::showBox() {
+  // On top of every window from the moment it shows (a window's place in front is changed while
+  // it is hidden): its activation finds it so.
+  SetTopMost(services_, this, 1);
   Show();
   ZOrder();
   // Showing the box activates it, whether or not the window system says so.
@@ -152,8 +156,8 @@ void frmMessage::cmdOK_Click() {
   if (noticeOnly_) {
     // A notice is acknowledged, nothing more: no run stops, the remote station's status stands.
     noticeOnly_ = false;
-    SetTopMost(services_, window, 0);
     Hide();
+    SetTopMost(services_, window, 0);
     return;
   }
   if (calls_.driveReports->StallVisible()) calls_.driveReports->HideStallResend();
@@ -172,8 +176,9 @@ void frmMessage::cmdOK_Click() {
     calls_.shell->ArmRestart();
     return;
   }
-  SetTopMost(services_, window, 0);
+  // Released once hidden: nothing shows of it any more.
   Hide();
+  SetTopMost(services_, window, 0);
   calls_.remote->SetStatus(0);
   calls_.remote->SendStatus(0);
 }
@@ -186,6 +191,7 @@ frmErrorMessageQue::frmErrorMessageQue(ui::MdiFrame& frame, Notices& notices)
   setCaptionText("Message");
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                  Qt::CustomizeWindowHint);
+  setInFrontOfEverything(true);
   ui::setBackColor(this, ui::vbWhite);
   ui::setFont(this, "Microsoft Sans Serif", 14.25);
   Label1 = ui::addLabel(this, "Label1", "", {240, 240, 7725, 2535}, ui::Align::Centre);

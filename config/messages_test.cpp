@@ -19,6 +19,7 @@
 #include "shell/shell_screens.h"
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
+#include "tests/support/ui_test.h"
 
 namespace tsst {
 namespace {
@@ -239,6 +240,33 @@ TEST_F(MessagesTest, ANoticesOkStopsNothingUnlessAnAlarmWaitsForIt) {
     EXPECT_EQ(resendShown(), !c.stops);
     EXPECT_EQ(ApisOf(*station).remote->Status(), c.stops ? 0 : 3);
     EXPECT_FALSE(station->parentForm().tmrRestart.enabled());
+  }
+}
+
+// The red box comes and goes once for each message it waits on, on top of every window all the
+// while it shows: its showing never hides it again, nor does its OK show it again on its way out
+// (a window shown again for a moment is one a window manager can leave on the screen, dead,
+// taking the presses meant for what is behind it).
+TEST_F(MessagesTest, TheRedBoxComesAndGoesOnceForEachMessage) {
+  test::Showings showings(&red());
+  settings().setIOOption(4);
+  for (int round = 1; round <= 2; ++round) {
+    for (bool notice : {true, false}) {
+      SCOPED_TRACE(std::string(notice ? "a notice" : "an alarm") + ", round " + std::to_string(round));
+      showings.shown = showings.hidden = 0;
+      if (notice)
+        notices().ShowRedNotice("The defect board is not answering.");
+      else
+        notices().ShowRedMessage("Target Out Of Range");
+      EXPECT_TRUE(red().Visible());
+      EXPECT_TRUE(red().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+      EXPECT_EQ(showings.shown, 1);
+      EXPECT_EQ(showings.hidden, 0);
+      click(&red(), "cmdOK");
+      EXPECT_FALSE(red().Visible());
+      EXPECT_EQ(showings.shown, 1);
+      EXPECT_EQ(showings.hidden, 1);
+    }
   }
 }
 

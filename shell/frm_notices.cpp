@@ -102,15 +102,16 @@ frmHelp::frmHelp(Station& s)
 }
 
 void frmHelp::Display() {
+  // A window's place in front is changed while it is hidden.
+  ui::setTopMost(this, true);
   Show();
   centreOnDesktop();
-  ui::setTopMost(this, true);
   ZOrder();
 }
 
 void frmHelp::Form_Click() {
-  ui::setTopMost(this, false);
   Hide();
+  ui::setTopMost(this, false);
 }
 
 bool frmHelp::eventFilter(QObject* watched, QEvent* event) {

@@ -47,7 +47,13 @@ void Screen::setVisible(bool visible) {
     QWidget::setVisible(visible);
     return;
   }
-  if (visible && isHidden() && kind_ == Kind::TopMost) takeInputOverModal();
+  if (visible && isHidden() && kind_ == Kind::TopMost) {
+    // In front of everything: in a window made anew at each showing, which comes in front of
+    // every window made since, and which no window manager still taking down the one hidden a
+    // moment ago (an OK that shows the next message) can mistake for that one.
+    if (inFrontOfEverything_ && windowHandle()) destroy();
+    takeInputOverModal();
+  }
   QWidget::setVisible(visible);
   if (!visible) {
     if (madeModal_) {
@@ -88,14 +94,31 @@ void Screen::noteShown() {
 
 void Screen::Show() {
   Load();
-  // Up already, but a modal window shown after it blocks it: shown again, modal over that one.
-  if (kind_ == Kind::TopMost && !isHidden() && QGuiApplication::modalWindow() &&
-      QGuiApplication::modalWindow() != windowHandle()) {
-    moving_ = true;
-    hide();
-    moving_ = false;
-  }
+  takeInputAgain();
   show();
+}
+
+void Screen::takeInputAgain() {
+  if (kind_ != Kind::TopMost || isHidden() || !QGuiApplication::modalWindow() ||
+      QGuiApplication::modalWindow() == windowHandle())
+    return;
+  // Shown again in a window made anew: a window manager still taking down the window hidden a
+  // moment ago would drop what its showing again asks (to stay in front of everything).
+  moving_ = true;
+  hide();
+  destroy();
+  moving_ = false;
+  show();
+}
+
+std::vector<Screen*> Screen::upInFrontOfEverything() const {
+  std::vector<Screen*> up;
+  for (QObject* o : frame_.children())
+    if (auto* s = qobject_cast<Screen*>(o); s && s->inFrontOfEverything_ && s->Visible())
+      up.push_back(s);
+  std::sort(up.begin(), up.end(),
+            [](const Screen* a, const Screen* b) { return a->frontAt_ < b->frontAt_; });
+  return up;
 }
 
 void Screen::takeInputOverModal() {
@@ -135,6 +158,8 @@ void Screen::StandInFront() {
             [](const Screen* a, const Screen* b) { return a->frontAt_ < b->frontAt_; });
   for (Screen* s : alarms) s->moveTo(cover_);
   cover_->show();
+  // What waits for its OK in front of everything stays in front of it, and takes the presses.
+  for (Screen* s : upInFrontOfEverything()) s->takeInputAgain();
   ZOrder();
 }
 
@@ -195,7 +220,12 @@ void Screen::ZOrder() {
   if (cover_) {
     keepAlarmsInFront();
     cover_->raise();
-    cover_->activateWindow();
+    const std::vector<Screen*> inFront = upInFrontOfEverything();
+    for (Screen* s : inFront) s->raise();
+    if (inFront.empty())
+      cover_->activateWindow();
+    else
+      inFront.back()->activateWindow();
   }
   if (kind_ != Kind::Child) activateWindow();
 }
@@ -261,10 +291,21 @@ void Screen::centreOn(double width, std::initializer_list<QWidget*> controls) {
 }
 
 void setTopMost(QWidget* window, bool on) {
-  if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on) return;
-  const bool shown = window->isVisible();
-  window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
-  if (shown) window->show();  // changing the flags hides a window
+  Qt::WindowFlags flags = window->windowFlags();
+  if (flags.testFlag(Qt::WindowStaysOnTopHint) == on) return;
+  flags.setFlag(Qt::WindowStaysOnTopHint, on);
+  if (!window->isVisible()) {
+    // Hidden: the window shows with it next time.
+    window->setWindowFlags(flags);
+    return;
+  }
+  // New flags given to a widget on show hide its window, make it anew and show it again: a
+  // window manager still mapping the new one as the program hides it (an OK that released its
+  // box, then closed it) leaves a dead image of it on the screen, taking the presses. The window
+  // system is told in place instead, the window staying shown as it is (a window manager may
+  // frame it anew: callers change a window's place in front while it is hidden).
+  window->overrideWindowFlags(flags);
+  window->windowHandle()->setFlags(flags);
 }
 
 void setHourglass(bool on) {

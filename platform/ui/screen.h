@@ -8,7 +8,8 @@
 // window shown last takes the input; a child of a window it blocks is blocked too). So a
 // top-most screen shown while a modal window stands is shown modal over it, and a child screen
 // that must take presses whatever stands open is put in front of every window for the while
-// (StandInFront). An alarm screen is never hidden behind such a screen: it comes in front of it.
+// (StandInFront). An alarm screen is never hidden behind such a screen: it comes in front of it;
+// nor is a top-most screen that waits for its OK in front of everything (the red box).
 // Screens are created once with their controls at their design place and size, "loaded" by
 // Load() (which runs Form_Load once), then shown, hidden and brought to the front as long as
 // the program runs; hiding keeps their state.
@@ -67,6 +68,11 @@ class Screen : public QWidget {
   // stays behind the alarms with it.
   void setAlarm(bool on) { alarm_ = on; }
   bool isAlarm() const { return alarm_; }
+  // A top-most screen that waits for its OK in front of every window (the red box, the queued
+  // message), a screen standing in front included: up while one comes to stand in front, it is
+  // shown again over that one's window and takes the presses there, and it stays in front of it
+  // when that screen is brought to the front again.
+  void setInFrontOfEverything(bool on) { inFrontOfEverything_ = on; }
   // When it was last brought to the front (its frame's count then; 0: never).
   uint64_t frontAt() const { return frontAt_; }
   // Shown (whether or not the frame itself is on the desktop).
@@ -153,6 +159,11 @@ class Screen : public QWidget {
   void takeFocus();
   // A top-most screen about to show while a modal window stands is made modal itself.
   void takeInputOverModal();
+  // A top-most screen up already that a modal window shown after it blocks: shown again, modal
+  // over that one.
+  void takeInputAgain();
+  // The top-most screens in front of everything that are up, in the order they came to the front.
+  std::vector<Screen*> upInFrontOfEverything() const;
   // Moves the screen under another parent at the same place, shown as it was.
   void moveTo(QWidget* parent);
   // An alarm brought to the front joins the screen standing in front last, if any.
@@ -170,6 +181,7 @@ class Screen : public QWidget {
   // Made modal to take presses over a modal window, until it hides.
   bool madeModal_ = false;
   bool alarm_ = false;
+  bool inFrontOfEverything_ = false;
   uint64_t frontAt_ = 0;
   bool loaded_ = false;
   bool shown_ = false;  // Visible() as last told through shownChanged
@@ -178,7 +190,8 @@ class Screen : public QWidget {
   std::function<void()> onEnter_, onEscape_;
 };
 
-// Keeps a window in front of every other window, or lets it go back among them.
+// Keeps a window in front of every other window, or lets it go back among them: best while it is
+// hidden. A window on show stays shown as it is, the window system told in place.
 void setTopMost(QWidget* window, bool on);
 // The hourglass pointer over the whole program while a long step runs.
 void setHourglass(bool on);

@@ -3,6 +3,7 @@
 // nothing, and the window then takes the answer pressed on it. And the windows that tell of a
 // fault of the machine, each coming in front of the home screen standing for a lost device.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,7 +12,10 @@
 #include <optional>
 #include <string>
 
+#include "config/messages.h"
 #include "cutlist_run/frm_manual_length.h"
+#include "devices/inkjet_link.h"
+#include "devices/remote_link.h"
 #include "parts_processor/extras/frm_plp_process_files.h"
 #include "platform/msgbox/file_dialog.h"
 #include "platform/msgbox/msgbox.h"
@@ -213,6 +217,60 @@ TEST_F(AlarmWindowsTest, EachComesInFrontOfTheHomeScreenStandingForALostDevice) 
     pressAt(home.Command1);
     EXPECT_FALSE(home.Visible());
   });
+}
+
+// The red box and the queued message wait for their OK in front of everything: shown before or
+// after the home screen comes to stand in front of every window for a lost device, the one shown
+// last takes the operator's press at its OK, every other window waiting meanwhile; once they are
+// gone, the home screen's OK leads back to the work.
+TEST_F(AlarmWindowsTest, TheRedBoxAndTheQueuedMessageTakeThePressOverTheHomeScreenForALostDevice) {
+  Notices& notices = station->notices();
+  frmMessage& red = notices.redBox();
+  frmErrorMessageQue& queued = notices.queueWindow();
+  struct Row {
+    const char* road;
+    std::function<void()> happen;
+    // The windows then waiting for their OK, the one that takes the press first first.
+    std::vector<ui::Screen*> waiting;
+  };
+  const Row rows[] = {
+      {"the remote station lost: the home screen, then its notice",
+       [&] { station->remote().onGone(); }, {&red}},
+      {"an alarm in the red box, then the home screen for a printer fallen silent",
+       [&] {
+         notices.ShowRedMessage("Target Out Of Range");
+         station->inkJet().onSilent();
+       },
+       {&red}},
+      {"a queued message, then the remote station lost",
+       [&] {
+         notices.QueueMessage("The value entered for PRINT HEAD OFFSET can not be evaluated as a "
+                              "number. Please re-enter.");
+         station->remote().onGone();
+       },
+       {&red, &queued}},
+  };
+  frmHome& home = station->home();
+  int shot = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.road);
+    r.happen();
+    ASSERT_TRUE(home.StandsInFront());
+    screenshotOfDesktop(&station->parentForm(),
+                        "tsst_notice_over_the_home_screen_" + std::to_string(++shot) + ".png");
+    for (ui::Screen* notice : r.waiting) {
+      SCOPED_TRACE(notice->name().toStdString());
+      ASSERT_TRUE(notice->Visible());
+      // The modal window shown last: every other window waits.
+      EXPECT_EQ(QGuiApplication::modalWindow(), notice->windowHandle());
+      pressAt(notice->control("cmdOK"));
+      EXPECT_FALSE(notice->Visible());
+    }
+    EXPECT_EQ(QGuiApplication::modalWindow(), home.window()->windowHandle());
+    pressAt(home.Command1);
+    EXPECT_FALSE(home.Visible());
+    EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+  }
 }
 
 }  // namespace

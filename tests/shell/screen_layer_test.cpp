@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QWindow>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
@@ -74,6 +75,33 @@ TEST(ScreenLayer, TopMostDialogIsAWindowOfItsOwnCentredOnTheDesktop) {
   dialog.close();
   EXPECT_FALSE(dialog.Visible());
   EXPECT_EQ(frame.findScreen("frmDialog"), &dialog);
+}
+
+// A window on show kept on top or let go among the others stays shown as it is: never hidden and
+// shown again, which makes the window system's window anew (a window manager still mapping the
+// new one as the program hides it right after leaves a dead image of it on the screen). The
+// flags follow, and a hidden window takes them at its next showing.
+TEST(ScreenLayer, AWindowOnShowKeptOnTopOrLetGoStaysShownAsItIs) {
+  MdiFrame frame;
+  Screen dialog(frame, "frmDialog", {0, 0, 6000, 3000}, Screen::Kind::TopMost);
+  dialog.Show();
+  test::Showings showings(&dialog);
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on ? "kept on top" : "let go");
+    setTopMost(&dialog, on);
+    EXPECT_EQ(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint), on);
+    EXPECT_EQ(dialog.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), on);
+    EXPECT_TRUE(dialog.Visible());
+    EXPECT_EQ(showings.shown, 0);
+    EXPECT_EQ(showings.hidden, 0);
+  }
+  dialog.Hide();
+  setTopMost(&dialog, false);
+  EXPECT_FALSE(dialog.Visible());
+  dialog.Show();
+  EXPECT_FALSE(dialog.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_EQ(showings.shown, 1);
+  EXPECT_EQ(showings.hidden, 1);
 }
 
 TEST(ScreenLayer, TopLevelScreenIsAPlainWindowAboveTheFrame) {

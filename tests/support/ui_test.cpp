@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QFontMetrics>
 #include <QImage>
@@ -28,6 +29,14 @@
 #include "platform/ui/controls.h"
 
 namespace tsst::test {
+
+Showings::Showings(QWidget* window) { window->installEventFilter(this); }
+
+bool Showings::eventFilter(QObject*, QEvent* event) {
+  if (event->type() == QEvent::Show) ++shown;
+  if (event->type() == QEvent::Hide) ++hidden;
+  return false;
+}
 
 void click(QWidget* root, const QString& name) {
   auto* b = root->findChild<QAbstractButton*>(name);

@@ -1,5 +1,6 @@
 #pragma once
 // Driving screens as an operator would, and saving what they show, for tests of any screen.
+#include <QObject>
 #include <QString>
 #include <string>
 #include <vector>
@@ -10,6 +11,16 @@ class QSize;
 class QWidget;
 
 namespace tsst::test {
+
+// Counts the times a window is shown and hidden (its show and hide events) from now on.
+class Showings : public QObject {
+ public:
+  explicit Showings(QWidget* window);
+  int shown = 0, hidden = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
 
 // Clicks a control found by name as an operator would (it must be enabled).
 void click(QWidget* root, const QString& name);
