@@ -122,6 +122,22 @@ class PeerLossTest : public StationTest {
   std::string configIni() {
     return fs::readFile(fs::mapPathOrInvalid(services().folders.ConfigIniPath())).value_or("");
   }
+  // Calls check(name) in English and in Spanish with the frame at 1024x768 and at 1280x1024,
+  // placed there as the start-up places it; name ("en_1024x768") for the trace and screenshots.
+  void forEachLanguageAndFrameSize(const std::function<void(const std::string& name)>& check) {
+    ParentForm& frame = station->parentForm();
+    for (bool english : {true, false}) {
+      for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
+        const std::string name = std::string(english ? "en" : "es") + "_" +
+                                 std::to_string(size.width()) + "x" + std::to_string(size.height());
+        SCOPED_TRACE(name);
+        english ? station->SetEnglish() : station->SetSpanish();
+        frame.resize(size);
+        frame.setPlacedSize(frame.Width(), frame.Height());
+        check(name);
+      }
+    }
+  }
 
   std::vector<std::unique_ptr<sim::SimulatedPeer>> peers;
   std::vector<std::unique_ptr<sim::PtyLink>> ptys;
@@ -412,51 +428,39 @@ TEST_F(PeerLossTest, LostDevicesStillAwayCaptionsFit) {
   defecting.board = &station->defectBoard();
   apis().defecting.wire(defecting);
   frmHome& home = station->home();
-  struct Size {
-    int width, height;
-  };
-  for (bool english : {true, false}) {
-    for (const Size size : {Size{1024, 768}, Size{1280, 1024}}) {
-      const std::string name = std::string(english ? "en" : "es") + "_" +
-                               std::to_string(size.width) + "x" + std::to_string(size.height);
-      SCOPED_TRACE(name);
-      english ? station->SetEnglish() : station->SetSpanish();
-      station->parentForm().resize(size.width, size.height);
-      station->parentForm().setPlacedSize(station->parentForm().Width(),
-                                          station->parentForm().Height());
-      // Placed as the start-up places it, then the operator at work on the main screen.
-      home.Display();
-      home.Hide();
-      station->DisplayScreen(screen::frmMain);
-      attach<defectsim::DefectBoardPeer>(7);
-      attach<remotesim::RemoteSimulator>(6);
-      attach<inkjetsim::InkJetPeer>(5);
-      ASSERT_TRUE(station->defectBoard().OpenComm());
-      ASSERT_TRUE(station->remote().Connect());
-      ASSERT_TRUE(station->inkJet().StartUp());
-      linesGo();
-      ASSERT_TRUE(settle([&] {
-        return ui::caption(home.cmdDefecting) == "DEFECTING - NOT ANSWERING" &&
-               ui::caption(home.cmdRemoteSerial) == "REMOTE SERIAL - NOT ANSWERING" &&
-               ui::caption(home.cmdInkJet) == "INKJET PRINTER - NOT ANSWERING";
-      }));
-      click(&station->notices().redBox(), "cmdOK");
-      ASSERT_TRUE(home.Visible());
-      EXPECT_FALSE(home.Command1->isHidden());
-      ExpectCaptionsFit(&home, "tsst-home-lost-devices-" + name + ".png");
-      click(&home, "cmdTryAgain");
-      ASSERT_TRUE(home.Visible());
-      EXPECT_FALSE(home.cmdTryAgain->isHidden());
-      EXPECT_EQ(ui::caption(home.cmdDefecting).toStdString(), "DEFECTING - FAILED");
-      EXPECT_EQ(ui::caption(home.cmdRemoteSerial).toStdString(), "REMOTE SERIAL - FAILED");
-      EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - FAILED");
-      ExpectCaptionsFit(&home, "tsst-home-lost-devices-still-away-" + name + ".png");
-      // OK leads back to the work.
-      click(&home, "Command1");
-      EXPECT_FALSE(home.Visible());
-      EXPECT_TRUE(station->main().Visible());
-    }
-  }
+  forEachLanguageAndFrameSize([&](const std::string& name) {
+    // Placed as the start-up places it, then the operator at work on the main screen.
+    home.Display();
+    home.Hide();
+    station->DisplayScreen(screen::frmMain);
+    attach<defectsim::DefectBoardPeer>(7);
+    attach<remotesim::RemoteSimulator>(6);
+    attach<inkjetsim::InkJetPeer>(5);
+    ASSERT_TRUE(station->defectBoard().OpenComm());
+    ASSERT_TRUE(station->remote().Connect());
+    ASSERT_TRUE(station->inkJet().StartUp());
+    linesGo();
+    ASSERT_TRUE(settle([&] {
+      return ui::caption(home.cmdDefecting) == "DEFECTING - NOT ANSWERING" &&
+             ui::caption(home.cmdRemoteSerial) == "REMOTE SERIAL - NOT ANSWERING" &&
+             ui::caption(home.cmdInkJet) == "INKJET PRINTER - NOT ANSWERING";
+    }));
+    click(&station->notices().redBox(), "cmdOK");
+    ASSERT_TRUE(home.Visible());
+    EXPECT_FALSE(home.Command1->isHidden());
+    ExpectCaptionsFit(&home, "tsst-home-lost-devices-" + name + ".png");
+    click(&home, "cmdTryAgain");
+    ASSERT_TRUE(home.Visible());
+    EXPECT_FALSE(home.cmdTryAgain->isHidden());
+    EXPECT_EQ(ui::caption(home.cmdDefecting).toStdString(), "DEFECTING - FAILED");
+    EXPECT_EQ(ui::caption(home.cmdRemoteSerial).toStdString(), "REMOTE SERIAL - FAILED");
+    EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - FAILED");
+    ExpectCaptionsFit(&home, "tsst-home-lost-devices-still-away-" + name + ".png");
+    // OK leads back to the work.
+    click(&home, "Command1");
+    EXPECT_FALSE(home.Visible());
+    EXPECT_TRUE(station->main().Visible());
+  });
 }
 
 // The ink-jet printer falls silent on its line while the operator works on the main screen, and a
@@ -473,38 +477,27 @@ TEST_F(PeerLossTest, ASilentPrintersAlarmOverTheHomeScreenCaptionsFit) {
   ParentForm& frame = station->parentForm();
   frame.show();
   inkjetsim::InkJetPeer& printer = attach<inkjetsim::InkJetPeer>(5);
-  struct Size {
-    int width, height;
-  };
-  for (bool english : {true, false}) {
-    for (const Size size : {Size{1024, 768}, Size{1280, 1024}}) {
-      const std::string name = std::string(english ? "en" : "es") + "_" +
-                               std::to_string(size.width) + "x" + std::to_string(size.height);
-      SCOPED_TRACE(name);
-      english ? station->SetEnglish() : station->SetSpanish();
-      frame.resize(size.width, size.height);
-      frame.setPlacedSize(frame.Width(), frame.Height());
-      home.Display();
-      home.Hide();
-      station->DisplayScreen(screen::frmMain);
-      ASSERT_TRUE(station->inkJet().StartUp());
-      printer.setSilent(true);
-      apis().printing->PrintPartLabel("DOOR 12", "oak", "", "", "", "", 5);
-      EXPECT_EQ(red(), "NO RESPONSE FROM PRINTER AFTER 3 TRIES. CANCELLING COMMAND.");
-      ASSERT_TRUE(home.Visible());
-      EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - NOT ANSWERING");
-      ExpectCaptionsFit(&box, "tsst-red-no-response-" + name + ".png");
-      ExpectCaptionsFit(&home, "tsst-home-silent-printer-" + name + ".png");
-      screenshotOfDesktop(&frame, "tsst-silent-printer-over-the-main-screen-" + name + ".png");
-      click(&box, "cmdOK");
-      printer.setSilent(false);
-      ASSERT_TRUE(settle([&] {
-        return ui::caption(home.cmdInkJet).toStdString() == "INKJET PRINTER - CONNECTED TO COMM 5";
-      }));
-      click(&home, "Command1");
-      EXPECT_FALSE(home.Visible());
-    }
-  }
+  forEachLanguageAndFrameSize([&](const std::string& name) {
+    home.Display();
+    home.Hide();
+    station->DisplayScreen(screen::frmMain);
+    ASSERT_TRUE(station->inkJet().StartUp());
+    printer.setSilent(true);
+    apis().printing->PrintPartLabel("DOOR 12", "oak", "", "", "", "", 5);
+    EXPECT_EQ(red(), "NO RESPONSE FROM PRINTER AFTER 3 TRIES. CANCELLING COMMAND.");
+    ASSERT_TRUE(home.Visible());
+    EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - NOT ANSWERING");
+    ExpectCaptionsFit(&box, "tsst-red-no-response-" + name + ".png");
+    ExpectCaptionsFit(&home, "tsst-home-silent-printer-" + name + ".png");
+    screenshotOfDesktop(&frame, "tsst-silent-printer-over-the-main-screen-" + name + ".png");
+    click(&box, "cmdOK");
+    printer.setSilent(false);
+    ASSERT_TRUE(settle([&] {
+      return ui::caption(home.cmdInkJet).toStdString() == "INKJET PRINTER - CONNECTED TO COMM 5";
+    }));
+    click(&home, "Command1");
+    EXPECT_FALSE(home.Visible());
+  });
 }
 
 // The ink-jet printer comes back answering the station's look for it and then nothing; while the
