@@ -149,6 +149,8 @@ void Screen::StandInFront() {
   cover_->setPalette(client->palette());
   cover_->setGeometry(QRect(client->mapToGlobal(QPoint(0, 0)), client->size()));
   cover_->setWindowModality(Qt::ApplicationModal);
+  // The alarms standing in front of a dialog on their own come into this one's window.
+  for (Screen* s : alarmsStandingAlone()) s->leaveCover();
   moveTo(cover_);
   // The alarms shown in the frame come along, to stay in front of it.
   std::vector<Screen*> alarms;
@@ -193,19 +195,45 @@ void Screen::joinScreenInFront() {
 
 void Screen::ReturnAmongScreens() {
   if (!cover_) return;
+  const std::vector<Screen*> alarms = leaveCover();
+  if (!isHidden()) raise();
+  // The alarms that stood with it stay in front of the screens, and of a dialog still open.
+  for (Screen* s : alarms)
+    if (!s->isHidden()) s->raise();
+  for (Screen* s : alarms) s->standOverADialog();
+}
+
+std::vector<Screen*> Screen::leaveCover() {
   QWidget* cover = cover_;
   const std::vector<Screen*> alarms = alarmsWith();
   cover_ = nullptr;
   moveTo(frame_.client());
-  if (!isHidden()) raise();
-  // The alarms that stood with it stay in front of the screens.
-  for (Screen* s : alarms) {
-    s->moveTo(frame_.client());
-    if (!s->isHidden()) s->raise();
-  }
+  for (Screen* s : alarms) s->moveTo(frame_.client());
   cover->hide();
   // Not at once: the press that sent the screen back may still be on its way through it.
   cover->deleteLater();
+  return alarms;
+}
+
+void Screen::standOverADialog() {
+  if (!alarm_ || kind_ != Kind::Child || cover_ || isHidden() ||
+      parentWidget() != frame_.client() || !QGuiApplication::modalWindow())
+    return;
+  StandInFront();
+}
+
+std::vector<Screen*> Screen::alarmsStandingAlone() const {
+  std::vector<Screen*> alarms;
+  for (QObject* o : frame_.children()) {
+    auto* window = qobject_cast<QWidget*>(o);
+    if (!window || !window->isWindow()) continue;
+    for (QObject* c : window->children())
+      if (auto* s = qobject_cast<Screen*>(c); s && s != this && s->alarm_ && s->cover_ == window)
+        alarms.push_back(s);
+  }
+  std::sort(alarms.begin(), alarms.end(),
+            [](const Screen* a, const Screen* b) { return a->frontAt_ < b->frontAt_; });
+  return alarms;
 }
 
 void Screen::Hide() {
@@ -215,7 +243,12 @@ void Screen::Hide() {
 
 void Screen::ZOrder() {
   frontAt_ = frame_.noteFront();
-  if (alarm_ && kind_ == Kind::Child && !cover_) joinScreenInFront();
+  if (alarm_ && kind_ == Kind::Child && !cover_) {
+    joinScreenInFront();
+    // Still among the screens, the frame blocked by a dialog shown before it: in front of that.
+    standOverADialog();
+    if (cover_) return;  // brought to the front there
+  }
   raise();
   if (cover_) {
     keepAlarmsInFront();

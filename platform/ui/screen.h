@@ -65,7 +65,8 @@ class Screen : public QWidget {
   // front of every window, it comes in front of that one too, at once, in the window that one
   // stands in, and takes the presses there; as it hides it goes back among the screens, and the
   // screen standing in front is in front again. A screen standing in front brought to the front
-  // stays behind the alarms with it.
+  // stays behind the alarms with it. Brought to the front while a dialog or question stands and
+  // no screen stands in front, it stands in front of every window itself until it goes.
   void setAlarm(bool on) { alarm_ = on; }
   bool isAlarm() const { return alarm_; }
   // A top-most screen that waits for its OK in front of every window (the red box, the queued
@@ -168,6 +169,15 @@ class Screen : public QWidget {
   void moveTo(QWidget* parent);
   // An alarm brought to the front joins the screen standing in front last, if any.
   void joinScreenInFront();
+  // An alarm among the screens while a dialog or question opened before it stands (the run's
+  // length keypad, a message box): it stands in front of that one, taking the presses, until it
+  // goes; the dialog then takes them again.
+  void standOverADialog();
+  // The alarms standing in front of a dialog on their own, in the order they came to the front.
+  std::vector<Screen*> alarmsStandingAlone() const;
+  // Leaves the window it stands in, with the alarms standing with it, for the frame's client
+  // area; the window goes. The alarms that stood with it.
+  std::vector<Screen*> leaveCover();
   // The alarm screens standing with this one in its window, in the order they came to the front.
   std::vector<Screen*> alarmsWith() const;
   // Raises them in front of this one.

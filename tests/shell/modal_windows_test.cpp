@@ -51,6 +51,16 @@ class MainScreenTest : public StationTest {
   }
 };
 
+// The button a modal message box or dialog standing now shows for the answer.
+QWidget* StandingBoxButton(QMessageBox::StandardButton which) {
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  return box ? box->button(which) : nullptr;
+}
+QWidget* StandingDialogButton(const char* name) {
+  QWidget* dialog = QApplication::activeModalWidget();
+  return dialog ? dialog->findChild<QPushButton*>(name) : nullptr;
+}
+
 class ModalWindowsTest : public MainScreenTest {
  protected:
   void SetUp() override {
@@ -64,20 +74,8 @@ class ModalWindowsTest : public MainScreenTest {
     setMessageBoxes(&boxes);
     MainScreenTest::TearDown();
   }
-};
-
-// The button a modal message box or dialog standing now shows for the answer.
-QWidget* StandingBoxButton(QMessageBox::StandardButton which) {
-  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-  return box ? box->button(which) : nullptr;
-}
-QWidget* StandingDialogButton(const char* name) {
-  QWidget* dialog = QApplication::activeModalWidget();
-  return dialog ? dialog->findChild<QPushButton*>(name) : nullptr;
-}
-
-TEST_F(ModalWindowsTest, APressBehindAModalWindowChangesNothing) {
-  struct Row {
+  // A window the station shows modal over the work.
+  struct Modal {
     const char* window;
     // Shows the window as its callers do and waits for its answer; what came back.
     std::function<std::string()> ask;
@@ -85,40 +83,46 @@ TEST_F(ModalWindowsTest, APressBehindAModalWindowChangesNothing) {
     std::function<QWidget*()> answerButton;
     std::string answer;
   };
-  auto& entry = screenOf<frmEntry>(screen::frmEntry);
-  auto& keypad = screenOf<cutlist_run::frmManualLength>(screen::frmManualLength);
-  auto& baseName = screenOf<parts_processor::frmPLPBaseFileName>(screen::frmPLPBaseFileName);
-  auto& cutQuestion = screenOf<frmCqConfirmCutAfterCancel>(screen::frmCqConfirmCutAfterCancel);
-  const Row rows[] = {
-      {"the entry dialog",
-       [&] {
-         EntryRequest request;
-         request.prompt = "Enter the desired Trim Cut.";
-         return std::to_string(apis().shell->Entry(request).result);
-       },
-       [&] { return entry.cmdCancel; }, std::to_string(-1.0)},
-      {"the run's length keypad",
-       [&] { return std::to_string(keypad.Ask("Enter the Length of the Bar.", "96")); },
-       [&] { return keypad.cmdEnter; }, std::to_string(96.0)},
-      {"a screen's question",
-       [] {
-         return std::to_string(static_cast<int>(
-             MsgBox("Save File before Exiting?", MsgButtons::YesNo)));
-       },
-       [] { return StandingBoxButton(QMessageBox::No); },
-       std::to_string(static_cast<int>(MsgResult::No))},
-      {"the file-open dialog",
-       [] { return OpenFileDialog({"Work Orders|*.csv", "Open", "C:\\"}).value_or("cancelled"); },
-       [] { return StandingDialogButton("cmdCancel"); }, "cancelled"},
-      {"the processor's base file name dialog",
-       [&] { return baseName.Ask().value_or("cancelled"); },
-       [&] { return baseName.cmdCancel; }, "cancelled"},
-      {"the run's \"Cancel Run\" question",
-       [&] { return std::string(cutQuestion.Ask() ? "sawn" : "not sawn"); },
-       [&] { return cutQuestion.cmdSawDone; }, "sawn"},
-  };
+  // Each, as its callers show it.
+  std::vector<Modal> modalWindows() {
+    auto* entry = &screenOf<frmEntry>(screen::frmEntry);
+    auto* keypad = &screenOf<cutlist_run::frmManualLength>(screen::frmManualLength);
+    auto* baseName = &screenOf<parts_processor::frmPLPBaseFileName>(screen::frmPLPBaseFileName);
+    auto* cutQuestion = &screenOf<frmCqConfirmCutAfterCancel>(screen::frmCqConfirmCutAfterCancel);
+    return {
+        {"the entry dialog",
+         [=, this] {
+           EntryRequest request;
+           request.prompt = "Enter the desired Trim Cut.";
+           return std::to_string(apis().shell->Entry(request).result);
+         },
+         [=] { return entry->cmdCancel; }, std::to_string(-1.0)},
+        {"the run's length keypad",
+         [=] { return std::to_string(keypad->Ask("Enter the Length of the Bar.", "96")); },
+         [=] { return keypad->cmdEnter; }, std::to_string(96.0)},
+        {"a screen's question",
+         [] {
+           return std::to_string(static_cast<int>(
+               MsgBox("Save File before Exiting?", MsgButtons::YesNo)));
+         },
+         [] { return StandingBoxButton(QMessageBox::No); },
+         std::to_string(static_cast<int>(MsgResult::No))},
+        {"the file-open dialog",
+         [] { return OpenFileDialog({"Work Orders|*.csv", "Open", "C:\\"}).value_or("cancelled"); },
+         [] { return StandingDialogButton("cmdCancel"); }, "cancelled"},
+        {"the processor's base file name dialog",
+         [=] { return baseName->Ask().value_or("cancelled"); },
+         [=] { return baseName->cmdCancel; }, "cancelled"},
+        {"the run's \"Cancel Run\" question",
+         [=] { return std::string(cutQuestion->Ask() ? "sawn" : "not sawn"); },
+         [=] { return cutQuestion->cmdSawDone; }, "sawn"},
+    };
+  }
+};
+
+TEST_F(ModalWindowsTest, APressBehindAModalWindowChangesNothing) {
   QWidget* spanish = station->main().control("imgLang", 1);
-  for (const Row& r : rows) {
+  for (const Modal& r : modalWindows()) {
     SCOPED_TRACE(r.window);
     bool stood = false;
     QTimer::singleShot(0, [&] {
@@ -142,6 +146,31 @@ TEST_F(ModalWindowsTest, APressBehindAModalWindowChangesNothing) {
   EXPECT_FALSE(station->shellState().english().get());
 }
 
+// The E-stop pressed while a window stands over the work comes in front of it at once and takes
+// every press until it goes: the window's answer pressed meanwhile does nothing (behind the run's
+// length keypad, its ENTER would load a board with the saw stopped). Then the window takes its
+// answer again.
+TEST_F(ModalWindowsTest, TheEStopComesInFrontOfEachAndHoldsItsAnswerTillItGoes) {
+  auto& eStop = screenOf<frmEStop>(screen::frmEStop);
+  for (const Modal& r : modalWindows()) {
+    SCOPED_TRACE(r.window);
+    QTimer::singleShot(0, [&] {
+      QWidget* answer = r.answerButton();
+      ASSERT_NE(answer, nullptr);
+      eStop.DisplayEStop();
+      EXPECT_EQ(QGuiApplication::modalWindow(), eStop.window()->windowHandle());
+      const QWidget* there = QApplication::widgetAt(answer->mapToGlobal(answer->rect().center()));
+      EXPECT_TRUE(there && (there == &eStop || eStop.isAncestorOf(there)));
+      pressAt(answer);
+      EXPECT_TRUE(answer->isVisible());
+      eStop.Hide();
+      EXPECT_EQ(QGuiApplication::modalWindow(), answer->window()->windowHandle());
+      pressAt(answer);
+    });
+    EXPECT_EQ(r.ask(), r.answer);
+  }
+}
+
 // The same, the station's boxes scripted.
 class AlarmWindowsTest : public MainScreenTest {
  protected:
@@ -150,45 +179,48 @@ class AlarmWindowsTest : public MainScreenTest {
     QWidget* there = QApplication::widgetAt(control->mapToGlobal(control->rect().center()));
     return there && (there == control || control->isAncestorOf(there));
   }
+  // A window that tells of a fault of the machine, and how its callers show it.
+  struct Alarm {
+    const char* window;
+    ui::Screen& screen;
+    std::function<void()> show;
+    QWidget* text;
+  };
+  std::vector<Alarm> alarms() {
+    auto* error = &screenOf<frmError>(screen::frmError);
+    auto* stall = &screenOf<frmStall>(screen::frmStall);
+    auto* temp = &screenOf<frmTemp>(screen::frmTemp);
+    auto* dead = &screenOf<frmMDDead>(screen::frmMDDead);
+    auto* eStop = &screenOf<frmEStop>(screen::frmEStop);
+    auto* index = &screenOf<frmIndexMsg>(screen::frmIndexMsg);
+    auto* motion = &screenOf<frmCQMotionError>(screen::frmCQMotionError);
+    auto* lockOut = &screenOf<frmCQMotionLockOut>(screen::frmCQMotionLockOut);
+    auto* toolSafe = &screenOf<frmCQToolSafeError>(screen::frmCQToolSafeError);
+    return {
+        {"the drive's error", *error, [=] { error->Display(); }, error->Label1},
+        {"the motor's stall", *stall, [=] { stall->Display(); }, stall->Label3},
+        {"the over-temperature", *temp, [=] { temp->Display(); }, temp->Label1},
+        {"the lost communication", *dead, [=] { dead->Display(); }, dead->Label1},
+        {"the E-stop", *eStop, [=] { eStop->DisplayEStop(); }, eStop->Label1},
+        {"the lost air", *eStop, [=] { eStop->DisplayAir(); }, eStop->Label1},
+        {"the coupler-index warning", *index,
+         [=] { index->ShowWarning("The coupler may have slipped."); }, index->Label1},
+        {"the pusher run's stall", *motion, [=] { motion->Display(1); }, motion->Label1},
+        {"the pusher run's stall on its way to the defect start", *motion,
+         [=] { motion->Display(2); }, motion->Label1},
+        {"the pusher run's lock-out", *lockOut, [=] { lockOut->Display(1); }, lockOut->Label1},
+        {"the pusher run's tool-safe switch", *toolSafe, [=] { toolSafe->Display(1); },
+         toolSafe->Label1},
+        {"the autoloader out of material", *toolSafe, [=] { toolSafe->Display(5); },
+         toolSafe->Label1},
+    };
+  }
 };
 
 // Every window that tells of a fault of the machine, shown as its callers show it while the home
 // screen stands in front of every window for a lost device, comes in front of it at once: its
 // text is seen before any press. Once it goes, the home screen is in front again.
 TEST_F(AlarmWindowsTest, EachComesInFrontOfTheHomeScreenStandingForALostDevice) {
-  struct Row {
-    const char* window;
-    ui::Screen& screen;
-    std::function<void()> show;
-    QWidget* text;
-  };
-  auto& error = screenOf<frmError>(screen::frmError);
-  auto& stall = screenOf<frmStall>(screen::frmStall);
-  auto& temp = screenOf<frmTemp>(screen::frmTemp);
-  auto& dead = screenOf<frmMDDead>(screen::frmMDDead);
-  auto& eStop = screenOf<frmEStop>(screen::frmEStop);
-  auto& index = screenOf<frmIndexMsg>(screen::frmIndexMsg);
-  auto& motion = screenOf<frmCQMotionError>(screen::frmCQMotionError);
-  auto& lockOut = screenOf<frmCQMotionLockOut>(screen::frmCQMotionLockOut);
-  auto& toolSafe = screenOf<frmCQToolSafeError>(screen::frmCQToolSafeError);
-  const Row rows[] = {
-      {"the drive's error", error, [&] { error.Display(); }, error.Label1},
-      {"the motor's stall", stall, [&] { stall.Display(); }, stall.Label3},
-      {"the over-temperature", temp, [&] { temp.Display(); }, temp.Label1},
-      {"the lost communication", dead, [&] { dead.Display(); }, dead.Label1},
-      {"the E-stop", eStop, [&] { eStop.DisplayEStop(); }, eStop.Label1},
-      {"the lost air", eStop, [&] { eStop.DisplayAir(); }, eStop.Label1},
-      {"the coupler-index warning", index,
-       [&] { index.ShowWarning("The coupler may have slipped."); }, index.Label1},
-      {"the pusher run's stall", motion, [&] { motion.Display(1); }, motion.Label1},
-      {"the pusher run's stall on its way to the defect start", motion,
-       [&] { motion.Display(2); }, motion.Label1},
-      {"the pusher run's lock-out", lockOut, [&] { lockOut.Display(1); }, lockOut.Label1},
-      {"the pusher run's tool-safe switch", toolSafe, [&] { toolSafe.Display(1); },
-       toolSafe.Label1},
-      {"the autoloader out of material", toolSafe, [&] { toolSafe.Display(5); },
-       toolSafe.Label1},
-  };
   frmHome& home = station->home();
   ParentForm& frame = station->parentForm();
   ForEachDesktopInEachLanguage(*station, [&](const std::string& at) {
@@ -199,7 +231,7 @@ TEST_F(AlarmWindowsTest, EachComesInFrontOfTheHomeScreenStandingForALostDevice) 
     ASSERT_TRUE(home.StandsInFront());
     ASSERT_TRUE(seen(home.cmdRemoteSerial));
     int shown = 0;
-    for (const Row& r : rows) {
+    for (const Alarm& r : alarms()) {
       SCOPED_TRACE(r.window);
       ++shown;
       r.show();
@@ -271,6 +303,43 @@ TEST_F(AlarmWindowsTest, TheRedBoxAndTheQueuedMessageTakeThePressOverTheHomeScre
     EXPECT_FALSE(home.Visible());
     EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
   }
+}
+
+// The same in front of a dialog the operator had open (the run's length keypad): each window that
+// tells of a fault comes in front of it at once and takes the presses, also when the home screen
+// comes to stand in front for a lost device meanwhile and goes again; once the alarm goes, the
+// keypad takes its answer.
+TEST_F(AlarmWindowsTest, EachComesInFrontOfADialogOpenBeforeIt) {
+  auto& keypad = screenOf<cutlist_run::frmManualLength>(screen::frmManualLength);
+  auto& eStop = screenOf<frmEStop>(screen::frmEStop);
+  frmHome& home = station->home();
+  QTimer::singleShot(0, [&] {
+    for (const Alarm& r : alarms()) {
+      SCOPED_TRACE(r.window);
+      r.show();
+      ASSERT_TRUE(r.screen.Visible());
+      EXPECT_TRUE(seen(r.text));
+      EXPECT_EQ(QGuiApplication::modalWindow(), r.screen.window()->windowHandle());
+      r.screen.Hide();
+      EXPECT_EQ(QGuiApplication::modalWindow(), keypad.windowHandle());
+      EXPECT_TRUE(seen(keypad.cmdEnter));
+    }
+    // The E-stop, then the remote station lost: the home screen stands in front of the keypad
+    // with the E-stop in front of it.
+    eStop.DisplayEStop();
+    home.ShowPeerLost(HomeDevice::Remote, "REMOTE SERIAL - NOT ANSWERING");
+    EXPECT_TRUE(home.StandsInFront());
+    EXPECT_TRUE(seen(eStop.Label1));
+    // The home screen goes (the drive homed again) while the E-stop stands: in front of the
+    // keypad still.
+    home.Hide();
+    EXPECT_TRUE(seen(eStop.Label1));
+    EXPECT_EQ(QGuiApplication::modalWindow(), eStop.window()->windowHandle());
+    eStop.Hide();
+    EXPECT_TRUE(seen(keypad.cmdEnter));
+    pressAt(keypad.cmdEnter);
+  });
+  EXPECT_EQ(keypad.Ask("Enter the Length of the Bar.", "96"), 96.0);
 }
 
 }  // namespace
