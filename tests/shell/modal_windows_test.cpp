@@ -320,6 +320,8 @@ TEST_F(AlarmWindowsTest, EachComesInFrontOfADialogOpenBeforeIt) {
       ASSERT_TRUE(r.screen.Visible());
       EXPECT_TRUE(seen(r.text));
       EXPECT_EQ(QGuiApplication::modalWindow(), r.screen.window()->windowHandle());
+      screenshotOfDesktop(&station->parentForm(), "tsst_alarm_" + r.screen.name().toStdString() +
+                                                      "_over_the_keypad.png");
       r.screen.Hide();
       EXPECT_EQ(QGuiApplication::modalWindow(), keypad.windowHandle());
       EXPECT_TRUE(seen(keypad.cmdEnter));
