@@ -15,6 +15,7 @@
 #include "platform/host/termination.h"
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
+#include "platform/ui/screen.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/vb/vb.h"
 #include "shell/frame_placement.h"
@@ -156,6 +157,11 @@ void ParentForm::runStartUp() {
   station_.ResetLanguage();
 
   try {
+    // The work a stop broke off (the E-stop, an alarm's OK, TRY AGAIN) is over: a dialog or
+    // question still asking about it is answered as its close box answers it, so that its answer
+    // cannot start that work again on a stop not homed again (a length keypad's ENTER would load
+    // a board).
+    ui::closeDialogs();
     station_.ClearRunScreenFlags();
     EnsureProfileDiagramFolder();
     if (hooks.hideDriveWindow) hooks.hideDriveWindow();

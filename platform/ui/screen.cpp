@@ -1,6 +1,7 @@
 #include "platform/ui/screen.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QApplication>
 #include <QGuiApplication>
@@ -339,6 +340,14 @@ void setTopMost(QWidget* window, bool on) {
   // frame it anew: callers change a window's place in front while it is hidden).
   window->overrideWindowFlags(flags);
   window->windowHandle()->setFlags(flags);
+}
+
+void closeDialogs() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isHidden() || !w->isModal()) continue;
+    auto* screen = qobject_cast<Screen*>(w);
+    if (screen ? screen->AsksModal() : qobject_cast<QDialog*>(w) != nullptr) w->close();
+  }
 }
 
 void setHourglass(bool on) {

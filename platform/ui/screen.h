@@ -61,6 +61,12 @@ class Screen : public QWidget {
   void StandInFront();
   void ReturnAmongScreens();
   bool StandsInFront() const { return cover_ != nullptr; }
+  // A dialog that asks modal by its own design (a keypad, the entry dialog, a question), standing
+  // now; not a screen made modal only to take the presses over one.
+  bool AsksModal() const {
+    return kind_ == Kind::TopMost && !isHidden() && windowModality() != Qt::NonModal &&
+           !madeModal_ && !inFrontOfEverything_;
+  }
   // An alarm screen (a child screen): brought to the front while another screen stands in
   // front of every window, it comes in front of that one too, at once, in the window that one
   // stands in, and takes the presses there; as it hides it goes back among the screens, and the
@@ -205,5 +211,9 @@ class Screen : public QWidget {
 void setTopMost(QWidget* window, bool on);
 // The hourglass pointer over the whole program while a long step runs.
 void setHourglass(bool on);
+// Answers every dialog and question that stands asking (a screen that asks modal, a message box,
+// a file dialog) as its close box answers it: cancelled, a question by its escape answer. The
+// red box, the queued message and a screen standing in front of every window stay.
+void closeDialogs();
 
 }  // namespace tsst::ui

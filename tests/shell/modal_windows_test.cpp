@@ -82,6 +82,8 @@ class ModalWindowsTest : public MainScreenTest {
     // Where the operator answers it, once it stands.
     std::function<QWidget*()> answerButton;
     std::string answer;
+    // Its answer when it is closed from outside, as its close box closes it.
+    std::string closed;
   };
   // Each, as its callers show it.
   std::vector<Modal> modalWindows() {
@@ -96,26 +98,27 @@ class ModalWindowsTest : public MainScreenTest {
            request.prompt = "Enter the desired Trim Cut.";
            return std::to_string(apis().shell->Entry(request).result);
          },
-         [=] { return entry->cmdCancel; }, std::to_string(-1.0)},
+         [=] { return entry->cmdCancel; }, std::to_string(-1.0), std::to_string(-1.0)},
         {"the run's length keypad",
          [=] { return std::to_string(keypad->Ask("Enter the Length of the Bar.", "96")); },
-         [=] { return keypad->cmdEnter; }, std::to_string(96.0)},
+         [=] { return keypad->cmdEnter; }, std::to_string(96.0), std::to_string(-1.0)},
         {"a screen's question",
          [] {
            return std::to_string(static_cast<int>(
                MsgBox("Save File before Exiting?", MsgButtons::YesNo)));
          },
          [] { return StandingBoxButton(QMessageBox::No); },
+         std::to_string(static_cast<int>(MsgResult::No)),
          std::to_string(static_cast<int>(MsgResult::No))},
         {"the file-open dialog",
          [] { return OpenFileDialog({"Work Orders|*.csv", "Open", "C:\\"}).value_or("cancelled"); },
-         [] { return StandingDialogButton("cmdCancel"); }, "cancelled"},
+         [] { return StandingDialogButton("cmdCancel"); }, "cancelled", "cancelled"},
         {"the processor's base file name dialog",
          [=] { return baseName->Ask().value_or("cancelled"); },
-         [=] { return baseName->cmdCancel; }, "cancelled"},
+         [=] { return baseName->cmdCancel; }, "cancelled", "cancelled"},
         {"the run's \"Cancel Run\" question",
          [=] { return std::string(cutQuestion->Ask() ? "sawn" : "not sawn"); },
-         [=] { return cutQuestion->cmdSawDone; }, "sawn"},
+         [=] { return cutQuestion->cmdSawDone; }, "sawn", "not sawn"},
     };
   }
 };
@@ -168,6 +171,32 @@ TEST_F(ModalWindowsTest, TheEStopComesInFrontOfEachAndHoldsItsAnswerTillItGoes) 
       pressAt(answer);
     });
     EXPECT_EQ(r.ask(), r.answer);
+  }
+}
+
+// The station starting up again (the E-stop released, TRY AGAIN, an alarm's OK) leaves the work a
+// window stood over: the window is answered as its close box answers it, so that its answer
+// cannot start that work again on a stop not homed again (the length keypad's ENTER loaded a
+// board), and goes.
+TEST_F(ModalWindowsTest, StartingUpAgainAnswersEachAsItsCloseBoxDoes) {
+  // The first start-up, which makes the settings file, its question answered.
+  setMessageBoxes(&boxes);
+  station->parentForm().StartUp();
+  setMessageBoxes(nullptr);
+  for (const Modal& r : modalWindows()) {
+    SCOPED_TRACE(r.window);
+    QWidget* standing = nullptr;
+    QTimer::singleShot(0, [&] {
+      QWidget* answer = r.answerButton();
+      ASSERT_NE(answer, nullptr);
+      standing = answer->window();
+      station->parentForm().StartUp();
+      EXPECT_FALSE(standing->isVisible());
+      // Still asking: answered by a press, for the test to go on.
+      if (standing->isVisible()) pressAt(answer);
+    });
+    EXPECT_EQ(r.ask(), r.closed);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   }
 }
 
