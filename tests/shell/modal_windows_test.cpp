@@ -149,54 +149,40 @@ TEST_F(ModalWindowsTest, APressBehindAModalWindowChangesNothing) {
   EXPECT_FALSE(station->shellState().english().get());
 }
 
-// The E-stop pressed while a window stands over the work comes in front of it at once and takes
-// every press until it goes: the window's answer pressed meanwhile does nothing (behind the run's
-// length keypad, its ENTER would load a board with the saw stopped). Then the window takes its
-// answer again.
-TEST_F(ModalWindowsTest, TheEStopComesInFrontOfEachAndHoldsItsAnswerTillItGoes) {
-  auto& eStop = screenOf<frmEStop>(screen::frmEStop);
-  for (const Modal& r : modalWindows()) {
-    SCOPED_TRACE(r.window);
-    QTimer::singleShot(0, [&] {
-      QWidget* answer = r.answerButton();
-      ASSERT_NE(answer, nullptr);
-      eStop.DisplayEStop();
-      EXPECT_EQ(QGuiApplication::modalWindow(), eStop.window()->windowHandle());
-      const QWidget* there = QApplication::widgetAt(answer->mapToGlobal(answer->rect().center()));
-      EXPECT_TRUE(there && (there == &eStop || eStop.isAncestorOf(there)));
-      pressAt(answer);
-      EXPECT_TRUE(answer->isVisible());
-      eStop.Hide();
-      EXPECT_EQ(QGuiApplication::modalWindow(), answer->window()->windowHandle());
-      pressAt(answer);
-    });
-    EXPECT_EQ(r.ask(), r.answer);
-  }
-}
-
-// The station starting up again (the E-stop released, TRY AGAIN, an alarm's OK) leaves the work a
-// window stood over: the window is answered as its close box answers it, so that its answer
-// cannot start that work again on a stop not homed again (the length keypad's ENTER loaded a
-// board), and goes.
-TEST_F(ModalWindowsTest, StartingUpAgainAnswersEachAsItsCloseBoxDoes) {
+// The E-stop (or the air lost) breaks off the work a window stands over, and so does a start-up
+// run (after the E-stop's release, TRY AGAIN, an alarm's OK): the window is answered at once as
+// its close box answers it, and goes, so that nothing pressed on it starts that work again before
+// the station has started up and homed the stop again (the length keypad's ENTER loaded a board).
+TEST_F(ModalWindowsTest, BreakingOffTheWorkAnswersEachAsItsCloseBoxDoes) {
   // The first start-up, which makes the settings file, its question answered.
   setMessageBoxes(&boxes);
   station->parentForm().StartUp();
   setMessageBoxes(nullptr);
-  for (const Modal& r : modalWindows()) {
-    SCOPED_TRACE(r.window);
-    QWidget* standing = nullptr;
-    QTimer::singleShot(0, [&] {
-      QWidget* answer = r.answerButton();
-      ASSERT_NE(answer, nullptr);
-      standing = answer->window();
-      station->parentForm().StartUp();
-      EXPECT_FALSE(standing->isVisible());
-      // Still asking: answered by a press, for the test to go on.
-      if (standing->isVisible()) pressAt(answer);
-    });
-    EXPECT_EQ(r.ask(), r.closed);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  auto& eStop = screenOf<frmEStop>(screen::frmEStop);
+  const std::pair<const char*, std::function<void()>> breaks[] = {
+      {"the E-stop", [&] { eStop.DisplayEStop(); }},
+      {"the air lost", [&] { eStop.DisplayAir(); }},
+      {"a start-up run", [&] { station->parentForm().StartUp(); }},
+  };
+  for (const auto& [what, breakOff] : breaks) {
+    for (const Modal& r : modalWindows()) {
+      SCOPED_TRACE(std::string(what) + ", " + r.window);
+      QTimer::singleShot(0, [&] {
+        QWidget* answer = r.answerButton();
+        ASSERT_NE(answer, nullptr);
+        QWidget* standing = answer->window();
+        breakOff();
+        EXPECT_FALSE(standing->isVisible());
+        // Still asking: answered by a press, for the test to go on.
+        if (standing->isVisible()) {
+          eStop.Hide();
+          pressAt(answer);
+        }
+      });
+      EXPECT_EQ(r.ask(), r.closed);
+      EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+      eStop.Hide();
+    }
   }
 }
 
@@ -337,13 +323,16 @@ TEST_F(AlarmWindowsTest, TheRedBoxAndTheQueuedMessageTakeThePressOverTheHomeScre
 // The same in front of a dialog the operator had open (the run's length keypad): each window that
 // tells of a fault comes in front of it at once and takes the presses, also when the home screen
 // comes to stand in front for a lost device meanwhile and goes again; once the alarm goes, the
-// keypad takes its answer.
+// keypad takes its answer. (The E-stop answers the dialog itself: see above.)
 TEST_F(AlarmWindowsTest, EachComesInFrontOfADialogOpenBeforeIt) {
   auto& keypad = screenOf<cutlist_run::frmManualLength>(screen::frmManualLength);
   auto& eStop = screenOf<frmEStop>(screen::frmEStop);
+  auto& stall = screenOf<frmStall>(screen::frmStall);
   frmHome& home = station->home();
   QTimer::singleShot(0, [&] {
     for (const Alarm& r : alarms()) {
+      // The E-stop answers the dialog itself, as the work is broken off.
+      if (&r.screen == &eStop) continue;
       SCOPED_TRACE(r.window);
       r.show();
       ASSERT_TRUE(r.screen.Visible());
@@ -355,18 +344,17 @@ TEST_F(AlarmWindowsTest, EachComesInFrontOfADialogOpenBeforeIt) {
       EXPECT_EQ(QGuiApplication::modalWindow(), keypad.windowHandle());
       EXPECT_TRUE(seen(keypad.cmdEnter));
     }
-    // The E-stop, then the remote station lost: the home screen stands in front of the keypad
-    // with the E-stop in front of it.
-    eStop.DisplayEStop();
+    // A stall, then the remote station lost: the home screen stands in front of the keypad with
+    // the stall in front of it.
+    stall.Display();
     home.ShowPeerLost(HomeDevice::Remote, "REMOTE SERIAL - NOT ANSWERING");
     EXPECT_TRUE(home.StandsInFront());
-    EXPECT_TRUE(seen(eStop.Label1));
-    // The home screen goes (the drive homed again) while the E-stop stands: in front of the
-    // keypad still.
+    EXPECT_TRUE(seen(stall.Label3));
+    // The home screen goes while the stall stands: in front of the keypad still.
     home.Hide();
-    EXPECT_TRUE(seen(eStop.Label1));
-    EXPECT_EQ(QGuiApplication::modalWindow(), eStop.window()->windowHandle());
-    eStop.Hide();
+    EXPECT_TRUE(seen(stall.Label3));
+    EXPECT_EQ(QGuiApplication::modalWindow(), stall.window()->windowHandle());
+    stall.Hide();
     EXPECT_TRUE(seen(keypad.cmdEnter));
     pressAt(keypad.cmdEnter);
   });

@@ -307,6 +307,10 @@ void frmEStop::flash() { ui::setBackColor(Label1, NextFlashColour(ui::backColor(
 void frmEStop::DisplayEStop() {
   Timer2.setEnabled(false);
   runs_.CancelAllRuns();
+  // The work is broken off: a dialog or question asking about it is answered as its close box
+  // answers it, so that nothing pressed on it once the E-stop is released starts that work again
+  // before the station has started up and homed the stop again.
+  ui::closeDialogs();
   sizeToFrame();
   Show();
   ZOrder();
@@ -323,6 +327,7 @@ void frmEStop::DisplayAir() {
   // E-stop, whatever its timer.)
   const bool eStopShowing = Visible() && Timer1.enabled();
   runs_.CancelAllRuns();
+  ui::closeDialogs();  // as the E-stop does
   sizeToFrame();
   Show();
   ZOrder();
