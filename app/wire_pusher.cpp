@@ -38,7 +38,7 @@ void wirePusher(Station& s, StationApis& apis, const BuiltPtr& built) {
   // The one owner of the red button and the defect marks.
   auto defects = std::make_shared<DefectInput>(
       services, *pusherRun,
-      DefectInputCalls{apis.drive, apis.optimize, apis.cutListRun, apis.shell},
+      DefectInputCalls{apis.drive, apis.optimize, apis.cutListRun, apis.shell, apis.driveReports},
       [optimiser](std::shared_ptr<cKnots> knots, const std::vector<BarPart>& barParts) {
         optimiser->OptimizePusherBoard(std::move(knots), barParts, true);
       },

@@ -139,7 +139,8 @@ void frmMessage::Form_Activate() {
 bool frmMessage::event(QEvent* e) {
   switch (e->type()) {
     case QEvent::WindowActivate:
-      if (!active_) Form_Activate();
+      // An activation still on its way once the OK hid the box activates nothing.
+      if (!active_ && Visible()) Form_Activate();
       break;
     case QEvent::WindowDeactivate:
     case QEvent::Hide:
@@ -160,6 +161,11 @@ void frmMessage::cmdOK_Click() {
     SetTopMost(services_, window, 0);
     return;
   }
+  // The box goes first: stopping the runs may ask the run's question, which must not come up
+  // with the box still standing behind it (a second OK could be pressed on it). Released once
+  // hidden: nothing shows of it any more.
+  Hide();
+  SetTopMost(services_, window, 0);
   if (calls_.driveReports->StallVisible()) calls_.driveReports->HideStallResend();
   calls_.runs.CancelAllRuns();
   if (services_.settings.IOOption() == 1) {
@@ -172,13 +178,9 @@ void frmMessage::cmdOK_Click() {
     // Homing was under way: start again from the top, so that the stop is homed anew.
     calls_.shell->ShowMainLoading();
     host().pumpEvents();
-    Hide();
     calls_.shell->ArmRestart();
     return;
   }
-  // Released once hidden: nothing shows of it any more.
-  Hide();
-  SetTopMost(services_, window, 0);
   calls_.remote->SetStatus(0);
   calls_.remote->SendStatus(0);
 }

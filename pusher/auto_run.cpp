@@ -62,9 +62,21 @@ int PusherRun::stopAwaitingCutAnswer() const {
 }
 
 void PusherRun::ConfirmCutAfterCancel() {
+  // Asked already (CANCEL RUN, then the E-stop, a lock-out, a lost drive): the question stands
+  // for the operator's answer, which its asker counts; a second asking would hold the stop's
+  // alarm back until that answer, then count nothing.
+  if (state_.cutQuestionAsked()) return;
   const int asked = stopAwaitingCutAnswer();
   if (asked == 0 || !dialogs_.confirmCut) return;
-  const bool sawn = dialogs_.confirmCut();
+  state_.CutQuestionAsked();
+  bool sawn = false;
+  try {
+    sawn = dialogs_.confirmCut();
+  } catch (...) {
+    state_.CutQuestionAnswered();
+    throw;
+  }
+  state_.CutQuestionAnswered();
   // Events ran while the question waited: the red button may have stepped the run on and
   // counted this part already; only a stop still waiting for its answer is counted now.
   if (!sawn || stopAwaitingCutAnswer() != asked) return;

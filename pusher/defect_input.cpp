@@ -20,12 +20,14 @@ void DefectInput::ProcessDefectInput(const std::string& message, double position
   // The first owner that applies takes the message; the others never see it.
   const PusherRunState& state = run_.state();
   if (state.motionErrorShown() || state.motionLockOutShown()) return;
-  // A window standing over the work (a question, a keypad, a message, the home screen standing
-  // for a lost device) holds the press it would make of the message behind it, as it holds the
-  // operator's finger: nothing moves, nothing is counted, the window stays. The red button is
-  // pressed looking at the saw, not at the screen. Defect marks of a board being marked are
-  // taken all the same: they move nothing, and the board passing the saw cannot wait.
-  const bool held = calls_.shell->WindowOverWork();
+  // A window standing over the work (a question, a keypad, a message, an alarm, the home screen
+  // standing for a lost device) holds the press it would make of the message behind it, as it
+  // holds the operator's finger: nothing moves, nothing is counted, the window stays. The red
+  // button is pressed looking at the saw, not at the screen. So does a stop not homed since the
+  // last start-up (after the E-stop, a lost drive, an alarm's OK), whatever screen shows: the
+  // drive may have lost its position. Defect marks of a board being marked are taken all the
+  // same: they move nothing, and the board passing the saw cannot wait.
+  const bool held = calls_.shell->WindowOverWork() || !calls_.driveReports->StopHomed();
   if (calls_.optimize->InSawStopOptimize()) {
     if (ke && !held) calls_.optimize->GotRedButton();
     return;

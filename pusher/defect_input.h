@@ -21,6 +21,7 @@
 #include "pusher/pusher_run.h"
 #include "shell/api/shell_api.h"
 #include "vadadevoru/api/drive_api.h"
+#include "vadadevoru/api/drive_reports_api.h"
 
 namespace tsst {
 
@@ -30,6 +31,8 @@ struct DefectInputCalls {
   Slot<CutListRunApi>& cutListRun;
   // Whether a window stands over the work (it holds the red button).
   Slot<ShellApi>& shell;
+  // Whether the stop is homed since the last start-up (until then the red button is held too).
+  Slot<DriveReportsApi>& driveReports;
 };
 
 class DefectInput : public DefectingApi {

@@ -64,6 +64,13 @@ class Shell : public ShellStandIn {
   bool windowOverWork = false;
 };
 
+// The drive's report handling as the defect input asks it: whether the stop is homed.
+class DriveReports : public DriveReportsStandIn {
+ public:
+  bool StopHomed() override { return homed; }
+  bool homed = true;
+};
+
 class DefectInputTest : public StationTest {
  protected:
   void SetUp() override {
@@ -74,10 +81,11 @@ class DefectInputTest : public StationTest {
     apis().optimize.wire(optimise);
     apis().cutListRun.wire(cutList);
     apis().shell.wire(shell);
+    apis().driveReports.wire(driveReports);
     run().setScreen(&screen);
     input = std::make_unique<DefectInput>(
         services(), run(),
-        DefectInputCalls{apis().drive, apis().optimize, apis().cutListRun, apis().shell},
+        DefectInputCalls{apis().drive, apis().optimize, apis().cutListRun, apis().shell, apis().driveReports},
         [this](std::shared_ptr<cKnots> knots, const std::vector<BarPart>& parts) {
           seen.push_back("optimised");
           optimised = {std::move(knots), parts.size()};
@@ -112,14 +120,15 @@ class DefectInputTest : public StationTest {
   RunScreen screen{seen};
   Defecting defecting{seen};
   Shell shell;
+  DriveReports driveReports;
   std::unique_ptr<DefectInput> input;
   // What the last optimisation was handed: the defect list and the number of bar parts.
   std::pair<std::shared_ptr<cKnots>, std::size_t> optimised;
 };
 
 // Each state routes each message to its one owner, in the order of the rules: the earlier
-// owner takes it even when a later one would too. While a window stands over the work, the
-// owner in charge is pressed by none of them.
+// owner takes it even when a later one would too. While a window stands over the work, or the
+// stop is not homed since the last start-up, the owner in charge is pressed by none of them.
 TEST_F(DefectInputTest, EachMessageReachesTheOneOwnerInCharge) {
   struct Case {
     const char* name;
@@ -146,11 +155,15 @@ TEST_F(DefectInputTest, EachMessageReachesTheOneOwnerInCharge) {
        {}},
       {"an unknown message", false, false, false, false, false, true, false, "KX", {"done"}},
   };
-  for (const bool windowOverWork : {false, true}) {
+  enum class Hold { None, WindowOverWork, StopNotHomed };
+  for (const Hold hold : {Hold::None, Hold::WindowOverWork, Hold::StopNotHomed}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + (windowOverWork ? ", a window over the work" : ""));
+      SCOPED_TRACE(std::string(c.name) + (hold == Hold::WindowOverWork ? ", a window over the work"
+                                          : hold == Hold::StopNotHomed ? ", the stop not homed"
+                                                                       : ""));
       seen.clear();
-      shell.windowOverWork = windowOverWork;
+      shell.windowOverWork = hold == Hold::WindowOverWork;
+      driveReports.homed = hold != Hold::StopNotHomed;
       run().setFlagForTests(RunFlag::MotionErrorShown, c.motionError);
       optimise.inStopMode = c.stopMode;
       cutList.owns = c.cutListOwns;
@@ -160,10 +173,11 @@ TEST_F(DefectInputTest, EachMessageReachesTheOneOwnerInCharge) {
       run().setFlagForTests(RunFlag::DefectingScreenActive, c.defectingScreen);
       run().setFlagForTests(RunFlag::DefectingStarted, false);
       input->ProcessDefectInput(c.message, 5);
-      EXPECT_EQ(seen, windowOverWork ? Lines{} : c.owners);
+      EXPECT_EQ(seen, hold != Hold::None ? Lines{} : c.owners);
     }
   }
   shell.windowOverWork = false;
+  driveReports.homed = true;
   // The lock-out dialog drops them as the motion error does.
   seen.clear();
   run().setFlagForTests(RunFlag::MotionErrorShown, false);

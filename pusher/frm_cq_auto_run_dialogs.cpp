@@ -6,6 +6,7 @@
 #include "config/screen_names.h"
 #include "config/settings.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/frame.h"
 #include "platform/ui/twips.h"
 #include "pusher/frm_cq_motion_dialogs.h"
 #include "pusher/pusher_run.h"
@@ -118,6 +119,9 @@ frmCqConfirmCutAfterCancel::frmCqConfirmCutAfterCancel(ui::MdiFrame& frame)
   // It alone takes the presses while it asks: the run behind it must not step on from the part
   // it asks about (timers, the drive's reports and the pendant's poll go on).
   setWindowModality(Qt::ApplicationModal);
+  // Whether the part was sawn only the operator knows: a stop breaking the run off (the E-stop,
+  // a start-up) leaves the question standing for the answer, which counts the part.
+  setOnlyTheOperatorAnswers(true);
   setCaptionText("Cancel Run");
   ui::setBackColor(this, kPink);
   Label1 = ui::addLabel(this, "Label1", "", {240, 240, 10455, 2055}, ui::Align::Left);
@@ -153,6 +157,12 @@ void frmCqConfirmCutAfterCancel::Display() {
       "quantity of parts we need to know whether the part was completed at the current "
       "position. ");
   centreOnDesktop();
+  // Asked over an alarm (the E-stop breaking the run off), it stands low on the desktop, so the
+  // alarm's text shows above it.
+  if (frame().alarmShown()) {
+    const ui::TwRect desk = frame().screenTw();
+    setTop(desk.top + desk.height - Height());
+  }
   Show();
   ZOrder();
 }

@@ -46,6 +46,7 @@
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/ui_test.h"
+#include "config/config_store.h"
 #include "config/messages.h"
 #include "shell/frm_home.h"
 #include "tests/support/drive_speed.h"
@@ -1319,8 +1320,15 @@ TEST_P(RunQuestionRoadTest, APressBehindTheCancelQuestionMovesAndCountsNothing) 
       if (!question().Visible()) return;
       behind.setEnabled(false);
       pressedBehind = true;
-      // The move button shows beside the question, offered as the stop left it.
-      EXPECT_TRUE(seen(r.cmdSawComplete));
+      // The move button shows beside the question, offered as the stop left it; the E-stop's
+      // question is asked over the E-stop, which shows around it, in front of the run.
+      if (pad->buttons) {
+        EXPECT_TRUE(seen(station->screens().get<frmEStop>(screen::frmEStop)->Label1));
+        EXPECT_FALSE(seen(r.cmdSawComplete));
+        screenshotOfDesktop(&station->parentForm(), "tsst_cancel_question_over_the_estop.png");
+      } else {
+        EXPECT_TRUE(seen(r.cmdSawComplete));
+      }
       EXPECT_TRUE(r.cmdSawComplete->isEnabled());
       sent = 0;
       pressAt(r.cmdSawComplete);
@@ -1521,6 +1529,185 @@ TEST_P(RunQuestionRoadTest, TheRedButtonBehindAWindowSendsNothingAndCountsNothin
   EXPECT_EQ(leftBefore - left(), 1);
 }
 
+// CANCEL RUN at a reached part end: "Cancel Run" asks whether the part was sawn. The pendant's
+// E-stop, a lock-out or a tool-safe fault reported while it stands is seen at once, in front of
+// the question, which stays unanswered behind it, nothing moving; once the alarm is over the
+// question is in front again, and the operator's answer counts exactly the part it asks about.
+TEST_P(RunQuestionRoadTest, AnAlarmOverTheCancelQuestionIsSeenAtOnceAndTheAnswerCountsOnce) {
+  add(10, 4);
+  add(7, 3);
+  auto& eStop = *station->screens().get<frmEStop>(screen::frmEStop);
+  auto& lockOut = *station->screens().get<frmCQMotionLockOut>(screen::frmCQMotionLockOut);
+  struct Alarm {
+    const char* name;
+    bool autoRunScreen;  // an automatic run screen in charge: the run shows its own dialog
+    std::function<void()> raise;
+    std::function<QWidget*()> text;
+    std::function<void()> end;
+  };
+  const Alarm alarms[] = {
+      {"a lock-out", false, [&] { driveSim.command("lockout"); }, [&] { return red().Label1; },
+       [&] { pressAt(red().cmdOK); }},
+      {"a tool-safe fault", false, [&] { driveSim.command("toolsafe 1"); },
+       [&] { return red().Label1; }, [&] { pressAt(red().cmdOK); }},
+      {"the run's lock-out dialog", true, [&] { driveSim.command("lockout"); },
+       [&] { return lockOut.Label1; }, [&] { pressAt(lockOut.cmdDONE); }},
+      {"the pendant's E-stop", false, [&] { pad->buttons = 512; }, [&] { return eStop.Label1; },
+       [&] { releaseEStop(); }},
+  };
+  const int io = settings().IOOption();
+  for (const Alarm& a : alarms) {
+    SCOPED_TRACE(a.name);
+    cutList.autoRunActive = a.autoRunScreen;
+    frmPusherBoardRun& r = startMarkedBoard();
+    const int asked = restAtAPartEnd();
+    ASSERT_GT(asked, 0);
+    settings().setIOOption(0);  // the question is asked only without an I/O option
+    const long part = PusherSimTest::run().plan()->Item(asked).EOPIDNum;
+    const int64_t before = quantity(part);
+    bool answered = false;
+    Timer during(100, [&] {
+      if (!question().Visible()) return;
+      during.setEnabled(false);
+      const int64_t raised = clock.nowMs();
+      a.raise();
+      EXPECT_TRUE(until([&] { return seen(a.text()); }));
+      EXPECT_LT(clock.nowMs() - raised, 1000);
+      screenshotOfDesktop(&station->parentForm(), std::string("tsst_alarm_over_the_cancel_question_") +
+                                                      std::to_string(&a - alarms) + ".png");
+      // Not answered for the operator, and nothing moved or counted.
+      EXPECT_TRUE(question().Visible());
+      EXPECT_EQ(quantity(part), before);
+      EXPECT_EQ(stopAt(), asked);
+      a.end();
+      EXPECT_TRUE(until([&] { return seen(question().cmdSawDone); }));
+      pressAt(question().cmdSawDone);
+      answered = true;
+    });
+    during.setEnabled(true);
+    pressAt(r.cmdCancel);
+    ASSERT_TRUE(until([&] { return answered && !question().Visible(); }));
+    EXPECT_FALSE(flags().boardActive());
+    EXPECT_EQ(before - quantity(part), 1);
+    red().Hide();
+    settings().setIOOption(io);
+    if (r.Visible()) pressAt(r.cmdDone[0]);
+  }
+}
+
+// An alarm in the red box (the printer that did not answer) while the run rests at a reached
+// part end: its OK stops the runs, and the run's question whether the part was sawn comes once
+// the box is gone, never with the box still standing behind it to take a second OK.
+TEST_P(RunQuestionRoadTest, TheRedBoxGoesBeforeTheRunsQuestionComes) {
+  add(10, 4);
+  add(7, 3);
+  frmPusherBoardRun& r = startMarkedBoard();
+  const int asked = restAtAPartEnd();
+  ASSERT_GT(asked, 0);
+  const int io = settings().IOOption();
+  settings().setIOOption(0);
+  const long part = PusherSimTest::run().plan()->Item(asked).EOPIDNum;
+  const int64_t before = quantity(part);
+  station->notices().ShowRedMessage("NO RESPONSE FROM PRINTER AFTER 3 TRIES. CANCELLING COMMAND.");
+  ASSERT_TRUE(red().Visible());
+  bool questioned = false, boxStood = true;
+  Timer check(20, [&] {
+    if (!question().Visible()) return;
+    check.setEnabled(false);
+    questioned = true;
+    boxStood = red().Visible();
+    screenshotOfDesktop(&station->parentForm(), "tsst_cancel_question_after_the_red_box.png");
+    pressAt(question().cmdSawDone);
+  });
+  check.setEnabled(true);
+  pressAt(red().cmdOK);
+  EXPECT_TRUE(questioned);
+  EXPECT_FALSE(boxStood);
+  EXPECT_FALSE(red().Visible());
+  EXPECT_EQ(before - quantity(part), 1);
+  settings().setIOOption(io);
+  if (r.Visible()) pressAt(r.cmdDone[0]);
+}
+
+// The pendant's E-stop held: the E-stop's screen stands over the work, and the defect board's red
+// button (its line is not held with the pendant's buttons) reaches nobody behind it, where the
+// cut-list run that owns the red button would load a board: the drive is sent nothing.
+TEST_P(RunQuestionRoadTest, TheBoardsRedButtonBehindTheEStopReachesNobody) {
+  add(10, 2);
+  startMarkedBoard();
+  ASSERT_TRUE(sawDoneOffered());
+  holdEStop();
+  ASSERT_TRUE(station->screens().at(screen::frmEStop).Visible());
+  cutList.ownsRed = true;
+  int sent = 0;
+  const QMetaObject::Connection noting =
+      QObject::connect(&link(), &DriveLink::lineSent, [&] { ++sent; });
+  const auto pressed = [&] {
+    return std::count(calls.begin(), calls.end(), "frmMainCQ.GotRedButtonPress");
+  };
+  const auto defectInput = [&] {
+    return std::count_if(calls.begin(), calls.end(), [](const std::string& c) {
+      return c.rfind("ProcessDefectInput:KE", 0) == 0;
+    });
+  };
+  const auto before = defectInput();
+  board.sendMark("KE", "0");
+  EXPECT_TRUE(until([&] { return defectInput() == before + 1; }));
+  clock.pumpUntil([] { return false; }, 1000);
+  EXPECT_EQ(pressed(), 0);
+  EXPECT_EQ(sent, 0);
+  QObject::disconnect(noting);
+  // Once the E-stop is over (the start-up that follows is not run here), the run takes it.
+  releaseEStop();
+  board.sendMark("KE", "0");
+  EXPECT_TRUE(until([&] { return pressed() == 1; }));
+}
+
+// Every start-up run (the first, after the E-stop's release, after TRY AGAIN) finds a stop that
+// may have lost its position: until the operator's OK has homed it again, the saw's red buttons,
+// on the pendant and on the defect board, reach nobody and move nothing, where the cut-list run
+// that owns the red button would load a board. Once the drive reports the stop homed, they do.
+TEST_P(RunQuestionRoadTest, BeforeTheStopIsHomedAgainTheRedButtonsMoveNothing) {
+  add(10, 2);
+  cutList.ownsRed = true;
+  // What every start-up run does first about the drive: the stop is to be homed again.
+  ApisOf(*station).driveReports->NewStartUp();
+  ASSERT_FALSE(reactions().StopHomed());
+  const auto pressed = [&] {
+    return std::count(calls.begin(), calls.end(), "frmMainCQ.GotRedButtonPress");
+  };
+  const auto defectInput = [&] {
+    return std::count_if(calls.begin(), calls.end(), [](const std::string& c) {
+      return c.rfind("ProcessDefectInput:KE", 0) == 0;
+    });
+  };
+  const auto pressTheRedButtons = [&] {
+    const auto before = defectInput();
+    pad->buttons = 2;
+    clock.pumpUntil([] { return false; }, 200);
+    pad->buttons = 0;
+    EXPECT_TRUE(until([&] { return defectInput() == before + 1; }));
+    board.sendMark("KE", "0");
+    EXPECT_TRUE(until([&] { return defectInput() == before + 2; }));
+    clock.pumpUntil([] { return false; }, 1000);
+  };
+  int sent = 0;
+  const QMetaObject::Connection noting =
+      QObject::connect(&link(), &DriveLink::lineSent, [&] { ++sent; });
+  pressTheRedButtons();
+  QObject::disconnect(noting);
+  EXPECT_EQ(pressed(), 0);
+  EXPECT_EQ(sent, 0);
+  // The home screen asks to home the stop; its OK homes it with the drive.
+  frmHome& home = station->home();
+  home.DisplayToReHome();
+  ASSERT_TRUE(home.Command1->isEnabled());
+  pressAt(home.Command1);
+  ASSERT_TRUE(until([&] { return reactions().StopHomed(); })) << redText();
+  pressTheRedButtons();
+  EXPECT_EQ(pressed(), 2);
+}
+
 // An automatic run screen is in charge, so the pusher run takes the drive's stall with its own
 // dialog. The ink-jet printer goes while the board runs and the operator acknowledges its
 // notice: the home screen stands in front. The run's stall dialog comes in front of it at once,
@@ -1575,6 +1762,27 @@ TEST_P(RunQuestionRoadTest, TheCancelQuestionAndTheEStopOverTheHomeScreenScreens
     EXPECT_FALSE(question().Visible());
     settings().setIOOption(2);
     pressAt(r.cmdDone[0]);
+
+    // The pendant's E-stop at a part end: the question is asked over the E-stop, whose text
+    // shows above it.
+    frmPusherBoardRun& again = startMarkedBoard();
+    ASSERT_GT(restAtAPartEnd(), 0);
+    settings().setIOOption(0);
+    Timer overEStop(100, [&] {
+      if (!question().Visible()) return;
+      overEStop.setEnabled(false);
+      EXPECT_TRUE(seen(eStop.Label1));
+      EXPECT_TRUE(seen(question().cmdSawDone));
+      EXPECT_TRUE(seen(question().cmdSawNotDone));
+      screenshotOfDesktop(&frame, "tsst_cancel_question_over_the_estop_" + at + ".png");
+      pressAt(question().cmdSawNotDone);
+    });
+    overEStop.setEnabled(true);
+    holdEStop();
+    EXPECT_FALSE(question().Visible());
+    releaseEStop();
+    settings().setIOOption(2);
+    if (again.Visible()) pressAt(again.cmdDone[0]);
 
     // The printer goes, its notice acknowledged: the home screen stands in front. (The notice's
     // window, made before this home screen's, shows beneath it on the test's platform, which

@@ -304,6 +304,9 @@ void PusherRun::PusherMoveComplete() {
 }
 
 void PusherRun::EndPusherRun(bool cancelled) {
+  // While the cut question stands the board stays: its answer counts the part at the stop it
+  // asks about, and its asker ends the run right after.
+  if (state_.cutQuestionAsked()) return;
   // The stop-all path ends the run whether or not one is under way: only a board that was on
   // the run screen gets its Run Complete or Run Cancelled.
   const bool wasActive = state_.boardActive();

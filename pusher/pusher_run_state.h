@@ -31,6 +31,7 @@ enum class RunFlag {
   UsingRemainingStock,    // the bundle loader's bar is the rest of the last one
   OmitReturnToLowLimit,   // the last bar of the grouping ends without the loader's return
   KeptMoveValid,          // a move was kept for its resend
+  CutQuestionAsked,       // "Cancel Run" asks whether the part was sawn: its asker ends the run
   Count
 };
 
@@ -57,6 +58,7 @@ class PusherRunState {
   int16_t stackedPieces() const { return stackedPieces_; }
   // The move kept for its resend (display units), and its stop's action.
   bool keptMoveValid() const { return is(RunFlag::KeptMoveValid); }
+  bool cutQuestionAsked() const { return is(RunFlag::CutQuestionAsked); }
   double keptMovePosition() const { return keptMovePosition_; }
   long keptMoveAction() const { return keptMoveAction_; }
 
@@ -86,6 +88,9 @@ class PusherRunState {
   // A cancelled run leaves no bar for the next one to carry on.
   void BarForgotten();
   // A finished run shown with its end: DONE awaited, or not.
+  // The cut question of a cancelled run stands until the operator answers it.
+  void CutQuestionAsked() { set(RunFlag::CutQuestionAsked, true); }
+  void CutQuestionAnswered() { set(RunFlag::CutQuestionAsked, false); }
   void RunEnded(bool awaitingDone) { set(RunFlag::RunDoneAwaited, awaitingDone); }
   void RunDoneGiven() { set(RunFlag::RunDoneAwaited, false); }
 

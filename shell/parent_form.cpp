@@ -225,8 +225,13 @@ void ParentForm::LoadAllForms() {
 }
 
 void ParentForm::HideAllForms() {
-  for (const ScreenEntry& e : station_.screenTable())
-    if (e.hide) station_.screens().at(e.name).Hide();
+  for (const ScreenEntry& e : station_.screenTable()) {
+    if (!e.hide) continue;
+    ui::Screen& screen = station_.screens().at(e.name);
+    // Hiding a question answers it: one only the operator can answer stays for that answer.
+    if (screen.onlyTheOperatorAnswers() && screen.Visible()) continue;
+    screen.Hide();
+  }
 }
 
 void ParentForm::ApplyScreenOptions(const std::string& options) {

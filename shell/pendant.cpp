@@ -113,8 +113,10 @@ void Pendant::raiseEStop() {
   if (EStopLatched_ || eStopActive_) return;
   eStopActive_ = true;
   EStopLatched_ = true;
-  station_.hooks().cancelAllRuns();
+  // The E-stop's screen first: the runs it stops may ask the operator, over it, whether a part
+  // was sawn, and the operator sees meanwhile that the E-stop is in.
   station_.plugs().driveReports->DisplayEStop();
+  station_.hooks().cancelAllRuns();
 }
 
 void Pendant::LaserRoutineStep() {

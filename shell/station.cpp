@@ -448,9 +448,10 @@ void Station::StartLaserRoutine() { frame_->pendant().StartLaserRoutine(); }
 
 bool Station::WindowOverWork() {
   // The modal window shown last takes every press; the red box and the queued message wait
-  // for their OK on top of everything, modal or not.
+  // for their OK on top of everything, modal or not; an alarm (the E-stop, a stall, a lost
+  // drive, the run's motion dialogs) stands over the work until the fault is dealt with.
   return QGuiApplication::modalWindow() != nullptr || notices_->redBox().Visible() ||
-         notices_->queueWindow().Visible();
+         notices_->queueWindow().Visible() || frame_->alarmShown();
 }
 
 void Station::ShowWaitWithCancel(const std::string& text) { wait().DisplayWithCancel(text); }

@@ -108,6 +108,10 @@ void frmNewWorkOrder::Display() {
   ZOrder();
   host().pumpEvents();
   sizeToFrame(frame().Width(), frame().Height());
+  // The visit a stop broke off (the E-stop, then the start-up that hid the screen) goes on with
+  // everything typed, so that it can still be saved.
+  if (!leftByOperator_) return;
+  leftByOperator_ = false;
   // An unsaved list of an earlier visit goes without a question.
   List1->clear();
   txtTarget->clear();
@@ -186,7 +190,15 @@ frmNewWorkOrder::Save frmNewWorkOrder::cmdSaveAs_Click() {
 
 bool frmNewWorkOrder::offerSave(const std::string& question) {
   if (listSaved_) return true;
-  if (MsgBox(question, MsgButtons::YesNo) != MsgResult::Yes) return true;
+  MsgRequest request;
+  request.text = question;
+  request.buttons = MsgButtons::YesNo;
+  // The E-stop (or a start-up) breaking the work off does not answer for the operator: the list
+  // stays as typed, and the question comes again at the next press.
+  request.notAnsweredOnBreakOff = true;
+  const MsgResult answer = ShowMsgBox(request);
+  if (answer == MsgResult::Cancel) return false;
+  if (answer != MsgResult::Yes) return true;
   return cmdSaveAs_Click() != Save::Failed;
 }
 
@@ -197,6 +209,7 @@ void frmNewWorkOrder::cmdErase_Click() {
 
 void frmNewWorkOrder::cmdExit_Click() {
   if (!offerSave("Save File before Exiting?")) return;
+  leftByOperator_ = true;
   Hide();
   shell_->DisplayScreen(screen::frmWorkOrder);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // "Work Order Entry Screen": the operator types lengths and quantities on a keypad into a list
 // and saves it as a work-order file, which the work-order screen then opens. The list lives
-// only on this screen until it is saved; each Display starts an empty one. ADD refuses in the
+// only on this screen until it is saved; each visit starts an empty one (a visit a stop broke off,
+// its questions left unanswered, goes on with what was typed when shown again). ADD refuses in the
 // red box what the work-order screen could not read back (a quantity beyond 16 bits, a list
 // already full), and a save that fails says why there too and keeps the list (the file is
 // written whole or not at all).
@@ -58,6 +59,9 @@ class frmNewWorkOrder : public ui::Screen {
   Slot<ShellApi>& shell_;
   clsFormResize cFormResize;
   bool listSaved_ = false;
+  // The operator left the screen (Return to Work Order Screen answered): the next Display starts
+  // an empty list. A screen hidden by a stop (the E-stop's start-up) keeps what was typed.
+  bool leftByOperator_ = true;
   int activeBox_ = 0;
 
   QLabel* Label3 = nullptr;

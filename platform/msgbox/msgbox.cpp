@@ -1,6 +1,7 @@
 #include "platform/msgbox/msgbox.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QWindow>
 
@@ -44,7 +45,10 @@ class QtMessageBoxes : public MessageBoxes {
         case MsgResult::No: box.setDefaultButton(QMessageBox::No); break;
       }
     }
-    switch (box.exec()) {
+    if (r.notAnsweredOnBreakOff) MarkNotAnsweredOnBreakOff(box);
+    const int pressed = box.exec();
+    if (BrokenOff(box)) return MsgResult::Cancel;
+    switch (pressed) {
       case QMessageBox::Cancel: return MsgResult::Cancel;
       case QMessageBox::Yes: return MsgResult::Yes;
       case QMessageBox::No: return MsgResult::No;
@@ -64,6 +68,23 @@ void KeepOverModalOnTop(QWidget& dialog) {
   if (modal && modal->flags().testFlag(Qt::WindowStaysOnTopHint))
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
 }
+
+namespace {
+constexpr const char* kNotAnsweredOnBreakOff = "tsstNotAnsweredOnBreakOff";
+constexpr const char* kBrokenOff = "tsstBrokenOff";
+}  // namespace
+
+void MarkNotAnsweredOnBreakOff(QWidget& box) { box.setProperty(kNotAnsweredOnBreakOff, true); }
+bool NotAnsweredOnBreakOff(const QWidget& box) {
+  return box.property(kNotAnsweredOnBreakOff).toBool();
+}
+
+void BreakOff(QWidget& box) {
+  box.setProperty(kBrokenOff, true);
+  // Neither Yes nor No: the dialog's loop ends with no button pressed.
+  if (auto* dialog = qobject_cast<QDialog*>(&box)) dialog->done(QDialog::Rejected);
+}
+bool BrokenOff(const QWidget& box) { return box.property(kBrokenOff).toBool(); }
 
 std::string MsgBoxTitle(const MsgRequest& request) { return request.title.value_or("TSST"); }
 

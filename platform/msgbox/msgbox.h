@@ -27,6 +27,10 @@ struct MsgRequest {
   bool systemModal = false;
   // The button Enter presses (unset: the first); a scripted box with no answer queued gives it.
   std::optional<MsgResult> defaultButton{};
+  // A question whose answer would throw away what the operator typed ("Save File before
+  // Exiting?"): a stop breaking the work off (the E-stop, a start-up) never answers it for the
+  // operator. It goes, answered Cancel, and the caller leaves the work as it was, to ask again.
+  bool notAnsweredOnBreakOff = false;
 };
 
 class MessageBoxes {
@@ -34,6 +38,13 @@ class MessageBoxes {
   virtual ~MessageBoxes() = default;
   virtual MsgResult show(const MsgRequest& request) = 0;
 };
+
+// A box marked so is answered Cancel by a stop breaking the work off (ui::closeDialogs), which
+// calls BreakOff on it; whether it was.
+void MarkNotAnsweredOnBreakOff(QWidget& box);
+bool NotAnsweredOnBreakOff(const QWidget& box);
+void BreakOff(QWidget& box);
+bool BrokenOff(const QWidget& box);
 
 // Shows a modal message box and returns the button pressed.
 MsgResult MsgBox(const std::string& text, MsgButtons buttons = MsgButtons::OK,

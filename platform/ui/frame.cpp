@@ -20,6 +20,12 @@ Screen* MdiFrame::findScreen(const QString& name) const {
   return nullptr;
 }
 
+bool MdiFrame::alarmShown() const {
+  for (Screen* s : findChildren<Screen*>())
+    if (&s->frame() == this && s->isAlarm() && s->Visible()) return true;
+  return false;
+}
+
 void MdiFrame::keepInFront(uint64_t after, uint64_t upTo) {
   std::vector<Screen*> raised;
   for (Screen* s : findChildren<Screen*>())

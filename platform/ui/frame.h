@@ -37,6 +37,8 @@ class MdiFrame : public QMainWindow {
 
   // A screen of this frame by its name (frmMain), child or top-most; nullptr when none.
   Screen* findScreen(const QString& name) const;
+  // An alarm screen of this frame shows (among the screens or standing in front).
+  bool alarmShown() const;
 
   // Every bringing of a screen to the front is counted. Screens brought to the front between
   // two counts (an E-stop or a message while long work ran) can be brought there again, in

@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/msgbox/msgbox.h"
 #include "platform/ui/frame.h"
 
 namespace tsst::ui {
@@ -54,6 +55,12 @@ void Screen::setVisible(bool visible) {
     // moment ago (an OK that shows the next message) can mistake for that one.
     if (inFrontOfEverything_ && windowHandle()) destroy();
     takeInputOverModal();
+  }
+  if (visible && isHidden() && alarm_) {
+    // What stood before it is what it comes in front of; what is asked after it, about it, not.
+    dialogsBefore_.clear();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isModal() && !w->isHidden()) dialogsBefore_.emplace_back(w);
   }
   QWidget::setVisible(visible);
   if (!visible) {
@@ -220,6 +227,12 @@ void Screen::standOverADialog() {
   if (!alarm_ || kind_ != Kind::Child || cover_ || isHidden() ||
       parentWidget() != frame_.client() || !QGuiApplication::modalWindow())
     return;
+  // A dialog asked after the alarm showed (the run's question as the E-stop breaks the run off)
+  // stays in front of it to be answered: its asker may be holding what would end the alarm.
+  QWidget* dialog = QApplication::activeModalWidget();
+  if (dialog && std::find(dialogsBefore_.begin(), dialogsBefore_.end(), dialog) ==
+                    dialogsBefore_.end())
+    return;
   StandInFront();
 }
 
@@ -345,8 +358,14 @@ void setTopMost(QWidget* window, bool on) {
 void closeDialogs() {
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w->isHidden() || !w->isModal()) continue;
-    auto* screen = qobject_cast<Screen*>(w);
-    if (screen ? screen->AsksModal() : qobject_cast<QDialog*>(w) != nullptr) w->close();
+    if (auto* screen = qobject_cast<Screen*>(w)) {
+      if (screen->AsksModal() && !screen->onlyTheOperatorAnswers()) w->close();
+    } else if (qobject_cast<QDialog*>(w)) {
+      if (NotAnsweredOnBreakOff(*w))
+        BreakOff(*w);
+      else
+        w->close();
+    }
   }
 }
 

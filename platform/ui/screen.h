@@ -16,6 +16,7 @@
 //
 // Controls are found by name: control<QPushButton>("cmdCancel"), control("cmdNumber", 0) for
 // element 0 of a control array (objectName "cmdNumber_0").
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -71,10 +72,17 @@ class Screen : public QWidget {
   // front of every window, it comes in front of that one too, at once, in the window that one
   // stands in, and takes the presses there; as it hides it goes back among the screens, and the
   // screen standing in front is in front again. A screen standing in front brought to the front
-  // stays behind the alarms with it. Brought to the front while a dialog or question stands and
-  // no screen stands in front, it stands in front of every window itself until it goes.
+  // stays behind the alarms with it. Brought to the front while a dialog or question that stood
+  // before it showed stands and no screen stands in front, it stands in front of every window
+  // itself until it goes. A dialog or question asked after it showed (the run's question as the
+  // E-stop breaks the run off) is asked about what it tells: it stays in front of the alarm,
+  // which shows around it, and takes its answer.
   void setAlarm(bool on) { alarm_ = on; }
   bool isAlarm() const { return alarm_; }
+  // A question only the operator can answer (whether the part at the stop was sawn): a stop
+  // breaking the work off (closeDialogs) leaves it standing for the operator's answer.
+  void setOnlyTheOperatorAnswers(bool on) { onlyTheOperatorAnswers_ = on; }
+  bool onlyTheOperatorAnswers() const { return onlyTheOperatorAnswers_; }
   // A top-most screen that waits for its OK in front of every window (the red box, the queued
   // message), a screen standing in front included: up while one comes to stand in front, it is
   // shown again over that one's window and takes the presses there, and it stays in front of it
@@ -197,6 +205,9 @@ class Screen : public QWidget {
   // Made modal to take presses over a modal window, until it hides.
   bool madeModal_ = false;
   bool alarm_ = false;
+  // An alarm: the dialogs and questions that stood when it showed.
+  std::vector<QPointer<QWidget>> dialogsBefore_;
+  bool onlyTheOperatorAnswers_ = false;
   bool inFrontOfEverything_ = false;
   uint64_t frontAt_ = 0;
   bool loaded_ = false;
@@ -213,7 +224,10 @@ void setTopMost(QWidget* window, bool on);
 void setHourglass(bool on);
 // Answers every dialog and question that stands asking (a screen that asks modal, a message box,
 // a file dialog) as its close box answers it: cancelled, a question by its escape answer. The
-// red box, the queued message and a screen standing in front of every window stay.
+// red box, the queued message and a screen standing in front of every window stay, and so does a
+// question only the operator can answer. A message box whose answer would throw away what the
+// operator typed is not answered either: it goes, answered Cancel, which leaves the work as it
+// was (MsgRequest::notAnsweredOnBreakOff).
 void closeDialogs();
 
 }  // namespace tsst::ui

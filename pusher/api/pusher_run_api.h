@@ -14,7 +14,9 @@ enum class LoadOutButton { None, RunningBar, AutoRun };
 
 class PusherRunApi : public SubsystemApi {
  public:
-  // The stop-all steps: hold the auto run, ask whether the last cut was made, end the run.
+  // The stop-all steps: hold the auto run, ask whether the last cut was made, end the run. While
+  // that question stands, asking again and ending the run wait for its answer: its asker counts
+  // the part the operator says was sawn, then ends the run.
   virtual void SetAutoRunPaused(bool paused) = 0;
   virtual void ConfirmCutAfterCancel() = 0;
   virtual void EndPusherRun(bool cancelled) = 0;

@@ -87,8 +87,10 @@ class ShellApi : public SubsystemApi {
   virtual void StartLaserRoutine() = 0;
   // A window stands over the work and waits for the operator: a modal one (a question, a
   // keypad, the entry dialog, a message box, a file dialog, the home screen standing in front
-  // for a lost device) or a message in the red box or the message queue. Nothing behind it
-  // may be pressed meanwhile, the saw's red button included.
+  // for a lost device), a message in the red box or the message queue, or an alarm screen (the
+  // E-stop or lost air, a stall, a drive error, lost communication, the run's motion-error,
+  // lock-out and tool-safe dialogs, the index message). Nothing behind it may be pressed
+  // meanwhile, the saw's red button included.
   virtual bool WindowOverWork() = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/fs/paths.h"
+#include "platform/joystick/joystick.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/documents.h"
 #include "shell/frm_home.h"
@@ -118,8 +119,11 @@ TEST_F(HomeRoadTest, StartUpFindsTheDriveAndOkHomesTheStop) {
   EXPECT_FALSE(h.Command1->isHidden());
   shot("2_press_ok");
 
+  // Not homed since the start-up: the saw's buttons move nothing yet.
+  EXPECT_FALSE(reactions().StopHomed());
   const size_t before = sim->receivedLines().size();
   click(&h, "Command1");
+  EXPECT_FALSE(reactions().StopHomed());
   // Nothing waits for the drive: the main screen shows under the wait screen "Homing...".
   EXPECT_TRUE(startUp().HomeRequested);
   EXPECT_FALSE(h.Visible());
@@ -137,6 +141,7 @@ TEST_F(HomeRoadTest, StartUpFindsTheDriveAndOkHomesTheStop) {
   // The homed report ends the wait on the main screen.
   ASSERT_TRUE(runUntil([&] { return !s.wait().Visible(); }, 20000));
   EXPECT_TRUE(s.main().Visible());
+  EXPECT_TRUE(reactions().StopHomed());
   shot("4_homed");
 }
 
@@ -245,6 +250,67 @@ TEST_F(HomeRoadTest, ADriveThatGoesIsSeenAndTryAgainConnectsItWhenItIsBack) {
   ASSERT_TRUE(runUntil([&] { return text(h.cmdMdrive) == "MDRIVE - CONNECTED TO COMM 3"; }, 5000));
   EXPECT_EQ(ui::backColor(h.cmdMdrive), ui::vbGreen);
   ASSERT_TRUE(runUntil([&] { return !h.Label1->isHidden() && h.Command1->isEnabled(); }, 5000));
+}
+
+// The saw's red button on the pendant, pressed as the stop stands after each start-up (the first,
+// then the one that follows the E-stop's release), whatever the home screen shows: until the
+// operator's OK has homed the stop, it moves nothing and counts nothing, the drive is sent nothing
+// and the cut-list run that owns the red button is not pressed. Once the drive reports the stop
+// homed, the run takes it.
+TEST_F(HomeRoadTest, BeforeEachHomingTheRedButtonPressesNothing) {
+  auto pad = std::make_shared<joystick::FakeJoysticks>();
+  options.joysticks = pad;
+  driveOn(3);
+  Station& s = build();
+  s.parentForm().resize(1024, 768);
+  frmHome& h = home_();
+  const auto pressed = [&] {
+    return std::count(calls.begin(), calls.end(), "frmMainCQ.GotRedButtonPress");
+  };
+  const auto redButton = [&] {
+    const auto seen = std::count_if(calls.begin(), calls.end(), [](const std::string& c) {
+      return c.rfind("ProcessDefectInput:KE", 0) == 0;
+    });
+    pad->buttons = 2;
+    run(200);
+    pad->buttons = 0;
+    EXPECT_TRUE(runUntil(
+        [&] {
+          return std::count_if(calls.begin(), calls.end(), [](const std::string& c) {
+                   return c.rfind("ProcessDefectInput:KE", 0) == 0;
+                 }) > seen;
+        },
+        2000));
+  };
+  const auto askedToHome = [&] { return !h.Label1->isHidden() && h.Command1->isEnabled(); };
+  s.Start();
+  for (const char* after : {"the first start-up", "the start-up after the E-stop's release"}) {
+    SCOPED_TRACE(after);
+    ASSERT_TRUE(runUntil(askedToHome, 10000));
+    ASSERT_TRUE(s.plugs().cutListRun->OwnsRedButton());
+    const size_t lines = sim->receivedLines().size();
+    const auto before = pressed();
+    redButton();
+    run(1000);
+    EXPECT_EQ(pressed(), before);
+    EXPECT_EQ(sim->receivedLines().size(), lines);
+    EXPECT_FALSE(reactions().StopHomed());
+    // OK homes the stop; the red button reaches the run again.
+    click(&h, "Command1");
+    ASSERT_TRUE(runUntil([&] { return !s.wait().Visible(); }, 20000));
+    EXPECT_TRUE(reactions().StopHomed());
+    // Homed, on the cut-list screen, which takes the red button.
+    s.ShowCutQueueScreen();
+    ASSERT_TRUE(s.plugs().cutListRun->OwnsRedButton());
+    redButton();
+    EXPECT_EQ(pressed(), before + 1);
+    // The E-stop, held and let go: the start-up runs again.
+    pad->buttons = 512;
+    run(200);
+    ASSERT_TRUE(s.screens().at(screen::frmEStop).Visible());
+    pad->buttons = 0;
+    ASSERT_TRUE(runUntil([&] { return !s.screens().at(screen::frmEStop).Visible(); }, 2000));
+  }
 }
 
 }  // namespace

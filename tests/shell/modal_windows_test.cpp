@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,8 +28,10 @@
 #include "shell/frm_main.h"
 #include "shell/parent_form.h"
 #include "tests/support/station_test.h"
+#include "tests/support/temp_home.h"
 #include "tests/support/ui_test.h"
 #include "vadadevoru/reactions/alarm_screens.h"
+#include "work_orders/frm_new_work_order.h"
 
 namespace tsst::test {
 namespace {
@@ -82,8 +86,9 @@ class ModalWindowsTest : public MainScreenTest {
     // Where the operator answers it, once it stands.
     std::function<QWidget*()> answerButton;
     std::string answer;
-    // Its answer when it is closed from outside, as its close box closes it.
-    std::string closed;
+    // Its answer when it is closed from outside, as its close box closes it; none for a question
+    // only the operator answers, which stays standing for that answer.
+    std::optional<std::string> closed;
   };
   // Each, as its callers show it.
   std::vector<Modal> modalWindows() {
@@ -116,9 +121,20 @@ class ModalWindowsTest : public MainScreenTest {
         {"the processor's base file name dialog",
          [=] { return baseName->Ask().value_or("cancelled"); },
          [=] { return baseName->cmdCancel; }, "cancelled", "cancelled"},
+        {"a question whose answer would throw away what was typed",
+         [] {
+           MsgRequest request;
+           request.text = "Save File before Exiting?";
+           request.buttons = MsgButtons::YesNo;
+           request.notAnsweredOnBreakOff = true;
+           return std::to_string(static_cast<int>(ShowMsgBox(request)));
+         },
+         [] { return StandingBoxButton(QMessageBox::Yes); },
+         std::to_string(static_cast<int>(MsgResult::Yes)),
+         std::to_string(static_cast<int>(MsgResult::Cancel))},
         {"the run's \"Cancel Run\" question",
          [=] { return std::string(cutQuestion->Ask() ? "sawn" : "not sawn"); },
-         [=] { return cutQuestion->cmdSawDone; }, "sawn", "not sawn"},
+         [=] { return cutQuestion->cmdSawDone; }, "sawn", std::nullopt},
     };
   }
 };
@@ -153,6 +169,8 @@ TEST_F(ModalWindowsTest, APressBehindAModalWindowChangesNothing) {
 // run (after the E-stop's release, TRY AGAIN, an alarm's OK): the window is answered at once as
 // its close box answers it, and goes, so that nothing pressed on it starts that work again before
 // the station has started up and homed the stop again (the length keypad's ENTER loaded a board).
+// A question whose answer would throw away what the operator typed is answered neither Yes nor
+// No, and the run's question whether a part was sawn stays for the operator's own answer.
 TEST_F(ModalWindowsTest, BreakingOffTheWorkAnswersEachAsItsCloseBoxDoes) {
   // The first start-up, which makes the settings file, its question answered.
   setMessageBoxes(&boxes);
@@ -172,16 +190,80 @@ TEST_F(ModalWindowsTest, BreakingOffTheWorkAnswersEachAsItsCloseBoxDoes) {
         ASSERT_NE(answer, nullptr);
         QWidget* standing = answer->window();
         breakOff();
-        EXPECT_FALSE(standing->isVisible());
-        // Still asking: answered by a press, for the test to go on.
+        EXPECT_EQ(standing->isVisible(), !r.closed.has_value());
+        // Still asking: answered by a press once the alarm is over.
         if (standing->isVisible()) {
           eStop.Hide();
+          EXPECT_TRUE(answer->isVisible());
           pressAt(answer);
         }
       });
-      EXPECT_EQ(r.ask(), r.closed);
+      EXPECT_EQ(r.ask(), r.closed.value_or(r.answer));
       EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
       eStop.Hide();
+    }
+  }
+}
+
+// A work order typed on the entry screen and not saved, then "Return to Work Order Screen" or
+// "Clear List": the question whether to save stands when the E-stop is pressed, the air goes or a
+// start-up runs. None answers it for the operator: the list stays as typed (through the start-up
+// that hides the screen, too), nothing is saved, and the next press asks again, so that the
+// operator can still save it.
+TEST_F(ModalWindowsTest, BreakingOffTheWorkKeepsAnUnsavedWorkOrder) {
+  setMessageBoxes(&boxes);
+  station->parentForm().StartUp();
+  setMessageBoxes(nullptr);
+  setFileDialogs(&files);
+  auto& eStop = screenOf<frmEStop>(screen::frmEStop);
+  auto& entry = screenOf<work_orders::frmNewWorkOrder>(screen::frmNewWorkOrder);
+  auto* list = entry.control<QListWidget>("List1");
+  const std::pair<const char*, std::function<void()>> breaks[] = {
+      {"the E-stop", [&] { eStop.DisplayEStop(); }},
+      {"the air lost", [&] { eStop.DisplayAir(); }},
+      {"a start-up run", [&] { station->parentForm().StartUp(); }},
+  };
+  const std::pair<const char*, const char*> questions[] = {
+      {"cmdExit", "Save File before Exiting?"},
+      {"cmdErase", "Save File before clearing list?"},
+  };
+  int saved = 0;
+  for (const auto& [what, breakOff] : breaks) {
+    for (const auto& [button, question] : questions) {
+      SCOPED_TRACE(std::string(what) + ", " + question);
+      station->DisplayScreen(screen::frmNewWorkOrder);
+      ASSERT_EQ(list->count(), 0);
+      for (const char* key : {"cmdNumber_2", "cmdNumber_4", "cmdAdd"}) pressAt(entry.control(key));
+      ASSERT_EQ(list->count(), 1);
+      bool asked = false;
+      QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        asked = box->text().toStdString() == question;
+        breakOff();
+        EXPECT_FALSE(box->isVisible());
+      });
+      pressAt(entry.control(button));
+      EXPECT_TRUE(asked);
+      eStop.Hide();
+      // Shown again (the start-up hid it): the list as typed, and still not saved.
+      station->DisplayScreen(screen::frmNewWorkOrder);
+      ASSERT_EQ(list->count(), 1);
+      EXPECT_EQ(list->item(0)->text().toStdString(), "24.000,1");
+      // Asked again: Yes saves it.
+      const auto file = home() / "C" / "Orders" / ("kept" + std::to_string(++saved) + ".csv");
+      std::filesystem::create_directories(file.parent_path());
+      files.choose(file.string());
+      QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text().toStdString(), question);
+        pressAt(box->button(QMessageBox::Yes));
+      });
+      pressAt(entry.control(button));
+      EXPECT_EQ(readText(file), "Line, Length, Qty,,,,,,,\r\n1,24.000,1,,,,,,,\r\n");
+      if (entry.Visible()) pressAt(entry.control("cmdExit"));
+      EXPECT_FALSE(entry.Visible());
     }
   }
 }
@@ -264,6 +346,36 @@ TEST_F(AlarmWindowsTest, EachComesInFrontOfTheHomeScreenStandingForALostDevice) 
     pressAt(home.Command1);
     EXPECT_FALSE(home.Visible());
   });
+}
+
+// Each window that tells of a fault of the machine, and the red box, holds the saw's red button
+// as any window over the work does: pressed while it shows (the defect board's line is not held
+// by the pendant's E-stop), the red button reaches nobody, where the cut-list run that owns it
+// would load a board behind the E-stop; once the window is gone, it reaches the run again.
+TEST_F(AlarmWindowsTest, EachHoldsTheRedButtonAsAWindowOverTheWorkDoes) {
+  struct OwningCutList : CutListRunStandIn {
+    bool OwnsRedButton() override { return true; }
+    void GotRedButtonPress() override { ++presses; }
+    int presses = 0;
+  } cutList;
+  apis().cutListRun.wire(cutList);
+  frmMessage& red = station->notices().redBox();
+  std::vector<Alarm> rows = alarms();
+  rows.push_back({"the red box", red,
+                  [&] { station->notices().ShowRedMessage("PLC Error #0004"); }, red.Label1});
+  for (const Alarm& r : rows) {
+    SCOPED_TRACE(r.window);
+    r.show();
+    ASSERT_TRUE(r.screen.Visible());
+    EXPECT_TRUE(apis().shell->WindowOverWork());
+    apis().defecting->ProcessDefectInput("KE", 5);
+    EXPECT_EQ(cutList.presses, 0);
+    r.screen.Hide();
+    EXPECT_FALSE(apis().shell->WindowOverWork());
+    apis().defecting->ProcessDefectInput("KE", 5);
+    EXPECT_EQ(cutList.presses, 1);
+    cutList.presses = 0;
+  }
 }
 
 // The red box and the queued message wait for their OK in front of everything: shown before or

@@ -822,6 +822,7 @@ class RecordingDriveReports : public DriveReportsStandIn, public Noting {
     note("HomingStarted");
     TSST_FORWARD(DriveReportsStandIn, HomingStarted());
   }
+  bool StopHomed() override { return TSST_FORWARD(DriveReportsStandIn, StopHomed()); }
   void DriveSetupStarted() override {
     note("DriveSetupStarted");
     TSST_FORWARD(DriveReportsStandIn, DriveSetupStarted());

@@ -44,6 +44,10 @@ Station& StationTest::build() {
   };
   station = std::make_unique<Station>(std::move(o));
   recording.wrap(apis(), [this](const std::string& call) { calls.push_back(call); });
+  // A station built for a test stands as one whose stop was homed; a test that runs a start-up
+  // has it homed again, as the operator does, before the saw's buttons act.
+  if (auto* reactions = dynamic_cast<DriveReactions*>(&apis().driveReports.get()))
+    reactions->startUpForTests().StopHomed = true;
   return *station;
 }
 

@@ -26,6 +26,10 @@ class DriveReportsApi : public SubsystemApi {
   // The operator asked to home the stop: the drive's next start-up report offers homing again
   // and a set-up request is forgotten.
   virtual void HomingStarted() = 0;
+  // The stop is homed: the drive reported the end of the homing the operator's OK asked for
+  // since the last start-up run (or the station runs without a drive). Until then the drive's
+  // positions are not the stop's, and nothing the saw's buttons would start may move it.
+  virtual bool StopHomed() = 0;
   // The drive's set-up screen opened: the set-up is needed and no homing is asked for until
   // the stop is homed again.
   virtual void DriveSetupStarted() = 0;
@@ -38,7 +42,7 @@ class DriveReportsApi : public SubsystemApi {
   virtual void DriveSetupDone() = 0;
 };
 
-// Before the report handling is wired: no alarm screen shows.
+// Before the report handling is wired: no alarm screen shows, and no start-up is awaited.
 class DriveReportsStandIn : public DriveReportsApi {
  public:
   bool StallVisible() override { return false; }
@@ -49,6 +53,7 @@ class DriveReportsStandIn : public DriveReportsApi {
   bool EStopShowing() override { return false; }
   void NewStartUp() override {}
   void HomingStarted() override {}
+  bool StopHomed() override { return true; }
   void DriveSetupStarted() override {}
   bool DriveReportedIOOption() override { return false; }
   void SetDriveProgramFlags(const std::string&) override {}

@@ -306,11 +306,12 @@ void frmEStop::flash() { ui::setBackColor(Label1, NextFlashColour(ui::backColor(
 
 void frmEStop::DisplayEStop() {
   Timer2.setEnabled(false);
-  runs_.CancelAllRuns();
   // The work is broken off: a dialog or question asking about it is answered as its close box
   // answers it, so that nothing pressed on it once the E-stop is released starts that work again
   // before the station has started up and homed the stop again.
   ui::closeDialogs();
+  // Seen at once, before the runs stop: stopping the pusher run may ask whether its part was
+  // sawn, and that question comes over the E-stop, which shows around it.
   sizeToFrame();
   Show();
   ZOrder();
@@ -319,6 +320,7 @@ void frmEStop::DisplayEStop() {
   ui::setCaption(Label1, "E-Stop");
   Timer1.setEnabled(true);
   Timer2.setEnabled(false);
+  runs_.CancelAllRuns();
   notices_.InitMessageQueue();
 }
 
@@ -326,18 +328,19 @@ void frmEStop::DisplayAir() {
   // An E-stop shows: its text and flashing stay. (A screen hidden by someone else shows no
   // E-stop, whatever its timer.)
   const bool eStopShowing = Visible() && Timer1.enabled();
-  runs_.CancelAllRuns();
-  ui::closeDialogs();  // as the E-stop does
+  ui::closeDialogs();  // as the E-stop does, and seen before the runs stop, as it is
   sizeToFrame();
   Show();
   ZOrder();
-  if (eStopShowing) return;
-  Timer1.setEnabled(false);
-  centreOn(Width(), {Label1});
-  ui::setFontSize(Label1, 24);
-  ui::setCaption(Label1, "Lost Air Pressure.\r\nStart the Saw to Continue.");
-  Timer2.setEnabled(true);
-  notices_.InitMessageQueue();
+  if (!eStopShowing) {
+    Timer1.setEnabled(false);
+    centreOn(Width(), {Label1});
+    ui::setFontSize(Label1, 24);
+    ui::setCaption(Label1, "Lost Air Pressure.\r\nStart the Saw to Continue.");
+    Timer2.setEnabled(true);
+  }
+  runs_.CancelAllRuns();
+  if (!eStopShowing) notices_.InitMessageQueue();
 }
 
 // The timers run only while the screen shows: hidden by anyone, a tick switches its timer off.

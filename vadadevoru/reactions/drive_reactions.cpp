@@ -100,6 +100,8 @@ void DriveReactions::WaitScreen(bool show) {
   const DriveReactionCalls& c = context_.calls;
   if (c.setup->BreakInRunning() || c.shell->LaserRoutineActive()) return;
   if (!show) {
+    // The wait the home command put up ends: the stop is homed, its positions known again.
+    if (c.shell->WaitShowsHoming()) context_.startUp.StopHomed = true;
     c.shell->HideWait();
     c.shell->RefreshPositionDisplays();
     return;
@@ -213,16 +215,27 @@ void DriveReactions::StallOK() { context_.alarms.stall->Command1_Click(); }
 void DriveReactions::DisplayEStop() { context_.alarms.eStop->DisplayEStop(); }
 void DriveReactions::EStopReleased() { context_.alarms.eStop->Disappear(); }
 bool DriveReactions::EStopShowing() { return context_.alarms.eStop->Visible(); }
-void DriveReactions::NewStartUp() { context_.startUp.RestartAfterDriveStart = false; }
+void DriveReactions::NewStartUp() {
+  context_.startUp.RestartAfterDriveStart = false;
+  // A start-up follows a stop (the E-stop, a lost drive, an alarm's OK): the drive may have lost
+  // its position, and the stop is homed again before anything moves it.
+  context_.startUp.StopHomed = false;
+}
 
 void DriveReactions::HomingStarted() {
   context_.startUp.HomeRequested = true;
+  context_.startUp.StopHomed = false;
   context_.startUp.DriveSetupNeeded = false;
 }
 
 void DriveReactions::DriveSetupStarted() {
   context_.startUp.DriveSetupNeeded = true;
   context_.startUp.HomeRequested = false;
+}
+
+bool DriveReactions::StopHomed() {
+  // Without a drive there is nothing to home.
+  return context_.startUp.StopHomed || context_.services.settings.DemoMode();
 }
 
 bool DriveReactions::DriveReportedIOOption() { return context_.startUp.DriveReportedIOOption; }

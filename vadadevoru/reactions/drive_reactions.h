@@ -72,6 +72,8 @@ struct DriveStartUpState {
   bool RestartAfterDriveStart = false;
   // The operator asked to home: the next start-up report offers homing again.
   bool HomeRequested = false;
+  // The drive reported the end of the homing asked for since the last start-up run.
+  bool StopHomed = false;
   // The drive asked for its set-up ("X9").
   bool DriveSetupNeeded = false;
   // "RV": version 28 stands for 2.8; "FL=": the program's flags; "IO" seen.
@@ -148,6 +150,7 @@ class DriveReactions : public QObject, public DriveEvents, public DriveReportsAp
   bool EStopShowing() override;
   void NewStartUp() override;
   void HomingStarted() override;
+  bool StopHomed() override;
   void DriveSetupStarted() override;
   bool DriveReportedIOOption() override;
   void SetDriveProgramFlags(const std::string& flags) override;

@@ -352,8 +352,7 @@ void DriveReports::plcError(const std::string& number) {
     c_.calls.plc->WritePLCRegister("1201", "0000");
     return;
   }
-  if (code == "0007") {  // air pressure lost
-    c_.runs.CancelAllRuns();
+  if (code == "0007") {  // air pressure lost: its screen stops the runs once it shows
     c_.alarms.stall->Hide();
     c_.alarms.eStop->DisplayAir();
     return;
