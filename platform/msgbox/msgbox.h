@@ -35,7 +35,8 @@ class MessageBoxes {
   virtual MsgResult show(const MsgRequest& request) = 0;
 };
 
-// Shows a modal message box and returns the button pressed.
+// Shows a modal message box and returns the button pressed. Its text is shown as written, never
+// read as markup.
 MsgResult MsgBox(const std::string& text, MsgButtons buttons = MsgButtons::OK,
                  std::optional<std::string> title = std::nullopt, MsgIcon icon = MsgIcon::None,
                  bool systemModal = false);
