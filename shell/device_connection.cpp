@@ -99,7 +99,11 @@ void DeviceConnection::showConnected(HomeDevice peer) {
   const QString port = peer == HomeDevice::Remote   ? QString::number(s.RemoteSerialPort())
                        : peer == HomeDevice::InkJet ? QString::number(station_.plugs().printing->InkJetPort())
                                                     : QString::fromStdString(s.DefectPort());
-  station_.home().SetDevice(peer, peerWord(peer) + QString(kConnectedTo) + port, kGreen);
+  // A connected button is not pressed, however the peer was found: taken up again after its
+  // loss it is the start-up's button again, not the failed one whose press set it aside.
+  frmHome& h = station_.home();
+  h.EnableDevice(peer, false);
+  h.SetDevice(peer, peerWord(peer) + QString(kConnectedTo) + port, kGreen);
 }
 
 void DeviceConnection::showNotInstalled(HomeDevice peer) {

@@ -55,7 +55,8 @@ class DeviceConnection {
   // A peer that went, opened again by open: true when it is back or no longer configured (its
   // button then shows it not installed); the remote station keeps the status it had.
   bool takeUpAgain(HomeDevice peer, const std::function<bool()>& open);
-  // The peer's button: not installed (grey, disabled), or connected to its port (green).
+  // The peer's button: not installed (grey, disabled), or connected to its port (green, disabled,
+  // as the start-up leaves it).
   void showNotInstalled(HomeDevice peer);
   void showConnected(HomeDevice peer);
   // Opens the peer, its button yellow while it connects, then green or red. A peer opened again

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "platform/fs/paths.h"
 
@@ -109,6 +110,36 @@ std::string pathNotFound(const std::string& name) {
 
 std::string fileNotFound(const std::string& name) {
   return name + "\nFile not found.\nCheck the file name and try again.";
+}
+
+// Why a name typed to be saved cannot name a Windows file, or nothing when it can: the station's
+// files keep the names Windows gives them. Only the name part counts (after the last separator,
+// or after a drive's colon, which leads to a drive of its own): the folders of a typed path exist
+// already. A name holding one of \ / : * ? " < > | or a control character is not valid, and the
+// devices' names (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9) stand for the device whatever
+// their case and extension ("con.tdb" too).
+std::optional<std::string> notAFileName(const std::string& typed) {
+  const auto separator = typed.find_last_of("\\/");
+  std::string name = separator == std::string::npos ? typed : typed.substr(separator + 1);
+  if (separator == std::string::npos && name.size() >= 2 && name[1] == ':') name.erase(0, 2);
+  if (std::any_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 ||
+               std::string_view(":*?\"<>|").find(c) != std::string_view::npos;
+      }))
+    return typed + "\nThe file name is not valid.\nA file name cannot hold a control character or "
+                   "any of these: \\ / : * ? \" < > |";
+  std::string device = name.substr(0, name.find('.'));
+  std::transform(device.begin(), device.end(), device.begin(), [](char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  });
+  const bool numbered = device.size() == 4 &&
+                        (device.starts_with("COM") || device.starts_with("LPT")) &&
+                        device[3] >= '1' && device[3] <= '9';
+  if (numbered || device == "CON" || device == "PRN" || device == "AUX" || device == "NUL")
+    return typed +
+           "\nThe file name is reserved for a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to "
+           "LPT9).\nChoose another name and try again.";
+  return std::nullopt;
 }
 
 }  // namespace
@@ -277,6 +308,9 @@ FileDialogModel::Outcome FileDialogModel::accept(const std::string& typed) {
   }
   Outcome out{Kind::Chosen, {}, {}};
   for (const auto& name : names) {
+    // Files already stored under such names are still listed and opened; none is made.
+    if (mode_ == FileDialogMode::Save)
+      if (auto why = notAFileName(name)) return {Kind::Refused, {}, std::move(*why)};
     auto p = resolve(name);
     if (!p) return {Kind::Refused, {}, pathNotFound(name)};
     if (mode_ == FileDialogMode::Save) {

@@ -272,6 +272,94 @@ TEST(FileDialogModelTest, SaveAddsTheExtensionAndAsksBeforeReplacing) {
   stdfs::remove_all(outside);
 }
 
+// A name Windows cannot give a file is refused to Save, saying why, in the name part alone (the
+// folders of a typed path are not judged, and "a:b" names drive A: as before); files stored
+// under such names are still listed and opened, and refused only to be written again.
+TEST(FileDialogModelTest, SaveRefusesANameAWindowsFileCannotBear) {
+  using namespace std::string_literals;
+  layFiles();
+  enum class Then { Chosen, NotValid, Device, PathNotFound };
+  const struct {
+    std::string typed;
+    Then then;
+  } cases[] = {
+      {"*", Then::NotValid},
+      {"?.tdb", Then::NotValid},
+      {"a<b", Then::NotValid},
+      {"a>b", Then::NotValid},
+      {"a|b", Then::NotValid},
+      {"a\"b", Then::NotValid},
+      {"Job?", Then::NotValid},
+      {"Old\\a:b", Then::NotValid},
+      {"C:\\Cutlists\\a*b.tdb", Then::NotValid},
+      {"a\tb", Then::NotValid},
+      {"a\x1f"s + "b", Then::NotValid},
+      {"a:b", Then::PathNotFound},
+      {"CON", Then::Device},
+      {"con.tdb", Then::Device},
+      {"Prn", Then::Device},
+      {"aux.list.tdb", Then::Device},
+      {"NUL", Then::Device},
+      {"COM1", Then::Device},
+      {"com9.txt", Then::Device},
+      {"LPT1", Then::Device},
+      {"Old\\lpt9", Then::Device},
+      {"C:\\Cutlists\\Nul.tdb", Then::Device},
+      {"CONSOLE", Then::Chosen},
+      {"icon", Then::Chosen},
+      {"AUX1", Then::Chosen},
+      {"COM", Then::Chosen},
+      {"COM10", Then::Chosen},
+      {"LPT0", Then::Chosen},
+      {"nul_list", Then::Chosen},
+      {"Job 1 (copy); #2 & 50%", Then::Chosen},
+      {"Old\\Kitchen", Then::Chosen},
+      {"C:\\Cutlists\\Old\\Bath.tdb", Then::Chosen},
+  };
+  FileDialogModel m(FileDialogMode::Save, "Parts Files (*.tdb)|*.tdb|All Files (*.*)|*.*",
+                    "C:\\Cutlists", "tdb");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const auto o = m.accept(c.typed);
+    switch (c.then) {
+      case Then::Chosen:
+        EXPECT_EQ(o.kind, Kind::Chosen) << o.message;
+        EXPECT_EQ(o.paths.size(), 1u);
+        break;
+      case Then::NotValid:
+        EXPECT_EQ(o.kind, Kind::Refused);
+        EXPECT_EQ(o.message, c.typed +
+                                 "\nThe file name is not valid.\nA file name cannot hold a control "
+                                 "character or any of these: \\ / : * ? \" < > |");
+        break;
+      case Then::Device:
+        EXPECT_EQ(o.kind, Kind::Refused);
+        EXPECT_EQ(o.message, c.typed +
+                                 "\nThe file name is reserved for a device (CON, PRN, AUX, NUL, "
+                                 "COM1 to COM9, LPT1 to LPT9).\nChoose another name and try "
+                                 "again.");
+        break;
+      case Then::PathNotFound:
+        EXPECT_EQ(o.kind, Kind::Refused);
+        EXPECT_EQ(o.message, c.typed + "\nPath does not exist.\nCheck the path and try again.");
+        break;
+    }
+    EXPECT_EQ(m.folderText(), "C:\\Cutlists");
+  }
+
+  // Stored under such names, files are listed and opened as before; saved over, refused.
+  test::writeText(drive() / "Cutlists" / "Job?.tdb", "");
+  test::writeText(drive() / "Cutlists" / "con.tdb", "");
+  FileDialogModel open(FileDialogMode::Open, "Parts Files (*.tdb)|*.tdb", "C:\\Cutlists");
+  EXPECT_EQ(open.fileNames(), (Names{"con.tdb", "Job?.tdb", "Kitchen.tdb"}));
+  for (const std::string name : {"Job?.tdb", "con.tdb"}) {
+    const auto o = open.accept(name);
+    EXPECT_EQ(o.kind, Kind::Chosen) << name;
+    EXPECT_EQ(o.paths, Names{(drive() / "Cutlists" / name).string()});
+    EXPECT_EQ(m.accept(name).kind, Kind::Refused) << name;
+  }
+}
+
 // ---- The real window ----
 
 // Runs `drive` on the dialog once it is up (the modal loop turning), then returns.

@@ -18,6 +18,8 @@ class QtMessageBoxes : public MessageBoxes {
  public:
   MsgResult show(const MsgRequest& r) override {
     QMessageBox box;
+    // Read as written: a message naming what the operator typed ("a<b") is no markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromStdString(r.text));
     box.setWindowTitle(QString::fromStdString(MsgBoxTitle(r)));
     switch (r.icon) {

@@ -1,12 +1,21 @@
 // The processor's file dialogs as their screens ask for them: each request, made by the
 // operator's button on a built station, is shown by the station's own dialog model over real
 // files in the test's TSST_HOME; every "description|pattern" pair is its own file type, the
-// first one chosen, and the dialog starts inside drive C:.
+// first one chosen, and the dialog starts inside drive C:. A save dialog pressed by the operator
+// refuses a name Windows cannot give a file, saying why, and stays.
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <utility>
 
 #include "config/screen_names.h"
 #include "parts_processor/conversion/frm_plp_process_parts_file.h"
@@ -19,6 +28,8 @@
 #include "parts_processor/menu/processor_menu.h"
 #include "platform/msgbox/file_dialog.h"
 #include "platform/msgbox/file_dialog_model.h"
+#include "platform/msgbox/msgbox.h"
+#include "shell/parent_form.h"
 #include "tests/support/processor_station.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/ui_test.h"
@@ -164,6 +175,113 @@ TEST_F(ScreenFileDialogsTest, EachScreensDialogListsItsFilesTypeByType) {
     EXPECT_EQ(l.files[0], expected[i].first);  // notes.txt not among them
     EXPECT_EQ(l.files[1], all);
   }
+}
+
+// The manual parts screen's SAVE FILE in the station's own dialog, driven by the operator's
+// presses: each name a Windows file cannot bear is refused in the dialog's message box, which
+// reads as written ("a<b" is no markup), the dialog stays and nothing is written; a good name
+// then saves the list.
+TEST_F(ScreenFileDialogsTest, ASaveDialogRefusesANameWindowsCannotBearAndStays) {
+  ParentForm& frame = station->parentForm();
+  frame.resize(1024, 768);
+  frame.setPlacedSize(frame.Width(), frame.Height());
+  frame.show();
+  apis().processor->cmdManualPartsList_Click();
+  auto& manual = get<parts_processor::frmPLPManualPartsEntry>(screen::frmPLPManualPartsEntry);
+  ASSERT_TRUE(manual.Visible());
+  manual.panel->txtQuantity->setText("2");
+  manual.panel->txtThickness->setText("0.75");
+  manual.panel->txtWidth->setText("10");
+  manual.panel->txtLength->setText("30");
+  manual.panel->cmboPart->setEditText("SHELF");
+  manual.panel->cmboMaterial->setEditText("OAK");
+  click(&manual, "cmdAddTheParts");
+  const stdfs::path cutlists = home() / "C" / "Cutlists";
+  const auto filesIn = [](const stdfs::path& folder) {
+    Names out;
+    for (const auto& e : stdfs::directory_iterator(folder))
+      out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  Names expected = filesIn(cutlists);
+  expected.push_back("Kitchen2.tdb");
+  std::sort(expected.begin(), expected.end());
+
+  const std::string notValid =
+      "\nThe file name is not valid.\nA file name cannot hold a control character or any of "
+      "these: \\ / : * ? \" < > |";
+  const std::string device =
+      "\nThe file name is reserved for a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to "
+      "LPT9).\nChoose another name and try again.";
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"*", notValid},    {"?.tdb", notValid}, {"a<b", notValid}, {"a>b", notValid},
+      {"a|b", notValid},  {"a\"b", notValid},  {"Job?", notValid}, {"CON", device},
+      {"lpt1.tdb", device}};
+  // The station's own dialog and message boxes, as the operator sees them, until the test ends.
+  struct RealWindows {
+    RealWindows(ScriptedFileDialogs& dialogs, ScriptedMessageBoxes& boxes)
+        : dialogs_(dialogs), boxes_(boxes) {
+      setFileDialogs(nullptr);
+      setMessageBoxes(nullptr);
+    }
+    ~RealWindows() {
+      setFileDialogs(&dialogs_);
+      setMessageBoxes(&boxes_);
+    }
+    ScriptedFileDialogs& dialogs_;
+    ScriptedMessageBoxes& boxes_;
+  } real(dialogs, boxes);
+  // What each message box read (its title, then its text as it shows it), and whether the
+  // dialog still stood once it was answered.
+  std::vector<Names> told;
+  std::vector<bool> stayed;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    [&] {
+      ASSERT_NE(dialog, nullptr);
+      ASSERT_EQ(dialog->objectName(), "FileDialog");
+      auto* name = dialog->findChild<QLineEdit*>("txtFileName");
+      auto* save = dialog->findChild<QPushButton*>("cmdOpen");
+      for (const auto& [typed, why] : refused) {
+        name->setText(QString::fromStdString(typed));
+        QTimer::singleShot(0, [&] {
+          auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+          [&] {
+            ASSERT_NE(box, nullptr);
+            auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+            ASSERT_NE(label, nullptr);
+            // Read as the screen reader reads it: the text a rich-text label shows, not its
+            // markup.
+            QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(label);
+            ASSERT_NE(shown, nullptr);
+            told.push_back({box->windowTitle().toStdString(),
+                            shown->text(QAccessible::Name).toStdString()});
+            screenshotOfDesktop(box,
+                                "tsst-save-refuses-name-" + std::to_string(told.size()) + ".png");
+            pressAt(box->button(QMessageBox::Ok));
+          }();
+          if (QApplication::activeModalWidget() == box) box->close();
+        });
+        pressAt(save);
+        stayed.push_back(QApplication::activeModalWidget() == dialog && dialog->isVisible());
+      }
+      name->setText("Kitchen2");
+      pressAt(save);
+    }();
+    // Anything left open is closed, so that the press returns.
+    for (QWidget* w = QApplication::activeModalWidget(); w; w = QApplication::activeModalWidget())
+      w->close();
+  });
+  pressAt(manual.cmdSaveToFile);
+
+  std::vector<Names> expectedTold;
+  for (const auto& [typed, why] : refused)
+    expectedTold.push_back({"Create Parts File", typed + why});
+  EXPECT_EQ(told, expectedTold);
+  EXPECT_EQ(stayed, std::vector<bool>(refused.size(), true));
+  EXPECT_EQ(filesIn(cutlists), expected);
+  EXPECT_TRUE(manual.Visible());
 }
 
 }  // namespace

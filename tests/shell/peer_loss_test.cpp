@@ -6,7 +6,8 @@
 // the device again once it is back, leaving the operator where the work was; gone again and left
 // with OK, the device is found by the station itself once it is back (the ink-jet printer taken
 // over by TRY AGAIN while it is being taken up again; one whose line goes again while TRY AGAIN
-// takes it up shown not answering). The notice, the home screen
+// takes it up shown not answering); taken up again, by either, its button shows and acts as a
+// start-up that found it leaves it. The notice, the home screen
 // and TRY AGAIN take the finger's presses over an open dialog or question, which is then usable
 // as it was, and over the processor's window. The home screen with lost devices reads whole, and
 // so does every caption of a device's button, and the alarm of an ink-jet printer that fell
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -22,6 +24,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -307,6 +310,95 @@ TEST_F(PeerLossTest, APeerThatGoesIsShownAndTryAgainOpensItWhenItIsBack) {
   }
 }
 
+// Each peer found by a start-up, lost over the work and taken up again, by the home screen's slow
+// probe or by TRY AGAIN: its button is then the one the start-up left, green, not to be pressed
+// and drawn so (its caption in the dark shade of its green), and the operator's press on it asks
+// nothing; the printer's would offer to switch a working printer off.
+TEST_F(PeerLossTest, APeerTakenUpAgainShowsAndActsAsAfterAStartUp) {
+  settings().setIOOption(4);
+  settings().setRemoteSerialPort(6);
+  settings().setDefectPort("7");
+  selectInkJetPrinter(5);
+  NotingDefecting defecting;
+  defecting.board = &station->defectBoard();
+  apis().defecting.wire(defecting);
+  ParentForm& frame = station->parentForm();
+  frame.resize(1024, 768);
+  frame.setPlacedSize(frame.Width(), frame.Height());
+  frame.show();
+  frmHome& home = station->home();
+  struct Peer {
+    const char* name;
+    QPushButton* button;
+    std::string connected;
+    std::function<void()> attach;  // its simulator on its port
+  };
+  const Peer peers[] = {
+      {"remote station", home.cmdRemoteSerial, "REMOTE SERIAL - CONNECTED TO COMM 6",
+       [&] { attach<remotesim::RemoteSimulator>(6); }},
+      {"ink-jet printer", home.cmdInkJet, "INKJET PRINTER - CONNECTED TO COMM 5",
+       [&] { attach<inkjetsim::InkJetPeer>(5); }},
+      {"defect board", home.cmdDefecting, "DEFECTING - CONNECTED TO COMM 7",
+       [&] { attach<defectsim::DefectBoardPeer>(7); }},
+  };
+  // Each peer's line among the simulators'.
+  std::map<const Peer*, size_t> lineOf;
+  for (const Peer& p : peers) {
+    p.attach();
+    lineOf[&p] = ptys.size() - 1;
+  }
+  // The start-up finds the three peers (no drive answers on its port: it fails alone), and its
+  // buttons are what every take-up must give again.
+  EXPECT_EQ(DeviceConnection(*station).Run(), DeviceConnection::Outcome::Failed);
+  std::map<const Peer*, QImage> afterStartUp;
+  for (const Peer& p : peers) {
+    SCOPED_TRACE(p.name);
+    EXPECT_EQ(ui::caption(p.button).toStdString(), p.connected);
+    EXPECT_EQ(ui::backColor(p.button), ui::vbGreen);
+    EXPECT_FALSE(p.button->isEnabled());
+    afterStartUp[&p] = p.button->grab().toImage();
+  }
+  // Placed as a start-up places it, then the operator at work on the main screen.
+  home.Display();
+  home.Hide();
+
+  for (const bool tryAgain : {false, true}) {
+    for (const Peer& p : peers) {
+      SCOPED_TRACE(std::string(p.name) + (tryAgain ? ", by TRY AGAIN" : ", by the slow probe"));
+      station->DisplayScreen(screen::frmMain);
+      ASSERT_FALSE(home.Visible());
+      lineGoes(ptys[lineOf[&p]]);
+      ASSERT_TRUE(settle([&] { return !red().empty(); }));
+      click(&station->notices().redBox(), "cmdOK");
+      // Lost, its button takes a press (the printer's offers to set it aside).
+      EXPECT_TRUE(p.button->isEnabled());
+      p.attach();
+      lineOf[&p] = ptys.size() - 1;
+      if (tryAgain) click(&home, "cmdTryAgain");
+      ASSERT_TRUE(settle([&] { return ui::caption(p.button).toStdString() == p.connected; }));
+      // Up for the peer alone, the screen waits for OK after the probe and goes after TRY
+      // AGAIN: the next home request shows the buttons as they were left.
+      EXPECT_EQ(home.Visible(), !tryAgain);
+      if (tryAgain) home.DisplayToReHome();
+      ASSERT_TRUE(home.Visible());
+      EXPECT_EQ(ui::backColor(p.button), ui::vbGreen);
+      EXPECT_FALSE(p.button->isEnabled());
+      EXPECT_TRUE(p.button->grab().toImage() == afterStartUp[&p]);
+      const size_t boxesBefore = boxes.shown().size();
+      pressAt(p.button);
+      EXPECT_EQ(boxes.shown().size(), boxesBefore) << ::testing::PrintToString(boxes.texts());
+      EXPECT_TRUE(apis().printing->InkJetPrinterSelected());
+      EXPECT_EQ(ui::caption(p.button).toStdString(), p.connected);
+      EXPECT_FALSE(station->parentForm().tmrRestart.enabled());
+      EXPECT_TRUE(home.Visible());
+      if (tryAgain)
+        home.Hide();
+      else
+        click(&home, "Command1");
+    }
+  }
+}
+
 // The defect board on its line, opened as the start-up opens it, and the frame on the desktop,
 // where the operator's presses land.
 class PeerLossOverWindowsTest : public PeerLossTest {
@@ -466,7 +558,8 @@ TEST_F(PeerLossTest, LostDevicesStillAwayCaptionsFit) {
 // The ink-jet printer falls silent on its line while the operator works on the main screen, and a
 // label is sent to it: the home screen comes in front with the printer's button red, and the red
 // box over it says the printer did not answer; both read whole in both languages on both frame
-// sizes. Once it answers again the station takes it up by itself.
+// sizes. Once it answers again the station takes it up by itself, and the screen, its button as a
+// start-up leaves it, reads whole too.
 TEST_F(PeerLossTest, ASilentPrintersAlarmOverTheHomeScreenCaptionsFit) {
   selectInkJetPrinter(5);
   apis().printing->GetPrintLabelInfo();  // labels on
@@ -495,6 +588,8 @@ TEST_F(PeerLossTest, ASilentPrintersAlarmOverTheHomeScreenCaptionsFit) {
     ASSERT_TRUE(settle([&] {
       return ui::caption(home.cmdInkJet).toStdString() == "INKJET PRINTER - CONNECTED TO COMM 5";
     }));
+    EXPECT_FALSE(home.cmdInkJet->isEnabled());
+    ExpectCaptionsFit(&home, "tsst-home-printer-taken-up-again-" + name + ".png");
     click(&home, "Command1");
     EXPECT_FALSE(home.Visible());
   });
