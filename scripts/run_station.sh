@@ -12,7 +12,8 @@
 # scripts/vnc_settings.sh). Whatever this script started (virtual display, window manager, VNC
 # server, simulator) stops with the station, within seconds. SIGINT, SIGTERM or SIGHUP to this
 # script (Ctrl-C at its terminal, `kill PID`) closes the station as the system closes it: no exit
-# dialog, its settings saved; a second one kills it.
+# dialog, its settings saved; a second one kills it. No further request, however many come and
+# whenever, cuts short the stopping of the rest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 demo=false vnc=false
@@ -45,8 +46,30 @@ running_child() {
   set -- $stat
   [ "$1" != Z ] && [ "$2" = "$$" ]
 }
+# Whether process $1 is a child of this shell not yet waited for: running, or ended (a zombie).
+# Bash can miss a child's end when a request interrupts its wait at that very moment (the station
+# ending of the same hangup that reaches the script, for one): it then holds the child for
+# running, and waiting for it would wait for ever.
+unwaited_child() {
+  local stat
+  { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
+  stat=${stat##*) }
+  set -- $stat
+  [ "$2" = "$$" ]
+}
 stop_started() {
+  # Once begun, the stop is finished whatever comes meanwhile. Further requests (a second Ctrl-C,
+  # the hangup of a closed terminal) are ignored, by this shell, whose request traps would exit at
+  # once, and by the commands it runs now, which sit in the terminal's process group: a sleep ended
+  # by Ctrl-C would end the script, as any failing command would under set -e.
+  trap '' INT TERM HUP
+  set +e
   local i pid deadline
+  # A request can come between a helper's start in the background and its entry in the list:
+  # the last one started is stopped too.
+  if [ -n "${!:-}" ] && running_child "$!" && [[ " ${started[*]} " != *" $! "* ]]; then
+    started+=("$!")
+  fi
   for ((i = ${#started[@]} - 1; i >= 0; i--)); do
     pid=${started[i]}
     if running_child "$pid"; then
@@ -57,7 +80,7 @@ stop_started() {
       done
       if running_child "$pid"; then kill -KILL "$pid" 2>/dev/null || true; fi
     fi
-    wait "$pid" 2>/dev/null || true
+    if unwaited_child "$pid"; then wait "$pid" 2>/dev/null || true; fi
   done
   if [ -n "$runtime" ]; then rm -rf "$runtime"; fi
 }
