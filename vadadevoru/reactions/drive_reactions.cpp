@@ -101,7 +101,7 @@ void DriveReactions::WaitScreen(bool show) {
   if (c.setup->BreakInRunning() || c.shell->LaserRoutineActive()) return;
   if (!show) {
     // The wait the home command put up ends: the stop is homed, its positions known again.
-    if (c.shell->WaitShowsHoming()) context_.startUp.StopHomed = true;
+    context_.startUp.WaitEnded();
     c.shell->HideWait();
     c.shell->RefreshPositionDisplays();
     return;
@@ -220,11 +220,13 @@ void DriveReactions::NewStartUp() {
   // A start-up follows a stop (the E-stop, a lost drive, an alarm's OK): the drive may have lost
   // its position, and the stop is homed again before anything moves it.
   context_.startUp.StopHomed = false;
+  context_.startUp.HomingUnderWay = false;
 }
 
 void DriveReactions::HomingStarted() {
   context_.startUp.HomeRequested = true;
   context_.startUp.StopHomed = false;
+  context_.startUp.HomingUnderWay = true;
   context_.startUp.DriveSetupNeeded = false;
 }
 

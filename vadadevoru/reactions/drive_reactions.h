@@ -72,8 +72,16 @@ struct DriveStartUpState {
   bool RestartAfterDriveStart = false;
   // The operator asked to home: the next start-up report offers homing again.
   bool HomeRequested = false;
+  // The home command went and the drive has not yet ended the wait it puts up.
+  bool HomingUnderWay = false;
   // The drive reported the end of the homing asked for since the last start-up run.
   bool StopHomed = false;
+  // The drive ended a wait ("WH"): the one the home command put up leaves the stop homed.
+  void WaitEnded() {
+    if (!HomingUnderWay) return;
+    HomingUnderWay = false;
+    StopHomed = true;
+  }
   // The drive asked for its set-up ("X9").
   bool DriveSetupNeeded = false;
   // "RV": version 28 stands for 2.8; "FL=": the program's flags; "IO" seen.

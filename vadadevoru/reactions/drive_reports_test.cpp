@@ -173,6 +173,38 @@ TEST_F(DriveReportsTest, StartUpSequenceAsksToHomeAndStopsTheStartUpTimer) {
   EXPECT_FALSE(configSaved());  // nothing changed, nothing saved
 }
 
+// The stop counts as homed only once the drive ends the wait of the homing the operator's OK
+// asked for since the last start-up run, whichever drive reports it: a wait ended otherwise homes
+// nothing, and the next start-up run asks for homing again. Without a drive nothing is homed.
+TEST_F(DriveReportsTest, TheStopIsHomedOnceTheHomingAskedForSinceTheStartUpEnds) {
+  DriveReportsApi& reports = *ApisOf(*station).driveReports;
+  for (const std::string drive : {"MDrive", "MicroLynx"}) {
+    SCOPED_TRACE(drive);
+    settings().setDriveType(drive);
+    // The wait's end as the drive's own parser takes it.
+    const auto waitEnds = [&] {
+      if (drive == "MicroLynx")
+        for (char c : std::string("WH\r\n")) link().microLynx().Feed(c);
+      else
+        simSays("say WH");
+    };
+    reports.NewStartUp();
+    EXPECT_FALSE(reports.StopHomed());
+    waitEnds();  // no homing asked for
+    EXPECT_FALSE(reports.StopHomed());
+    reports.HomingStarted();
+    EXPECT_FALSE(reports.StopHomed());
+    waitEnds();
+    EXPECT_TRUE(reports.StopHomed());
+    // The E-stop's release, a lost drive, an alarm's OK: the start-up runs again.
+    reports.NewStartUp();
+    EXPECT_FALSE(reports.StopHomed());
+    settings().setDemoMode(true);
+    EXPECT_TRUE(reports.StopHomed());
+    settings().setDemoMode(false);
+  }
+}
+
 TEST_F(DriveReportsTest, T5FollowsTheHomeRequestAndTheHomeScreen) {
   struct Case {
     const char* name;

@@ -39,6 +39,8 @@ void MicroLynxReports::Report(const std::string& code, double value) {
   ShellApi& shell = *c_.calls.shell;
   const bool routine = c_.calls.setup->BreakInRunning() || shell.LaserRoutineActive();
   if (code == "WH") {
+    // The wait the home command put up ends: the stop is homed.
+    c_.startUp.WaitEnded();
     if (!routine) shell.HideWait();
     return;
   }
