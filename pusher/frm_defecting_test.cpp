@@ -1284,6 +1284,29 @@ class RunQuestionRoadTest : public DefectingPeerLossRoadTest {
     ASSERT_TRUE(seen(station->home().cmdInkJet));
   }
 
+  // The red-button messages that reached the station's defect input, and those the cut-list run
+  // took.
+  long redPresses() const {
+    return std::count_if(calls.begin(), calls.end(), [](const std::string& c) {
+      return c.rfind("ProcessDefectInput:KE", 0) == 0;
+    });
+  }
+  long runTookRed() const {
+    return std::count(calls.begin(), calls.end(), "frmMainCQ.GotRedButtonPress");
+  }
+  // Pressed and let go on the pendant, then on the defect board; what either would send has its
+  // time to go.
+  void pressTheRedButtons() {
+    const auto before = redPresses();
+    pad->buttons = 2;
+    clock.pumpUntil([] { return false; }, 200);
+    pad->buttons = 0;
+    EXPECT_TRUE(until([&] { return redPresses() == before + 1; }));
+    board.sendMark("KE", "0");
+    EXPECT_TRUE(until([&] { return redPresses() == before + 2; }));
+    clock.pumpUntil([] { return false; }, 1000);
+  }
+
   std::shared_ptr<joystick::FakeJoysticks> pad = std::make_shared<joystick::FakeJoysticks>();
 };
 
@@ -1412,24 +1435,6 @@ TEST_P(RunQuestionRoadTest, TheRedButtonBehindAWindowSendsNothingAndCountsNothin
   int sent = 0;
   const QMetaObject::Connection noting =
       QObject::connect(&link(), &DriveLink::lineSent, [&] { ++sent; });
-  // The red-button messages that reached the station's defect input.
-  const auto redPresses = [&] {
-    return std::count_if(calls.begin(), calls.end(), [](const std::string& c) {
-      return c.rfind("ProcessDefectInput:KE", 0) == 0;
-    });
-  };
-  // Pressed and let go on the pendant, then on the defect board; what either would send has
-  // its time to go.
-  const auto pressTheRedButtons = [&] {
-    const auto before = redPresses();
-    pad->buttons = 2;
-    clock.pumpUntil([] { return false; }, 200);
-    pad->buttons = 0;
-    EXPECT_TRUE(until([&] { return redPresses() == before + 1; }));
-    board.sendMark("KE", "0");
-    EXPECT_TRUE(until([&] { return redPresses() == before + 2; }));
-    clock.pumpUntil([] { return false; }, 1000);
-  };
   auto& keypad = *station->screens().get<cutlist_run::frmManualLength>(screen::frmManualLength);
   auto& entry = *station->screens().get<frmEntry>(screen::frmEntry);
   frmHome& home = station->home();
@@ -1642,25 +1647,17 @@ TEST_P(RunQuestionRoadTest, TheBoardsRedButtonBehindTheEStopReachesNobody) {
   int sent = 0;
   const QMetaObject::Connection noting =
       QObject::connect(&link(), &DriveLink::lineSent, [&] { ++sent; });
-  const auto pressed = [&] {
-    return std::count(calls.begin(), calls.end(), "frmMainCQ.GotRedButtonPress");
-  };
-  const auto defectInput = [&] {
-    return std::count_if(calls.begin(), calls.end(), [](const std::string& c) {
-      return c.rfind("ProcessDefectInput:KE", 0) == 0;
-    });
-  };
-  const auto before = defectInput();
+  const auto before = redPresses();
   board.sendMark("KE", "0");
-  EXPECT_TRUE(until([&] { return defectInput() == before + 1; }));
+  EXPECT_TRUE(until([&] { return redPresses() == before + 1; }));
   clock.pumpUntil([] { return false; }, 1000);
-  EXPECT_EQ(pressed(), 0);
+  EXPECT_EQ(runTookRed(), 0);
   EXPECT_EQ(sent, 0);
   QObject::disconnect(noting);
   // Once the E-stop is over (the start-up that follows is not run here), the run takes it.
   releaseEStop();
   board.sendMark("KE", "0");
-  EXPECT_TRUE(until([&] { return pressed() == 1; }));
+  EXPECT_TRUE(until([&] { return runTookRed() == 1; }));
 }
 
 // Every start-up run (the first, after the E-stop's release, after TRY AGAIN) finds a stop that
@@ -1673,30 +1670,12 @@ TEST_P(RunQuestionRoadTest, BeforeTheStopIsHomedAgainTheRedButtonsMoveNothing) {
   // What every start-up run does first about the drive: the stop is to be homed again.
   ApisOf(*station).driveReports->NewStartUp();
   ASSERT_FALSE(reactions().StopHomed());
-  const auto pressed = [&] {
-    return std::count(calls.begin(), calls.end(), "frmMainCQ.GotRedButtonPress");
-  };
-  const auto defectInput = [&] {
-    return std::count_if(calls.begin(), calls.end(), [](const std::string& c) {
-      return c.rfind("ProcessDefectInput:KE", 0) == 0;
-    });
-  };
-  const auto pressTheRedButtons = [&] {
-    const auto before = defectInput();
-    pad->buttons = 2;
-    clock.pumpUntil([] { return false; }, 200);
-    pad->buttons = 0;
-    EXPECT_TRUE(until([&] { return defectInput() == before + 1; }));
-    board.sendMark("KE", "0");
-    EXPECT_TRUE(until([&] { return defectInput() == before + 2; }));
-    clock.pumpUntil([] { return false; }, 1000);
-  };
   int sent = 0;
   const QMetaObject::Connection noting =
       QObject::connect(&link(), &DriveLink::lineSent, [&] { ++sent; });
   pressTheRedButtons();
   QObject::disconnect(noting);
-  EXPECT_EQ(pressed(), 0);
+  EXPECT_EQ(runTookRed(), 0);
   EXPECT_EQ(sent, 0);
   // The home screen asks to home the stop; its OK homes it with the drive.
   frmHome& home = station->home();
@@ -1705,7 +1684,7 @@ TEST_P(RunQuestionRoadTest, BeforeTheStopIsHomedAgainTheRedButtonsMoveNothing) {
   pressAt(home.Command1);
   ASSERT_TRUE(until([&] { return reactions().StopHomed(); })) << redText();
   pressTheRedButtons();
-  EXPECT_EQ(pressed(), 2);
+  EXPECT_EQ(runTookRed(), 2);
 }
 
 // An automatic run screen is in charge, so the pusher run takes the drive's stall with its own

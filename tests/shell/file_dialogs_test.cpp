@@ -99,6 +99,20 @@ class ScreenFileDialogsTest : public ProcessorStationTest {
   T& get(const char* name) {
     return *station->screens().get<T>(name);
   }
+  // The manual parts screen opened from the processor's menu, one line typed and added.
+  parts_processor::frmPLPManualPartsEntry& manualPartsWithALine() {
+    apis().processor->cmdManualPartsList_Click();
+    auto& manual = get<parts_processor::frmPLPManualPartsEntry>(screen::frmPLPManualPartsEntry);
+    EXPECT_TRUE(manual.Visible());
+    manual.panel->txtQuantity->setText("2");
+    manual.panel->txtThickness->setText("0.75");
+    manual.panel->txtWidth->setText("10");
+    manual.panel->txtLength->setText("30");
+    manual.panel->cmboPart->setEditText("SHELF");
+    manual.panel->cmboMaterial->setEditText("OAK");
+    click(&manual, "cmdAddTheParts");
+    return manual;
+  }
   ListingFileDialogs dialogs;
 };
 
@@ -139,16 +153,7 @@ TEST_F(ScreenFileDialogsTest, EachScreensDialogListsItsFilesTypeByType) {
   click(&viewEdit, "cmdDone");
 
   // The manual parts screen's SAVE TO FILE, a line typed first.
-  apis().processor->cmdManualPartsList_Click();
-  auto& manual = get<parts_processor::frmPLPManualPartsEntry>(screen::frmPLPManualPartsEntry);
-  ASSERT_TRUE(manual.Visible());
-  manual.panel->txtQuantity->setText("2");
-  manual.panel->txtThickness->setText("0.75");
-  manual.panel->txtWidth->setText("10");
-  manual.panel->txtLength->setText("30");
-  manual.panel->cmboPart->setEditText("SHELF");
-  manual.panel->cmboMaterial->setEditText("OAK");
-  click(&manual, "cmdAddTheParts");
+  auto& manual = manualPartsWithALine();
   dialogs.cancel();
   click(&manual, "cmdSaveToFile");
 
@@ -186,16 +191,7 @@ TEST_F(ScreenFileDialogsTest, ASaveDialogRefusesANameWindowsCannotBearAndStays) 
   frame.resize(1024, 768);
   frame.setPlacedSize(frame.Width(), frame.Height());
   frame.show();
-  apis().processor->cmdManualPartsList_Click();
-  auto& manual = get<parts_processor::frmPLPManualPartsEntry>(screen::frmPLPManualPartsEntry);
-  ASSERT_TRUE(manual.Visible());
-  manual.panel->txtQuantity->setText("2");
-  manual.panel->txtThickness->setText("0.75");
-  manual.panel->txtWidth->setText("10");
-  manual.panel->txtLength->setText("30");
-  manual.panel->cmboPart->setEditText("SHELF");
-  manual.panel->cmboMaterial->setEditText("OAK");
-  click(&manual, "cmdAddTheParts");
+  auto& manual = manualPartsWithALine();
   const stdfs::path cutlists = home() / "C" / "Cutlists";
   const auto filesIn = [](const stdfs::path& folder) {
     Names out;

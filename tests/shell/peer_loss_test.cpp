@@ -142,6 +142,17 @@ class PeerLossTest : public StationTest {
     }
   }
 
+  // The three peers configured on their ports (remote 6, defect board 7, ink-jet printer 5), the
+  // board's marks noted by `defecting`.
+  void configureThreePeers(NotingDefecting& defecting) {
+    settings().setIOOption(4);
+    settings().setRemoteSerialPort(6);
+    settings().setDefectPort("7");
+    selectInkJetPrinter(5);
+    defecting.board = &station->defectBoard();
+    apis().defecting.wire(defecting);
+  }
+
   std::vector<std::unique_ptr<sim::SimulatedPeer>> peers;
   std::vector<std::unique_ptr<sim::PtyLink>> ptys;
 };
@@ -315,13 +326,8 @@ TEST_F(PeerLossTest, APeerThatGoesIsShownAndTryAgainOpensItWhenItIsBack) {
 // and drawn so (its caption in the dark shade of its green), and the operator's press on it asks
 // nothing; the printer's would offer to switch a working printer off.
 TEST_F(PeerLossTest, APeerTakenUpAgainShowsAndActsAsAfterAStartUp) {
-  settings().setIOOption(4);
-  settings().setRemoteSerialPort(6);
-  settings().setDefectPort("7");
-  selectInkJetPrinter(5);
   NotingDefecting defecting;
-  defecting.board = &station->defectBoard();
-  apis().defecting.wire(defecting);
+  configureThreePeers(defecting);
   ParentForm& frame = station->parentForm();
   frame.resize(1024, 768);
   frame.setPlacedSize(frame.Width(), frame.Height());
@@ -512,13 +518,8 @@ TEST_F(PeerLossOverWindowsTest, TheHomeScreenForALossStandsInFrontOfTheProcessor
 // ink-jet printer went, and when they are still away after TRY AGAIN: their buttons red, the
 // failure text, TRY AGAIN and OK read whole in both languages on both frame sizes.
 TEST_F(PeerLossTest, LostDevicesStillAwayCaptionsFit) {
-  settings().setIOOption(4);
-  settings().setRemoteSerialPort(6);
-  settings().setDefectPort("7");
-  selectInkJetPrinter(5);
   NotingDefecting defecting;
-  defecting.board = &station->defectBoard();
-  apis().defecting.wire(defecting);
+  configureThreePeers(defecting);
   frmHome& home = station->home();
   forEachLanguageAndFrameSize([&](const std::string& name) {
     // Placed as the start-up places it, then the operator at work on the main screen.
