@@ -175,7 +175,8 @@ TEST_F(DriveReportsTest, StartUpSequenceAsksToHomeAndStopsTheStartUpTimer) {
 
 // The stop counts as homed only once the drive ends the wait of the homing the operator's OK
 // asked for since the last start-up run, whichever drive reports it: a wait ended otherwise homes
-// nothing, and the next start-up run asks for homing again. Without a drive nothing is homed.
+// nothing, and the next start-up run asks for homing again. Without a drive there is nothing to
+// home.
 TEST_F(DriveReportsTest, TheStopIsHomedOnceTheHomingAskedForSinceTheStartUpEnds) {
   DriveReportsApi& reports = *ApisOf(*station).driveReports;
   for (const std::string drive : {"MDrive", "MicroLynx"}) {
