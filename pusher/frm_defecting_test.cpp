@@ -1268,6 +1268,20 @@ class RunQuestionRoadTest : public DefectingPeerLossRoadTest {
     }
     return 0;
   }
+  // The run resting at a reached part end where the "Cancel Run" question would be asked (only
+  // without an I/O option): that stop (0 when none came), its part and the part's quantity left.
+  struct AskedPart {
+    int stop;
+    long part;
+    int64_t left;
+  };
+  AskedPart restWhereTheQuestionIsAsked() {
+    const int stop = restAtAPartEnd();
+    if (stop == 0) return {0, 0, 0};
+    settings().setIOOption(0);
+    const long part = PusherSimTest::run().plan()->Item(stop).EOPIDNum;
+    return {stop, part, quantity(part)};
+  }
   // What the operator sees where the control is: the control itself, nothing in front of it.
   static bool seen(QWidget* control) {
     QWidget* there = QApplication::widgetAt(control->mapToGlobal(control->rect().center()));
@@ -1330,11 +1344,8 @@ TEST_P(RunQuestionRoadTest, APressBehindTheCancelQuestionMovesAndCountsNothing) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     frmPusherBoardRun& r = startMarkedBoard();
-    const int asked = restAtAPartEnd();
+    const auto [asked, part, before] = restWhereTheQuestionIsAsked();
     ASSERT_GT(asked, 0);
-    settings().setIOOption(0);  // the question is asked only without an I/O option
-    const long part = PusherSimTest::run().plan()->Item(asked).EOPIDNum;
-    const int64_t before = quantity(part);
     int sent = 0;
     const QMetaObject::Connection noting =
         QObject::connect(&link(), &DriveLink::lineSent, [&] { ++sent; });
@@ -1565,11 +1576,8 @@ TEST_P(RunQuestionRoadTest, AnAlarmOverTheCancelQuestionIsSeenAtOnceAndTheAnswer
     SCOPED_TRACE(a.name);
     cutList.autoRunActive = a.autoRunScreen;
     frmPusherBoardRun& r = startMarkedBoard();
-    const int asked = restAtAPartEnd();
+    const auto [asked, part, before] = restWhereTheQuestionIsAsked();
     ASSERT_GT(asked, 0);
-    settings().setIOOption(0);  // the question is asked only without an I/O option
-    const long part = PusherSimTest::run().plan()->Item(asked).EOPIDNum;
-    const int64_t before = quantity(part);
     bool answered = false;
     Timer during(100, [&] {
       if (!question().Visible()) return;
@@ -1595,6 +1603,102 @@ TEST_P(RunQuestionRoadTest, AnAlarmOverTheCancelQuestionIsSeenAtOnceAndTheAnswer
     EXPECT_FALSE(flags().boardActive());
     EXPECT_EQ(before - quantity(part), 1);
     red().Hide();
+    settings().setIOOption(io);
+    if (r.Visible()) pressAt(r.cmdDone[0]);
+  }
+}
+
+// While the pendant's E-stop is held, its screen is what the operator sees, whatever else stands
+// or comes: the red box of a printer lost before it, a printer lost or a stall of the drive while
+// it is held. Only its own "Cancel Run" question stands over it; a press where the window behind
+// would take it, and the board's red button, move and count nothing. Once it is released, every
+// window still standing comes in front in its turn and is answered by a finger, the part counted
+// once.
+TEST_P(RunQuestionRoadTest, TheEStopIsSeenInFrontOfEveryAlarmAndBoxAndEachIsAnsweredAfterIt) {
+  add(10, 4);
+  add(7, 3);
+  auto& eStop = *station->screens().get<frmEStop>(screen::frmEStop);
+  auto& stall = *station->screens().get<frmStall>(screen::frmStall);
+  frmHome& home = station->home();
+  struct Case {
+    const char* name;
+    bool beforeTheEStop;  // the window comes before the E-stop, else while it is held
+    std::function<void()> raise;
+    std::function<bool()> standing;
+    // Where the operator answers it.
+    std::function<QWidget*()> answer;
+  };
+  const auto loseThePrinter = [&] { lineGoes(printerLink); };
+  const auto redStands = [&] { return red().Visible(); };
+  const auto redOk = [&]() -> QWidget* { return red().cmdOK; };
+  const Case cases[] = {
+      {"the red box, then the E-stop", true, loseThePrinter, redStands, redOk},
+      {"the E-stop, then the printer lost", false, loseThePrinter, redStands, redOk},
+      {"the E-stop, then a stall", false, [&] { driveSim.command("stall"); },
+       [&] { return stall.Visible(); }, [&]() -> QWidget* { return stall.Command1; }},
+  };
+  const int io = settings().IOOption();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    inkJetOnPty();
+    frmPusherBoardRun& r = startMarkedBoard();
+    const auto [asked, part, before] = restWhereTheQuestionIsAsked();
+    ASSERT_GT(asked, 0);
+    if (c.beforeTheEStop) {
+      c.raise();
+      ASSERT_TRUE(until(c.standing));
+    }
+    int sent = 0;
+    const QMetaObject::Connection noting =
+        QObject::connect(&link(), &DriveLink::lineSent, [&] { ++sent; });
+    bool answered = false;
+    // The E-stop's question is asked inside the pendant's poll: the operator acts while it stands.
+    Timer during(100, [&] {
+      if (!question().Visible()) return;
+      during.setEnabled(false);
+      if (!c.beforeTheEStop) {
+        c.raise();
+        EXPECT_TRUE(until(c.standing));
+      }
+      EXPECT_TRUE(until([&] { return seen(eStop.Label1) && seen(question().cmdSawDone); }));
+      EXPECT_FALSE(seen(c.answer()));
+      screenshotOfDesktop(&station->parentForm(), std::string("tsst_estop_in_front_") +
+                                                      std::to_string(&c - cases) + ".png");
+      sent = 0;
+      pressAt(c.answer());
+      board.sendMark("KE", "0");
+      clock.pumpUntil([] { return false; }, 1000);
+      EXPECT_TRUE(c.standing());
+      EXPECT_EQ(sent, 0);
+      EXPECT_EQ(stopAt(), asked);
+      EXPECT_EQ(quantity(part), before);
+      EXPECT_TRUE(seen(eStop.Label1));
+      pressAt(question().cmdSawDone);
+      answered = true;
+    });
+    during.setEnabled(true);
+    holdEStop();
+    ASSERT_TRUE(until([&] { return answered && !question().Visible(); }));
+    QObject::disconnect(noting);
+    EXPECT_EQ(before - quantity(part), 1);
+    // Answered, the E-stop still held: it stays in front of what stands behind it.
+    clock.pumpUntil([] { return false; }, 1000);
+    EXPECT_TRUE(seen(eStop.Label1));
+    EXPECT_FALSE(seen(c.answer()));
+    EXPECT_TRUE(c.standing());
+    releaseEStop();
+    // Released: what stood behind it is in front, answered by a finger.
+    ASSERT_TRUE(until([&] { return seen(c.answer()); }));
+    pressAt(c.answer());
+    EXPECT_FALSE(c.standing());
+    // The home screen standing for the lost printer leads back with its OK.
+    if (home.StandsInFront()) {
+      ASSERT_TRUE(until([&] { return seen(home.Command1); }));
+      pressAt(home.Command1);
+      EXPECT_FALSE(home.Visible());
+    }
+    EXPECT_FALSE(red().Visible());
+    EXPECT_EQ(before - quantity(part), 1);
     settings().setIOOption(io);
     if (r.Visible()) pressAt(r.cmdDone[0]);
   }

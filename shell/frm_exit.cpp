@@ -38,6 +38,8 @@ frmExit::frmExit(Station& station)
   setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                  Qt::CustomizeWindowHint);
   setWindowTitle("CONFIRM EXIT");
+  // The program can be left while the E-stop is held: it stays usable in front of it.
+  setUsableOverAll(true);
   ui::setBackColor(this, kDialogBack);
   Label1 = ui::addLabel(this, "Label1", "ARE YOU SURE YOU WANT TO EXIT THE SOFTWARE?",
                         {1080, 480, 8055, 1275}, ui::Align::Centre);

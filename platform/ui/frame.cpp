@@ -26,6 +26,9 @@ bool MdiFrame::alarmShown() const {
   return false;
 }
 
+Screen* MdiFrame::standingOverAll() const { return overAll_.data(); }
+void MdiFrame::setStandingOverAll(Screen* screen) { overAll_ = screen; }
+
 void MdiFrame::keepInFront(uint64_t after, uint64_t upTo) {
   std::vector<Screen*> raised;
   for (Screen* s : findChildren<Screen*>())

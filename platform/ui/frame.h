@@ -5,6 +5,7 @@
 // origin so the frame can tell the operator's close box from a close by the program or the
 // system.
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <map>
 
@@ -46,6 +47,10 @@ class MdiFrame : public QMainWindow {
   uint64_t frontCount() const { return fronts_; }
   uint64_t noteFront() { return ++fronts_; }
   void keepInFront(uint64_t after, uint64_t upTo);
+
+  // The screen standing over all while it shows (the E-stop), else null.
+  Screen* standingOverAll() const;
+  void setStandingOverAll(Screen* screen);
 
   // The area the screens live in (their parent widget).
   QWidget* client() const { return client_; }
@@ -108,6 +113,7 @@ class MdiFrame : public QMainWindow {
   int pendingMode_ = -1;
   std::map<QString, Timer*> timers_;
   uint64_t fronts_ = 0;
+  QPointer<Screen> overAll_;
 };
 
 }  // namespace tsst::ui

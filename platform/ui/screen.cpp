@@ -7,11 +7,33 @@
 #include <QGuiApplication>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
 
 #include "platform/msgbox/msgbox.h"
 #include "platform/ui/frame.h"
 
 namespace tsst::ui {
+
+namespace {
+
+// Tells of every window of the program as it shows or hides, while a screen stands over all.
+class WindowShowWatch : public QObject {
+ public:
+  WindowShowWatch(QObject* parent, std::function<void(QWidget*)> shown,
+                  std::function<void(QWidget*)> hidden)
+      : QObject(parent), shown_(std::move(shown)), hidden_(std::move(hidden)) {}
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && o->isWidgetType() &&
+        static_cast<QWidget*>(o)->isWindow())
+      (e->type() == QEvent::Show ? shown_ : hidden_)(static_cast<QWidget*>(o));
+    return false;
+  }
+
+ private:
+  std::function<void(QWidget*)> shown_, hidden_;
+};
+
+}  // namespace
 
 Screen::Screen(MdiFrame& frame, const QString& name, const TwRect& design, Kind kind)
     : QWidget(frame.client()), frame_(frame), kind_(kind) {
@@ -53,7 +75,8 @@ void Screen::setVisible(bool visible) {
     // In front of everything: in a window made anew at each showing, which comes in front of
     // every window made since, and which no window manager still taking down the one hidden a
     // moment ago (an OK that shows the next message) can mistake for that one.
-    if (inFrontOfEverything_ && windowHandle()) destroy();
+    // So is one shown while a screen stands over all: what is asked then comes in front of it.
+    if ((inFrontOfEverything_ || frame_.standingOverAll()) && windowHandle()) destroy();
     takeInputOverModal();
   }
   if (visible && isHidden() && alarm_) {
@@ -62,7 +85,42 @@ void Screen::setVisible(bool visible) {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->isModal() && !w->isHidden()) dialogsBefore_.emplace_back(w);
   }
+  const bool standsOverAll = overAll_ && visible && isHidden();
+  if (standsOverAll) {
+    // What stands now it comes in front of; a dialog or question asked after it, about it, not.
+    windowsBefore_.clear();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (!w->isHidden()) windowsBefore_.emplace_back(w);
+  }
   QWidget::setVisible(visible);
+  if (standsOverAll) {
+    frame_.setStandingOverAll(this);
+    if (!overAllWatch_) {
+      overAllWatch_ = new WindowShowWatch(
+          this,
+          [this](QWidget* w) {
+            if (w == cover_) return;
+            if (windowTellsInFront(w))
+              standOverAllAgainSoon();
+            else  // shown (again) after it: asked about what it tells
+              std::erase(windowsBefore_, w);
+          },
+          [this](QWidget* w) {
+            if (standAgainDeferred_ && w != cover_) standOverAllAgainSoon();
+          });
+      QCoreApplication::instance()->installEventFilter(overAllWatch_);
+    }
+    standOverAll();
+  }
+  if (!visible && overAll_) {
+    if (overAllWatch_) {
+      QCoreApplication::instance()->removeEventFilter(overAllWatch_);
+      overAllWatch_->deleteLater();
+      overAllWatch_ = nullptr;
+    }
+    if (frame_.standingOverAll() == this) frame_.setStandingOverAll(nullptr);
+    standAgainPending_ = standAgainDeferred_ = false;
+  }
   if (!visible) {
     if (madeModal_) {
       setWindowModality(Qt::NonModal);
@@ -146,17 +204,23 @@ void Screen::moveTo(QWidget* parent) {
   moving_ = false;
 }
 
-void Screen::StandInFront() {
-  if (kind_ != Kind::Child || cover_) return;
+QWidget* Screen::makeCover() const {
   QWidget* client = frame_.client();
   // A window of its own each time: shown after whatever stands open, it comes in front of it.
-  cover_ = new QWidget(&frame_, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-  cover_->setObjectName(objectName() + "_InFront");
-  cover_->setWindowTitle(windowTitle());
-  cover_->setAutoFillBackground(true);
-  cover_->setPalette(client->palette());
-  cover_->setGeometry(QRect(client->mapToGlobal(QPoint(0, 0)), client->size()));
-  cover_->setWindowModality(Qt::ApplicationModal);
+  auto* cover = new QWidget(&frame_, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  cover->setObjectName(objectName() + "_InFront");
+  cover->setWindowTitle(windowTitle());
+  cover->setAutoFillBackground(true);
+  cover->setPalette(client->palette());
+  cover->setGeometry(QRect(client->mapToGlobal(QPoint(0, 0)), client->size()));
+  cover->setWindowModality(Qt::ApplicationModal);
+  return cover;
+}
+
+void Screen::StandInFront() {
+  if (kind_ != Kind::Child || cover_ || overAll_) return;
+  QWidget* client = frame_.client();
+  cover_ = makeCover();
   // The alarms standing in front of a dialog on their own come into this one's window.
   for (Screen* s : alarmsStandingAlone()) s->leaveCover();
   moveTo(cover_);
@@ -171,6 +235,85 @@ void Screen::StandInFront() {
   // What waits for its OK in front of everything stays in front of it, and takes the presses.
   for (Screen* s : upInFrontOfEverything()) s->takeInputAgain();
   ZOrder();
+}
+
+bool Screen::windowTellsInFront(const QWidget* window) {
+  if (auto* s = qobject_cast<const Screen*>(window)) return s->inFrontOfEverything_;
+  for (QObject* c : window->children())
+    if (auto* s = qobject_cast<Screen*>(c); s && s->cover_ == window) return true;
+  return false;
+}
+
+std::vector<QWidget*> Screen::inFrontOfOverAll() const {
+  std::vector<QWidget*> front;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == cover_ || w->isHidden() || !w->windowHandle() || w->windowType() == Qt::Popup ||
+        w->windowType() == Qt::ToolTip || windowTellsInFront(w))
+      continue;
+    auto* s = qobject_cast<Screen*>(w);
+    const bool before =
+        std::find(windowsBefore_.begin(), windowsBefore_.end(), w) != windowsBefore_.end();
+    if ((s && s->usableOverAll_) ||
+        (!before && ((s && s->kind_ == Kind::TopMost) || qobject_cast<QDialog*>(w))))
+      front.push_back(w);
+  }
+  // In the order the window system stacks them: as their windows were made.
+  const QWindowList made = QGuiApplication::topLevelWindows();
+  std::sort(front.begin(), front.end(), [&](QWidget* a, QWidget* b) {
+    return made.indexOf(a->windowHandle()) < made.indexOf(b->windowHandle());
+  });
+  return front;
+}
+
+void Screen::standOverAll() {
+  if (!Visible()) return;
+  const std::vector<QWidget*> front = inFrontOfOverAll();
+  // A dialog shown by its own loop (a message box asked about it) cannot be shown again in front
+  // of a window made anew without ending that loop, and whatever modal window came last alone
+  // takes the presses: while one stands, what came after it stays where it is, to be answered
+  // first, and this screen comes in front of it once the dialog goes.
+  standAgainDeferred_ = cover_ && std::any_of(front.begin(), front.end(), [](QWidget* w) {
+                          return !qobject_cast<Screen*>(w);
+                        });
+  if (standAgainDeferred_) return;
+  QWidget* left = cover_;
+  cover_ = makeCover();
+  moveTo(cover_);
+  cover_->show();
+  if (left) {
+    left->hide();
+    // Not at once: the press that brought the window it comes in front of may still be on its
+    // way through it.
+    left->deleteLater();
+  }
+  // What was asked about it, and what stays usable over it, in front of it again.
+  for (QWidget* w : front) static_cast<Screen*>(w)->takeInputAgain();
+  raiseOverAll();
+}
+
+void Screen::standOverAllAgainSoon() {
+  if (standAgainPending_) return;
+  standAgainPending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (!standAgainPending_) return;
+        standAgainPending_ = false;
+        standOverAll();
+      },
+      Qt::QueuedConnection);
+}
+
+void Screen::raiseOverAll() {
+  if (!cover_ || standAgainDeferred_) return;
+  raise();
+  cover_->raise();
+  QWidget* last = cover_;
+  for (QWidget* w : inFrontOfOverAll()) {
+    w->raise();
+    last = w;
+  }
+  last->activateWindow();
 }
 
 std::vector<Screen*> Screen::alarmsWith() const {
@@ -195,6 +338,7 @@ void Screen::joinScreenInFront() {
     if (!window || !window->isWindow() || window->isHidden()) continue;
     for (QObject* c : window->children())
       if (auto* s = qobject_cast<Screen*>(c); s && s != this && s->cover_ == window &&
+                                              !s->overAll_ &&
                                               (!front || s->frontAt_ > front->frontAt_))
         front = s;
   }
@@ -242,7 +386,8 @@ std::vector<Screen*> Screen::alarmsStandingAlone() const {
     auto* window = qobject_cast<QWidget*>(o);
     if (!window || !window->isWindow()) continue;
     for (QObject* c : window->children())
-      if (auto* s = qobject_cast<Screen*>(c); s && s != this && s->alarm_ && s->cover_ == window)
+      if (auto* s = qobject_cast<Screen*>(c);
+          s && s != this && s->alarm_ && !s->overAll_ && s->cover_ == window)
         alarms.push_back(s);
   }
   std::sort(alarms.begin(), alarms.end(),
@@ -257,7 +402,8 @@ void Screen::Hide() {
 
 void Screen::ZOrder() {
   frontAt_ = frame_.noteFront();
-  if (alarm_ && kind_ == Kind::Child && !cover_) {
+  if (overAll_ && cover_) return raiseOverAll();
+  if (alarm_ && kind_ == Kind::Child && !cover_ && !overAll_) {
     joinScreenInFront();
     // Still among the screens, the frame blocked by a dialog shown before it: in front of that.
     standOverADialog();
@@ -275,6 +421,9 @@ void Screen::ZOrder() {
       inFront.back()->activateWindow();
   }
   if (kind_ != Kind::Child) activateWindow();
+  // What tells in a window of its own stays behind a screen standing over all.
+  if (Screen* over = frame_.standingOverAll(); over && over != this && tellsInFront())
+    over->raiseOverAll();
 }
 
 void Screen::sizeChanged(const TwRect& before) {

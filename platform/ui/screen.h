@@ -79,6 +79,18 @@ class Screen : public QWidget {
   // which shows around it, and takes its answer.
   void setAlarm(bool on) { alarm_ = on; }
   bool isAlarm() const { return alarm_; }
+  // A screen that stands over all while it shows (the E-stop and the air lost: that the saw is
+  // stopped is never hidden): it stands in front of every window in a window of its own over the
+  // frame's client area, taking the presses, in front of the alarms, the red box, the queued
+  // message and a screen standing in front, whether they came before it or while it shows; each
+  // of them stays standing behind it, to be answered once it goes. Only a dialog or question
+  // asked after it showed (its own run question) stands in front of it, and a screen usable over
+  // it. Another alarm never joins it, nor does it join another screen standing in front.
+  void setOverAll(bool on) { overAll_ = on; }
+  bool isOverAll() const { return overAll_; }
+  // A top-most screen that stays usable in front of a screen standing over all (the exit
+  // dialog: the program can still be left while the E-stop is held).
+  void setUsableOverAll(bool on) { usableOverAll_ = on; }
   // A question only the operator can answer (whether the part at the stop was sawn): a stop
   // breaking the work off (closeDialogs) leaves it standing for the operator's answer.
   void setOnlyTheOperatorAnswers(bool on) { onlyTheOperatorAnswers_ = on; }
@@ -179,6 +191,11 @@ class Screen : public QWidget {
   void takeInputAgain();
   // The top-most screens in front of everything that are up, in the order they came to the front.
   std::vector<Screen*> upInFrontOfEverything() const;
+  // A window of its own over the frame's client area, modal, kept on top, not yet shown.
+  QWidget* makeCover() const;
+  // A window that tells of something in front of the screens: a top-most screen in front of
+  // everything, or the window of a screen standing in front.
+  static bool windowTellsInFront(const QWidget* window);
   // Moves the screen under another parent at the same place, shown as it was.
   void moveTo(QWidget* parent);
   // An alarm brought to the front joins the screen standing in front last, if any.
@@ -196,6 +213,22 @@ class Screen : public QWidget {
   std::vector<Screen*> alarmsWith() const;
   // Raises them in front of this one.
   void keepAlarmsInFront();
+  // Standing over all: in a window of its own, made anew, in front of every window made before
+  // it, with what stands in front of it (see setOverAll) shown again in front of it.
+  void standOverAll();
+  // Once a window that tells (the red box, an alarm or a screen standing in front) showed while
+  // it stands over all: it comes in front of that one, in a window made anew (asked for at once,
+  // done once the showing is over, since the window system places that window as it shows).
+  void standOverAllAgainSoon();
+  // Brought to the front where it stands over all: its window raised, what stands in front of it
+  // raised in front of it.
+  void raiseOverAll();
+  // The windows standing in front of this one while it stands over all, in the order they were
+  // made: the dialogs and questions asked after it showed, and the screens usable over it.
+  std::vector<QWidget*> inFrontOfOverAll() const;
+  // Whether this screen, shown or brought to the front, tells of something in a window of its
+  // own: a top-most screen in front of everything, or a screen standing in front.
+  bool tellsInFront() const { return inFrontOfEverything_ || cover_; }
   MdiFrame& frame_;
   Kind kind_;
   // The window the screen stands in while it stands in front of every window.
@@ -208,6 +241,15 @@ class Screen : public QWidget {
   // An alarm: the dialogs and questions that stood when it showed.
   std::vector<QPointer<QWidget>> dialogsBefore_;
   bool onlyTheOperatorAnswers_ = false;
+  bool overAll_ = false;
+  bool usableOverAll_ = false;
+  // Standing over all: the windows that stood when it showed, and its watch on the windows shown
+  // since (installed while it shows).
+  std::vector<QPointer<QWidget>> windowsBefore_;
+  QObject* overAllWatch_ = nullptr;
+  bool standAgainPending_ = false;
+  // A dialog shown by its own loop stands in front of it: it comes in front again once one goes.
+  bool standAgainDeferred_ = false;
   bool inFrontOfEverything_ = false;
   uint64_t frontAt_ = 0;
   bool loaded_ = false;

@@ -199,8 +199,10 @@ TEST_F(ModalWindowsTest, BreakingOffTheWorkAnswersEachAsItsCloseBoxDoes) {
         }
       });
       EXPECT_EQ(r.ask(), r.closed.value_or(r.answer));
-      EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+      // Nothing stands asking any more: only the E-stop takes the presses while it shows.
+      EXPECT_EQ(QApplication::activeModalWidget(), eStop.Visible() ? eStop.window() : nullptr);
       eStop.Hide();
+      EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
   }
 }

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include "platform/msgbox/msgbox.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/screen.h"
@@ -234,6 +235,128 @@ TEST(ScreenLayer, AnAlarmComesInFrontOfAScreenStandingInFront) {
   EXPECT_TRUE(seen(alarmOk));
   test::pressAt(alarmOk);
   EXPECT_FALSE(alarm.Visible());
+  EXPECT_TRUE(seen(workOk));
+}
+
+// A screen standing over all (the E-stop) is in front of every window that tells of something, the
+// box in front of everything, an alarm and a screen standing in front, whether they came before
+// it or while it shows, and a press where one of them stands reaches nobody; a question asked
+// after it stands in front of it and takes its answer. A dialog shown by its own loop asked after
+// it is answered where it stands, after what came after it; then the screen is in front again.
+// Once it goes, each window standing behind it is in front in its turn and takes its press.
+TEST(ScreenLayer, AScreenStandingOverAllHidesNothingOfItselfButWhatIsAskedAboutIt) {
+  MdiFrame frame;
+  frame.setGeometry(0, 0, 800, 600);
+  frame.show();
+  // Shown where it stands, once the window system has placed what was shown (at once here,
+  // within moments on a real one).
+  const auto seen = [](QWidget* w) {
+    return QTest::qWaitFor([w] {
+      return QApplication::widgetAt(w->mapToGlobal(w->rect().center())) == w;
+    }, 1000);
+  };
+  const auto unseen = [](QWidget* w) {
+    return QTest::qWaitFor([w] {
+      return QApplication::widgetAt(w->mapToGlobal(w->rect().center())) != w;
+    }, 1000);
+  };
+  const auto settle = [] { QTest::qWait(20); };
+  int pressed = 0;
+  const auto okOf = [&](Screen& s, const TwRect& place, bool hides = true) {
+    QPushButton* ok = addButton(&s, "cmdOK", "OK", place);
+    QObject::connect(ok, &QPushButton::clicked, [&, hides] {
+      ++pressed;
+      if (hides) s.Hide();
+    });
+    return ok;
+  };
+  Screen work(frame, "frmWork", {1, 1, 11000, 8000});
+  QPushButton* workOk = okOf(work, {3000, 3000, 1500, 600}, false);
+  Screen box(frame, "frmBox", {0, 0, 3000, 1500}, Screen::Kind::TopMost);
+  box.setInFrontOfEverything(true);
+  QPushButton* boxOk = okOf(box, {900, 600, 1200, 600});
+  Screen front(frame, "frmFront", {1, 1, 11000, 8000});
+  QPushButton* frontOk = okOf(front, {6000, 3000, 1500, 600});
+  Screen alarm(frame, "frmAlarm", {1, 1, 11000, 8000});
+  alarm.setAlarm(true);
+  QPushButton* alarmOk = okOf(alarm, {3000, 5000, 1500, 600});
+  Screen question(frame, "frmQuestion", {0, 0, 3000, 1500}, Screen::Kind::TopMost);
+  question.setWindowModality(Qt::ApplicationModal);
+  QPushButton* questionOk = okOf(question, {900, 600, 1200, 600});
+  Screen stop(frame, "frmStop", {1, 1, 11000, 8000});
+  stop.setAlarm(true);
+  stop.setOverAll(true);
+  QLabel* stopText = addLabel(&stop, "Label1", "STOP", {0, 300, 6000, 900});
+  const auto showBox = [&] {
+    box.Show();
+    box.Move(1500, 1500, 3000, 1500);
+    box.ZOrder();
+  };
+  work.Display();
+  showBox();
+  ASSERT_TRUE(seen(boxOk));
+
+  stop.Display();
+  settle();
+  EXPECT_TRUE(seen(stopText));
+  EXPECT_TRUE(unseen(boxOk));
+  question.Show();
+  question.Move(7500, 6000, 3000, 1500);
+  settle();
+  EXPECT_TRUE(seen(questionOk));
+  // What tells comes behind it while it shows.
+  front.Show();
+  front.StandInFront();
+  alarm.Display();
+  box.Hide();
+  showBox();
+  settle();
+  EXPECT_TRUE(seen(stopText));
+  EXPECT_TRUE(seen(questionOk));
+  for (QPushButton* behind : {workOk, boxOk, frontOk, alarmOk}) {
+    EXPECT_TRUE(unseen(behind)) << behind->window()->objectName().toStdString();
+    test::pressAt(behind);
+  }
+  EXPECT_EQ(pressed, 0);
+
+  // A dialog asked about it with its own loop, then the box: the box first, then the dialog.
+  QDialog dialog(&frame);
+  dialog.setModal(true);
+  dialog.setGeometry(520, 100, 200, 120);
+  auto* dialogOk = new QPushButton("OK", &dialog);
+  dialogOk->setGeometry(20, 20, 100, 40);
+  QObject::connect(dialogOk, &QPushButton::clicked, &dialog, &QDialog::accept);
+  // Kept on top over the windows kept on top, as the station's message boxes are.
+  KeepOverModalOnTop(dialog);
+  QTimer::singleShot(0, [&] {
+    box.Hide();
+    showBox();
+    settle();
+    EXPECT_TRUE(seen(boxOk));
+    test::pressAt(boxOk);
+    EXPECT_FALSE(box.Visible());
+    EXPECT_TRUE(seen(dialogOk));
+    test::pressAt(dialogOk);
+    if (dialog.isVisible()) dialog.reject();
+  });
+  EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+  showBox();
+  settle();
+  EXPECT_TRUE(seen(stopText));
+  EXPECT_TRUE(unseen(boxOk));
+  test::pressAt(questionOk);
+  EXPECT_FALSE(question.Visible());
+  settle();
+  EXPECT_TRUE(seen(stopText));
+
+  stop.Hide();
+  pressed = 0;
+  for (QPushButton* turn : {boxOk, alarmOk, frontOk}) {
+    settle();
+    EXPECT_TRUE(seen(turn)) << turn->window()->objectName().toStdString();
+    test::pressAt(turn);
+  }
+  EXPECT_EQ(pressed, 3);
   EXPECT_TRUE(seen(workOk));
 }
 

@@ -274,6 +274,8 @@ frmEStop::frmEStop(ui::MdiFrame& frame, Runs& runs, Slot<PlcApi>& plc, Slot<Driv
       shell_(shell),
       notices_(notices) {
   setAlarm(true);
+  // That the saw is stopped is never hidden: in front of every other alarm and box while it shows.
+  setOverAll(true);
   ui::setBackColor(this, kBlack);
   Label1 = label(this, "Label1", "E-Stop", {0, 3338, 6795, 1155}, kDarkRed, kYellow, "Arial", 48);
   Timer1.setOnTick([this] { Timer1_Timer(); });

@@ -1,5 +1,6 @@
 // The alarm screens on a whole station: their sizes on the frame, the flashing, the E-stop and
 // lost-air texts, and how they look.
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -7,9 +8,11 @@
 #include <QCoreApplication>
 
 #include "platform/ui/controls.h"
+#include "shell/frm_exit.h"
 #include "shell/parent_form.h"
 #include "shell/station.h"
 #include "tests/support/station_test.h"
+#include "tests/support/ui_test.h"
 #include "vadadevoru/reactions/alarm_screens.h"
 
 namespace tsst::test {
@@ -155,19 +158,32 @@ TEST_F(AlarmScreensTest, EStopOutranksLostAir) {
   EXPECT_TRUE(estop.Timer1.enabled());
 }
 
+// The exit dialog, opened before or while the E-stop is held, stays in front of it and takes the
+// operator's press: the program can be left; the main screen brought to the front stays behind.
 TEST_F(AlarmScreensTest, TheExitDialogStaysAboveTheEStop) {
+  station->parentForm().show();
   auto& estop = screen<frmEStop>("frmEStop");
-  estop.DisplayEStop();
-  ui::Screen& exit = station->screens().at("frmExit");
-  exit.Show();
+  auto& exit = screen<frmExit>("frmExit");
   ui::Screen& main = station->screens().at("frmMain");
-  main.Show();
-  main.ZOrder();
-  clock.advance(500);
-  // The E-stop came in front of the main screen again; the exit dialog stays shown.
-  EXPECT_TRUE(exit.Visible());
-  const auto siblings = estop.parentWidget()->children();
-  EXPECT_GT(siblings.indexOf(&estop), siblings.indexOf(&main));
+  const auto at = [](QWidget* w, QPoint p) { return QApplication::widgetAt(w->mapToGlobal(p)); };
+  for (bool exitFirst : {true, false}) {
+    SCOPED_TRACE(exitFirst ? "the exit dialog, then the E-stop" : "the E-stop, then the exit dialog");
+    if (exitFirst) exit.Display();
+    estop.DisplayEStop();
+    if (!exitFirst) exit.Display();
+    main.Show();
+    main.ZOrder();
+    clock.advance(500);
+    EXPECT_TRUE(exit.Visible());
+    // The E-stop in front of the main screen, the exit dialog in front of it.
+    QWidget* corner = at(&main, QPoint(2, 2));
+    EXPECT_TRUE(corner == &estop || estop.isAncestorOf(corner));
+    EXPECT_EQ(at(exit.cmdNO, exit.cmdNO->rect().center()), exit.cmdNO);
+    pressAt(exit.cmdNO);
+    EXPECT_FALSE(exit.Visible());
+    EXPECT_TRUE(estop.Visible());
+    estop.Disappear();
+  }
 }
 
 // The drive-error screen names the support telephone the settings hold (Config.ini's
