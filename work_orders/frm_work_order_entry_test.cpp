@@ -251,6 +251,25 @@ TEST_F(WorkOrderEntryTest, ASaveBesideTheProgramIsRefused) {
   std::filesystem::remove_all(root);
 }
 
+// A work order saved under the longest name a file can hold is written whole, with nothing left
+// beside it, and the list is done with.
+TEST_F(WorkOrderEntryTest, TheLongestNameAFileCanHoldIsSaved) {
+  const auto folder = home() / "C" / "Cutlists";
+  std::filesystem::create_directories(folder);
+  const auto file = folder / (std::string(fs::longestFileName(folder) - 4, 'W') + ".csv");
+  entry().Display();
+  add("12", "2");
+  files.choose(file.string());
+  click(&entry(), "cmdSaveAs");
+  EXPECT_FALSE(station->screens().at(screen::frmMessage).Visible()) << redBox();
+  EXPECT_EQ(readText(file), "Line, Length, Qty,,,,,,,\r\n1,12.000,2,,,,,,,\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                          std::filesystem::directory_iterator()),
+            1);
+  EXPECT_TRUE(entry().ListSaved());
+  EXPECT_EQ(listed(), Texts{});
+}
+
 // ---- The LOAD keypad ----
 
 TEST_F(WorkOrderEntryTest, LoadKeypadBoxesKeysAndGo) {

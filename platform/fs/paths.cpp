@@ -7,11 +7,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace tsst::fs {
@@ -289,13 +293,50 @@ bool deleteFile(const std::string& path) {
   return !refused(Op::Remove, p) && stdfs::remove(p, ec) && !ec;
 }
 
+size_t longestFileName(const stdfs::path& folder) {
+  const long most = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  return most > 0 ? static_cast<size_t>(most) : NAME_MAX;
+}
+
 namespace {
 
-// A save killed between writing its temporary file and the rename leaves "<name>.tmpNNN"
+// A temporary file's name: its stem, this mark, then a random number of at most this many
+// digits.
+constexpr std::string_view kTemporaryMark = ".tmp";
+constexpr size_t kTemporaryDigits = 9;
+constexpr uint64_t kTemporaryNumbers = 1000000000ULL;  // 10 to the power kTemporaryDigits
+
+// What a temporary file of the target is named after: the target's own name while the mark and
+// the number still fit after it, so that files of the usual length keep "<name>.tmpNNN". A name
+// too long for that (a list named at length) is cut, between two characters, to leave room for
+// "~" and a digest of the whole name, so that two long names that start alike take temporary
+// names of their own. The digest (FNV-1a) is the same in every run, so a later save of the same
+// file finds what an earlier one left.
+std::string temporaryStem(const stdfs::path& target) {
+  const std::string name = target.filename().string();
+  const size_t longest = longestFileName(target.parent_path());
+  const size_t tail = kTemporaryMark.size() + kTemporaryDigits;
+  const size_t room = longest > tail ? longest - tail : 0;
+  if (name.size() <= room) return name;
+  uint64_t digest = 14695981039346656037ULL;
+  for (const unsigned char c : name) {
+    digest ^= c;
+    digest *= 1099511628211ULL;
+  }
+  char mark[18];
+  std::snprintf(mark, sizeof mark, "~%016llx", static_cast<unsigned long long>(digest));
+  const size_t markLength = sizeof mark - 1;
+  size_t keep = room > markLength ? room - markLength : 0;
+  // Not inside a character of several bytes (UTF-8 continuation bytes are 10xxxxxx).
+  while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+  return name.substr(0, keep) + mark;
+}
+
+// A save killed between writing its temporary file and the rename leaves its temporary file
 // behind for good. The next successful save of the same file removes such leftovers: only
-// names of exactly that form, beside the target, and only plain files.
+// names of exactly the form its temporary files take, beside the target, and only plain files.
 void removeStaleTemporaries(const stdfs::path& target) {
-  const std::string prefix = target.filename().string() + ".tmp";
+  const std::string prefix = temporaryStem(target) + std::string(kTemporaryMark);
   std::error_code ec;
   const auto dir = target.parent_path().empty() ? stdfs::path(".") : target.parent_path();
   for (stdfs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
@@ -343,8 +384,8 @@ bool writeFileAtomic(const stdfs::path& target, const std::string& bytes, stdfs:
   if (!dir.empty() && !stdfs::is_directory(dir, ec))
     return fail("Path not found: " + stationPath(dir.string()));
   static std::mt19937_64 rng{std::random_device{}()};
-  auto tmp = target;
-  tmp += ".tmp" + std::to_string(rng() % 1000000000ULL);
+  const auto tmp = target.parent_path() / (temporaryStem(target) + std::string(kTemporaryMark) +
+                                           std::to_string(rng() % kTemporaryNumbers));
   const int fd = refused(Op::Open, target)
                      ? -1
                      : ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,

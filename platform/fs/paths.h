@@ -71,9 +71,16 @@ bool makeFolder(const std::string& path);    // one level, like MkDir; false on 
 bool copyFile(const std::string& from, const std::string& to);  // replaces the target, atomically
 bool deleteFile(const std::string& path);
 
+// The longest file name, in bytes, that the file system of this folder can hold (255 on the
+// usual ones; a folder that cannot be asked answers that).
+size_t longestFileName(const stdfs::path& folder);
+
 // Writes a whole file atomically: a temporary file beside it, then a rename. Keeps the mode
-// given (default: owner read/write, group and others read). A successful write also removes the
-// temporary files ("<name>.tmpNNN") that earlier writes of the same file left when killed.
+// given (default: owner read/write, group and others read). The temporary file is named
+// "<name>.tmpNNN" when that fits the folder's longest name; for a longer target, the name's
+// start and a digest of the whole name stand for it ("<start>~<digest>.tmpNNN"), so that every
+// name the file system can hold can be written. A successful write also removes the temporary
+// files that earlier writes of the same file left when killed.
 bool writeFileAtomic(const stdfs::path& target, const std::string& bytes,
                      stdfs::perms mode = stdfs::perms::owner_read | stdfs::perms::owner_write |
                                          stdfs::perms::group_read | stdfs::perms::others_read,

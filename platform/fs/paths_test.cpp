@@ -1,7 +1,12 @@
 #include "platform/fs/paths.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <functional>
 
 #include "tests/support/temp_home.h"
@@ -338,6 +343,97 @@ TEST(Paths, AtomicWriteRemovesTheLeftoversOfKilledWrites) {
   EXPECT_FALSE(std::filesystem::exists(home / "Config.ini.tmp987654321"));
   for (const char* name : kept) EXPECT_TRUE(std::filesystem::exists(home / name)) << name;
   EXPECT_TRUE(std::filesystem::is_directory(home / "Config.ini.tmp42"));
+}
+
+// The names a folder holds, sorted.
+std::vector<std::string> namesIn(const stdfs::path& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : stdfs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Every name the folder's file system can hold is written whole, by a save and by a copy, also
+// where the temporary file's usual "<name>.tmpNNN" would not fit, and a name of letters of two
+// bytes each; nothing is left beside it. One byte more fails as the system refuses the name, and
+// leaves nothing.
+TEST(Paths, AtomicWriteTakesEveryNameTheFolderCanHold) {
+  const auto dir = homeFolder() / "C" / "Cutlists";
+  stdfs::create_directories(dir);
+  test::writeText(homeFolder() / "C" / "src.tdb", "copied");
+  const size_t longest = longestFileName(dir);
+  ASSERT_GE(longest, 32u);
+  std::string accented;
+  while (accented.size() + 2 <= longest) accented += "\u00e9";
+  accented.resize(longest, 'e');
+  std::vector<std::string> names{accented};
+  for (const size_t length : {longest - 13, longest - 12, longest - 4, longest})
+    names.push_back(std::string(length - 4, 'A') + ".tdb");
+  for (const auto& name : names) {
+    SCOPED_TRACE(std::to_string(name.size()) + " bytes");
+    std::string why;
+    EXPECT_TRUE(writeFileAtomic(dir / name, "whole", stdfs::perms::owner_all, &why)) << why;
+    EXPECT_TRUE(writeFileAtomic(dir / name, "again", stdfs::perms::owner_all, &why)) << why;
+    EXPECT_EQ(readFile(dir / name), "again");
+    EXPECT_TRUE(copyFile("C:\\src.tdb", "C:\\Cutlists\\" + name));
+    EXPECT_EQ(readFile(dir / name), "copied");
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{name});
+    stdfs::remove(dir / name);
+  }
+  const std::string tooLong = std::string(longest - 3, 'A') + ".tdb";
+  std::string why;
+  EXPECT_FALSE(writeFileAtomic(dir / tooLong, "whole", stdfs::perms::owner_all, &why));
+  EXPECT_EQ(why, "File name too long: C:\\Cutlists\\" + tooLong);
+  EXPECT_FALSE(copyFile("C:\\src.tdb", "C:\\Cutlists\\" + tooLong));
+  EXPECT_TRUE(namesIn(dir).empty());
+}
+
+// A write killed before its rename (here by the system, for writing past the size its process
+// may write) leaves its temporary file and never the target, whatever the length of the name.
+// The next save of that file removes its leftovers and keeps those of another file whose long
+// name starts alike.
+TEST(Paths, AtomicWriteRemovesTheLeftoversOfKilledWritesOfLongNames) {
+  const auto dir = homeFolder();
+  const size_t longest = longestFileName(dir);
+  ASSERT_GE(longest, 32u);
+  const auto killedWrite = [](const stdfs::path& target) {
+    const pid_t child = fork();
+    if (child == 0) {
+      const rlimit small{16, 16}, noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      setrlimit(RLIMIT_FSIZE, &small);
+      writeFileAtomic(target, std::string(4096, 'x'));
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
+  };
+  const std::string first = std::string(longest - 4, 'L') + ".tdb";
+  const std::string second = std::string(longest - 5, 'L') + "M.tdb";
+  std::string accented;
+  while (accented.size() + 2 <= longest) accented += "\u00e9";
+  for (const auto& name : {first, first, second, accented}) ASSERT_TRUE(killedWrite(dir / name));
+  const auto leftovers = namesIn(dir);
+  ASSERT_EQ(leftovers.size(), 4u);
+  for (const auto& name : leftovers) {
+    EXPECT_LE(name.size(), longest);
+    EXPECT_NE(name.find(".tmp"), std::string::npos) << name;
+    // Cut between two letters, never inside one.
+    if (name.front() != 'L') {
+      EXPECT_EQ(name.find('~') % 2, 0u) << name;
+    }
+  }
+
+  ASSERT_TRUE(writeFileAtomic(dir / first, "whole"));
+  auto left = namesIn(dir);
+  ASSERT_EQ(left.size(), 3u);
+  EXPECT_EQ(std::count(left.begin(), left.end(), first), 1);
+  ASSERT_TRUE(writeFileAtomic(dir / second, "whole"));
+  ASSERT_TRUE(writeFileAtomic(dir / accented, "whole"));
+  std::vector<std::string> saved{first, second, accented};
+  std::sort(saved.begin(), saved.end());
+  EXPECT_EQ(namesIn(dir), saved);
 }
 
 TEST(Paths, CopyReplacesTheTarget) {

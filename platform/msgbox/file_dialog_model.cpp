@@ -112,16 +112,30 @@ std::string fileNotFound(const std::string& name) {
   return name + "\nFile not found.\nCheck the file name and try again.";
 }
 
-// Why a name typed to be saved cannot name a Windows file, or nothing when it can: the station's
-// files keep the names Windows gives them. Only the name part counts (after the last separator,
-// or after a drive's colon, which leads to a drive of its own): the folders of a typed path exist
-// already. A name holding one of \ / : * ? " < > | or a control character is not valid, and the
-// devices' names (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9) stand for the device whatever
-// their case and extension ("con.tdb" too).
-std::optional<std::string> notAFileName(const std::string& typed) {
+// The name part of a typed path: after the last separator, or after a drive's colon, which leads
+// to a drive of its own.
+std::string namePart(const std::string& typed) {
   const auto separator = typed.find_last_of("\\/");
   std::string name = separator == std::string::npos ? typed : typed.substr(separator + 1);
   if (separator == std::string::npos && name.size() >= 2 && name[1] == ':') name.erase(0, 2);
+  return name;
+}
+
+// A typed path that ends in a separator ("Old\"), or in "." or "..", names a folder, never a
+// file: the system would drop what ends it and write the folder's own name as a file's.
+bool namesAFolder(const std::string& typed) {
+  const std::string name = namePart(typed);
+  return name.empty() || name == "." || name == "..";
+}
+
+// Why a name typed to be saved cannot name a Windows file, or nothing when it can: the station's
+// files keep the names Windows gives them. Only the name part counts, which is the name written
+// once a path naming a folder is refused (namesAFolder): the folders of a typed path exist
+// already. A name holding one of \ / : * ? " < > | or a control character is not valid, and the
+// devices' names (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9) stand for the device whatever
+// their case and extension ("con.tdb" too, so the dialog's default extension changes nothing).
+std::optional<std::string> notAFileName(const std::string& typed) {
+  const std::string name = namePart(typed);
   if (std::any_of(name.begin(), name.end(), [](char c) {
         return static_cast<unsigned char>(c) < 0x20 ||
                std::string_view(":*?\"<>|").find(c) != std::string_view::npos;
@@ -140,6 +154,32 @@ std::optional<std::string> notAFileName(const std::string& typed) {
            "\nThe file name is reserved for a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to "
            "LPT9).\nChoose another name and try again.";
   return std::nullopt;
+}
+
+// A long text as a message shows it on one line: its start and its end, "..." between them, cut
+// between two characters (UTF-8 continuation bytes are 10xxxxxx). A message box grows as wide as
+// its longest line and no wider than the desktop, which would cut the rest off.
+std::string shortened(const std::string& text) {
+  constexpr size_t kEachSide = 30;
+  if (text.size() <= 2 * kEachSide + 3) return text;
+  auto inside = [&](size_t at) { return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80; };
+  size_t head = kEachSide, tail = text.size() - kEachSide;
+  while (head > 0 && inside(head)) --head;
+  while (tail < text.size() && inside(tail)) ++tail;
+  return text.substr(0, head) + "..." + text.substr(tail);
+}
+
+// Why a file cannot be made under this name in its folder, or nothing when it can: a name the
+// folder's file system cannot hold, counted in bytes as the system counts it (a letter outside
+// plain A to Z takes two or more), the dialog's extension included. The name so long is shown
+// shortened.
+std::optional<std::string> tooLong(const std::string& typed, const stdfs::path& file) {
+  const size_t longest = fs::longestFileName(file.parent_path());
+  if (file.filename().string().size() <= longest) return std::nullopt;
+  return shortened(typed) + "\nThe file name is too long.\nA file name can hold at most " +
+         std::to_string(longest) +
+         " characters, its extension included;\nan accented letter or other special character "
+         "counts as two or more.\nChoose a shorter name and try again.";
 }
 
 }  // namespace
@@ -308,6 +348,8 @@ FileDialogModel::Outcome FileDialogModel::accept(const std::string& typed) {
   }
   Outcome out{Kind::Chosen, {}, {}};
   for (const auto& name : names) {
+    // An existing folder so named was entered above; no file is ever taken for one.
+    if (namesAFolder(name)) return {Kind::Refused, {}, pathNotFound(name)};
     // Files already stored under such names are still listed and opened; none is made.
     if (mode_ == FileDialogMode::Save)
       if (auto why = notAFileName(name)) return {Kind::Refused, {}, std::move(*why)};
@@ -322,6 +364,8 @@ FileDialogModel::Outcome FileDialogModel::accept(const std::string& typed) {
         if (!belowDrive(*p)) return {Kind::Refused, {}, pathNotFound(name)};
       }
       if (isFolder(*p)) return {Kind::Refused, {}, pathNotFound(name)};
+      // Refused here, while the dialog stands, rather than failing once it has closed.
+      if (auto why = tooLong(name, *p)) return {Kind::Refused, {}, std::move(*why)};
       if (isFile(*p)) {
         out.kind = Kind::AskReplace;
         out.message = fs::stationPath(p->string()) + " already exists.\nDo you want to replace it?";

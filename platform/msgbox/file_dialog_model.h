@@ -77,12 +77,16 @@ class FileDialogModel {
     std::string message;             // Refused: why; AskReplace: the question
   };
   // A name (or, for several files, names in double quotes) relative to the folder shown, or a
-  // station path ("C:\Cutlists\x.csv"); a folder's name moves there. A host path, or a path that
-  // leaves drive C:, is refused. Open needs existing files; Save adds the default extension to
-  // a name without one and asks before an existing file is replaced. Save refuses, saying why, a
-  // name (its part after the last separator) a Windows file cannot bear: one holding a control
+  // station path ("C:\Cutlists\x.csv"); a folder's name moves there. A name that ends in a
+  // separator (or in "." or "..") names a folder, never a file: one that does not exist is
+  // refused ("Path does not exist"). A host path, or a path that leaves drive C:, is refused.
+  // Open needs existing files; Save adds the default extension to a name without one and asks
+  // before an existing file is replaced. Save refuses, saying why, a name (its part after the
+  // last separator, the name written) a Windows file cannot bear: one holding a control
   // character or any of \ / : * ? " < > |, or a device's (CON, PRN, AUX, NUL, COM1 to COM9, LPT1
-  // to LPT9, in any case, with or without an extension); files so named are still opened.
+  // to LPT9, in any case, with or without an extension); files so named are still opened. It
+  // refuses as well a name longer, with its extension, than the folder's file system can hold
+  // (fs::longestFileName, in bytes), so that the dialog stays rather than the save failing later.
   Outcome accept(const std::string& typed);
 
   // The folder the dialog stands for as drive C: (TSST_HOME/C).

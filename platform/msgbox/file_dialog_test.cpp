@@ -360,6 +360,111 @@ TEST(FileDialogModelTest, SaveRefusesANameAWindowsFileCannotBear) {
   }
 }
 
+// A typed path that ends in a separator, or in "." or "..", names a folder: one that exists is
+// entered, to open or to save; any other is refused as a path that does not exist, whatever the
+// name before the separator, and no file is chosen in its stead (neither "con.tdb" for "con\"
+// nor the existing Kitchen.tdb for "Kitchen.tdb\").
+TEST(FileDialogModelTest, ANameEndingInASeparatorNamesAFolderNeverAFile) {
+  layFiles();
+  enum class Then { Entered, PathNotFound };
+  const struct {
+    std::string typed;
+    Then then;
+  } cases[] = {
+      {"C:\\Cutlists\\q?x\\", Then::PathNotFound},
+      {"con\\", Then::PathNotFound},
+      {"p|x/", Then::PathNotFound},
+      {"lpt1.x\\", Then::PathNotFound},
+      {"a?b\\.", Then::PathNotFound},
+      {"con\\x\\..", Then::PathNotFound},
+      {"New\\\\", Then::PathNotFound},
+      {"Kitchen\\", Then::PathNotFound},
+      {"Kitchen.tdb\\", Then::PathNotFound},
+      {"orders.csv/", Then::PathNotFound},
+      {"D:", Then::PathNotFound},
+      {"Old\\", Then::Entered},
+      {"C:\\Cutlists\\Old/", Then::Entered},
+      {"Old\\.", Then::Entered},
+      {"Old\\x\\..", Then::Entered},
+  };
+  for (const FileDialogMode mode : {FileDialogMode::Save, FileDialogMode::Open}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE((mode == FileDialogMode::Save ? "save " : "open ") + c.typed);
+      FileDialogModel m(mode, "Parts Files (*.tdb)|*.tdb|All Files (*.*)|*.*", "C:\\Cutlists",
+                        mode == FileDialogMode::Save ? "tdb" : "");
+      const auto o = m.accept(c.typed);
+      EXPECT_TRUE(o.paths.empty());
+      if (c.then == Then::Entered) {
+        EXPECT_EQ(o.kind, Kind::Navigated);
+        EXPECT_EQ(m.folderText(), "C:\\Cutlists\\Old");
+      } else {
+        EXPECT_EQ(o.kind, Kind::Refused);
+        EXPECT_EQ(o.message, c.typed + "\nPath does not exist.\nCheck the path and try again.");
+        EXPECT_EQ(m.folderText(), "C:\\Cutlists");
+      }
+    }
+  }
+}
+
+// A save's name the folder's file system cannot hold is refused in the dialog, saying why, the
+// extension the dialog adds counted, in bytes as the system counts them; the longest name that
+// fits is chosen, typed alone, with its extension or below a folder, and so is it when the
+// dialog adds no extension (the work order's). The name refused is shown by its start and its
+// end, each cut between two letters.
+TEST(FileDialogModelTest, SaveRefusesANameLongerThanAFileCanHold) {
+  layFiles();
+  const size_t longest = fs::longestFileName(drive() / "Cutlists");
+  ASSERT_GE(longest, 64u);
+  const std::string a(longest - 4, 'A');  // with ".tdb", the longest name that fits
+  const std::string shownA = std::string(30, 'A') + "..." + std::string(29, 'A') + "B";
+  // Letters of two bytes each, made up with plain ones to the longest name that fits.
+  const auto accents = [](size_t n) {
+    std::string out;
+    while (n--) out += "\u00e9";
+    return out;
+  };
+  const size_t pad = (longest - 4) % 2 ? 1 : 2;
+  const std::string accented = accents((longest - 4 - pad) / 2) + std::string(pad, 'e');
+  const struct {
+    std::string typed;
+    std::string extension;
+    std::string shown;  // empty: chosen
+  } cases[] = {
+      {a, "tdb", ""},
+      {a + "B", "tdb", shownA},
+      {a + ".tdb", "tdb", ""},
+      {a + "B.tdb", "tdb", std::string(30, 'A') + "..." + std::string(25, 'A') + "B.tdb"},
+      {"Old\\" + a, "tdb", ""},
+      {"C:\\Cutlists\\Old\\" + a + "B",
+       "tdb",
+       "C:\\Cutlists\\Old\\" + std::string(14, 'A') + "..." + std::string(29, 'A') + "B"},
+      {accented, "tdb", ""},
+      {"x" + accented, "tdb", "x" + accents(14) + "..." + accents(14) + std::string(pad, 'e')},
+      {a + "BCDE", "", ""},
+      {a + "BCDEF", "", std::string(30, 'A') + "..." + std::string(25, 'A') + "BCDEF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.typed.size()) + " bytes: " + c.typed.substr(0, 20));
+    FileDialogModel m(FileDialogMode::Save, "Parts Files (*.tdb)|*.tdb|All Files (*.*)|*.*",
+                      "C:\\Cutlists", c.extension);
+    const auto o = m.accept(c.typed);
+    EXPECT_EQ(m.folderText(), "C:\\Cutlists");
+    if (c.shown.empty()) {
+      EXPECT_EQ(o.kind, Kind::Chosen) << o.message;
+      ASSERT_EQ(o.paths.size(), 1u);
+      EXPECT_EQ(stdfs::path(o.paths[0]).filename().string().size(), longest);
+      continue;
+    }
+    EXPECT_EQ(o.kind, Kind::Refused);
+    EXPECT_TRUE(o.paths.empty());
+    EXPECT_EQ(o.message, c.shown + "\nThe file name is too long.\nA file name can hold at most " +
+                             std::to_string(longest) +
+                             " characters, its extension included;\nan accented letter or other "
+                             "special character counts as two or more.\nChoose a shorter name and "
+                             "try again.");
+  }
+}
+
 // ---- The real window ----
 
 // Runs `drive` on the dialog once it is up (the modal loop turning), then returns.

@@ -2,7 +2,8 @@
 // operator's button on a built station, is shown by the station's own dialog model over real
 // files in the test's TSST_HOME; every "description|pattern" pair is its own file type, the
 // first one chosen, and the dialog starts inside drive C:. A save dialog pressed by the operator
-// refuses a name Windows cannot give a file, saying why, and stays.
+// refuses a name Windows cannot give a file, a folder's name taken for a file's or a name too
+// long for a file, saying why, and stays; the longest name that fits is saved.
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -26,6 +27,8 @@
 #include "parts_processor/mapping/frm_plp_parts_list_mapping.h"
 #include "parts_processor/menu/frm_plp_main.h"
 #include "parts_processor/menu/processor_menu.h"
+#include "platform/db/database.h"
+#include "platform/fs/paths.h"
 #include "platform/msgbox/file_dialog.h"
 #include "platform/msgbox/file_dialog_model.h"
 #include "platform/msgbox/msgbox.h"
@@ -113,6 +116,78 @@ class ScreenFileDialogsTest : public ProcessorStationTest {
     click(&manual, "cmdAddTheParts");
     return manual;
   }
+  // The names a folder holds, sorted.
+  static Names filesIn(const stdfs::path& folder) {
+    Names out;
+    for (const auto& e : stdfs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  // What the operator met in the station's own save dialog: what each message box read (its
+  // title, then its text as it shows it), and whether the dialog still stood once it was
+  // answered.
+  struct Answered {
+    std::vector<Names> told;
+    std::vector<bool> stayed;
+  };
+  // Presses `opener` with the frame shown at 1024x768, the station's own save dialog and message
+  // boxes standing in for the scripted ones while the dialog stands; types each refused name in
+  // turn, presses Save and then OK in the message box that comes (its shot taken as
+  // shotPrefix<n>.png), then types `last` and presses Save. Message boxes after the dialog are
+  // scripted again (boxes), so that a failure told after it is recorded, not waited on.
+  Answered typeIntoTheSaveDialog(QPushButton* opener, const Names& refused, const std::string& last,
+                                 const std::string& shotPrefix) {
+    ParentForm& frame = station->parentForm();
+    frame.resize(1024, 768);
+    frame.setPlacedSize(frame.Width(), frame.Height());
+    frame.show();
+    setFileDialogs(nullptr);
+    setMessageBoxes(nullptr);
+    Answered answered;
+    QTimer::singleShot(0, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      [&] {
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(dialog->objectName(), "FileDialog");
+        auto* name = dialog->findChild<QLineEdit*>("txtFileName");
+        auto* save = dialog->findChild<QPushButton*>("cmdOpen");
+        for (const auto& typed : refused) {
+          name->setText(QString::fromStdString(typed));
+          QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            [&] {
+              ASSERT_NE(box, nullptr);
+              auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+              ASSERT_NE(label, nullptr);
+              // Read as the screen reader reads it: the text a rich-text label shows, not its
+              // markup.
+              QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(label);
+              ASSERT_NE(shown, nullptr);
+              answered.told.push_back({box->windowTitle().toStdString(),
+                                       shown->text(QAccessible::Name).toStdString()});
+              screenshotOfDesktop(box, shotPrefix + std::to_string(answered.told.size()) + ".png");
+              pressAt(box->button(QMessageBox::Ok));
+            }();
+            if (QApplication::activeModalWidget() == box) box->close();
+          });
+          pressAt(save);
+          answered.stayed.push_back(QApplication::activeModalWidget() == dialog &&
+                                    dialog->isVisible());
+          if (!answered.stayed.back()) return;  // gone with a refused name: nothing more to type
+        }
+        name->setText(QString::fromStdString(last));
+        pressAt(save);
+      }();
+      setMessageBoxes(&boxes);
+      // Anything left open is closed, so that the press returns.
+      for (QWidget* w = QApplication::activeModalWidget(); w; w = QApplication::activeModalWidget())
+        w->close();
+    });
+    pressAt(opener);
+    setFileDialogs(&dialogs);
+    setMessageBoxes(&boxes);
+    return answered;
+  }
   ListingFileDialogs dialogs;
 };
 
@@ -187,19 +262,8 @@ TEST_F(ScreenFileDialogsTest, EachScreensDialogListsItsFilesTypeByType) {
 // reads as written ("a<b" is no markup), the dialog stays and nothing is written; a good name
 // then saves the list.
 TEST_F(ScreenFileDialogsTest, ASaveDialogRefusesANameWindowsCannotBearAndStays) {
-  ParentForm& frame = station->parentForm();
-  frame.resize(1024, 768);
-  frame.setPlacedSize(frame.Width(), frame.Height());
-  frame.show();
   auto& manual = manualPartsWithALine();
   const stdfs::path cutlists = home() / "C" / "Cutlists";
-  const auto filesIn = [](const stdfs::path& folder) {
-    Names out;
-    for (const auto& e : stdfs::directory_iterator(folder))
-      out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-  };
   Names expected = filesIn(cutlists);
   expected.push_back("Kitchen2.tdb");
   std::sort(expected.begin(), expected.end());
@@ -210,73 +274,57 @@ TEST_F(ScreenFileDialogsTest, ASaveDialogRefusesANameWindowsCannotBearAndStays) 
   const std::string device =
       "\nThe file name is reserved for a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to "
       "LPT9).\nChoose another name and try again.";
+  // A name that ends in a separator names a folder, which these are not: no file is written
+  // under the name before it.
+  const std::string noFolder = "\nPath does not exist.\nCheck the path and try again.";
   const std::vector<std::pair<std::string, std::string>> refused = {
       {"*", notValid},    {"?.tdb", notValid}, {"a<b", notValid}, {"a>b", notValid},
       {"a|b", notValid},  {"a\"b", notValid},  {"Job?", notValid}, {"CON", device},
-      {"lpt1.tdb", device}};
-  // The station's own dialog and message boxes, as the operator sees them, until the test ends.
-  struct RealWindows {
-    RealWindows(ScriptedFileDialogs& dialogs, ScriptedMessageBoxes& boxes)
-        : dialogs_(dialogs), boxes_(boxes) {
-      setFileDialogs(nullptr);
-      setMessageBoxes(nullptr);
-    }
-    ~RealWindows() {
-      setFileDialogs(&dialogs_);
-      setMessageBoxes(&boxes_);
-    }
-    ScriptedFileDialogs& dialogs_;
-    ScriptedMessageBoxes& boxes_;
-  } real(dialogs, boxes);
-  // What each message box read (its title, then its text as it shows it), and whether the
-  // dialog still stood once it was answered.
-  std::vector<Names> told;
-  std::vector<bool> stayed;
-  QTimer::singleShot(0, [&] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    [&] {
-      ASSERT_NE(dialog, nullptr);
-      ASSERT_EQ(dialog->objectName(), "FileDialog");
-      auto* name = dialog->findChild<QLineEdit*>("txtFileName");
-      auto* save = dialog->findChild<QPushButton*>("cmdOpen");
-      for (const auto& [typed, why] : refused) {
-        name->setText(QString::fromStdString(typed));
-        QTimer::singleShot(0, [&] {
-          auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-          [&] {
-            ASSERT_NE(box, nullptr);
-            auto* label = box->findChild<QLabel*>("qt_msgbox_label");
-            ASSERT_NE(label, nullptr);
-            // Read as the screen reader reads it: the text a rich-text label shows, not its
-            // markup.
-            QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(label);
-            ASSERT_NE(shown, nullptr);
-            told.push_back({box->windowTitle().toStdString(),
-                            shown->text(QAccessible::Name).toStdString()});
-            screenshotOfDesktop(box,
-                                "tsst-save-refuses-name-" + std::to_string(told.size()) + ".png");
-            pressAt(box->button(QMessageBox::Ok));
-          }();
-          if (QApplication::activeModalWidget() == box) box->close();
-        });
-        pressAt(save);
-        stayed.push_back(QApplication::activeModalWidget() == dialog && dialog->isVisible());
-      }
-      name->setText("Kitchen2");
-      pressAt(save);
-    }();
-    // Anything left open is closed, so that the press returns.
-    for (QWidget* w = QApplication::activeModalWidget(); w; w = QApplication::activeModalWidget())
-      w->close();
-  });
-  pressAt(manual.cmdSaveToFile);
+      {"lpt1.tdb", device}, {"C:\\Cutlists\\q?x\\", noFolder}, {"con\\", noFolder},
+      {"p|x/", noFolder}, {"lpt1.x\\", noFolder}};
+  Names typed;
+  for (const auto& [name, why] : refused) typed.push_back(name);
+  const auto answered = typeIntoTheSaveDialog(manual.cmdSaveToFile, typed, "Kitchen2",
+                                              "tsst-save-refuses-name-");
 
   std::vector<Names> expectedTold;
-  for (const auto& [typed, why] : refused)
-    expectedTold.push_back({"Create Parts File", typed + why});
-  EXPECT_EQ(told, expectedTold);
-  EXPECT_EQ(stayed, std::vector<bool>(refused.size(), true));
+  for (const auto& [name, why] : refused) expectedTold.push_back({"Create Parts File", name + why});
+  EXPECT_EQ(answered.told, expectedTold);
+  EXPECT_EQ(answered.stayed, std::vector<bool>(refused.size(), true));
   EXPECT_EQ(filesIn(cutlists), expected);
+  EXPECT_TRUE(manual.Visible());
+  EXPECT_EQ(boxes.texts(), Names{});
+}
+
+// The longest name a file can hold, the dialog's ".tdb" included, is saved: the list whole under
+// it, nothing else left in the folder. One byte more is refused in the dialog, saying why (the
+// name shown by its start and end, so that the message stays on the desktop), and the dialog
+// stays for another name.
+TEST_F(ScreenFileDialogsTest, ASaveDialogSavesTheLongestNameAFileCanHoldAndRefusesOneByteMore) {
+  auto& manual = manualPartsWithALine();
+  const stdfs::path cutlists = home() / "C" / "Cutlists";
+  const size_t longest = fs::longestFileName(cutlists);
+  const std::string fits(longest - 4, 'A'), oneMore = fits + "B";
+  Names expected = filesIn(cutlists);
+  expected.push_back(fits + ".tdb");
+  std::sort(expected.begin(), expected.end());
+
+  const auto answered =
+      typeIntoTheSaveDialog(manual.cmdSaveToFile, {oneMore}, fits, "tsst-save-refuses-long-name-");
+
+  const std::vector<Names> expectedTold = {
+      {"Create Parts File",
+       std::string(30, 'A') + "..." + std::string(29, 'A') +
+           "B\nThe file name is too long.\nA file name can hold at most " + std::to_string(longest) +
+           " characters, its extension included;\nan accented letter or other special character "
+           "counts as two or more.\nChoose a shorter name and try again."}};
+  EXPECT_EQ(answered.told, expectedTold);
+  EXPECT_EQ(answered.stayed, std::vector<bool>{true});
+  EXPECT_EQ(boxes.texts(), Names{});  // no error after the dialog
+  EXPECT_EQ(filesIn(cutlists), expected);
+  auto saved = db::Connection::openReadOnly((cutlists / (fits + ".tdb")).string(), db::Origin::Own);
+  EXPECT_EQ(saved->scalar("SELECT count(*) FROM tblParts").toLong(), 1);
+  EXPECT_EQ(saved->scalar("SELECT FileName FROM tblParts").toText(), fits);
   EXPECT_TRUE(manual.Visible());
 }
 
