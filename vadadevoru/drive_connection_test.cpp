@@ -10,6 +10,7 @@
 #include "shell/shell_screens.h"
 #include "shell/station.h"
 #include "tests/support/drive_link_fixture.h"
+#include "tests/support/session_terminal.h"
 #include "tools/drive_sim/drive_simulator.h"
 
 namespace tsst::test {
@@ -131,6 +132,26 @@ TEST_F(DriveConnectionTest, WithoutTheSearchASilentDriveIsNotFound) {
   EXPECT_NE(log().find("Could not find MDrive."), std::string::npos);
   EXPECT_EQ(sim->receivedLines(), Calls{});
   EXPECT_EQ(settings().MDrivePort(0), 3);
+}
+
+// The drive's saved port leads to someone's terminal (a simulator's link outlived it): the
+// drive is not found there, nothing reaches the terminal, and the search passes over it.
+TEST_F(DriveConnectionTest, ATerminalSomeoneWorksInIsNoDrivePort) {
+  SessionTerminal terminal(3);
+  terminal.type("ls\r");
+  EXPECT_EQ(terminal.written(), "ls\r\n");
+  settings().setTSPortSearch(false);
+  EXPECT_FALSE(link().ConnectMDrive());
+  EXPECT_EQ(caption(), "MDRIVE - NOT FOUND. Click for Help.");
+
+  settings().setTSPortSearch(true);
+  driveOn(7);
+  EXPECT_TRUE(link().ConnectMDrive());
+  EXPECT_EQ(caption(), "MDRIVE - CONNECTED TO COMM 7");
+  EXPECT_EQ(settings().MDrivePort(0), 7);
+  terminal.expectSettingsUnchanged();
+  EXPECT_EQ(terminal.written(), "");
+  EXPECT_EQ(terminal.typedInput(), "ls\n");
 }
 
 // The pendant's E-stop ends the search before the next port: the port is closed and the

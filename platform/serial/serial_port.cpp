@@ -1,5 +1,6 @@
 #include "platform/serial/serial_port.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <linux/serial.h>
@@ -16,6 +17,7 @@
 #include <QSocketNotifier>
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -271,6 +273,47 @@ class TtyDevice : public Device {
   serial_icounter_struct counters_{};
 };
 
+// Whether the terminal device `terminal` is some session's controlling terminal: a person's
+// shell window, a login on a serial line, the terminal the station was started in. Such a
+// terminal is never a device's line, whatever link leads to it (a simulator's link left behind
+// points at a pseudo-terminal number that a new shell window may own by now). Linux answers
+// TIOCGSID and TIOCGPGRP on a terminal's slave side only for the caller's own controlling
+// terminal, so the processes are asked instead: the 7th field of /proc/<pid>/stat (tty_nr) is
+// the device number of each one's controlling terminal, in the kernel's encoding, which is that
+// of st_rdev. Threads share their process's terminal, so the processes listed suffice. Looked at
+// only when a port opens, a few hundred small reads. What /proc does not show is not seen: a
+// process of another PID namespace, or of another user where /proc is mounted with hidepid (a
+// terminal of another user is closed to the station by its owner's permissions anyway); with
+// no /proc at all, no terminal is known to be one and the port opens as before.
+bool isSessionsTerminal(dev_t terminal) {
+  DIR* proc = opendir("/proc");
+  if (!proc) return false;
+  bool found = false;
+  while (const dirent* e = readdir(proc)) {
+    if (e->d_name[0] < '1' || e->d_name[0] > '9') continue;
+    char path[sizeof "/proc//stat" + sizeof e->d_name];
+    std::snprintf(path, sizeof path, "/proc/%s/stat", e->d_name);
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;  // ended meanwhile, or hidden
+    // The fields up to tty_nr follow the command's name in parentheses, which may itself hold
+    // spaces and parentheses: the last ')' ends it.
+    char buf[512];
+    const ssize_t n = ::read(fd, buf, sizeof buf - 1);
+    ::close(fd);
+    if (n <= 0) continue;
+    buf[n] = '\0';
+    const char* end = std::strrchr(buf, ')');
+    unsigned tty = 0;
+    if (end && std::sscanf(end + 1, " %*c %*d %*d %*d %u", &tty) == 1 && tty != 0 &&
+        static_cast<dev_t>(tty) == terminal) {
+      found = true;
+      break;
+    }
+  }
+  closedir(proc);
+  return found;
+}
+
 // Opens the device of port n exclusively: TIOCEXCL keeps other openers out, the lock keeps out
 // even those that TIOCEXCL lets through.
 std::unique_ptr<TtyDevice> openTty(int port, int* errorNumber, std::string* text) {
@@ -281,7 +324,10 @@ std::unique_ptr<TtyDevice> openTty(int port, int* errorNumber, std::string* text
     *text = errno == EBUSY ? "Port already in use" : "Port not available";
     return nullptr;
   }
-  if (!isatty(fd)) {
+  // A terminal someone works in is no device: it is let go before anything touches it (its
+  // settings, its input, its exclusive mode), as a port that is not there.
+  struct stat st {};
+  if (!isatty(fd) || fstat(fd, &st) != 0 || isSessionsTerminal(st.st_rdev)) {
     ::close(fd);
     *errorNumber = comPortUnavailable;
     *text = "Port not available";

@@ -5,7 +5,9 @@
 // CTS-change and error events, and a hang-up of the line (comEvPortGone).
 //
 // Port n is the device at tsst::fs::serialPortPath(n) (TSST_HOME/ports/COMn, else
-// /dev/ttyS(n-1)), opened exclusively so that two programs never share a line. A device
+// /dev/ttyS(n-1)), opened exclusively so that two programs never share a line. A terminal that
+// is some session's controlling terminal (a person's shell window, a login on the line) is no
+// device: it is left as it was and the port is unavailable, as a missing one. A device
 // without modem lines (a pseudo-terminal) reads CTS as held. A pseudo-terminal carries whole
 // bytes without parity, so there the parity and character size of the settings do not apply;
 // a real serial port that refuses a setting raises comSetStateFailed. Unit tests may instead attach an

@@ -12,6 +12,7 @@
 
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
+#include "tests/support/session_terminal.h"
 #include "tests/support/vb_error.h"
 
 namespace tsst::serial {
@@ -338,6 +339,45 @@ TEST(SerialPortOpen, MissingDeviceRaisesPortUnavailable) {
   EXPECT_EQ(e->number(), comPortUnavailable);
   EXPECT_EQ(e->description(), "Port not available");
   EXPECT_FALSE(port.portOpen());
+}
+
+// A link left behind by a simulator leads to a pseudo-terminal number that is now someone's
+// terminal: the port is one that cannot be opened, and the terminal stays as its person left it.
+// A simulator's pseudo-terminal (its master held, nobody's controlling terminal) still opens.
+TEST(SerialPortOpen, ATerminalSomeoneWorksInIsNoDeviceAndIsLeftAsItWas) {
+  VirtualHost vh;
+  test::SessionTerminal terminal(3);
+  terminal.type("ls\r");
+  EXPECT_EQ(terminal.written(), "ls\r\n");  // echoed, as a shell window shows it
+  const int heldBefore = terminal.openHere();
+
+  SerialPort port;
+  port.setCommPort(3);
+  port.setSettings("9600,o,8,1");
+  port.setRTSEnable(true);
+  const auto e = test::raised([&] { port.setPortOpen(true); });
+  ASSERT_TRUE(e) << "took a session's terminal for a device";
+  EXPECT_EQ(e->number(), comPortUnavailable);
+  EXPECT_EQ(e->description(), "Port not available");
+  EXPECT_FALSE(port.portOpen());
+  terminal.expectSettingsUnchanged();
+  EXPECT_EQ(terminal.written(), "");
+  EXPECT_EQ(terminal.openHere(), heldBefore);  // not held open
+  EXPECT_EQ(terminal.typedInput(), "ls\n");    // the typed line is still the session's
+
+  int master = -1, slave = -1;
+  char name[256];
+  ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+  std::filesystem::create_symlink(name, fs::homeFolder() / "ports" / "COM4");
+  port.setCommPort(4);
+  std::string why;
+  ASSERT_TRUE(port.open(&why)) << why;
+  port.output("pr \"HI\"\r");
+  char buf[32];
+  EXPECT_EQ(::read(master, buf, sizeof buf), 8);
+  port.close();
+  ::close(master);
+  ::close(slave);
 }
 
 }  // namespace
