@@ -10,10 +10,10 @@
 # offers it through x11vnc, on localhost only unless TSST_VNC_LISTEN names another address, which
 # needs the password file TSST_VNC_PASSWORD_FILE (made with `x11vnc -storepasswd FILE`; see
 # scripts/vnc_settings.sh). Whatever this script started (virtual display, window manager, VNC
-# server, simulator) stops with the station, within seconds. SIGINT, SIGTERM or SIGHUP to this
-# script (Ctrl-C at its terminal, `kill PID`) closes the station as the system closes it: no exit
-# dialog, its settings saved; a second one kills it. No further request, however many come and
-# whenever, cuts short the stopping of the rest.
+# server, simulator) stops with the station, within seconds, the display's socket gone with it.
+# SIGINT, SIGTERM or SIGHUP to this script (Ctrl-C at its terminal, `kill PID`) closes the station
+# as the system closes it: no exit dialog, its settings saved; a second one kills it. No further
+# request, however many come and whenever, cuts short the stopping of the rest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 demo=false vnc=false
@@ -36,6 +36,9 @@ if $vnc && ! vnc_settings_usable; then exit 2; fi
 # left running it would keep the display or the VNC port.
 started=()
 runtime=""
+# The socket of the virtual display this script started, removed once its server is gone: a
+# server killed by the stop (or one that never came up) leaves it behind, with nobody listening.
+xSocket=""
 # Whether process $1 is one of this script's that still runs: a child of this shell, not a zombie
 # (ended, not yet waited for). One ended and waited for is never signalled: its number may
 # since be another program's.
@@ -82,6 +85,7 @@ stop_started() {
     fi
     if unwaited_child "$pid"; then wait "$pid" 2>/dev/null || true; fi
   done
+  if [ -n "$xSocket" ] && stale_socket "$xSocket"; then rm -f "$xSocket"; fi
   if [ -n "$runtime" ]; then rm -rf "$runtime"; fi
 }
 trap stop_started EXIT
@@ -239,14 +243,40 @@ keep_log() {
 # script and the station, and the display and the simulator, which both end on SIGINT, stay
 # until the station has closed.
 
-# Xvfb on the first display number from :99 with neither a socket nor a lock file; one taken
-# in the meantime makes it end, and the next number is tried. It writes its number to -displayfd
-# once it takes connections.
+# Whether somebody listens on the X socket $1: on its file, or on the name of the same path
+# outside the file system (an X server here listens on both). Unknown counts as listened on.
+listened_on() {
+  [ -r /proc/net/unix ] || return 0
+  awk -v path="$1" '$4 == "00010000" && ($8 == path || $8 == "@" path) { found = 1; exit }
+    END { exit !found }' /proc/net/unix
+}
+# Whether $1 is a socket of this user's that nobody listens on: what a server that was killed
+# leaves. Another user's is never taken for one (it is theirs to remove, and the folder is
+# sticky), nor a link.
+stale_socket() {
+  [ -S "$1" ] && [ ! -L "$1" ] && [ -O "$1" ] && ! listened_on "$1"
+}
+# Whether display number $1 is held: by a lock file, by anything in its socket's place but a
+# stale socket of this user's, or by a server that listens on the socket's name alone.
+display_held() {
+  local socket="/tmp/.X11-unix/X$1"
+  [ -e "/tmp/.X$1-lock" ] && return 0
+  if [ -e "$socket" ] || [ -L "$socket" ]; then
+    ! stale_socket "$socket"
+  else
+    [ -r /proc/net/unix ] && listened_on "$socket"
+  fi
+}
+
+# Xvfb on the first display number from :99 nobody holds (a stale socket there it replaces);
+# one taken in the meantime makes it end, and the next number is tried. It writes its number to
+# -displayfd once it takes connections, and writes no lock file.
 start_virtual_display() {
   local size=$1 log="$TSST_HOME/xvfb.log" n ready xvfb tried=false
   for n in $(seq 99 199); do
-    if [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; then continue; fi
+    if display_held "$n"; then continue; fi
     ready=$(mktemp)
+    xSocket="/tmp/.X11-unix/X$n"
     setsid Xvfb ":$n" -displayfd 3 -screen 0 "${size}x24" 3>"$ready" >"$log" 2>&1 &
     xvfb=$!
     started+=("$xvfb")
@@ -261,6 +291,8 @@ start_virtual_display() {
     $ended || break
     wait "$xvfb" 2>/dev/null || true
     unset 'started[-1]'
+    # It did not take the number: what is there is not this script's.
+    xSocket=""
   done
   if $tried; then
     echo "The virtual display did not start: $(not_started) (Xvfb's log: $(keep_log "$log"))." >&2

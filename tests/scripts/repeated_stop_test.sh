@@ -46,9 +46,9 @@ twice() {
     script=$!
     withinSeconds=30 within eval 'test -n "$(note sim)"' || fail "$name: the simulator did not start ($(cat "$home/out"))"
     display=$(sed -n 's/^No display: the station runs on the virtual display \(:[0-9]*\) .*/\1/p' "$home/out")
-    xvfb=$(pgrep -f "^Xvfb $display " | head -1)
-    wm=$(pgrep -f "^jwm -display $display " | head -1)
-    vnc=$(pgrep -f "^x11vnc -display $display " | head -1)
+    xvfb=$(pgrep -P "$script" -f "^Xvfb $display " | head -1)
+    wm=$(pgrep -P "$script" -f "^jwm -display $display " | head -1)
+    vnc=$(pgrep -P "$script" -f "^x11vnc -display $display " | head -1)
     runtime="$(note simruntime) 700"
   fi
   port=$(sed -n 's/^VNC server on localhost, port \([0-9]*\):.*/\1/p' "$home/out")

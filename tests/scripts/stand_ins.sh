@@ -112,9 +112,10 @@ run() {
   script=$!
   withinSeconds=${startSeconds:-10} within started || fail "$name: the station did not start ($(cat "$home/out"))"
   display=$(note display)
-  xvfb=$(pgrep -f "^Xvfb $display " | head -1)
-  wm=$(pgrep -f "^jwm -display $display " | head -1)
-  vnc=$(pgrep -f "^x11vnc -display $display " | head -1)
+  # The script's own helpers: a test with sockets of its own may run a display of that number too.
+  xvfb=$(pgrep -P "$script" -f "^Xvfb $display " | head -1)
+  wm=$(pgrep -P "$script" -f "^jwm -display $display " | head -1)
+  vnc=$(pgrep -P "$script" -f "^x11vnc -display $display " | head -1)
   runtime=$(note runtime)
   [ "${runtime#* }" = 700 ] && [ "${runtime#/tmp/tsst-runtime.}" != "$runtime" ] ||
     fail "$name: the station's runtime folder: '$runtime'"
