@@ -1,9 +1,9 @@
 // The auto pusher screen driven as an operator would, offscreen: the keypad and Enter with every
 // toast, adding cuts, the stroke and fit checks, the unusable end, CREATE NEW, DELETE, SAVE and
-// OPEN with their prompts and dialogs answered by script, the label keyboard on a real row, the
-// trim and load offset the settings read; and LOAD end to end over the drive simulator on a
-// pseudo-terminal, with the part counter, the auto load and Zero; and the batch screen's board
-// run the same way.
+// OPEN with their prompts and dialogs answered by script (and the E-stop closing the station's own
+// save dialog), the label keyboard on a real row, the trim and load offset the settings read; and
+// LOAD end to end over the drive simulator on a pseudo-terminal, with the part counter, the auto
+// load and Zero; and the batch screen's board run the same way.
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -33,6 +34,7 @@
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/ui_test.h"
+#include "vadadevoru/reactions/alarm_screens.h"
 #include "work_orders/frm_batch_screen.h"
 
 namespace tsst::test {
@@ -408,6 +410,63 @@ TEST_F(AutoPusherTest, CreateNewAndOpenAskToSaveAnUnsavedProgram) {
   EXPECT_FALSE(s.cmdSave->isEnabled());
   EXPECT_TRUE(s.shpLoad->isVisibleTo(&s));
   EXPECT_FALSE(s.shpGo->isVisibleTo(&s));
+}
+
+// An unsaved program, CREATE NEW or OPEN pressed, the prompt answered Yes and the name given on
+// the keyboard: the save dialog stands when the E-stop is pressed. Its closing is no answer of the
+// operator's: the program stays as typed and unsaved, no file is written, no file is opened, and
+// the next press asks again.
+TEST_F(AutoPusherTest, AnEStopClosingTheSaveDialogKeepsTheUnsavedProgram) {
+  frmAutoPusher& s = screen();
+  auto& eStop = *station->screens().get<frmEStop>(screen::frmEStop);
+  setFileDialogs(nullptr);  // the station's own dialogs
+  station->parentForm().show();  // pressed where they show
+  for (const char* button : {"cmdCreateNew", "cmdOpen"}) {
+    SCOPED_TRACE(button);
+    op.bar("100", {"10"});
+    ASSERT_EQ(rows(), (Lines{"10"}));
+    boxes.answer(MsgResult::Yes);
+    Timer name(50, [&] {
+      name.setEnabled(false);
+      keyboard().Text1->setText("Kept");
+      pressAt(keyboard().control("Command54"));
+    });
+    name.setEnabled(true);
+    // A file dialog after the stop (OPEN's) is noted and closed, so that the press returns.
+    bool brokenOff = false, openedAfter = false;
+    QTimer after;
+    after.setInterval(10);
+    QObject::connect(&after, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || modal->objectName() != "FileDialog") return;
+      openedAfter = true;
+      modal->close();
+    });
+    AtTheFileDialog([&](QWidget* dialog) {
+      EXPECT_EQ(dialog->findChild<QLineEdit*>("txtFileName")->text(), "Kept.csv");
+      eStop.DisplayEStop();
+      brokenOff = !dialog->isVisible();
+      after.start();
+    });
+    pressAt(s.control(button));
+    EXPECT_TRUE(brokenOff);
+    EXPECT_FALSE(openedAfter);
+    EXPECT_EQ(rows(), (Lines{"10"}));
+    EXPECT_EQ(s.txtOAL->text().toStdString(), "100");
+    EXPECT_TRUE(s.cmdSave->isEnabled());
+    EXPECT_FALSE(std::filesystem::exists(home() / "C" / "Cutlists" / "Kept.csv"));
+    eStop.Hide();
+    // Asked again.
+    const size_t asked = boxes.shown().size();
+    boxes.answer(MsgResult::Cancel);
+    pressAt(s.control(button));
+    ASSERT_EQ(boxes.shown().size(), asked + 1);
+    EXPECT_EQ(boxes.shown().back().text,
+              "Current Program is not Saved.  Would you like to Save it?");
+    EXPECT_EQ(rows(), (Lines{"10"}));
+    boxes.answer(MsgResult::No);
+    pressAt(s.control("cmdCreateNew"));
+  }
 }
 
 TEST_F(AutoPusherTest, AProgramIsSavedInItsFormatAndOpensBackWhole) {

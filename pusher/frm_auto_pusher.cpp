@@ -506,12 +506,13 @@ bool frmAutoPusher::askToSaveFirst() {
   if (!cmdSave->isEnabled()) return true;
   const MsgResult r = MsgBox("Current Program is not Saved.  Would you like to Save it?",
                              MsgButtons::YesNoCancel, std::string("Save?"));
-  if (r == MsgResult::Cancel) {
+  // A stop closing the save dialog Yes opened is no answer of the operator's either: the program
+  // stays as it was, unsaved, and the next press asks again.
+  if (r == MsgResult::Cancel || (r == MsgResult::Yes && save() == Saved::BrokenOff)) {
     RedrawCuts();
     focusAddCut();
     return false;
   }
-  if (r == MsgResult::Yes) cmdSave_Click();
   return true;
 }
 
@@ -691,36 +692,40 @@ void frmAutoPusher::setAppath(const std::string& chosenPath) {
               cutlist_run::FolderOfChoice(chosenPath));
 }
 
-bool frmAutoPusher::cmdSave_Click() {
+bool frmAutoPusher::cmdSave_Click() { return save() == Saved::Written; }
+
+frmAutoPusher::Saved frmAutoPusher::save() {
   if (barHasErrors_) {
     ShowToast("The bar has errors.  Please fix.");
-    return false;
+    return Saved::NotWritten;
   }
   keyboardResult_ = KeyboardAnswer::none();
   // The keyboard answers with Done or Cancel (its close box is Cancel); one that is not there
   // never will.
   ui::Screen* keyboard = calls_.fileKeyboard ? calls_.fileKeyboard() : nullptr;
-  if (!keyboard) return false;
+  if (!keyboard) return Saved::NotWritten;
   keyboard->Display();
-  if (!keyboard->Visible()) return false;
+  if (!keyboard->Visible()) return Saved::NotWritten;
   host().pumpUntil([this] { return !keyboardResult_.isNone(); });
-  if (!keyboardResult_.isText()) return false;
+  if (!keyboardResult_.isText()) return Saved::NotWritten;
   FileSaveRequest request;
   request.initialFolder = appath();
   request.fileName = keyboardResult_.text();
   request.title = "Select a folder to save file in.";
   request.filter = "Comma Seperated Files (*.CSV)|*.csv";
-  const std::optional<std::string> chosen = SaveFileDialog(request);
-  if (!chosen || chosen->empty()) return false;
+  const SaveAnswer answer = SaveFileDialogAnswer(request);
+  if (answer.brokenOff) return Saved::BrokenOff;
+  const std::optional<std::string>& chosen = answer.path;
+  if (!chosen || chosen->empty()) return Saved::NotWritten;
   ui::setCaption(lblFileName, q(fs::stationPath(*chosen)));
   setAppath(*chosen);
   if (!fs::writeFileAtomic(fs::mapPathForWritingOrInvalid(*chosen), WriteBarProgram(Program()))) {
     services_.ShowRedMessage(
         vb::Error(75, "Path/File access error", screen::frmAutoPusher).report());
-    return false;
+    return Saved::NotWritten;
   }
   cmdSave->setEnabled(false);
-  return true;
+  return Saved::Written;
 }
 
 void frmAutoPusher::hideLamps() {

@@ -156,8 +156,12 @@ class frmAutoPusher : public ui::Screen, public AutoPusherApi {
   void tmrBoardErrors_Timer();
   // Enter on the add-cut boxes; false when it stopped.
   bool addCuts();
-  // The unsaved-program prompt; false when the operator cancelled.
+  // The unsaved-program prompt; false when the program stays (the operator cancelled, or a stop
+  // closed the prompt or the save dialog).
   bool askToSaveFirst();
+  // How SAVE ended: BrokenOff when a stop closed its save dialog, no answer of the operator's.
+  enum class Saved { Written, NotWritten, BrokenOff };
+  Saved save();
   void keypad(const QString& key);
   QLineEdit* fieldBox(int field) const;
   void focusAddCut();

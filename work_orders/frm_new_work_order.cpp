@@ -166,7 +166,11 @@ frmNewWorkOrder::Save frmNewWorkOrder::cmdSaveAs_Click() {
   request.filter = "Comma Seperated Files (*.CSV)|*.csv";
   request.title = "Save Work Order File";
   request.initialFolder = folder;
-  const std::optional<std::string> path = SaveFileDialog(request);
+  const SaveAnswer answer = SaveFileDialogAnswer(request);
+  // A stop closing the dialog is no answer of the operator's: nothing is saved, and the question
+  // that asked for the save leaves the list as it was, to ask again.
+  if (answer.brokenOff) return Save::BrokenOff;
+  const std::optional<std::string>& path = answer.path;
   if (!path || path->empty()) return Save::Cancelled;
   std::vector<std::string> entries;
   for (int i = 0; i < List1->count(); ++i) entries.push_back(s(List1->item(i)->text()));
@@ -193,13 +197,15 @@ bool frmNewWorkOrder::offerSave(const std::string& question) {
   MsgRequest request;
   request.text = question;
   request.buttons = MsgButtons::YesNo;
-  // The E-stop (or a start-up) breaking the work off does not answer for the operator: the list
-  // stays as typed, and the question comes again at the next press.
+  // The E-stop (or a start-up) breaking the work off does not answer for the operator, neither
+  // here nor in the save dialog Yes opens: the list stays as typed, and the question comes again
+  // at the next press.
   request.notAnsweredOnBreakOff = true;
   const MsgResult answer = ShowMsgBox(request);
   if (answer == MsgResult::Cancel) return false;
   if (answer != MsgResult::Yes) return true;
-  return cmdSaveAs_Click() != Save::Failed;
+  const Save saved = cmdSaveAs_Click();
+  return saved == Save::Saved || saved == Save::Cancelled;
 }
 
 void frmNewWorkOrder::cmdErase_Click() {

@@ -2,7 +2,7 @@
 // "Work Order Entry Screen": the operator types lengths and quantities on a keypad into a list
 // and saves it as a work-order file, which the work-order screen then opens. The list lives
 // only on this screen until it is saved; each visit starts an empty one (a visit a stop broke off,
-// its questions left unanswered, goes on with what was typed when shown again). ADD refuses in the
+// its questions or save dialog left unanswered, goes on with what was typed when shown again). ADD refuses in the
 // red box what the work-order screen could not read back (a quantity beyond 16 bits, a list
 // already full), and a save that fails says why there too and keeps the list (the file is
 // written whole or not at all).
@@ -33,8 +33,8 @@ class frmNewWorkOrder : public ui::Screen {
 
   void Display() override;
 
-  // How SAVE AS ended.
-  enum class Save { Saved, Cancelled, Failed };
+  // How SAVE AS ended (BrokenOff: a stop closed the save dialog).
+  enum class Save { Saved, Cancelled, Failed, BrokenOff };
   void cmdAdd_Click();
   void cmdDelete_Click();
   void cmdErase_Click();
@@ -52,7 +52,8 @@ class frmNewWorkOrder : public ui::Screen {
  private:
   void build();
   void key(const std::function<void(std::string&)>& change);
-  // A Yes/No question before the list is dropped: false when a save was asked for and failed.
+  // A Yes/No question before the list is dropped: false when the list stays (a stop broke the
+  // question or the save dialog off, or a save asked for failed).
   bool offerSave(const std::string& question);
 
   Services& services_;

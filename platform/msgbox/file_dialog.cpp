@@ -222,13 +222,19 @@ class FileDialogWindow : public QDialog {
   std::vector<std::string> chosen_;
 };
 
+// The files chosen, none when cancelled; brokenOff, if asked, says whether a stop closed it.
 std::vector<std::string> showDialog(FileDialogMode mode, const std::string& title,
                                     const std::string& filter, const std::string& initialFolder,
                                     const std::string& fileName = {},
-                                    const std::string& defaultExtension = {}) {
+                                    const std::string& defaultExtension = {},
+                                    bool* brokenOff = nullptr) {
   FileDialogWindow dialog(mode, title, filter, initialFolder, fileName, defaultExtension);
   KeepOverModalOnTop(dialog);
-  if (dialog.exec() != QDialog::Accepted) return {};
+  // A stop breaking the work off (ui::closeDialogs) closes it as Cancel does, and says so.
+  MarkNotAnsweredOnBreakOff(dialog);
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  if (brokenOff) *brokenOff = BrokenOff(dialog);
+  if (!accepted) return {};
   return dialog.chosen();
 }
 
@@ -242,11 +248,13 @@ class StationFileDialogs : public FileDialogs {
   std::vector<std::string> openMany(const FileOpenRequest& r) override {
     return showDialog(FileDialogMode::OpenMany, r.title, r.filter, r.initialFolder, r.fileName);
   }
-  std::optional<std::string> save(const FileSaveRequest& r) override {
+  std::optional<std::string> save(const FileSaveRequest& r) override { return answer(r).path; }
+  SaveAnswer answer(const FileSaveRequest& r) {
+    SaveAnswer answer;
     auto files = showDialog(FileDialogMode::Save, r.title, r.filter, r.initialFolder, r.fileName,
-                            r.defaultExtension);
-    if (files.empty()) return std::nullopt;
-    return files.front();
+                            r.defaultExtension, &answer.brokenOff);
+    if (!files.empty()) answer.path = files.front();
+    return answer;
   }
 };
 
@@ -274,6 +282,12 @@ std::optional<std::string> SaveFileDialog(const FileSaveRequest& request) {
   if (current()) return current()->save(request);
   StationFileDialogs real;
   return real.save(request);
+}
+
+SaveAnswer SaveFileDialogAnswer(const FileSaveRequest& request) {
+  if (current()) return {current()->save(request)};
+  StationFileDialogs real;
+  return real.answer(request);
 }
 
 void setFileDialogs(FileDialogs* dialogs) { current() = dialogs; }

@@ -54,6 +54,16 @@ std::vector<std::string> OpenFilesDialog(const FileOpenRequest& request);
 // added to a name typed without one.
 std::optional<std::string> SaveFileDialog(const FileSaveRequest& request);
 
+// The save dialog's answer where the operator's Cancel goes on with the work unsaved: a stop
+// breaking the work off (ui::closeDialogs: the E-stop, the air lost, a start-up run) closes the
+// dialog too, and that is no answer of the operator's, so the caller leaves the work as it was.
+// Scripted dialogs answer at once: never broken off.
+struct SaveAnswer {
+  std::optional<std::string> path;  // as SaveFileDialog answers it
+  bool brokenOff = false;           // closed by a stop, not by the operator
+};
+SaveAnswer SaveFileDialogAnswer(const FileSaveRequest& request);
+
 // Installs the dialogs in force (nullptr: the station's real dialog). The caller keeps ownership.
 void setFileDialogs(FileDialogs* dialogs);
 

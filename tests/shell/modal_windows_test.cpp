@@ -5,14 +5,18 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "config/messages.h"
 #include "cutlist_run/frm_manual_length.h"
@@ -78,6 +82,18 @@ class ModalWindowsTest : public MainScreenTest {
     setMessageBoxes(&boxes);
     MainScreenTest::TearDown();
   }
+  // What breaks the work off: the E-stop, the air lost, a start-up run.
+  std::vector<std::pair<const char*, std::function<void()>>> breaks() {
+    auto* eStop = &screenOf<frmEStop>(screen::frmEStop);
+    return {{"the E-stop", [=] { eStop->DisplayEStop(); }},
+            {"the air lost", [=] { eStop->DisplayAir(); }},
+            {"a start-up run", [this] { station->parentForm().StartUp(); }}};
+  }
+  // The work-order entry's buttons that ask before an unsaved list goes, and their questions.
+  static constexpr std::pair<const char*, const char*> kSaveQuestions[] = {
+      {"cmdExit", "Save File before Exiting?"},
+      {"cmdErase", "Save File before clearing list?"},
+  };
   // A window the station shows modal over the work.
   struct Modal {
     const char* window;
@@ -118,6 +134,12 @@ class ModalWindowsTest : public MainScreenTest {
         {"the file-open dialog",
          [] { return OpenFileDialog({"Work Orders|*.csv", "Open", "C:\\"}).value_or("cancelled"); },
          [] { return StandingDialogButton("cmdCancel"); }, "cancelled", "cancelled"},
+        {"the save dialog, where the operator's Cancel goes on unsaved",
+         [] {
+           const SaveAnswer answer = SaveFileDialogAnswer({"Work Orders|*.csv", "Save", "C:\\"});
+           return answer.brokenOff ? "broken off" : answer.path.value_or("cancelled");
+         },
+         [] { return StandingDialogButton("cmdCancel"); }, "cancelled", "broken off"},
         {"the processor's base file name dialog",
          [=] { return baseName->Ask().value_or("cancelled"); },
          [=] { return baseName->cmdCancel; }, "cancelled", "cancelled"},
@@ -177,12 +199,7 @@ TEST_F(ModalWindowsTest, BreakingOffTheWorkAnswersEachAsItsCloseBoxDoes) {
   station->parentForm().StartUp();
   setMessageBoxes(nullptr);
   auto& eStop = screenOf<frmEStop>(screen::frmEStop);
-  const std::pair<const char*, std::function<void()>> breaks[] = {
-      {"the E-stop", [&] { eStop.DisplayEStop(); }},
-      {"the air lost", [&] { eStop.DisplayAir(); }},
-      {"a start-up run", [&] { station->parentForm().StartUp(); }},
-  };
-  for (const auto& [what, breakOff] : breaks) {
+  for (const auto& [what, breakOff] : breaks()) {
     for (const Modal& r : modalWindows()) {
       SCOPED_TRACE(std::string(what) + ", " + r.window);
       QTimer::singleShot(0, [&] {
@@ -220,18 +237,9 @@ TEST_F(ModalWindowsTest, BreakingOffTheWorkKeepsAnUnsavedWorkOrder) {
   auto& eStop = screenOf<frmEStop>(screen::frmEStop);
   auto& entry = screenOf<work_orders::frmNewWorkOrder>(screen::frmNewWorkOrder);
   auto* list = entry.control<QListWidget>("List1");
-  const std::pair<const char*, std::function<void()>> breaks[] = {
-      {"the E-stop", [&] { eStop.DisplayEStop(); }},
-      {"the air lost", [&] { eStop.DisplayAir(); }},
-      {"a start-up run", [&] { station->parentForm().StartUp(); }},
-  };
-  const std::pair<const char*, const char*> questions[] = {
-      {"cmdExit", "Save File before Exiting?"},
-      {"cmdErase", "Save File before clearing list?"},
-  };
   int saved = 0;
-  for (const auto& [what, breakOff] : breaks) {
-    for (const auto& [button, question] : questions) {
+  for (const auto& [what, breakOff] : breaks()) {
+    for (const auto& [button, question] : kSaveQuestions) {
       SCOPED_TRACE(std::string(what) + ", " + question);
       station->DisplayScreen(screen::frmNewWorkOrder);
       ASSERT_EQ(list->count(), 0);
@@ -268,6 +276,83 @@ TEST_F(ModalWindowsTest, BreakingOffTheWorkKeepsAnUnsavedWorkOrder) {
       EXPECT_FALSE(entry.Visible());
     }
   }
+}
+
+// The same question answered Yes: the save dialog stands, a name typed in it, when the E-stop is
+// pressed, the air goes or a start-up runs. Its closing is no answer of the operator's either:
+// the screen is not left, the list not cleared, no file written, and the next press asks again and
+// saves it. The operator's own Cancel there still goes on unsaved.
+TEST_F(ModalWindowsTest, BreakingOffTheSaveDialogKeepsAnUnsavedWorkOrder) {
+  setMessageBoxes(&boxes);
+  station->parentForm().StartUp();
+  setMessageBoxes(nullptr);
+  auto& eStop = screenOf<frmEStop>(screen::frmEStop);
+  auto& entry = screenOf<work_orders::frmNewWorkOrder>(screen::frmNewWorkOrder);
+  ui::Screen& workOrder = station->screens().at(screen::frmWorkOrder);
+  auto* list = entry.control<QListWidget>("List1");
+  const std::filesystem::path folder = home() / "C" / "Cutlists";
+  std::filesystem::create_directories(folder);
+  const auto typeTheOrder = [&] {
+    workOrder.Hide();  // shown again only by leaving the entry screen
+    station->DisplayScreen(screen::frmNewWorkOrder);
+    ASSERT_EQ(list->count(), 0);
+    for (const char* key : {"cmdNumber_2", "cmdNumber_4", "cmdAdd"}) pressAt(entry.control(key));
+    ASSERT_EQ(list->count(), 1);
+  };
+  // The press on button, its question answered Yes by a press, then drive in the save dialog
+  // with name typed in it.
+  const auto saveAs = [&](const char* button, const char* question, const std::string& name,
+                          std::function<void(QWidget*)> drive) {
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->text().toStdString(), question);
+      AtTheFileDialog([&](QWidget* dialog) {
+        QTest::keyClicks(dialog->findChild<QLineEdit*>("txtFileName"),
+                         QString::fromStdString(name));
+        drive(dialog);
+      });
+      pressAt(box->button(QMessageBox::Yes));
+    });
+    pressAt(entry.control(button));
+  };
+  int saved = 0;
+  for (const auto& [what, breakOff] : breaks()) {
+    for (const auto& [button, question] : kSaveQuestions) {
+      SCOPED_TRACE(std::string(what) + ", " + question);
+      typeTheOrder();
+      const std::string name = "kept" + std::to_string(++saved) + ".csv";
+      bool brokenOff = false;
+      saveAs(button, question, name, [&](QWidget* dialog) {
+        screenshotOfDesktop(&entry, "tsst-save-before-stop-" + std::to_string(saved) + ".png");
+        breakOff();
+        brokenOff = !dialog->isVisible();
+      });
+      EXPECT_TRUE(brokenOff);
+      EXPECT_FALSE(std::filesystem::exists(folder / name));
+      EXPECT_FALSE(workOrder.Visible());
+      eStop.Hide();
+      // Shown again (the start-up hid it): the list as typed, and still not saved.
+      station->DisplayScreen(screen::frmNewWorkOrder);
+      ASSERT_EQ(list->count(), 1);
+      EXPECT_EQ(list->item(0)->text().toStdString(), "24.000,1");
+      screenshotOfDesktop(&entry, "tsst-save-after-stop-" + std::to_string(saved) + ".png");
+      // Asked again: Yes and Save save it.
+      saveAs(button, question, name,
+             [](QWidget* dialog) { pressAt(dialog->findChild<QPushButton*>("cmdOpen")); });
+      EXPECT_EQ(readText(folder / name), "Line, Length, Qty,,,,,,,\r\n1,24.000,1,,,,,,,\r\n");
+      EXPECT_EQ(list->count(), 0);
+      if (entry.Visible()) pressAt(entry.control("cmdExit"));
+      EXPECT_FALSE(entry.Visible());
+    }
+  }
+  // The operator's own Cancel in the save dialog leaves the work order unsaved, as before.
+  typeTheOrder();
+  saveAs("cmdExit", "Save File before Exiting?", "dropped.csv",
+         [](QWidget* dialog) { pressAt(dialog->findChild<QPushButton*>("cmdCancel")); });
+  EXPECT_FALSE(std::filesystem::exists(folder / "dropped.csv"));
+  EXPECT_FALSE(entry.Visible());
+  EXPECT_TRUE(workOrder.Visible());
 }
 
 // The same, the station's boxes scripted.

@@ -22,6 +22,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <QStringList>
 
@@ -92,6 +93,22 @@ void choose(QComboBox* combo, const QString& text) {
   QTest::keyClick(view, Qt::Key_Return);
   QApplication::processEvents();
   ASSERT_EQ(combo->currentText(), text);
+}
+
+namespace {
+void atTheFileDialog(std::function<void(QWidget*)> drive, int tries) {
+  QTimer::singleShot(10, [drive = std::move(drive), tries]() mutable {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal->objectName() == "FileDialog" && modal->isVisible()) return drive(modal);
+    if (tries > 0) return atTheFileDialog(std::move(drive), tries - 1);
+    ADD_FAILURE() << "no file dialog came";
+    if (modal) modal->close();  // so that the press waiting on it returns
+  });
+}
+}  // namespace
+
+void AtTheFileDialog(std::function<void(QWidget*)> drive) {
+  atTheFileDialog(std::move(drive), 300);
 }
 
 std::string screenshot(QWidget* window, const std::string& file) {

@@ -2,6 +2,7 @@
 // Driving screens as an operator would, and saving what they show, for tests of any screen.
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ std::vector<std::string> FocusByTab(QWidget* from, int count);
 // Opens a drop-down list (an editable one by its arrow) and chooses one of its entries as an
 // operator would (the entry must be there).
 void choose(QComboBox* combo, const QString& text);
+// Runs drive on the station's file dialog in its modal loop once it stands: the press that opens
+// it may first end another window's loop (a question's Yes), so it is looked for every 10 ms for
+// up to 3 s; none coming fails the test.
+void AtTheFileDialog(std::function<void(QWidget*)> drive);
 // Saves what a window shows, with a title strip that carries its caption, as a PNG in the folder
 // the environment names in TSST_SCREENSHOTS (tools/screenshots/take.sh sets it), and returns the
 // file's path; without that folder nothing is written and the path is empty.
