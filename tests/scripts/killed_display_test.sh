@@ -16,7 +16,16 @@ if [ -z "${TSST_OWN_X_SOCKETS:-}" ]; then
     { echo "SKIP: no namespaces of its own here (unshare ${ns[*]})"; exit 77; }
   TSST_OWN_X_SOCKETS=1 exec unshare "${ns[@]}" bash "$0" "$@"
 fi
+# The repository stays where it is, below /tmp too (a clone there): reached through a descriptor
+# opened before the new /tmp hides it, and bound again at its own path.
+repo=$(cd "${1:-$(dirname "$0")/../..}" && pwd -P)
+exec {kept}<"$repo"
 mount -t tmpfs -o mode=1777 tsst-tmp /tmp || { echo "FAIL: no /tmp of its own"; exit 1; }
+if [ ! -d "$repo" ]; then
+  mkdir -p "$repo" && mount --no-canonicalize --bind "/proc/self/fd/$kept" "$repo" ||
+    { echo "FAIL: the repository $repo is not reached below the new /tmp"; exit 1; }
+fi
+exec {kept}<&-
 . "$(dirname "$0")/stand_ins.sh"
 
 socket() { echo "/tmp/.X11-unix/X${1#:}"; }
