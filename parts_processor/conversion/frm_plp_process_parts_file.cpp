@@ -622,6 +622,8 @@ void frmPLPProcessPartsFile::cmdCreateTOPartsFile_Click() {
   request.initialFolder = lastPath2;
   request.fileName = session_.LastFileOpenedName();
   request.defaultExtension = "tdb";
+  // The list is a database, written later with its journal beside it.
+  request.companionSuffix = db::kJournalSuffix;
   const auto chosen = SaveFileDialog(request);
   if (!chosen || chosen->empty()) return;
   const std::string path = withDefaultExtension(*chosen);

@@ -533,6 +533,7 @@ TEST_F(ConversionScreenTest, CreateWritesTheValidRowsAndEmptiesTheWorkingTable) 
   EXPECT_EQ(files.saves()[0].fileName, "Order 12");
   EXPECT_EQ(files.saves()[0].initialFolder, "");  // nothing remembered yet
   EXPECT_EQ(files.saves()[0].defaultExtension, "tdb");
+  EXPECT_EQ(files.saves()[0].companionSuffix, "-journal");  // room for the list's journal
   EXPECT_TRUE(texts().empty()) << texts()[0];
   const std::string target = "C:\\Cutlists\\Order 12.tdb";
   ASSERT_TRUE(fs::fileExists(target));

@@ -462,6 +462,8 @@ std::optional<std::string> frmPLPManualPartsEntry::askSaveTarget() {
   request.title = kSaveTitle;
   request.initialFolder = "C:\\Cutlists";
   request.defaultExtension = "tdb";
+  // The list is a database, written later with its journal beside it.
+  request.companionSuffix = db::kJournalSuffix;
   auto chosen = SaveFileDialog(request);
   if (!chosen || chosen->empty()) return std::nullopt;
   std::string path = withDefaultExtension(*chosen);

@@ -149,6 +149,7 @@ TEST_F(ManualEntryTest, ListTypedDeletedFromAndSaved) {
   EXPECT_EQ(files.saves()[0].title, "Create Parts File");
   EXPECT_EQ(files.saves()[0].filter, "Parts Files (*.tdb)|*.tdb|All Files (*.*)|*.*");
   EXPECT_EQ(files.saves()[0].initialFolder, "C:\\Cutlists");
+  EXPECT_EQ(files.saves()[0].companionSuffix, "-journal");  // room for the list's journal
   auto saved = db::Connection::open((home() / "C" / "Cutlists" / "Kitchen.tdb").string(), db::Origin::Own);
   auto rows = db::Recordset::openTable(saved, "tblParts", {}, {{"AutoIDNum"}});
   ASSERT_EQ(rows.recordCount(), 2);

@@ -252,6 +252,7 @@ TEST_F(CombineScreenTest, AnOperatorCombinesTwoListsAndComesBackToTheMenu) {
   files.choose("C:\\Lists\\Both");
   test::click(&s, "cmdCombineTheFiles");
   EXPECT_EQ(files.saves().back().title, "Create a New Tala Vovarar Parts File");
+  EXPECT_EQ(files.saves().back().companionSuffix, "-journal");  // room for the list's journal
   EXPECT_EQ(boxes.texts().back(), "The Tala Vovarar Parts File: C:\\Lists\\Both.tdb, has been created.");
   EXPECT_EQ(s.fgFilesToCombine->Rows(), 1);
   auto out = db::Connection::openReadOnly("C:\\Lists\\Both.tdb", db::Origin::Own);

@@ -6,6 +6,7 @@
 
 #include "config/screen_names.h"
 #include "parts_processor/core/processor_screens.h"
+#include "platform/db/database.h"
 #include "platform/fs/paths.h"
 #include "platform/msgbox/file_dialog.h"
 #include "platform/host/off_loop.h"
@@ -100,6 +101,8 @@ void frmPLPCombineFiles::cmdCombineTheFiles_Click() {
   }
   FileSaveRequest request{kFilter, "Create a New Tala Vovarar Parts File", ""};
   request.defaultExtension = "tdb";
+  // The list is a database, written later with its journal beside it.
+  request.companionSuffix = db::kJournalSuffix;
   const auto target = SaveFileDialog(request);
   if (!target || target->empty()) return;
   // A name without an extension gets the list's own, as the dialog's default extension does.

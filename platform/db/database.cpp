@@ -395,6 +395,24 @@ std::string uriOf(const std::filesystem::path& file) {
   return out;
 }
 
+// A file to be written must leave its folder room for the journal's name: the engine would open
+// it, then fail every write, as it cannot make the journal. The journal lies beside the file the
+// links lead to, named after it, as the engine follows them; that file is the one named.
+void requireRoomForJournal(const std::filesystem::path& file) {
+  const std::filesystem::path target = tsst::fs::followLinks(file).value_or(file);
+  const size_t longest = tsst::fs::longestFileName(target.parent_path());
+  const size_t room = longest > kJournalSuffix.size() ? longest - kJournalSuffix.size() : 0;
+  if (target.filename().string().size() <= room) return;
+  // Such a name is a single word as long as a line or longer: shown by its start and its end,
+  // so that the narrow boxes errors are told in show it whole.
+  const std::string shown =
+      tsst::fs::shortenedForShowing(tsst::fs::stationPath(target.string()), 20);
+  throw dbError(kErrEngine, "The file '" + shown +
+                                "' cannot be written: its name leaves no room for the journal a "
+                                "database keeps beside it. A database's name can hold at most " +
+                                std::to_string(room) + " characters here; give it a shorter one.");
+}
+
 std::filesystem::path besideFile(const std::filesystem::path& file, const char* suffix) {
   std::filesystem::path p = file;
   p += suffix;
@@ -429,8 +447,9 @@ std::shared_ptr<Connection> Connection::open(const std::string& path, Origin ori
   // READWRITE without CREATE: opening never makes a file. The name goes as a URI, every
   // character but the plain ones encoded, so that the connection can attach a file read-only
   // (attachReadOnly); a name we do not build is never read as a URI.
-  auto c = openExisting(path, uriOf(existingFile(path, true)), SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI,
-                        origin);
+  const std::filesystem::path file = existingFile(path, true);
+  requireRoomForJournal(file);
+  auto c = openExisting(path, uriOf(file), SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, origin);
   // A list from outside may yet be refused, and must then be left as it was: its caller
   // switches the journal once it keeps the file (keepRollbackJournal).
   if (origin == Origin::Own) c->keepRollbackJournal();

@@ -100,6 +100,12 @@ struct ColumnInfo {
   bool primaryKey = false;
 };
 
+// SQLite's rollback journal, kept beside a database while it is written, is named after the
+// database with this added ("list.tdb-journal"). A database can be written only where its
+// folder holds that name too: whatever saves a database under a name asks for the room (the
+// save dialogs refuse a name without it), and Connection::open refuses a file that lacks it.
+inline constexpr std::string_view kJournalSuffix = "-journal";
+
 enum class Origin {
   Own,      // a database we built and deliver (layouts, templates, settings)
   Outside,  // a parts list from elsewhere: opened with SQLite's defensive settings
@@ -109,8 +115,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
  public:
   // Opens an existing database file. Windows path texts are mapped for writing
   // (tsst::fs::mapPathForWriting: a file beside the program is refused) and found without regard
-  // to case. A missing file, a refused path or a file that is not a database is an error. Files from outside are opened defensively: no triggers, no views, no functions
-  // from the schema, no changes to the schema's internals.
+  // to case. A missing file, a refused path or a file that is not a database is an error, and so
+  // is a file whose name leaves its folder no room for the journal's (kJournalSuffix added), which
+  // would open but fail every write. Files from outside are opened defensively: no triggers, no
+  // views, no functions from the schema, no changes to the schema's internals.
   // A database we built is switched to a rollback journal at once; one from outside is left in
   // its journal mode until its caller keeps it (keepRollbackJournal), so that a list refused
   // after the opening is left as it was.

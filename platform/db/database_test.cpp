@@ -125,6 +125,68 @@ TEST(Connection, ADatabaseBelowAProgramFolderInsideTheHomeIsOpenedOnlyToBeRead) 
   fs::setProgramFolder(test::builtProgramFolder());
 }
 
+// The engine keeps a database's journal beside it under its name and "-journal": a name that
+// leaves its folder room for that is opened and written, the journal gone once the write is
+// done; one a byte longer, or as long as a file can be, would open and fail every write, and is
+// refused for writing, saying why (the name shown by its start and end), the file left as it was
+// and still read. A link is judged by the file it leads to, beside which the journal is kept.
+TEST(Connection, ADatabaseIsOpenedForWritingOnlyWhereItsJournalsNameFits) {
+  const stdfs::path list = makeDb("list.tdb", kParts);
+  const stdfs::path dir = list.parent_path();
+  const size_t longest = fs::longestFileName(dir);
+  const size_t room = longest - std::string("-journal").size();
+  ASSERT_GE(room, 64u);
+  const auto named = [](char letter, size_t bytes) {
+    return std::string(bytes - 4, letter) + ".tdb";
+  };
+  const struct {
+    std::string name;
+    std::string leadsTo;  // a link to this file, made first; empty: the file itself
+    bool written;
+  } cases[] = {
+      {named('A', room), "", true},
+      {named('B', room + 1), "", false},
+      {named('C', longest), "", false},
+      {"link.tdb", named('D', room + 1), false},
+      {named('E', longest), "short.tdb", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name.substr(0, 12) + " " + std::to_string(c.name.size()) + " bytes");
+    const stdfs::path file = dir / (c.leadsTo.empty() ? c.name : c.leadsTo);
+    stdfs::copy_file(list, file);
+    if (!c.leadsTo.empty()) stdfs::create_symlink(file.filename(), dir / c.name);
+    const std::string path = "C:\\Cutlists\\" + c.name;
+    const auto size = stdfs::file_size(file);
+    const auto before = stdfs::last_write_time(file);
+    const auto error = test::raised([&] {
+      auto conn = Connection::open(path, Origin::Outside);
+      conn->keepRollbackJournal();
+      EXPECT_EQ(conn->execute("UPDATE tblParts SET NOTE = 'written' WHERE SEQ_NUM = 1"), 1);
+    });
+    std::error_code tooLong;  // a journal's name the folder cannot hold names nothing
+    EXPECT_FALSE(stdfs::exists(file.string() + "-journal", tooLong));
+    const auto read = Connection::openReadOnly(path);
+    EXPECT_EQ(read->scalar("SELECT count(*) FROM tblParts").toLong(), 4);
+    if (c.written) {
+      EXPECT_FALSE(error) << error->description();
+      EXPECT_EQ(read->scalar("SELECT NOTE FROM tblParts WHERE SEQ_NUM = 1").toText(), "written");
+      continue;
+    }
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->number(), kErrEngine);
+    // The name shown by its start and its end.
+    const char letter = file.filename().string()[0];
+    EXPECT_EQ(error->description(),
+              "The file 'C:\\Cutlists\\" + std::string(8, letter) + "..." +
+                  std::string(16, letter) +
+                  ".tdb' cannot be written: its name leaves no room for the journal a database "
+                  "keeps beside it. A database's name can hold at most " +
+                  std::to_string(room) + " characters here; give it a shorter one.");
+    EXPECT_EQ(stdfs::file_size(file), size);
+    EXPECT_EQ(stdfs::last_write_time(file), before);
+  }
+}
+
 TEST(Recordset, RowsAreReadAndReachedByTheirPlace) {
   makeDb("list.tdb", kParts);
   auto rs = Recordset::openTable(Connection::open("C:\\Cutlists\\list.tdb"), "tblParts", {},

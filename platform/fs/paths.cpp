@@ -448,6 +448,16 @@ std::optional<std::string> readFile(const stdfs::path& file) {
   return bytes;
 }
 
+std::string shortenedForShowing(const std::string& text, size_t eachSide) {
+  if (text.size() <= 2 * eachSide + 3) return text;
+  // UTF-8 continuation bytes are 10xxxxxx.
+  auto inside = [&](size_t at) { return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80; };
+  size_t head = eachSide, tail = text.size() - eachSide;
+  while (head > 0 && inside(head)) --head;
+  while (tail < text.size() && inside(tail)) ++tail;
+  return text.substr(0, head) + "..." + text.substr(tail);
+}
+
 std::string stationPath(const std::string& path) {
   if (path.empty() || path.front() != '/') return path;
   // The place under drive C: that the path names as it is written (a link there that leads

@@ -115,5 +115,9 @@ std::string stationPath(const std::string& path);
 // The folder of a chosen file with its closing separator, in the station's form
 // ("C:\\Cutlists\\").
 std::string folderText(const std::string& path);
+// A long text (a name, a path) as a message shows it without a line the window cuts off: its
+// first and last `eachSide` bytes, "..." between them, each cut between two characters (UTF-8);
+// a text no longer than that is shown whole. A long name is one word, never wrapped.
+std::string shortenedForShowing(const std::string& text, size_t eachSide);
 
 }  // namespace tsst::fs

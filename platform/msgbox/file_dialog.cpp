@@ -38,9 +38,9 @@ class FileDialogWindow : public QDialog {
  public:
   FileDialogWindow(FileDialogMode mode, const std::string& title, const std::string& filter,
                    const std::string& initialFolder, const std::string& fileName,
-                   const std::string& defaultExtension)
+                   const std::string& defaultExtension, const std::string& companionSuffix)
       : QDialog(QApplication::activeWindow()),
-        model_(mode, filter, initialFolder, defaultExtension),
+        model_(mode, filter, initialFolder, defaultExtension, companionSuffix),
         title_(title.empty() ? (mode == FileDialogMode::Save ? "Save As" : "Open") : title) {
     const bool save = mode == FileDialogMode::Save;
     setObjectName("FileDialog");
@@ -227,8 +227,10 @@ std::vector<std::string> showDialog(FileDialogMode mode, const std::string& titl
                                     const std::string& filter, const std::string& initialFolder,
                                     const std::string& fileName = {},
                                     const std::string& defaultExtension = {},
+                                    const std::string& companionSuffix = {},
                                     bool* brokenOff = nullptr) {
-  FileDialogWindow dialog(mode, title, filter, initialFolder, fileName, defaultExtension);
+  FileDialogWindow dialog(mode, title, filter, initialFolder, fileName, defaultExtension,
+                          companionSuffix);
   KeepOverModalOnTop(dialog);
   // A stop breaking the work off (ui::closeDialogs) closes it as Cancel does, and says so.
   MarkNotAnsweredOnBreakOff(dialog);
@@ -252,7 +254,7 @@ class StationFileDialogs : public FileDialogs {
   SaveAnswer answer(const FileSaveRequest& r) {
     SaveAnswer answer;
     auto files = showDialog(FileDialogMode::Save, r.title, r.filter, r.initialFolder, r.fileName,
-                            r.defaultExtension, &answer.brokenOff);
+                            r.defaultExtension, r.companionSuffix, &answer.brokenOff);
     if (!files.empty()) answer.path = files.front();
     return answer;
   }

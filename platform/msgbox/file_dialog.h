@@ -28,6 +28,10 @@ struct FileSaveRequest {
   // Added by the dialog to a name typed without one, before it asks about replacing a file,
   // so the question covers the file that will be written ("tdb", no dot).
   std::string defaultExtension{};
+  // What the file saved needs beside it, named after it with this added, if anything: a
+  // database's journal (db::kJournalSuffix). The dialog refuses a name that leaves the folder no
+  // room for that name as too long, telling the limit for the file saved.
+  std::string companionSuffix{};
 };
 
 class FileDialogs {

@@ -156,28 +156,19 @@ std::optional<std::string> notAFileName(const std::string& typed) {
   return std::nullopt;
 }
 
-// A long text as a message shows it on one line: its start and its end, "..." between them, cut
-// between two characters (UTF-8 continuation bytes are 10xxxxxx). A message box grows as wide as
-// its longest line and no wider than the desktop, which would cut the rest off.
-std::string shortened(const std::string& text) {
-  constexpr size_t kEachSide = 30;
-  if (text.size() <= 2 * kEachSide + 3) return text;
-  auto inside = [&](size_t at) { return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80; };
-  size_t head = kEachSide, tail = text.size() - kEachSide;
-  while (head > 0 && inside(head)) --head;
-  while (tail < text.size() && inside(tail)) ++tail;
-  return text.substr(0, head) + "..." + text.substr(tail);
-}
-
 // Why a file cannot be made under this name in its folder, or nothing when it can: a name the
 // folder's file system cannot hold, counted in bytes as the system counts it (a letter outside
-// plain A to Z takes two or more), the dialog's extension included. The name so long is shown
-// shortened.
-std::optional<std::string> tooLong(const std::string& typed, const stdfs::path& file) {
+// plain A to Z takes two or more), the dialog's extension included, nor the name of what the
+// file needs beside it (its name and `companion`, a database's journal). The name so long is
+// shown shortened, and the limit told is the one for this file.
+std::optional<std::string> tooLong(const std::string& typed, const stdfs::path& file,
+                                   const std::string& companion) {
   const size_t longest = fs::longestFileName(file.parent_path());
-  if (file.filename().string().size() <= longest) return std::nullopt;
-  return shortened(typed) + "\nThe file name is too long.\nA file name can hold at most " +
-         std::to_string(longest) +
+  const size_t room = longest > companion.size() ? longest - companion.size() : 0;
+  if (file.filename().string().size() <= room) return std::nullopt;
+  // A message box grows as wide as its longest line and no wider than the desktop.
+  return fs::shortenedForShowing(typed, 30) +
+         "\nThe file name is too long.\nA file name can hold at most " + std::to_string(room) +
          " characters, its extension included;\nan accented letter or other special character "
          "counts as two or more.\nChoose a shorter name and try again.";
 }
@@ -211,8 +202,12 @@ stdfs::path FileDialogModel::driveRoot() { return fs::homeFolder() / "C"; }
 
 FileDialogModel::FileDialogModel(FileDialogMode mode, const std::string& filter,
                                  const std::string& initialFolder,
-                                 const std::string& defaultExtension)
-    : mode_(mode), filters_(ParseFileFilter(filter)), defaultExtension_(defaultExtension) {
+                                 const std::string& defaultExtension,
+                                 const std::string& companionSuffix)
+    : mode_(mode),
+      filters_(ParseFileFilter(filter)),
+      defaultExtension_(defaultExtension),
+      companionSuffix_(companionSuffix) {
   std::error_code ec;
   stdfs::create_directories(driveRoot(), ec);  // drive C: is always there
   if (trim(initialFolder).empty()) return;
@@ -365,7 +360,8 @@ FileDialogModel::Outcome FileDialogModel::accept(const std::string& typed) {
       }
       if (isFolder(*p)) return {Kind::Refused, {}, pathNotFound(name)};
       // Refused here, while the dialog stands, rather than failing once it has closed.
-      if (auto why = tooLong(name, *p)) return {Kind::Refused, {}, std::move(*why)};
+      if (auto why = tooLong(name, *p, companionSuffix_))
+        return {Kind::Refused, {}, std::move(*why)};
       if (isFile(*p)) {
         out.kind = Kind::AskReplace;
         out.message = fs::stationPath(p->string()) + " already exists.\nDo you want to replace it?";

@@ -37,9 +37,11 @@ class FileDialogModel {
  public:
   // Starts in the folder the text names (a station path such as "C:\Cutlists", or a host path
   // under drive C:; a file's path starts in its folder). A folder that is missing starts in the
-  // nearest one above it that exists; an empty, refused or outside text starts at "C:\".
+  // nearest one above it that exists; an empty, refused or outside text starts at "C:\". A save
+  // may name what the file needs beside it (FileSaveRequest::companionSuffix).
   FileDialogModel(FileDialogMode mode, const std::string& filter, const std::string& initialFolder,
-                  const std::string& defaultExtension = {});
+                  const std::string& defaultExtension = {},
+                  const std::string& companionSuffix = {});
 
   FileDialogMode mode() const { return mode_; }
   const std::vector<FileFilter>& filters() const { return filters_; }
@@ -86,7 +88,8 @@ class FileDialogModel {
   // character or any of \ / : * ? " < > |, or a device's (CON, PRN, AUX, NUL, COM1 to COM9, LPT1
   // to LPT9, in any case, with or without an extension); files so named are still opened. It
   // refuses as well a name longer, with its extension, than the folder's file system can hold
-  // (fs::longestFileName, in bytes), so that the dialog stays rather than the save failing later.
+  // (fs::longestFileName, in bytes), less the companion's suffix, so that the dialog stays rather
+  // than the save failing later, or the file saved failing every later write (a database).
   Outcome accept(const std::string& typed);
 
   // The folder the dialog stands for as drive C: (TSST_HOME/C).
@@ -101,6 +104,7 @@ class FileDialogModel {
   std::vector<FileFilter> filters_;
   int filterIndex_ = 0;
   std::string defaultExtension_;
+  std::string companionSuffix_;
   std::vector<std::string> relative_;  // the folder shown, below drive C:
 };
 

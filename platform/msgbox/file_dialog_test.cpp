@@ -409,8 +409,10 @@ TEST(FileDialogModelTest, ANameEndingInASeparatorNamesAFolderNeverAFile) {
 // A save's name the folder's file system cannot hold is refused in the dialog, saying why, the
 // extension the dialog adds counted, in bytes as the system counts them; the longest name that
 // fits is chosen, typed alone, with its extension or below a folder, and so is it when the
-// dialog adds no extension (the work order's). The name refused is shown by its start and its
-// end, each cut between two letters.
+// dialog adds no extension (the work order's). A file saved with a companion beside it under its
+// name and a suffix (a list: a database's "-journal") leaves the room for that name too, whatever
+// its extension, and the limit told is that file's. The name refused is shown by its start and
+// its end, each cut between two letters.
 TEST(FileDialogModelTest, SaveRefusesANameLongerThanAFileCanHold) {
   layFiles();
   const size_t longest = fs::longestFileName(drive() / "Cutlists");
@@ -425,10 +427,14 @@ TEST(FileDialogModelTest, SaveRefusesANameLongerThanAFileCanHold) {
   };
   const size_t pad = (longest - 4) % 2 ? 1 : 2;
   const std::string accented = accents((longest - 4 - pad) / 2) + std::string(pad, 'e');
+  // A list's: with ".tdb" and room for its journal's "-journal", the longest that fits.
+  const std::string journal = "-journal";
+  const std::string j(longest - journal.size() - 4, 'J');
   const struct {
     std::string typed;
     std::string extension;
-    std::string shown;  // empty: chosen
+    std::string shown;           // empty: chosen
+    std::string companion = "";  // the suffix of what the file needs beside it
   } cases[] = {
       {a, "tdb", ""},
       {a + "B", "tdb", shownA},
@@ -442,23 +448,30 @@ TEST(FileDialogModelTest, SaveRefusesANameLongerThanAFileCanHold) {
       {"x" + accented, "tdb", "x" + accents(14) + "..." + accents(14) + std::string(pad, 'e')},
       {a + "BCDE", "", ""},
       {a + "BCDEF", "", std::string(30, 'A') + "..." + std::string(25, 'A') + "BCDEF"},
+      {j, "tdb", "", journal},
+      {j + "K", "tdb", std::string(30, 'J') + "..." + std::string(29, 'J') + "K", journal},
+      {"Old\\" + j + ".tdb", "tdb", "", journal},
+      {j + "K.v2", "tdb", "", journal},
+      {j + "KL.v2", "tdb", std::string(30, 'J') + "..." + std::string(25, 'J') + "KL.v2", journal},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.typed.size()) + " bytes: " + c.typed.substr(0, 20));
+    SCOPED_TRACE(std::to_string(c.typed.size()) + " bytes: " + c.typed.substr(0, 20) + " " +
+                 c.companion);
     FileDialogModel m(FileDialogMode::Save, "Parts Files (*.tdb)|*.tdb|All Files (*.*)|*.*",
-                      "C:\\Cutlists", c.extension);
+                      "C:\\Cutlists", c.extension, c.companion);
     const auto o = m.accept(c.typed);
     EXPECT_EQ(m.folderText(), "C:\\Cutlists");
+    const size_t limit = longest - c.companion.size();
     if (c.shown.empty()) {
       EXPECT_EQ(o.kind, Kind::Chosen) << o.message;
       ASSERT_EQ(o.paths.size(), 1u);
-      EXPECT_EQ(stdfs::path(o.paths[0]).filename().string().size(), longest);
+      EXPECT_EQ(stdfs::path(o.paths[0]).filename().string().size(), limit);
       continue;
     }
     EXPECT_EQ(o.kind, Kind::Refused);
     EXPECT_TRUE(o.paths.empty());
     EXPECT_EQ(o.message, c.shown + "\nThe file name is too long.\nA file name can hold at most " +
-                             std::to_string(longest) +
+                             std::to_string(limit) +
                              " characters, its extension included;\nan accented letter or other "
                              "special character counts as two or more.\nChoose a shorter name and "
                              "try again.");

@@ -168,7 +168,7 @@ class ScreenFileDialogsTest : public ProcessorStationTest {
               screenshotOfDesktop(box, shotPrefix + std::to_string(answered.told.size()) + ".png");
               pressAt(box->button(QMessageBox::Ok));
             }();
-            if (QApplication::activeModalWidget() == box) box->close();
+            if (box && QApplication::activeModalWidget() == box) box->close();
           });
           pressAt(save);
           answered.stayed.push_back(QApplication::activeModalWidget() == dialog &&
@@ -296,15 +296,17 @@ TEST_F(ScreenFileDialogsTest, ASaveDialogRefusesANameWindowsCannotBearAndStays) 
   EXPECT_EQ(boxes.texts(), Names{});
 }
 
-// The longest name a file can hold, the dialog's ".tdb" included, is saved: the list whole under
-// it, nothing else left in the folder. One byte more is refused in the dialog, saying why (the
-// name shown by its start and end, so that the message stays on the desktop), and the dialog
-// stays for another name.
+// The longest name a list can hold is saved: the dialog's ".tdb" included, and room left for the
+// name of the journal the database keeps beside it while it is written ("-journal"). The list is
+// whole under it, and it is then opened and written as the station writes a list it opens,
+// nothing else left in the folder. One byte more is refused in the dialog, saying why with the
+// limit for a list (the name shown by its start and end, so that the message stays on the
+// desktop), and the dialog stays for another name.
 TEST_F(ScreenFileDialogsTest, ASaveDialogSavesTheLongestNameAFileCanHoldAndRefusesOneByteMore) {
   auto& manual = manualPartsWithALine();
   const stdfs::path cutlists = home() / "C" / "Cutlists";
-  const size_t longest = fs::longestFileName(cutlists);
-  const std::string fits(longest - 4, 'A'), oneMore = fits + "B";
+  const size_t limit = fs::longestFileName(cutlists) - std::string("-journal").size();
+  const std::string fits(limit - 4, 'A'), oneMore = fits + "B";
   Names expected = filesIn(cutlists);
   expected.push_back(fits + ".tdb");
   std::sort(expected.begin(), expected.end());
@@ -315,16 +317,23 @@ TEST_F(ScreenFileDialogsTest, ASaveDialogSavesTheLongestNameAFileCanHoldAndRefus
   const std::vector<Names> expectedTold = {
       {"Create Parts File",
        std::string(30, 'A') + "..." + std::string(29, 'A') +
-           "B\nThe file name is too long.\nA file name can hold at most " + std::to_string(longest) +
+           "B\nThe file name is too long.\nA file name can hold at most " + std::to_string(limit) +
            " characters, its extension included;\nan accented letter or other special character "
            "counts as two or more.\nChoose a shorter name and try again."}};
   EXPECT_EQ(answered.told, expectedTold);
   EXPECT_EQ(answered.stayed, std::vector<bool>{true});
   EXPECT_EQ(boxes.texts(), Names{});  // no error after the dialog
+  const std::string saved = (cutlists / (fits + ".tdb")).string();
+  {
+    auto list = db::Connection::open(saved, db::Origin::Outside);
+    list->keepRollbackJournal();
+    EXPECT_EQ(list->execute("UPDATE tblParts SET QUANTITY = 5"), 1);
+  }
+  auto read = db::Connection::openReadOnly(saved, db::Origin::Own);
+  EXPECT_EQ(read->scalar("SELECT count(*) FROM tblParts").toLong(), 1);
+  EXPECT_EQ(read->scalar("SELECT FileName FROM tblParts").toText(), fits);
+  EXPECT_EQ(read->scalar("SELECT QUANTITY FROM tblParts").toLong(), 5);
   EXPECT_EQ(filesIn(cutlists), expected);
-  auto saved = db::Connection::openReadOnly((cutlists / (fits + ".tdb")).string(), db::Origin::Own);
-  EXPECT_EQ(saved->scalar("SELECT count(*) FROM tblParts").toLong(), 1);
-  EXPECT_EQ(saved->scalar("SELECT FileName FROM tblParts").toText(), fits);
   EXPECT_TRUE(manual.Visible());
 }
 
