@@ -400,8 +400,7 @@ std::string uriOf(const std::filesystem::path& file) {
 // links lead to, named after it, as the engine follows them; that file is the one named.
 void requireRoomForJournal(const std::filesystem::path& file) {
   const std::filesystem::path target = tsst::fs::followLinks(file).value_or(file);
-  const size_t longest = tsst::fs::longestFileName(target.parent_path());
-  const size_t room = longest > kJournalSuffix.size() ? longest - kJournalSuffix.size() : 0;
+  const size_t room = tsst::fs::longestFileName(target.parent_path(), kJournalSuffix.size());
   if (target.filename().string().size() <= room) return;
   // Such a name is a single word as long as a line or longer: shown by its start and its end,
   // so that the narrow boxes errors are told in show it whole.

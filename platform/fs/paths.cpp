@@ -293,12 +293,16 @@ bool deleteFile(const std::string& path) {
   return !refused(Op::Remove, p) && stdfs::remove(p, ec) && !ec;
 }
 
-size_t longestFileName(const stdfs::path& folder) {
-  const long most = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
-  return most > 0 ? static_cast<size_t>(most) : NAME_MAX;
+size_t longestFileName(const stdfs::path& folder, size_t added) {
+  const long asked = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  const size_t most = asked > 0 ? static_cast<size_t>(asked) : NAME_MAX;
+  return most > added ? most - added : 0;
 }
 
 namespace {
+
+// A byte that continues a character of several (UTF-8: 10xxxxxx): a text is never cut before one.
+bool continuesACharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // A temporary file's name: its stem, this mark, then a random number of at most this many
 // digits.
@@ -314,9 +318,8 @@ constexpr uint64_t kTemporaryNumbers = 1000000000ULL;  // 10 to the power kTempo
 // file finds what an earlier one left.
 std::string temporaryStem(const stdfs::path& target) {
   const std::string name = target.filename().string();
-  const size_t longest = longestFileName(target.parent_path());
-  const size_t tail = kTemporaryMark.size() + kTemporaryDigits;
-  const size_t room = longest > tail ? longest - tail : 0;
+  const size_t room =
+      longestFileName(target.parent_path(), kTemporaryMark.size() + kTemporaryDigits);
   if (name.size() <= room) return name;
   uint64_t digest = 14695981039346656037ULL;
   for (const unsigned char c : name) {
@@ -327,8 +330,7 @@ std::string temporaryStem(const stdfs::path& target) {
   std::snprintf(mark, sizeof mark, "~%016llx", static_cast<unsigned long long>(digest));
   const size_t markLength = sizeof mark - 1;
   size_t keep = room > markLength ? room - markLength : 0;
-  // Not inside a character of several bytes (UTF-8 continuation bytes are 10xxxxxx).
-  while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+  while (keep > 0 && continuesACharacter(name[keep])) --keep;
   return name.substr(0, keep) + mark;
 }
 
@@ -450,11 +452,9 @@ std::optional<std::string> readFile(const stdfs::path& file) {
 
 std::string shortenedForShowing(const std::string& text, size_t eachSide) {
   if (text.size() <= 2 * eachSide + 3) return text;
-  // UTF-8 continuation bytes are 10xxxxxx.
-  auto inside = [&](size_t at) { return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80; };
   size_t head = eachSide, tail = text.size() - eachSide;
-  while (head > 0 && inside(head)) --head;
-  while (tail < text.size() && inside(tail)) ++tail;
+  while (head > 0 && continuesACharacter(text[head])) --head;
+  while (tail < text.size() && continuesACharacter(text[tail])) ++tail;
   return text.substr(0, head) + "..." + text.substr(tail);
 }
 

@@ -72,8 +72,10 @@ bool copyFile(const std::string& from, const std::string& to);  // replaces the 
 bool deleteFile(const std::string& path);
 
 // The longest file name, in bytes, that the file system of this folder can hold (255 on the
-// usual ones; a folder that cannot be asked answers that).
-size_t longestFileName(const stdfs::path& folder);
+// usual ones; a folder that cannot be asked answers that), less `added`: the longest a name can
+// be when a file named after it with that many bytes added (a temporary file, a database's
+// journal) must fit beside it too (0 when none can).
+size_t longestFileName(const stdfs::path& folder, size_t added = 0);
 
 // Writes a whole file atomically: a temporary file beside it, then a rename. Keeps the mode
 // given (default: owner read/write, group and others read). The temporary file is named

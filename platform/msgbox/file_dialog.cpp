@@ -281,9 +281,7 @@ std::vector<std::string> OpenFilesDialog(const FileOpenRequest& request) {
 }
 
 std::optional<std::string> SaveFileDialog(const FileSaveRequest& request) {
-  if (current()) return current()->save(request);
-  StationFileDialogs real;
-  return real.save(request);
+  return SaveFileDialogAnswer(request).path;
 }
 
 SaveAnswer SaveFileDialogAnswer(const FileSaveRequest& request) {

@@ -163,8 +163,7 @@ std::optional<std::string> notAFileName(const std::string& typed) {
 // shown shortened, and the limit told is the one for this file.
 std::optional<std::string> tooLong(const std::string& typed, const stdfs::path& file,
                                    const std::string& companion) {
-  const size_t longest = fs::longestFileName(file.parent_path());
-  const size_t room = longest > companion.size() ? longest - companion.size() : 0;
+  const size_t room = fs::longestFileName(file.parent_path(), companion.size());
   if (file.filename().string().size() <= room) return std::nullopt;
   // A message box grows as wide as its longest line and no wider than the desktop.
   return fs::shortenedForShowing(typed, 30) +
