@@ -40,6 +40,7 @@
 #include "pusher/frm_cq_motion_dialogs.h"
 #include "pusher/frm_pusher_board_run.h"
 #include "shell/frm_entry.h"
+#include "shell/frm_exit.h"
 #include "pusher/pusher_fakes.h"
 #include "shell/parent_form.h"
 #include "tests/support/pusher_sim_fixture.h"
@@ -1425,6 +1426,63 @@ TEST_P(RunQuestionRoadTest, AnAlarmComesInFrontOfTheHomeScreenStandingForALostPr
     EXPECT_TRUE(seen(home.cmdTryAgain));
     EXPECT_EQ(ui::caption(home.cmdInkJet).toStdString(), "INKJET PRINTER - NOT ANSWERING");
   }
+}
+
+// A window manager's close (its close box, its close key, a taskbar's close) takes no alarm away.
+// The pendant's E-stop held during a run: its window closed from outside, "E-Stop" still stands
+// in front and the run screen's buttons stay behind it, a press there reaching nobody. The frame's
+// close box opens "CONFIRM EXIT" in front of it, which stays through a close from outside too and
+// takes the finger's NO: the E-stop in front again. A stall standing in front with the home
+// screen (the printer lost), and that screen itself, stay through a close from outside too, each
+// answered by its own button.
+TEST_P(RunQuestionRoadTest, AWindowManagersCloseTakesNoAlarmAwayAndTheFramesCloseBoxAsksOverTheEStop) {
+  auto& eStop = *station->screens().get<frmEStop>(screen::frmEStop);
+  auto& stall = *station->screens().get<frmStall>(screen::frmStall);
+  frmExit& exit = station->exitDialog();
+  frmHome& home = station->home();
+  ParentForm& frame = station->parentForm();
+  add(10, 4);
+  frmPusherBoardRun& r = startMarkedBoard();
+  holdEStop();
+  ASSERT_TRUE(until([&] { return seen(eStop.Label1); }));
+  test::closeFromOutside(eStop.window());
+  clock.pumpUntil([] { return false; }, 500);
+  EXPECT_TRUE(eStop.Visible());
+  EXPECT_TRUE(seen(eStop.Label1));
+  EXPECT_TRUE(r.Visible());
+  EXPECT_FALSE(seen(r.cmdDone[0]));
+  pressAt(r.cmdDone[0]);
+  EXPECT_TRUE(r.Visible());
+  screenshotOfDesktop(&frame, "tsst_estop_closed_from_outside.png");
+
+  test::closeFromOutside(&frame);
+  ASSERT_TRUE(until([&] { return exit.Visible() && seen(exit.cmdNO); }));
+  EXPECT_TRUE(eStop.Visible());
+  screenshotOfDesktop(&frame, "tsst_exit_dialog_over_the_estop.png");
+  test::closeFromOutside(&exit);
+  EXPECT_TRUE(exit.Visible());
+  pressAt(exit.cmdNO);
+  EXPECT_FALSE(exit.Visible());
+  EXPECT_TRUE(until([&] { return seen(eStop.Label1); }));
+  releaseEStop();
+  red().Hide();
+  if (r.Visible()) pressAt(r.cmdDone[0]);
+
+  startLabelledBoard();
+  losePrinterUnderTheHomeScreen();
+  driveSim.command("stall");
+  ASSERT_TRUE(until([&] { return stall.Visible() && seen(stall.Label3); }));
+  ASSERT_TRUE(home.StandsInFront());
+  test::closeFromOutside(stall.window());
+  EXPECT_TRUE(stall.Visible());
+  EXPECT_TRUE(seen(stall.Label3));
+  pressAt(stall.Command1);
+  EXPECT_FALSE(stall.Visible());
+  ASSERT_TRUE(until([&] { return seen(home.cmdInkJet); }));
+  test::closeFromOutside(home.window());
+  EXPECT_TRUE(home.StandsInFront());
+  EXPECT_TRUE(seen(home.cmdInkJet));
+  EXPECT_FALSE(exit.Visible());
 }
 
 // The saw's red button, on the pendant and on the defect board's line, pressed while a window

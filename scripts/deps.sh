@@ -2,7 +2,7 @@
 # Installs what building, running and testing the station need (Debian 12). Safe to run again.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev libsqlite3-dev libqrencode-dev libsodium-dev
+  qt6-base-dev libgl-dev libxcb1-dev libsqlite3-dev libqrencode-dev libsodium-dev
   libcups2 libgtest-dev libgmock-dev googletest
   # The screens and printouts draw the Windows families they are designed in with the Liberation
   # faces, made with the same widths; the tests take DejaVu for another machine's fonts.

@@ -70,6 +70,8 @@ QLabel* helpRow(QWidget* frame, int& index, double top, const QString& left,
 frmHelp::frmHelp(Station& s)
     : ui::Screen(s.parentForm(), screen::frmHelp, {0, 0, 3990, 7170}, Kind::TopMost) {
   setCaptionText("Help - Tap to Close");
+  // Its close box hides it, as a tap does.
+  setWindowFlag(Qt::WindowCloseButtonHint);
   ui::setBackColor(this, ui::vbWhite);
   int index = 0;
   QGroupBox* f1 = ui::addFrame(this, "Frame1", "Scale Factor :", {60, 60, 3855, 1155});

@@ -83,6 +83,8 @@ void frmPLPBaseFileName::closeEvent(QCloseEvent* e) {
 frmPLPProcessFilesCreated::frmPLPProcessFilesCreated(ui::MdiFrame& frame)
     : ui::Screen(frame, screen::frmPLPProcessFilesCreated, {0, 0, 9600, 5400}, Kind::TopMost) {
   setCaptionText("Process Files Created");
+  // Its close box closes it, as OK does.
+  setWindowFlag(Qt::WindowCloseButtonHint);
   ui::setFont(this, kProcessorFont, 10);
   Label1 = ui::addLabel(this, "Label1", "THE FOLLOWING TALASTOP PARTS FILES HAVE BEEN CREATED",
                         {240, 120, 9120, 360});

@@ -37,6 +37,13 @@ class QtMessageBoxes : public MessageBoxes {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    if (r.buttons == MsgButtons::YesNo) {
+      // A question of Yes or No has no close box: only the operator's answer ends it, never a
+      // window manager's close taken for No.
+      box.setWindowFlag(Qt::CustomizeWindowHint);
+      box.setWindowFlag(Qt::WindowTitleHint);
+      box.setWindowFlag(Qt::WindowCloseButtonHint, false);
+    }
     if (r.systemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint);
     KeepOverModalOnTop(box);
     if (r.defaultButton) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/ui/close_requests.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/screen.h"
 #include "platform/vb/vb.h"
@@ -38,7 +39,10 @@ Screen* ScreenOf(QObject* object) {
   return nullptr;
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) { useScreenFonts(); }
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  useScreenFonts();
+  WatchCloseRequests();
+}
 
 bool Application::deliverPress(QObject* receiver, QEvent* event) {
   switch (event->type()) {
@@ -67,6 +71,13 @@ bool Application::deliverPress(QObject* receiver, QEvent* event) {
 
 bool Application::notify(QObject* receiver, QEvent* event) {
   if (receiver && receiver->isWidgetType() && !deliverPress(receiver, event)) return true;
+  // A window manager's close of a window with no close box (an alarm, the E-stop) is refused
+  // here, before the window's own handling could take it for the program's own close.
+  if (receiver && receiver->isWidgetType() &&
+      RefusesCloseFromOutside(*static_cast<QWidget*>(receiver), *event)) {
+    event->ignore();
+    return true;
+  }
   // The handler runs outside the catch, so an error it raises itself is not taken as the
   // original's.
   UnhandledError caught;

@@ -5,7 +5,9 @@
 //   inside the event loop. The station's handler logs it and shows it in the red box, as the
 //   program's own error handler would; without one it is written to the standard error;
 // - the second press of a double press on a touch screen is dropped when the first one changed
-//   the screen under the finger: it would press whatever appeared there.
+//   the screen under the finger: it would press whatever appeared there;
+// - a close request from outside the program (a window manager's close box or key) to a window
+//   whose design gives it no close box is refused (platform/ui/close_requests.h).
 #include <QApplication>
 #include <QPointer>
 #include <functional>

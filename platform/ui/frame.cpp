@@ -90,6 +90,14 @@ bool MdiFrame::closeFrom(int unloadMode) {
   return closed;
 }
 
+bool MdiFrame::takeCloseBoxWhileHeld() {
+  Screen* over = standingOverAll();
+  if (!over || !over->holdsInputOverAll()) return false;
+  QMetaObject::invokeMethod(
+      this, [this] { closeFrom(vbFormControlMenu); }, Qt::QueuedConnection);
+  return true;
+}
+
 void MdiFrame::closeEvent(QCloseEvent* e) {
   // A close that did not come through closeFrom is the window manager's close box when it
   // arrived from outside, else the program's own close().

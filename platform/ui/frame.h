@@ -92,6 +92,12 @@ class MdiFrame : public QMainWindow {
   // Closes the frame as if by the given origin: QueryUnload may cancel, then Form_Unload.
   // Returns true when the frame closed.
   bool closeFrom(int unloadMode);
+  // The frame's close box pressed while a screen standing over all holds the input (the E-stop,
+  // or the exit dialog in front of it): the window system's request, which Qt drops for a window
+  // a modal one blocks, is the close box's all the same, soon after (not inside the window
+  // system's delivery). Returns false, taking nothing, while anything else holds the input (a
+  // question asked about it): the frame then waits for that one's answer, as behind any dialog.
+  bool takeCloseBoxWhileHeld();
 
  protected:
   // Events for the station's frame to handle.

@@ -291,6 +291,16 @@ void Screen::standOverAll() {
   raiseOverAll();
 }
 
+bool Screen::holdsInputOverAll() const {
+  const QWindow* modal = QGuiApplication::modalWindow();
+  if (!overAll_ || !cover_ || !Visible() || !modal) return false;
+  if (modal == cover_->windowHandle()) return true;
+  for (QWidget* w : inFrontOfOverAll())
+    if (auto* s = qobject_cast<Screen*>(w); s && s->usableOverAll_ && s->windowHandle() == modal)
+      return true;
+  return false;
+}
+
 void Screen::standOverAllAgainSoon() {
   if (standAgainPending_) return;
   standAgainPending_ = true;

@@ -91,6 +91,9 @@ class Screen : public QWidget {
   // A top-most screen that stays usable in front of a screen standing over all (the exit
   // dialog: the program can still be left while the E-stop is held).
   void setUsableOverAll(bool on) { usableOverAll_ = on; }
+  // Standing over all, it (or a screen usable over it) holds the program's input: no dialog or
+  // question asked after it stands in front of it.
+  bool holdsInputOverAll() const;
   // A question only the operator can answer (whether the part at the stop was sawn): a stop
   // breaking the work off (closeDialogs) leaves it standing for the operator's answer.
   void setOnlyTheOperatorAnswers(bool on) { onlyTheOperatorAnswers_ = on; }

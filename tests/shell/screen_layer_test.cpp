@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QRadioButton>
@@ -24,6 +25,14 @@
 
 namespace tsst::ui {
 namespace {
+
+// Shown where it stands, once the window system has placed what was shown (at once here,
+// within moments on a real one).
+bool seen(QWidget* w) {
+  return QTest::qWaitFor([w] {
+    return QApplication::widgetAt(w->mapToGlobal(w->rect().center())) == w;
+  }, 1000);
+}
 
 TEST(ScreenLayer, GeometryColoursAndNamedControls) {
   MdiFrame frame;
@@ -248,13 +257,6 @@ TEST(ScreenLayer, AScreenStandingOverAllHidesNothingOfItselfButWhatIsAskedAboutI
   MdiFrame frame;
   frame.setGeometry(0, 0, 800, 600);
   frame.show();
-  // Shown where it stands, once the window system has placed what was shown (at once here,
-  // within moments on a real one).
-  const auto seen = [](QWidget* w) {
-    return QTest::qWaitFor([w] {
-      return QApplication::widgetAt(w->mapToGlobal(w->rect().center())) == w;
-    }, 1000);
-  };
   const auto unseen = [](QWidget* w) {
     return QTest::qWaitFor([w] {
       return QApplication::widgetAt(w->mapToGlobal(w->rect().center())) != w;
@@ -358,6 +360,137 @@ TEST(ScreenLayer, AScreenStandingOverAllHidesNothingOfItselfButWhatIsAskedAboutI
   }
   EXPECT_EQ(pressed, 3);
   EXPECT_TRUE(seen(workOk));
+}
+
+// A window manager's close (its close box, its close key, a taskbar's close) of a window whose
+// design gives it no close box is refused: the window stays as it was, in front, and nothing is
+// answered: the window of a screen standing over all (the E-stop), of an alarm standing with a
+// screen in front, of that screen, the box in front of everything, a question of Yes or No. A
+// window with a close box does what its design says: a top-most screen with one hides, a box whose
+// only answer is OK is answered OK. The frame's close box while the stop holds the input asks the
+// frame's close, whose dialog is usable in front of it; behind a question asked about the stop it
+// waits, as behind any question.
+TEST(ScreenLayer, AWindowManagersCloseOfAWindowWithNoCloseBoxIsRefused) {
+  struct Frame : MdiFrame {
+    std::vector<int> closes;
+    std::function<void()> closeBox;
+    void QueryUnload(bool& cancel, int mode) override {
+      closes.push_back(mode);
+      cancel = true;
+      if (mode == vbFormControlMenu && closeBox) closeBox();
+    }
+  } frame;
+  frame.setGeometry(0, 0, 800, 600);
+  frame.show();
+  int pressed = 0;
+  const auto okOf = [&](Screen& s, const TwRect& place) {
+    QPushButton* ok = addButton(&s, "cmdOK", "OK", place);
+    QObject::connect(ok, &QPushButton::clicked, [&] {
+      ++pressed;
+      s.Hide();
+    });
+    return ok;
+  };
+  Screen work(frame, "frmWork", {1, 1, 11000, 8000});
+  Screen front(frame, "frmFront", {1, 1, 11000, 8000});
+  QPushButton* frontOk = okOf(front, {6000, 3000, 1500, 600});
+  Screen alarm(frame, "frmAlarm", {1, 1, 11000, 8000});
+  alarm.setAlarm(true);
+  QPushButton* alarmOk = okOf(alarm, {3000, 5000, 1500, 600});
+  Screen box(frame, "frmBox", {1500, 1500, 3000, 1500}, Screen::Kind::TopMost);
+  box.setInFrontOfEverything(true);
+  QPushButton* boxOk = okOf(box, {900, 600, 1200, 600});
+  Screen keypad(frame, "frmKeypad", {7500, 1500, 3000, 1500}, Screen::Kind::TopMost);
+  keypad.setWindowFlag(Qt::WindowCloseButtonHint);
+  Screen stop(frame, "frmStop", {1, 1, 11000, 8000});
+  stop.setAlarm(true);
+  stop.setOverAll(true);
+  QLabel* stopText = addLabel(&stop, "Label1", "STOP", {0, 300, 6000, 900});
+  Screen exit(frame, "frmExit", {0, 0, 3000, 1500}, Screen::Kind::TopMost);
+  exit.setUsableOverAll(true);
+  QPushButton* exitNo = okOf(exit, {900, 600, 1200, 600});
+  frame.closeBox = [&] {
+    exit.Show();
+    exit.Move(7500, 6000, 3000, 1500);
+    exit.ZOrder();
+  };
+  Screen question(frame, "frmQuestion", {7500, 6000, 3000, 1500}, Screen::Kind::TopMost);
+  question.setWindowModality(Qt::ApplicationModal);
+  QPushButton* questionOk = okOf(question, {900, 600, 1200, 600});
+
+  // Message boxes, each asked with its own loop and closed from outside where it stands.
+  const auto closedFromOutside = [&](MsgButtons buttons, bool stays) {
+    bool came = false;
+    QTimer::singleShot(0, [&] {
+      auto* asked = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(asked, nullptr);
+      came = true;
+      test::closeFromOutside(asked);
+      EXPECT_EQ(asked->isVisible(), stays);
+      if (asked->isVisible()) test::pressAt(asked->button(QMessageBox::Yes));
+    });
+    const MsgResult answer = MsgBox("Save File before Exiting?", buttons);
+    EXPECT_TRUE(came);
+    return answer;
+  };
+  EXPECT_EQ(closedFromOutside(MsgButtons::YesNo, true), MsgResult::Yes);
+  EXPECT_EQ(closedFromOutside(MsgButtons::OK, false), MsgResult::OK);
+
+  // Its design gives the keypad a close box.
+  keypad.Show();
+  test::closeFromOutside(&keypad);
+  EXPECT_FALSE(keypad.Visible());
+
+  work.Display();
+  box.Show();
+  box.ZOrder();
+  front.Show();
+  front.StandInFront();
+  alarm.Display();
+  ASSERT_TRUE(seen(alarmOk));
+  ASSERT_EQ(alarm.window(), front.window());
+  for (QWidget* window : {alarm.window(), static_cast<QWidget*>(&box)}) {
+    test::closeFromOutside(window);
+    EXPECT_TRUE(window->isVisible()) << window->objectName().toStdString();
+  }
+  EXPECT_TRUE(alarm.Visible());
+  EXPECT_TRUE(front.StandsInFront());
+  EXPECT_TRUE(seen(alarmOk));
+  EXPECT_TRUE(box.Visible());
+  EXPECT_TRUE(seen(boxOk));
+  EXPECT_TRUE(frame.closes.empty());
+
+  stop.Display();
+  ASSERT_TRUE(seen(stopText));
+  test::closeFromOutside(stop.window());
+  EXPECT_TRUE(stop.Visible());
+  EXPECT_TRUE(seen(stopText));
+  EXPECT_EQ(pressed, 0);
+  // The frame's close box: its dialog in front of the stop, taking the finger's press.
+  test::closeFromOutside(&frame);
+  EXPECT_EQ(frame.closes, std::vector<int>{vbFormControlMenu});
+  ASSERT_TRUE(exit.Visible());
+  EXPECT_TRUE(seen(exitNo));
+  test::closeFromOutside(&exit);
+  EXPECT_TRUE(exit.Visible());
+  test::pressAt(exitNo);
+  EXPECT_FALSE(exit.Visible());
+  EXPECT_TRUE(seen(stopText));
+  // Behind a question asked about the stop, the frame waits for its answer.
+  question.Show();
+  ASSERT_TRUE(seen(questionOk));
+  test::closeFromOutside(&frame);
+  EXPECT_EQ(frame.closes.size(), 1u);
+  EXPECT_FALSE(exit.Visible());
+  test::pressAt(questionOk);
+  EXPECT_TRUE(seen(stopText));
+
+  stop.Hide();
+  for (QPushButton* turn : {boxOk, alarmOk, frontOk}) {
+    EXPECT_TRUE(seen(turn)) << turn->window()->objectName().toStdString();
+    test::pressAt(turn);
+  }
+  EXPECT_EQ(pressed, 5);
 }
 
 // The caption check of the screens' tests finds what an operator would see cut off, and only that.

@@ -26,6 +26,17 @@
 #include <QWindow>
 #include <QStringList>
 
+#include <QAbstractNativeEventFilter>
+#include <QCloseEvent>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/ui/close_requests.h"
 #include "platform/ui/command_button.h"
 #include "platform/ui/controls.h"
 
@@ -55,6 +66,80 @@ void pressAt(QWidget* control) {
   QWindow* window = there->window()->windowHandle();
   ASSERT_NE(window, nullptr);
   QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(global));
+  QApplication::processEvents();
+}
+
+namespace {
+
+// Sees the window manager's close request for one native window arrive.
+class CloseRequestSeen : public QAbstractNativeEventFilter {
+ public:
+  explicit CloseRequestSeen(WId window) : window_(window) {
+    qGuiApp->installNativeEventFilter(this);
+  }
+  ~CloseRequestSeen() override { qGuiApp->removeNativeEventFilter(this); }
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    WId to = 0;
+    if (ui::IsCloseRequest(type, message, &to) && to == window_) seen = true;
+    return false;
+  }
+  bool seen = false;
+
+ private:
+  WId window_;
+};
+
+// Asks the window manager to close a window, as a taskbar or pager does (_NET_CLOSE_WINDOW).
+void askWindowManagerToClose(WId window) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  ASSERT_TRUE(x11 && x11->connection());
+  xcb_connection_t* c = x11->connection();
+  const char* name = "_NET_CLOSE_WINDOW";
+  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+      c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+  ASSERT_NE(atom, nullptr);
+  xcb_client_message_event_t request{};
+  request.response_type = XCB_CLIENT_MESSAGE;
+  request.format = 32;
+  request.window = static_cast<xcb_window_t>(window);
+  request.type = atom->atom;
+  request.data.data32[0] = XCB_CURRENT_TIME;
+  request.data.data32[1] = 2;  // from a pager or taskbar: the operator's own request
+  std::free(atom);
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_send_event(c, 0, root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&request));
+  xcb_flush(c);
+}
+
+}  // namespace
+
+void closeFromOutside(QWidget* window) {
+  ASSERT_TRUE(window && window->isWindow() && window->windowHandle());
+  QWindow* handle = window->windowHandle();
+  const char* closeKey = std::getenv("TSST_TEST_CLOSE_KEY");
+  if (closeKey && *closeKey && QGuiApplication::platformName() == "xcb") {
+    CloseRequestSeen arrival(window->winId());
+    if (QGuiApplication::focusWindow() == handle)
+      EXPECT_EQ(QProcess::execute("xdotool", {"key", "--clearmodifiers", closeKey}), 0);
+    else
+      askWindowManagerToClose(window->winId());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return arrival.seen; }, 5000))
+        << window->objectName().toStdString() << ": the window manager sent no close request";
+    // What it started (a handling soon after the request) runs.
+    QTest::qWait(100);
+    return;
+  }
+  if (ui::TakeCloseRequestOfBlockedWindow(*window)) {
+    QApplication::processEvents();
+    return;
+  }
+  QWindow* modal = QGuiApplication::modalWindow();
+  if (modal && modal != handle && !modal->isAncestorOf(handle, QWindow::IncludeTransients))
+    return;
+  QCloseEvent close;
+  QCoreApplication::sendEvent(handle, &close);
   QApplication::processEvents();
 }
 

@@ -28,6 +28,15 @@ void click(QWidget* root, const QString& name);
 // Presses the pointer where the control shows on the desktop, as an operator's finger does: the
 // press goes to whatever is shown there (the control only when nothing covers it).
 void pressAt(QWidget* control);
+// A close request from outside the program to a window, as a window manager makes one (its close
+// box, its close key, a taskbar's close). On a real X display with the test's window manager
+// (TSST_TEST_CLOSE_KEY names its close key, as xdotool spells it): that key pressed where the
+// window is the active one, else the window manager asked to close it, as a taskbar asks.
+// Elsewhere, what the window system's request comes to in the program: the program's watch on
+// close requests sees it first; unless it took it, Qt drops it for a window a modal one blocks and
+// hands it to any other as the window system's close. Returns once the request came through and
+// what it started has run.
+void closeFromOutside(QWidget* window);
 // Gives from the focus and presses Tab count times on whatever then holds it, as the keyboard
 // does in the active window: the name of each control that held the focus, from's first (a
 // control's own unnamed part, a grid's view or a box's editor, by the control's name; "" when
