@@ -134,24 +134,39 @@ TEST_F(DriveConnectionTest, WithoutTheSearchASilentDriveIsNotFound) {
   EXPECT_EQ(settings().MDrivePort(0), 3);
 }
 
-// The drive's saved port leads to someone's terminal (a simulator's link outlived it): the
-// drive is not found there, nothing reaches the terminal, and the search passes over it.
+// The drive's saved port leads to someone's terminal (a simulator's link outlived it), or to
+// /dev/tty, the terminal the station was started in: the drive is not found there, nothing
+// reaches the terminal, and the search passes over it. The station started in the terminal runs
+// in a session of its own.
 TEST_F(DriveConnectionTest, ATerminalSomeoneWorksInIsNoDrivePort) {
-  SessionTerminal terminal(3);
-  terminal.type("ls\r");
-  EXPECT_EQ(terminal.written(), "ls\r\n");
-  settings().setTSPortSearch(false);
-  EXPECT_FALSE(link().ConnectMDrive());
-  EXPECT_EQ(caption(), "MDRIVE - NOT FOUND. Click for Help.");
-
-  settings().setTSPortSearch(true);
   driveOn(7);
-  EXPECT_TRUE(link().ConnectMDrive());
-  EXPECT_EQ(caption(), "MDRIVE - CONNECTED TO COMM 7");
-  EXPECT_EQ(settings().MDrivePort(0), 7);
-  terminal.expectSettingsUnchanged();
-  EXPECT_EQ(terminal.written(), "");
-  EXPECT_EQ(terminal.typedInput(), "ls\n");
+  // 0 when the saved port alone finds no drive and the search finds it on port 7.
+  const auto connect = [&] {
+    settings().setTSPortSearch(false);
+    if (link().ConnectMDrive() || caption() != "MDRIVE - NOT FOUND. Click for Help.") return 1;
+    settings().setTSPortSearch(true);
+    if (!link().ConnectMDrive() || caption() != "MDRIVE - CONNECTED TO COMM 7") return 2;
+    return settings().MDrivePort(0) == 7 ? 0 : 3;
+  };
+  using Leader = SessionTerminal::Leader;
+  for (const Leader leader : {Leader::Shell, Leader::Work}) {
+    SCOPED_TRACE(leader == Leader::Shell ? "a shell's terminal by its name"
+                                         : "the station's own terminal as /dev/tty");
+    link().Comm1.close();
+    settings().setMDrivePort(0, 3);
+    SessionTerminal terminal(3, leader);
+    if (leader == Leader::Work) {
+      std::filesystem::remove(home() / "ports" / "COM3");
+      std::filesystem::create_symlink("/dev/tty", home() / "ports" / "COM3");
+    }
+    terminal.type("ls\r");
+    EXPECT_EQ(terminal.written(), "ls\r\n");
+    EXPECT_EQ(leader == Leader::Shell ? connect() : terminal.runInSession(connect), 0)
+        << "1: found at the terminal, 2: not found by the search";
+    terminal.expectSettingsUnchanged();
+    EXPECT_EQ(terminal.written(), "");
+    EXPECT_EQ(terminal.typedInput(), "ls\n");
+  }
 }
 
 // The pendant's E-stop ends the search before the next port: the port is closed and the

@@ -283,8 +283,7 @@ class TtyDevice : public Device {
 // of st_rdev. Threads share their process's terminal, so the processes listed suffice. Looked at
 // only when a port opens, a few hundred small reads. What /proc does not show is not seen: a
 // process of another PID namespace, or of another user where /proc is mounted with hidepid (a
-// terminal of another user is closed to the station by its owner's permissions anyway); with
-// no /proc at all, no terminal is known to be one and the port opens as before.
+// terminal of another user is closed to the station by its owner's permissions anyway).
 bool isSessionsTerminal(dev_t terminal) {
   DIR* proc = opendir("/proc");
   if (!proc) return false;
@@ -314,28 +313,55 @@ bool isSessionsTerminal(dev_t terminal) {
   return found;
 }
 
+// A terminal that is never a device's line whatever link names it, judged by its device number:
+// /dev/tty (5,0), which gives whoever opens it their own controlling terminal, /dev/console (5,1)
+// and the virtual consoles tty0 to tty63 (major 4, minors 0 to 63; from minor 64 on, major 4 is
+// the serial lines ttyS*, which are ports).
+bool isConsoleOrOwnTerminal(dev_t device) {
+  const unsigned kind = major(device), number = minor(device);
+  return (kind == 5 && number <= 1) || (kind == 4 && number < 64);
+}
+
+std::function<bool(int port)>& deviceOpenHook() {
+  static std::function<bool(int)> hook;
+  return hook;
+}
+
 // Opens the device of port n exclusively: TIOCEXCL keeps other openers out, the lock keeps out
 // even those that TIOCEXCL lets through.
 std::unique_ptr<TtyDevice> openTty(int port, int* errorNumber, std::string* text) {
+  *errorNumber = comPortUnavailable;
+  *text = "Port not available";
+  // What the port's path leads to is judged before the device is opened (opening the console,
+  // or a real line, can itself have effects): the path is resolved without opening the device
+  // (O_PATH), and the very file judged is then opened through that descriptor in /proc, so that
+  // a link changed in between is never followed (without /proc, no port opens).
   const auto path = tsst::fs::serialPortPath(port);
-  int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    *errorNumber = comPortUnavailable;
-    *text = errno == EBUSY ? "Port already in use" : "Port not available";
+  const int found = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+  if (found < 0) return nullptr;
+  struct stat st {};
+  // A terminal someone works in, or one that is no line at all, is no device: it is let go
+  // before anything touches it (its settings, its input, its exclusive mode), as a port that is
+  // not there. A test's hook may refuse the open as well.
+  if (fstat(found, &st) != 0 || !S_ISCHR(st.st_mode) || isConsoleOrOwnTerminal(st.st_rdev) ||
+      isSessionsTerminal(st.st_rdev) || (deviceOpenHook() && !deviceOpenHook()(port))) {
+    ::close(found);
     return nullptr;
   }
-  // A terminal someone works in is no device: it is let go before anything touches it (its
-  // settings, its input, its exclusive mode), as a port that is not there.
-  struct stat st {};
-  if (!isatty(fd) || fstat(fd, &st) != 0 || isSessionsTerminal(st.st_rdev)) {
+  const std::string judged = "/proc/self/fd/" + std::to_string(found);
+  const int fd = ::open(judged.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  const int openError = errno;
+  ::close(found);
+  if (fd < 0) {
+    if (openError == EBUSY) *text = "Port already in use";
+    return nullptr;
+  }
+  if (!isatty(fd)) {
     ::close(fd);
-    *errorNumber = comPortUnavailable;
-    *text = "Port not available";
     return nullptr;
   }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
-    *errorNumber = comPortUnavailable;
     *text = "Port already in use";
     return nullptr;
   }
@@ -488,6 +514,10 @@ void InProcessLine::injectLineError(int event) {
 }
 
 // ---- SerialPort ----
+
+void setDeviceOpenHookForTests(std::function<bool(int port)> hook) {
+  deviceOpenHook() = std::move(hook);
+}
 
 SerialPort::SerialPort(QObject* parent) : QObject(parent) {}
 

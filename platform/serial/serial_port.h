@@ -7,7 +7,9 @@
 // Port n is the device at tsst::fs::serialPortPath(n) (TSST_HOME/ports/COMn, else
 // /dev/ttyS(n-1)), opened exclusively so that two programs never share a line. A terminal that
 // is some session's controlling terminal (a person's shell window, a login on the line) is no
-// device: it is left as it was and the port is unavailable, as a missing one. A device
+// device, nor are /dev/tty, /dev/console and the virtual consoles, whatever link names them: the
+// device the path leads to is judged before it is opened, it is left as it was and the port is
+// unavailable, as a missing one. A device
 // without modem lines (a pseudo-terminal) reads CTS as held. A pseudo-terminal carries whole
 // bytes without parity, so there the parity and character size of the settings do not apply;
 // a real serial port that refuses a setting raises comSetStateFailed. Unit tests may instead attach an
@@ -199,6 +201,11 @@ class SerialPort : public QObject {
   std::unique_ptr<Timer> modemPoll_;
   std::function<void(int)> onComm_;
 };
+
+// For tests: called with the port's number once its device is judged to be a line, just before
+// it is opened; false leaves the device unopened and the port unavailable, as a missing one.
+// An empty hook (the default) lets every line open.
+void setDeviceOpenHookForTests(std::function<bool(int port)> hook);
 
 // ---- The in-process line for unit tests ----
 

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -341,30 +343,50 @@ TEST(SerialPortOpen, MissingDeviceRaisesPortUnavailable) {
   EXPECT_FALSE(port.portOpen());
 }
 
-// A link left behind by a simulator leads to a pseudo-terminal number that is now someone's
-// terminal: the port is one that cannot be opened, and the terminal stays as its person left it.
-// A simulator's pseudo-terminal (its master held, nobody's controlling terminal) still opens.
+// A terminal someone works in is no device, by its own name or as /dev/tty: a link left behind
+// by a simulator leads to a pseudo-terminal number that is now someone's shell window, and a link
+// to /dev/tty leads a station started in a shell window to its own terminal. The port is one that
+// cannot be opened, and the terminal stays as its person left it. A simulator's pseudo-terminal
+// (its master held, nobody's controlling terminal) still opens.
 TEST(SerialPortOpen, ATerminalSomeoneWorksInIsNoDeviceAndIsLeftAsItWas) {
   VirtualHost vh;
-  test::SessionTerminal terminal(3);
-  terminal.type("ls\r");
-  EXPECT_EQ(terminal.written(), "ls\r\n");  // echoed, as a shell window shows it
-  const int heldBefore = terminal.openHere();
+  // Port 3 opened as a search opens it, and written to once open: 0 when it is refused as a
+  // missing port and nothing of it is held open, 1 when it opened, 2 otherwise.
+  const auto openPort3 = [] {
+    const int heldBefore = test::SessionTerminal::descriptorsHere();
+    SerialPort port;
+    port.setCommPort(3);
+    port.setSettings("9600,o,8,1");
+    port.setRTSEnable(true);
+    const auto e = test::raised([&] { port.setPortOpen(true); });
+    if (!e) {
+      port.output("pr \"HI\"\r");
+      return 1;
+    }
+    return e->number() == comPortUnavailable && e->description() == "Port not available" &&
+                   !port.portOpen() && test::SessionTerminal::descriptorsHere() == heldBefore
+               ? 0
+               : 2;
+  };
+  using Leader = test::SessionTerminal::Leader;
+  for (const Leader leader : {Leader::Shell, Leader::Work}) {
+    SCOPED_TRACE(leader == Leader::Shell ? "a shell's terminal by its name"
+                                         : "the station's own terminal as /dev/tty");
+    test::SessionTerminal terminal(3, leader);
+    if (leader == Leader::Work) {
+      std::filesystem::remove(fs::homeFolder() / "ports" / "COM3");
+      std::filesystem::create_symlink("/dev/tty", fs::homeFolder() / "ports" / "COM3");
+    }
+    terminal.type("ls\r");
+    EXPECT_EQ(terminal.written(), "ls\r\n");  // echoed, as a shell window shows it
+    EXPECT_EQ(leader == Leader::Shell ? openPort3() : terminal.runInSession(openPort3), 0)
+        << "0: refused as a missing port, 1: opened, 2: refused otherwise or held open";
+    terminal.expectSettingsUnchanged();
+    EXPECT_EQ(terminal.written(), "");
+    EXPECT_EQ(terminal.typedInput(), "ls\n");  // the typed line is still the session's
+  }
 
   SerialPort port;
-  port.setCommPort(3);
-  port.setSettings("9600,o,8,1");
-  port.setRTSEnable(true);
-  const auto e = test::raised([&] { port.setPortOpen(true); });
-  ASSERT_TRUE(e) << "took a session's terminal for a device";
-  EXPECT_EQ(e->number(), comPortUnavailable);
-  EXPECT_EQ(e->description(), "Port not available");
-  EXPECT_FALSE(port.portOpen());
-  terminal.expectSettingsUnchanged();
-  EXPECT_EQ(terminal.written(), "");
-  EXPECT_EQ(terminal.openHere(), heldBefore);  // not held open
-  EXPECT_EQ(terminal.typedInput(), "ls\n");    // the typed line is still the session's
-
   int master = -1, slave = -1;
   char name[256];
   ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
@@ -378,6 +400,48 @@ TEST(SerialPortOpen, ATerminalSomeoneWorksInIsNoDeviceAndIsLeftAsItWas) {
   port.close();
   ::close(master);
   ::close(slave);
+}
+
+// The console, the virtual consoles and /dev/tty are no device's line whatever link names them,
+// and they are judged without being opened (opening the console can itself have effects): the
+// port fails as a missing one before any device is opened. The serial lines that share the
+// virtual consoles' major number, from minor 64 on, reach the open. The boundary's nodes are made
+// in the temporary home (where the privilege to make device nodes is had) and never opened: the
+// test's hook refuses every open it sees.
+TEST(SerialPortOpen, TheConsolesAreNoDeviceAndAreJudgedWithoutBeingOpened) {
+  int opens = 0;
+  setDeviceOpenHookForTests([&](int) { return ++opens, false; });
+  struct Case {
+    const char* target;  // a path, or the name of a node made here when `node` is set
+    unsigned node[2];    // its major and minor numbers
+    bool line;
+  };
+  const Case cases[] = {
+      {"/dev/console", {}, false}, {"/dev/tty", {}, false},  {"/dev/tty0", {}, false},
+      {"tty63", {4, 63}, false},   {"ttyS0", {4, 64}, true},
+  };
+  const auto link = fs::homeFolder() / "ports" / "COM5";
+  std::filesystem::create_directories(link.parent_path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    std::string target = c.target;
+    if (c.node[0] != 0) {
+      target = (fs::homeFolder() / c.target).string();
+      if (mknod(target.c_str(), S_IFCHR | 0600, makedev(c.node[0], c.node[1])) != 0) continue;
+    }
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(target, link);
+    opens = 0;
+    const int heldBefore = test::SessionTerminal::descriptorsHere();
+    SerialPort port;
+    port.setCommPort(5);
+    std::string why;
+    EXPECT_FALSE(port.open(&why));
+    EXPECT_EQ(why, "Port not available");
+    EXPECT_EQ(opens, c.line ? 1 : 0) << (c.line ? "a line not opened" : "opened");
+    EXPECT_EQ(test::SessionTerminal::descriptorsHere(), heldBefore);
+  }
+  setDeviceOpenHookForTests({});
 }
 
 }  // namespace
