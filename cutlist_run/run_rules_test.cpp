@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <iterator>
+#include <optional>
 #include <thread>
 
 #include "cutlist/layout.h"
@@ -126,11 +128,21 @@ TEST(RunOpenKillTest, AnOpenKilledAtAnyMomentLeavesTheListWholeAndItsUpkeepDoneO
     auto c = db::Connection::open(p.string(), db::Origin::Own);
     return c->scalar(sql);
   };
+  // The first open is left to finish by itself and timed; the others are killed at points spread
+  // over that time, so that on a machine of any speed the kills land before the upkeep, inside it
+  // and at its end, and one open always gets past it.
+  const std::optional<double> killPoints[] = {std::nullopt, 0.0,   1 / 256.0, 1 / 128.0, 1 / 64.0,
+                                              1 / 32.0,     1 / 16.0, 1 / 8.0, 1 / 4.0,  3 / 8.0,
+                                              1 / 2.0,      5 / 8.0,  3 / 4.0, 7 / 8.0,  15 / 16.0,
+                                              1.0};
+  std::chrono::steady_clock::duration whole{};  // how long the open left alone took
   int untouched = 0, done = 0;
-  for (int delayMs : {0, 1, 3, 6, 10, 15, 25, 40, 60, 90, 140, 220, 400, 2000}) {
-    SCOPED_TRACE(delayMs);
-    const auto path = test::home() / ("kill" + std::to_string(delayMs) + ".tdb");
+  for (std::size_t k = 0; k < std::size(killPoints); ++k) {
+    const std::optional<double> at = killPoints[k];
+    SCOPED_TRACE(at ? "killed at " + std::to_string(*at) + " of the open's time" : "left to finish");
+    const auto path = test::home() / ("open" + std::to_string(k) + ".tdb");
     std::filesystem::copy_file(model, path);
+    const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -144,10 +156,16 @@ TEST(RunOpenKillTest, AnOpenKilledAtAnyMomentLeavesTheListWholeAndItsUpkeepDoneO
       }
       _exit(0);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-    kill(child, SIGKILL);
+    if (at) {
+      std::this_thread::sleep_for(whole * *at);
+      kill(child, SIGKILL);
+    }
     int status = 0;
     waitpid(child, &status, 0);
+    if (!at) {
+      whole = std::chrono::steady_clock::now() - start;
+      ASSERT_TRUE(WIFEXITED(status));
+    }
     if (WIFEXITED(status)) {
       EXPECT_EQ(WEXITSTATUS(status), 0);
     }
