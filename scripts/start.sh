@@ -19,7 +19,8 @@ done
 # VNC settings that would be refused are told before the build, not after it.
 . scripts/vnc_settings.sh
 if $vnc && ! vnc_settings_usable; then exit 2; fi
-bash scripts/build.sh
+# Only what the start runs: a first start does not wait for the tests to build.
+bash scripts/build.sh station
 # exec: the process that was started is the one that runs the station, so a stop request sent to
 # it (Ctrl-C, kill) reaches scripts/run_station.sh.
 exec bash scripts/run_station.sh "$@"

@@ -36,19 +36,7 @@ loseRemote() {
 startRemote
 within test -L "$home/ports/COM7" || fail "the remote station's simulator did not link COM7"
 
-env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u QT_QPA_PLATFORM TSST_HOME="$home" TSST_BUILD_DIR="$built" \
-  setsid bash "$root/scripts/run_station.sh" >"$work/out" 2>&1 &
-script=$!
-others+=("$script")
-finish() {
-  kill -TERM "$script" 2>/dev/null
-  withinSeconds=15 within eval '! alive "$script"' || kill -KILL -- "-$script" 2>/dev/null
-  wait "$script" 2>/dev/null
-  [ "$failures" -eq 0 ] && echo "PASS" || { cat "$work/out"; exit 1; }
-}
-withinSeconds=60 within grep -q '^No display: the station runs on the virtual display' "$work/out" ||
-  { fail "the station did not start: $(cat "$work/out")"; finish; }
-display=$(sed -n 's/^No display: the station runs on the virtual display \(:[0-9]*\) .*/\1/p' "$work/out")
+startReal run_station.sh
 xdo() { DISPLAY=$display xdotool "$@"; }
 station=""
 withinSeconds=30 within eval 'station=$(pgrep -P "$script" -x tsst); [ -n "$station" ]' ||

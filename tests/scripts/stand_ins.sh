@@ -151,3 +151,25 @@ ended() {
   fi
   return 0
 }
+
+# The real station from the build folder $built: scripts/$1 run without a display, in a process
+# group of its own, in TSST_HOME=$home (the array runEnv, when set, adds to its environment), its
+# output in $work/out. Sets script and, once its virtual display is up (within 60 s), display; else
+# the test ends failed.
+startReal() {
+  env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u QT_QPA_PLATFORM TSST_HOME="$home" \
+    TSST_BUILD_DIR="$built" ${runEnv[@]+"${runEnv[@]}"} setsid bash "$root/scripts/$1" >"$work/out" 2>&1 &
+  script=$!
+  others+=("$script")
+  withinSeconds=60 within grep -q '^No display: the station runs on the virtual display' "$work/out" ||
+    { fail "the station did not start: $(cat "$work/out")"; finish; }
+  display=$(sed -n 's/^No display: the station runs on the virtual display \(:[0-9]*\) .*/\1/p' "$work/out")
+}
+# Stops what startReal started (killed when it has not ended 15 s after the request) and ends the
+# test: PASS, or FAIL with the script's output.
+finish() {
+  kill -TERM "$script" 2>/dev/null
+  withinSeconds=15 within eval '! alive "$script"' || kill -KILL -- "-$script" 2>/dev/null
+  wait "$script" 2>/dev/null
+  [ "$failures" -eq 0 ] && echo "PASS" || { cat "$work/out"; exit 1; }
+}
