@@ -70,13 +70,14 @@ bool Application::deliverPress(QObject* receiver, QEvent* event) {
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
-  if (receiver && receiver->isWidgetType() && !deliverPress(receiver, event)) return true;
-  // A window manager's close of a window with no close box (an alarm, the E-stop) is refused
-  // here, before the window's own handling could take it for the program's own close.
-  if (receiver && receiver->isWidgetType() &&
-      RefusesCloseFromOutside(*static_cast<QWidget*>(receiver), *event)) {
-    event->ignore();
-    return true;
+  if (receiver && receiver->isWidgetType()) {
+    if (!deliverPress(receiver, event)) return true;
+    // A window manager's close of a window with no close box (an alarm, the E-stop) is refused
+    // here, before the window's own handling could take it for the program's own close.
+    if (RefusesCloseFromOutside(*static_cast<QWidget*>(receiver), *event)) {
+      event->ignore();
+      return true;
+    }
   }
   // The handler runs outside the catch, so an error it raises itself is not taken as the
   // original's.

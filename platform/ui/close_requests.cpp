@@ -33,31 +33,13 @@ bool TakeCloseRequestOfBlockedWindow(QWidget& window) {
 
 namespace {
 
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-      connection,
-      xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-  if (!reply) return XCB_ATOM_NONE;
-  const xcb_atom_t atom = reply->atom;
-  std::free(reply);
-  return atom;
-}
-
 struct CloseAtoms {
-  xcb_atom_t protocols = XCB_ATOM_NONE;
-  xcb_atom_t deleteWindow = XCB_ATOM_NONE;
+  xcb_atom_t protocols = X11Atom("WM_PROTOCOLS");
+  xcb_atom_t deleteWindow = X11Atom("WM_DELETE_WINDOW");
 };
 
 const CloseAtoms& closeAtoms() {
-  static const CloseAtoms atoms = [] {
-    CloseAtoms a;
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 && x11->connection()) {
-      a.protocols = internAtom(x11->connection(), "WM_PROTOCOLS");
-      a.deleteWindow = internAtom(x11->connection(), "WM_DELETE_WINDOW");
-    }
-    return a;
-  }();
+  static const CloseAtoms atoms;
   return atoms;
 }
 
@@ -75,6 +57,18 @@ class X11CloseRequests : public QAbstractNativeEventFilter {
 };
 
 }  // namespace
+
+uint32_t X11Atom(const char* name) {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!x11 || !x11->connection()) return XCB_ATOM_NONE;
+  xcb_connection_t* c = x11->connection();
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+  if (!reply) return XCB_ATOM_NONE;
+  const xcb_atom_t atom = reply->atom;
+  std::free(reply);
+  return atom;
+}
 
 bool IsCloseRequest(const QByteArray& eventType, const void* message, WId* window) {
   if (eventType != "xcb_generic_event_t") return false;

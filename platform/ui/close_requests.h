@@ -10,6 +10,7 @@
 // the program itself asks for (QWidget::close) is never refused: breaking the work off answers
 // the dialogs as their close box would.
 #include <QWidget>
+#include <cstdint>
 
 namespace tsst::ui {
 
@@ -20,10 +21,14 @@ bool HasCloseBox(const QWidget& window);
 // Whether a close event is one from outside the program that the window refuses.
 bool RefusesCloseFromOutside(const QWidget& receiver, const QEvent& event);
 
-// A close request from outside to a window that a modal window blocks, which Qt itself drops:
-// the frame's close box while a screen standing over all holds the input (the E-stop) is taken,
-// as the frame's close box (it opens the exit dialog in front). Returns whether it was taken.
+// Asked of every close request from outside before Qt handles it; takes only the one Qt would
+// drop because a modal window blocks its window: the frame's close box while a screen standing
+// over all holds the input (the E-stop), taken as the frame's close box (it opens the exit
+// dialog in front). Returns whether it was taken; one not taken goes its usual way.
 bool TakeCloseRequestOfBlockedWindow(QWidget& window);
+
+// The X display's number for an atom's name; 0 when the program is not on an X display.
+uint32_t X11Atom(const char* name);
 
 // Whether a native event of the window system is a window manager's close request, and to which
 // native window (X: the WM_DELETE_WINDOW client message).

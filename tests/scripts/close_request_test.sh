@@ -5,24 +5,15 @@
 # window manager: the E-stop's window and a standing alarm's refuse it, a window with a close box
 # closes, and the frame's close box opens the exit dialog in front of the E-stop.
 #   bash close_request_test.sh <repository root> <build folder>
-set -uo pipefail
-for tool in Xvfb jwm xdotool; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+. "$(dirname "$0")/stand_ins.sh"
+need xdotool
 built=$(cd "${2:?the build folder}" && pwd)
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 # A display of its own: Xvfb takes the first free number and tells it.
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
+others+=($!)
+withinSeconds=60 within test -s "$work/display" ||
+  { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
 export DISPLAY=":$(head -1 "$work/display")"
 cat >"$work/jwmrc" <<'JWM'
 <?xml version="1.0"?>
@@ -32,25 +23,18 @@ cat >"$work/jwmrc" <<'JWM'
 </JWM>
 JWM
 jwm -display "$DISPLAY" -f "$work/jwmrc" >"$work/jwm.log" 2>&1 &
-pids+=($!)
+others+=($!)
 # The window manager holds the display once it has taken its root window's redirection.
-for _ in $(seq 600); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+withinSeconds=60 within eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
   { echo "FAIL: the window manager did not start: $(cat "$work/jwm.log")"; exit 1; }
 
-failures=0
 run() {
   local program=$1 filter=$2
   if ! env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb TSST_TEST_CLOSE_KEY=alt+F4 \
     "$built/$program" --gtest_filter="$filter" >"$work/out" 2>&1; then
-    cat "$work/out"
-    failures=$((failures + 1))
+    fail "$program $filter: $(cat "$work/out")"
   elif ! grep -q '^\[  PASSED  \] [1-9]' "$work/out"; then
-    echo "FAIL: $program ran no test of $filter"
-    failures=$((failures + 1))
+    fail "$program ran no test of $filter"
   fi
 }
 run tests/shell/shell_test 'ScreenLayer.AWindowManagersClose*'

@@ -26,6 +26,16 @@
 namespace tsst::ui {
 namespace {
 
+// An OK on the screen whose press is counted and, unless told otherwise, hides the screen.
+QPushButton* countedOk(Screen& s, const TwRect& place, int& pressed, bool hides = true) {
+  QPushButton* ok = addButton(&s, "cmdOK", "OK", place);
+  QObject::connect(ok, &QPushButton::clicked, [&s, &pressed, hides] {
+    ++pressed;
+    if (hides) s.Hide();
+  });
+  return ok;
+}
+
 // Shown where it stands, once the window system has placed what was shown (at once here,
 // within moments on a real one).
 bool seen(QWidget* w) {
@@ -265,12 +275,7 @@ TEST(ScreenLayer, AScreenStandingOverAllHidesNothingOfItselfButWhatIsAskedAboutI
   const auto settle = [] { QTest::qWait(20); };
   int pressed = 0;
   const auto okOf = [&](Screen& s, const TwRect& place, bool hides = true) {
-    QPushButton* ok = addButton(&s, "cmdOK", "OK", place);
-    QObject::connect(ok, &QPushButton::clicked, [&, hides] {
-      ++pressed;
-      if (hides) s.Hide();
-    });
-    return ok;
+    return countedOk(s, place, pressed, hides);
   };
   Screen work(frame, "frmWork", {1, 1, 11000, 8000});
   QPushButton* workOk = okOf(work, {3000, 3000, 1500, 600}, false);
@@ -383,14 +388,7 @@ TEST(ScreenLayer, AWindowManagersCloseOfAWindowWithNoCloseBoxIsRefused) {
   frame.setGeometry(0, 0, 800, 600);
   frame.show();
   int pressed = 0;
-  const auto okOf = [&](Screen& s, const TwRect& place) {
-    QPushButton* ok = addButton(&s, "cmdOK", "OK", place);
-    QObject::connect(ok, &QPushButton::clicked, [&] {
-      ++pressed;
-      s.Hide();
-    });
-    return ok;
-  };
+  const auto okOf = [&](Screen& s, const TwRect& place) { return countedOk(s, place, pressed); };
   Screen work(frame, "frmWork", {1, 1, 11000, 8000});
   Screen front(frame, "frmFront", {1, 1, 11000, 8000});
   QPushButton* frontOk = okOf(front, {6000, 3000, 1500, 600});

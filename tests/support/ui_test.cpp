@@ -28,13 +28,10 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCloseEvent>
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <cstring>
 
 #include "platform/ui/close_requests.h"
 #include "platform/ui/command_button.h"
@@ -94,18 +91,15 @@ void askWindowManagerToClose(WId window) {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   ASSERT_TRUE(x11 && x11->connection());
   xcb_connection_t* c = x11->connection();
-  const char* name = "_NET_CLOSE_WINDOW";
-  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-      c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-  ASSERT_NE(atom, nullptr);
+  const xcb_atom_t closeWindow = ui::X11Atom("_NET_CLOSE_WINDOW");
+  ASSERT_NE(closeWindow, static_cast<xcb_atom_t>(XCB_ATOM_NONE));
   xcb_client_message_event_t request{};
   request.response_type = XCB_CLIENT_MESSAGE;
   request.format = 32;
   request.window = static_cast<xcb_window_t>(window);
-  request.type = atom->atom;
+  request.type = closeWindow;
   request.data.data32[0] = XCB_CURRENT_TIME;
   request.data.data32[1] = 2;  // from a pager or taskbar: the operator's own request
-  std::free(atom);
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
   xcb_send_event(c, 0, root,
                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
