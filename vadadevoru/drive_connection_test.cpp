@@ -4,12 +4,15 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <set>
 
+#include "platform/serial/serial_port.h"
 #include "platform/ui/controls.h"
 #include "shell/parent_form.h"
 #include "shell/shell_screens.h"
 #include "shell/station.h"
 #include "tests/support/drive_link_fixture.h"
+#include "tests/support/kernel_tables.h"
 #include "tests/support/session_terminal.h"
 #include "tools/drive_sim/drive_simulator.h"
 
@@ -167,6 +170,35 @@ TEST_F(DriveConnectionTest, ATerminalSomeoneWorksInIsNoDrivePort) {
     EXPECT_EQ(terminal.written(), "");
     EXPECT_EQ(terminal.typedInput(), "ls\n");
   }
+}
+
+// The drive's saved port leads to the kernel's console (a pseudo-terminal that the kernel's
+// tables of this test name its console, as a machine booted with console=ttyS0 names its first
+// serial line), or to /dev/null, which is no terminal: the drive is not found there, neither
+// device is opened, nothing reaches the console, and the search passes over both and finds the
+// drive on its own port.
+TEST_F(DriveConnectionTest, TheKernelsConsoleAndADeviceThatIsNoTerminalAreNoDrivePort) {
+  SilentPort console(3);
+  std::filesystem::remove(home() / "ports" / "COM5");
+  std::filesystem::create_symlink("/dev/null", home() / "ports" / "COM5");
+  KernelTables tables(KernelTables::consoleOn(home() / "ports" / "COM3"));
+  driveOn(7);
+  std::set<int> opened;
+  serial::setDeviceOpenHookForTests([&](int n) { return opened.insert(n), true; });
+  for (const int saved : {3, 5}) {
+    SCOPED_TRACE(saved == 3 ? "the console" : "/dev/null");
+    link().Comm1.close();
+    settings().setMDrivePort(0, static_cast<int16_t>(saved));
+    settings().setTSPortSearch(false);
+    EXPECT_FALSE(link().ConnectMDrive());
+    EXPECT_EQ(caption(), "MDRIVE - NOT FOUND. Click for Help.");
+    settings().setTSPortSearch(true);
+    EXPECT_TRUE(link().ConnectMDrive());
+    EXPECT_EQ(caption(), "MDRIVE - CONNECTED TO COMM 7");
+    EXPECT_EQ(opened, std::set<int>{7}) << "the ports whose device was opened";
+  }
+  serial::setDeviceOpenHookForTests({});
+  EXPECT_EQ(console.written(), "");
 }
 
 // The pendant's E-stop ends the search before the next port: the port is closed and the

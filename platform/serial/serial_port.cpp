@@ -19,6 +19,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -76,18 +77,9 @@ speed_t speedOf(int baud) {
 
 constexpr size_t kReadPerCall = 4096;
 
-// The slave side of a pseudo-terminal: Unix 98 ptys (majors 136 to 143) or the old BSD ones
-// (major 3).
-bool isPseudoTerminal(int fd) {
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
-  const unsigned m = major(st.st_rdev);
-  return (m >= 136 && m <= 143) || m == 3;
-}
-
 class TtyDevice : public Device {
  public:
-  TtyDevice(int fd) : fd_(fd) {
+  TtyDevice(int fd, bool pseudoTerminal) : fd_(fd), pseudoTerminal_(pseudoTerminal) {
     readNotifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read);
     QObject::connect(readNotifier_, &QSocketNotifier::activated, [this] {
       // Woken by bytes, by a hang-up, or with nothing to read at all (a receive event took the
@@ -110,7 +102,6 @@ class TtyDevice : public Device {
     serial_icounter_struct c{};
     hasCounters_ = ioctl(fd_, TIOCGICOUNT, &c) == 0;
     if (hasCounters_) counters_ = c;
-    pseudoTerminal_ = isPseudoTerminal(fd_);
   }
   ~TtyDevice() override {
     delete readNotifier_;
@@ -266,10 +257,11 @@ class TtyDevice : public Device {
   }
 
   int fd_;
+  const bool pseudoTerminal_;
   QSocketNotifier* readNotifier_;
   QSocketNotifier* writeNotifier_;
   std::string pending_;
-  bool hasModem_ = false, hasCounters_ = false, pseudoTerminal_ = false;
+  bool hasModem_ = false, hasCounters_ = false;
   serial_icounter_struct counters_{};
 };
 
@@ -313,13 +305,77 @@ bool isSessionsTerminal(dev_t terminal) {
   return found;
 }
 
-// A terminal that is never a device's line whatever link names it, judged by its device number:
-// /dev/tty (5,0), which gives whoever opens it their own controlling terminal, /dev/console (5,1)
-// and the virtual consoles tty0 to tty63 (major 4, minors 0 to 63; from minor 64 on, major 4 is
-// the serial lines ttyS*, which are ports).
-bool isConsoleOrOwnTerminal(dev_t device) {
-  const unsigned kind = major(device), number = minor(device);
-  return (kind == 5 && number <= 1) || (kind == 4 && number < 64);
+// What a character device is to the station, judged by its number before it is opened.
+enum class LineKind { None, Serial, PseudoTerminal };
+
+// The folder the kernel's terminal tables are read from: /proc, or one a test names.
+std::string& kernelTablesRoot() {
+  static std::string root = "/proc";
+  return root;
+}
+
+// The kind of the terminal driver the kernel lists for `device` in /proc/tty/drivers: a line a
+// driver and major number, "name /dev/base major minors type", the minors one number or a range
+// a-b. Only a serial line (ttyS, ttyUSB, ttyACM and their like) or a pseudo-terminal's slave is
+// a line. The system's own terminals (/dev/tty, /dev/console, /dev/ptmx, types "system..."), the
+// virtual consoles ("console"), a pseudo-terminal's master and every device no terminal driver
+// owns (/dev/null, a watchdog) are none: opening some of them has effects of its own (an open
+// watchdog is armed). The driver's name may hold spaces: the fields are taken from the end.
+LineKind driverKind(const std::string& drivers, dev_t device) {
+  std::istringstream lines(drivers);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream in(line);
+    const std::vector<std::string> fields{std::istream_iterator<std::string>(in), {}};
+    if (fields.size() < 4) continue;
+    const size_t n = fields.size();
+    unsigned kind = 0, first = 0, last = 0;
+    char end = 0;
+    if (std::sscanf(fields[n - 3].c_str(), "%u%c", &kind, &end) != 1) continue;
+    const int minors = std::sscanf(fields[n - 2].c_str(), "%u-%u%c", &first, &last, &end);
+    if (minors == 1) last = first;
+    else if (minors != 2) continue;
+    if (major(device) != kind || minor(device) < first || minor(device) > last) continue;
+    const std::string& type = fields[n - 1];
+    if (type == "serial") return LineKind::Serial;
+    if (type == "pty:slave") return LineKind::PseudoTerminal;
+    return LineKind::None;
+  }
+  return LineKind::None;
+}
+
+// Whether `device` is one of the kernel's consoles, listed in /proc/consoles with its device
+// number last, "major:minor" after the flags in parentheses (a console on no device, such as a
+// network console, has none). A machine booted with console=ttyS0 lists its first serial line
+// there: the kernel writes its messages to it and a login may run on it, so it is no device's
+// line, whatever name leads to it.
+bool isKernelConsole(const std::string& consoles, dev_t device) {
+  std::istringstream lines(consoles);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t flagsEnd = line.rfind(')');
+    unsigned kind = 0, number = 0;
+    if (flagsEnd != std::string::npos &&
+        std::sscanf(line.c_str() + flagsEnd + 1, " %u:%u", &kind, &number) == 2 &&
+        makedev(kind, number) == device)
+      return true;
+  }
+  return false;
+}
+
+// Judges a character device by its number alone, without opening it: a terminal line that is not
+// the kernel's console, or none. Without the kernel's tables (no /proc, or one that hides them)
+// no serial line can be told from the console, and none is a line: only a pseudo-terminal's
+// slave, known by the majors the kernel gives the Unix 98 ones (136 to 143), still is, so that a
+// simulator's line keeps working. The old BSD pseudo-terminals (major 3), where a kernel still
+// has them, are judged by the tables alone.
+LineKind lineKindOf(dev_t device) {
+  const std::string root = kernelTablesRoot();
+  const auto drivers = tsst::fs::readFile(root + "/tty/drivers");
+  const auto consoles = tsst::fs::readFile(root + "/consoles");
+  if (!drivers || !consoles) {
+    const unsigned kind = major(device);
+    return kind >= 136 && kind <= 143 ? LineKind::PseudoTerminal : LineKind::None;
+  }
+  return isKernelConsole(*consoles, device) ? LineKind::None : driverKind(*drivers, device);
 }
 
 std::function<bool(int port)>& deviceOpenHook() {
@@ -340,11 +396,13 @@ std::unique_ptr<TtyDevice> openTty(int port, int* errorNumber, std::string* text
   const int found = ::open(path.c_str(), O_PATH | O_CLOEXEC);
   if (found < 0) return nullptr;
   struct stat st {};
-  // A terminal someone works in, or one that is no line at all, is no device: it is let go
-  // before anything touches it (its settings, its input, its exclusive mode), as a port that is
-  // not there. A test's hook may refuse the open as well.
-  if (fstat(found, &st) != 0 || !S_ISCHR(st.st_mode) || isConsoleOrOwnTerminal(st.st_rdev) ||
-      isSessionsTerminal(st.st_rdev) || (deviceOpenHook() && !deviceOpenHook()(port))) {
+  // Only a terminal line is a device: anything else, the kernel's console, or a terminal someone
+  // works in is let go before anything touches it (its settings, its input, its exclusive mode),
+  // as a port that is not there. A test's hook may refuse the open as well.
+  const LineKind kind =
+      fstat(found, &st) == 0 && S_ISCHR(st.st_mode) ? lineKindOf(st.st_rdev) : LineKind::None;
+  if (kind == LineKind::None || isSessionsTerminal(st.st_rdev) ||
+      (deviceOpenHook() && !deviceOpenHook()(port))) {
     ::close(found);
     return nullptr;
   }
@@ -366,7 +424,7 @@ std::unique_ptr<TtyDevice> openTty(int port, int* errorNumber, std::string* text
     return nullptr;
   }
   ioctl(fd, TIOCEXCL);
-  return std::make_unique<TtyDevice>(fd);
+  return std::make_unique<TtyDevice>(fd, kind == LineKind::PseudoTerminal);
 }
 
 void postToLoop(std::function<void()> f) {
@@ -517,6 +575,10 @@ void InProcessLine::injectLineError(int event) {
 
 void setDeviceOpenHookForTests(std::function<bool(int port)> hook) {
   deviceOpenHook() = std::move(hook);
+}
+
+void setKernelTablesForTests(const std::string& folder) {
+  kernelTablesRoot() = folder.empty() ? "/proc" : folder;
 }
 
 SerialPort::SerialPort(QObject* parent) : QObject(parent) {}

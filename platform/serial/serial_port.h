@@ -5,11 +5,13 @@
 // CTS-change and error events, and a hang-up of the line (comEvPortGone).
 //
 // Port n is the device at tsst::fs::serialPortPath(n) (TSST_HOME/ports/COMn, else
-// /dev/ttyS(n-1)), opened exclusively so that two programs never share a line. A terminal that
-// is some session's controlling terminal (a person's shell window, a login on the line) is no
-// device, nor are /dev/tty, /dev/console and the virtual consoles, whatever link names them: the
-// device the path leads to is judged before it is opened, it is left as it was and the port is
-// unavailable, as a missing one. A device
+// /dev/ttyS(n-1)), opened exclusively so that two programs never share a line. Only a terminal
+// line is a device: a serial line or a pseudo-terminal's slave, as the kernel lists its terminal
+// drivers, and not the kernel's console. Anything else (/dev/null, /dev/ptmx, a watchdog,
+// /dev/tty, /dev/console, the virtual consoles) is none, nor is a terminal that is some session's
+// controlling terminal (a person's shell window, a login on the line), whatever link names them:
+// the device the path leads to is judged before it is opened, it is left as it was and the port
+// is unavailable, as a missing one. A device
 // without modem lines (a pseudo-terminal) reads CTS as held. A pseudo-terminal carries whole
 // bytes without parity, so there the parity and character size of the settings do not apply;
 // a real serial port that refuses a setting raises comSetStateFailed. Unit tests may instead attach an
@@ -206,6 +208,10 @@ class SerialPort : public QObject {
 // it is opened; false leaves the device unopened and the port unavailable, as a missing one.
 // An empty hook (the default) lets every line open.
 void setDeviceOpenHookForTests(std::function<bool(int port)> hook);
+// For tests: the folder that stands for /proc when the kernel's terminal tables are read
+// (tty/drivers, its terminal drivers, and consoles, its consoles); empty reads /proc again. A
+// folder without them is a machine whose /proc hides them.
+void setKernelTablesForTests(const std::string& folder);
 
 // ---- The in-process line for unit tests ----
 

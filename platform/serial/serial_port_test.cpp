@@ -11,9 +11,12 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <sstream>
+#include <vector>
 
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
+#include "tests/support/kernel_tables.h"
 #include "tests/support/session_terminal.h"
 #include "tests/support/vb_error.h"
 
@@ -402,46 +405,118 @@ TEST(SerialPortOpen, ATerminalSomeoneWorksInIsNoDeviceAndIsLeftAsItWas) {
   ::close(slave);
 }
 
-// The console, the virtual consoles and /dev/tty are no device's line whatever link names them,
-// and they are judged without being opened (opening the console can itself have effects): the
-// port fails as a missing one before any device is opened. The serial lines that share the
-// virtual consoles' major number, from minor 64 on, reach the open. The boundary's nodes are made
-// in the temporary home (where the privilege to make device nodes is had) and never opened: the
-// test's hook refuses every open it sees.
-TEST(SerialPortOpen, TheConsolesAreNoDeviceAndAreJudgedWithoutBeingOpened) {
-  int opens = 0;
-  setDeviceOpenHookForTests([&](int) { return ++opens, false; });
-  struct Case {
-    const char* target;  // a path, or the name of a node made here when `node` is set
-    unsigned node[2];    // its major and minor numbers
-    bool line;
-  };
-  const Case cases[] = {
-      {"/dev/console", {}, false}, {"/dev/tty", {}, false},  {"/dev/tty0", {}, false},
-      {"tty63", {4, 63}, false},   {"ttyS0", {4, 64}, true},
-  };
+// How a port whose COM5 leads to `target` is judged, with the test's hook refusing every open it
+// sees: the port fails as a missing one and holds nothing open, and the hook saw one open when
+// the device was judged a line, none when it was judged no device (nothing was opened). A device
+// given by its numbers is a node made in the temporary home (where the privilege to make device
+// nodes is had), never opened; a case whose node cannot be made is passed over.
+struct Judged {
+  std::string target;  // a path, or the name of a node made here when `node` is set
+  unsigned node[2];    // its major and minor numbers
+  bool line;
+};
+
+void expectJudged(const Judged& c) {
+  SCOPED_TRACE(c.target);
+  std::string target = c.target;
+  if (c.node[0] != 0) {
+    target = (fs::homeFolder() / c.target).string();
+    std::filesystem::remove(target);
+    if (mknod(target.c_str(), S_IFCHR | 0600, makedev(c.node[0], c.node[1])) != 0) return;
+  }
   const auto link = fs::homeFolder() / "ports" / "COM5";
   std::filesystem::create_directories(link.parent_path());
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.target);
-    std::string target = c.target;
-    if (c.node[0] != 0) {
-      target = (fs::homeFolder() / c.target).string();
-      if (mknod(target.c_str(), S_IFCHR | 0600, makedev(c.node[0], c.node[1])) != 0) continue;
-    }
-    std::filesystem::remove(link);
-    std::filesystem::create_symlink(target, link);
-    opens = 0;
-    const int heldBefore = test::SessionTerminal::descriptorsHere();
-    SerialPort port;
-    port.setCommPort(5);
-    std::string why;
-    EXPECT_FALSE(port.open(&why));
-    EXPECT_EQ(why, "Port not available");
-    EXPECT_EQ(opens, c.line ? 1 : 0) << (c.line ? "a line not opened" : "opened");
-    EXPECT_EQ(test::SessionTerminal::descriptorsHere(), heldBefore);
-  }
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(target, link);
+  int opens = 0;
+  setDeviceOpenHookForTests([&](int) { return ++opens, false; });
+  const int heldBefore = test::SessionTerminal::descriptorsHere();
+  SerialPort port;
+  port.setCommPort(5);
+  std::string why;
+  EXPECT_FALSE(port.open(&why));
+  EXPECT_EQ(why, "Port not available");
+  EXPECT_EQ(opens, c.line ? 1 : 0) << (c.line ? "a line not opened" : "opened");
+  EXPECT_EQ(test::SessionTerminal::descriptorsHere(), heldBefore);
   setDeviceOpenHookForTests({});
+}
+
+// A pseudo-terminal, closed when it goes.
+struct Pty {
+  Pty() { EXPECT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0); }
+  ~Pty() {
+    ::close(master);
+    ::close(slave);
+  }
+  int master = -1, slave = -1;
+  char name[256] = {};
+};
+
+// The console, the virtual consoles and /dev/tty are no device's line whatever link names them,
+// and they are judged without being opened (opening the console can itself have effects): the
+// port fails as a missing one before any device is opened. So is the kernel's console by its own
+// name: here ttyS1 and a pseudo-terminal, which the kernel's tables of this test name its consoles
+// (a machine booted with console=ttyS0 lists its first serial line). The serial lines that share
+// the virtual consoles' major number, from minor 64 on, reach the open, as does a
+// pseudo-terminal that is no console.
+TEST(SerialPortOpen, TheConsolesAreNoDeviceAndAreJudgedWithoutBeingOpened) {
+  Pty console, other;
+  test::KernelTables tables("ttyS1                -W- (EC  p a)    4:65\n" +
+                            test::KernelTables::consoleOn(console.name) +
+                            test::KernelTables::kNetworkConsole);
+  const Judged cases[] = {
+      {"/dev/console", {}, false}, {"/dev/tty", {}, false}, {"/dev/tty0", {}, false},
+      {"tty63", {4, 63}, false},   {"ttyS0", {4, 64}, true}, {"ttyS1", {4, 65}, false},
+      {console.name, {}, false},   {other.name, {}, true},
+  };
+  for (const auto& c : cases) expectJudged(c);
+}
+
+// Only a terminal line is a device: a serial line or a pseudo-terminal's slave, as the kernel's
+// table of its terminal drivers has them. Any other device (/dev/null, /dev/ptmx, whose open
+// makes a new pseudo-terminal, a watchdog, whose open arms it, a pseudo-terminal's master, a
+// number no driver of that kind owns) or a plain file is no device and is never opened. Where the
+// kernel's tables cannot be read, no serial line can be told from the console: only a
+// pseudo-terminal's slave is still a line.
+TEST(SerialPortOpen, ADeviceThatIsNoTerminalLineIsNoDeviceAndIsNeverOpened) {
+  Pty pty;
+  test::writeText(fs::homeFolder() / "notes.txt", "no device\n");
+  const std::string notes = (fs::homeFolder() / "notes.txt").string();
+  {
+    test::KernelTables tables(test::KernelTables::kNetworkConsole);
+    const Judged cases[] = {
+        {"/dev/null", {}, false},        {"/dev/ptmx", {}, false},
+        {"watchdog", {10, 130}, false},  {"ptyMaster", {128, 0}, false},
+        {"ttyS32", {4, 96}, false},      {"bsdPty", {3, 0}, false},
+        {notes, {}, false},              {"ttyUSB0", {188, 0}, true},
+        {"ttyS31", {4, 95}, true},       {pty.name, {}, true},
+    };
+    for (const auto& c : cases) expectJudged(c);
+  }
+  SCOPED_TRACE("the kernel's tables hidden");
+  test::KernelTables hidden("", test::KernelTables::Shown::Hidden);
+  const Judged cases[] = {
+      {"/dev/null", {}, false}, {"ttyS0", {4, 64}, false}, {pty.name, {}, true}};
+  for (const auto& c : cases) expectJudged(c);
+}
+
+// This machine's own tables: each of its consoles the kernel names with a device is judged no
+// line by its own name (/dev/ttyS0 on a machine booted with console=ttyS0), as are /dev/null and
+// /dev/ptmx, while a pseudo-terminal is a line. The test's hook refuses every open: nothing here
+// is ever opened, whatever the judgement.
+TEST(SerialPortOpen, ThisMachinesConsolesAreNoDeviceByTheKernelsOwnTables) {
+  Pty pty;
+  std::vector<Judged> cases = {{"/dev/null", {}, false}, {"/dev/ptmx", {}, false},
+                               {pty.name, {}, true}};
+  std::istringstream consoles(test::readText("/proc/consoles"));
+  for (std::string line; std::getline(consoles, line);) {
+    const std::string device = "/dev/" + line.substr(0, line.find(' '));
+    struct stat st {};
+    if (::stat(device.c_str(), &st) == 0 && S_ISCHR(st.st_mode))
+      cases.push_back({device, {}, false});
+  }
+  for (const auto& c : cases) expectJudged(c);
+  if (cases.size() == 3) GTEST_SKIP() << "no console of this machine has a device";
 }
 
 }  // namespace
