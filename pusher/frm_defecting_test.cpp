@@ -1288,15 +1288,22 @@ class RunQuestionRoadTest : public DefectingPeerLossRoadTest {
     QWidget* there = QApplication::widgetAt(control->mapToGlobal(control->rect().center()));
     return there && (there == control || control->isAncestorOf(there));
   }
+  // Seen within moments of real time: a window manager places what was shown on its own time,
+  // while the station's clock stands (run on meanwhile, its timers would show what does not
+  // belong to the moment: the printer's probe its red notice again).
+  static bool seenSoon(QWidget* control) {
+    return QTest::qWaitFor([&] { return seen(control); }, 3000);
+  }
   // The board under way, the ink-jet printer's line goes and the operator acknowledges its
   // notice: the home screen stands in front with the printer's red button.
   void losePrinterUnderTheHomeScreen() {
     ASSERT_TRUE(sawDoneOffered());
     lineGoes(printerLink);
     ASSERT_TRUE(until([&] { return !redText().empty(); }));
+    ASSERT_TRUE(seenSoon(red().cmdOK));
     pressAt(red().cmdOK);
     ASSERT_TRUE(station->home().StandsInFront());
-    ASSERT_TRUE(seen(station->home().cmdInkJet));
+    ASSERT_TRUE(seenSoon(station->home().cmdInkJet));
   }
 
   // The red-button messages that reached the station's defect input, and those the cut-list run
@@ -1444,7 +1451,8 @@ TEST_P(RunQuestionRoadTest, AWindowManagersCloseTakesNoAlarmAwayAndTheFramesClos
   add(10, 4);
   frmPusherBoardRun& r = startMarkedBoard();
   holdEStop();
-  ASSERT_TRUE(until([&] { return seen(eStop.Label1); }));
+  ASSERT_TRUE(until([&] { return eStop.Visible(); }));
+  ASSERT_TRUE(seenSoon(eStop.Label1));
   test::closeFromOutside(eStop.window());
   clock.pumpUntil([] { return false; }, 500);
   EXPECT_TRUE(eStop.Visible());
@@ -1456,14 +1464,15 @@ TEST_P(RunQuestionRoadTest, AWindowManagersCloseTakesNoAlarmAwayAndTheFramesClos
   screenshotOfDesktop(&frame, "tsst_estop_closed_from_outside.png");
 
   test::closeFromOutside(&frame);
-  ASSERT_TRUE(until([&] { return exit.Visible() && seen(exit.cmdNO); }));
+  ASSERT_TRUE(until([&] { return exit.Visible(); }));
+  ASSERT_TRUE(seenSoon(exit.cmdNO));
   EXPECT_TRUE(eStop.Visible());
   screenshotOfDesktop(&frame, "tsst_exit_dialog_over_the_estop.png");
   test::closeFromOutside(&exit);
   EXPECT_TRUE(exit.Visible());
   pressAt(exit.cmdNO);
   EXPECT_FALSE(exit.Visible());
-  EXPECT_TRUE(until([&] { return seen(eStop.Label1); }));
+  EXPECT_TRUE(seenSoon(eStop.Label1));
   releaseEStop();
   red().Hide();
   if (r.Visible()) pressAt(r.cmdDone[0]);
@@ -1471,18 +1480,76 @@ TEST_P(RunQuestionRoadTest, AWindowManagersCloseTakesNoAlarmAwayAndTheFramesClos
   startLabelledBoard();
   losePrinterUnderTheHomeScreen();
   driveSim.command("stall");
-  ASSERT_TRUE(until([&] { return stall.Visible() && seen(stall.Label3); }));
+  ASSERT_TRUE(until([&] { return stall.Visible(); }));
+  ASSERT_TRUE(seenSoon(stall.Label3));
   ASSERT_TRUE(home.StandsInFront());
   test::closeFromOutside(stall.window());
   EXPECT_TRUE(stall.Visible());
-  EXPECT_TRUE(seen(stall.Label3));
+  EXPECT_TRUE(seenSoon(stall.Label3));
   pressAt(stall.Command1);
   EXPECT_FALSE(stall.Visible());
-  ASSERT_TRUE(until([&] { return seen(home.cmdInkJet); }));
+  ASSERT_TRUE(seenSoon(home.cmdInkJet));
   test::closeFromOutside(home.window());
   EXPECT_TRUE(home.StandsInFront());
   EXPECT_TRUE(seen(home.cmdInkJet));
   EXPECT_FALSE(exit.Visible());
+}
+
+// A window manager's minimise hides neither the pendant's E-stop nor its "Cancel Run" question:
+// held at a reached part end, each minimised from outside (a task list's button, a title bar's
+// minimise) is seen again at once, the question in front; gone down with the desktop shown or
+// with the frame minimised, both stand in front again as the frame is brought back, and the
+// question is answered by a finger, the part counted once. The frame's close then opens "CONFIRM
+// EXIT" in front of the E-stop, and the finger's YES ends the program; nothing moved. Under a
+// window manager, neither the question nor the exit dialog shows a title button.
+TEST_P(RunQuestionRoadTest, AWindowManagersMinimiseHidesNoEStopNorQuestionAndTheExitDialogStandsInFront) {
+  add(10, 4);
+  add(7, 3);
+  auto& eStop = *station->screens().get<frmEStop>(screen::frmEStop);
+  frmExit& exit = station->exitDialog();
+  ParentForm& frame = station->parentForm();
+  frmPusherBoardRun& r = startMarkedBoard();
+  (void)r;
+  const auto [asked, part, before] = restWhereTheQuestionIsAsked();
+  ASSERT_GT(asked, 0);
+  const auto bothSeen = [&] { return seenSoon(eStop.Label1) && seenSoon(question().cmdSawDone); };
+  bool answered = false;
+  // The E-stop's question is asked inside the pendant's poll: the operator acts while it stands.
+  Timer during(100, [&] {
+    if (!question().Visible()) return;
+    during.setEnabled(false);
+    EXPECT_TRUE(bothSeen());
+    for (const test::WayDownAndBack& way :
+         test::WaysDownAndBack(eStop.window(), &question(), &frame)) {
+      SCOPED_TRACE(way.name);
+      way.take();
+      EXPECT_FALSE(eStop.window()->isMinimized());
+      EXPECT_FALSE(question().isMinimized());
+      EXPECT_TRUE(bothSeen());
+      EXPECT_EQ(quantity(part), before);
+    }
+    EXPECT_EQ(test::TitleButtons(&question()), std::vector<std::string>{});
+    pressAt(question().cmdSawDone);
+    answered = true;
+  });
+  during.setEnabled(true);
+  holdEStop();
+  ASSERT_TRUE(until([&] { return answered && !question().Visible(); }));
+  EXPECT_EQ(before - quantity(part), 1);
+  EXPECT_TRUE(seen(eStop.Label1));
+
+  // The frame's close and the exit dialog's YES: the drive is told nothing.
+  const size_t heard = driveSim.receivedLines().size();
+  test::closeFromOutside(&frame);
+  ASSERT_TRUE(until([&] { return exit.Visible(); }));
+  ASSERT_TRUE(seenSoon(exit.cmdYES));
+  EXPECT_TRUE(eStop.Visible());
+  EXPECT_EQ(test::TitleButtons(&exit), std::vector<std::string>{});
+  screenshotOfDesktop(&frame, "tsst_exit_dialog_over_the_estop_yes.png");
+  pressAt(exit.cmdYES);
+  EXPECT_EQ(endProgramCalls, 1);
+  clock.pumpUntil([] { return false; }, 500);
+  EXPECT_EQ(driveSim.receivedLines().size(), heard);
 }
 
 // The saw's red button, on the pendant and on the defect board's line, pressed while a window

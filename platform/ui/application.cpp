@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "platform/ui/close_requests.h"
+#include "platform/ui/window_manager.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/screen.h"
 #include "platform/vb/vb.h"
@@ -41,7 +41,19 @@ Screen* ScreenOf(QObject* object) {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   useScreenFonts();
-  WatchCloseRequests();
+  WatchWindowManager();
+}
+
+void Application::bringBackSoon() {
+  if (bringBackDue_) return;
+  bringBackDue_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        bringBackDue_ = false;
+        BringBackWhatMustBeAnswered();
+      },
+      Qt::QueuedConnection);
 }
 
 bool Application::deliverPress(QObject* receiver, QEvent* event) {
@@ -78,7 +90,12 @@ bool Application::notify(QObject* receiver, QEvent* event) {
       event->ignore();
       return true;
     }
+    // Sent as the window is about to be mapped: what the window manager is told comes first.
+    if (event->type() == QEvent::Show && static_cast<QWidget*>(receiver)->isWindow())
+      PrepareWindowToShow(*static_cast<QWidget*>(receiver));
   }
+  // Not inside the window system's delivery: the window manager may still be at work on it.
+  if (receiver && MayTakeWindowsDownOrBack(*receiver, *event)) bringBackSoon();
   // The handler runs outside the catch, so an error it raises itself is not taken as the
   // original's.
   UnhandledError caught;

@@ -7,7 +7,9 @@
 // - the second press of a double press on a touch screen is dropped when the first one changed
 //   the screen under the finger: it would press whatever appeared there;
 // - a close request from outside the program (a window manager's close box or key) to a window
-//   whose design gives it no close box is refused (platform/ui/close_requests.h).
+//   whose design gives it no close box is refused, a window that must be answered is shown again
+//   when a window manager minimised it, and a window about to show is given its owner and title
+//   bar (platform/ui/window_manager.h).
 #include <QApplication>
 #include <QPointer>
 #include <functional>
@@ -38,8 +40,11 @@ class Application : public QApplication {
  private:
   // Whether a mouse event goes on to its receiver.
   bool deliverPress(QObject* receiver, QEvent* event);
+  // Looks, once the events now queued have run, for windows a window manager took down.
+  void bringBackSoon();
   QPointer<Screen> pressedOn_;
   bool dropRelease_ = false;
+  bool bringBackDue_ = false;
 };
 
 // The screen a widget belongs to (itself, or the nearest screen above it); nullptr for none.

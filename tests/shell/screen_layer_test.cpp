@@ -1,6 +1,8 @@
 // The screen layer: twips placement, controls by name and index, colours as stored, and the
 // screens that take the finger's presses over a modal dialog and the other windows.
 #include <QApplication>
+#include <algorithm>
+#include <functional>
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -404,7 +406,10 @@ TEST(ScreenLayer, AWindowManagersCloseOfAWindowWithNoCloseBoxIsRefused) {
   stop.setAlarm(true);
   stop.setOverAll(true);
   QLabel* stopText = addLabel(&stop, "Label1", "STOP", {0, 300, 6000, 900});
+  // As the station's exit dialog: a dialog of the frame's, without a control box.
   Screen exit(frame, "frmExit", {0, 0, 3000, 1500}, Screen::Kind::TopMost);
+  exit.setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                      Qt::CustomizeWindowHint);
   exit.setUsableOverAll(true);
   QPushButton* exitNo = okOf(exit, {900, 600, 1200, 600});
   frame.closeBox = [&] {
@@ -489,6 +494,74 @@ TEST(ScreenLayer, AWindowManagersCloseOfAWindowWithNoCloseBoxIsRefused) {
     test::pressAt(turn);
   }
   EXPECT_EQ(pressed, 5);
+}
+
+// A window manager's minimise (a task list's button, a title bar's, the desktop shown) never leaves
+// a window that must be answered hidden while the frame is on show: the stop standing over all
+// and the question asked about it, each minimised from outside, are seen again at once, the
+// question in front; gone down with the whole desktop or with the frame, they come back in front
+// of it as the frame is brought back. A question of Yes or No comes back too. Each is answered by
+// a press. Under a window manager, neither question shows a title button its design lacks, while
+// a keypad keeps its close box.
+TEST(ScreenLayer, AWindowManagersMinimiseLeavesNothingThatMustBeAnsweredHidden) {
+  MdiFrame frame;
+  frame.setGeometry(0, 0, 800, 600);
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  int pressed = 0;
+  Screen work(frame, "frmWork", {1, 1, 11000, 8000});
+  work.Display();
+  Screen stop(frame, "frmStop", {1, 1, 11000, 8000});
+  stop.setAlarm(true);
+  stop.setOverAll(true);
+  QLabel* stopText = addLabel(&stop, "Label1", "STOP", {0, 300, 6000, 900});
+  Screen question(frame, "frmQuestion", {3000, 3000, 4500, 2000}, Screen::Kind::TopMost);
+  question.setWindowModality(Qt::ApplicationModal);
+  question.setWindowTitle("Cancel Run");
+  QPushButton* questionOk = countedOk(question, {900, 600, 1200, 600}, pressed);
+  Screen keypad(frame, "frmKeypad", {7500, 1500, 3000, 1500}, Screen::Kind::TopMost);
+  keypad.setWindowFlag(Qt::WindowCloseButtonHint);
+  stop.Display();
+  ASSERT_TRUE(seen(stopText));
+  question.Display();
+  ASSERT_TRUE(seen(questionOk));
+
+  for (const test::WayDownAndBack& way : test::WaysDownAndBack(stop.window(), &question, &frame)) {
+    SCOPED_TRACE(way.name);
+    way.take();
+    EXPECT_FALSE(stop.window()->isMinimized());
+    EXPECT_FALSE(question.isMinimized());
+    EXPECT_TRUE(seen(questionOk));
+    EXPECT_TRUE(seen(stopText));
+  }
+  EXPECT_EQ(test::TitleButtons(&question), std::vector<std::string>{});
+  test::pressAt(questionOk);
+  EXPECT_EQ(pressed, 1);
+  EXPECT_FALSE(question.Visible());
+  EXPECT_TRUE(seen(stopText));
+
+  // A question of Yes or No, asked with its own loop, minimised where it stands.
+  bool came = false;
+  QTimer::singleShot(0, [&] {
+    auto* asked = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(asked, nullptr);
+    came = true;
+    test::minimiseFromOutside(asked);
+    EXPECT_FALSE(asked->isMinimized());
+    EXPECT_TRUE(seen(asked->button(QMessageBox::Yes)));
+    EXPECT_EQ(test::TitleButtons(asked), std::vector<std::string>{});
+    test::pressAt(asked->button(QMessageBox::Yes));
+  });
+  EXPECT_EQ(MsgBox("Save File before Exiting?", MsgButtons::YesNo), MsgResult::Yes);
+  EXPECT_TRUE(came);
+  EXPECT_TRUE(seen(stopText));
+
+  keypad.Show();
+  if (test::UnderWindowManager()) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !test::TitleButtons(&keypad).empty(); }, 2000));
+    const std::vector<std::string> buttons = test::TitleButtons(&keypad);
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), "close"), buttons.end());
+  }
 }
 
 // The caption check of the screens' tests finds what an operator would see cut off, and only that.

@@ -27,13 +27,16 @@
 #include <QStringList>
 
 #include <QAbstractNativeEventFilter>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <QCloseEvent>
 #include <QProcess>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
 
-#include "platform/ui/close_requests.h"
+#include "platform/ui/window_manager.h"
 #include "platform/ui/command_button.h"
 #include "platform/ui/controls.h"
 
@@ -86,26 +89,71 @@ class CloseRequestSeen : public QAbstractNativeEventFilter {
   WId window_;
 };
 
-// Asks the window manager to close a window, as a taskbar or pager does (_NET_CLOSE_WINDOW).
-void askWindowManagerToClose(WId window) {
+xcb_connection_t* x11() {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  ASSERT_TRUE(x11 && x11->connection());
-  xcb_connection_t* c = x11->connection();
-  const xcb_atom_t closeWindow = ui::X11Atom("_NET_CLOSE_WINDOW");
-  ASSERT_NE(closeWindow, static_cast<xcb_atom_t>(XCB_ATOM_NONE));
-  xcb_client_message_event_t request{};
-  request.response_type = XCB_CLIENT_MESSAGE;
-  request.format = 32;
-  request.window = static_cast<xcb_window_t>(window);
-  request.type = closeWindow;
-  request.data.data32[0] = XCB_CURRENT_TIME;
-  request.data.data32[1] = 2;  // from a pager or taskbar: the operator's own request
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  xcb_send_event(c, 0, root,
+  return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t rootWindow(xcb_connection_t* c) {
+  return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+// Asks the window manager something about a window, as a taskbar, pager or panel does: a client
+// message to the root window.
+void askWindowManager(xcb_window_t window, const char* request, std::array<uint32_t, 3> data) {
+  xcb_connection_t* c = x11();
+  ASSERT_NE(c, nullptr);
+  const xcb_atom_t type = ui::X11Atom(request);
+  ASSERT_NE(type, static_cast<xcb_atom_t>(XCB_ATOM_NONE)) << request;
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = window;
+  message.type = type;
+  for (size_t i = 0; i < data.size(); ++i) message.data.data32[i] = data[i];
+  xcb_send_event(c, 0, rootWindow(c),
                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&request));
+                 reinterpret_cast<const char*>(&message));
   xcb_flush(c);
 }
+
+// Asks the window manager to close a window, as a taskbar or pager does (_NET_CLOSE_WINDOW),
+// from a pager or taskbar: the operator's own request.
+void askWindowManagerToClose(WId window) {
+  askWindowManager(static_cast<xcb_window_t>(window), "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, 2, 0});
+}
+
+// A property of 32-bit values of a window; empty when it has none.
+std::vector<uint32_t> property32(xcb_window_t window, const char* name) {
+  xcb_connection_t* c = x11();
+  std::vector<uint32_t> values;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, window, ui::X11Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+      nullptr);
+  if (reply && reply->format == 32) {
+    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    values.assign(v, v + xcb_get_property_value_length(reply) / 4);
+  }
+  std::free(reply);
+  return values;
+}
+
+// Sees a window go down (minimised) from now on.
+class GoesDown : public QObject {
+ public:
+  explicit GoesDown(QWidget* window) { window->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowStateChange &&
+        static_cast<QWidget*>(watched)->isMinimized())
+      seen = true;
+    return false;
+  }
+  bool seen = false;
+};
+
+// Lets what the window manager's change started run: the program's answer to it, and the window
+// manager's to that.
+void settle() { QTest::qWait(UnderWindowManager() ? 400 : 0); }
 
 }  // namespace
 
@@ -135,6 +183,111 @@ void closeFromOutside(QWidget* window) {
   QCloseEvent close;
   QCoreApplication::sendEvent(handle, &close);
   QApplication::processEvents();
+}
+
+bool UnderWindowManager() {
+  if (QGuiApplication::platformName() != "xcb") return false;
+  xcb_connection_t* c = x11();
+  return c && !property32(rootWindow(c), "_NET_SUPPORTING_WM_CHECK").empty();
+}
+
+void minimiseFromOutside(QWidget* window) {
+  ASSERT_TRUE(window && window->isWindow() && window->windowHandle());
+  GoesDown down(window);
+  if (UnderWindowManager()) {
+    // A window manager takes requests about the windows it manages: once it has taken this one
+    // up (it gives it its state) and shown it.
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !property32(id, "WM_STATE").empty() && window->windowHandle()->isExposed(); },
+        5000))
+        << window->objectName().toStdString() << ": the window manager did not take it up";
+    constexpr uint32_t kIconicState = 3;
+    askWindowManager(id, "WM_CHANGE_STATE", {kIconicState, 0, 0});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return down.seen; }, 5000))
+        << window->objectName().toStdString() << ": the window manager did not minimise it";
+  } else {
+    window->setWindowState(window->windowState() | Qt::WindowMinimized);
+  }
+  QApplication::processEvents();
+  settle();
+}
+
+void showDesktopFromOutside(QWidget* frame) {
+  ASSERT_TRUE(frame && frame->isWindow() && frame->windowHandle());
+  if (UnderWindowManager()) {
+    const xcb_window_t root = rootWindow(x11());
+    // A window manager still in its desktop shown since the last time (a window brought back
+    // may leave it so) takes a second request for nothing: it is ended first, as a panel's
+    // button toggles it.
+    const auto showing = [&] { return property32(root, "_NET_SHOWING_DESKTOP") == std::vector<uint32_t>{1}; };
+    if (showing()) {
+      askWindowManager(root, "_NET_SHOWING_DESKTOP", {0, 0, 0});
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !showing(); }, 5000));
+      settle();
+    }
+    askWindowManager(root, "_NET_SHOWING_DESKTOP", {1, 0, 0});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return frame->isMinimized() || !frame->windowHandle()->isExposed(); }, 5000))
+        << "the window manager did not show the desktop";
+  } else {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible()) w->setWindowState(w->windowState() | Qt::WindowMinimized);
+  }
+  QApplication::processEvents();
+  settle();
+}
+
+void bringBackFromOutside(QWidget* window) {
+  ASSERT_TRUE(window && window->isWindow() && window->windowHandle());
+  if (UnderWindowManager()) {
+    // From a pager or task list, as a person's press on its button.
+    askWindowManager(static_cast<xcb_window_t>(window->winId()), "_NET_ACTIVE_WINDOW",
+                     {2, XCB_CURRENT_TIME, 0});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !window->isMinimized() && window->windowHandle()->isExposed(); }, 5000))
+        << window->objectName().toStdString() << ": the window manager did not bring it back";
+  } else {
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+  }
+  QApplication::processEvents();
+  settle();
+}
+
+std::vector<WayDownAndBack> WaysDownAndBack(QWidget* standing, QWidget* question,
+                                            QWidget* frame) {
+  return {
+      {"the window standing over all minimised", [=] { minimiseFromOutside(standing); }},
+      {"the question minimised", [=] { minimiseFromOutside(question); }},
+      {"the desktop shown, the frame brought back",
+       [=] {
+         showDesktopFromOutside(frame);
+         bringBackFromOutside(frame);
+       }},
+      {"the frame minimised and brought back",
+       [=] {
+         minimiseFromOutside(frame);
+         bringBackFromOutside(frame);
+       }},
+  };
+}
+
+std::vector<std::string> TitleButtons(QWidget* window) {
+  if (!UnderWindowManager() || !window->windowHandle()) return {};
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  // left, right, top, bottom: a title bar makes the top edge the widest.
+  const std::vector<uint32_t> edges = property32(id, "_NET_FRAME_EXTENTS");
+  if (edges.size() != 4 || edges[2] <= std::max({edges[0], edges[1], edges[3]})) return {};
+  std::vector<std::string> buttons;
+  const std::vector<uint32_t> allowed = property32(id, "_NET_WM_ALLOWED_ACTIONS");
+  const auto allows = [&](const char* action) {
+    return std::find(allowed.begin(), allowed.end(), ui::X11Atom(action)) != allowed.end();
+  };
+  if (allows("_NET_WM_ACTION_MINIMIZE")) buttons.push_back("minimise");
+  if (allows("_NET_WM_ACTION_MAXIMIZE_HORZ") || allows("_NET_WM_ACTION_MAXIMIZE_VERT"))
+    buttons.push_back("maximise");
+  if (allows("_NET_WM_ACTION_CLOSE")) buttons.push_back("close");
+  return buttons;
 }
 
 std::vector<std::string> FocusByTab(QWidget* from, int count) {

@@ -37,6 +37,33 @@ void pressAt(QWidget* control);
 // hands it to any other as the window system's close. Returns once the request came through and
 // what it started has run.
 void closeFromOutside(QWidget* window);
+// Whether the program runs on a real X display under a window manager.
+bool UnderWindowManager();
+// A minimise from outside the program, as a window manager makes one (a task list's button, a
+// title bar's minimise): under a window manager, the iconic request every task list sends
+// (WM_CHANGE_STATE); elsewhere, what it comes to in the program, the window minimised. Returns
+// once the window went down and what that started has run.
+void minimiseFromOutside(QWidget* window);
+// The desktop shown from outside (a desktop's "show desktop"): under a window manager, the
+// request a panel's button sends (_NET_SHOWING_DESKTOP), which takes every window down, the frame
+// too; elsewhere every window minimised. Returns once the frame went down.
+void showDesktopFromOutside(QWidget* frame);
+// A window brought back as a person would (its task list button): under a window manager, the
+// request a task list sends (_NET_ACTIVE_WINDOW from a pager); elsewhere the window shown
+// normal. Returns once it is back and what that started has run.
+void bringBackFromOutside(QWidget* window);
+// The ways from outside the program that take windows down and bring them back, each run whole
+// by `take`: the window standing over all minimised, the question asked in front of it minimised,
+// the desktop shown and the frame brought back, the frame minimised and brought back.
+struct WayDownAndBack {
+  std::string name;
+  std::function<void()> take;
+};
+std::vector<WayDownAndBack> WaysDownAndBack(QWidget* standing, QWidget* question, QWidget* frame);
+// The buttons a window manager shows in the window's title bar ("close", "minimise",
+// "maximise"), from the actions it allows the window (_NET_WM_ALLOWED_ACTIONS), none where the
+// window has no title bar (_NET_FRAME_EXTENTS); only under a window manager (else empty).
+std::vector<std::string> TitleButtons(QWidget* window);
 // Gives from the focus and presses Tab count times on whatever then holds it, as the keyboard
 // does in the active window: the name of each control that held the focus, from's first (a
 // control's own unnamed part, a grid's view or a box's editor, by the control's name; "" when

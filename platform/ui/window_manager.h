@@ -1,0 +1,80 @@
+#pragma once
+// The station's windows under a window manager (a desktop's, or the virtual display's): what it
+// asks of the program from outside, and what the program tells it of each window.
+//
+// Close: a request from outside the program (a window manager's close box, its close key Alt+F4,
+// a taskbar's close, a close message sent to a window). A window whose design gives it no way to
+// be closed (no close box: an alarm's or the E-stop's window, the red box, a question only its
+// buttons answer, the exit dialog) refuses it: it stays as it was, in front, and nothing is
+// answered for the operator. A window whose design gives it a close box (the frame, the
+// processor's windows, a keypad's tool window, a message box whose only answer is OK) gets the
+// request and does what its design says. A close the program itself asks for (QWidget::close) is
+// never refused: breaking the work off answers the dialogs as their close box would.
+//
+// Minimise: a window that must be answered (MustBeAnswered) is never left hidden while the frame
+// is on show. A minimise from outside (a task list's button, a title bar's minimise, a desktop
+// shown, any iconic request) that takes one down while the frame stays shown is refused: the
+// window is shown again at once, in front as it stood. One taken down with the frame (the
+// station minimised, or hidden by a desktop shown) comes back as the frame comes back, whatever
+// the window manager brings back with it.
+//
+// Title buttons: a window whose design gives it a caption but no close box shows no button its
+// design lacks. A window manager that offers such a window a close or minimise (it tells so in
+// the window's allowed actions; Openbox draws a button for each) gets it without a title bar,
+// its border alone; one that keeps to the window's design (JWM) shows its caption.
+//
+// Owner: a dialog (a message box, the exit dialog, a keypad's tool window) shown while another
+// window holds the input (the E-stop's, a screen standing in front) belongs to that window, as on
+// Windows, so that every window manager stacks it in front of it; a window manager that keeps a
+// modal dialog with its owner (Openbox) would otherwise leave it behind that window.
+#include <QWidget>
+#include <cstdint>
+
+namespace tsst::ui {
+
+// Whether the window's design gives it a close box: its window flags ask for the usual
+// decorations, or for a close button among the ones they choose; never a frameless window.
+bool HasCloseBox(const QWidget& window);
+
+// Whether a close event is one from outside the program that the window refuses.
+bool RefusesCloseFromOutside(const QWidget& receiver, const QEvent& event);
+
+// Asked of every close request from outside before Qt handles it; takes only the one Qt would
+// drop because a modal window blocks its window: the frame's close box while a screen standing
+// over all holds the input (the E-stop), taken as the frame's close box (it opens the exit
+// dialog in front). Returns whether it was taken; one not taken goes its usual way.
+bool TakeCloseRequestOfBlockedWindow(QWidget& window);
+
+// Whether a window of the program must be answered before the frame can be worked again: it is
+// modal (it blocks the frame), or its design gives it no close box (it stands in front until its
+// buttons answer it). The frame itself, and a window with a close box that blocks nothing (the
+// processor's windows), may go down.
+bool MustBeAnswered(const QWidget& window);
+
+// Whether an event may have taken one of the program's windows down or brought the frame back:
+// a window's state changed, or its window was exposed or hidden by the window system.
+bool MayTakeWindowsDownOrBack(const QObject& receiver, const QEvent& event);
+
+// Shows again, in front as they stood, the windows that must be answered and that a window
+// manager minimised while the frame is on show (see above). Does nothing while the frame is down
+// itself (minimised, or hidden by a desktop shown), or when nothing is down.
+void BringBackWhatMustBeAnswered();
+
+// As a window of the program is about to be shown (its native window made, not yet mapped):
+// a dialog is given the window holding the input as its owner, and a window with a caption but no
+// close box is hinted with the title bar the window manager allows it (see above).
+void PrepareWindowToShow(QWidget& window);
+
+// The X display's number for an atom's name; 0 when the program is not on an X display.
+uint32_t X11Atom(const char* name);
+
+// Whether a native event of the window system is a window manager's close request, and to which
+// native window (X: the WM_DELETE_WINDOW client message).
+bool IsCloseRequest(const QByteArray& eventType, const void* message, WId* window);
+
+// Watches the window manager on an X display (elsewhere nothing is watched): the close requests
+// Qt would drop, and what it tells of the windows' allowed actions. Called once the application
+// object is built.
+void WatchWindowManager();
+
+}  // namespace tsst::ui

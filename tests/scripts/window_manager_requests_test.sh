@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# What a window manager asks of the station's windows, on a real X display, under a window manager
+# as a desktop sets it up: JWM given a close key (Alt+F4, as a desktop's has), or Openbox with its
+# own settings (Alt+F4 among them). The tests that close, minimise and bring back windows from
+# outside run there on Qt's X platform, each request going through the window manager: a window
+# with no close box refuses a close, the frame's close box opens the exit dialog in front of the
+# E-stop, a minimised window that must be answered is shown again, a desktop shown and the frame
+# brought back leave nothing behind it, and no window shows a title button its design lacks.
+#   bash window_manager_requests_test.sh <repository root> <build folder> jwm|openbox
+. "$(dirname "$0")/stand_ins.sh"
+need xdotool
+built=$(cd "${2:?the build folder}" && pwd)
+manager=${3:?the window manager: jwm or openbox}
+need "$manager"
+
+# A display of its own: Xvfb takes the first free number and tells it.
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+others+=($!)
+withinSeconds=60 within test -s "$work/display" ||
+  { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
+export DISPLAY=":$(head -1 "$work/display")"
+case $manager in
+  jwm)
+    cat >"$work/jwmrc" <<'JWM'
+<?xml version="1.0"?>
+<JWM>
+  <Desktops width="1" height="1"/>
+  <Key mask="A" key="F4">close</Key>
+</JWM>
+JWM
+    jwm -display "$DISPLAY" -f "$work/jwmrc" >"$work/wm.log" 2>&1 &
+    ;;
+  openbox)
+    # Its own settings as installed, not a user's; its state under the test's own home.
+    settings=/etc/xdg/openbox/rc.xml
+    [ -f "$settings" ] || { echo "SKIP: $settings is not installed"; exit 77; }
+    HOME="$work" openbox --sm-disable --config-file "$settings" >"$work/wm.log" 2>&1 &
+    ;;
+  *) echo "FAIL: no window manager $manager"; exit 1 ;;
+esac
+others+=($!)
+# The window manager holds the display once it has taken its root window's redirection.
+withinSeconds=60 within eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+  { echo "FAIL: the window manager did not start: $(cat "$work/wm.log")"; exit 1; }
+
+run() {
+  local program=$1 filter=$2
+  if ! env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb TSST_TEST_CLOSE_KEY=alt+F4 \
+    "$built/$program" --gtest_filter="$filter" >"$work/out" 2>&1; then
+    fail "$program $filter under $manager: $(cat "$work/out")"
+  elif ! grep -q '^\[  PASSED  \] [1-9]' "$work/out"; then
+    fail "$program ran no test of $filter"
+  fi
+}
+run tests/shell/shell_test 'ScreenLayer.AWindowManager*'
+run pusher/pusher_defecting_test '*RunQuestionRoadTest.AWindowManager*'
+[ "$failures" -eq 0 ] && echo "PASS" || exit 1
