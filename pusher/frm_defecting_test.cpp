@@ -1301,6 +1301,7 @@ class RunQuestionRoadTest : public DefectingPeerLossRoadTest {
     lineGoes(printerLink);
     ASSERT_TRUE(until([&] { return !redText().empty(); }));
     ASSERT_TRUE(seenSoon(red().cmdOK));
+    EXPECT_EQ(test::TitleButtons(&red()), std::vector<std::string>{});
     pressAt(red().cmdOK);
     ASSERT_TRUE(station->home().StandsInFront());
     ASSERT_TRUE(seenSoon(station->home().cmdInkJet));
@@ -1489,6 +1490,7 @@ TEST_P(RunQuestionRoadTest, AWindowManagersCloseTakesNoAlarmAwayAndTheFramesClos
   pressAt(stall.Command1);
   EXPECT_FALSE(stall.Visible());
   ASSERT_TRUE(seenSoon(home.cmdInkJet));
+  EXPECT_EQ(test::TitleButtons(home.window()), std::vector<std::string>{});
   test::closeFromOutside(home.window());
   EXPECT_TRUE(home.StandsInFront());
   EXPECT_TRUE(seen(home.cmdInkJet));
