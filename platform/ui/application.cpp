@@ -39,21 +39,10 @@ Screen* ScreenOf(QObject* object) {
   return nullptr;
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+Application::Application(int& argc, char** argv)
+    : QApplication(argc, argv), bringBackSoon_(this, &BringBackWhatMustBeAnswered) {
   useScreenFonts();
   WatchWindowManager();
-}
-
-void Application::bringBackSoon() {
-  if (bringBackDue_) return;
-  bringBackDue_ = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        bringBackDue_ = false;
-        BringBackWhatMustBeAnswered();
-      },
-      Qt::QueuedConnection);
 }
 
 bool Application::deliverPress(QObject* receiver, QEvent* event) {
@@ -95,7 +84,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
       PrepareWindowToShow(*static_cast<QWidget*>(receiver));
   }
   // Not inside the window system's delivery: the window manager may still be at work on it.
-  if (receiver && MayTakeWindowsDownOrBack(*receiver, *event)) bringBackSoon();
+  if (receiver && MayTakeWindowsDownOrBack(*receiver, *event)) bringBackSoon_.ask();
   // The handler runs outside the catch, so an error it raises itself is not taken as the
   // original's.
   UnhandledError caught;

@@ -15,6 +15,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/ui/call_soon.h"
+
 namespace tsst::ui {
 
 struct UnhandledError {
@@ -40,11 +42,10 @@ class Application : public QApplication {
  private:
   // Whether a mouse event goes on to its receiver.
   bool deliverPress(QObject* receiver, QEvent* event);
-  // Looks, once the events now queued have run, for windows a window manager took down.
-  void bringBackSoon();
   QPointer<Screen> pressedOn_;
   bool dropRelease_ = false;
-  bool bringBackDue_ = false;
+  // Looks, once the events now queued have run, for windows a window manager took down.
+  CallSoon bringBackSoon_;
 };
 
 // The screen a widget belongs to (itself, or the nearest screen above it); nullptr for none.

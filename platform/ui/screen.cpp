@@ -119,7 +119,8 @@ void Screen::setVisible(bool visible) {
       overAllWatch_ = nullptr;
     }
     if (frame_.standingOverAll() == this) frame_.setStandingOverAll(nullptr);
-    standAgainPending_ = standAgainDeferred_ = false;
+    standAgainSoon_.callOff();
+    standAgainDeferred_ = false;
   }
   if (!visible) {
     if (madeModal_) {
@@ -301,18 +302,7 @@ bool Screen::holdsInputOverAll() const {
   return false;
 }
 
-void Screen::standOverAllAgainSoon() {
-  if (standAgainPending_) return;
-  standAgainPending_ = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        if (!standAgainPending_) return;
-        standAgainPending_ = false;
-        standOverAll();
-      },
-      Qt::QueuedConnection);
-}
+void Screen::standOverAllAgainSoon() { standAgainSoon_.ask(); }
 
 void Screen::raiseOverAll() {
   if (!cover_ || standAgainDeferred_) return;

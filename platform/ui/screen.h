@@ -22,6 +22,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/ui/call_soon.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/twips.h"
 
@@ -250,7 +251,7 @@ class Screen : public QWidget {
   // since (installed while it shows).
   std::vector<QPointer<QWidget>> windowsBefore_;
   QObject* overAllWatch_ = nullptr;
-  bool standAgainPending_ = false;
+  CallSoon standAgainSoon_{this, [this] { standOverAll(); }};
   // A dialog shown by its own loop stands in front of it: it comes in front again once one goes.
   bool standAgainDeferred_ = false;
   bool inFrontOfEverything_ = false;

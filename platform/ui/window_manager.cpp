@@ -57,21 +57,22 @@ bool MayTakeWindowsDownOrBack(const QObject& receiver, const QEvent& event) {
 
 namespace {
 
-// Finds the frame shown, and tells whether it is down: minimised, or off the screen (a desktop
-// shown hides it without minimising it). Without a frame, nothing is down with it.
-bool frameDown(const MdiFrame*& frame) {
-  frame = nullptr;
+MdiFrame* shownFrame() {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* f = qobject_cast<MdiFrame*>(w); f && f->isVisible()) frame = f;
-  return frame && (frame->isMinimized() || !frame->windowHandle() ||
-                   !frame->windowHandle()->isExposed());
+    if (auto* f = qobject_cast<MdiFrame*>(w); f && f->isVisible()) return f;
+  return nullptr;
+}
+
+// Minimised, or off the screen (a desktop shown hides it without minimising it).
+bool isDown(const QWidget& window) {
+  return window.isMinimized() || !window.windowHandle() || !window.windowHandle()->isExposed();
 }
 
 }  // namespace
 
 void BringBackWhatMustBeAnswered() {
-  const MdiFrame* frame = nullptr;
-  if (frameDown(frame)) return;  // down with the frame: it comes back with the frame
+  MdiFrame* frame = shownFrame();
+  if (frame && isDown(*frame)) return;  // down with the frame: it comes back with the frame
   std::vector<QWidget*> standing;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w != frame && w->isVisible() && w->windowHandle() && MustBeAnswered(*w))
@@ -117,6 +118,18 @@ xcb_connection_t* x11Connection() {
   return x11 ? x11->connection() : nullptr;
 }
 
+std::vector<uint32_t> property32(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
+  std::vector<uint32_t> values;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
+  if (reply && reply->format == 32) {
+    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    values.assign(v, v + xcb_get_property_value_length(reply) / 4);
+  }
+  std::free(reply);
+  return values;
+}
+
 // A window with a caption and no close box: its title bar carries no button.
 bool titleWithoutCloseBox(const QWidget& window) {
   const Qt::WindowFlags flags = window.windowFlags();
@@ -131,22 +144,16 @@ ButtonsDrawn& buttonsDrawn() {
   return told;
 }
 
-// Whether the window manager allows the window an action it draws a title button for; unknown
-// (nothing told yet) leaves what was known.
+// Whether the window manager allows the window an action it draws a title button for; a window
+// it has told nothing of yet leaves what was known.
 void learnFromAllowedActions(xcb_connection_t* c, xcb_window_t window) {
-  xcb_get_property_reply_t* reply = xcb_get_property_reply(
-      c, xcb_get_property(c, 0, window, atoms().allowedActions, XCB_ATOM_ATOM, 0, 64), nullptr);
-  if (!reply) return;
-  if (reply->type == XCB_ATOM_ATOM && reply->format == 32) {
-    const auto* actions = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-    const int n = xcb_get_property_value_length(reply) / 4;
-    const auto& buttons = atoms().buttonActions;
-    const bool beyond = std::any_of(actions, actions + n, [&](xcb_atom_t a) {
-      return std::find(buttons.begin(), buttons.end(), a) != buttons.end();
-    });
-    buttonsDrawn() = beyond ? ButtonsDrawn::BeyondDesign : ButtonsDrawn::AsDesigned;
-  }
-  std::free(reply);
+  const std::vector<uint32_t> actions = property32(c, window, atoms().allowedActions);
+  if (actions.empty()) return;
+  const auto& buttons = atoms().buttonActions;
+  const bool beyond = std::any_of(actions.begin(), actions.end(), [&](uint32_t a) {
+    return std::find(buttons.begin(), buttons.end(), a) != buttons.end();
+  });
+  buttonsDrawn() = beyond ? ButtonsDrawn::BeyondDesign : ButtonsDrawn::AsDesigned;
 }
 
 // The Motif hints the window manager draws a window's decorations from: flags, functions,
@@ -164,15 +171,10 @@ void hintTitle(xcb_connection_t* c, xcb_window_t window) {
                              titled ? kMotifBorder | kMotifResizeHandles | kMotifTitle
                                     : kMotifBorder,
                              0, 0};
-  xcb_get_property_reply_t* reply = xcb_get_property_reply(
-      c, xcb_get_property(c, 0, window, atoms().motifHints, atoms().motifHints, 0, 5), nullptr);
-  const bool asWanted = reply && reply->format == 32 &&
-                        xcb_get_property_value_length(reply) == sizeof(MotifHints) &&
-                        std::memcmp(xcb_get_property_value(reply), wanted.data(),
-                                    sizeof(MotifHints)) == 0;
-  std::free(reply);
   // Written only when it differs: the window manager's answer to a change comes back here.
-  if (asWanted) return;
+  if (property32(c, window, atoms().motifHints) ==
+      std::vector<uint32_t>(wanted.begin(), wanted.end()))
+    return;
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atoms().motifHints, atoms().motifHints,
                       32, static_cast<uint32_t>(wanted.size()), wanted.data());
   xcb_flush(c);
@@ -227,6 +229,12 @@ void PrepareWindowToShow(QWidget& window) {
   xcb_connection_t* c = x11Connection();
   if (c && atoms().motifHints != XCB_ATOM_NONE && titleWithoutCloseBox(window))
     hintTitle(c, static_cast<xcb_window_t>(window.winId()));
+}
+
+std::vector<uint32_t> X11Property32(WId window, const char* name) {
+  xcb_connection_t* c = x11Connection();
+  if (!c) return {};
+  return property32(c, static_cast<xcb_window_t>(window), X11Atom(name));
 }
 
 uint32_t X11Atom(const char* name) {

@@ -29,6 +29,7 @@
 // modal dialog with its owner (Openbox) would otherwise leave it behind that window.
 #include <QWidget>
 #include <cstdint>
+#include <vector>
 
 namespace tsst::ui {
 
@@ -67,6 +68,10 @@ void PrepareWindowToShow(QWidget& window);
 
 // The X display's number for an atom's name; 0 when the program is not on an X display.
 uint32_t X11Atom(const char* name);
+
+// The values of a 32-bit property of a native window (atoms, numbers, windows) by the property's
+// name; empty where the window has none, or off an X display.
+std::vector<uint32_t> X11Property32(WId window, const char* name);
 
 // Whether a native event of the window system is a window manager's close request, and to which
 // native window (X: the WM_DELETE_WINDOW client message).

@@ -120,22 +120,8 @@ void askWindowManager(xcb_window_t window, const char* request, std::array<uint3
 // Asks the window manager to close a window, as a taskbar or pager does (_NET_CLOSE_WINDOW),
 // from a pager or taskbar: the operator's own request.
 void askWindowManagerToClose(WId window) {
-  askWindowManager(static_cast<xcb_window_t>(window), "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, 2, 0});
-}
-
-// A property of 32-bit values of a window; empty when it has none.
-std::vector<uint32_t> property32(xcb_window_t window, const char* name) {
-  xcb_connection_t* c = x11();
-  std::vector<uint32_t> values;
-  xcb_get_property_reply_t* reply = xcb_get_property_reply(
-      c, xcb_get_property(c, 0, window, ui::X11Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
-      nullptr);
-  if (reply && reply->format == 32) {
-    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
-    values.assign(v, v + xcb_get_property_value_length(reply) / 4);
-  }
-  std::free(reply);
-  return values;
+  askWindowManager(static_cast<xcb_window_t>(window), "_NET_CLOSE_WINDOW",
+                   {XCB_CURRENT_TIME, 2, 0});
 }
 
 // Sees a window go down (minimised) from now on.
@@ -188,7 +174,7 @@ void closeFromOutside(QWidget* window) {
 bool UnderWindowManager() {
   if (QGuiApplication::platformName() != "xcb") return false;
   xcb_connection_t* c = x11();
-  return c && !property32(rootWindow(c), "_NET_SUPPORTING_WM_CHECK").empty();
+  return c && !ui::X11Property32(rootWindow(c), "_NET_SUPPORTING_WM_CHECK").empty();
 }
 
 void minimiseFromOutside(QWidget* window) {
@@ -199,7 +185,10 @@ void minimiseFromOutside(QWidget* window) {
     // up (it gives it its state) and shown it.
     const auto id = static_cast<xcb_window_t>(window->winId());
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return !property32(id, "WM_STATE").empty() && window->windowHandle()->isExposed(); },
+        [&] {
+          return !ui::X11Property32(id, "WM_STATE").empty() &&
+                 window->windowHandle()->isExposed();
+        },
         5000))
         << window->objectName().toStdString() << ": the window manager did not take it up";
     constexpr uint32_t kIconicState = 3;
@@ -220,7 +209,9 @@ void showDesktopFromOutside(QWidget* frame) {
     // A window manager still in its desktop shown since the last time (a window brought back
     // may leave it so) takes a second request for nothing: it is ended first, as a panel's
     // button toggles it.
-    const auto showing = [&] { return property32(root, "_NET_SHOWING_DESKTOP") == std::vector<uint32_t>{1}; };
+    const auto showing = [&] {
+      return ui::X11Property32(root, "_NET_SHOWING_DESKTOP") == std::vector<uint32_t>{1};
+    };
     if (showing()) {
       askWindowManager(root, "_NET_SHOWING_DESKTOP", {0, 0, 0});
       EXPECT_TRUE(QTest::qWaitFor([&] { return !showing(); }, 5000));
@@ -276,10 +267,10 @@ std::vector<std::string> TitleButtons(QWidget* window) {
   if (!UnderWindowManager() || !window->windowHandle()) return {};
   const auto id = static_cast<xcb_window_t>(window->winId());
   // left, right, top, bottom: a title bar makes the top edge the widest.
-  const std::vector<uint32_t> edges = property32(id, "_NET_FRAME_EXTENTS");
+  const std::vector<uint32_t> edges = ui::X11Property32(id, "_NET_FRAME_EXTENTS");
   if (edges.size() != 4 || edges[2] <= std::max({edges[0], edges[1], edges[3]})) return {};
   std::vector<std::string> buttons;
-  const std::vector<uint32_t> allowed = property32(id, "_NET_WM_ALLOWED_ACTIONS");
+  const std::vector<uint32_t> allowed = ui::X11Property32(id, "_NET_WM_ALLOWED_ACTIONS");
   const auto allows = [&](const char* action) {
     return std::find(allowed.begin(), allowed.end(), ui::X11Atom(action)) != allowed.end();
   };
