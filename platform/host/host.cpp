@@ -78,12 +78,22 @@ void RealHost::sleepMs(int ms) {
 void RealHost::pumpEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 bool RealHost::pumpUntil(const std::function<bool()>& done, int timeoutMs) {
+  // Qt's processEvents with a time limit drops WaitForMoreEvents and never sleeps, so a keypad
+  // or question standing would keep a core busy. The loop sleeps until an event comes, as
+  // awaitWork's does; a timer of its own is the event that wakes it at the deadline.
   QElapsedTimer t;
   t.start();
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  deadline.setTimerType(Qt::PreciseTimer);
   while (!done()) {
-    if (timeoutMs >= 0 && t.elapsed() >= timeoutMs) return done();
-    int wait = timeoutMs >= 0 ? static_cast<int>(std::max<int64_t>(1, timeoutMs - t.elapsed())) : 50;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, std::min(wait, 50));
+    if (timeoutMs >= 0) {
+      const int64_t left = timeoutMs - t.elapsed();
+      if (left <= 0) return done();
+      // Started again at each turn: a wake a little before the deadline sleeps for the rest.
+      deadline.start(static_cast<int>(left));
+    }
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   return true;
 }

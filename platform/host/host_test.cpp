@@ -112,6 +112,51 @@ TEST(RealHost, PumpUntilWaitsForRealEvents) {
   EXPECT_GE(ticks, 2);
 }
 
+// A keypad or a question standing for minutes must cost what the idle station costs: the wait
+// sleeps until an event comes or its deadline is due. How often it asks its condition tells a
+// sleeping wait (a few times) from a spinning one (thousands of times in half a second).
+TEST(RealHost, PumpUntilSleepsUntilAnEventOrItsDeadline) {
+  struct Case {
+    const char* what;
+    int eventAfterMs;  // negative: nothing happens
+    int limitMs;       // negative: no limit
+  };
+  for (const Case& c : {Case{"nothing comes: the deadline ends it", -1, 500},
+                        Case{"the event ends a wait with a limit", 500, 5000},
+                        Case{"the event ends a wait without a limit", 500, -1}}) {
+    SCOPED_TRACE(c.what);
+    bool happened = false, gaveUp = false;
+    QTimer event, guard;
+    event.setSingleShot(true);
+    QObject::connect(&event, &QTimer::timeout, [&] { happened = true; });
+    if (c.eventAfterMs >= 0) event.start(c.eventAfterMs);
+    // A wait without a limit that missed its event would otherwise never end.
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] { gaveUp = true; });
+    guard.start(10000);
+    int asked = 0;
+    QElapsedTimer t;
+    t.start();
+    const bool ended = host().pumpUntil(
+        [&] {
+          ++asked;
+          return happened || gaveUp;
+        },
+        c.limitMs);
+    const int64_t took = t.elapsed();
+    EXPECT_LT(asked, 25);
+    EXPECT_FALSE(gaveUp);
+    if (c.eventAfterMs >= 0) {
+      EXPECT_TRUE(ended);
+      EXPECT_LT(took, 4000);
+    } else {
+      EXPECT_FALSE(ended);
+      EXPECT_GE(took, c.limitMs);
+      EXPECT_LT(took, c.limitMs + 1000);
+    }
+  }
+}
+
 
 TEST(OffLoop, TheLoopTurnsWhileTheWorkRunsAndOnlyOneRunsAtATime) {
   VirtualHost h;
