@@ -28,7 +28,9 @@ endfunction()
 # tsst_test(name SOURCES ... LIBS ...): a GoogleTest executable run through CTest.
 # Every test runs with the offscreen Qt platform; each test makes its own TSST_HOME.
 # SCREEN WxH: the tests run on an offscreen screen of that many pixels at 96 dpi (the platform
-# string, with its configuration file, is TSST_TEST_PLATFORM in the test).
+# string, with its configuration file, is TSST_TEST_PLATFORM in the test). As on a display
+# without a window manager, windows have no frame around them there: a window manager's frame is
+# tested under real ones (tests/scripts/window_manager_requests_test.sh).
 function(tsst_test name)
   cmake_parse_arguments(A "" "SCREEN" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
@@ -43,7 +45,8 @@ function(tsst_test name)
     list(GET size 0 w)
     list(GET size 1 h)
     set(config ${CMAKE_CURRENT_BINARY_DIR}/${name}_screen.json)
-    file(WRITE ${config} "{\"screens\": [{\"name\": \"${A_SCREEN}\", \"x\": 0, \"y\": 0, "
+    file(WRITE ${config} "{\"windowFrameMargins\": false, "
+      "\"screens\": [{\"name\": \"${A_SCREEN}\", \"x\": 0, \"y\": 0, "
       "\"width\": ${w}, \"height\": ${h}, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, "
       "\"dpr\": 1}]}\n")
     set(platform "offscreen:configfile=${config}")

@@ -1264,7 +1264,7 @@ class RunQuestionRoadTest : public DefectingPeerLossRoadTest {
         if (stop.EndOfPart && stop.MoveCompleted && !stop.PostProcessingDone) return i;
       }
       const int at = stopAt();
-      pressAt(run().cmdSawComplete);
+      pressSeen(run().cmdSawComplete);
       if (!until([&] { return stopAt() != at; })) return 0;
     }
     return 0;
@@ -1292,7 +1292,14 @@ class RunQuestionRoadTest : public DefectingPeerLossRoadTest {
   // while the station's clock stands (run on meanwhile, its timers would show what does not
   // belong to the moment: the printer's probe its red notice again).
   static bool seenSoon(QWidget* control) {
-    return QTest::qWaitFor([&] { return seen(control); }, 3000);
+    return QTest::qWaitFor([&] { return seen(control); },
+                           test::UnderWindowManager() ? test::kWindowManagerMs : 3000);
+  }
+  // Pressed once it is seen: a press meant for the control itself, which a window manager may
+  // not have placed yet.
+  static void pressSeen(QWidget* control) {
+    EXPECT_TRUE(seenSoon(control)) << control->objectName().toStdString();
+    pressAt(control);
   }
   // The board under way, the ink-jet printer's line goes and the operator acknowledges its
   // notice: the home screen stands in front with the printer's red button.
@@ -1440,9 +1447,11 @@ TEST_P(RunQuestionRoadTest, AnAlarmComesInFrontOfTheHomeScreenStandingForALostPr
 // The pendant's E-stop held during a run: its window closed from outside, "E-Stop" still stands
 // in front and the run screen's buttons stay behind it, a press there reaching nobody. The frame's
 // close box opens "CONFIRM EXIT" in front of it, which stays through a close from outside too and
-// takes the finger's NO: the E-stop in front again. A stall standing in front with the home
-// screen (the printer lost), and that screen itself, stay through a close from outside too, each
-// answered by its own button.
+// takes the finger's NO: the E-stop in front again, also after minimises and closes again and
+// again. The printer lost, its red notice and the home screen standing in front for it are shown
+// again after fifty minimises in a second, each taking the finger's press. A stall standing in
+// front with the home screen, and that screen itself, stay through a close from outside too,
+// each answered by its own button.
 TEST_P(RunQuestionRoadTest, AWindowManagersCloseTakesNoAlarmAwayAndTheFramesCloseBoxAsksOverTheEStop) {
   auto& eStop = *station->screens().get<frmEStop>(screen::frmEStop);
   auto& stall = *station->screens().get<frmStall>(screen::frmStall);
@@ -1474,12 +1483,36 @@ TEST_P(RunQuestionRoadTest, AWindowManagersCloseTakesNoAlarmAwayAndTheFramesClos
   pressAt(exit.cmdNO);
   EXPECT_FALSE(exit.Visible());
   EXPECT_TRUE(seenSoon(eStop.Label1));
+  // Minimised and closed from outside again and again, the frame's close among: "CONFIRM EXIT"
+  // stands in front and takes the finger's NO, and the E-stop is shown again in front.
+  test::minimisedAndClosedAgainAndAgain(eStop.window(), &frame, 20);
+  ASSERT_TRUE(until([&] { return exit.Visible(); }));
+  EXPECT_TRUE(test::ShownAgain({&frame, eStop.window(), &exit}));
+  pressSeen(exit.cmdNO);
+  EXPECT_FALSE(exit.Visible());
+  EXPECT_TRUE(test::ShownAgain({&frame, eStop.window()}));
+  EXPECT_TRUE(seenSoon(eStop.Label1));
+  EXPECT_TRUE(eStop.Visible());
   releaseEStop();
   red().Hide();
   if (r.Visible()) pressAt(r.cmdDone[0]);
 
+  // The printer's line lost during a run: its red notice, minimised fifty times in a second, is
+  // shown again and its OK takes the finger; so is the home screen standing in front for it.
   startLabelledBoard();
-  losePrinterUnderTheHomeScreen();
+  ASSERT_TRUE(sawDoneOffered());
+  lineGoes(printerLink);
+  ASSERT_TRUE(until([&] { return !redText().empty(); }));
+  ASSERT_TRUE(seenSoon(red().cmdOK));
+  test::minimisedAgainAndAgain(&red(), 50);
+  EXPECT_TRUE(test::ShownAgain({&frame, &red()}));
+  pressSeen(red().cmdOK);
+  EXPECT_FALSE(red().Visible());
+  ASSERT_TRUE(home.StandsInFront());
+  ASSERT_TRUE(seenSoon(home.cmdInkJet));
+  test::minimisedAgainAndAgain(home.window(), 50);
+  EXPECT_TRUE(test::ShownAgain({&frame, home.window()}));
+  EXPECT_TRUE(seenSoon(home.cmdInkJet));
   driveSim.command("stall");
   ASSERT_TRUE(until([&] { return stall.Visible(); }));
   ASSERT_TRUE(seenSoon(stall.Label3));
@@ -1499,11 +1532,12 @@ TEST_P(RunQuestionRoadTest, AWindowManagersCloseTakesNoAlarmAwayAndTheFramesClos
 
 // A window manager's minimise hides neither the pendant's E-stop nor its "Cancel Run" question:
 // held at a reached part end, each minimised from outside (a task list's button, a title bar's
-// minimise) is seen again at once, the question in front; gone down with the desktop shown or
-// with the frame minimised, both stand in front again as the frame is brought back, and the
-// question is answered by a finger, the part counted once. The frame's close then opens "CONFIRM
-// EXIT" in front of the E-stop, and the finger's YES ends the program; nothing moved. Under a
-// window manager, neither the question nor the exit dialog shows a title button.
+// minimise), once or fifty times in a second, is shown again, the question in front; gone down
+// with the desktop shown or with the frame minimised, both stand in front again as the frame is
+// brought back, and the question is answered by a finger, the part counted once. The frame's
+// close then opens "CONFIRM EXIT" in front of the E-stop, and the finger's YES ends the program;
+// nothing moved. Under a window manager, neither the question nor the exit dialog shows a title
+// button.
 TEST_P(RunQuestionRoadTest, AWindowManagersMinimiseHidesNoEStopNorQuestionAndTheExitDialogStandsInFront) {
   add(10, 4);
   add(7, 3);
@@ -1525,13 +1559,12 @@ TEST_P(RunQuestionRoadTest, AWindowManagersMinimiseHidesNoEStopNorQuestionAndThe
          test::WaysDownAndBack(eStop.window(), &question(), &frame)) {
       SCOPED_TRACE(way.name);
       way.take();
-      EXPECT_FALSE(eStop.window()->isMinimized());
-      EXPECT_FALSE(question().isMinimized());
+      EXPECT_TRUE(test::ShownAgain({&frame, eStop.window(), &question()}));
       EXPECT_TRUE(bothSeen());
       EXPECT_EQ(quantity(part), before);
     }
     EXPECT_EQ(test::TitleButtons(&question()), std::vector<std::string>{});
-    pressAt(question().cmdSawDone);
+    pressSeen(question().cmdSawDone);
     answered = true;
   });
   during.setEnabled(true);

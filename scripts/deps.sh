@@ -11,8 +11,9 @@ packages=(build-essential cmake ninja-build pkg-config
   x11vnc  # start.sh --vnc: the virtual display offered to a VNC viewer
   # The virtual display's window manager, which gives a document the station opens a close box.
   jwm
-  # Openbox, the window manager of several desktops: the tests' second real display.
-  openbox
+  # Openbox, the window manager of several desktops, and Fluxbox: the tests' second and third
+  # real displays.
+  openbox fluxbox
   # xdotool: a document's viewer brought in front on the virtual display, and the scripts' tests'
   # presses there; iproute2: the tests' sockets listed (ss).
   xdotool iproute2

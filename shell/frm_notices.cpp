@@ -106,6 +106,8 @@ frmHelp::frmHelp(Station& s)
 void frmHelp::Display() {
   // A window's place in front is changed while it is hidden.
   ui::setTopMost(this, true);
+  // Its border is fixed: no window manager resizes or maximises it.
+  setFixedSize(size());
   Show();
   centreOnDesktop();
   ZOrder();

@@ -84,7 +84,7 @@ ParentForm::ParentForm(Station& station)
     : station_(station), pendant_(std::make_unique<Pendant>(station, station.joysticks())) {
   setObjectName("ParentForm");
   setWindowTitle("TalaStop by Ardent Tooling");
-  setGeometryTw(this, {60, 345, 12105, 7905});
+  place({60, 345, 12105, 7905});
   setWindowIcon(stationIcon());
   tmrRestart.setOnTick([this] { tmrRestart_Timer(); });
   addTimer("tmrRestart", tmrRestart);
@@ -248,9 +248,11 @@ void ParentForm::LoadWindowPlacement() {
   try {
     setWindowStateVb(ui::vbNormal);
     const double width = vb::CLng(setting(folders, "MainWidth", "12225"));
+    // The frame's outer bounds, its title bar and borders included, take the work area, or the
+    // placement stored, which is the same outer bounds.
     if (width == kMinWidth) {
       const ui::TwRect work = workAreaTw();
-      setGeometryTw(this, {0, 0, work.width, work.height});
+      place({0, 0, work.width, work.height});
     } else {
       ui::TwRect stored;
       stored.left = toSingle(setting(folders, "MainLeft", "1"));
@@ -259,16 +261,7 @@ void ParentForm::LoadWindowPlacement() {
       stored.height =
           std::max<double>(vb::CLng(setting(folders, "MainHeight", "8310")), kMinHeight);
       // A placement left on a larger monitor would put the screens' buttons out of reach.
-      // The window's own frame (title bar, borders) lies around its width and height.
-      ui::TwRect area = workAreaTw();
-      area.width -= (frameGeometry().width() - QWidget::geometry().width()) * ui::twipsPerPixel();
-      area.height -=
-          (frameGeometry().height() - QWidget::geometry().height()) * ui::twipsPerPixel();
-      const ui::TwRect placed = KeepFrameInside(stored, area, kMinWidth, kMinHeight);
-      setLeft(placed.left);
-      setTop(placed.top);
-      setWidth(placed.width);
-      setHeight(placed.height);
+      place(KeepFrameInside(stored, workAreaTw(), kMinWidth, kMinHeight));
     }
     int state = vb::CLng(setting(folders, "FormState", "0"));
     if (state == ui::vbMinimized) state = ui::vbNormal;
@@ -279,8 +272,8 @@ void ParentForm::LoadWindowPlacement() {
     // screen, and that placement written back so that the next start reads valid values.
     setWindowStateVb(ui::vbNormal);
     const ui::TwRect screen = screenTw();
-    setGeometryTw(this, {screen.width / 2 - kMinWidth / 2, screen.height / 2 - kMinHeight / 2,
-                         kMinWidth, kMinHeight});
+    place({screen.width / 2 - kMinWidth / 2, screen.height / 2 - kMinHeight / 2, kMinWidth,
+           kMinHeight});
     saveSetting(station_.services().folders, "MainLeft", Left());
     saveSetting(station_.services().folders, "MainTop", Top());
     saveSetting(station_.services().folders, "MainWidth", Width());

@@ -138,7 +138,9 @@ class FileDialogWindow : public QDialog {
 
     showFolder();
     // The folder's entries keep the room they have beside places of the designed width.
-    resize(620 + std::max(0, placesWidth - kPlacesWidth), 430);
+    // Of that size, fixed: a window manager offers a maximise to a window it may resize
+    // (Openbox does whatever the window asks), which a dialog has not.
+    setFixedSize(620 + std::max(0, placesWidth - kPlacesWidth), 430);
     txtFileName_->setFocus();
   }
 

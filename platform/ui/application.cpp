@@ -40,7 +40,7 @@ Screen* ScreenOf(QObject* object) {
 }
 
 Application::Application(int& argc, char** argv)
-    : QApplication(argc, argv), bringBackSoon_(this, &BringBackWhatMustBeAnswered) {
+    : QApplication(argc, argv) {
   useScreenFonts();
   WatchWindowManager();
 }
@@ -84,7 +84,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
       PrepareWindowToShow(*static_cast<QWidget*>(receiver));
   }
   // Not inside the window system's delivery: the window manager may still be at work on it.
-  if (receiver && MayTakeWindowsDownOrBack(*receiver, *event)) bringBackSoon_.ask();
+  if (receiver && MayTakeWindowsDownOrBack(*receiver, *event)) LookForWindowsTakenDown();
   // The handler runs outside the catch, so an error it raises itself is not taken as the
   // original's.
   UnhandledError caught;

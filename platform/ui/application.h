@@ -15,7 +15,6 @@
 #include <functional>
 #include <string>
 
-#include "platform/ui/call_soon.h"
 
 namespace tsst::ui {
 
@@ -44,8 +43,6 @@ class Application : public QApplication {
   bool deliverPress(QObject* receiver, QEvent* event);
   QPointer<Screen> pressedOn_;
   bool dropRelease_ = false;
-  // Looks, once the events now queued have run, for windows a window manager took down.
-  CallSoon bringBackSoon_;
 };
 
 // The screen a widget belongs to (itself, or the nearest screen above it); nullptr for none.

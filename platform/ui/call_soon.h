@@ -24,6 +24,7 @@ class CallSoon {
         Qt::QueuedConnection);
   }
   void callOff() { asked_ = false; }
+  bool asked() const { return asked_; }
 
  private:
   QObject* context_;

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "platform/ui/twips.h"
 
@@ -55,15 +56,24 @@ class MdiFrame : public QMainWindow {
   // The area the screens live in (their parent widget).
   QWidget* client() const { return client_; }
 
-  TwRect geometry() const { return geometryTw(this); }
+  // The frame's outer bounds, its title bar and borders included as a window manager frames it
+  // (without one, its own bounds), as a form's Left, Top, Width and Height are: they are read,
+  // placed and stored as such.
+  TwRect geometry() const;
   double Left() const { return geometry().left; }
   double Top() const { return geometry().top; }
   double Width() const { return geometry().width; }
   double Height() const { return geometry().height; }
-  void setLeft(double v) { setLeftTw(this, v); }
-  void setTop(double v) { setTopTw(this, v); }
-  void setWidth(double v) { setWidthTw(this, v); }
-  void setHeight(double v) { setHeightTw(this, v); }
+  void setLeft(double v) { placeWith(&TwRect::left, v); }
+  void setTop(double v) { placeWith(&TwRect::top, v); }
+  void setWidth(double v) { placeWith(&TwRect::width, v); }
+  void setHeight(double v) { placeWith(&TwRect::height, v); }
+  // Places the outer bounds. Before the window manager has framed the frame its frame is not
+  // known: the placement is made again, once, as the window manager tells the frame around it.
+  void place(const TwRect& outer);
+  void placeAgainOnItsFrame();
+  // Places the outer bounds with one of them changed.
+  void placeWith(double TwRect::*bound, double value);
 
   int WindowState() const;
   void setWindowStateVb(int state);
@@ -120,6 +130,7 @@ class MdiFrame : public QMainWindow {
   std::map<QString, Timer*> timers_;
   uint64_t fronts_ = 0;
   QPointer<Screen> overAll_;
+  std::optional<TwRect> placedBeforeFramed_;
 };
 
 }  // namespace tsst::ui

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
@@ -12,8 +14,10 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "platform/ui/call_soon.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/screen.h"
 
@@ -57,51 +61,16 @@ bool MayTakeWindowsDownOrBack(const QObject& receiver, const QEvent& event) {
 
 namespace {
 
-MdiFrame* shownFrame() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* f = qobject_cast<MdiFrame*>(w); f && f->isVisible()) return f;
-  return nullptr;
-}
-
-// Minimised, or off the screen (a desktop shown hides it without minimising it).
-bool isDown(const QWidget& window) {
-  return window.isMinimized() || !window.windowHandle() || !window.windowHandle()->isExposed();
-}
-
-}  // namespace
-
-void BringBackWhatMustBeAnswered() {
-  MdiFrame* frame = shownFrame();
-  if (frame && isDown(*frame)) return;  // down with the frame: it comes back with the frame
-  std::vector<QWidget*> standing;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w != frame && w->isVisible() && w->windowHandle() && MustBeAnswered(*w))
-      standing.push_back(w);
-  if (std::none_of(standing.begin(), standing.end(),
-                   [](const QWidget* w) { return w->isMinimized(); }))
-    return;
-  // In the order the program stacks them: as their windows were made (a window that must come in
-  // front of the others is made anew as it does).
-  const QWindowList made = QGuiApplication::topLevelWindows();
-  std::sort(standing.begin(), standing.end(), [&](const QWidget* a, const QWidget* b) {
-    return made.indexOf(a->windowHandle()) < made.indexOf(b->windowHandle());
-  });
-  for (QWidget* w : standing)
-    if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-  // Shown again, each comes in front of the others: all are put back in their order, and what
-  // stands over all (the E-stop) in front of them with what stands in front of it.
-  for (QWidget* w : standing) w->raise();
-  if (Screen* over = frame ? frame->standingOverAll() : nullptr) over->ZOrder();
-  if (QWindow* modal = QGuiApplication::modalWindow()) modal->requestActivate();
-}
-
-namespace {
-
 struct WindowManagerAtoms {
   xcb_atom_t protocols = X11Atom("WM_PROTOCOLS");
   xcb_atom_t deleteWindow = X11Atom("WM_DELETE_WINDOW");
   xcb_atom_t motifHints = X11Atom("_MOTIF_WM_HINTS");
   xcb_atom_t allowedActions = X11Atom("_NET_WM_ALLOWED_ACTIONS");
+  xcb_atom_t wmState = X11Atom("WM_STATE");
+  xcb_atom_t netWmState = X11Atom("_NET_WM_STATE");
+  xcb_atom_t hidden = X11Atom("_NET_WM_STATE_HIDDEN");
+  xcb_atom_t frameExtents = X11Atom("_NET_FRAME_EXTENTS");
+  xcb_atom_t changeState = X11Atom("WM_CHANGE_STATE");
   // The allowed actions a window manager draws a title button for.
   std::array<xcb_atom_t, 4> buttonActions = {
       X11Atom("_NET_WM_ACTION_CLOSE"), X11Atom("_NET_WM_ACTION_MINIMIZE"),
@@ -166,6 +135,12 @@ constexpr uint32_t kMotifBorder = 2, kMotifResizeHandles = 4, kMotifTitle = 8;
 // Its caption where the window manager keeps to its design, else its border alone. Nothing told
 // yet, the border alone: a button the design lacks is never shown, even for a moment.
 void hintTitle(xcb_connection_t* c, xcb_window_t window) {
+  // A window the window manager frames with no border at all follows a rule of its own for the
+  // program's windows (the virtual display's: none of them has a title bar): it stays so, never
+  // given back a title bar by a hint written after it was framed.
+  const std::vector<uint32_t> frame = property32(c, window, atoms().frameExtents);
+  const auto none = [](uint32_t edge) { return edge == 0; };
+  if (frame.size() == 4 && std::all_of(frame.begin(), frame.end(), none)) return;
   const bool titled = buttonsDrawn() == ButtonsDrawn::AsDesigned;
   const MotifHints wanted = {kMotifFunctions | kMotifDecorations, kMotifMove | kMotifResize,
                              titled ? kMotifBorder | kMotifResizeHandles | kMotifTitle
@@ -178,6 +153,20 @@ void hintTitle(xcb_connection_t* c, xcb_window_t window) {
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atoms().motifHints, atoms().motifHints,
                       32, static_cast<uint32_t>(wanted.size()), wanted.data());
   xcb_flush(c);
+}
+
+QWidget* widgetOf(const QWindow* window) {
+  if (window)
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->windowHandle() == window) return w;
+  return nullptr;
+}
+
+void noteFrameWentDown();
+
+bool isWindowOfTheProgram(xcb_window_t id) {
+  const QWidget* window = QWidget::find(id);
+  return window && window->isWindow();
 }
 
 // The window manager's close (WM_DELETE_WINDOW) reaches the program as a client message. Qt
@@ -194,8 +183,42 @@ class WindowManagerWatch : public QAbstractNativeEventFilter {
     }
     if (type != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    switch (event->response_type & 0x7f) {
+      case XCB_MAP_NOTIFY:
+      case XCB_UNMAP_NOTIFY: {
+        // Mapped or unmapped by the window manager (minimised, a desktop shown, brought back).
+        const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
+        const xcb_window_t id =
+            mapped ? reinterpret_cast<const xcb_map_notify_event_t*>(event)->window
+                   : reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window;
+        if (!isWindowOfTheProgram(id)) return false;
+        // The frame's unmapping is the sign it went down, which no look coming later may miss
+        // (a desktop shown and the frame brought back within a moment).
+        if (!mapped && qobject_cast<const MdiFrame*>(QWidget::find(id)))
+          noteFrameWentDown();
+        LookForWindowsTakenDown();
+        return false;
+      }
+      case XCB_PROPERTY_NOTIFY:
+        break;
+      default:
+        return false;
+    }
     const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+    if (change->atom == atoms().wmState || change->atom == atoms().netWmState) {
+      // The state the window manager gives a window changed: whatever Qt makes of it, the look
+      // reads the window system itself.
+      if (isWindowOfTheProgram(change->window)) LookForWindowsTakenDown();
+      return false;
+    }
+    if (change->atom == atoms().frameExtents) {
+      // The window manager told the frame around a window: the station's frame is placed again
+      // by its outer bounds, once Qt has taken the news (it reads the frame anew then).
+      if (auto* frame = qobject_cast<MdiFrame*>(QWidget::find(change->window)))
+        QMetaObject::invokeMethod(frame, [frame] { frame->placeAgainOnItsFrame(); },
+                                  Qt::QueuedConnection);
+      return false;
+    }
     if (change->atom != atoms().allowedActions && change->atom != atoms().motifHints)
       return false;
     QWidget* window = QWidget::find(change->window);
@@ -209,6 +232,296 @@ class WindowManagerWatch : public QAbstractNativeEventFilter {
 
 }  // namespace
 
+namespace {
+
+// What the window system shows of one of the program's windows, read from the window system
+// itself (on X: the window's map state, and the state its window manager gave it), never from
+// what the program was last told: a burst of requests can leave that behind.
+struct Showing {
+  bool takenUp = false;       // the window manager has taken it up (gave it a state)
+  bool iconic = false;        // minimised
+  bool mapped = false;        // on the screen, were nothing in front of it
+  bool markedHidden = false;  // marked hidden, as a task list shows a minimised window
+  bool down() const { return takenUp && (iconic || !mapped || markedHidden); }
+};
+
+constexpr uint32_t kWithdrawnState = 0, kIconicState = 3;
+
+std::vector<Showing> showingsOf(const std::vector<QWidget*>& windows) {
+  std::vector<Showing> showings(windows.size());
+  xcb_connection_t* c = x11Connection();
+  if (!c) {
+    // Elsewhere the platform's own state is the window system's, and a window goes down only
+    // minimised (one not exposed yet is on its way up).
+    for (size_t i = 0; i < windows.size(); ++i) {
+      showings[i].takenUp = windows[i]->windowHandle() != nullptr;
+      showings[i].iconic = windows[i]->isMinimized();
+      showings[i].mapped = true;
+    }
+    return showings;
+  }
+  // Every question asked before any answer is read: one round trip for all of them.
+  struct Asked {
+    xcb_get_window_attributes_cookie_t attributes;
+    xcb_get_property_cookie_t state, netState;
+  };
+  std::vector<Asked> asked;
+  for (QWidget* w : windows) {
+    const auto id = static_cast<xcb_window_t>(w->windowHandle()->winId());
+    asked.push_back({xcb_get_window_attributes(c, id),
+                     xcb_get_property(c, 0, id, atoms().wmState, XCB_GET_PROPERTY_TYPE_ANY, 0, 2),
+                     xcb_get_property(c, 0, id, atoms().netWmState, XCB_ATOM_ATOM, 0, 64)});
+  }
+  for (size_t i = 0; i < windows.size(); ++i) {
+    Showing& s = showings[i];
+    if (auto* a = xcb_get_window_attributes_reply(c, asked[i].attributes, nullptr)) {
+      s.mapped = a->map_state == XCB_MAP_STATE_VIEWABLE;
+      std::free(a);
+    }
+    if (auto* r = xcb_get_property_reply(c, asked[i].state, nullptr)) {
+      if (r->format == 32 && xcb_get_property_value_length(r) >= 4) {
+        const uint32_t state = *static_cast<const uint32_t*>(xcb_get_property_value(r));
+        s.takenUp = state != kWithdrawnState;
+        s.iconic = state == kIconicState;
+      }
+      std::free(r);
+    }
+    if (auto* r = xcb_get_property_reply(c, asked[i].netState, nullptr)) {
+      const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
+      if (r->format == 32)
+        s.markedHidden = std::find(v, v + xcb_get_property_value_length(r) / 4,
+                                   atoms().hidden) != v + xcb_get_property_value_length(r) / 4;
+      std::free(r);
+    }
+  }
+  return showings;
+}
+
+MdiFrame* shownFrame() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = qobject_cast<MdiFrame*>(w); f && f->isVisible()) return f;
+  return nullptr;
+}
+
+// The window a window belongs to: the one it was made the transient of, else the one it was
+// made for.
+QWidget* ownerOf(const QWidget& window) {
+  if (QWidget* owner = widgetOf(window.windowHandle() ? window.windowHandle()->transientParent()
+                                                      : nullptr))
+    return owner;
+  return window.parentWidget() ? window.parentWidget()->window() : nullptr;
+}
+
+// A request about a window to the window manager: a client message to the root window.
+void askWindowManager(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type,
+                      const std::array<uint32_t, 4>& data) {
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = window;
+  message.type = type;
+  std::copy(data.begin(), data.end(), message.data.data32);
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_send_event(c, 0, root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(c);
+}
+
+// Asks the window manager to show a window again, as the window itself would: a minimised one is
+// mapped (the way back from minimised every window manager takes), and one that is shown but
+// still marked hidden is asked to be so no longer, which has the window manager tell its state
+// anew.
+void showAgain(QWidget& window, const Showing& showing) {
+  xcb_connection_t* c = x11Connection();
+  if (!c) {
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    return;
+  }
+  const auto id = static_cast<xcb_window_t>(window.windowHandle()->winId());
+  if (showing.iconic || !showing.mapped) {
+    xcb_map_window(c, id);
+    xcb_flush(c);
+  } else {
+    constexpr uint32_t kRemove = 0, kFromApplication = 1;
+    askWindowManager(c, id, atoms().netWmState, {kRemove, atoms().hidden, 0, kFromApplication});
+  }
+}
+
+// Asks the window manager to minimise a window, as the window itself would (WM_CHANGE_STATE).
+void minimise(QWidget& window) {
+  if (xcb_connection_t* c = x11Connection())
+    askWindowManager(c, static_cast<xcb_window_t>(window.windowHandle()->winId()),
+                     atoms().changeState, {kIconicState, 0, 0, 0});
+}
+
+// What the look remembers between two looks: whether the frame went down, the windows that went
+// down on their own while it stayed up, the windows that are to come back with it, and whether
+// windows shown again are still to be put back in their order.
+struct Looked {
+  bool frameDown = false;
+  std::vector<QPointer<QWidget>> downOnTheirOwn, comingBack, shownAgain, tookDownWith;
+  bool raiseDue = false;
+};
+Looked& looked() {
+  static Looked l;
+  return l;
+}
+
+void noteFrameWentDown() {
+  looked().frameDown = true;
+  looked().comingBack.clear();
+}
+
+bool among(const std::vector<QPointer<QWidget>>& list, const QWidget* w) {
+  return std::find(list.begin(), list.end(), w) != list.end();
+}
+
+// The looks to come. Without a window manager a look runs once the events queued now have run.
+// Under one it runs a moment after the first sign of a change (not after the last: a steady
+// stream of them must not put it off for ever): a window manager takes several windows down one
+// by one (a desktop shown), and the look must see them down together, the frame with them, to
+// tell a window gone down with the frame from one gone down on its own. A window manager that
+// dropped what the look asked of it is asked again at the next.
+constexpr int kLookAfterMs = 100, kLookAgainMs = 300;
+struct Looks {
+  QPointer<QObject> context;
+  std::unique_ptr<CallSoon> soon;
+  QPointer<QTimer> timer;
+};
+Looks& looks() {
+  static Looks l;
+  if (!l.context && qApp) {
+    l.context = qApp;
+    l.soon = std::make_unique<CallSoon>(qApp, &BringBackWhatMustBeAnswered);
+    l.timer = new QTimer(qApp);
+    l.timer->setSingleShot(true);
+    QObject::connect(l.timer, &QTimer::timeout, &BringBackWhatMustBeAnswered);
+  }
+  return l;
+}
+
+void lookAfter(int ms) {
+  Looks& l = looks();
+  if (!l.context) return;
+  if (!x11Connection()) return l.soon->ask();
+  if (!l.timer->isActive() || l.timer->remainingTime() > ms) l.timer->start(ms);
+}
+
+}  // namespace
+
+void LookForWindowsTakenDown() { lookAfter(kLookAfterMs); }
+
+bool LookForWindowsPending() {
+  const Looks& l = looks();
+  return looked().raiseDue || (l.timer && l.timer->isActive()) || (l.soon && l.soon->asked());
+}
+
+void BringBackWhatMustBeAnswered() {
+  Looked& state = looked();
+  MdiFrame* frame = shownFrame();
+  if (!frame || !frame->windowHandle()) {
+    state = {};
+    return;
+  }
+  std::vector<QWidget*> windows;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == frame || !w->isVisible() || !w->windowHandle()) continue;
+    const Qt::WindowType type = w->windowType();
+    if (type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop) windows.push_back(w);
+  }
+  // In the order the program stacks them: as their windows were made (a window that must come in
+  // front of the others is made anew as it does).
+  const QWindowList made = QGuiApplication::topLevelWindows();
+  std::sort(windows.begin(), windows.end(), [&](const QWidget* a, const QWidget* b) {
+    return made.indexOf(a->windowHandle()) < made.indexOf(b->windowHandle());
+  });
+  const Showing frameShows = showingsOf({frame}).front();
+  if (!frameShows.takenUp) return;
+  if (frameShows.down()) {
+    // Down with the frame (the station minimised, a desktop shown): back with it.
+    state.frameDown = true;
+    state.comingBack.clear();
+    return;
+  }
+  if (state.frameDown) {
+    // Back: so is every window that went down with it, whatever the window manager brings back.
+    state.frameDown = false;
+    state.comingBack.clear();
+    for (QWidget* w : windows)
+      if (!among(state.downOnTheirOwn, w)) state.comingBack.emplace_back(w);
+  }
+  // Windows the program has hidden since are no longer followed.
+  for (auto* list : {&state.downOnTheirOwn, &state.comingBack, &state.tookDownWith})
+    std::erase_if(*list, [&](const QPointer<QWidget>& w) {
+      return !w || std::find(windows.begin(), windows.end(), w.data()) == windows.end();
+    });
+  const std::vector<Showing> showings = showingsOf(windows);
+  const auto shownAt = [&](const QWidget* w) {
+    return static_cast<size_t>(std::find(windows.begin(), windows.end(), w) - windows.begin());
+  };
+  // What must be up while the frame is: every window that must be answered and every window it
+  // belongs to, and what is coming back with the frame.
+  std::vector<bool> wanted(windows.size(), false);
+  for (size_t i = 0; i < windows.size(); ++i) {
+    if (among(state.comingBack, windows[i])) wanted[i] = true;
+    if (!MustBeAnswered(*windows[i])) continue;
+    for (QWidget* w = windows[i]; w && w != frame; w = ownerOf(*w)) {
+      const size_t at = shownAt(w);
+      if (at == windows.size() || (wanted[at] && w != windows[i])) break;
+      wanted[at] = true;
+    }
+  }
+  // A window manager that shows a window only together with the windows it belongs to (Openbox)
+  // leaves one minimised for good under a window of its own shown meanwhile (the exit dialog
+  // asked while the E-stop's window was down): it shows neither again on its own. Where a window
+  // shown again at the last look is still down, the windows belonging to it go down too, once
+  // until it is seen up, to come back together with it.
+  const auto belongsTo = [&](QWidget* w, const QWidget* owner) {
+    for (QWidget* o = ownerOf(*w); o && o != frame; o = ownerOf(*o))
+      if (o == owner) return true;
+    return false;
+  };
+  std::vector<QPointer<QWidget>> triedBefore;
+  triedBefore.swap(state.shownAgain);
+  bool shownAgain = false;
+  for (size_t i = 0; i < windows.size(); ++i) {
+    QWidget* w = windows[i];
+    if (!showings[i].down()) {
+      std::erase(state.downOnTheirOwn, w);
+      std::erase(state.comingBack, w);
+      std::erase(state.tookDownWith, w);
+    } else if (wanted[i]) {
+      if (among(triedBefore, w) && !among(state.tookDownWith, w)) {
+        state.tookDownWith.emplace_back(w);
+        for (size_t j = 0; j < windows.size(); ++j)
+          if (!showings[j].down() && belongsTo(windows[j], w)) minimise(*windows[j]);
+      }
+      showAgain(*w, showings[i]);
+      state.shownAgain.emplace_back(w);
+      shownAgain = true;
+    } else if (!among(state.downOnTheirOwn, w)) {
+      // Down on its own while the frame stays up (a window the operator may minimise): so it
+      // stays.
+      state.downOnTheirOwn.emplace_back(w);
+    }
+  }
+  if (shownAgain) {
+    state.raiseDue = true;
+    lookAfter(kLookAgainMs);
+    return;
+  }
+  if (!state.raiseDue) return;
+  state.raiseDue = false;
+  // All shown again: each is put back in its place, the windows that must be answered in their
+  // order, what stands over all (the E-stop) in front of them with what stands in front of it,
+  // and the window holding the input takes it.
+  for (size_t i = 0; i < windows.size(); ++i)
+    if (wanted[i]) windows[i]->raise();
+  if (Screen* over = frame->standingOverAll()) over->ZOrder();
+  if (QWindow* modal = QGuiApplication::modalWindow()) modal->requestActivate();
+}
+
 void PrepareWindowToShow(QWidget& window) {
   QWindow* own = window.windowHandle();
   if (!window.isWindow() || !own) return;
@@ -216,11 +529,17 @@ void PrepareWindowToShow(QWidget& window) {
     case Qt::Dialog:
     case Qt::Sheet:
     case Qt::Tool: {
-      // Owned by the window holding the input, else by the window it was made for.
+      // Owned by the window holding the input, else by the window it was made for, else by the
+      // active window (a message box is made for none); never by the frame: a window manager
+      // that minimises a window together with the windows it belongs to (Openbox) would take
+      // the whole station down with a minimised dialog. Owned by none, a dialog belongs to the
+      // program's windows as a group, which keeps it in front of the frame all the same.
       QWindow* owner = QGuiApplication::modalWindow();
       if (!owner || owner == own)
         owner = window.parentWidget() ? window.parentWidget()->window()->windowHandle() : nullptr;
-      if (owner && owner != own && own->transientParent() != owner) own->setTransientParent(owner);
+      if (!owner || owner == own) owner = QGuiApplication::focusWindow();
+      if (owner == own || (owner && qobject_cast<MdiFrame*>(widgetOf(owner)))) owner = nullptr;
+      if (own->transientParent() != owner) own->setTransientParent(owner);
       break;
     }
     default:

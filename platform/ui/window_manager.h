@@ -11,12 +11,16 @@
 // request and does what its design says. A close the program itself asks for (QWidget::close) is
 // never refused: breaking the work off answers the dialogs as their close box would.
 //
-// Minimise: a window that must be answered (MustBeAnswered) is never left hidden while the frame
-// is on show. A minimise from outside (a task list's button, a title bar's minimise, a desktop
-// shown, any iconic request) that takes one down while the frame stays shown is refused: the
-// window is shown again at once, in front as it stood. One taken down with the frame (the
-// station minimised, or hidden by a desktop shown) comes back as the frame comes back, whatever
-// the window manager brings back with it.
+// Minimise: a window that must be answered (MustBeAnswered) is never left down while the frame
+// is on show. Whatever a window manager was asked, in whatever order and at whatever rate (a task
+// list's button pressed again and again, a title bar's minimise, a desktop shown, closes among
+// them), once its requests stop every such window, and every window it belongs to, is mapped,
+// not minimised, not marked hidden, and in front as it stood: it is judged by what the window
+// system itself shows, never by what the program was last told. One taken down with the frame
+// (the station minimised, or hidden by a desktop shown) comes back as the frame comes back,
+// whatever the window manager brings back with it, and so does every window that was up with
+// the frame; a window that may go down on its own (it needs no answer) and went down while the
+// frame stayed up stays down.
 //
 // Title buttons: a window whose design gives it a caption but no close box shows no button its
 // design lacks. A window manager that offers such a window a close or minimise (it tells so in
@@ -26,7 +30,10 @@
 // Owner: a dialog (a message box, the exit dialog, a keypad's tool window) shown while another
 // window holds the input (the E-stop's, a screen standing in front) belongs to that window, as on
 // Windows, so that every window manager stacks it in front of it; a window manager that keeps a
-// modal dialog with its owner (Openbox) would otherwise leave it behind that window.
+// modal dialog with its owner (Openbox) would otherwise leave it behind that window. A dialog
+// never belongs to the frame: Openbox minimises a window together with the windows it belongs
+// to, so a dialog's minimise would take the whole station down. It belongs to the program's
+// windows as a group instead, which keeps it in front of the frame too.
 #include <QWidget>
 #include <cstdint>
 #include <vector>
@@ -56,9 +63,20 @@ bool MustBeAnswered(const QWidget& window);
 // a window's state changed, or its window was exposed or hidden by the window system.
 bool MayTakeWindowsDownOrBack(const QObject& receiver, const QEvent& event);
 
-// Shows again, in front as they stood, the windows that must be answered and that a window
-// manager minimised while the frame is on show (see above). Does nothing while the frame is down
-// itself (minimised, or hidden by a desktop shown), or when nothing is down.
+// Asks for a look at what the window system shows of the program's windows (see above): once
+// the events queued now have run, or, under a window manager, a moment after the first sign of
+// a change, so that windows it takes down together are seen down together. Asked by the
+// application on each window's state change or exposure, and by the X watch on each change of
+// a window's mapping or of the state its window manager gives it.
+void LookForWindowsTakenDown();
+
+// Whether a look is still to come, or windows it showed again are still to be put in their order.
+bool LookForWindowsPending();
+
+// The look itself: shows again, in front as they stood, the windows that must be answered (and
+// the windows they belong to) that are down while the frame is on show, and, as the frame comes
+// back, the windows that were up with it. Does nothing while the frame is down itself
+// (minimised, or hidden by a desktop shown), or when nothing is down.
 void BringBackWhatMustBeAnswered();
 
 // As a window of the program is about to be shown (its native window made, not yet mapped):
@@ -78,8 +96,8 @@ std::vector<uint32_t> X11Property32(WId window, const char* name);
 bool IsCloseRequest(const QByteArray& eventType, const void* message, WId* window);
 
 // Watches the window manager on an X display (elsewhere nothing is watched): the close requests
-// Qt would drop, and what it tells of the windows' allowed actions. Called once the application
-// object is built.
+// Qt would drop, what it tells of the windows' allowed actions, and the windows it maps, unmaps
+// and gives a state. Called once the application object is built.
 void WatchWindowManager();
 
 }  // namespace tsst::ui

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # What a window manager asks of the station's windows, on a real X display, under a window manager
-# as a desktop sets it up: JWM given a close key (Alt+F4, as a desktop's has), or Openbox with its
-# own settings (Alt+F4 among them). The tests that close, minimise and bring back windows from
-# outside run there on Qt's X platform, each request going through the window manager: a window
-# with no close box refuses a close, the frame's close box opens the exit dialog in front of the
-# E-stop, a minimised window that must be answered is shown again, a desktop shown and the frame
-# brought back leave nothing behind it, and no window shows a title button its design lacks.
-#   bash window_manager_requests_test.sh <repository root> <build folder> jwm|openbox
+# as a desktop sets it up: JWM given a close key (Alt+F4, as a desktop's has), Openbox with its
+# own settings (Alt+F4 among them), or Fluxbox given a close key and a "show desktop" key. The
+# tests that close, minimise and bring back windows from outside run there on Qt's X platform,
+# each request going through the window manager: a window with no close box refuses a close, the
+# frame's close box opens the exit dialog in front of the E-stop, a window that must be answered
+# is shown again however often it is minimised, a desktop shown and the frame brought back leave
+# nothing behind it, and no window shows a title button or a maximise its design lacks.
+#   bash window_manager_requests_test.sh <repository root> <build folder> jwm|openbox|fluxbox
 . "$(dirname "$0")/stand_ins.sh"
 need xdotool
 built=$(cd "${2:?the build folder}" && pwd)
-manager=${3:?the window manager: jwm or openbox}
+manager=${3:?the window manager: jwm, openbox or fluxbox}
 need "$manager"
 
 # A display of its own: Xvfb takes the first free number and tells it.
@@ -36,6 +37,14 @@ JWM
     [ -f "$settings" ] || { echo "SKIP: $settings is not installed"; exit 77; }
     HOME="$work" openbox --sm-disable --config-file "$settings" >"$work/wm.log" 2>&1 &
     ;;
+  fluxbox)
+    # Its own settings but for its keys: a close key and a "show desktop" key, as a desktop's
+    # key bindings have them (it takes no request from a panel for the desktop shown).
+    mkdir -p "$work/.fluxbox"
+    printf 'Mod1 F4 :Close\nMod4 d :ShowDesktop\n' >"$work/.fluxbox/keys"
+    export TSST_TEST_SHOW_DESKTOP_KEY=super+d
+    HOME="$work" fluxbox >"$work/wm.log" 2>&1 &
+    ;;
   *) echo "FAIL: no window manager $manager"; exit 1 ;;
 esac
 others+=($!)
@@ -52,6 +61,6 @@ run() {
     fail "$program ran no test of $filter"
   fi
 }
-run tests/shell/shell_test 'ScreenLayer.AWindowManager*'
+run tests/shell/shell_test '*.AWindowManager*'
 run pusher/pusher_defecting_test '*RunQuestionRoadTest.AWindowManager*'
 [ "$failures" -eq 0 ] && echo "PASS" || exit 1

@@ -43,7 +43,7 @@ QPushButton* countedOk(Screen& s, const TwRect& place, int& pressed, bool hides 
 bool seen(QWidget* w) {
   return QTest::qWaitFor([w] {
     return QApplication::widgetAt(w->mapToGlobal(w->rect().center())) == w;
-  }, 1000);
+  }, test::UnderWindowManager() ? test::kWindowManagerMs : 1000);
 }
 
 TEST(ScreenLayer, GeometryColoursAndNamedControls) {
@@ -498,16 +498,16 @@ TEST(ScreenLayer, AWindowManagersCloseOfAWindowWithNoCloseBoxIsRefused) {
 
 // A window manager's minimise (a task list's button, a title bar's, the desktop shown) never leaves
 // a window that must be answered hidden while the frame is on show: the stop standing over all
-// and the question asked about it, each minimised from outside, are seen again at once, the
-// question in front; gone down with the whole desktop or with the frame, they come back in front
-// of it as the frame is brought back. A question of Yes or No comes back too. Each is answered by
-// a press. Under a window manager, neither question shows a title button its design lacks, while
-// a keypad keeps its close box.
+// and the question asked about it, each minimised from outside, once or fifty times in a second,
+// are shown again, the question in front; gone down with the whole desktop or with the frame,
+// they come back in front of it as the frame is brought back. A question of Yes or No comes back
+// too. Each is answered by a press. Under a window manager, neither question shows a title
+// button its design lacks, while a keypad keeps its close box.
 TEST(ScreenLayer, AWindowManagersMinimiseLeavesNothingThatMustBeAnsweredHidden) {
   MdiFrame frame;
   frame.setGeometry(0, 0, 800, 600);
   frame.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  ASSERT_TRUE(test::ShownAgain({&frame}));
   int pressed = 0;
   Screen work(frame, "frmWork", {1, 1, 11000, 8000});
   work.Display();
@@ -529,8 +529,7 @@ TEST(ScreenLayer, AWindowManagersMinimiseLeavesNothingThatMustBeAnsweredHidden) 
   for (const test::WayDownAndBack& way : test::WaysDownAndBack(stop.window(), &question, &frame)) {
     SCOPED_TRACE(way.name);
     way.take();
-    EXPECT_FALSE(stop.window()->isMinimized());
-    EXPECT_FALSE(question.isMinimized());
+    EXPECT_TRUE(test::ShownAgain({&frame, stop.window(), &question}));
     EXPECT_TRUE(seen(questionOk));
     EXPECT_TRUE(seen(stopText));
   }
@@ -547,7 +546,7 @@ TEST(ScreenLayer, AWindowManagersMinimiseLeavesNothingThatMustBeAnsweredHidden) 
     ASSERT_NE(asked, nullptr);
     came = true;
     test::minimiseFromOutside(asked);
-    EXPECT_FALSE(asked->isMinimized());
+    EXPECT_TRUE(test::ShownAgain({&frame, asked}));
     EXPECT_TRUE(seen(asked->button(QMessageBox::Yes)));
     EXPECT_EQ(test::TitleButtons(asked), std::vector<std::string>{});
     test::pressAt(asked->button(QMessageBox::Yes));
@@ -558,9 +557,99 @@ TEST(ScreenLayer, AWindowManagersMinimiseLeavesNothingThatMustBeAnsweredHidden) 
 
   keypad.Show();
   if (test::UnderWindowManager()) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !test::TitleButtons(&keypad).empty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !test::TitleButtons(&keypad).empty(); },
+                                test::kWindowManagerMs));
     const std::vector<std::string> buttons = test::TitleButtons(&keypad);
     EXPECT_NE(std::find(buttons.begin(), buttons.end(), "close"), buttons.end());
+  }
+}
+
+// A question asked over a dialog of the frame's (a file name's replace question over the save
+// dialog), minimised from outside, takes nothing of the station down: under every window
+// manager, Openbox too, which minimises a window with the windows it belongs to, the frame stays
+// up, and the question and the dialog are shown again, the question in front, each answered by a
+// press. Minimised fifty times in a second, the same.
+TEST(ScreenLayer, AWindowManagersMinimiseOfAQuestionOverADialogTakesNothingOfTheStationDown) {
+  MdiFrame frame;
+  frame.setGeometry(0, 0, 800, 600);
+  frame.show();
+  ASSERT_TRUE(test::ShownAgain({&frame}));
+  QDialog save(&frame);
+  save.setObjectName("SaveDialog");
+  save.setWindowTitle("Save As");
+  save.setGeometry(100, 100, 400, 300);
+  bool asked = false;
+  // The dialog's Save asks whether to replace the file, as the save dialog does.
+  QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, [&] {
+      auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(question, nullptr);
+      asked = true;
+      ASSERT_TRUE(seen(question->button(QMessageBox::Yes)));
+      for (int times : {1, 50}) {
+        SCOPED_TRACE(times);
+        if (times == 1)
+          test::minimiseFromOutside(question);
+        else
+          test::minimisedAgainAndAgain(question, times);
+        EXPECT_TRUE(test::ShownAgain({&frame, &save, question}));
+        EXPECT_TRUE(seen(question->button(QMessageBox::Yes)));
+      }
+      test::pressAt(question->button(QMessageBox::Yes));
+      // Whatever failed above, the question goes, so that the test ends.
+      if (question->isVisible()) question->reject();
+    });
+    EXPECT_EQ(MsgBox("The file exists. Replace it?", MsgButtons::YesNo), MsgResult::Yes);
+    save.accept();
+  });
+  save.exec();
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(test::WindowSystemShows(&frame));
+}
+
+// What goes down with the frame comes back with it as it stood: a window of its own with a close
+// box (the processor's), a question asked from it, and, the question answered, the window alone,
+// each taken down with the desktop shown, come back in front of the frame as it is brought back
+// (a window manager that brings back only the frame leaves them down), and a press answers them.
+// The window minimised on its own while the frame stays up stays down.
+TEST(ScreenLayer, AWindowManagersDesktopShownLeavesNothingDownThatWentDownWithTheFrame) {
+  MdiFrame frame;
+  frame.setGeometry(0, 0, 800, 600);
+  frame.show();
+  ASSERT_TRUE(test::ShownAgain({&frame}));
+  int pressed = 0;
+  Screen parts(frame, "frmManualParts", {1500, 1500, 6000, 4500}, Screen::Kind::TopLevel);
+  parts.setWindowTitle("Manually Create a Parts File");
+  QPushButton* deleteAll = countedOk(parts, {900, 600, 2400, 600}, pressed, false);
+  parts.Show();
+  ASSERT_TRUE(seen(deleteAll));
+  bool came = false;
+  QTimer::singleShot(0, [&] {
+    auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(question, nullptr);
+    came = true;
+    ASSERT_TRUE(seen(question->button(QMessageBox::No)));
+    test::showDesktopFromOutside(&frame);
+    test::bringBackFromOutside(&frame);
+    EXPECT_TRUE(test::ShownAgain({&frame, &parts, question}));
+    EXPECT_TRUE(seen(question->button(QMessageBox::No)));
+    test::pressAt(question->button(QMessageBox::No));
+  });
+  EXPECT_EQ(MsgBox("Delete all parts?", MsgButtons::YesNo), MsgResult::No);
+  EXPECT_TRUE(came);
+
+  test::showDesktopFromOutside(&frame);
+  test::bringBackFromOutside(&frame);
+  EXPECT_TRUE(test::ShownAgain({&frame, &parts}));
+  ASSERT_TRUE(seen(deleteAll));
+  test::pressAt(deleteAll);
+  EXPECT_EQ(pressed, 1);
+
+  if (test::UnderWindowManager()) {
+    test::minimiseFromOutside(&parts);
+    test::settleWindows();
+    EXPECT_FALSE(test::WindowSystemShows(&parts));
+    EXPECT_TRUE(test::WindowSystemShows(&frame));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QFontMetrics>
@@ -60,6 +61,18 @@ void click(QWidget* root, const QString& name) {
 void pressAt(QWidget* control) {
   ASSERT_NE(control, nullptr);
   const QPoint global = control->mapToGlobal(control->rect().center());
+  if (UnderWindowManager()) {
+    // A window manager places what the program shows in its own time, slowly on a busy machine:
+    // the press waits until the control's window is on the screen, something of the program is
+    // shown where the control is, and the program has nothing left to show again.
+    const QWindow* own = control->window()->windowHandle();
+    (void)QTest::qWaitFor(
+        [&] {
+          return own && own->isExposed() && QApplication::widgetAt(global) &&
+                 !ui::LookForWindowsPending();
+        },
+        kWindowManagerMs);
+  }
   QWidget* there = QApplication::widgetAt(global);
   ASSERT_NE(there, nullptr) << control->objectName().toStdString() << ": nothing is shown there";
   // Through the window, which finds the control under the pointer itself.
@@ -124,24 +137,101 @@ void askWindowManagerToClose(WId window) {
                    {XCB_CURRENT_TIME, 2, 0});
 }
 
-// Sees a window go down (minimised) from now on.
-class GoesDown : public QObject {
+// Sees a window go down (minimised, or hidden by a desktop shown) from now on: by the window
+// system's own event, its window unmapped, which no request the program answers at once can hide,
+// or by Qt's state where there is no window manager.
+class GoesDown : public QObject, public QAbstractNativeEventFilter {
  public:
-  explicit GoesDown(QWidget* window) { window->installEventFilter(this); }
+  explicit GoesDown(QWidget* window) : id_(window->winId()) {
+    window->installEventFilter(this);
+    qGuiApp->installNativeEventFilter(this);
+  }
+  ~GoesDown() override { qGuiApp->removeNativeEventFilter(this); }
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::WindowStateChange &&
         static_cast<QWidget*>(watched)->isMinimized())
       seen = true;
     return false;
   }
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) == XCB_UNMAP_NOTIFY &&
+        reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window == id_)
+      seen = true;
+    return false;
+  }
   bool seen = false;
+
+ private:
+  WId id_;
 };
 
-// Lets what the window manager's change started run: the program's answer to it, and the window
-// manager's to that.
-void settle() { QTest::qWait(UnderWindowManager() ? 400 : 0); }
+// Sends a minimise of the window, as every task list sends one (WM_CHANGE_STATE to Iconic).
+void askToMinimise(QWidget* window) {
+  constexpr uint32_t kIconicState = 3;
+  askWindowManager(static_cast<xcb_window_t>(window->winId()), "WM_CHANGE_STATE",
+                   {kIconicState, 0, 0});
+}
+
+// Waits until the window manager has taken the window up (given it its state) and shows it: it
+// takes requests only about the windows it manages.
+void takenUp(QWidget* window) {
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return !ui::X11Property32(id, "WM_STATE").empty() && WindowSystemShows(window); },
+      kWindowManagerMs))
+      << window->objectName().toStdString() << ": the window manager did not take it up";
+}
 
 }  // namespace
+
+bool WindowSystemShows(QWidget* window) {
+  if (!window->isVisible() || !window->windowHandle()) return false;
+  if (!UnderWindowManager()) return !window->isMinimized() && window->windowHandle()->isExposed();
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  xcb_connection_t* c = x11();
+  bool viewable = false;
+  if (auto* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr)) {
+    viewable = a->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(a);
+  }
+  constexpr uint32_t kNormalState = 1;
+  const std::vector<uint32_t> state = ui::X11Property32(id, "WM_STATE");
+  const std::vector<uint32_t> netState = ui::X11Property32(id, "_NET_WM_STATE");
+  const bool markedHidden = std::find(netState.begin(), netState.end(),
+                                      ui::X11Atom("_NET_WM_STATE_HIDDEN")) != netState.end();
+  return viewable && !state.empty() && state.front() == kNormalState && !markedHidden;
+}
+
+bool ShownAgain(const std::vector<QWidget*>& windows) {
+  const bool shown = QTest::qWaitFor(
+      [&] {
+        return std::all_of(windows.begin(), windows.end(), WindowSystemShows) &&
+               !ui::LookForWindowsPending();
+      },
+      UnderWindowManager() ? kWindowManagerMs : 1000);
+  for (QWidget* w : windows)
+    if (!WindowSystemShows(w)) ADD_FAILURE() << w->objectName().toStdString() << " is not shown";
+  return shown;
+}
+
+void settleWindows() {
+  if (!UnderWindowManager()) {
+    QApplication::processEvents();
+    return;
+  }
+  // The program's look and the window manager's answer to it: nothing left to look at for a
+  // while.
+  constexpr int kQuietMs = 300;
+  QElapsedTimer quiet, all;
+  quiet.start();
+  all.start();
+  while (quiet.elapsed() < kQuietMs && all.elapsed() < kWindowManagerMs) {
+    QTest::qWait(20);
+    if (ui::LookForWindowsPending()) quiet.restart();
+  }
+}
 
 void closeFromOutside(QWidget* window) {
   ASSERT_TRUE(window && window->isWindow() && window->windowHandle());
@@ -153,7 +243,7 @@ void closeFromOutside(QWidget* window) {
       EXPECT_EQ(QProcess::execute("xdotool", {"key", "--clearmodifiers", closeKey}), 0);
     else
       askWindowManagerToClose(window->winId());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return arrival.seen; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return arrival.seen; }, kWindowManagerMs))
         << window->objectName().toStdString() << ": the window manager sent no close request";
     // What it started (a handling soon after the request) runs.
     QTest::qWait(100);
@@ -181,25 +271,63 @@ void minimiseFromOutside(QWidget* window) {
   ASSERT_TRUE(window && window->isWindow() && window->windowHandle());
   GoesDown down(window);
   if (UnderWindowManager()) {
-    // A window manager takes requests about the windows it manages: once it has taken this one
-    // up (it gives it its state) and shown it.
-    const auto id = static_cast<xcb_window_t>(window->winId());
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-          return !ui::X11Property32(id, "WM_STATE").empty() &&
-                 window->windowHandle()->isExposed();
-        },
-        5000))
-        << window->objectName().toStdString() << ": the window manager did not take it up";
-    constexpr uint32_t kIconicState = 3;
-    askWindowManager(id, "WM_CHANGE_STATE", {kIconicState, 0, 0});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return down.seen; }, 5000))
+    takenUp(window);
+    askToMinimise(window);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return down.seen; }, kWindowManagerMs))
         << window->objectName().toStdString() << ": the window manager did not minimise it";
   } else {
     window->setWindowState(window->windowState() | Qt::WindowMinimized);
   }
-  QApplication::processEvents();
-  settle();
+  settleWindows();
+}
+
+void minimisedAgainAndAgain(QWidget* window, int times) {
+  ASSERT_TRUE(window && window->isWindow() && window->windowHandle());
+  if (!UnderWindowManager()) {
+    for (int i = 0; i < times; ++i) {
+      window->setWindowState(window->windowState() | Qt::WindowMinimized);
+      QApplication::processEvents();
+    }
+    return;
+  }
+  takenUp(window);
+  // About a second in all, each request sent without waiting for what it does.
+  for (int i = 0; i < times; ++i) {
+    askToMinimise(window);
+    QTest::qWait(1000 / times);
+  }
+}
+
+void minimisedAndClosedAgainAndAgain(QWidget* window, QWidget* frame, int times) {
+  ASSERT_TRUE(window && window->isWindow() && window->windowHandle());
+  if (!UnderWindowManager()) {
+    for (int i = 0; i < times; ++i) {
+      window->setWindowState(window->windowState() | Qt::WindowMinimized);
+      closeFromOutside(window);
+      if (i % 10 == 0) closeFromOutside(frame);
+    }
+    return;
+  }
+  takenUp(window);
+  xcb_connection_t* c = x11();
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  for (int i = 0; i < times; ++i) {
+    askToMinimise(window);
+    // The window manager's own close (WM_DELETE_WINDOW, sent to the window as a window manager
+    // sends it), and a task list's.
+    xcb_client_message_event_t close{};
+    close.response_type = XCB_CLIENT_MESSAGE;
+    close.format = 32;
+    close.window = id;
+    close.type = ui::X11Atom("WM_PROTOCOLS");
+    close.data.data32[0] = ui::X11Atom("WM_DELETE_WINDOW");
+    close.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&close));
+    xcb_flush(c);
+    askWindowManagerToClose(window->winId());
+    if (i % 10 == 0) askWindowManagerToClose(frame->winId());
+    QTest::qWait(1000 / times);
+  }
 }
 
 void showDesktopFromOutside(QWidget* frame) {
@@ -214,19 +342,27 @@ void showDesktopFromOutside(QWidget* frame) {
     };
     if (showing()) {
       askWindowManager(root, "_NET_SHOWING_DESKTOP", {0, 0, 0});
-      EXPECT_TRUE(QTest::qWaitFor([&] { return !showing(); }, 5000));
-      settle();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !showing(); }, kWindowManagerMs));
+      settleWindows();
     }
-    askWindowManager(root, "_NET_SHOWING_DESKTOP", {1, 0, 0});
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return frame->isMinimized() || !frame->windowHandle()->isExposed(); }, 5000))
+    takenUp(frame);
+    GoesDown down(frame);
+    const std::vector<uint32_t> supported = ui::X11Property32(root, "_NET_SUPPORTED");
+    const char* key = std::getenv("TSST_TEST_SHOW_DESKTOP_KEY");
+    if (std::find(supported.begin(), supported.end(), ui::X11Atom("_NET_SHOWING_DESKTOP")) !=
+        supported.end())
+      askWindowManager(root, "_NET_SHOWING_DESKTOP", {1, 0, 0});
+    else if (key && *key)  // a window manager with a key of its own for it (Fluxbox)
+      EXPECT_EQ(QProcess::execute("xdotool", {"key", "--clearmodifiers", key}), 0);
+    else
+      ADD_FAILURE() << "the window manager has no desktop shown, and no key names one";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return down.seen; }, kWindowManagerMs))
         << "the window manager did not show the desktop";
   } else {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->isVisible()) w->setWindowState(w->windowState() | Qt::WindowMinimized);
   }
-  QApplication::processEvents();
-  settle();
+  settleWindows();
 }
 
 void bringBackFromOutside(QWidget* window) {
@@ -235,14 +371,12 @@ void bringBackFromOutside(QWidget* window) {
     // From a pager or task list, as a person's press on its button.
     askWindowManager(static_cast<xcb_window_t>(window->winId()), "_NET_ACTIVE_WINDOW",
                      {2, XCB_CURRENT_TIME, 0});
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return !window->isMinimized() && window->windowHandle()->isExposed(); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return WindowSystemShows(window); }, kWindowManagerMs))
         << window->objectName().toStdString() << ": the window manager did not bring it back";
   } else {
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
   }
-  QApplication::processEvents();
-  settle();
+  settleWindows();
 }
 
 std::vector<WayDownAndBack> WaysDownAndBack(QWidget* standing, QWidget* question,
@@ -250,6 +384,16 @@ std::vector<WayDownAndBack> WaysDownAndBack(QWidget* standing, QWidget* question
   return {
       {"the window standing over all minimised", [=] { minimiseFromOutside(standing); }},
       {"the question minimised", [=] { minimiseFromOutside(question); }},
+      {"the window standing over all minimised fifty times in a second",
+       [=] {
+         minimisedAgainAndAgain(standing, 50);
+         settleWindows();
+       }},
+      {"the question minimised fifty times in a second",
+       [=] {
+         minimisedAgainAndAgain(question, 50);
+         settleWindows();
+       }},
       {"the desktop shown, the frame brought back",
        [=] {
          showDesktopFromOutside(frame);
@@ -261,6 +405,27 @@ std::vector<WayDownAndBack> WaysDownAndBack(QWidget* standing, QWidget* question
          bringBackFromOutside(frame);
        }},
   };
+}
+
+QRect OuterBounds(QWidget* window) {
+  if (!UnderWindowManager() || !window->windowHandle()) return window->frameGeometry();
+  xcb_connection_t* c = x11();
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  QRect client;
+  if (auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr)) {
+    client.setSize(QSize(g->width, g->height));
+    std::free(g);
+  }
+  if (auto* t = xcb_translate_coordinates_reply(
+          c, xcb_translate_coordinates(c, id, rootWindow(c), 0, 0), nullptr)) {
+    client.moveTopLeft(QPoint(t->dst_x, t->dst_y));
+    std::free(t);
+  }
+  // left, right, top, bottom
+  const std::vector<uint32_t> e = ui::X11Property32(id, "_NET_FRAME_EXTENTS");
+  if (e.size() != 4) return client;
+  return client.adjusted(-static_cast<int>(e[0]), -static_cast<int>(e[2]),
+                         static_cast<int>(e[1]), static_cast<int>(e[3]));
 }
 
 std::vector<std::string> TitleButtons(QWidget* window) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 class QComboBox;
+class QRect;
 class QScreen;
 class QSize;
 class QWidget;
@@ -26,7 +27,9 @@ class Showings : public QObject {
 // Clicks a control found by name as an operator would (it must be enabled).
 void click(QWidget* root, const QString& name);
 // Presses the pointer where the control shows on the desktop, as an operator's finger does: the
-// press goes to whatever is shown there (the control only when nothing covers it).
+// press goes to whatever is shown there (the control only when nothing covers it). Under a window
+// manager it waits first until the window system shows the control's window and something of
+// the program where the control is.
 void pressAt(QWidget* control);
 // A close request from outside the program to a window, as a window manager makes one (its close
 // box, its close key, a taskbar's close). On a real X display with the test's window manager
@@ -39,14 +42,36 @@ void pressAt(QWidget* control);
 void closeFromOutside(QWidget* window);
 // Whether the program runs on a real X display under a window manager.
 bool UnderWindowManager();
+// How long a real window manager is given for an answer, however busy the machine.
+constexpr int kWindowManagerMs = 20000;
+// Whether the window system shows the window: under a window manager, judged by the window
+// system's own state (mapped and viewable, its state Normal, not marked hidden as a task list
+// shows a minimised window); elsewhere by Qt's.
+bool WindowSystemShows(QWidget* window);
+// Waits until the window system shows every one of the windows and the program has nothing left
+// to look at; each one that is not shown is a failure.
+bool ShownAgain(const std::vector<QWidget*>& windows);
+// Lets what a window manager's change started run: the program's answer to it, and the window
+// manager's to that (under one, until nothing has been left to look at for a while).
+void settleWindows();
 // A minimise from outside the program, as a window manager makes one (a task list's button, a
 // title bar's minimise): under a window manager, the iconic request every task list sends
 // (WM_CHANGE_STATE); elsewhere, what it comes to in the program, the window minimised. Returns
-// once the window went down and what that started has run.
+// once the window went down (seen by the window system's own event) and what that started has
+// run.
 void minimiseFromOutside(QWidget* window);
+// The same request sent `times` times in about a second, each without waiting for what it does,
+// as a person pressing a task list's button again and again; returns once all are sent.
+void minimisedAgainAndAgain(QWidget* window, int times);
+// A minimise, the window manager's close (WM_DELETE_WINDOW) and a task list's close
+// (_NET_CLOSE_WINDOW) of the window, `times` times in about a second, with the frame's close among
+// them every tenth time; returns once all are sent.
+void minimisedAndClosedAgainAndAgain(QWidget* window, QWidget* frame, int times);
 // The desktop shown from outside (a desktop's "show desktop"): under a window manager, the
 // request a panel's button sends (_NET_SHOWING_DESKTOP), which takes every window down, the frame
-// too; elsewhere every window minimised. Returns once the frame went down.
+// too, or, where the window manager takes no such request (Fluxbox), its own key for it, named
+// by TSST_TEST_SHOW_DESKTOP_KEY as xdotool spells it; elsewhere every window minimised. Returns
+// once the frame went down.
 void showDesktopFromOutside(QWidget* frame);
 // A window brought back as a person would (its task list button): under a window manager, the
 // request a task list sends (_NET_ACTIVE_WINDOW from a pager); elsewhere the window shown
@@ -54,12 +79,17 @@ void showDesktopFromOutside(QWidget* frame);
 void bringBackFromOutside(QWidget* window);
 // The ways from outside the program that take windows down and bring them back, each run whole
 // by `take`: the window standing over all minimised, the question asked in front of it minimised,
-// the desktop shown and the frame brought back, the frame minimised and brought back.
+// each of them minimised fifty times in a second, the desktop shown and the frame brought back,
+// the frame minimised and brought back.
 struct WayDownAndBack {
   std::string name;
   std::function<void()> take;
 };
 std::vector<WayDownAndBack> WaysDownAndBack(QWidget* standing, QWidget* question, QWidget* frame);
+// The window's outer bounds on the screen, title bar and borders included, as the window system
+// shows them (under a window manager: where its window is, with the frame the window manager
+// tells around it); elsewhere Qt's frame geometry.
+QRect OuterBounds(QWidget* window);
 // The buttons a window manager shows in the window's title bar ("close", "minimise",
 // "maximise"), from the actions it allows the window (_NET_WM_ALLOWED_ACTIONS), none where the
 // window has no title bar (_NET_FRAME_EXTENTS); only under a window manager (else empty).
