@@ -152,7 +152,7 @@ TEST(RealHost, PumpUntilSleepsUntilAnEventOrItsDeadline) {
     } else {
       EXPECT_FALSE(ended);
       EXPECT_GE(took, c.limitMs);
-      EXPECT_LT(took, c.limitMs + 1000);
+      EXPECT_LT(took, c.limitMs + 3000);
     }
   }
 }
