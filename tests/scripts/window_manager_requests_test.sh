@@ -7,12 +7,13 @@
 # frame's close box opens the exit dialog in front of the E-stop, a window that must be answered
 # is shown again however often it is minimised, a desktop shown and the frame brought back leave
 # nothing behind it, and no window shows a title button or a maximise its design lacks.
-#   bash window_manager_requests_test.sh <repository root> <build folder> jwm|openbox|fluxbox
+# On the start script's virtual display (virtual), no window of the station has a title bar.
+#   bash window_manager_requests_test.sh <repository root> <build folder> jwm|openbox|fluxbox|virtual
 . "$(dirname "$0")/stand_ins.sh"
 need xdotool
 built=$(cd "${2:?the build folder}" && pwd)
-manager=${3:?the window manager: jwm, openbox or fluxbox}
-need "$manager"
+manager=${3:?the window manager: jwm, openbox, fluxbox or virtual}
+need "${manager/virtual/jwm}"
 
 # A display of its own: Xvfb takes the first free number and tells it.
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
@@ -45,6 +46,12 @@ JWM
     export TSST_TEST_SHOW_DESKTOP_KEY=super+d
     HOME="$work" fluxbox >"$work/wm.log" 2>&1 &
     ;;
+  virtual)
+    # The start script's virtual display: its window manager frames no window of the station,
+    # named as the station names its windows.
+    jwm -display "$DISPLAY" -f "$root/scripts/virtual_display.jwmrc" >"$work/wm.log" 2>&1 &
+    export RESOURCE_NAME=tsst TSST_TEST_VIRTUAL_DISPLAY=1
+    ;;
   *) echo "FAIL: no window manager $manager"; exit 1 ;;
 esac
 others+=($!)
@@ -61,6 +68,10 @@ run() {
     fail "$program ran no test of $filter"
   fi
 }
-run tests/shell/shell_test '*.AWindowManager*'
-run pusher/pusher_defecting_test '*RunQuestionRoadTest.AWindowManager*'
+if [ "$manager" = virtual ]; then
+  run tests/shell/shell_test '*.OnTheVirtualDisplay*'
+else
+  run tests/shell/shell_test '*.AWindowManager*'
+  run pusher/pusher_defecting_test '*RunQuestionRoadTest.AWindowManager*'
+fi
 [ "$failures" -eq 0 ] && echo "PASS" || exit 1

@@ -1,6 +1,7 @@
 // The screen layer: twips placement, controls by name and index, colours as stored, and the
 // screens that take the finger's presses over a modal dialog and the other windows.
 #include <QApplication>
+#include <cstdlib>
 #include <algorithm>
 #include <functional>
 #include <QCheckBox>
@@ -22,6 +23,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/window_manager.h"
 #include "tests/support/station_test.h"
 #include "tests/support/ui_test.h"
 
@@ -651,6 +653,53 @@ TEST(ScreenLayer, AWindowManagersDesktopShownLeavesNothingDownThatWentDownWithTh
     EXPECT_FALSE(test::WindowSystemShows(&parts));
     EXPECT_TRUE(test::WindowSystemShows(&frame));
   }
+}
+
+// On the virtual display of the start script (its window manager told to frame no window of the
+// station: tests/scripts/window_manager_requests_test.sh sets TSST_TEST_VIRTUAL_DISPLAY there),
+// no window of the station shows a title bar or a border, whether shown before or after the
+// window manager told what it allows them: the frame, the red box and a question of Yes or No.
+TEST(ScreenLayer, OnTheVirtualDisplayNoWindowOfTheStationHasATitleBar) {
+  if (!std::getenv("TSST_TEST_VIRTUAL_DISPLAY") || !test::UnderWindowManager())
+    GTEST_SKIP() << "only on the virtual display's window manager";
+  MdiFrame frame;
+  frame.setGeometry(0, 0, 800, 600);
+  frame.show();
+  ASSERT_TRUE(test::ShownAgain({&frame}));
+  const auto undecorated = [](QWidget* window) {
+    const bool told = QTest::qWaitFor(
+        [&] {
+          return !ui::X11Property32(window->winId(), "_NET_WM_ALLOWED_ACTIONS").empty() &&
+                 ui::X11Property32(window->winId(), "_NET_FRAME_EXTENTS").size() == 4;
+        },
+        test::kWindowManagerMs);
+    test::settleWindows();
+    // A while for a title bar the window manager would give it after what it told.
+    QTest::qWait(500);
+    return told && ui::X11Property32(window->winId(), "_NET_FRAME_EXTENTS") ==
+                       std::vector<uint32_t>{0, 0, 0, 0};
+  };
+  EXPECT_TRUE(undecorated(&frame));
+  for (int showing : {1, 2}) {
+    SCOPED_TRACE(showing);
+    Screen box(frame, "frmMessage", {1500, 1500, 3000, 1500}, Screen::Kind::TopMost);
+    box.setWindowTitle("Message");
+    box.setInFrontOfEverything(true);
+    box.Show();
+    ASSERT_TRUE(test::ShownAgain({&box}));
+    EXPECT_TRUE(undecorated(&box));
+    box.Hide();
+  }
+  bool came = false;
+  QTimer::singleShot(0, [&] {
+    auto* asked = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(asked, nullptr);
+    came = true;
+    EXPECT_TRUE(undecorated(asked));
+    asked->reject();
+  });
+  MsgBox("Save File before Exiting?", MsgButtons::YesNo);
+  EXPECT_TRUE(came);
 }
 
 // The caption check of the screens' tests finds what an operator would see cut off, and only that.
