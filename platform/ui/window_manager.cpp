@@ -70,7 +70,6 @@ struct WindowManagerAtoms {
   xcb_atom_t netWmState = X11Atom("_NET_WM_STATE");
   xcb_atom_t hidden = X11Atom("_NET_WM_STATE_HIDDEN");
   xcb_atom_t frameExtents = X11Atom("_NET_FRAME_EXTENTS");
-  xcb_atom_t changeState = X11Atom("WM_CHANGE_STATE");
   // The allowed actions a window manager draws a title button for.
   std::array<xcb_atom_t, 4> buttonActions = {
       X11Atom("_NET_WM_ACTION_CLOSE"), X11Atom("_NET_WM_ACTION_MINIMIZE"),
@@ -260,39 +259,19 @@ std::vector<Showing> showingsOf(const std::vector<QWidget*>& windows) {
     }
     return showings;
   }
-  // Every question asked before any answer is read: one round trip for all of them.
-  struct Asked {
-    xcb_get_window_attributes_cookie_t attributes;
-    xcb_get_property_cookie_t state, netState;
-  };
-  std::vector<Asked> asked;
-  for (QWidget* w : windows) {
-    const auto id = static_cast<xcb_window_t>(w->windowHandle()->winId());
-    asked.push_back({xcb_get_window_attributes(c, id),
-                     xcb_get_property(c, 0, id, atoms().wmState, XCB_GET_PROPERTY_TYPE_ANY, 0, 2),
-                     xcb_get_property(c, 0, id, atoms().netWmState, XCB_ATOM_ATOM, 0, 64)});
-  }
   for (size_t i = 0; i < windows.size(); ++i) {
     Showing& s = showings[i];
-    if (auto* a = xcb_get_window_attributes_reply(c, asked[i].attributes, nullptr)) {
+    const auto id = static_cast<xcb_window_t>(windows[i]->windowHandle()->winId());
+    if (auto* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr)) {
       s.mapped = a->map_state == XCB_MAP_STATE_VIEWABLE;
       std::free(a);
     }
-    if (auto* r = xcb_get_property_reply(c, asked[i].state, nullptr)) {
-      if (r->format == 32 && xcb_get_property_value_length(r) >= 4) {
-        const uint32_t state = *static_cast<const uint32_t*>(xcb_get_property_value(r));
-        s.takenUp = state != kWithdrawnState;
-        s.iconic = state == kIconicState;
-      }
-      std::free(r);
-    }
-    if (auto* r = xcb_get_property_reply(c, asked[i].netState, nullptr)) {
-      const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
-      if (r->format == 32)
-        s.markedHidden = std::find(v, v + xcb_get_property_value_length(r) / 4,
-                                   atoms().hidden) != v + xcb_get_property_value_length(r) / 4;
-      std::free(r);
-    }
+    const std::vector<uint32_t> state = property32(c, id, atoms().wmState);
+    s.takenUp = !state.empty() && state.front() != kWithdrawnState;
+    s.iconic = !state.empty() && state.front() == kIconicState;
+    const std::vector<uint32_t> netState = property32(c, id, atoms().netWmState);
+    s.markedHidden =
+        std::find(netState.begin(), netState.end(), atoms().hidden) != netState.end();
   }
   return showings;
 }
@@ -312,22 +291,6 @@ QWidget* ownerOf(const QWidget& window) {
   return window.parentWidget() ? window.parentWidget()->window() : nullptr;
 }
 
-// A request about a window to the window manager: a client message to the root window.
-void askWindowManager(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type,
-                      const std::array<uint32_t, 4>& data) {
-  xcb_client_message_event_t message{};
-  message.response_type = XCB_CLIENT_MESSAGE;
-  message.format = 32;
-  message.window = window;
-  message.type = type;
-  std::copy(data.begin(), data.end(), message.data.data32);
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  xcb_send_event(c, 0, root,
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&message));
-  xcb_flush(c);
-}
-
 // Asks the window manager to show a window again, as the window itself would: a minimised one is
 // mapped (the way back from minimised every window manager takes), and one that is shown but
 // still marked hidden is asked to be so no longer, which has the window manager tell its state
@@ -344,15 +307,13 @@ void showAgain(QWidget& window, const Showing& showing) {
     xcb_flush(c);
   } else {
     constexpr uint32_t kRemove = 0, kFromApplication = 1;
-    askWindowManager(c, id, atoms().netWmState, {kRemove, atoms().hidden, 0, kFromApplication});
+    AskWindowManager(id, "_NET_WM_STATE", {kRemove, atoms().hidden, 0, kFromApplication});
   }
 }
 
 // Asks the window manager to minimise a window, as the window itself would (WM_CHANGE_STATE).
 void minimise(QWidget& window) {
-  if (xcb_connection_t* c = x11Connection())
-    askWindowManager(c, static_cast<xcb_window_t>(window.windowHandle()->winId()),
-                     atoms().changeState, {kIconicState, 0, 0, 0});
+  AskWindowManager(window.windowHandle()->winId(), "WM_CHANGE_STATE", {kIconicState, 0, 0, 0});
 }
 
 // What the look remembers between two looks: whether the frame went down, the windows that went
@@ -554,6 +515,22 @@ std::vector<uint32_t> X11Property32(WId window, const char* name) {
   xcb_connection_t* c = x11Connection();
   if (!c) return {};
   return property32(c, static_cast<xcb_window_t>(window), X11Atom(name));
+}
+
+void AskWindowManager(WId window, const char* request, const std::array<uint32_t, 4>& data) {
+  xcb_connection_t* c = x11Connection();
+  if (!c) return;
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = static_cast<xcb_window_t>(window);
+  message.type = X11Atom(request);
+  std::copy(data.begin(), data.end(), message.data.data32);
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_send_event(c, 0, root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(c);
 }
 
 uint32_t X11Atom(const char* name) {

@@ -35,6 +35,7 @@
 // to, so a dialog's minimise would take the whole station down. It belongs to the program's
 // windows as a group instead, which keeps it in front of the frame too.
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -90,6 +91,10 @@ uint32_t X11Atom(const char* name);
 // The values of a 32-bit property of a native window (atoms, numbers, windows) by the property's
 // name; empty where the window has none, or off an X display.
 std::vector<uint32_t> X11Property32(WId window, const char* name);
+
+// A request about a window to the window manager, as a window, a task list or a pager sends one:
+// a client message of that name to the root window (X only; elsewhere nothing is sent).
+void AskWindowManager(WId window, const char* request, const std::array<uint32_t, 4>& data);
 
 // Whether a native event of the window system is a window manager's close request, and to which
 // native window (X: the WM_DELETE_WINDOW client message).

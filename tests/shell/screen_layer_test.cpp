@@ -48,6 +48,13 @@ bool seen(QWidget* w) {
   }, test::UnderWindowManager() ? test::kWindowManagerMs : 1000);
 }
 
+// The frame shown at 800 by 600 pixels, once the window system shows it.
+bool shownOnTheScreen(MdiFrame& frame) {
+  frame.setGeometry(0, 0, 800, 600);
+  frame.show();
+  return test::ShownAgain({&frame});
+}
+
 TEST(ScreenLayer, GeometryColoursAndNamedControls) {
   MdiFrame frame;
   Screen screen(frame, "frmSample", {1, 1, 11910, 7770});
@@ -507,9 +514,7 @@ TEST(ScreenLayer, AWindowManagersCloseOfAWindowWithNoCloseBoxIsRefused) {
 // button its design lacks, while a keypad keeps its close box.
 TEST(ScreenLayer, AWindowManagersMinimiseLeavesNothingThatMustBeAnsweredHidden) {
   MdiFrame frame;
-  frame.setGeometry(0, 0, 800, 600);
-  frame.show();
-  ASSERT_TRUE(test::ShownAgain({&frame}));
+  ASSERT_TRUE(shownOnTheScreen(frame));
   int pressed = 0;
   Screen work(frame, "frmWork", {1, 1, 11000, 8000});
   work.Display();
@@ -573,9 +578,7 @@ TEST(ScreenLayer, AWindowManagersMinimiseLeavesNothingThatMustBeAnsweredHidden) 
 // press. Minimised fifty times in a second, the same.
 TEST(ScreenLayer, AWindowManagersMinimiseOfAQuestionOverADialogTakesNothingOfTheStationDown) {
   MdiFrame frame;
-  frame.setGeometry(0, 0, 800, 600);
-  frame.show();
-  ASSERT_TRUE(test::ShownAgain({&frame}));
+  ASSERT_TRUE(shownOnTheScreen(frame));
   QDialog save(&frame);
   save.setObjectName("SaveDialog");
   save.setWindowTitle("Save As");
@@ -616,9 +619,7 @@ TEST(ScreenLayer, AWindowManagersMinimiseOfAQuestionOverADialogTakesNothingOfThe
 // The window minimised on its own while the frame stays up stays down.
 TEST(ScreenLayer, AWindowManagersDesktopShownLeavesNothingDownThatWentDownWithTheFrame) {
   MdiFrame frame;
-  frame.setGeometry(0, 0, 800, 600);
-  frame.show();
-  ASSERT_TRUE(test::ShownAgain({&frame}));
+  ASSERT_TRUE(shownOnTheScreen(frame));
   int pressed = 0;
   Screen parts(frame, "frmManualParts", {1500, 1500, 6000, 4500}, Screen::Kind::TopLevel);
   parts.setWindowTitle("Manually Create a Parts File");
@@ -663,9 +664,7 @@ TEST(ScreenLayer, OnTheVirtualDisplayNoWindowOfTheStationHasATitleBar) {
   if (!std::getenv("TSST_TEST_VIRTUAL_DISPLAY") || !test::UnderWindowManager())
     GTEST_SKIP() << "only on the virtual display's window manager";
   MdiFrame frame;
-  frame.setGeometry(0, 0, 800, 600);
-  frame.show();
-  ASSERT_TRUE(test::ShownAgain({&frame}));
+  ASSERT_TRUE(shownOnTheScreen(frame));
   const auto undecorated = [](QWidget* window) {
     const bool told = QTest::qWaitFor(
         [&] {

@@ -114,20 +114,9 @@ xcb_window_t rootWindow(xcb_connection_t* c) {
 // Asks the window manager something about a window, as a taskbar, pager or panel does: a client
 // message to the root window.
 void askWindowManager(xcb_window_t window, const char* request, std::array<uint32_t, 3> data) {
-  xcb_connection_t* c = x11();
-  ASSERT_NE(c, nullptr);
-  const xcb_atom_t type = ui::X11Atom(request);
-  ASSERT_NE(type, static_cast<xcb_atom_t>(XCB_ATOM_NONE)) << request;
-  xcb_client_message_event_t message{};
-  message.response_type = XCB_CLIENT_MESSAGE;
-  message.format = 32;
-  message.window = window;
-  message.type = type;
-  for (size_t i = 0; i < data.size(); ++i) message.data.data32[i] = data[i];
-  xcb_send_event(c, 0, rootWindow(c),
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&message));
-  xcb_flush(c);
+  ASSERT_NE(x11(), nullptr);
+  ASSERT_NE(ui::X11Atom(request), static_cast<uint32_t>(XCB_ATOM_NONE)) << request;
+  ui::AskWindowManager(window, request, {data[0], data[1], data[2], 0});
 }
 
 // Asks the window manager to close a window, as a taskbar or pager does (_NET_CLOSE_WINDOW),
