@@ -73,7 +73,8 @@ double frmManualLength::Ask(const QString& caption, const std::string& text) {
   setCaptionText(caption);
   keypad_.Activate(text);
   Display();
-  host().pumpUntil([this] { return EntryResult != 0; });
+  // The program's end takes the keypad away unanswered: what was typed is no answer.
+  if (!host().pumpUntil([this] { return EntryResult != 0; })) cmdCancel_Click();
   return EntryResult;
 }
 

@@ -4,6 +4,8 @@
 
 #include "config/settings.h"
 #include "platform/fs/paths.h"
+#include "platform/host/host.h"
+#include "platform/host/termination.h"
 #include "platform/process/process.h"
 #include "platform/vb/vb.h"
 
@@ -47,8 +49,10 @@ std::string RunProgramAndWait(const std::string& path) {
       default: return "An unexpected error occured.";
     }
   }
-  // The loop runs (drive reports, timers, buttons) until the program's end is signalled.
-  while (!program->finished()) host().pumpUntil([&] { return program->finished(); }, -1);
+  // The loop runs (drive reports, timers, buttons) until the program's end is signalled, or the
+  // station's own: the program is then left running, its end awaited no longer.
+  while (!program->finished() && !terminationRequested())
+    host().pumpUntil([&] { return program->finished(); }, -1);
   return "";
 }
 
@@ -174,6 +178,11 @@ void modSync::step(int n) {
         return;
       }
       const std::string result = RunProgramAndWait(exe);
+      // The station ends while the program runs: nothing of its work is read or written.
+      if (terminationRequested()) {
+        SyncBusy = false;
+        return;
+      }
       if (!result.empty()) {
         if (screen_) screen_->ShowFailure(result);
         next(kLastStep);

@@ -706,7 +706,8 @@ frmAutoPusher::Saved frmAutoPusher::save() {
   if (!keyboard) return Saved::NotWritten;
   keyboard->Display();
   if (!keyboard->Visible()) return Saved::NotWritten;
-  host().pumpUntil([this] { return !keyboardResult_.isNone(); });
+  // The program's end takes the keyboard away unanswered: the program stays as it was.
+  if (!host().pumpUntil([this] { return !keyboardResult_.isNone(); })) return Saved::BrokenOff;
   if (!keyboardResult_.isText()) return Saved::NotWritten;
   FileSaveRequest request;
   request.initialFolder = appath();

@@ -39,9 +39,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption,
 }  // namespace
 
 void PlaceRunDialog(ui::Screen& dialog, QLabel* title, std::initializer_list<QWidget*> centred) {
-  // The client area is laid out only once the frame shows: until then the frame's own size.
-  const QWidget* client = dialog.frame().client();
-  const ui::TwRect area = client->isVisible() ? ui::geometryTw(client) : dialog.frame().geometry();
+  const ui::TwRect area = dialog.frame().clientArea();
   dialog.Move(25, 25, std::max(area.width - 50, 1000.0), std::max(area.height - 50, 1000.0));
   const double width = dialog.Width();
   ui::setLeftTw(title, 0);

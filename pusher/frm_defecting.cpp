@@ -278,7 +278,9 @@ void frmDefecting::Display() {
   calls_.cutListRun->SetOwnsRedButton(false);
   Show();
   ZOrder();
-  Move(25, 25, frame().Width() - 50, frame().Height() - 50);
+  // In the frame's client area, less 25 twips at each side.
+  const ui::TwRect area = frame().clientArea();
+  Move(25, 25, area.width - 50, area.height - 50);
   SizeControls();
   const bool demo = services_.settings.DemoMode();
   for (QPushButton* b : {cmdDefectPoints, cmdGotRM, cmdRedButton, cmdGotME, cmdLockOut})

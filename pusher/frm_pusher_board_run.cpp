@@ -321,7 +321,9 @@ void frmPusherBoardRun::Display(bool autoRun, bool fromDefectBoard) {
                                                     cmdQVX_SawCycle, lblPositionSent}) {
     w->setVisible(s.DemoMode());
   }
-  Move(25, 25, frame().Width() - 50, frame().Height() - 50);
+  // In the frame's client area, less 25 twips at each side.
+  const ui::TwRect area = frame().clientArea();
+  Move(25, 25, area.width - 50, area.height - 50);
   SizeControls();
   InitializeGrid();
   EnableLoadOut(0);

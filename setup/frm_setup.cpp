@@ -15,6 +15,7 @@
 #include "parts_processor/api/processor_api.h"
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
+#include "platform/host/termination.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/documents.h"
@@ -357,6 +358,8 @@ void frmSetup::SaveMDChanges() {
 void frmSetup::cmdSaveAll_Click() {
   storeAndDownload();
   host().pumpUntil([] { return false; }, kSaveAllPauseMs);
+  // Stopped meanwhile: the station ends instead of starting up again.
+  if (terminationRequested()) return;
   calls_.driveReports->DriveSetupDone();
   calls_.shell->ArmRestart();
 }

@@ -107,7 +107,11 @@ bool frmEntry::CheckValue() const { return Check1->isChecked(); }
 double frmEntry::Ask() {
   EntryResult = 0;
   Display();
-  host().pumpUntil([this] { return EntryResult != 0; });
+  // The program's end takes the keypad away unanswered: nothing typed is an answer.
+  if (!host().pumpUntil([this] { return EntryResult != 0; })) {
+    EntryLabel.clear();
+    cmdCancel_Click();
+  }
   return EntryResult;
 }
 

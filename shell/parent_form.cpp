@@ -251,8 +251,7 @@ void ParentForm::LoadWindowPlacement() {
     // The frame's outer bounds, its title bar and borders included, take the work area, or the
     // placement stored, which is the same outer bounds.
     if (width == kMinWidth) {
-      const ui::TwRect work = workAreaTw();
-      place({0, 0, work.width, work.height});
+      placeOnWorkArea();
     } else {
       ui::TwRect stored;
       stored.left = toSingle(setting(folders, "MainLeft", "1"));

@@ -246,7 +246,8 @@ void frmPLPProcessPartsFile::Display(bool visible) {
 void frmPLPProcessPartsFile::SizeForm() {
   trap([&] {
     const ui::TwRect area = frame().workAreaTw();
-    Move(area.left + 100, area.top + 100, area.width - 200, area.height - 200);
+    // By its outer bounds: its title bar on the work area too.
+    placeOuter({area.left + 100, area.top + 100, area.width - 200, area.height - 200});
     const double w = Width(), h = Height();
     ui::TwRect parts = ui::geometryTw(fgPartsFile);
     ui::setGeometryTw(fgPartsFile, {parts.left, parts.top, w - parts.left - 200, h - parts.top - 200});

@@ -202,7 +202,8 @@ void frmPLPManualPartsEntry::Display() {
 
 void frmPLPManualPartsEntry::SizeForm() {
   const ui::TwRect area = frame().workAreaTw();
-  Move(area.left + 100, area.top + 100, area.width - 200, area.height - 200);
+  // By its outer bounds: its title bar on the work area too.
+  placeOuter({area.left + 100, area.top + 100, area.width - 200, area.height - 200});
   const double w = Width(), h = Height();
   const ui::TwRect parts = ui::geometryTw(fgManualParts);
   ui::setGeometryTw(fgManualParts, {parts.left, parts.top, w - parts.left - 200, h - parts.top - 200});

@@ -149,7 +149,8 @@ void frmPLPViewEditTOPartsFile::Display() {
 
 void frmPLPViewEditTOPartsFile::SizeForm() {
   const ui::TwRect area = frame().workAreaTw();
-  Move(area.left + 100, area.top, area.width - 200, area.height - 200);
+  // By its outer bounds: its title bar on the work area too.
+  placeOuter({area.left + 100, area.top, area.width - 200, area.height - 200});
   const double w = Width(), h = Height();
   const ui::TwRect g = ui::geometryTw(fgTOPartsFile);
   ui::setGeometryTw(fgTOPartsFile, {g.left, g.top, std::max(0.0, w - g.left - 200),

@@ -49,7 +49,8 @@ std::optional<std::string> frmPLPBaseFileName::Ask() {
   centreOnDesktop();
   ZOrder();
   txtBaseFileName->setFocus();
-  host().pumpUntil([this] { return answered_; });
+  // The program's end takes the question away unanswered, as CANCEL.
+  if (!host().pumpUntil([this] { return answered_; })) answer_.reset();
   return answer_;
 }
 

@@ -112,7 +112,8 @@ void frmPLPProcesses::Display() {
 void frmPLPProcesses::SizeForm() {
   TrapStep(notices_, kSource, [&] {
     const ui::TwRect area = frame().workAreaTw();
-    Move(area.left + 100, area.top, area.width - 200, area.height - 200);
+    // By its outer bounds: its title bar on the work area too.
+    placeOuter({area.left + 100, area.top, area.width - 200, area.height - 200});
     ui::TwRect done = ui::geometryTw(cmdDone);
     done.left = ScaleWidth() - done.width - 200;
     ui::setGeometryTw(cmdDone, done);

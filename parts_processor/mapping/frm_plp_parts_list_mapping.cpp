@@ -262,7 +262,8 @@ void frmPLPPartsListMapping::ConnectAndRead() {
 
 void frmPLPPartsListMapping::SizeForm() {
   const ui::TwRect work = frame().workAreaTw();
-  Move(work.left + 100, work.top + 100, work.width - 200, work.height - 200);
+  // By its outer bounds: its title bar on the work area too.
+  placeOuter({work.left + 100, work.top + 100, work.width - 200, work.height - 200});
   const double W = Width(), H = Height();
   const double frameTop = H - ui::geometryTw(fraUserLabels).height - 200;
   ui::setTopTw(fraUserLabels, frameTop);

@@ -1,5 +1,7 @@
 #include "platform/host/host.h"
 
+#include "platform/host/termination.h"
+
 #include <chrono>
 
 #include <QCoreApplication>
@@ -86,7 +88,9 @@ bool RealHost::pumpUntil(const std::function<bool()>& done, int timeoutMs) {
   QTimer deadline;
   deadline.setSingleShot(true);
   deadline.setTimerType(Qt::PreciseTimer);
-  while (!done()) {
+  // Once the program is told to end, nothing waits any longer: what was awaited (an answer on a
+  // keypad the close took away) will never come.
+  while (!done() && !terminationRequested()) {
     if (timeoutMs >= 0) {
       const int64_t left = timeoutMs - t.elapsed();
       if (left <= 0) return done();
@@ -95,7 +99,7 @@ bool RealHost::pumpUntil(const std::function<bool()>& done, int timeoutMs) {
     }
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
-  return true;
+  return done();
 }
 
 void RealHost::awaitWork(const std::function<bool()>& done) {
@@ -177,7 +181,7 @@ bool VirtualHost::pumpUntil(const std::function<bool()>& done, int timeoutMs) {
   const int64_t start = now_;
   // Without a limit, give up after an hour of virtual time so a broken test fails, not hangs.
   const int64_t limit = timeoutMs >= 0 ? timeoutMs : 3600 * 1000;
-  while (!done()) {
+  while (!done() && !terminationRequested()) {
     if (now_ - start >= limit) return done();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     runDue();
@@ -190,11 +194,11 @@ bool VirtualHost::pumpUntil(const std::function<bool()>& done, int timeoutMs) {
         step = static_cast<int>(std::min<int64_t>(step, t->dueAt - now_));
     now_ += std::max(1, step);
   }
-  return true;
+  return done();
 }
 
 void VirtualHost::awaitWork(const std::function<bool()>& done) {
-  while (!pumpUntil(done, 3600 * 1000)) {
+  while (!pumpUntil(done, 3600 * 1000) && !terminationRequested()) {
   }
 }
 

@@ -15,12 +15,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/db/database.h"
 #include "platform/fs/paths.h"
 #include "platform/host/termination.h"
+#include "tests/support/child_test.h"
 #include "tests/support/temp_home.h"
 
 namespace tsst {
@@ -196,6 +199,47 @@ TEST(OffLoop, RealTimersKeepTickingDuringTheWork) {
   EXPECT_GE(ticks, 20);
 }
 
+// ---- A termination request during a wait ----
+
+constexpr const char* kWaitChild = "TSST_WAIT_CHILD";
+
+// The child: a program whose termination handler closes it as the station does (the window that
+// was awaited goes, unanswered), waiting on the host named for what never comes.
+TEST(WaitChild, WaitsUntilTerminated) {
+  const char* which = getenv(kWaitChild);
+  if (!which) GTEST_SKIP() << "the child of ATerminationRequestEndsEveryWait";
+  const std::string kind = which;
+  std::optional<VirtualHost> virtualClock;
+  if (kind == "virtual") virtualClock.emplace();
+  onTerminationSignal([] { endProgramNow(); });
+  QTimer::singleShot(0, [&] {
+    std::printf("WAITING\n");
+    std::fflush(stdout);
+    const bool answered = host().pumpUntil([] { return false; }, kind == "limit" ? 60000 : -1);
+    std::printf("RETURNED %d\n", answered ? 1 : 0);
+    std::fflush(stdout);
+  });
+  QCoreApplication::exec();
+  std::printf("ENDED\n");
+  std::fflush(stdout);
+}
+
+// A wait for an answer the program's end takes away (a keypad, a question) ends with the
+// program, unanswered: one request ends it, on the real host and on the tests' virtual one.
+TEST(Wait, ATerminationRequestEndsEveryWait) {
+  if (getenv(kWaitChild)) GTEST_SKIP();
+  for (const char* kind : {"real", "limit", "virtual"}) {
+    SCOPED_TRACE(kind);
+    test::ChildTest child("WaitChild.WaitsUntilTerminated", kWaitChild, kind);
+    ASSERT_TRUE(child.readUntil("WAITING", 10000)) << child.out.toStdString();
+    const qint64 took = child.signalAndAwaitEnd(SIGTERM, 5000);
+    ASSERT_GE(took, 0) << "still running 5 s after the request";
+    EXPECT_LT(took, 3000);
+    EXPECT_TRUE(child.endedWell());
+    EXPECT_TRUE(child.out.contains("RETURNED 0\nENDED")) << child.out.toStdString();
+  }
+}
+
 // ---- A termination request during long work ----
 
 constexpr const char* kLongWorkChild = "TSST_LONG_WORK_CHILD";
@@ -241,31 +285,14 @@ TEST(LongWork, ATerminationRequestEndsLongWorkAtOnce) {
             SQLITE_OK);
   sqlite3_close(db);
 
-  QProcess child;
-  auto env = QProcessEnvironment::systemEnvironment();
-  env.insert(kLongWorkChild, QString::fromStdString(home.string()));
-  child.setProcessEnvironment(env);
-  child.start(QCoreApplication::applicationFilePath(),
-              {"--gtest_filter=LongWorkChild.WritesUntilTerminated"});
-  ASSERT_TRUE(child.waitForStarted(5000));
-  QByteArray out;
-  for (int i = 0; i < 100 && !out.contains("WRITING"); ++i) {
-    child.waitForReadyRead(100);
-    out += child.readAllStandardOutput();
-  }
-  ASSERT_TRUE(out.contains("WRITING")) << out.toStdString();
-
-  QElapsedTimer t;
-  t.start();
-  ::kill(static_cast<pid_t>(child.processId()), SIGTERM);
-  const bool ended = child.waitForFinished(5000);
-  if (!ended) child.kill(), child.waitForFinished(5000);
-  ASSERT_TRUE(ended) << "still running 5 s after the request";
-  EXPECT_LT(t.elapsed(), 3000);
-  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(child.exitCode(), 0);
-  out += child.readAllStandardOutput();
-  EXPECT_FALSE(out.contains("RETURNED")) << out.toStdString();
+  test::ChildTest child("LongWorkChild.WritesUntilTerminated", kLongWorkChild,
+                        QString::fromStdString(home.string()));
+  ASSERT_TRUE(child.readUntil("WRITING", 10000)) << child.out.toStdString();
+  const qint64 took = child.signalAndAwaitEnd(SIGTERM, 5000);
+  ASSERT_GE(took, 0) << "still running 5 s after the request";
+  EXPECT_LT(took, 3000);
+  EXPECT_TRUE(child.endedWell());
+  EXPECT_FALSE(child.out.contains("RETURNED")) << child.out.toStdString();
 
   // Closed as at any time: the settings whole. The work's rows never committed: the list holds
   // what it held before, once its journal is rolled back.

@@ -26,6 +26,12 @@ std::function<void()>& terminationHandler() {
 
 bool requested = false;  // on the loop's thread only
 
+void runTerminationHandler() {
+  if (!terminationHandler()) return;
+  terminationHandler()();
+  requested = true;
+}
+
 std::function<void()>& endHandler() {
   static std::function<void()> h;
   return h;
@@ -34,6 +40,8 @@ std::function<void()>& endHandler() {
 }  // namespace
 
 bool terminationRequested() { return requested; }
+
+void requestTermination() { runTerminationHandler(); }
 
 void setEndProgramHandler(std::function<void()> handler) { endHandler() = std::move(handler); }
 
@@ -60,9 +68,7 @@ void onTerminationSignal(std::function<void()> handler, bool interruptToo) {
   QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
     char c;
     [[maybe_unused]] auto n = ::read(signalPipe[0], &c, 1);
-    if (!terminationHandler()) return;
-    terminationHandler()();
-    requested = true;
+    runTerminationHandler();
   });
   struct sigaction sa {};
   sa.sa_handler = onSignal;

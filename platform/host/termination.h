@@ -15,8 +15,12 @@ void setEndProgramHandler(std::function<void()> handler);
 // at a terminal) ends the program the same way.
 void onTerminationSignal(std::function<void()> handler, bool interruptToo = false);
 
+// A termination request from the session (its end): handled as a signal's, on the loop.
+void requestTermination();
+
 // A termination request has arrived and its handler has been run: the program is ending. Long
-// work still running then is abandoned (runOffLoop), since nothing would wait for its result.
+// work still running then is abandoned (runOffLoop), and every wait of the host ends (pumpUntil,
+// whether or not what it waited for came), since nothing would wait for its result.
 bool terminationRequested();
 
 }  // namespace tsst

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/host/termination.h"
 #include "platform/msgbox/file_dialog_model.h"
 #include "platform/msgbox/msgbox.h"
 
@@ -237,7 +238,8 @@ std::vector<std::string> showDialog(FileDialogMode mode, const std::string& titl
   // A stop breaking the work off (ui::closeDialogs) closes it as Cancel does, and says so.
   MarkNotAnsweredOnBreakOff(dialog);
   const bool accepted = dialog.exec() == QDialog::Accepted;
-  if (brokenOff) *brokenOff = BrokenOff(dialog);
+  // Gone with the program's end, it was broken off too: its caller leaves the work as it was.
+  if (brokenOff) *brokenOff = BrokenOff(dialog) || (!accepted && terminationRequested());
   if (!accepted) return {};
   return dialog.chosen();
 }

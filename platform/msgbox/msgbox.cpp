@@ -1,5 +1,7 @@
 #include "platform/msgbox/msgbox.h"
 
+#include "platform/host/termination.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -56,7 +58,8 @@ class QtMessageBoxes : public MessageBoxes {
     }
     if (r.notAnsweredOnBreakOff) MarkNotAnsweredOnBreakOff(box);
     const int pressed = box.exec();
-    if (BrokenOff(box)) return MsgResult::Cancel;
+    // Broken off, or gone with the program's end: no button was pressed.
+    if (BrokenOff(box) || terminationRequested()) return MsgResult::Cancel;
     switch (pressed) {
       case QMessageBox::Cancel: return MsgResult::Cancel;
       case QMessageBox::Yes: return MsgResult::Yes;

@@ -82,6 +82,8 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     // Sent as the window is about to be mapped: what the window manager is told comes first.
     if (event->type() == QEvent::Show && static_cast<QWidget*>(receiver)->isWindow())
       PrepareWindowToShow(*static_cast<QWidget*>(receiver));
+    if (event->type() == QEvent::WindowStateChange)
+      KeepFixedSize(*static_cast<QWidget*>(receiver));
   }
   // Not inside the window system's delivery: the window manager may still be at work on it.
   if (receiver && MayTakeWindowsDownOrBack(*receiver, *event)) LookForWindowsTakenDown();

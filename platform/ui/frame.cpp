@@ -1,6 +1,7 @@
 #include "platform/ui/frame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <QCloseEvent>
@@ -96,7 +97,49 @@ TwRect MdiFrame::geometry() const {
   return r;
 }
 
+TwRect MdiFrame::clientArea() const {
+  const QWidget* laidOut = client_->isVisible() ? client_ : static_cast<const QWidget*>(this);
+  const TwRect inside = geometryTw(laidOut);
+  return {0, 0, inside.width, inside.height};
+}
+
 void MdiFrame::place(const TwRect& outer) {
+  onWorkArea_.reset();
+  placeOuterBounds(outer);
+}
+
+void MdiFrame::placeOnWorkArea() {
+  const TwRect work = workAreaTw();
+  const TwRect outer{0, 0, work.width, work.height};
+  placeOuterBounds(outer);
+  onWorkArea_ = outer;
+  QObject::disconnect(workAreaWatch_);
+  QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (s)
+    workAreaWatch_ =
+        connect(s, &QScreen::availableGeometryChanged, this, [this] { workAreaChanged(); });
+}
+
+void MdiFrame::workAreaChanged() {
+  if (!onWorkArea_ || windowState() != Qt::WindowNoState) return;
+  // Still where it was placed (to the pixel), or not yet framed where it could be seen: it takes
+  // the work area as it is now.
+  const TwRect now = geometry();
+  const auto samePixel = [](double a, double b) {
+    return std::abs(twipsToPx(a) - twipsToPx(b)) <= 1;
+  };
+  const bool standsThere = samePixel(now.left, onWorkArea_->left) &&
+                           samePixel(now.top, onWorkArea_->top) &&
+                           samePixel(now.width, onWorkArea_->width) &&
+                           samePixel(now.height, onWorkArea_->height);
+  if (!standsThere && !placedBeforeFramed_) {
+    onWorkArea_.reset();
+    return;
+  }
+  placeOnWorkArea();
+}
+
+void MdiFrame::placeOuterBounds(const TwRect& outer) {
   const bool framed = windowHandle() && windowHandle()->isVisible() &&
                       !X11Property32(windowHandle()->winId(), "_NET_FRAME_EXTENTS").empty();
   if (framed)
@@ -113,7 +156,7 @@ void MdiFrame::placeAgainOnItsFrame() {
   if (!placedBeforeFramed_) return;
   const TwRect outer = *placedBeforeFramed_;
   placedBeforeFramed_.reset();
-  if (windowState() == Qt::WindowNoState) place(outer);
+  if (windowState() == Qt::WindowNoState) placeOuterBounds(outer);
 }
 
 void MdiFrame::placeWith(double TwRect::*bound, double value) {

@@ -55,6 +55,9 @@ class MdiFrame : public QMainWindow {
 
   // The area the screens live in (their parent widget).
   QWidget* client() const { return client_; }
+  // Its size in twips, inside the title bar and borders (at 0, 0): as laid out once the frame
+  // shows, until then the frame window's own, which it fills.
+  TwRect clientArea() const;
 
   // The frame's outer bounds, its title bar and borders included as a window manager frames it
   // (without one, its own bounds), as a form's Left, Top, Width and Height are: they are read,
@@ -72,6 +75,11 @@ class MdiFrame : public QMainWindow {
   // known: the placement is made again, once, as the window manager tells the frame around it.
   void place(const TwRect& outer);
   void placeAgainOnItsFrame();
+  // Places the outer bounds at 0, 0 with the size of the desktop's work area, and follows the
+  // work area as the window manager settles it (a panel or toolbar that reserves its room only
+  // after the frame was placed), as long as the frame stands where it was placed so: placed
+  // otherwise, or moved or resized from outside, it stays where it is.
+  void placeOnWorkArea();
   // Places the outer bounds with one of them changed.
   void placeWith(double TwRect::*bound, double value);
 
@@ -131,6 +139,11 @@ class MdiFrame : public QMainWindow {
   uint64_t fronts_ = 0;
   QPointer<Screen> overAll_;
   std::optional<TwRect> placedBeforeFramed_;
+  // Placed on the work area: where, while it follows the work area.
+  std::optional<TwRect> onWorkArea_;
+  QMetaObject::Connection workAreaWatch_;
+  void placeOuterBounds(const TwRect& outer);
+  void workAreaChanged();
 };
 
 }  // namespace tsst::ui

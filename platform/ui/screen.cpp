@@ -11,6 +11,7 @@
 
 #include "platform/msgbox/msgbox.h"
 #include "platform/ui/frame.h"
+#include "platform/ui/window_manager.h"
 
 namespace tsst::ui {
 
@@ -435,9 +436,26 @@ void Screen::sizeChanged(const TwRect& before) {
 }
 
 void Screen::Move(double left, double top, double width, double height) {
+  placedBeforeFramed_.reset();
   const TwRect before = geometry();
   setGeometryTw(this, {left, top, width, height});
   sizeChanged(before);
+}
+
+void Screen::placeOuter(const TwRect& outer) {
+  const QMargins m = isWindow() ? ExpectedDecorations(*this) : QMargins();
+  Move(outer.left + pxToTwips(m.left()), outer.top + pxToTwips(m.top()),
+       outer.width - pxToTwips(m.left() + m.right()),
+       outer.height - pxToTwips(m.top() + m.bottom()));
+  if (isWindow() && !(windowHandle() && windowHandle()->isVisible() && Framed(*this)))
+    placedBeforeFramed_ = outer;
+}
+
+void Screen::placeAgainOnItsFrame() {
+  if (!placedBeforeFramed_ || !windowHandle() || !windowHandle()->isVisible()) return;
+  const TwRect outer = *placedBeforeFramed_;
+  placedBeforeFramed_.reset();
+  if (windowState() == Qt::WindowNoState) placeOuter(outer);
 }
 
 void Screen::setLeft(double v) { setLeftTw(this, v); }

@@ -20,6 +20,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/call_soon.h"
@@ -124,6 +125,12 @@ class Screen : public QWidget {
   double ScaleWidth() const { return Width(); }
   double ScaleHeight() const { return Height(); }
   void Move(double left, double top, double width, double height);
+  // A top-level screen placed by its outer bounds on the desktop, its title bar and borders
+  // included as the window manager frames it (as the frame is placed), so that its title bar and
+  // close box are on the screen; its inside, Width() and Height(), is what is left. Placed before
+  // the window manager has framed it, it is placed again, once, as it tells the frame around it.
+  void placeOuter(const TwRect& outer);
+  void placeAgainOnItsFrame();
   void setLeft(double v);
   void setTop(double v);
   void setWidth(double v);
@@ -261,6 +268,8 @@ class Screen : public QWidget {
   int windowState_ = 0;
   std::map<QString, Timer*> timers_;
   std::function<void()> onEnter_, onEscape_;
+  // Outer bounds placed before the window manager framed the window.
+  std::optional<TwRect> placedBeforeFramed_;
 };
 
 // Keeps a window in front of every other window, or lets it go back among them: best while it is

@@ -3,6 +3,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -207,14 +209,22 @@ class WindowManagerWatch : public QAbstractNativeEventFilter {
     if (change->atom == atoms().wmState || change->atom == atoms().netWmState) {
       // The state the window manager gives a window changed: whatever Qt makes of it, the look
       // reads the window system itself.
-      if (isWindowOfTheProgram(change->window)) LookForWindowsTakenDown();
+      if (isWindowOfTheProgram(change->window)) {
+        LookForWindowsTakenDown();
+        if (change->atom == atoms().netWmState) KeepFixedSize(*QWidget::find(change->window));
+      }
       return false;
     }
     if (change->atom == atoms().frameExtents) {
-      // The window manager told the frame around a window: the station's frame is placed again
-      // by its outer bounds, once Qt has taken the news (it reads the frame anew then).
-      if (auto* frame = qobject_cast<MdiFrame*>(QWidget::find(change->window)))
+      // The window manager told the frame around a window: the station's frame, or a window of
+      // the program placed by its outer bounds, is placed again by them, once Qt has taken the
+      // news (it reads the frame anew then).
+      QWidget* framed = QWidget::find(change->window);
+      if (auto* frame = qobject_cast<MdiFrame*>(framed))
         QMetaObject::invokeMethod(frame, [frame] { frame->placeAgainOnItsFrame(); },
+                                  Qt::QueuedConnection);
+      else if (auto* screen = qobject_cast<Screen*>(framed))
+        QMetaObject::invokeMethod(screen, [screen] { screen->placeAgainOnItsFrame(); },
                                   Qt::QueuedConnection);
       return false;
     }
@@ -241,7 +251,10 @@ struct Showing {
   bool iconic = false;        // minimised
   bool mapped = false;        // on the screen, were nothing in front of it
   bool markedHidden = false;  // marked hidden, as a task list shows a minimised window
-  bool down() const { return takenUp && (iconic || !mapped || markedHidden); }
+  // A window the window system shows (mapped, its state Normal) is up whatever mark it carries:
+  // a mark left behind on a window shown again is stale, and is asked away.
+  bool down() const { return takenUp && (iconic || !mapped); }
+  bool staleMark() const { return takenUp && !down() && markedHidden; }
 };
 
 constexpr uint32_t kWithdrawnState = 0, kIconicState = 3;
@@ -291,24 +304,38 @@ QWidget* ownerOf(const QWidget& window) {
   return window.parentWidget() ? window.parentWidget()->window() : nullptr;
 }
 
-// Asks the window manager to show a window again, as the window itself would: a minimised one is
-// mapped (the way back from minimised every window manager takes), and one that is shown but
-// still marked hidden is asked to be so no longer, which has the window manager tell its state
-// anew.
-void showAgain(QWidget& window, const Showing& showing) {
+// Asks the window manager to show a minimised window again, as the window itself would: it is
+// mapped (the way back from minimised every window manager takes).
+void showAgain(QWidget& window) {
   xcb_connection_t* c = x11Connection();
   if (!c) {
     window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     return;
   }
+  xcb_map_window(c, static_cast<xcb_window_t>(window.windowHandle()->winId()));
+  xcb_flush(c);
+}
+
+// Asks the window manager to take away a hidden mark it left on a window it shows, which has it
+// tell the window's state anew.
+void askToDropStaleMark(QWidget& window) {
+  constexpr uint32_t kRemove = 0, kFromApplication = 1;
+  AskWindowManager(window.windowHandle()->winId(), "_NET_WM_STATE",
+                   {kRemove, atoms().hidden, 0, kFromApplication});
+}
+
+// Takes the mark away itself, where the window manager kept it after it was asked: one that does
+// not hold the window minimised (Fluxbox) changes nothing on such a request, and the mark would
+// tell a task list or pager that the window it shows is minimised.
+void dropStaleMark(QWidget& window) {
+  xcb_connection_t* c = x11Connection();
+  if (!c) return;
   const auto id = static_cast<xcb_window_t>(window.windowHandle()->winId());
-  if (showing.iconic || !showing.mapped) {
-    xcb_map_window(c, id);
-    xcb_flush(c);
-  } else {
-    constexpr uint32_t kRemove = 0, kFromApplication = 1;
-    AskWindowManager(id, "_NET_WM_STATE", {kRemove, atoms().hidden, 0, kFromApplication});
-  }
+  std::vector<uint32_t> state = property32(c, id, atoms().netWmState);
+  std::erase(state, atoms().hidden);
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atoms().netWmState, XCB_ATOM_ATOM, 32,
+                      static_cast<uint32_t>(state.size()), state.data());
+  xcb_flush(c);
 }
 
 // Asks the window manager to minimise a window, as the window itself would (WM_CHANGE_STATE).
@@ -322,6 +349,10 @@ void minimise(QWidget& window) {
 struct Looked {
   bool frameDown = false;
   std::vector<QPointer<QWidget>> downOnTheirOwn, comingBack, shownAgain, tookDownWith;
+  // The windows whose stale hidden mark the window manager was asked to take away, and those
+  // whose mark the program then took away itself: each once while the mark stays, so nothing is
+  // asked or written again and again.
+  std::vector<QPointer<QWidget>> unmarkAsked, unmarked;
   bool raiseDue = false;
 };
 Looked& looked() {
@@ -399,6 +430,20 @@ void BringBackWhatMustBeAnswered() {
   });
   const Showing frameShows = showingsOf({frame}).front();
   if (!frameShows.takenUp) return;
+  const auto dropMark = [&](QWidget& w, const Showing& showing) {
+    if (!showing.staleMark()) {
+      std::erase(state.unmarkAsked, &w);
+      std::erase(state.unmarked, &w);
+    } else if (!among(state.unmarkAsked, &w)) {
+      state.unmarkAsked.emplace_back(&w);
+      askToDropStaleMark(w);
+      lookAfter(kLookAgainMs);
+    } else if (!among(state.unmarked, &w)) {
+      state.unmarked.emplace_back(&w);
+      dropStaleMark(w);
+    }
+  };
+  dropMark(*frame, frameShows);
   if (frameShows.down()) {
     // Down with the frame (the station minimised, a desktop shown): back with it.
     state.frameDown = true;
@@ -413,6 +458,11 @@ void BringBackWhatMustBeAnswered() {
       if (!among(state.downOnTheirOwn, w)) state.comingBack.emplace_back(w);
   }
   // Windows the program has hidden since are no longer followed.
+  for (auto* list : {&state.unmarkAsked, &state.unmarked})
+    std::erase_if(*list, [&](const QPointer<QWidget>& w) {
+      return !w ||
+             (w != frame && std::find(windows.begin(), windows.end(), w.data()) == windows.end());
+    });
   for (auto* list : {&state.downOnTheirOwn, &state.comingBack, &state.tookDownWith})
     std::erase_if(*list, [&](const QPointer<QWidget>& w) {
       return !w || std::find(windows.begin(), windows.end(), w.data()) == windows.end();
@@ -448,6 +498,7 @@ void BringBackWhatMustBeAnswered() {
   bool shownAgain = false;
   for (size_t i = 0; i < windows.size(); ++i) {
     QWidget* w = windows[i];
+    dropMark(*w, showings[i]);
     if (!showings[i].down()) {
       std::erase(state.downOnTheirOwn, w);
       std::erase(state.comingBack, w);
@@ -458,7 +509,7 @@ void BringBackWhatMustBeAnswered() {
         for (size_t j = 0; j < windows.size(); ++j)
           if (!showings[j].down() && belongsTo(windows[j], w)) minimise(*windows[j]);
       }
-      showAgain(*w, showings[i]);
+      showAgain(*w);
       state.shownAgain.emplace_back(w);
       shownAgain = true;
     } else if (!among(state.downOnTheirOwn, w)) {
@@ -481,6 +532,36 @@ void BringBackWhatMustBeAnswered() {
     if (wanted[i]) windows[i]->raise();
   if (Screen* over = frame->standingOverAll()) over->ZOrder();
   if (QWindow* modal = QGuiApplication::modalWindow()) modal->requestActivate();
+}
+
+void KeepFixedSize(QWidget& window) {
+  if (!window.isWindow() || !window.windowHandle() || window.minimumSize() != window.maximumSize())
+    return;
+  xcb_connection_t* c = x11Connection();
+  if (!c) {
+    const Qt::WindowStates grown = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (window.windowState() & grown) {
+      // Not inside the delivery of the change itself.
+      QPointer<QWidget> w = &window;
+      QMetaObject::invokeMethod(
+          &window, [w, grown] { if (w) w->setWindowState(w->windowState() & ~grown); },
+          Qt::QueuedConnection);
+    }
+    return;
+  }
+  const std::vector<uint32_t> state = property32(c, static_cast<xcb_window_t>(window.winId()),
+                                                 atoms().netWmState);
+  const auto has = [&](uint32_t atom) {
+    return std::find(state.begin(), state.end(), atom) != state.end();
+  };
+  constexpr uint32_t kRemove = 0, kFromApplication = 1;
+  const uint32_t vert = X11Atom("_NET_WM_STATE_MAXIMIZED_VERT");
+  const uint32_t horz = X11Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+  const uint32_t full = X11Atom("_NET_WM_STATE_FULLSCREEN");
+  if (has(vert) || has(horz))
+    AskWindowManager(window.winId(), "_NET_WM_STATE", {kRemove, vert, horz, kFromApplication});
+  if (has(full))
+    AskWindowManager(window.winId(), "_NET_WM_STATE", {kRemove, full, 0, kFromApplication});
 }
 
 void PrepareWindowToShow(QWidget& window) {
@@ -509,6 +590,51 @@ void PrepareWindowToShow(QWidget& window) {
   xcb_connection_t* c = x11Connection();
   if (c && atoms().motifHints != XCB_ATOM_NONE && titleWithoutCloseBox(window))
     hintTitle(c, static_cast<xcb_window_t>(window.winId()));
+}
+
+bool Framed(const QWidget& window) {
+  return window.windowHandle() &&
+         X11Property32(window.windowHandle()->winId(), "_NET_FRAME_EXTENTS").size() == 4;
+}
+
+namespace {
+
+QMargins marginsOf(const std::vector<uint32_t>& extents) {
+  // left, right, top, bottom
+  return QMargins(static_cast<int>(extents[0]), static_cast<int>(extents[2]),
+                  static_cast<int>(extents[1]), static_cast<int>(extents[3]));
+}
+
+bool windowManagerRuns(xcb_connection_t* c) {
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  return !property32(c, root, X11Atom("_NET_SUPPORTING_WM_CHECK")).empty();
+}
+
+}  // namespace
+
+QMargins ExpectedDecorations(QWidget& window) {
+  xcb_connection_t* c = x11Connection();
+  if (!c) return window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
+  if (!window.isWindow() || !windowManagerRuns(c)) return {};
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  std::vector<uint32_t> extents = property32(c, id, atoms().frameExtents);
+  if (extents.size() != 4) {
+    // Asked as a window about to be mapped asks; the answer is a round trip to the window
+    // manager away, and the loop is not held up long for one that does not answer.
+    AskWindowManager(id, "_NET_REQUEST_FRAME_EXTENTS", {0, 0, 0, 0});
+    QElapsedTimer waited;
+    waited.start();
+    while ((extents = property32(c, id, atoms().frameExtents)).size() != 4 &&
+           waited.elapsed() < 40)
+      QThread::usleep(500);
+  }
+  if (extents.size() == 4) return marginsOf(extents);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = qobject_cast<MdiFrame*>(w); f && f->windowHandle()) {
+      extents = property32(c, static_cast<xcb_window_t>(f->winId()), atoms().frameExtents);
+      if (extents.size() == 4) return marginsOf(extents);
+    }
+  return {};
 }
 
 std::vector<uint32_t> X11Property32(WId window, const char* name) {

@@ -34,6 +34,7 @@
 // never belongs to the frame: Openbox minimises a window together with the windows it belongs
 // to, so a dialog's minimise would take the whole station down. It belongs to the program's
 // windows as a group instead, which keeps it in front of the frame too.
+#include <QMargins>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -80,10 +81,25 @@ bool LookForWindowsPending();
 // (minimised, or hidden by a desktop shown), or when nothing is down.
 void BringBackWhatMustBeAnswered();
 
+// A window of a fixed size (its least and most size the same: the help card, the station's file
+// dialog) that a window manager maximised all the same, either way, or made fill the screen (one
+// that maximises whatever it is asked to: Fluxbox): it is asked back to its own size. Called on
+// every change of the state of one of the program's windows.
+void KeepFixedSize(QWidget& window);
+
 // As a window of the program is about to be shown (its native window made, not yet mapped):
 // a dialog is given the window holding the input as its owner, and a window with a caption but no
 // close box is hinted with the title bar the window manager allows it (see above).
 void PrepareWindowToShow(QWidget& window);
+
+// Whether the window manager has told the frame it puts around the window (_NET_FRAME_EXTENTS).
+bool Framed(const QWidget& window);
+
+// The title bar and borders a window manager frames a window with, in pixels: as it told them;
+// for a window it has not framed yet, as it answers a request for them
+// (_NET_REQUEST_FRAME_EXTENTS, the answer awaited a few milliseconds), else as it framed the
+// station's frame. None without a window manager (off X, Qt's own margins).
+QMargins ExpectedDecorations(QWidget& window);
 
 // The X display's number for an atom's name; 0 when the program is not on an X display.
 uint32_t X11Atom(const char* name);

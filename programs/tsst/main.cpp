@@ -18,11 +18,12 @@ int main(int argc, char** argv) {
   std::unique_ptr<tsst::Station> station = tsst::BuildStation(std::move(hooks));
 
   // A close by the system (session end, termination signal) closes the frame without the
-  // exit dialog, saving the settings on the way.
+  // exit dialog, saving the settings on the way; whatever waits meanwhile (a keypad, a
+  // question) ends unanswered.
   auto closeBySystem = [s = station.get()] { s->parentForm().closeFrom(tsst::ui::vbAppWindows); };
-  QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
-                   [closeBySystem](QSessionManager&) { closeBySystem(); });
   tsst::onTerminationSignal(closeBySystem);
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                   [](QSessionManager&) { tsst::requestTermination(); });
 
   station->Start();
   const int code = app.exec();

@@ -8,15 +8,20 @@
 # is shown again however often it is minimised, a desktop shown and the frame brought back leave
 # nothing behind it, and no window shows a title button or a maximise its design lacks.
 # On the start script's virtual display (virtual), no window of the station has a title bar.
+# Given a screen size and a filter, it runs only the station's tests the filter names, on a screen
+# of that size (the processor's windows and the frame's screens on a small screen).
 #   bash window_manager_requests_test.sh <repository root> <build folder> jwm|openbox|fluxbox|virtual
+#     [WxH filter]
 . "$(dirname "$0")/stand_ins.sh"
 need xdotool
 built=$(cd "${2:?the build folder}" && pwd)
 manager=${3:?the window manager: jwm, openbox, fluxbox or virtual}
+size=${4:-1280x1024}
+filter=${5:-}
 need "${manager/virtual/jwm}"
 
 # A display of its own: Xvfb takes the first free number and tells it.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -nolisten tcp -screen 0 "${size}x24" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 others+=($!)
 withinSeconds=60 within test -s "$work/display" ||
   { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
@@ -43,6 +48,11 @@ JWM
     # key bindings have them (it takes no request from a panel for the desktop shown).
     mkdir -p "$work/.fluxbox"
     printf 'Mod1 F4 :Close\nMod4 d :ShowDesktop\n' >"$work/.fluxbox/keys"
+    # Nor does it set a wallpaper: its style's has fbsetbg set one, which, where it fails, says so
+    # in a window of its own in the middle of the screen, taking the focus, whenever it comes (late
+    # on a busy machine: in front of the windows tested, their presses and close key its).
+    printf 'background: none\n' >"$work/.fluxbox/overlay"
+    printf 'session.styleOverlay: %s\n' "$work/.fluxbox/overlay" >"$work/.fluxbox/init"
     export TSST_TEST_SHOW_DESKTOP_KEY=super+d
     HOME="$work" fluxbox >"$work/wm.log" 2>&1 &
     ;;
@@ -68,7 +78,9 @@ run() {
     fail "$program ran no test of $filter"
   fi
 }
-if [ "$manager" = virtual ]; then
+if [ -n "$filter" ]; then
+  run tests/shell/shell_test "$filter"
+elif [ "$manager" = virtual ]; then
   run tests/shell/shell_test '*.OnTheVirtualDisplay*'
 else
   run tests/shell/shell_test '*.AWindowManager*'

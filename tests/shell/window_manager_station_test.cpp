@@ -1,18 +1,27 @@
 // The station's frame and fixed windows as a window manager frames them (run on a real X display
 // by tests/scripts/window_manager_requests_test.sh; elsewhere the same checks hold without one).
 #include <QApplication>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "config/screen_names.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_manager.h"
+#include "pusher/frm_defecting.h"
+#include "pusher/frm_pusher_board_run.h"
 #include "shell/frm_notices.h"
 #include "shell/parent_form.h"
+#include "tests/support/processor_station.h"
 #include "tests/support/station_test.h"
 
 namespace tsst::test {
@@ -38,6 +47,24 @@ class WindowManagerStationTest : public StationTest {
     return QTest::qWaitFor([&] { return OuterBounds(&frame) == outer; },
                            UnderWindowManager() ? kWindowManagerMs : 1000);
   }
+  // The frame shown and placed as a first start places it: the work area its outer bounds, once
+  // the window manager has framed it.
+  void frameOnTheWorkArea() {
+    ParentForm& frame = station->parentForm();
+    frame.show();
+    ASSERT_TRUE(ShownAgain({&frame}));
+    if (UnderWindowManager()) {
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] { return !ui::X11Property32(frame.winId(), "_NET_FRAME_EXTENTS").empty(); },
+          kWindowManagerMs));
+    }
+    frame.LoadWindowPlacement();
+    const QRect work = frame.screen()->availableGeometry();
+    const bool framed = framedAt(frame, work);
+    const QRect shown = OuterBounds(&frame);
+    ASSERT_TRUE(framed) << "framed at " << shown.x() << "," << shown.y() << " "
+                                       << shown.width() << "x" << shown.height();
+  }
   static bool allows(QWidget* window, const char* action) {
     const std::vector<uint32_t> allowed =
         ui::X11Property32(window->winId(), "_NET_WM_ALLOWED_ACTIONS");
@@ -50,19 +77,9 @@ class WindowManagerStationTest : public StationTest {
 // it, its title bar with its close box on the screen, and a stored placement is read back as the
 // same outer bounds it was placed at, which is what the frame stores as it closes.
 TEST_F(WindowManagerStationTest, AWindowManagersFrameTakesItsOuterBoundsAndKeepsItsTitleBarOnTheScreen) {
+  ASSERT_NO_FATAL_FAILURE(frameOnTheWorkArea());
   ParentForm& frame = station->parentForm();
   const QRect work = frame.screen()->availableGeometry();
-  frame.show();
-  ASSERT_TRUE(ShownAgain({&frame}));
-  if (UnderWindowManager()) {
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !ui::X11Property32(frame.winId(), "_NET_FRAME_EXTENTS").empty(); },
-        kWindowManagerMs));
-  }
-  frame.LoadWindowPlacement();
-  const QRect shown = OuterBounds(&frame);
-  EXPECT_TRUE(framedAt(frame, work)) << "framed at " << shown.x() << "," << shown.y() << " "
-                                     << shown.width() << "x" << shown.height();
   EXPECT_DOUBLE_EQ(frame.Left(), ui::pxToTwips(work.x()));
   EXPECT_DOUBLE_EQ(frame.Top(), ui::pxToTwips(work.y()));
   EXPECT_DOUBLE_EQ(frame.Width(), ui::pxToTwips(work.width()));
@@ -86,9 +103,89 @@ TEST_F(WindowManagerStationTest, AWindowManagersFrameTakesItsOuterBoundsAndKeeps
   EXPECT_DOUBLE_EQ(frame.Height(), 9000);
 }
 
+// A first start places the frame on the work area as the window manager settles it: a panel or
+// toolbar that reserves its room after the frame was placed (Fluxbox's, as it starts) takes the
+// frame's bottom back above it, and gives the room back as it goes. A frame the operator moved,
+// or one placed where it was stored, stays where it is.
+TEST_F(WindowManagerStationTest, AWindowManagersWorkAreaSettledLaterIsTheFramesAtAFirstStart) {
+  ASSERT_NO_FATAL_FAILURE(frameOnTheWorkArea());
+  if (!UnderWindowManager()) GTEST_SKIP() << "no window manager to settle a work area";
+  ParentForm& frame = station->parentForm();
+  QScreen* screen = frame.screen();
+  const QRect whole = screen->availableGeometry();
+  const auto followed = [&] { return framedAt(frame, screen->availableGeometry()); };
+  {
+    BottomPanel panel(40);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->availableGeometry() != whole; },
+                                kWindowManagerMs))
+        << "the window manager took no room for the panel";
+    EXPECT_TRUE(followed());
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return screen->availableGeometry() == whole; },
+                              kWindowManagerMs));
+  EXPECT_TRUE(followed());
+
+  // Moved by another program (as the operator drags its title bar): it stays where it was put.
+  const QString id = QString::number(frame.winId());
+  ASSERT_EQ(QProcess::execute("xdotool", {"windowmove", id, "40", "30"}), 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return OuterBounds(&frame).topLeft() != whole.topLeft(); },
+                              kWindowManagerMs));
+  settleWindows();
+  const QRect dragged = OuterBounds(&frame);
+  {
+    BottomPanel panel(40);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->availableGeometry() != whole; },
+                                kWindowManagerMs));
+    settleWindows();
+    EXPECT_EQ(OuterBounds(&frame), dragged);
+  }
+  // The room given back before the next test.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return screen->availableGeometry() == whole; },
+                              kWindowManagerMs));
+}
+
+// The pusher run screen and the defecting screen stand in the frame's client area, 25 twips in
+// from each of its sides, every control of theirs inside it: under a window manager the frame's
+// outer bounds are larger than that area by its title bar and borders.
+TEST_F(WindowManagerStationTest, AWindowManagersFrameHoldsThePusherRunAndDefectingScreensWhole) {
+  ASSERT_NO_FATAL_FAILURE(frameOnTheWorkArea());
+  ParentForm& frame = station->parentForm();
+  QWidget* client = frame.client();
+  // The client area laid out inside the frame as the window manager framed it.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return client->size() == frame.size(); },
+                              UnderWindowManager() ? kWindowManagerMs : 1000));
+  auto& run = *station->screens().get<frmPusherBoardRun>(screen::frmPusherBoardRun);
+  auto& defecting = *station->screens().get<frmDefecting>(screen::frmDefecting);
+  const std::vector<std::pair<ui::Screen*, std::function<void()>>> screens = {
+      {&run, [&] { run.Display(false, false); }}, {&defecting, [&] { defecting.Display(); }}};
+  for (const auto& [screen, display] : screens) {
+    SCOPED_TRACE(screen->objectName().toStdString());
+    display();
+    QApplication::processEvents();
+    const QRect area = client->rect();
+    const QRect placed = screen->QWidget::geometry();
+    EXPECT_TRUE(area.contains(placed))
+        << "at " << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+        << placed.height() << " in " << area.width() << "x" << area.height();
+    // 25 twips in from each side, to the pixel.
+    const int margin = ui::twipsToPx(25);
+    EXPECT_NEAR(placed.left(), margin, 1);
+    EXPECT_NEAR(placed.top(), margin, 1);
+    EXPECT_NEAR(area.right() - placed.right(), margin, 2);
+    EXPECT_NEAR(area.bottom() - placed.bottom(), margin, 2);
+    for (const std::string& cut : ControlsCutOff(&frame)) {
+      const std::string name = cut.substr(0, cut.find(' '));
+      QWidget* control = screen->findChild<QWidget*>(QString::fromStdString(name));
+      EXPECT_TRUE(name != screen->objectName().toStdString() && !control) << cut;
+    }
+    screen->Hide();
+  }
+}
+
 // A window the design gives a fixed border (the help card) is neither resized nor maximised by a
-// window manager, and the station's file dialog offers no maximise; a minimise of either, which
-// needs no answer, may stay where a window manager always offers it.
+// window manager, and the station's file dialog offers no maximise; a maximise asked from outside
+// all the same is taken back. A minimise of either, which needs no answer, may stay where a window
+// manager always offers it.
 TEST_F(WindowManagerStationTest, AWindowManagersMaximiseIsOfferedNeitherToTheHelpNorToAFileDialog) {
   station->parentForm().show();
   auto& help = *station->screens().get<frmHelp>(screen::frmHelp);
@@ -110,6 +207,10 @@ TEST_F(WindowManagerStationTest, AWindowManagersMaximiseIsOfferedNeitherToTheHel
   if (UnderWindowManager()) {
     EXPECT_FALSE(allows(&help, "_NET_WM_ACTION_RESIZE"));
   }
+  // Maximised from outside all the same (a window manager that maximises whatever it is asked
+  // to, Fluxbox): it takes its size back.
+  maximiseFromOutside(&help);
+  EXPECT_TRUE(KeepsItsSize(&help, designed));
   help.Form_Click();
 
   bool came = false;
@@ -117,10 +218,67 @@ TEST_F(WindowManagerStationTest, AWindowManagersMaximiseIsOfferedNeitherToTheHel
     came = true;
     EXPECT_TRUE(ShownAgain({dialog}));
     noMaximise(dialog);
+    const QSize size = dialog->size();
+    maximiseFromOutside(dialog);
+    EXPECT_TRUE(KeepsItsSize(dialog, size));
     dialog->close();
   });
   OpenFileDialog({"Work Orders|*.csv", "Open", "C:\\"});
   EXPECT_TRUE(came);
+}
+
+// The processor's windows that lie on the desktop's work area, each with its title bar and close
+// box, are placed by their outer bounds, as the frame is: under a window manager the title bar is
+// on the screen (its close box can be pressed, the window moved), the window inside the work
+// area at the place its design gives it.
+class ProcessorWindowsTest : public ProcessorStationTest {};
+
+TEST_F(ProcessorWindowsTest, AWindowManagersFrameKeepsEveryProcessorWindowsTitleBarOnTheScreen) {
+  ParentForm& frame = station->parentForm();
+  frame.show();
+  ASSERT_TRUE(ShownAgain({&frame}));
+  const QRect work = frame.screen()->availableGeometry();
+  const ui::TwRect area = frame.workAreaTw();
+  // Each window, and its outer bounds on the work area as its design places it (twips).
+  struct Placed {
+    const char* name;
+    ui::TwRect outer;
+  };
+  const std::vector<Placed> windows = {
+      {screen::frmPLPViewEditTOPartsFile,
+       {area.left + 100, area.top, area.width - 200, area.height - 200}},
+      {screen::frmPLPManualPartsEntry,
+       {area.left + 100, area.top + 100, area.width - 200, area.height - 200}},
+      {screen::frmPLPPartsListMapping,
+       {area.left + 100, area.top + 100, area.width - 200, area.height - 200}},
+      {screen::frmPLPProcessPartsFile,
+       {area.left + 100, area.top + 100, area.width - 200, area.height - 200}},
+  };
+  for (const Placed& p : windows) {
+    SCOPED_TRACE(p.name);
+    ui::Screen* window = station->screens().find(p.name);
+    ASSERT_NE(window, nullptr);
+    window->Display();
+    ASSERT_TRUE(ShownAgain({window}));
+    const QRect designed(ui::twipsToPx(p.outer.left), ui::twipsToPx(p.outer.top),
+                         ui::twipsToPx(p.outer.width), ui::twipsToPx(p.outer.height));
+    const auto near = [&](const QRect& r) {
+      return std::abs(r.left() - designed.left()) <= 1 && std::abs(r.top() - designed.top()) <= 1 &&
+             std::abs(r.right() - designed.right()) <= 1 &&
+             std::abs(r.bottom() - designed.bottom()) <= 1;
+    };
+    const bool placed = QTest::qWaitFor([&] { return near(OuterBounds(window)); },
+                                        UnderWindowManager() ? kWindowManagerMs : 1000);
+    const QRect shown = OuterBounds(window);
+    EXPECT_TRUE(placed) << "framed at " << shown.x() << "," << shown.y() << " "
+                             << shown.width() << "x" << shown.height();
+    EXPECT_TRUE(work.contains(shown)) << "beyond the work area";
+    if (UnderWindowManager()) {
+      const std::vector<std::string> buttons = TitleButtons(window);
+      EXPECT_NE(std::find(buttons.begin(), buttons.end(), "close"), buttons.end());
+    }
+    window->Hide();
+  }
 }
 
 }  // namespace

@@ -156,6 +156,38 @@ class GoesDown : public QObject, public QAbstractNativeEventFilter {
   WId id_;
 };
 
+// Sees the window manager answer a request about a window from now on: the state it gives the
+// window changed, or the window's place or size.
+class WindowManagerAnswers : public QAbstractNativeEventFilter {
+ public:
+  explicit WindowManagerAnswers(QWidget* window) : id_(window->winId()) {
+    qGuiApp->installNativeEventFilter(this);
+  }
+  ~WindowManagerAnswers() override { qGuiApp->removeNativeEventFilter(this); }
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    switch (event->response_type & 0x7f) {
+      case XCB_PROPERTY_NOTIFY: {
+        const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (change->window == id_ && change->atom == ui::X11Atom("_NET_WM_STATE")) seen = true;
+        break;
+      }
+      case XCB_CONFIGURE_NOTIFY:
+        if (reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == id_)
+          seen = true;
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+  bool seen = false;
+
+ private:
+  WId id_;
+};
+
 // Sends a minimise of the window, as every task list sends one (WM_CHANGE_STATE to Iconic).
 void askToMinimise(QWidget* window) {
   constexpr uint32_t kIconicState = 3;
@@ -228,7 +260,14 @@ void closeFromOutside(QWidget* window) {
   const char* closeKey = std::getenv("TSST_TEST_CLOSE_KEY");
   if (closeKey && *closeKey && QGuiApplication::platformName() == "xcb") {
     CloseRequestSeen arrival(window->winId());
-    if (QGuiApplication::focusWindow() == handle)
+    // The key goes to the window the window manager holds active, which follows the program's
+    // focus a moment later (later still on a busy machine): it is pressed once the window manager
+    // holds this one active, as a person presses it looking at the window in front.
+    const auto active = [&] {
+      return ui::X11Property32(rootWindow(x11()), "_NET_ACTIVE_WINDOW") ==
+             std::vector<uint32_t>{static_cast<uint32_t>(window->winId())};
+    };
+    if (QGuiApplication::focusWindow() == handle && QTest::qWaitFor(active, kWindowManagerMs))
       EXPECT_EQ(QProcess::execute("xdotool", {"key", "--clearmodifiers", closeKey}), 0);
     else
       askWindowManagerToClose(window->winId());
@@ -319,6 +358,44 @@ void minimisedAndClosedAgainAndAgain(QWidget* window, QWidget* frame, int times)
   }
 }
 
+void maximiseFromOutside(QWidget* window) {
+  ASSERT_TRUE(window && window->isWindow() && window->windowHandle());
+  if (!UnderWindowManager()) {
+    window->setWindowState(window->windowState() | Qt::WindowMaximized);
+    QApplication::processEvents();
+    return;
+  }
+  takenUp(window);
+  WindowManagerAnswers answer(window);
+  constexpr uint32_t kAdd = 1;
+  askWindowManager(static_cast<xcb_window_t>(window->winId()), "_NET_WM_STATE",
+                   {kAdd, ui::X11Atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+                    ui::X11Atom("_NET_WM_STATE_MAXIMIZED_HORZ")});
+  // A window manager that refuses the request tells nothing: it is given a while.
+  (void)QTest::qWaitFor([&] { return answer.seen; }, 3000);
+  settleWindows();
+}
+
+bool KeepsItsSize(QWidget* window, const QSize& size) {
+  const auto kept = [&] {
+    if (window->size() != size) return false;
+    if (!UnderWindowManager()) return true;
+    const std::vector<uint32_t> state = ui::X11Property32(window->winId(), "_NET_WM_STATE");
+    for (const char* maximised : {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
+                                  "_NET_WM_STATE_FULLSCREEN"})
+      if (std::find(state.begin(), state.end(), ui::X11Atom(maximised)) != state.end())
+        return false;
+    // The window system shows it at that size too.
+    const QRect outer = OuterBounds(window);
+    const std::vector<uint32_t> e = ui::X11Property32(window->winId(), "_NET_FRAME_EXTENTS");
+    const QSize frameSize =
+        e.size() == 4 ? QSize(static_cast<int>(e[0] + e[1]), static_cast<int>(e[2] + e[3]))
+                      : QSize();
+    return outer.size() == size + frameSize;
+  };
+  return QTest::qWaitFor(kept, UnderWindowManager() ? kWindowManagerMs : 1000);
+}
+
 void showDesktopFromOutside(QWidget* frame) {
   ASSERT_TRUE(frame && frame->isWindow() && frame->windowHandle());
   if (UnderWindowManager()) {
@@ -368,6 +445,23 @@ void bringBackFromOutside(QWidget* window) {
   settleWindows();
 }
 
+namespace {
+
+// A hidden mark left on a window the window system shows, as a window manager that left it on a
+// window shown again would (JWM once did): written into the state the window manager gives it.
+void leaveHiddenMark(QWidget* window) {
+  if (!UnderWindowManager()) return;
+  xcb_connection_t* c = x11();
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  std::vector<uint32_t> state = ui::X11Property32(id, "_NET_WM_STATE");
+  state.push_back(ui::X11Atom("_NET_WM_STATE_HIDDEN"));
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, ui::X11Atom("_NET_WM_STATE"), XCB_ATOM_ATOM,
+                      32, static_cast<uint32_t>(state.size()), state.data());
+  xcb_flush(c);
+}
+
+}  // namespace
+
 std::vector<WayDownAndBack> WaysDownAndBack(QWidget* standing, QWidget* question,
                                             QWidget* frame) {
   return {
@@ -393,7 +487,45 @@ std::vector<WayDownAndBack> WaysDownAndBack(QWidget* standing, QWidget* question
          minimiseFromOutside(frame);
          bringBackFromOutside(frame);
        }},
+      {"a hidden mark left on the shown frame, then the window standing over all and the "
+       "question minimised once each",
+       [=] {
+         leaveHiddenMark(frame);
+         minimiseFromOutside(standing);
+         minimiseFromOutside(question);
+       }},
   };
+}
+
+BottomPanel::BottomPanel(int height) {
+  xcb_connection_t* c = x11();
+  if (!c) return;
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  window_ = xcb_generate_id(c);
+  const int16_t top = static_cast<int16_t>(screen->height_in_pixels - height);
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, window_, screen->root, 0, top,
+                    screen->width_in_pixels, static_cast<uint16_t>(height), 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+  const uint32_t dock = ui::X11Atom("_NET_WM_WINDOW_TYPE_DOCK");
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window_, ui::X11Atom("_NET_WM_WINDOW_TYPE"),
+                      XCB_ATOM_ATOM, 32, 1, &dock);
+  // left, right, top, bottom, then the start and end of each edge's room.
+  const std::array<uint32_t, 12> strut = {
+      0, 0, 0, static_cast<uint32_t>(height), 0, 0, 0, 0, 0, 0, 0,
+      static_cast<uint32_t>(screen->width_in_pixels - 1)};
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window_, ui::X11Atom("_NET_WM_STRUT_PARTIAL"),
+                      XCB_ATOM_CARDINAL, 32, static_cast<uint32_t>(strut.size()), strut.data());
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window_, ui::X11Atom("_NET_WM_STRUT"),
+                      XCB_ATOM_CARDINAL, 32, 4, strut.data());
+  xcb_map_window(c, window_);
+  xcb_flush(c);
+}
+
+BottomPanel::~BottomPanel() {
+  xcb_connection_t* c = x11();
+  if (!c || !window_) return;
+  xcb_destroy_window(c, window_);
+  xcb_flush(c);
 }
 
 QRect OuterBounds(QWidget* window) {

@@ -34,7 +34,8 @@ void pressAt(QWidget* control);
 // A close request from outside the program to a window, as a window manager makes one (its close
 // box, its close key, a taskbar's close). On a real X display with the test's window manager
 // (TSST_TEST_CLOSE_KEY names its close key, as xdotool spells it): that key pressed where the
-// window is the active one, else the window manager asked to close it, as a taskbar asks.
+// window holds the focus, once the window manager holds it active too, else the window manager
+// asked to close it, as a taskbar asks.
 // Elsewhere, what the window system's request comes to in the program: the program's watch on
 // close requests sees it first; unless it took it, Qt drops it for a window a modal one blocks and
 // hands it to any other as the window system's close. Returns once the request came through and
@@ -67,6 +68,14 @@ void minimisedAgainAndAgain(QWidget* window, int times);
 // (_NET_CLOSE_WINDOW) of the window, `times` times in about a second, with the frame's close among
 // them every tenth time; returns once all are sent.
 void minimisedAndClosedAgainAndAgain(QWidget* window, QWidget* frame, int times);
+// A maximise from outside the program, as a task list or a window menu sends one: under a window
+// manager the request to maximise it both ways (_NET_WM_STATE); elsewhere the window shown
+// maximised. Returns once the window manager answered (the window's state, place or size changed;
+// one that takes no such request is given 3 seconds) and what that started has run.
+void maximiseFromOutside(QWidget* window);
+// Whether the window keeps (or soon takes back) its size: not maximised, that size inside, and
+// shown so by the window system.
+bool KeepsItsSize(QWidget* window, const QSize& size);
 // The desktop shown from outside (a desktop's "show desktop"): under a window manager, the
 // request a panel's button sends (_NET_SHOWING_DESKTOP), which takes every window down, the frame
 // too, or, where the window manager takes no such request (Fluxbox), its own key for it, named
@@ -80,12 +89,28 @@ void bringBackFromOutside(QWidget* window);
 // The ways from outside the program that take windows down and bring them back, each run whole
 // by `take`: the window standing over all minimised, the question asked in front of it minimised,
 // each of them minimised fifty times in a second, the desktop shown and the frame brought back,
-// the frame minimised and brought back.
+// the frame minimised and brought back, a hidden mark left on the frame the window system shows
+// (as a window manager that left it would) and then the window standing over all and the
+// question minimised once each.
 struct WayDownAndBack {
   std::string name;
   std::function<void()> take;
 };
 std::vector<WayDownAndBack> WaysDownAndBack(QWidget* standing, QWidget* question, QWidget* frame);
+// A panel of another program along the screen's bottom edge, as a desktop's panel or a window
+// manager's toolbar: a dock window that reserves its room (its strut), so that the window manager
+// takes it off the work area; gone, it gives the room back. Only on an X display (elsewhere
+// nothing is made).
+class BottomPanel {
+ public:
+  explicit BottomPanel(int height);
+  ~BottomPanel();
+  BottomPanel(const BottomPanel&) = delete;
+  BottomPanel& operator=(const BottomPanel&) = delete;
+
+ private:
+  uint32_t window_ = 0;
+};
 // The window's outer bounds on the screen, title bar and borders included, as the window system
 // shows them (under a window manager: where its window is, with the frame the window manager
 // tells around it); elsewhere Qt's frame geometry.
