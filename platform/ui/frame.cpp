@@ -72,30 +72,7 @@ void MdiFrame::setWindowStateVb(int state) {
   }
 }
 
-namespace {
-
-// The window manager's frame around the frame window, in pixels (none without one): as the
-// window manager tells it (left, right, top, bottom), which Qt may not have read anew yet.
-QMargins decorations(const QWidget& w) {
-  if (!w.windowHandle()) return {};
-  const std::vector<uint32_t> e = X11Property32(w.windowHandle()->winId(), "_NET_FRAME_EXTENTS");
-  if (e.size() == 4)
-    return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
-                    static_cast<int>(e[3]));
-  return w.windowHandle()->frameMargins();
-}
-
-}  // namespace
-
-TwRect MdiFrame::geometry() const {
-  TwRect r = geometryTw(this);
-  const QMargins m = decorations(*this);
-  r.left -= pxToTwips(m.left());
-  r.top -= pxToTwips(m.top());
-  r.width += pxToTwips(m.left() + m.right());
-  r.height += pxToTwips(m.top() + m.bottom());
-  return r;
-}
+TwRect MdiFrame::geometry() const { return aroundMargins(geometryTw(this), Decorations(*this)); }
 
 TwRect MdiFrame::clientArea() const {
   const QWidget* laidOut = client_->isVisible() ? client_ : static_cast<const QWidget*>(this);
@@ -140,16 +117,11 @@ void MdiFrame::workAreaChanged() {
 }
 
 void MdiFrame::placeOuterBounds(const TwRect& outer) {
-  const bool framed = windowHandle() && windowHandle()->isVisible() &&
-                      !X11Property32(windowHandle()->winId(), "_NET_FRAME_EXTENTS").empty();
-  if (framed)
+  if (windowHandle() && windowHandle()->isVisible() && Framed(*this))
     placedBeforeFramed_.reset();
   else
     placedBeforeFramed_ = outer;
-  const QMargins m = decorations(*this);
-  setGeometryTw(this, {outer.left + pxToTwips(m.left()), outer.top + pxToTwips(m.top()),
-                       outer.width - pxToTwips(m.left() + m.right()),
-                       outer.height - pxToTwips(m.top() + m.bottom())});
+  setGeometryTw(this, insideMargins(outer, Decorations(*this)));
 }
 
 void MdiFrame::placeAgainOnItsFrame() {

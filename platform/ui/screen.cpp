@@ -443,10 +443,9 @@ void Screen::Move(double left, double top, double width, double height) {
 }
 
 void Screen::placeOuter(const TwRect& outer) {
-  const QMargins m = isWindow() ? ExpectedDecorations(*this) : QMargins();
-  Move(outer.left + pxToTwips(m.left()), outer.top + pxToTwips(m.top()),
-       outer.width - pxToTwips(m.left() + m.right()),
-       outer.height - pxToTwips(m.top() + m.bottom()));
+  const QMargins frame = isWindow() ? ExpectedDecorations(*this) : QMargins();
+  const TwRect inside = insideMargins(outer, frame);
+  Move(inside.left, inside.top, inside.width, inside.height);
   if (isWindow() && !(windowHandle() && windowHandle()->isVisible() && Framed(*this)))
     placedBeforeFramed_ = outer;
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/twips.h"
 
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QVariant>
 #include <QWidget>
@@ -36,6 +37,18 @@ void setTwipsPerPixel(double tpp) { fixedTpp() = tpp; }
 
 int twipsToPx(double twips) { return static_cast<int>(std::lround(twips / twipsPerPixel())); }
 double pxToTwips(int px) { return px * twipsPerPixel(); }
+
+TwRect insideMargins(const TwRect& outer, const QMargins& px) {
+  return {outer.left + pxToTwips(px.left()), outer.top + pxToTwips(px.top()),
+          outer.width - pxToTwips(px.left() + px.right()),
+          outer.height - pxToTwips(px.top() + px.bottom())};
+}
+
+TwRect aroundMargins(const TwRect& inside, const QMargins& px) {
+  return {inside.left - pxToTwips(px.left()), inside.top - pxToTwips(px.top()),
+          inside.width + pxToTwips(px.left() + px.right()),
+          inside.height + pxToTwips(px.top() + px.bottom())};
+}
 
 TwRect geometryTw(const QWidget* w) {
   const QRect px = currentPx(w);

@@ -3,6 +3,7 @@
 // the station is laid out. A widget placed through these helpers keeps the exact twips it was
 // given, so a screen set to 11825 twips wide reads back 11825 and not the pixel-rounded value;
 // a widget moved in pixels by anything else reads back its pixel geometry converted.
+class QMargins;
 class QWidget;
 
 namespace tsst::ui {
@@ -21,6 +22,11 @@ void setTwipsPerPixel(double tpp);
 
 int twipsToPx(double twips);
 double pxToTwips(int px);
+
+// A window's inside within its outer bounds, and its outer bounds around its inside, the title
+// bar and borders given in pixels.
+TwRect insideMargins(const TwRect& outer, const QMargins& px);
+TwRect aroundMargins(const TwRect& inside, const QMargins& px);
 
 // Place and size of a control within its parent, or of a window on the desktop.
 TwRect geometryTw(const QWidget* w);

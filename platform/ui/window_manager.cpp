@@ -597,43 +597,35 @@ bool Framed(const QWidget& window) {
          X11Property32(window.windowHandle()->winId(), "_NET_FRAME_EXTENTS").size() == 4;
 }
 
-namespace {
-
-QMargins marginsOf(const std::vector<uint32_t>& extents) {
+QMargins Decorations(const QWidget& window) {
+  if (!window.windowHandle()) return {};
   // left, right, top, bottom
-  return QMargins(static_cast<int>(extents[0]), static_cast<int>(extents[2]),
-                  static_cast<int>(extents[1]), static_cast<int>(extents[3]));
+  const std::vector<uint32_t> e =
+      X11Property32(window.windowHandle()->winId(), "_NET_FRAME_EXTENTS");
+  if (e.size() == 4)
+    return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
+                    static_cast<int>(e[3]));
+  return window.windowHandle()->frameMargins();
 }
-
-bool windowManagerRuns(xcb_connection_t* c) {
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  return !property32(c, root, X11Atom("_NET_SUPPORTING_WM_CHECK")).empty();
-}
-
-}  // namespace
 
 QMargins ExpectedDecorations(QWidget& window) {
   xcb_connection_t* c = x11Connection();
-  if (!c) return window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
-  if (!window.isWindow() || !windowManagerRuns(c)) return {};
-  const auto id = static_cast<xcb_window_t>(window.winId());
-  std::vector<uint32_t> extents = property32(c, id, atoms().frameExtents);
-  if (extents.size() != 4) {
+  if (!c) return Decorations(window);
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  if (!window.isWindow() || property32(c, root, X11Atom("_NET_SUPPORTING_WM_CHECK")).empty())
+    return {};
+  const auto id = static_cast<xcb_window_t>(window.winId());  // made now, if not made yet
+  if (!Framed(window)) {
     // Asked as a window about to be mapped asks; the answer is a round trip to the window
     // manager away, and the loop is not held up long for one that does not answer.
     AskWindowManager(id, "_NET_REQUEST_FRAME_EXTENTS", {0, 0, 0, 0});
     QElapsedTimer waited;
     waited.start();
-    while ((extents = property32(c, id, atoms().frameExtents)).size() != 4 &&
-           waited.elapsed() < 40)
-      QThread::usleep(500);
+    while (!Framed(window) && waited.elapsed() < 40) QThread::usleep(500);
   }
-  if (extents.size() == 4) return marginsOf(extents);
+  if (Framed(window)) return Decorations(window);
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* f = qobject_cast<MdiFrame*>(w); f && f->windowHandle()) {
-      extents = property32(c, static_cast<xcb_window_t>(f->winId()), atoms().frameExtents);
-      if (extents.size() == 4) return marginsOf(extents);
-    }
+    if (auto* f = qobject_cast<MdiFrame*>(w); f && Framed(*f)) return Decorations(*f);
   return {};
 }
 

@@ -94,6 +94,9 @@ void PrepareWindowToShow(QWidget& window);
 
 // Whether the window manager has told the frame it puts around the window (_NET_FRAME_EXTENTS).
 bool Framed(const QWidget& window);
+// That frame's title bar and borders in pixels, as the window manager told them (which Qt may
+// not have read anew yet); where it told none, Qt's own (none for a window not shown yet).
+QMargins Decorations(const QWidget& window);
 
 // The title bar and borders a window manager frames a window with, in pixels: as it told them;
 // for a window it has not framed yet, as it answers a request for them

@@ -111,6 +111,24 @@ xcb_window_t rootWindow(xcb_connection_t* c) {
   return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 }
 
+// Where the window system shows a window's inside on the screen, its title bar and borders left
+// out (under a window manager: its own window's place and size).
+QRect shownInside(QWidget* window) {
+  xcb_connection_t* c = x11();
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  QRect inside;
+  if (auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr)) {
+    inside.setSize(QSize(g->width, g->height));
+    std::free(g);
+  }
+  if (auto* t = xcb_translate_coordinates_reply(
+          c, xcb_translate_coordinates(c, id, rootWindow(c), 0, 0), nullptr)) {
+    inside.moveTopLeft(QPoint(t->dst_x, t->dst_y));
+    std::free(t);
+  }
+  return inside;
+}
+
 // Asks the window manager something about a window, as a taskbar, pager or panel does: a client
 // message to the root window.
 void askWindowManager(xcb_window_t window, const char* request, std::array<uint32_t, 3> data) {
@@ -386,12 +404,7 @@ bool KeepsItsSize(QWidget* window, const QSize& size) {
       if (std::find(state.begin(), state.end(), ui::X11Atom(maximised)) != state.end())
         return false;
     // The window system shows it at that size too.
-    const QRect outer = OuterBounds(window);
-    const std::vector<uint32_t> e = ui::X11Property32(window->winId(), "_NET_FRAME_EXTENTS");
-    const QSize frameSize =
-        e.size() == 4 ? QSize(static_cast<int>(e[0] + e[1]), static_cast<int>(e[2] + e[3]))
-                      : QSize();
-    return outer.size() == size + frameSize;
+    return shownInside(window).size() == size;
   };
   return QTest::qWaitFor(kept, UnderWindowManager() ? kWindowManagerMs : 1000);
 }
@@ -530,23 +543,8 @@ BottomPanel::~BottomPanel() {
 
 QRect OuterBounds(QWidget* window) {
   if (!UnderWindowManager() || !window->windowHandle()) return window->frameGeometry();
-  xcb_connection_t* c = x11();
-  const auto id = static_cast<xcb_window_t>(window->winId());
-  QRect client;
-  if (auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr)) {
-    client.setSize(QSize(g->width, g->height));
-    std::free(g);
-  }
-  if (auto* t = xcb_translate_coordinates_reply(
-          c, xcb_translate_coordinates(c, id, rootWindow(c), 0, 0), nullptr)) {
-    client.moveTopLeft(QPoint(t->dst_x, t->dst_y));
-    std::free(t);
-  }
-  // left, right, top, bottom
-  const std::vector<uint32_t> e = ui::X11Property32(id, "_NET_FRAME_EXTENTS");
-  if (e.size() != 4) return client;
-  return client.adjusted(-static_cast<int>(e[0]), -static_cast<int>(e[2]),
-                         static_cast<int>(e[1]), static_cast<int>(e[3]));
+  const QRect inside = shownInside(window);
+  return ui::Framed(*window) ? inside.marginsAdded(ui::Decorations(*window)) : inside;
 }
 
 std::vector<std::string> TitleButtons(QWidget* window) {
