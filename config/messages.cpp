@@ -10,6 +10,7 @@
 #include "config/services.h"
 #include "config/runs.h"
 #include "config/stop_all.h"
+#include "platform/host/termination.h"
 #include "devices/api/remote_api.h"
 #include "shell/api/shell_api.h"
 #include "vadadevoru/api/drive_api.h"
@@ -174,6 +175,8 @@ void frmMessage::cmdOK_Click() {
     calls_.drive->SendCommand(64, none);
   }
   host().pumpEvents();
+  // The program ended while the runs stopped: nothing more is asked of the devices for it.
+  if (programEnding()) return;
   if (calls_.shell->WaitShowsHoming()) {
     // Homing was under way: start again from the top, so that the stop is homed anew.
     calls_.shell->ShowMainLoading();

@@ -1,5 +1,7 @@
 #include "config/runs.h"
 
+#include "platform/host/termination.h"
+
 #include "platform/ui/screen.h"
 #include "pusher/api/pusher_run_api.h"
 #include "work_orders/api/work_orders_api.h"
@@ -33,6 +35,8 @@ void Runs::CancelAllRuns() {
   // report arriving meanwhile must not carry the run on.
   pusher_->SetAutoRunPaused(true);
   pusher_->ConfirmCutAfterCancel();
+  // The program ended while the cut question stood: nothing more is sent or ended for it.
+  if (programEnding()) return;
   pusher_->EndPusherRun(true);
   workOrders_->Cancel();
 }

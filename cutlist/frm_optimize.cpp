@@ -486,6 +486,8 @@ void frmOptimize::DoneWithParts() {
     Hide();
     run.ShowRunScreen();
     host().pumpEvents();
+    // The program ended meanwhile: the part is neither counted nor labelled for it.
+    if (programEnding()) return;
     run.SetOwnsRedButton(true);
     inSawStopOptimize_ = false;
     run.MainCQPartCut();

@@ -625,6 +625,9 @@ void CutListRun::tmrAutoPLP_Timer() {
   tmrAutoPLP.setEnabled(false);
   const int step = state_.ConversionStep;
   if (showConversionProgress_) showConversionProgress_(step + 1);
+  // Showing the step lets events run: the program may have ended there, and then no step of the
+  // conversion begins (no settings saved, no list deleted).
+  if (programEnding()) return;
   ProcessorApi& processor = *calls_.processor;
   bool ok = false;
   guarded([&] {
@@ -1411,7 +1414,8 @@ void CutListRun::EnterLength() {
   if (!lengthKeypad_) return;
   const double result =
       lengthKeypad_("Enter the Length of the Bar.", services_.settings.LastLengthEntered());
-  // Cancelled, negative or zero: the last length stays as it was.
+  // Cancelled, negative, zero or no answer (the program ended under it): the last length stays
+  // as it was, and nothing loads.
   if (result == kEntryCancelled || result == kEntryZero || result == 0) return;
   state_.EnteredLengthText = vb::CStr(result);
   services_.settings.setLastLengthEntered(vb::Trim(state_.EnteredLengthText));

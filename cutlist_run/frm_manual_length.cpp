@@ -73,8 +73,9 @@ double frmManualLength::Ask(const QString& caption, const std::string& text) {
   setCaptionText(caption);
   keypad_.Activate(text);
   Display();
-  // The program's end takes the keypad away unanswered: what was typed is no answer.
-  if (!host().pumpUntil([this] { return EntryResult != 0; })) cmdCancel_Click();
+  // The program's end takes the keypad away with no answer, EntryResult still 0: what was typed
+  // is no answer, and the end is no CANCEL.
+  if (!host().pumpUntil([this] { return EntryResult != 0; })) hide();
   return EntryResult;
 }
 

@@ -2,7 +2,8 @@
 // frmManualLength, the length keypad of ENTER NEW LENGTH & LOAD: a dialog window of its own,
 // centred on the desktop and modal. The caller clears EntryResult, sets the caption and the
 // text, shows it and waits until EntryResult changes (Ask does all of it): a length, -1
-// (CANCEL, the close box, a negative length) or -2 (zero). The keys' rules are LengthKeypad's
+// (CANCEL, the close box, a negative length), -2 (zero), or still 0 when the program ended
+// under it (no answer: its caller changes nothing). The keys' rules are LengthKeypad's
 // (length_entry.h); the dialog is hidden, not unloaded, between uses.
 #include <QString>
 #include <string>
@@ -20,7 +21,7 @@ class frmManualLength : public ui::Screen {
  public:
   explicit frmManualLength(ui::MdiFrame& frame);
 
-  // 0 while the keypad is up; then the answer.
+  // 0 while the keypad is up, and once the program ended under it; then the answer.
   double EntryResult = 0;
 
   // EntryResult := 0, the caption and text set, shown modal; events run until the answer.

@@ -51,7 +51,7 @@ std::string RunProgramAndWait(const std::string& path) {
   }
   // The loop runs (drive reports, timers, buttons) until the program's end is signalled, or the
   // station's own: the program is then left running, its end awaited no longer.
-  while (!program->finished() && !terminationRequested())
+  while (!program->finished() && !programEnding())
     host().pumpUntil([&] { return program->finished(); }, -1);
   return "";
 }
@@ -179,7 +179,7 @@ void modSync::step(int n) {
       }
       const std::string result = RunProgramAndWait(exe);
       // The station ends while the program runs: nothing of its work is read or written.
-      if (terminationRequested()) {
+      if (programEnding()) {
         SyncBusy = false;
         return;
       }

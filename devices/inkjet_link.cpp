@@ -8,6 +8,7 @@
 #include "labels/api/printing_api.h"
 #include "platform/db/database.h"
 #include "platform/host/host.h"
+#include "platform/host/termination.h"
 #include "config/screen_names.h"
 #include "platform/vb/vb.h"
 
@@ -122,6 +123,8 @@ std::optional<std::string> InkJetLink::awaitReply(int ms, bool pump) {
       if (auto reply = reply_.feed(*c)) return reply;
     if (host().nowMs() >= end) return std::nullopt;
     if (pump) host().pumpEvents();
+    // The program ended meanwhile: no answer is waited for any more.
+    if (programEnding()) return std::nullopt;
     host().sleepMs(kPollMs);
   }
 }
@@ -130,7 +133,7 @@ bool InkJetLink::CheckPrinterCom() {
   discardInput();
   const std::string frame =
       inkjet::ImageDirectionFrame(params_.printInverted, params_.directionRightToLeft);
-  for (long attempt = 1; attempt <= std::max(maxTries_, 1L); ++attempt) {
+  for (long attempt = 1; attempt <= std::max(maxTries_, 1L) && !programEnding(); ++attempt) {
     port().output(frame);
     if (awaitReply(kProbeTryMs, true)) return true;
   }
@@ -351,6 +354,8 @@ int InkJetLink::FindEvo() {
     try {
       if (port().portOpen()) port().close();
       host().pumpEvents();
+      // The program ended meanwhile: no further port is looked at.
+      if (programEnding()) break;
       if (calls_.homeCaption) calls_.homeCaption(lead + std::to_string(n));
       if (calls_.homeToFront) calls_.homeToFront();
       port().setCommPort(n);

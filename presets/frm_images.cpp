@@ -242,7 +242,7 @@ void frmImages::enterValue(char axis, QPushButton* value) {
   EntryRequest request;
   request.prompt = std::string("Enter a new value for ") + axis;
   const EntryAnswer answer = calls_.shell->Entry(request);
-  if (answer.result == -1) return;
+  if (answer.ended || answer.result == -1) return;
   const std::string text = AxisValueText(answer.result == -2 ? 0 : answer.result);
   value->setText(q(text));
   for (const Axis& a : kAxes)

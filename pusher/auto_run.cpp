@@ -1,5 +1,6 @@
 // The auto run's control (GO, pause and resume), leaving pusher mode for homing, and the
 // question whether the part at the current stop was sawn before a run is cancelled.
+#include "platform/host/termination.h"
 #include "pusher/pusher_run.h"
 
 namespace tsst {
@@ -77,6 +78,8 @@ void PusherRun::ConfirmCutAfterCancel() {
     throw;
   }
   state_.CutQuestionAnswered();
+  // The program ended under the question: no answer, nothing counted.
+  if (programEnding()) return;
   // Events ran while the question waited: the red button may have stepped the run on and
   // counted this part already; only a stop still waiting for its answer is counted now.
   if (!sawn || stopAwaitingCutAnswer() != asked) return;

@@ -17,6 +17,7 @@
 #include "config/screen_names.h"
 #include "cutlist_run/run_rules.h"
 #include "platform/fs/paths.h"
+#include "platform/host/termination.h"
 #include "platform/msgbox/file_dialog.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/registry/registry.h"
@@ -387,7 +388,8 @@ void frmAutoPusher::Display() {
   });
   step([this] {
     activeField_ = kOverallLengthField;
-    LoadHistory();
+    // The program ended while the screen came up: no history file is made for it.
+    if (!programEnding()) LoadHistory();
     RedrawCuts();
   });
   step([this] {

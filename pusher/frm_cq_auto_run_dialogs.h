@@ -45,7 +45,8 @@ class frmCqConfirmCutAfterCancel : public ui::Screen {
   explicit frmCqConfirmCutAfterCancel(ui::MdiFrame& frame);
   ~frmCqConfirmCutAfterCancel() override;
   // Asks and waits, modal: only the question takes the presses meanwhile, while timers, the
-  // drive's reports and the pendant's poll go on; the answer.
+  // drive's reports and the pendant's poll go on; the answer (false, and no answer, when the
+  // program ended under it: its asker then counts, sends and ends nothing).
   bool Ask();
   void Display() override;
 

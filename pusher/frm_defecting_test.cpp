@@ -1583,8 +1583,51 @@ TEST_P(RunQuestionRoadTest, AWindowManagersMinimiseHidesNoEStopNorQuestionAndThe
   screenshotOfDesktop(&frame, "tsst_exit_dialog_over_the_estop_yes.png");
   pressAt(exit.cmdYES);
   EXPECT_EQ(endProgramCalls, 1);
-  clock.pumpUntil([] { return false; }, 500);
+  QTest::qWait(500);
   EXPECT_EQ(driveSim.receivedLines().size(), heard);
+}
+
+// The pendant's E-stop held at a reached part end of a run: its "Cancel Run" question answered
+// "Part was NOT completed ...", the frame's close box opens "CONFIRM EXIT" in front of the E-stop,
+// and the finger's MOVE TO LOW LIMT AND EXIT ends the program without the move: nothing at all
+// goes to the drive while the E-stop is held, the part counted nothing.
+TEST_P(RunQuestionRoadTest, AWindowManagersLowLimitExitOverTheHeldEStopMovesNothing) {
+  add(10, 4);
+  add(7, 3);
+  auto& eStop = *station->screens().get<frmEStop>(screen::frmEStop);
+  frmExit& exit = station->exitDialog();
+  ParentForm& frame = station->parentForm();
+  startMarkedBoard();
+  const auto [asked, part, before] = restWhereTheQuestionIsAsked();
+  ASSERT_GT(asked, 0);
+  bool answered = false;
+  Timer during(100, [&] {
+    if (!question().Visible()) return;
+    during.setEnabled(false);
+    pressSeen(question().cmdSawNotDone);
+    answered = true;
+  });
+  during.setEnabled(true);
+  holdEStop();
+  ASSERT_TRUE(until([&] { return answered && !question().Visible(); }));
+  EXPECT_EQ(quantity(part), before);
+  ASSERT_TRUE(seenSoon(eStop.Label1));
+
+  const size_t heard = driveSim.receivedLines().size();
+  test::closeFromOutside(&frame);
+  ASSERT_TRUE(until([&] { return exit.Visible(); }));
+  EXPECT_TRUE(eStop.Visible());
+  QPushButton* lowLimit = exit.cmdMoveExit[settings().InvertDirection(0) ? 1 : 0];
+  EXPECT_EQ(ui::caption(lowLimit).toStdString(), "MOVE TO LOW LIMT AND EXIT");
+  ASSERT_TRUE(seenSoon(lowLimit));
+  screenshotOfDesktop(&frame, "tsst_low_limit_exit_over_the_estop.png");
+  pressAt(lowLimit);
+  EXPECT_EQ(endProgramCalls, 1);
+  // The program is ending, so no wait of its own runs on: the simulator is given its events
+  // directly, to hear what was sent.
+  QTest::qWait(500);
+  EXPECT_EQ(driveSim.receivedLines().size(), heard);
+  EXPECT_EQ(quantity(part), before);
 }
 
 // The saw's red button, on the pendant and on the defect board's line, pressed while a window

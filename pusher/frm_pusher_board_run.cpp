@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "platform/host/termination.h"
 #include "config/messages.h"
 #include "config/screen_names.h"
 #include "config/services.h"
@@ -616,6 +617,8 @@ void frmPusherBoardRun::cmdManualOpAutoRun_Click() {
 
 void frmPusherBoardRun::cmdCancel_Click() {
   run_.ConfirmCutAfterCancel();
+  // The program ended while the cut question stood: the run is left as it was.
+  if (programEnding()) return;
   run_.EndPusherRun(true);
 }
 

@@ -138,8 +138,8 @@ void frmMDEncoder::cmdScaleKeypad_Click() {
   EntryRequest request;
   request.prompt = "Enter the encoder counts per inch";
   const EntryAnswer answer = calls_.shell->Entry(request);
-  // Cancelled, zero or negative: the scale stays as it was.
-  if (answer.result > 0) txtScale->setText(QString::fromStdString(vb::CStr(answer.result)));
+  // Cancelled, zero, negative or no answer (the program ended): the scale stays as it was.
+  if (!answer.ended && answer.result > 0) txtScale->setText(QString::fromStdString(vb::CStr(answer.result)));
 }
 
 void frmMDEncoder::showOwn(const EncoderSetup& v) {

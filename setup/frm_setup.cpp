@@ -359,7 +359,7 @@ void frmSetup::cmdSaveAll_Click() {
   storeAndDownload();
   host().pumpUntil([] { return false; }, kSaveAllPauseMs);
   // Stopped meanwhile: the station ends instead of starting up again.
-  if (terminationRequested()) return;
+  if (programEnding()) return;
   calls_.driveReports->DriveSetupDone();
   calls_.shell->ArmRestart();
 }
@@ -373,6 +373,8 @@ void frmSetup::cmdLaser_Click() {
 
 void frmSetup::cmdBreakIn_Click() {
   if (calls_.cancelAllRuns) calls_.cancelAllRuns();
+  // The program ended while the runs stopped (a question stood): nothing more for it.
+  if (programEnding()) return;
   std::string target = breakIn_.Start(services_.settings);
   calls_.drive->SendCommand(1, target);
   calls_.shell->ShowWaitWithCancel("Running Break-In.");

@@ -202,6 +202,8 @@ bool OpenProcessor(ProcessorApi& processor, ShellApi& shell, const Settings& set
     ask.prompt = "Please Enter a Password to enter the PLP.";
     ask.password = true;
     const EntryAnswer answer = shell.Entry(ask);
+    // The program ended under it: no answer, so the processor stays shut, and nothing is told.
+    if (answer.ended) return false;
     // The typed text, or the number it stands for (zeros typed in front of it pass); a cancel
     // is a wrong answer.
     const bool passes = answer.result > 0 && (VerifyPassword(stored, answer.text) ||

@@ -1,5 +1,7 @@
 #include "shell/device_connection.h"
 
+#include "platform/host/termination.h"
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -204,9 +206,14 @@ DeviceConnection::Outcome DeviceConnection::Run() {
     ++failed_;
   };
 
+  // Each device's step runs the loop, and with it a stop request, which closes the station
+  // there: no device is opened, written to or switched off after it.
+  const auto ended = [] { return programEnding(); };
+
   fillButtons();
   h.Display();
   host().pumpEvents();
+  if (ended()) return Outcome::Ended;
   if (pendant.EStopActive()) return Outcome::EStop;
 
   failed_ = 0;
@@ -220,11 +227,14 @@ DeviceConnection::Outcome DeviceConnection::Run() {
     }
     bringHomeToFront();
   }
+  if (ended()) return Outcome::Ended;
   if (pendant.EStopActive()) return Outcome::EStop;
 
   h.SetDevice(HomeDevice::Drive, "MDRIVE - CONNECTING...");
   DriveLink& drive = station_.drive();
-  if (drive.ConnectMDrive()) {
+  const bool driveConnected = drive.ConnectMDrive();
+  if (ended()) return Outcome::Ended;
+  if (driveConnected) {
     h.SetDeviceColour(HomeDevice::Drive, kGreen);
   } else {
     // The drive answered with its factory banner: the program installer has the screen.
@@ -234,14 +244,18 @@ DeviceConnection::Outcome DeviceConnection::Run() {
     ++failed_;
   }
   bringHomeToFront();
+  if (ended()) return Outcome::Ended;
   if (pendant.EStopActive()) return Outcome::EStop;
 
   if (configured(HomeDevice::Remote)) connectPeer(HomeDevice::Remote);
+  if (ended()) return Outcome::Ended;
   if (configured(HomeDevice::InkJet)) connectPeer(HomeDevice::InkJet);
+  if (ended()) return Outcome::Ended;
   if (configured(HomeDevice::Defecting)) {
     connectPeer(HomeDevice::Defecting);
     bringHomeToFront();
   }
+  if (ended()) return Outcome::Ended;
   if (s.TalArray1()) {
     h.SetDevice(HomeDevice::TalArray, "TALARRAY1 - CONNECTING...");
     if (p.binLights->TalArrayInitialize(1))
@@ -251,6 +265,7 @@ DeviceConnection::Outcome DeviceConnection::Run() {
       fail(HomeDevice::TalArray, "TALARRAY1 - FAILED");
     bringHomeToFront();
   }
+  if (ended()) return Outcome::Ended;
   // The one button shows both arrays, one line each.
   const QString prefix = h.DeviceCaption(HomeDevice::TalArray) + "\r\n";
   if (s.TalArray2()) {
@@ -262,6 +277,7 @@ DeviceConnection::Outcome DeviceConnection::Run() {
       fail(HomeDevice::TalArray, prefix + "TALARRAY2 - FAILED");
     bringHomeToFront();
   }
+  if (ended()) return Outcome::Ended;
 
   if (failed_ >= 1) {
     h.ShowConnectionFailed();

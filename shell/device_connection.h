@@ -3,8 +3,8 @@
 // screen get their first states, then the station contacts its devices one after the other (PLC,
 // drive, remote station, ink-jet printer, defect board, bin-light arrays) and writes each
 // outcome into the device's button. It ends in one of: stopped for the pendant E-stop, stopped
-// for a drive that needs its program, failed devices with TRY AGAIN, waiting for air, or the
-// drive link started.
+// for a drive that needs its program, failed devices with TRY AGAIN, waiting for air, the drive
+// link started, or ended with the program (a stop request during a step: nothing after it).
 //
 // A remote station, ink-jet printer or defect board whose line hangs up later (a peer) is shown
 // on its button as not answering, and TRY AGAIN opens that device again the same way, alone,
@@ -28,7 +28,7 @@ std::string PeerNotAnsweringMessage(HomeDevice peer);
 
 class DeviceConnection {
  public:
-  enum class Outcome { EStop, DriveNeedsProgram, Failed, WaitingForAir, DriveLinkStarted };
+  enum class Outcome { EStop, DriveNeedsProgram, Failed, WaitingForAir, DriveLinkStarted, Ended };
 
   explicit DeviceConnection(Station& station) : station_(station) {}
   Outcome Run();

@@ -107,10 +107,12 @@ bool frmEntry::CheckValue() const { return Check1->isChecked(); }
 double frmEntry::Ask() {
   EntryResult = 0;
   Display();
-  // The program's end takes the keypad away unanswered: nothing typed is an answer.
+  // The program's end takes the keypad away with no answer, EntryResult still 0: nothing typed
+  // is an answer, and the end is no CANCEL nor a close.
   if (!host().pumpUntil([this] { return EntryResult != 0; })) {
     EntryLabel.clear();
-    cmdCancel_Click();
+    EntryText.clear();
+    finish();
   }
   return EntryResult;
 }

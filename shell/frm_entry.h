@@ -21,8 +21,9 @@ class frmEntry : public ui::Screen {
  public:
   explicit frmEntry(ui::MdiFrame& frame);
 
-  // 0 while the dialog is open; then the number (> 0), -1 (CANCEL, the close box, a negative
-  // number) or -2 (zero). In password mode 1 when a text was entered.
+  // 0 while the dialog is open, and still 0 once the program ended under it (no answer); then
+  // the number (> 0), -1 (CANCEL, the close box, a negative number) or -2 (zero). In password
+  // mode 1 when a text was entered.
   double EntryResult = 0;
   // The label field at the last accepted ENTER (unchanged by CANCEL).
   std::string EntryLabel;
@@ -37,7 +38,8 @@ class frmEntry : public ui::Screen {
   void HideCheck();
   bool CheckValue() const;
 
-  // The modal entry: EntryResult := 0, shown modally, events pumped until it changes.
+  // The modal entry: EntryResult := 0, shown modally, events pumped until it changes or the
+  // program ends (EntryResult then 0, the label and the text empty).
   double Ask();
   // Shows the dialog modally (the activation clears both fields and sets the focus).
   void Display() override;

@@ -5,11 +5,13 @@
 
 #include "config/screen_names.h"
 #include "config/settings.h"
+#include "platform/host/termination.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "shell/main_entry.h"
 #include "shell/parent_form.h"
 #include "shell/station.h"
+#include "vadadevoru/api/drive_reports_api.h"
 
 namespace tsst {
 
@@ -67,12 +69,23 @@ void frmExit::Display() {
 }
 
 void frmExit::cmdMoveExit_Click(int index) {
-  const bool invert = station_.settings().InvertDirection(0);
-  if ((index == 0) != invert)
-    MoveLoLim();
-  else
-    MoveHiLim();
+  // The stop goes to a limit only when it may move: never while the E-stop is held (the
+  // pendant's, or the PLC's screen standing), nor before it is homed, when its position is not
+  // known. The program is then left without the move, as YES leaves it.
+  if (stopMayMove()) {
+    const bool invert = station_.settings().InvertDirection(0);
+    if ((index == 0) != invert)
+      MoveLoLim();
+    else
+      MoveHiLim();
+  }
   leave();
+}
+
+bool frmExit::stopMayMove() {
+  DriveReportsApi& reports = *station_.plugs().driveReports;
+  return !station_.parentForm().pendant().EStopActive() && !reports.EStopShowing() &&
+         reports.StopHomed();
 }
 
 void frmExit::cmdYES_Click() { leave(); }
@@ -85,11 +98,15 @@ void frmExit::MoveHiLim() { moveToLimit(station_.settings().HiLimit(0)); }
 // The limits are held in inches: no offset and no display unit enter the target.
 void frmExit::moveToLimit(double limitInches) {
   station_.hooks().cancelAllRuns();
+  // The program ended while the runs stopped (a question stood): nothing more for it.
+  if (programEnding()) return;
   std::string target = mainscreen::Plain(limitInches * station_.services().units.DriveUnitsPerInch());
   station_.plugs().drive->SendCommand(0, target);
 }
 
 void frmExit::leave() {
+  // A stop request that came while the move was sent has closed the station already.
+  if (programEnding()) return;
   ui::setHourglass(true);
   station_.UnloadAllForms();
   // Only reached when the program goes on (a test's end hook).

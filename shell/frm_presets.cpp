@@ -162,6 +162,8 @@ void frmPresets::Command1_Click(int k) {
   ask.prompt = "Please enter the actual Position for the button.";
   ask.labelField = true;
   const EntryAnswer answer = station_.Entry(ask);
+  // The program ended under it: the preset, its file and the set mode stay as they were.
+  if (answer.ended) return;
   presets::ApplyEntry(t, page_, k, answer.result, answer.label);
   // The stored page names go back to the file, whichever pages were shown in this run.
   SavePresets(station_.services().folders, t, t.PresetPageName);

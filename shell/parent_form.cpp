@@ -99,10 +99,17 @@ ParentForm::ParentForm(Station& station)
 
 ParentForm::~ParentForm() = default;
 
-void ParentForm::MDIForm_Load() { tmrRestart.setEnabled(true); }
+void ParentForm::MDIForm_Load() {
+  // A stop request that came while the frame was shown has closed it: no start-up begins.
+  if (!programEnding()) tmrRestart.setEnabled(true);
+}
 
 void ParentForm::tmrRestart_Timer() {
   if (inStartUp_) return;  // stays armed; the next tick after this run starts the next one
+  if (programEnding()) {
+    tmrRestart.setEnabled(false);
+    return;
+  }
   tmrRestart.setEnabled(false);
   tmrRestart.setInterval(2500);
   StartUp();
@@ -138,6 +145,9 @@ void ParentForm::showStartUpError(int number, const std::string& source,
 
 void ParentForm::runStartUp() {
   auto& hooks = station_.hooks();
+  // Every step may run the loop (a wait, a question, a port's answer), and with it a stop
+  // request, which closes the station there: no step after it begins.
+  const auto ended = [] { return programEnding(); };
 
   Settings& s = station_.settings();
   station_.runs().setRunSource(RunSource::CutList);
@@ -162,20 +172,27 @@ void ParentForm::runStartUp() {
     // cannot start that work again on a stop not homed again (a length keypad's ENTER would load
     // a board).
     ui::closeDialogs();
+    if (ended()) return;
     station_.ClearRunScreenFlags();
+    if (ended()) return;
     EnsureProfileDiagramFolder();
     if (hooks.hideDriveWindow) hooks.hideDriveWindow();
+    if (ended()) return;
     station_.wait().Display();
+    if (ended()) return;
 
     bool manualParts = s.ManualPartsFeature();
     CheckRunTimeFolders(station_.services().folders, manualParts);
     s.setManualPartsFeature(manualParts);
+    if (ended()) return;
 
     if (!LoadConfig(station_.services(), station_.notices())) {
-      // The operator refused to re-create a missing Config.ini: the program ends.
-      endProgramNow();
+      // The operator refused to re-create a missing Config.ini: the program ends (a stop
+      // request that came while it asked has ended it already).
+      if (!ended()) endProgramNow();
       return;
     }
+    if (ended()) return;
 
     LoadWindowPlacement();
     if (s.SingleCutlistMode()) s.setStackedExtrusionsFeature(false);
@@ -184,20 +201,26 @@ void ParentForm::runStartUp() {
         MainCaption(v.major, v.minor, v.revision, s.BundleLoaderEdition(), s.BrightclipEdition())));
 
     host().pumpEvents();
+    if (ended()) return;
     startUpComplete_ = false;
 
     station_.plugs().cutListRun->DisplayForm();
     station_.screens().at(screen::frmMainCQ).Hide();
+    if (ended()) return;
 
     LoadAllForms();
     station_.plugs().offsets->ResetOffsetToZero();
     HideAllForms();
+    if (ended()) return;
 
     if (hooks.loadPresets) hooks.loadPresets();
+    if (ended()) return;
     SetUnitsFactor(s, station_.services().units);
     station_.InitPartsListProcessor();
+    if (ended()) return;
 
     const int joysticks = hooks.countJoysticks ? hooks.countJoysticks() : 0;
+    if (ended()) return;
     if (joysticks != 0) {
       tmrJoystick.setEnabled(true);
       joystickPresent_ = true;
@@ -266,6 +289,7 @@ void ParentForm::LoadWindowPlacement() {
     if (state == ui::vbMinimized) state = ui::vbNormal;
     setWindowStateVb(state);
     setPlacedSize(Width(), Height());
+    placementLoaded_ = true;
   } catch (const std::exception&) {
     // A stored value that is not a number: a frame of the minimum size, centred on the
     // screen, and that placement written back so that the next start reads valid values.
@@ -278,6 +302,7 @@ void ParentForm::LoadWindowPlacement() {
     saveSetting(station_.services().folders, "MainWidth", Width());
     saveSetting(station_.services().folders, "MainHeight", Height());
     saveSetting(station_.services().folders, "FormState", WindowState());
+    placementLoaded_ = true;
   }
 }
 
@@ -312,7 +337,11 @@ void ParentForm::QueryUnload(bool& cancel, int unloadMode) {
 }
 
 void ParentForm::Form_Unload(bool&) {
-  if (WindowState() != ui::vbMinimized) {
+  // The placement is the station's own once the start-up placed the frame from its stored one,
+  // under the data folder's name: a close before that (a stop request during the start-up)
+  // writes none, so that the next start takes the placement stored, not the frame's first one.
+  if (placementLoaded_ && !station_.services().folders.RegistryAppName().empty() &&
+      WindowState() != ui::vbMinimized) {
     saveSetting(station_.services().folders, "MainLeft", Left());
     saveSetting(station_.services().folders, "MainTop", Top());
     saveSetting(station_.services().folders, "MainWidth", Width());

@@ -76,6 +76,8 @@ class ParentForm : public ui::MdiFrame {
   bool inStartUp_ = false;
   bool startUpComplete_ = false;
   bool joystickPresent_ = false;
+  // The frame took its stored placement (or wrote a valid one back): its close saves it.
+  bool placementLoaded_ = false;
   std::string defaultScreenOptions_ = "1101101";
   std::string screenOptions_;
   std::string batchPartsFolder_ = "C:\\Batch Parts";

@@ -243,8 +243,9 @@ Station::Station(StationOptions options)
       Notices::RedBoxCalls{plugs_.driveReports, runs_, plugs_.drive, plugs_.shell, plugs_.remote});
   services_.redMessage = [this](const std::string& text) { notices_->ShowRedMessage(text); };
   drive_ = std::make_unique<DriveLink>(services_, ports_, *notices_);
-  // The pendant's E-stop stops the drive's port search at once.
-  drive_->setSearchStopped([this] { return frame_->pendant().EStopActive(); });
+  // The pendant's E-stop and the program's end stop the drive's port search at once.
+  drive_->setSearchStopped(
+      [this] { return frame_->pendant().EStopActive() || programEnding(); });
   commands_ = std::make_unique<DriveCommands>(*drive_, services_, plugs_.plc, runs_, plugs_.setup);
   plugs_.drive.wire(*commands_);
   buildPlcLink();
@@ -481,6 +482,7 @@ EntryAnswer Station::Entry(const EntryRequest& request) {
   answer.label = entry.EntryLabel;
   answer.text = entry.EntryText;
   answer.checked = entry.CheckValue();
+  answer.ended = answer.result == 0;
   return answer;
 }
 

@@ -7,6 +7,7 @@
 #include "config/runs.h"
 #include "config/services.h"
 #include "platform/host/host.h"
+#include "platform/host/termination.h"
 #include "platform/vb/vb.h"
 #include "setup/api/setup_api.h"
 #include "vadadevoru/api/drive_protocol.h"
@@ -334,6 +335,8 @@ void DriveCommands::SendMotionParameters() {
 void DriveCommands::MoveToLowLimit() {
   const Settings& s = services_.settings;
   runs_.CancelAllRuns();
+  // The program ended while the runs stopped (a question stood): nothing more for it.
+  if (programEnding()) return;
   if (s.IOOption() == 1) {
     SendCommand(65, "");
     host().sleepMs(300);

@@ -5,6 +5,7 @@
 #include "config/config_store.h"
 #include "config/device_ports.h"
 #include "config/services.h"
+#include "platform/host/termination.h"
 #include "platform/vb/vb.h"
 
 namespace tsst {
@@ -208,12 +209,11 @@ bool DriveLink::ConnectMDrive() {
   } else {
     bool found = false;
     for (int i = 1; i <= 16 && !found; ++i) {
-      if (searchStopped_ && searchStopped_()) {
-        ignoringErrors([this] { closeIfOpen(); });
-        return false;
-      }
       ignoringErrors([this] { closeIfOpen(); });
       host().pumpEvents();
+      // Judged after the events ran: what they brought (the E-stop, the program's end) stops the
+      // search before another port is opened.
+      if (searchStopped_ && searchStopped_()) return false;
       // A port that belongs to another device is never written to.
       if (others.count(i)) continue;
       setDriveCaption("MDRIVE - TRYING COMM " + std::to_string(i));
@@ -304,6 +304,9 @@ bool DriveLink::writeLine(const std::string& line) {
 }
 
 bool DriveLink::Transmit(const std::string& line) {
+  // Once the program is ending nothing more goes to the drive: the end moves nothing, whatever
+  // was under way when it came (the exit's own move to a limit goes before it).
+  if (programEnding()) return false;
   if (!Comm1.portOpen()) return false;
   if (!services_.settings.DemoMode() && !writeLine(line)) return false;
   host().sleepMs(60);

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
+#include "platform/host/termination.h"
 #include "platform/ui/controls.h"
 #include "shell/frm_main.h"
 #include "shell/frm_wait.h"
@@ -183,6 +184,8 @@ TEST_F(MicroLynxTest, VersionCheckRefusesAProgramOlderThan45) {
     bool refused;
   } cases[] = {{"RV4.5\rES\r", false}, {"RV4.49\rES\r", true}, {"RV0\rES\r", true}};
   for (const auto& c : cases) {
+    // Each case a start of its own: the end the case before came to is not this one's.
+    resetProgramEndForTests();
     const size_t before = boxes.shown().size();
     const int ends = endProgramCalls;
     ApisOf(*station).remote->SetStatus(1);

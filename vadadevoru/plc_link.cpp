@@ -250,6 +250,8 @@ bool PlcLink::FindPLCPort(const std::set<int>& others) {
     for (int i = 1; i <= 16; ++i) {
       port_.close();
       host().pumpEvents();
+      // The program ended meanwhile: no further port is looked at, nothing is saved.
+      if (programEnding()) return false;
       setPlcCaption("Connecting To PLC...\r\nChecking Port " + std::to_string(i) + pass.shown);
       if (!tryOpen(i, pass.settings, others)) continue;
       if (WritePLCRegister("1200", "0000")) {

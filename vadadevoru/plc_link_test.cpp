@@ -330,6 +330,8 @@ TEST_F(PlcLinkTest, PlcProgramChecksEndTheProgramWithTheMessage) {
   connect();
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.type << " " << c.id);
+    // Each case a start of its own: the end the case before came to is not this one's.
+    resetProgramEndForTests();
     sim.setWord("0500", c.type);
     sim.setWord("0501", c.id);
     const size_t boxesBefore = boxes.shown().size();
@@ -367,6 +369,8 @@ TEST_F(PlcLinkTest, AProgramTypeBeyondAnyIntegerDoesNotFit) {
   sim.setWord("0501", 0x0019);
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.type);
+    // Each case a start of its own: the end the case before came to is not this one's.
+    resetProgramEndForTests();
     sim.setWord("0500", c.type);
     const int endedBefore = ended;
     const size_t boxesBefore = boxes.shown().size();

@@ -17,6 +17,7 @@
 #include "config/services.h"
 #include "cutlist_run/api/cutlist_run_api.h"
 #include "labels/api/printing_api.h"
+#include "platform/host/termination.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/controls.h"
@@ -340,6 +341,8 @@ bool frmBatchScreen::passwordPasses(const std::string& prompt) {
   request.prompt = prompt;
   request.password = true;
   const EntryAnswer a = calls_.shell->Entry(request);
+  // The program ended under it: no answer, so nothing passes, and nothing is told.
+  if (a.ended) return false;
   // The typed text, or the number it stands for (zeros typed in front of it pass).
   const bool passes = a.result > 0 && (VerifyPassword(stored, a.text) ||
                                        VerifyPassword(stored, vb::CStr(vb::Val(a.text))));
@@ -375,7 +378,7 @@ bool frmBatchScreen::askValue(const std::string& prompt, double& value, bool* ch
     request.checked = *check;
   }
   const EntryAnswer a = calls_.shell->Entry(request);
-  if (a.result == -1) return false;
+  if (a.ended || a.result == -1) return false;
   value = a.result == -2 ? 0 : a.result;
   if (check) *check = a.checked;
   return true;
@@ -462,6 +465,8 @@ void frmBatchScreen::cmdPrint_Click() {
 
 void frmBatchScreen::cmdMainScreen_Click() {
   runs_.CancelAllRuns();
+  // The program ended while the runs stopped (a question stood): nothing more for it.
+  if (programEnding()) return;
   runs_.setRunSource(RunSource::CutList);
   saveAutoUseLast();
   Hide();

@@ -14,6 +14,7 @@
 #include "labels/api/printing_api.h"
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
+#include "platform/host/termination.h"
 #include "platform/msgbox/file_dialog.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/registry/registry.h"
@@ -496,6 +497,8 @@ void frmWorkOrder::cmdPrint_Click() {
 
 void frmWorkOrder::cmdMainScreen_Click() {
   runs_.CancelAllRuns();
+  // The program ended while the runs stopped (a question stood): nothing more for it.
+  if (programEnding()) return;
   const std::string app = services_.folders.RegistryAppName();
   SaveSetting(app, "Settings", "chkPushPull", chkPushPull->isChecked() ? "1" : "0");
   SaveSetting(app, "Settings", "chkAuto", chkAuto->isChecked() ? "1" : "0");

@@ -4,6 +4,7 @@
 
 #include "parts_processor/core/processor_tools.h"
 #include "platform/db/database.h"
+#include "platform/host/termination.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::parts_processor {
@@ -99,6 +100,8 @@ void KnownNames::OpenPartsCriteria() { openList("tblPartsCriteria", "Part", part
 void KnownNames::OpenMaterials() { openList("tblMaterials", "Material", materials_); }
 
 void KnownNames::registerName(const char* table, const char* column, const std::string& name) {
+  // The program ended while an error of the registration before stood: nothing more is written.
+  if (programEnding()) return;
   trapped(notices_, [&] {
     auto conn = requireConnection();
     // Found as a value in any letter case, through the column's index.

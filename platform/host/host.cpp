@@ -56,7 +56,9 @@ void Timer::setEnabled(bool on) {
 }
 
 void Timer::fire() {
-  if (inTick_ || !enabled_ || !onTick_) return;
+  // Once the program is ending no tick begins new work: what a wait left for after the end runs
+  // to its return, and the loops it lets turn meanwhile start nothing.
+  if (inTick_ || !enabled_ || !onTick_ || programEnding()) return;
   inTick_ = true;
   auto f = onTick_;  // the handler may replace onTick_ or disable the timer
   f();
@@ -90,7 +92,7 @@ bool RealHost::pumpUntil(const std::function<bool()>& done, int timeoutMs) {
   deadline.setTimerType(Qt::PreciseTimer);
   // Once the program is told to end, nothing waits any longer: what was awaited (an answer on a
   // keypad the close took away) will never come.
-  while (!done() && !terminationRequested()) {
+  while (!done() && !programEnding()) {
     if (timeoutMs >= 0) {
       const int64_t left = timeoutMs - t.elapsed();
       if (left <= 0) return done();
@@ -181,7 +183,7 @@ bool VirtualHost::pumpUntil(const std::function<bool()>& done, int timeoutMs) {
   const int64_t start = now_;
   // Without a limit, give up after an hour of virtual time so a broken test fails, not hangs.
   const int64_t limit = timeoutMs >= 0 ? timeoutMs : 3600 * 1000;
-  while (!done() && !terminationRequested()) {
+  while (!done() && !programEnding()) {
     if (now_ - start >= limit) return done();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     runDue();
@@ -198,7 +200,7 @@ bool VirtualHost::pumpUntil(const std::function<bool()>& done, int timeoutMs) {
 }
 
 void VirtualHost::awaitWork(const std::function<bool()>& done) {
-  while (!pumpUntil(done, 3600 * 1000) && !terminationRequested()) {
+  while (!pumpUntil(done, 3600 * 1000) && !programEnding()) {
   }
 }
 

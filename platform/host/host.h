@@ -24,8 +24,9 @@ class Host {
   virtual void sleepMs(int ms) = 0;
   // Lets every pending event run once, timers that are due included.
   virtual void pumpEvents() = 0;
-  // Runs events until done() holds, timeoutMs passes (negative: no limit) or the program is told
-  // to end (terminationRequested). Waits for events instead of spinning. Returns done().
+  // Runs events until done() holds, timeoutMs passes (negative: no limit) or the program is
+  // ending (programEnding: a stop request or the program's own end, the operator's exit among
+  // them). Waits for events instead of spinning. Returns done().
   virtual bool pumpUntil(const std::function<bool()>& done, int timeoutMs = -1) = 0;
   // Waits for work running on another thread (done() turns true from there), with events and
   // due timers running meanwhile; no limit.

@@ -9,12 +9,14 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <stdexcept>
@@ -238,6 +240,58 @@ TEST(Wait, ATerminationRequestEndsEveryWait) {
     EXPECT_TRUE(child.endedWell());
     EXPECT_TRUE(child.out.contains("RETURNED 0\nENDED")) << child.out.toStdString();
   }
+}
+
+// The program's own end (the operator's exit, an incompatible drive program) is the same end a
+// stop request is: a wait standing when it comes returns at once, unanswered, on either host;
+// once it came, no timer ticks and no long work begins; a request after it only asks the loop's
+// end again, its close not run twice.
+TEST(Wait, TheProgramsOwnEndEndsEveryWaitAsARequestDoes) {
+  struct Case {
+    const char* name;
+    std::function<void()> end;
+  };
+  int ends = 0, closes = 0;
+  setEndProgramHandler([&] { ++ends; });
+  onTerminationSignal([&] {
+    ++closes;
+    endProgramNow();
+  });
+  const Case cases[] = {
+      {"the program's own end", [] { endProgramNow(); }},
+      {"a stop request", [] { requestTermination(); }},
+  };
+  for (const Case& c : cases) {
+    for (const bool virtualClock : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (virtualClock ? ", virtual host" : ", real host"));
+      resetProgramEndForTests();
+      ends = closes = 0;
+      std::optional<VirtualHost> clock;
+      if (virtualClock) clock.emplace();
+      QTimer::singleShot(20, c.end);
+      QElapsedTimer t;
+      t.start();
+      EXPECT_FALSE(host().pumpUntil([] { return false; }, virtualClock ? -1 : 60000));
+      EXPECT_LT(t.elapsed(), 5000);
+      EXPECT_TRUE(programEnding());
+      EXPECT_EQ(ends, 1);
+      int ticks = 0;
+      Timer timer(10, [&] { ++ticks; });
+      timer.setEnabled(true);
+      if (clock)
+        clock->advance(100);
+      else
+        QThread::msleep(30);
+      host().pumpEvents();
+      EXPECT_EQ(ticks, 0);
+      EXPECT_FALSE(runOffLoop<int>([] { return 1; }).has_value());
+      requestTermination();
+      EXPECT_EQ(ends, 2);
+      EXPECT_EQ(closes, std::string(c.name) == "a stop request" ? 1 : 0);
+    }
+  }
+  onTerminationSignal({});
+  setEndProgramHandler(nullptr);
 }
 
 // ---- A termination request during long work ----

@@ -10,7 +10,8 @@
 //
 // A termination request (SIGTERM) during the wait closes the station as at any other time, and
 // then the work is abandoned and the program ends there: the caller is never returned to, as
-// the work may still be using its data. Work that writes must therefore write so that an end at
+// the work may still be using its data. Once the program is ending no work begins: it is refused
+// with nullopt, as one asked while another runs. Work that writes must therefore write so that an end at
 // any moment leaves its files whole: inside a database transaction (one never committed is
 // rolled back when the file is next opened), or by a temporary file and a rename.
 #include <atomic>
@@ -39,7 +40,7 @@ void wakeLoop();
 
 template <class R>
 std::optional<R> runOffLoop(std::function<R()> work) {
-  if (!offloop::begin()) return std::nullopt;
+  if (programEnding() || !offloop::begin()) return std::nullopt;
   struct End {
     ~End() { offloop::end(); }
   } end;
@@ -56,7 +57,7 @@ std::optional<R> runOffLoop(std::function<R()> work) {
     offloop::wakeLoop();
   });
   host().awaitWork(
-      [&] { return done.load(std::memory_order_acquire) || terminationRequested(); });
+      [&] { return done.load(std::memory_order_acquire) || programEnding(); });
   if (!done.load(std::memory_order_acquire)) offloop::abandon();
   worker.join();
   if (error) std::rethrow_exception(error);

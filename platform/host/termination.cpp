@@ -24,32 +24,47 @@ std::function<void()>& terminationHandler() {
   return h;
 }
 
-bool requested = false;  // on the loop's thread only
-
-void runTerminationHandler() {
-  if (!terminationHandler()) return;
-  terminationHandler()();
-  requested = true;
-}
+bool ending = false;  // on the loop's thread only
 
 std::function<void()>& endHandler() {
   static std::function<void()> h;
   return h;
 }
 
+void runEndHandler() {
+  if (endHandler())
+    endHandler()();
+  else
+    QCoreApplication::exit(0);
+}
+
+void runTerminationHandler() {
+  if (!terminationHandler()) return;
+  if (ending) {
+    // A second request while the end is under way: the close ran already; only the loop's end
+    // is asked for again.
+    runEndHandler();
+    return;
+  }
+  // Set first: whatever the close waits for, and whatever was waiting when it came, ends
+  // unanswered, and nothing the request broke off begins anew.
+  ending = true;
+  terminationHandler()();
+}
+
 }  // namespace
 
-bool terminationRequested() { return requested; }
+bool programEnding() { return ending; }
+
+void resetProgramEndForTests() { ending = false; }
 
 void requestTermination() { runTerminationHandler(); }
 
 void setEndProgramHandler(std::function<void()> handler) { endHandler() = std::move(handler); }
 
 void endProgramNow() {
-  if (endHandler())
-    endHandler()();
-  else
-    QCoreApplication::exit(0);
+  ending = true;
+  runEndHandler();
 }
 
 void onTerminationSignal(std::function<void()> handler, bool interruptToo) {

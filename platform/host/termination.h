@@ -1,13 +1,16 @@
 #pragma once
-// A termination request from outside (SIGTERM, SIGHUP): the handler runs later on the event
-// loop, never inside the signal handler.
+// The program's end, however it comes: a stop request from outside (SIGTERM, SIGHUP, the
+// session's end), whose handler runs later on the event loop, never inside the signal handler,
+// or the program's own end (the operator's exit, an incompatible drive program, a refused
+// settings file). Both are one end, which every wait hears.
 #include <functional>
 
 namespace tsst {
 
 // Ends the program at once, without the frame's unload handling (an incompatible drive program,
-// a refused settings file). The handler is the program's (tests install their own); without
-// one the event loop is told to exit.
+// a refused settings file), or as the last step of the frame's close. From here on the program is
+// ending (programEnding). The handler is the program's (tests install their own); without one
+// the event loop is told to exit.
 void endProgramNow();
 void setEndProgramHandler(std::function<void()> handler);
 
@@ -18,9 +21,15 @@ void onTerminationSignal(std::function<void()> handler, bool interruptToo = fals
 // A termination request from the session (its end): handled as a signal's, on the loop.
 void requestTermination();
 
-// A termination request has arrived and its handler has been run: the program is ending. Long
-// work still running then is abandoned (runOffLoop), and every wait of the host ends (pumpUntil,
-// whether or not what it waited for came), since nothing would wait for its result.
-bool terminationRequested();
+// The program is ending: a stop request arrived (set before its handler runs, so nothing the
+// handler or anything after it waits for is awaited), or endProgramNow was called. It never
+// turns back. Every wait of the host ends at once (pumpUntil, whether or not what it waited for
+// came), long work is abandoned or not begun (runOffLoop), a message box or file dialog answers
+// as broken off, and a caller whose wait ended so writes, sends and moves nothing for it: the end
+// is nobody's answer, cancel or close.
+bool programEnding();
+
+// Tests: a fresh process's state, for the next test run in the same process.
+void resetProgramEndForTests();
 
 }  // namespace tsst

@@ -232,6 +232,11 @@ std::vector<std::string> showDialog(FileDialogMode mode, const std::string& titl
                                     const std::string& defaultExtension = {},
                                     const std::string& companionSuffix = {},
                                     bool* brokenOff = nullptr) {
+  // Once the program is ending nobody is asked: the dialog would go with it unanswered.
+  if (programEnding()) {
+    if (brokenOff) *brokenOff = true;
+    return {};
+  }
   FileDialogWindow dialog(mode, title, filter, initialFolder, fileName, defaultExtension,
                           companionSuffix);
   KeepOverModalOnTop(dialog);
@@ -239,7 +244,7 @@ std::vector<std::string> showDialog(FileDialogMode mode, const std::string& titl
   MarkNotAnsweredOnBreakOff(dialog);
   const bool accepted = dialog.exec() == QDialog::Accepted;
   // Gone with the program's end, it was broken off too: its caller leaves the work as it was.
-  if (brokenOff) *brokenOff = BrokenOff(dialog) || (!accepted && terminationRequested());
+  if (brokenOff) *brokenOff = BrokenOff(dialog) || (!accepted && programEnding());
   if (!accepted) return {};
   return dialog.chosen();
 }

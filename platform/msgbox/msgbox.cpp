@@ -59,7 +59,7 @@ class QtMessageBoxes : public MessageBoxes {
     if (r.notAnsweredOnBreakOff) MarkNotAnsweredOnBreakOff(box);
     const int pressed = box.exec();
     // Broken off, or gone with the program's end: no button was pressed.
-    if (BrokenOff(box) || terminationRequested()) return MsgResult::Cancel;
+    if (BrokenOff(box) || programEnding()) return MsgResult::Cancel;
     switch (pressed) {
       case QMessageBox::Cancel: return MsgResult::Cancel;
       case QMessageBox::Yes: return MsgResult::Yes;
@@ -100,27 +100,29 @@ bool BrokenOff(const QWidget& box) { return box.property(kBrokenOff).toBool(); }
 
 std::string MsgBoxTitle(const MsgRequest& request) { return request.title.value_or("TSST"); }
 
-MsgResult MsgBox(const std::string& text, MsgButtons buttons, std::optional<std::string> title,
-                 MsgIcon icon, bool systemModal) {
+namespace {
+MsgResult shown(const MsgRequest& request) {
+  // Once the program is ending nobody is asked: the box would go with it unanswered.
+  if (programEnding()) return MsgResult::Cancel;
   static QtMessageBoxes real;
   MessageBoxes* b = current() ? current() : &real;
-  return b->show({text, buttons, std::move(title), icon, systemModal});
+  return b->show(request);
+}
+}  // namespace
+
+MsgResult MsgBox(const std::string& text, MsgButtons buttons, std::optional<std::string> title,
+                 MsgIcon icon, bool systemModal) {
+  return shown({text, buttons, std::move(title), icon, systemModal});
 }
 
 MsgResult MsgBoxDefault(const std::string& text, MsgButtons buttons, MsgResult defaultButton,
                         std::optional<std::string> title) {
-  static QtMessageBoxes real;
-  MessageBoxes* b = current() ? current() : &real;
   MsgRequest request{text, buttons, std::move(title), MsgIcon::None, false};
   request.defaultButton = defaultButton;
-  return b->show(request);
+  return shown(request);
 }
 
-MsgResult ShowMsgBox(const MsgRequest& request) {
-  static QtMessageBoxes real;
-  MessageBoxes* b = current() ? current() : &real;
-  return b->show(request);
-}
+MsgResult ShowMsgBox(const MsgRequest& request) { return shown(request); }
 
 void setMessageBoxes(MessageBoxes* boxes) { current() = boxes; }
 

@@ -46,7 +46,8 @@ bool NotAnsweredOnBreakOff(const QWidget& box);
 void BreakOff(QWidget& box);
 bool BrokenOff(const QWidget& box);
 
-// Shows a modal message box and returns the button pressed. Its text is shown as written, never
+// Shows a modal message box and returns the button pressed (once the program is ending none is
+// shown, and the answer is Cancel, no button). Its text is shown as written, never
 // read as markup.
 MsgResult MsgBox(const std::string& text, MsgButtons buttons = MsgButtons::OK,
                  std::optional<std::string> title = std::nullopt, MsgIcon icon = MsgIcon::None,

@@ -14,18 +14,32 @@ Launcher* g_launcher = nullptr;
 
 class QtProgram : public Program {
  public:
-  QtProgram() {
-    QObject::connect(&process_, &QProcess::finished, [this](int code, QProcess::ExitStatus status) {
-      done_ = true;
-      code_ = status == QProcess::NormalExit ? code : -1;
-      if (onFinished) onFinished(code_);
-    });
+  QtProgram() : process_(new QProcess) {
+    watch_ = QObject::connect(process_, &QProcess::finished,
+                              [this](int code, QProcess::ExitStatus status) {
+                                done_ = true;
+                                code_ = status == QProcess::NormalExit ? code : -1;
+                                if (onFinished) onFinished(code_);
+                              });
+  }
+  // A program still running when its watch goes (the station ending while it works) is left
+  // to finish: killed part-way, it could leave its files half written. Its process object goes
+  // once it ends, or with the station's.
+  ~QtProgram() override {
+    QObject::disconnect(watch_);
+    if (process_->state() == QProcess::NotRunning) {
+      delete process_;
+      return;
+    }
+    QObject::connect(process_, &QProcess::finished, process_, &QObject::deleteLater);
   }
   bool finished() const override { return done_; }
   int exitCode() const override { return code_; }
-  QProcess process_;
+  QProcess& process() { return *process_; }
 
  private:
+  QProcess* process_;
+  QMetaObject::Connection watch_;
   bool done_ = false;
   int code_ = -1;
 };
@@ -63,7 +77,7 @@ std::unique_ptr<Program> QtLauncher::start(const std::string& path, const std::s
   failure = CheckStartable(path);
   if (failure != StartFailure::None) return nullptr;
   auto program = std::make_unique<QtProgram>();
-  QProcess& p = program->process_;
+  QProcess& p = program->process();
   p.setProgram(QString::fromStdString(path));
   p.setArguments({});
   if (!folder.empty()) p.setWorkingDirectory(QString::fromStdString(folder));

@@ -17,7 +17,8 @@ enum class StartFailure {
   Other,         // anything else
 };
 
-// A program that was started.
+// A program that was started. One still running when this goes is left running, to finish its
+// work: the station only stops watching it.
 class Program {
  public:
   virtual ~Program() = default;

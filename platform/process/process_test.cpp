@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include <filesystem>
+#include <functional>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "platform/host/host.h"
 
@@ -70,6 +75,28 @@ TEST_F(ProcessTest, AProgramRunsInItsFolderWithoutArgumentsAndItsEndIsSignalled)
   std::ifstream(dir / "where.txt") >> where;
   EXPECT_EQ(args, "0");
   EXPECT_EQ(stdfs::canonical(where), stdfs::canonical(dir));
+}
+
+// The station stops watching a program still at work (its end): the program is left to finish,
+// never killed part-way.
+TEST_F(ProcessTest, AProgramStillRunningWhenItsWatchGoesIsLeftToFinish) {
+  const std::string prog =
+      write("sync", "#!/bin/sh\necho first > work.txt\nsleep 1\necho second >> work.txt\n", kRun);
+  StartFailure f = StartFailure::Other;
+  std::unique_ptr<Program> p = launcher().start(prog, dir.string(), f);
+  ASSERT_NE(p, nullptr);
+  const auto work = [&] {
+    std::ifstream in(dir / "work.txt");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  // Looked at on the clock, not by the loop's events: the first line is no event of the loop's.
+  const auto within10s = [](const std::function<bool()>& done) {
+    for (int i = 0; i < 1000 && !done(); ++i) QThread::msleep(10);
+    return done();
+  };
+  ASSERT_TRUE(within10s([&] { return !work().empty(); }));
+  p.reset();
+  EXPECT_TRUE(within10s([&] { return work() == "first\nsecond\n"; })) << work();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/serial/device_link.h"
 
+#include "platform/host/termination.h"
+
 namespace tsst::serial {
 
 const char* commEventText(int event) {
@@ -57,6 +59,9 @@ void DeviceLink::drain() {
   } done{draining_};
   endDrain_ = false;
   for (int i = 0; i < kDrainLimit; ++i) {
+    // Once the program is ending no further report is handled: its handling would count, print
+    // or send for an end that is nobody's answer.
+    if (programEnding()) return;
     if (!port_.portOpen() || port_.inBufferCount() == 0) return;
     try {
       parseOne();

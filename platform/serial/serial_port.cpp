@@ -1,5 +1,7 @@
 #include "platform/serial/serial_port.h"
 
+#include "platform/host/termination.h"
+
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -755,6 +757,9 @@ std::string SerialPort::input() {
 
 void SerialPort::output(const std::string& bytes) {
   if (!device_) throw error(comPortNotOpen, "Operation valid only when the port is open");
+  // Once the program is ending nothing more goes to a device: the end sends and moves nothing,
+  // whatever was under way when it came.
+  if (programEnding()) return;
   if (!device_->write(bytes)) throw error(comPortUnavailable, "Port not available");
 }
 

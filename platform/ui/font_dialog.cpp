@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/host/termination.h"
+
 #include "platform/msgbox/msgbox.h"
 
 namespace tsst::ui {
@@ -58,6 +60,8 @@ std::optional<FontChoice> showDialog(QWidget* parent, const FontRequest& request
 }  // namespace
 
 std::optional<FontChoice> ChooseFont(QWidget* parent, const FontRequest& request) {
+  // Once the program is ending nobody is asked: no font is chosen.
+  if (programEnding()) return std::nullopt;
   return inForce ? inForce->choose(parent, request) : showDialog(parent, request);
 }
 

@@ -26,7 +26,9 @@ int main(int argc, char** argv) {
                    [](QSessionManager&) { tsst::requestTermination(); });
 
   station->Start();
-  const int code = app.exec();
+  // An end that came before the loop ran (a stop request while the frame was shown) has closed
+  // the station already; the loop's exit asked then was lost, as no loop was running.
+  const int code = tsst::programEnding() ? 0 : app.exec();
   tsst::onTerminationSignal({});
   return code;
 }

@@ -21,12 +21,14 @@ struct EntryRequest {
 };
 // Its answer: the number (> 0), -1 (cancelled, or a negative number) or -2 (zero); in password
 // mode 1 when a text was entered. The label field, the password text and the check box as the
-// dialog closed.
+// dialog closed. ended: the program ended while it stood, and nothing was answered (result 0,
+// no label, no text): its caller writes, sends and changes nothing for it.
 struct EntryAnswer {
   double result = -1;
   std::string label;
   std::string text;
   bool checked = false;
+  bool ended = false;
 };
 
 class ShellApi : public SubsystemApi {

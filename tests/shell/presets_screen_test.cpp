@@ -585,6 +585,8 @@ TEST_F(ExitDialogTest, YesSavesConfigWhenTheCutListWasInitialisedAndThePlacement
     SetUp();
     endProgramCalls = 0;
     std::filesystem::remove(configFile());
+    // As the start-up placed it: its close saves the placement again.
+    station->parentForm().LoadWindowPlacement();
     SaveSetting("C:\\Data", "Settings", "MainLeft", "untouched");
     station->screens().get<cutlist_run::frmMainCQ>(screen::frmMainCQ)->run().setFlagsForTests(c.cutQueueInitialized, false, false);
     if (c.minimised) station->parentForm().setWindowStateVb(ui::vbMinimized);
@@ -629,6 +631,40 @@ TEST_F(ExitDialogTest, LimitButtonsFollowTheHomeSideMoveFirstAndLeave) {
     EXPECT_EQ(sent(), c.bytes) << c.invert << c.index;
     EXPECT_EQ(endProgramCalls, 1);
     EXPECT_EQ(cancelled, 1);  // every run is stopped before the move
+  }
+}
+
+// A stop that may not move is left where it stands: while the E-stop is held (the pendant's, or
+// its screen standing for the PLC's) or before it is homed, either limit's button leaves as YES
+// does, the drive told nothing and no run stopped for it.
+TEST_F(ExitDialogTest, ALimitExitMovesNothingWhileTheEStopIsHeldOrBeforeHoming) {
+  struct Case {
+    const char* name;
+    std::function<void()> hold;
+  };
+  const Case cases[] = {
+      {"the pendant's E-stop held",
+       [this] { station->parentForm().pendant().setEStopActiveForTests(true); }},
+      {"the E-stop screen standing", [this] { apis().driveReports->DisplayEStop(); }},
+      {"not homed", [this] { startUp().StopHomed = false; }},
+  };
+  for (const Case& c : cases) {
+    for (int index : {0, 1}) {
+      SCOPED_TRACE(std::string(c.name) + ", button " + std::to_string(index));
+      TearDown();
+      SetUp();
+      endProgramCalls = 0;
+      settings().setLoLimit(0, 2);
+      settings().setHiLimit(0, 100);
+      c.hold();
+      sent();
+      cancelled = 0;
+      exitDialog().Display();
+      click(&exitDialog(), ui::arrayName("cmdMoveExit", index));
+      EXPECT_EQ(sent(), "");
+      EXPECT_EQ(endProgramCalls, 1);
+      EXPECT_EQ(cancelled, 0);
+    }
   }
 }
 

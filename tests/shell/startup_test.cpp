@@ -1,6 +1,9 @@
 // The start-up sequence on the virtual clock, against the real settings file.
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QTimer>
+
+#include <filesystem>
 
 #include "config/screen_names.h"
 #include "cutlist_run/cutlist_run.h"
@@ -8,14 +11,17 @@
 #include "config/settings.h"
 #include "config/services.h"
 #include "platform/fs/paths.h"
+#include "platform/host/termination.h"
 #include "platform/ui/frame.h"
 #include "platform/vb/vb.h"
+#include "shell/device_connection.h"
 #include "shell/frm_wait.h"
 #include "shell/parent_form.h"
 #include "shell/shell_screens.h"
 #include "keyboards/frm_keyboard.h"
 #include "keyboards/frm_label_designer.h"
 #include "tests/support/station_test.h"
+#include "tests/support/temp_home.h"
 #include "vadadevoru/drive_link.h"
 
 namespace tsst::test {
@@ -288,6 +294,129 @@ TEST_F(StartUpTest, BuiltScreensTakeTheirPlaceInTheScreenTable) {
   EXPECT_EQ(keyboard->Text1->text(), "C:\\Bars\\DOOR.csv");
   // Every other screen of the table exists once, under its name.
   for (const ScreenEntry& e : s.screenTable()) EXPECT_NE(s.screens().find(e.name), nullptr) << e.name;
+}
+
+}  // namespace
+}  // namespace tsst::test
+
+namespace tsst::test {
+namespace {
+
+// Answers the start-up's questions Yes, unless a stop request comes while one stands: that box
+// then goes with the program's end, answered as the real one is, Cancel.
+class StoppingBoxes : public MessageBoxes {
+ public:
+  MsgResult show(const MsgRequest& r) override {
+    if (stopOn.empty() || r.text.find(stopOn) == std::string::npos) return MsgResult::Yes;
+    stop();
+    return MsgResult::Cancel;
+  }
+  std::string stopOn;
+  std::function<void()> stop;
+};
+
+// A stop request (SIGTERM, SIGHUP, a log-out) at each step of a start-up closes the station
+// there, as the system closes it: no step after it begins (no settings written or databases
+// made by the start-up, no port opened, no device switched off), the frame's placement is saved
+// only once the start-up placed it and only under the station's own name, and the program is
+// told to end once.
+TEST_F(StartUpTest, AStopAtEachStepEndsTheStartUpThere) {
+  struct Step {
+    const char* name;
+    // Where the request comes: a seam's name, a question's text, or the drive's port search
+    // at its fifth port.
+    const char* at;
+    // The last seam of the start-up that came.
+    const char* lastSeam;
+    // Whether the frame was placed from its stored placement by then (its close saves it).
+    bool placed;
+  };
+  const Step steps[] = {
+      {"as the start-up begins", "stopDriveSupervision", "stopDriveSupervision", false},
+      {"as the message queue is emptied", "initMessageQueue", "initMessageQueue", false},
+      {"before the wait screen shows", "hideDriveWindow", "hideDriveWindow", false},
+      {"while Config.ini's re-creation is asked", "re-create the Config.ini", "hideDriveWindow",
+       false},
+      {"as the presets load", "loadPresets", "loadPresets", true},
+      {"as the pendant is looked for", "countJoysticks", "countJoysticks", true},
+      {"during the drive's port search, the drive absent", "MDRIVE - TRYING COMM 5",
+       "connectDevices", true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    TearDown();
+    std::filesystem::remove_all(home());
+    std::filesystem::create_directories(home());
+    portsLeadNowhere();
+    SetUp();
+    endProgramCalls = 0;
+    std::vector<std::string> seams;
+    HomeFiles atTheStop;
+    bool stopped = false;
+    const auto stop = [&] {
+      ASSERT_FALSE(stopped) << "a second stop";
+      stopped = true;
+      atTheStop = FilesUnderHome();
+      requestTermination();
+    };
+    const auto seam = [&](const char* name) {
+      seams.push_back(name);
+      if (std::string(step.at) == name) stop();
+    };
+    StoppingBoxes asking;
+    asking.stopOn = step.at;
+    asking.stop = stop;
+    setMessageBoxes(&asking);
+    hooks.stopDriveSupervision = [&] { seam("stopDriveSupervision"); };
+    hooks.initMessageQueue = [&] { seam("initMessageQueue"); };
+    hooks.hideDriveWindow = [&] { seam("hideDriveWindow"); };
+    hooks.loadPresets = [&] {
+      // Out of demonstration mode, the drive looked for on every port.
+      settings().setDemoMode(false);
+      settings().setTSPortSearch(true);
+      seam("loadPresets");
+    };
+    hooks.countJoysticks = [&] {
+      seam("countJoysticks");
+      return 0;
+    };
+    hooks.connectDevices = [&] {
+      seam("connectDevices");
+      DeviceConnection(*station).Run();
+    };
+    Station& s = build();
+    onTerminationSignal([&s] { s.parentForm().closeFrom(ui::vbAppWindows); });
+    // The search's caption, looked at as each port is tried: the request comes in the events
+    // the search lets run next.
+    QObject::connect(&s.drive(), &DriveLink::driveCaptionChanged, [&](const QString& caption) {
+      if (caption.toStdString() == step.at) QTimer::singleShot(0, [&] { stop(); });
+    });
+    s.Start();
+    clock.advance(100);
+    clock.advance(3000);
+    onTerminationSignal({});
+    setMessageBoxes(&boxes);
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(seams.back(), step.lastSeam);
+    EXPECT_EQ(endProgramCalls, 1);
+    EXPECT_FALSE(s.parentForm().tmrRestart.enabled());
+    // The search stopped at the port it was at: no further one tried.
+    if (std::string(step.at).rfind("MDRIVE", 0) == 0) {
+      EXPECT_EQ(s.drive().driveCaption(), step.at);
+    }
+    // Nothing written since, but what the system's close saves: the placement once the frame
+    // was placed, and Config.ini once the cut list was set up (before the presets load).
+    HomeFiles now = FilesUnderHome();
+    const std::string registry = now["registry.ini"];
+    EXPECT_EQ(registry.find("[\\Settings]"), std::string::npos) << registry;
+    EXPECT_EQ(registry.find("MainWidth") != std::string::npos, step.placed) << registry;
+    for (auto* files : {&now, &atTheStop}) {
+      files->erase("registry.ini");
+      if (step.placed) files->erase("C/VadadevoruRunTimeFiles/" +
+                                    fs::programFolder().filename().string() + "/Config.ini");
+    }
+    EXPECT_EQ(Changes(atTheStop, now), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
-// One stop request (SIGTERM, as a service manager or a desktop's log-out sends it) ends the
-// station whatever stands waiting for the operator: a keypad with digits typed on it, the auto
-// pusher's file-name keyboard, a question. The station closes as the system closes it (its
-// settings saved), and nothing typed is taken as an answer.
+// However the program ends, it ends once, whatever stands waiting for the operator: a keypad with
+// digits typed on it, the auto pusher's file-name keyboard, a question, a dialog, the cut-list
+// sync's outside program. The ways: the operator's exit (CONFIRM EXIT's YES and its low-limit
+// exit, reached by the frame's close box where nothing modal stands), a stop request (SIGTERM,
+// SIGHUP, a desktop's log-out) and the program's own end (an incompatible drive program). A stop
+// closes the station as the system closes it (its placement saved), the exit as the operator
+// leaves it; nothing typed is taken as an answer, and an outside program is left to finish.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -9,16 +12,21 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "cutlist_run/frm_manual_length.h"
+#include "cutlist_run/sync.h"
 #include "keyboards/frm_keyboard.h"
 #include "parts_processor/extras/frm_plp_process_files.h"
 #include "platform/host/termination.h"
@@ -27,6 +35,7 @@
 #include "pusher/frm_auto_pusher.h"
 #include "pusher/frm_cq_auto_run_dialogs.h"
 #include "shell/frm_entry.h"
+#include "shell/frm_exit.h"
 #include "shell/parent_form.h"
 #include "tests/support/child_test.h"
 #include "tests/support/station_test.h"
@@ -48,18 +57,78 @@ struct Wait {
   std::function<void()> type;
   // What the wait gives back when the program ends under it.
   std::string unanswered;
+  // Nothing modal stands: the frame's close box reaches the exit dialog.
+  bool exitReachable = false;
 };
+
+// A way the program ends while a wait stands.
+struct Way {
+  const char* name;
+  // Sent to the child from outside (0: the child ends itself, by end below).
+  int signal;
+  // In the child, once the wait stands: the end, as the operator or the program makes it.
+  std::function<void(Station&)> end;
+  // The frame's placement is saved on the way (the system's close, the exit), not by the
+  // program's own end, which ends it at once.
+  bool savesPlacement;
+  // The operator's exit, reached only where the frame's close box reaches the exit dialog.
+  bool byTheExit = false;
+};
+
+// Named by its name in test lists.
+void PrintTo(const Way& way, std::ostream* os) { *os << way.name; }
+
+// The frame's close box, then the exit dialog's button the operator presses.
+void ExitBy(Station& station, bool lowLimit) {
+  frmExit& exit = station.exitDialog();
+  // Closed as a person closes it: once the window system shows it (a window manager takes its
+  // time to frame what the program has just shown).
+  ParentForm& frame = station.parentForm();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return WindowSystemShows(&frame); }, kWindowManagerMs));
+  settleWindows();
+  closeFromOutside(&frame);
+  ASSERT_TRUE(host().pumpUntil([&] { return exit.Visible(); }, 10000)) << "no CONFIRM EXIT";
+  const bool invert = station.settings().InvertDirection(0);
+  pressAt(lowLimit ? exit.cmdMoveExit[invert ? 1 : 0] : exit.cmdYES);
+}
+
+const Way kExits[] = {
+    {"CONFIRM EXIT's YES", 0, [](Station& s) { ExitBy(s, false); }, true, true},
+    {"CONFIRM EXIT's low-limit exit", 0, [](Station& s) { ExitBy(s, true); }, true, true},
+};
+const Way kRequests[] = {
+    {"SIGTERM", SIGTERM, {}, true},
+    {"SIGHUP", SIGHUP, {}, true},
+    // A desktop's log-out reaches the program as a request from its session.
+    {"a log-out", 0, [](Station&) { requestTermination(); }, true},
+    // An incompatible drive program, a refused settings file.
+    {"the program's own end", 0, [](Station&) { endProgramNow(); }, false},
+};
+
+// The child's part: which way and which wait.
+std::string WayAndWait(const Way& way, const Wait& wait) {
+  return std::string(way.name) + "|" + wait.name;
+}
+
+// The outside sync program: a line, a pause, then its second line.
+constexpr const char* kSyncProgram = "C:\\SyncFolder\\SyncFile.exe";
+std::filesystem::path SyncFolder() { return home() / "C" / "SyncFolder"; }
 
 // The station as the program builds it: its end is the end of the event loop.
 class StopRequestTest : public StationTest {
  protected:
+  static constexpr const char* kApp = "C:\\VadadevoruRunTimeFiles\\tsst";
   void SetUp() override {
     StationTest::SetUp();
     hooks.endProgram = [] { QCoreApplication::exit(0); };
     // The child runs on the program's own host: the real clock, its waits sleeping on the loop.
     if (std::getenv(kChild)) setHost(nullptr);
     build();
+    // As the start-up leaves it: its data folder known and the frame placed from its stored
+    // placement, which its close saves again.
+    station->services().folders.useForTests(kApp, false);
     ParentForm& frame = station->parentForm();
+    frame.LoadWindowPlacement();
     frame.resize(1024, 768);
     frame.setPlacedSize(frame.Width(), frame.Height());
     frame.show();
@@ -94,23 +163,24 @@ class StopRequestTest : public StationTest {
            request.prompt = "Enter the desired Trim Cut.";
            request.labelField = true;
            const EntryAnswer a = apis().shell->Entry(request);
-           return std::to_string(a.result) + "|" + a.label + "|" + a.text;
+           return std::to_string(a.result) + "|" + a.label + "|" + a.text +
+                  (a.ended ? "|ended" : "|answered");
          },
          [=] { return entry->Visible(); },
          [=] {
            entry->txtButtonLabel->setText("TRIM");
            press(entry, {"cmdEnter", "cmdNumber_1", "cmdNumber_2"});
          },
-         std::to_string(-1.0) + "||"},
+         std::to_string(0.0) + "|||ended"},
         {"length keypad",
          [=] { return std::to_string(keypad->Ask("Enter the Length of the Bar.", "96")); },
          [=] { return keypad->Visible(); },
          [=] { press(keypad, {"cmdNumber_1", "cmdNumber_2", "cmdNumber_0"}); },
-         std::to_string(-1.0)},
+         std::to_string(0.0)},
         {"file-name keyboard",
          [=] { return std::string(pusher->cmdSave_Click() ? "saved" : "not saved"); },
          [=] { return keyboard->Visible(); },
-         [=] { keyboard->Text1->setText("Kept"); }, "not saved"},
+         [=] { keyboard->Text1->setText("Kept"); }, "not saved", true},
         {"base file name question",
          [=] { return baseName->Ask().value_or("cancelled"); },
          [=] { return baseName->Visible(); },
@@ -138,56 +208,118 @@ class StopRequestTest : public StationTest {
         {"cancel run question",
          [=] { return std::string(cutQuestion->Ask() ? "sawn" : "not sawn"); },
          [=] { return cutQuestion->Visible(); }, [] {}, "not sawn"},
+        // The station's loop runs on while it waits for the program's end: nothing modal stands.
+        {"sync program",
+         [] {
+           const std::string why = cutlist_run::RunProgramAndWait(kSyncProgram);
+           return why.empty() ? std::string("ran") : why;
+         },
+         [] { return readText(std::getenv(kSyncWork)).find("first") != std::string::npos; },
+         [] {}, "ran", true},
     };
   }
+  // The sync program, writing its work where the test reads it.
+  void writeSyncProgram() {
+    std::filesystem::create_directories(SyncFolder());
+    const std::filesystem::path program = SyncFolder() / "SyncFile.exe";
+    writeText(program, std::string("#!/bin/sh\necho first >> '") + std::getenv(kSyncWork) +
+                           "'\nsleep 2\necho second >> '" + std::getenv(kSyncWork) + "'\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  }
+  static constexpr const char* kSyncWork = "TSST_STOP_REQUEST_SYNC_WORK";
 };
 
 // The child: the station's loop running, as the program runs it, with the wait named standing
-// (typed on), until a stop request ends it.
+// (typed on), until the way named ends it.
 TEST_F(StopRequestTest, ChildWaitsUntilStopped) {
   const char* which = std::getenv(kChild);
-  if (!which) GTEST_SKIP() << "the child of OneRequestEndsTheStationWhateverStands";
+  if (!which) GTEST_SKIP() << "the child of the tests that end the station";
+  std::vector<Way> ways(std::begin(kExits), std::end(kExits));
+  ways.insert(ways.end(), std::begin(kRequests), std::end(kRequests));
   std::vector<Wait> all = waits();
-  const auto it = std::find_if(all.begin(), all.end(),
-                               [&](const Wait& w) { return w.name == std::string(which); });
-  ASSERT_NE(it, all.end()) << which;
-  const Wait& wait = *it;
+  const Way* way = nullptr;
+  const Wait* wait = nullptr;
+  for (const Way& w : ways)
+    for (const Wait& t : all)
+      if (WayAndWait(w, t) == which) way = &w, wait = &t;
+  ASSERT_NE(wait, nullptr) << which;
+  writeSyncProgram();
   onTerminationSignal([this] { station->parentForm().closeFrom(ui::vbAppWindows); });
   std::string answer = "none";
-  QTimer::singleShot(0, [&] { answer = wait.ask(); });
+  QTimer::singleShot(0, [&] { answer = wait->ask(); });
   QTimer standing;
   standing.setInterval(20);
   QObject::connect(&standing, &QTimer::timeout, [&] {
-    if (!wait.standing()) return;
+    if (!wait->standing()) return;
     standing.stop();
-    wait.type();
+    wait->type();
     std::printf("STANDING\n");
     std::fflush(stdout);
+    if (way->end) way->end(*station);
   });
   standing.start();
   QCoreApplication::exec();
   std::printf("ANSWER %s\nENDED\n", answer.c_str());
   std::fflush(stdout);
   onTerminationSignal({});
-  // Closed as the system closes it: its place saved. Nothing typed was saved.
-  EXPECT_NE(readText(home() / "registry.ini").find("MainWidth"), std::string::npos);
+  // Closed as the system or the operator closes it: its place saved under the station's own
+  // name; the program's own end saves nothing. Nothing typed was saved.
+  const std::string registry = readText(home() / "registry.ini");
+  EXPECT_EQ(registry.find("MainWidth") != std::string::npos, way->savesPlacement) << registry;
+  EXPECT_EQ(registry.find("[\\Settings]"), std::string::npos) << registry;
   EXPECT_FALSE(std::filesystem::exists(home() / "C" / "Cutlists" / "Kept.csv"));
 }
 
-TEST_F(StopRequestTest, OneRequestEndsTheStationWhateverStands) {
-  if (std::getenv(kChild)) GTEST_SKIP();
-  for (const Wait& wait : waits()) {
-    SCOPED_TRACE(wait.name);
-    ChildTest child("StopRequestTest.ChildWaitsUntilStopped", kChild, wait.name);
-    ASSERT_TRUE(child.readUntil("STANDING", 30000)) << child.out.toStdString();
-    const qint64 took = child.signalAndAwaitEnd(SIGTERM, 10000);
-    ASSERT_GE(took, 0) << "still running 10 s after one request";
-    EXPECT_LT(took, 5000);
-    EXPECT_TRUE(child.out.contains(QByteArray("ANSWER ") + wait.unanswered.c_str() + "\nENDED"))
-        << child.out.toStdString();
-    EXPECT_TRUE(child.endedWell()) << child.out.toStdString();
+// Runs the child for each wait (those the way can reach) and ends it the way named: the process
+// ends within seconds, by itself, each wait unanswered; an outside program it started goes on
+// to finish its work.
+class EndOfProgramTest : public StopRequestTest, public ::testing::WithParamInterface<Way> {
+ protected:
+  void endsWhateverStands() {
+    if (std::getenv(kChild)) GTEST_SKIP();
+    const Way& way = GetParam();
+    for (const Wait& wait : waits()) {
+      if (way.byTheExit && !wait.exitReachable) continue;
+      SCOPED_TRACE(std::string(way.name) + " with the " + wait.name + " standing");
+      const std::filesystem::path work = home() / "sync_work.txt";
+      std::filesystem::remove(work);
+      ::setenv(kSyncWork, work.c_str(), 1);
+      ChildTest child("StopRequestTest.ChildWaitsUntilStopped", kChild,
+                      QString::fromStdString(WayAndWait(way, wait)));
+      ASSERT_TRUE(child.readUntil("STANDING", 60000)) << child.out.toStdString();
+      const qint64 took = way.signal ? child.signalAndAwaitEnd(way.signal, 10000)
+                                     : child.awaitEnd(10000);
+      ASSERT_GE(took, 0) << "still running 10 s after its end";
+      EXPECT_LT(took, 5000);
+      EXPECT_TRUE(child.out.contains(QByteArray("ANSWER ") + wait.unanswered.c_str() + "\nENDED"))
+          << child.out.toStdString();
+      EXPECT_TRUE(child.out.contains("[  PASSED  ] 1 test")) << child.out.toStdString();
+      EXPECT_TRUE(child.endedWell()) << child.out.toStdString();
+      if (std::string(wait.name) == "sync program") {
+        // Left running, it finishes its work after the station's end.
+        QElapsedTimer t;
+        t.start();
+        while (readText(work).find("second") == std::string::npos && t.elapsed() < 10000)
+          QThread::msleep(50);
+        EXPECT_EQ(readText(work), "first\nsecond\n");
+      }
+    }
   }
+};
+
+// The operator's exit, reached by pointer presses: the frame's close box, then a button of
+// "CONFIRM EXIT".
+TEST_P(EndOfProgramTest, AWindowManagersCloseBoxAndTheExitEndTheStationWhateverStands) {
+  endsWhateverStands();
 }
+INSTANTIATE_TEST_SUITE_P(Exits, EndOfProgramTest, ::testing::ValuesIn(kExits),
+                         [](const auto& info) { return std::to_string(info.index); });
+
+// One request from outside, or the program's own end.
+class EndOfProgramByRequestTest : public EndOfProgramTest {};
+TEST_P(EndOfProgramByRequestTest, OneRequestEndsTheStationWhateverStands) { endsWhateverStands(); }
+INSTANTIATE_TEST_SUITE_P(Requests, EndOfProgramByRequestTest, ::testing::ValuesIn(kRequests),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 }  // namespace
 }  // namespace tsst::test

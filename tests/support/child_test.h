@@ -49,6 +49,16 @@ class ChildTest {
     out += process.readAllStandardOutput();
     return ended ? took : -1;
   }
+  // Waits up to ms for the child's end, which it comes to by itself; as signalAndAwaitEnd.
+  qint64 awaitEnd(int ms) {
+    QElapsedTimer t;
+    t.start();
+    const bool ended = process.waitForFinished(ms);
+    const qint64 took = t.elapsed();
+    if (!ended) process.kill(), process.waitForFinished(5000);
+    out += process.readAllStandardOutput();
+    return ended ? took : -1;
+  }
   // Ended by itself with exit code 0.
   bool endedWell() const {
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;

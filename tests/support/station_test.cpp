@@ -8,6 +8,7 @@
 #include "config/settings.h"
 #include "config/screen_names.h"
 #include "platform/fs/paths.h"
+#include "platform/host/termination.h"
 #include "platform/ui/twips.h"
 #include "presets/frm_new_offsets.h"
 #include "shell/parent_form.h"
@@ -15,7 +16,12 @@
 
 namespace tsst::test {
 
-void StationTest::SetUp() { hooks.endProgram = [this] { ++endProgramCalls; }; }
+void StationTest::SetUp() {
+  hooks.endProgram = [this] { ++endProgramCalls; };
+  // A station of its own is a program of its own, not ending (a test that builds one station
+  // after another ends each).
+  resetProgramEndForTests();
+}
 
 void StationTest::TearDown() { station.reset(); }
 

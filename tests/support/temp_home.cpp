@@ -24,6 +24,36 @@ std::string readText(const std::filesystem::path& file) {
   return ss.str();
 }
 
+HomeFiles FilesUnderHome() {
+  namespace stdfs = std::filesystem;
+  HomeFiles out;
+  const stdfs::path root = home();
+  for (auto it = stdfs::recursive_directory_iterator(root);
+       it != stdfs::recursive_directory_iterator(); ++it) {
+    const stdfs::path at = it->path().lexically_relative(root);
+    if (at == "ports") {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_regular_file()) out[at.string()] = readText(it->path());
+  }
+  return out;
+}
+
+std::vector<std::string> Changes(const HomeFiles& before, const HomeFiles& after) {
+  std::vector<std::string> out;
+  for (const auto& [path, bytes] : after) {
+    const auto was = before.find(path);
+    if (was == before.end())
+      out.push_back("made: " + path);
+    else if (was->second != bytes)
+      out.push_back("written: " + path);
+  }
+  for (const auto& [path, bytes] : before)
+    if (!after.count(path)) out.push_back("gone: " + path);
+  return out;
+}
+
 void portsLeadNowhere() {
   const auto ports = home() / "ports";
   std::filesystem::create_directories(ports);

@@ -1,8 +1,10 @@
 #pragma once
 // Every test runs in a fresh, empty TSST_HOME that is removed afterwards.
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tsst::test {
 
@@ -13,6 +15,12 @@ std::filesystem::path builtProgramFolder();
 // Writes a text file (creating folders), for fixtures.
 void writeText(const std::filesystem::path& file, const std::string& text);
 std::string readText(const std::filesystem::path& file);
+// Every file under the test's TSST_HOME (the serial ports' links aside) and what it holds, by its
+// path there; and what was written ("written: C/Data/Presets.ini"), made or gone from one such
+// record to another.
+using HomeFiles = std::map<std::string, std::string>;
+HomeFiles FilesUnderHome();
+std::vector<std::string> Changes(const HomeFiles& before, const HomeFiles& after);
 // Links COM1 to COM16 of the test's TSST_HOME to devices that do not exist, so that no port of
 // the machine is ever touched; a test links a simulator or a line of its own over one of them.
 void portsLeadNowhere();

@@ -1,5 +1,5 @@
 // Test entry point: one QApplication for the process (offscreen under CTest), and for every
-// test a fresh TSST_HOME and no refused file operations.
+// test a fresh TSST_HOME, no refused file operations and a program not ending.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/fs/paths.h"
+#include "platform/host/termination.h"
 #include "platform/ui/application.h"
 
 namespace {
@@ -18,6 +19,8 @@ class FreshHome : public ::testing::EmptyTestEventListener {
     setenv("TSST_HOME", dir_.c_str(), 1);
     tsst::fs::setHomeFolder(dir_);
     tsst::fs::setProgramFolder(TSST_TEST_PROGRAM_DIR);
+    // The program's end of a test before is not this one's.
+    tsst::resetProgramEndForTests();
   }
   void OnTestEnd(const ::testing::TestInfo&) override {
     std::error_code ec;

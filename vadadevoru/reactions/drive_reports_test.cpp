@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/host/termination.h"
 #include "platform/ini/ini.h"
 #include "platform/ui/controls.h"
 #include "platform/vb/vb.h"
@@ -311,6 +312,8 @@ TEST_F(DriveReportsTest, EachFailingEndOfStartCheckEndsWithItsMessageAndSavesNot
       {"brightclip", 28863, "CPO", 2, true, false, false, 0, "", 1},
   };
   for (const auto& c : cases) {
+    // Each case a start of its own: the end the case before came to is not this one's.
+    resetProgramEndForTests();
     settings().setIOOption(c.io);
     settings().setBrightclipEdition(c.brightclip);
     settings().setBundleLoaderEdition(c.bundle);
