@@ -39,6 +39,9 @@ runtime=""
 # The socket of the virtual display this script started, removed once its server is gone: a
 # server killed by the stop (or one that never came up) leaves it behind, with nobody listening.
 xSocket=""
+# The lock that makes the display number this script's while it may still use it (see
+# reserve_display), its descriptor and file.
+displayLock="" displayLockFile=""
 # Whether process $1 is one of this script's that still runs: a child of this shell, not a zombie
 # (ended, not yet waited for). One ended and waited for is never signalled: its number may
 # since be another program's.
@@ -87,6 +90,7 @@ stop_started() {
   done
   if [ -n "$xSocket" ] && stale_socket "$xSocket"; then rm -f "$xSocket"; fi
   if [ -n "$runtime" ]; then rm -rf "$runtime"; fi
+  if [ -n "$displayLock" ]; then release_display; fi
 }
 trap stop_started EXIT
 trap 'exit 130' INT
@@ -268,13 +272,53 @@ display_held() {
   fi
 }
 
+# A display number is a start's from before its server starts until its stop has ended: a lock
+# on /tmp/.tsst-X<n>.lock, held by this script and, inherited, by everything it starts (the server
+# first), so that it goes only once the server has ended and the stop has removed what it left,
+# however the script ends. Without it a start right after a stop of the same number finds the
+# server before still ending: it lets go of its socket before it removes the file (or the stop
+# killed it and removes the file after it), a socket nobody listens on, which the start takes for
+# stale; its own server makes the socket anew, and the end before removes it. A start that
+# locked a lock file as it was removed makes a new one. Another user's lock file is opened to
+# read; one that cannot be opened holds its number.
+reserve_display() {
+  local lock="/tmp/.tsst-X$1.lock" try
+  for try in 1 2 3; do
+    [ -L "$lock" ] && return 1
+    [ -e "$lock" ] || (umask 022 && : >>"$lock") 2>/dev/null
+    { exec {displayLock}<"$lock"; } 2>/dev/null || { displayLock=""; return 1; }
+    if ! flock -n "$displayLock"; then
+      release_display
+      return 1
+    fi
+    if [ "/proc/self/fd/$displayLock" -ef "$lock" ]; then
+      displayLockFile=$lock
+      return 0
+    fi
+    release_display
+  done
+  return 1
+}
+# Lets the number go. The lock file, when it is this user's, is removed once nothing holds the
+# lock (nothing that inherited it still runs): locked again, as a start would.
+release_display() {
+  local file=$displayLockFile fd
+  [ -z "$displayLock" ] || exec {displayLock}<&-
+  displayLock="" displayLockFile=""
+  if [ -n "$file" ] && [ -O "$file" ] && { exec {fd}<"$file"; } 2>/dev/null; then
+    if flock -n "$fd" && [ "/proc/self/fd/$fd" -ef "$file" ]; then rm -f "$file"; fi
+    exec {fd}<&-
+  fi
+}
+
 # Xvfb on the first display number from :99 nobody holds (a stale socket there it replaces);
 # one taken in the meantime makes it end, and the next number is tried. It writes its number to
 # -displayfd once it takes connections, and writes no lock file.
 start_virtual_display() {
   local size=$1 log="$TSST_HOME/xvfb.log" n ready xvfb tried=false
   for n in $(seq 99 199); do
-    if display_held "$n"; then continue; fi
+    reserve_display "$n" || continue
+    if display_held "$n"; then release_display; continue; fi
     ready=$(mktemp)
     xSocket="/tmp/.X11-unix/X$n"
     setsid Xvfb ":$n" -displayfd 3 -screen 0 "${size}x24" 3>"$ready" >"$log" 2>&1 &
@@ -293,6 +337,7 @@ start_virtual_display() {
     unset 'started[-1]'
     # It did not take the number: what is there is not this script's.
     xSocket=""
+    release_display
   done
   if $tried; then
     echo "The virtual display did not start: $(not_started) (Xvfb's log: $(keep_log "$log"))." >&2

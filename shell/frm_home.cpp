@@ -229,8 +229,21 @@ void frmHome::ShowPeerLost(HomeDevice peer, const QString& caption) {
   ZOrder();
   SetDevice(peer, caption, kRed);
   EnableDevice(peer, true);
-  showFailureText();
+  showPeersAway();
   tmrPeerProbe.setEnabled(true);
+}
+
+void frmHome::showPeersAway() {
+  // The top of the screen holds one heading, the three placed over each other: the no-air
+  // banner stands over all (air back, the start-up runs again and connects every device), else
+  // the failure text stands while a peer is away, the home request waiting below it (OK as it
+  // was) until they are back.
+  if (NoAirShown()) {
+    cmdTryAgain->show();
+    return;
+  }
+  Label1->hide();
+  showFailureText();
 }
 
 void frmHome::reconnectPeers() {
@@ -240,7 +253,7 @@ void frmHome::reconnectPeers() {
       peerBack(peer);
   reconnecting_ = false;
   if (!lostPeers_.empty()) {
-    showFailureText();
+    showPeersAway();
     return;
   }
   if (shownForPeers_) leaveForPeers();
@@ -258,6 +271,9 @@ void frmHome::peerBack(HomeDevice peer) {
   if (!lostPeers_.empty() || restartOffered_) return;
   ui::setCaption(Label2, "");
   cmdTryAgain->hide();
+  // The home request that waited below the failure text is the heading again.
+  if (!shownForPeers_ && !Command1->isHidden() && Command1->isEnabled() && !NoAirShown())
+    Label1->show();
   // Up for lost peers alone, the screen waits for the operator's OK, in front as it came.
   if (!shownForPeers_) ReturnAmongScreens();
 }
@@ -356,6 +372,8 @@ void frmHome::DisplayToReHome() {
   Command1->show();
   Command1->setEnabled(true);
   ui::setCaption(Label2, "");
+  // Peers still away keep the failure text as the heading, the home request below it.
+  if (!lostPeers_.empty()) showPeersAway();
 }
 
 bool frmHome::HomeRequestShown() const {

@@ -58,12 +58,13 @@ class frmHome : public ui::Screen {
   void ShowDeviceLost(HomeDevice device, const QString& caption);
   // A peer's line went (the remote station, the ink-jet printer, the defect board): the home
   // screen comes in front of the screens as they are, nothing stopped, with the peer's button
-  // red and TRY AGAIN, which then opens the peers that went and nothing else; one still away
-  // keeps its red button, its port setting and TRY AGAIN. Once they answer, a home screen that
-  // came up for them alone goes again. Up for them alone, it offers OK (without the home
-  // request), which only hides it: the operator is back at the work as it was, and the peers
-  // still away stay red with TRY AGAIN for the screen's next display. Meanwhile every peer
-  // still away is probed slowly (tmrPeerProbe) and taken up again, green, once it is back.
+  // red, the failure text as its heading and TRY AGAIN, which then opens the peers that went and
+  // nothing else; one still away keeps its red button, its port setting and TRY AGAIN. Once they
+  // answer, a home screen that came up for them alone goes again. Up for them alone, it offers
+  // OK (without the home request), which only hides it: the operator is back at the work as it
+  // was, and the peers still away stay red with TRY AGAIN for the screen's next display.
+  // Meanwhile every peer still away is probed slowly (tmrPeerProbe) and taken up again, green,
+  // once it is back.
   //
   // Shown for a loss, the screen stands in front of every window of the station (a dialog or
   // question open, the processor's windows) and takes the presses whatever stands open, until
@@ -122,6 +123,9 @@ class frmHome : public ui::Screen {
  private:
   QPushButton* deviceButton(HomeDevice device) const;
   void showFailureText();
+  // Peers are away: TRY AGAIN, and the failure text as the one heading at the top unless the
+  // no-air banner stands there.
+  void showPeersAway();
   // TRY AGAIN for the peers that went: each opened again; the screen goes when all answered and
   // it came up for them alone.
   void reconnectPeers();

@@ -21,11 +21,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "config/config_store.h"
@@ -48,6 +50,8 @@
 #include "tools/defect_sim/defect_peer.h"
 #include "tools/inkjet_sim/inkjet_peer.h"
 #include "tools/remote_sim/remote_simulator.h"
+#include "vadadevoru/api/plc_api.h"
+#include "vadadevoru/drive_link.h"
 #include "work_orders/frm_new_work_order.h"
 #include "work_orders/frm_work_order.h"
 
@@ -554,6 +558,135 @@ TEST_F(PeerLossTest, LostDevicesStillAwayCaptionsFit) {
     EXPECT_FALSE(home.Visible());
     EXPECT_TRUE(station->main().Visible());
   });
+}
+
+// A PLC that answers and reports no air pressure.
+struct NoAirPlc : PlcStandIn {
+  bool PLCConnected() const override { return true; }
+  bool AirPressurePresent() override { return false; }
+};
+
+// The defect board goes in each state of the home screen, and the station finds it again by
+// itself: the top of the screen, where its headings are placed over each other ("Press OK to
+// Home.", the status line, the no-air banner), shows the one the state calls for, in its place,
+// the frame at 1024x768 and at 1280x1024: the failure text while the board is away, over the
+// home request too, whose heading comes back with the board; the banner over all while no air.
+TEST_F(PeerLossTest, AfterALossTheHomeScreenShowsOneHeadingInItsPlaceInEachState) {
+  NotingDefecting defecting;
+  settings().setDefectPort("7");
+  defecting.board = &station->defectBoard();
+  apis().defecting.wire(defecting);
+  NoAirPlc noAir;
+  frmHome& home = station->home();
+  ParentForm& frame = station->parentForm();
+  frame.show();
+  const std::string failure =
+      "Could not communicate with devices in red. Make sure power is on.\r\nPress TRY AGAIN.";
+  const std::string noAirText =
+      "No Air Pressure detected. (Input X13) - MAKE SURE THE SAW IS RUNNING.";
+  const std::string homeRequest = "Press OK to Home.";
+  // The headings shown at the top ("" for none; the status line only with text), each checked
+  // to stand in its designed place, centred on the frame.
+  const auto shown = [&] {
+    struct Heading {
+      QLabel* label;
+      ui::TwRect place;
+    };
+    const Heading headings[] = {{home.Label1, {240, 360, 11295, 1155}},
+                                {home.Label2, {240, 780, 11295, 1095}},
+                                {home.lblAirPressure, {180, 300, 11415, 1275}}};
+    std::vector<std::string> texts;
+    for (const Heading& h : headings) {
+      if (h.label->isHidden() || ui::caption(h.label).isEmpty()) continue;
+      texts.push_back(ui::caption(h.label).toStdString());
+      const ui::TwRect at = ui::geometryTw(h.label);
+      EXPECT_NEAR(at.left, (frame.PlacedWidth() - h.place.width) / 2, 15) << texts.back();
+      EXPECT_NEAR(at.top, h.place.top, 15) << texts.back();
+      EXPECT_NEAR(at.width, h.place.width, 15) << texts.back();
+      EXPECT_NEAR(at.height, h.place.height, 15) << texts.back();
+    }
+    return texts;
+  };
+  using Texts = std::vector<std::string>;
+  struct Case {
+    const char* state;
+    std::function<void()> bring;
+    Texts lost;
+    // Once the board is found again: the screen up (with these headings) or gone; nullopt where
+    // the station does not look for it by itself (a start-up's TRY AGAIN connects every device).
+    std::optional<Texts> back;
+  };
+  const Case cases[] = {
+      {"connecting", [&] { home.Display(); }, {failure}, Texts{}},
+      {"failed at start-up",
+       [&] {
+         home.Display();
+         home.SetDevice(HomeDevice::Drive, "MDRIVE - NOT FOUND. Click for Help.", ui::vbRed);
+         home.ShowConnectionFailed();
+       },
+       {failure}, std::nullopt},
+      {"waiting for air",
+       [&] {
+         apis().plc.wire(noAir);
+         home.Display();
+         home.ShowNoAir();
+         home.WaitForAir();
+         clock.advance(home.tmrAirCheck.interval());
+       },
+       {noAirText}, Texts{noAirText}},
+      {"waiting for the drive",
+       [&] {
+         home.Display();
+         // OK disabled, as the last homing left it: each line sent to the drive adds a dot.
+         home.Command1->setEnabled(false);
+         for (int i = 0; i < 3; ++i) emit station->drive().lineSent();
+         ASSERT_EQ(ui::caption(home.Label2), "...");
+       },
+       {failure}, Texts{}},
+      {"home request", [&] { home.DisplayToReHome(); }, {failure}, Texts{homeRequest}},
+      {"at work",
+       [&] {
+         home.DisplayToReHome();
+         home.Hide();
+         station->DisplayScreen(screen::frmMain);
+       },
+       {failure}, Texts{}},
+  };
+  for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
+    frame.resize(size);
+    frame.setPlacedSize(frame.Width(), frame.Height());
+    for (const Case& c : cases) {
+      std::string name =
+          std::string(c.state) + "_" + std::to_string(size.width()) + "x" + std::to_string(size.height());
+      std::replace(name.begin(), name.end(), ' ', '-');
+      SCOPED_TRACE(name);
+      // The board opened afresh, as a start-up opens it.
+      station->defectBoard().port().close();
+      linesGo();
+      attach<defectsim::DefectBoardPeer>(7);
+      ASSERT_TRUE(station->defectBoard().OpenComm());
+      c.bring();
+      lineGoes(ptys.back());
+      ASSERT_TRUE(settle([&] { return !red().empty(); }));
+      click(&station->notices().redBox(), "cmdOK");
+      ASSERT_TRUE(home.Visible());
+      EXPECT_EQ(shown(), c.lost);
+      EXPECT_FALSE(home.cmdTryAgain->isHidden());
+      screenshot(&home, "tsst-home-heading-after-a-loss-" + name + ".png");
+      if (c.back) {
+        attach<defectsim::DefectBoardPeer>(7);
+        ASSERT_TRUE(settle([&] {
+          return ui::caption(home.cmdDefecting) == "DEFECTING - CONNECTED TO COMM 7";
+        }));
+        EXPECT_TRUE(home.Visible());
+        EXPECT_EQ(shown(), *c.back);
+        EXPECT_TRUE(home.cmdTryAgain->isHidden());
+        screenshot(&home, "tsst-home-heading-once-back-" + name + ".png");
+      }
+      home.tmrAirCheck.setEnabled(false);
+      apis().plc.wire(plc);
+    }
+  }
 }
 
 // The ink-jet printer falls silent on its line while the operator works on the main screen, and a
