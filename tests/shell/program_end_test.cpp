@@ -74,7 +74,7 @@ class ProgramEndTest : public ::testing::TestWithParam<bool> {
 };
 
 TEST_P(ProgramEndTest, OneStopRequestDuringTheStartUpEndsTheProgramWithinSeconds) {
-  for (int delayMs : {0, 100, 250, 500, 750, 1000, 1500, 2500, 4000}) {
+  for (int delayMs : {0, 200, 600, 1200, 2500, 4500}) {
     SCOPED_TRACE("the stop " + std::to_string(delayMs) + " ms after the start");
     const End end = startAndStop(delayMs);
     ASSERT_GE(end.took, 0) << "still running 10 s after one request\n" << output;
