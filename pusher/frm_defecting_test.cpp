@@ -1604,6 +1604,8 @@ TEST_P(RunQuestionRoadTest, AWindowManagersLowLimitExitOverTheHeldEStopMovesNoth
   Timer during(100, [&] {
     if (!question().Visible()) return;
     during.setEnabled(false);
+    // Answered as the operator answers it, once it stands in front of the E-stop, settled.
+    EXPECT_TRUE(test::ShownAgain({&frame, eStop.window(), &question()}));
     pressSeen(question().cmdSawNotDone);
     answered = true;
   });

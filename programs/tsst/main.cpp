@@ -13,21 +13,27 @@ int main(int argc, char** argv) {
   // The frame ends the program itself (after its unload handling), not the last window.
   app.setQuitOnLastWindowClosed(false);
 
-  tsst::StationHooks hooks;
-  hooks.endProgram = [] { QCoreApplication::exit(0); };
-  std::unique_ptr<tsst::Station> station = tsst::BuildStation(std::move(hooks));
-
   // A close by the system (session end, termination signal) closes the frame without the
   // exit dialog, saving the settings on the way; whatever waits meanwhile (a keypad, a
-  // question) ends unanswered.
-  auto closeBySystem = [s = station.get()] { s->parentForm().closeFrom(tsst::ui::vbAppWindows); };
-  tsst::onTerminationSignal(closeBySystem);
+  // question) ends unanswered. Heard from the first moment: one that comes while the station is
+  // being built ends the program before anything of it begins.
+  std::unique_ptr<tsst::Station> station;
+  tsst::onTerminationSignal([&station] {
+    if (station)
+      station->parentForm().closeFrom(tsst::ui::vbAppWindows);
+    else
+      tsst::endProgramNow();
+  });
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                    [](QSessionManager&) { tsst::requestTermination(); });
 
-  station->Start();
+  tsst::StationHooks hooks;
+  hooks.endProgram = [] { QCoreApplication::exit(0); };
+  station = tsst::BuildStation(std::move(hooks));
+
   // An end that came before the loop ran (a stop request while the frame was shown) has closed
   // the station already; the loop's exit asked then was lost, as no loop was running.
+  if (!tsst::programEnding()) station->Start();
   const int code = tsst::programEnding() ? 0 : app.exec();
   tsst::onTerminationSignal({});
   return code;

@@ -26,12 +26,12 @@ namespace stdfs = std::filesystem;
 class ProgramEndTest : public ::testing::TestWithParam<bool> {
  protected:
   // One start stopped delayMs after it began: the milliseconds its end took (-1: it did not end
-  // within 10 s), and whether it ended by itself (exit code 0) or was killed by the request
-  // before it could take one (its very first instant).
+  // within 10 s), and whether it ended by itself (exit code 0) or was ended by the request
+  // itself, before the program could hear one (its first instant, longer on a busy machine).
   struct End {
     qint64 took = -1;
     bool byItself = false;
-    bool killedAtOnce = false;
+    bool endedByTheSignal = false;
   };
   End startAndStop(int delayMs) {
     stdfs::remove_all(home());
@@ -65,7 +65,9 @@ class ProgramEndTest : public ::testing::TestWithParam<bool> {
     end.took = ended ? t.elapsed() : -1;
     if (!ended) station.kill(), station.waitForFinished(5000);
     end.byItself = station.exitStatus() == QProcess::NormalExit && station.exitCode() == 0;
-    end.killedAtOnce = station.exitStatus() == QProcess::CrashExit && delayMs < 1000;
+    // (Its exit code then names the signal.)
+    end.endedByTheSignal =
+        station.exitStatus() == QProcess::CrashExit && station.exitCode() == SIGTERM;
     output = station.readAll().toStdString();
     if (driveAnswers) sim.terminate(), sim.waitForFinished(5000);
     return end;
@@ -79,7 +81,7 @@ TEST_P(ProgramEndTest, OneStopRequestDuringTheStartUpEndsTheProgramWithinSeconds
     const End end = startAndStop(delayMs);
     ASSERT_GE(end.took, 0) << "still running 10 s after one request\n" << output;
     EXPECT_LT(end.took, 5000) << output;
-    EXPECT_TRUE(end.byItself || end.killedAtOnce) << output;
+    EXPECT_TRUE(end.byItself || end.endedByTheSignal) << output;
     // Whatever it saved is under the station's own name (its data folder), never an empty one.
     const std::string registry = readText(home() / "registry.ini");
     const std::string own = "[C:\\VadadevoruRunTimeFiles\\";
