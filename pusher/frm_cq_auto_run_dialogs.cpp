@@ -1,6 +1,7 @@
 #include "pusher/frm_cq_auto_run_dialogs.h"
 
 #include <QLabel>
+#include <QMargins>
 #include <QPushButton>
 
 #include "config/screen_names.h"
@@ -157,11 +158,17 @@ void frmCqConfirmCutAfterCancel::Display() {
       "quantity of parts we need to know whether the part was completed at the current "
       "position. ");
   centreOnDesktop();
-  // Asked over an alarm (the E-stop breaking the run off), it stands low on the desktop, so the
-  // alarm's text shows above it.
+  // Asked over an alarm (the E-stop breaking the run off), it stands low, so the alarm's text
+  // shows above it: its outer bounds (the title bar and borders the window manager frames it
+  // with) at the bottom of the work area, above a panel or toolbar.
   if (frame().alarmShown()) {
-    const ui::TwRect desk = frame().screenTw();
-    setTop(desk.top + desk.height - Height());
+    const ui::TwRect work = frame().workAreaTw();
+    const ui::TwRect inside = geometry();
+    placeOuter([work, inside](const QMargins& decorations) {
+      ui::TwRect outer = ui::aroundMargins(inside, decorations);
+      outer.top = work.top + work.height - outer.height;
+      return outer;
+    });
   }
   Show();
   ZOrder();

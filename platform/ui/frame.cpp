@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include <QCloseEvent>
@@ -72,7 +73,38 @@ void MdiFrame::setWindowStateVb(int state) {
   }
 }
 
-TwRect MdiFrame::geometry() const { return aroundMargins(geometryTw(this), Decorations(*this)); }
+namespace {
+
+QRect toPx(const TwRect& r) {
+  return QRect(twipsToPx(r.left), twipsToPx(r.top), twipsToPx(r.width), twipsToPx(r.height));
+}
+
+}  // namespace
+
+std::optional<QRect> MdiFrame::shownOuter() const {
+  const std::optional<QRect> inside = ShownFramed(*this);
+  if (!inside) return std::nullopt;
+  return inside->marginsAdded(Decorations(*this));
+}
+
+TwRect MdiFrame::geometry() const {
+  const TwRect told = aroundMargins(geometryTw(this), Decorations(*this));
+  const std::optional<QRect> shown = shownOuter();
+  if (placing_ && windowState() == Qt::WindowNoState) {
+    // Shown where it was placed; or where the window manager put it instead, as it told the
+    // program too (not where it stood before); or not placed there within moments: the window
+    // manager's word. Else it is not at it yet.
+    const bool settled =
+        shown && (*shown == toPx(placing_->placed) ||
+                  (*shown == toPx(told) && shown != placing_->before) ||
+                  placing_->since.elapsed() > kPlacingMs);
+    if (!settled) return placing_->placed;
+    placing_.reset();
+  }
+  if (!shown || toPx(told) == *shown) return told;
+  return {pxToTwips(shown->x()), pxToTwips(shown->y()), pxToTwips(shown->width()),
+          pxToTwips(shown->height())};
+}
 
 TwRect MdiFrame::clientArea() const {
   const QWidget* laidOut = client_->isVisible() ? client_ : static_cast<const QWidget*>(this);
@@ -109,7 +141,7 @@ void MdiFrame::workAreaChanged() {
                            samePixel(now.top, onWorkArea_->top) &&
                            samePixel(now.width, onWorkArea_->width) &&
                            samePixel(now.height, onWorkArea_->height);
-  if (!standsThere && !placedBeforeFramed_) {
+  if (!standsThere && !placedBeforeShown_) {
     onWorkArea_.reset();
     return;
   }
@@ -117,18 +149,32 @@ void MdiFrame::workAreaChanged() {
 }
 
 void MdiFrame::placeOuterBounds(const TwRect& outer) {
-  if (windowHandle() && windowHandle()->isVisible() && Framed(*this))
-    placedBeforeFramed_.reset();
-  else
-    placedBeforeFramed_ = outer;
+  const std::optional<QRect> before = shownOuter();
   setGeometryTw(this, insideMargins(outer, Decorations(*this)));
+  placing_.reset();
+  if (WindowManagerRuns() && before != toPx(outer)) placing_ = Placing{outer, before, {}};
+  if (placing_) placing_->since.start();
+  if (before)
+    placedBeforeShown_.reset();
+  else
+    placedBeforeShown_ = outer;
 }
 
 void MdiFrame::placeAgainOnItsFrame() {
-  if (!placedBeforeFramed_) return;
-  const TwRect outer = *placedBeforeFramed_;
-  placedBeforeFramed_.reset();
-  if (windowState() == Qt::WindowNoState) placeOuterBounds(outer);
+  if (!placedBeforeShown_ || !windowHandle() || !windowHandle()->isVisible() || !Framed(*this))
+    return;
+  const TwRect outer = *placedBeforeShown_;
+  const std::optional<QRect> before = shownOuter();
+  // Shown: the window manager has placed it as it took it up; placed again where that is not
+  // where it was placed, and from now on it stands where it is put.
+  if (before) placedBeforeShown_.reset();
+  if (windowState() != Qt::WindowNoState) return;
+  const TwRect inside = insideMargins(outer, Decorations(*this));
+  setGeometryTw(this, inside);
+  placing_.reset();
+  if (before != toPx(outer)) placing_ = Placing{outer, before, {}};
+  if (placing_) placing_->since.start();
+  if (before && *before != toPx(outer)) AskToPlace(*this, toPx(inside));
 }
 
 void MdiFrame::placeWith(double TwRect::*bound, double value) {

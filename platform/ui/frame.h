@@ -4,8 +4,10 @@
 // a child widget. Geometry in twips, the VB window states, and close requests that carry their
 // origin so the frame can tell the operator's close box from a close by the program or the
 // system.
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 #include <functional>
 #include <map>
 #include <optional>
@@ -61,7 +63,9 @@ class MdiFrame : public QMainWindow {
 
   // The frame's outer bounds, its title bar and borders included as a window manager frames it
   // (without one, its own bounds), as a form's Left, Top, Width and Height are: they are read,
-  // placed and stored as such.
+  // placed and stored as such. Read where the window system shows the frame (Qt may still be
+  // taking news from before the frame was last placed); just placed, while the window system
+  // still shows it where it stood, where it was placed.
   TwRect geometry() const;
   double Left() const { return geometry().left; }
   double Top() const { return geometry().top; }
@@ -72,7 +76,9 @@ class MdiFrame : public QMainWindow {
   void setWidth(double v) { placeWith(&TwRect::width, v); }
   void setHeight(double v) { placeWith(&TwRect::height, v); }
   // Places the outer bounds. Before the window manager has framed the frame its frame is not
-  // known: the placement is made again, once, as the window manager tells the frame around it.
+  // known, and as it takes the frame up it may place it elsewhere: the placement is made again as
+  // the window manager tells the frame around it and as it shows the frame
+  // (placeAgainOnItsFrame, from the X watch); from then on the frame stands where it is put.
   void place(const TwRect& outer);
   void placeAgainOnItsFrame();
   // Places the outer bounds at 0, 0 with the size of the desktop's work area, and follows the
@@ -138,7 +144,19 @@ class MdiFrame : public QMainWindow {
   std::map<QString, Timer*> timers_;
   uint64_t fronts_ = 0;
   QPointer<Screen> overAll_;
-  std::optional<TwRect> placedBeforeFramed_;
+  // Outer bounds placed before the window manager showed the frame framed.
+  std::optional<TwRect> placedBeforeShown_;
+  // Under a window manager, outer bounds placed and not seen shown yet, where the window system
+  // showed the frame as they were placed (pixels; none while it did not show it), and since when
+  // (real time: the window manager's pace).
+  struct Placing {
+    TwRect placed;
+    std::optional<QRect> before;
+    QElapsedTimer since;
+  };
+  static constexpr int kPlacingMs = 5000;
+  mutable std::optional<Placing> placing_;
+  std::optional<QRect> shownOuter() const;
   // Placed on the work area: where, while it follows the work area.
   std::optional<TwRect> onWorkArea_;
   QMetaObject::Connection workAreaWatch_;

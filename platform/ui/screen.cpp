@@ -436,25 +436,41 @@ void Screen::sizeChanged(const TwRect& before) {
 }
 
 void Screen::Move(double left, double top, double width, double height) {
-  placedBeforeFramed_.reset();
+  placedBeforeShown_ = nullptr;
+  placeInside({left, top, width, height});
+}
+
+void Screen::placeInside(const TwRect& inside) {
   const TwRect before = geometry();
-  setGeometryTw(this, {left, top, width, height});
+  setGeometryTw(this, inside);
   sizeChanged(before);
 }
 
 void Screen::placeOuter(const TwRect& outer) {
+  placeOuter([outer](const QMargins&) { return outer; });
+}
+
+void Screen::placeOuter(std::function<TwRect(const QMargins& frame)> outer) {
   const QMargins frame = isWindow() ? ExpectedDecorations(*this) : QMargins();
-  const TwRect inside = insideMargins(outer, frame);
+  const TwRect inside = insideMargins(outer(frame), frame);
   Move(inside.left, inside.top, inside.width, inside.height);
-  if (isWindow() && !(windowHandle() && windowHandle()->isVisible() && Framed(*this)))
-    placedBeforeFramed_ = outer;
+  if (isWindow() && !ShownFramed(*this)) placedBeforeShown_ = std::move(outer);
 }
 
 void Screen::placeAgainOnItsFrame() {
-  if (!placedBeforeFramed_ || !windowHandle() || !windowHandle()->isVisible()) return;
-  const TwRect outer = *placedBeforeFramed_;
-  placedBeforeFramed_.reset();
-  if (windowState() == Qt::WindowNoState) placeOuter(outer);
+  if (!placedBeforeShown_ || !windowHandle() || !windowHandle()->isVisible() || !Framed(*this))
+    return;
+  const QMargins frame = Decorations(*this);
+  const TwRect inside = insideMargins(placedBeforeShown_(frame), frame);
+  const std::optional<QRect> shown = ShownFramed(*this);
+  // Shown: the window manager has placed it as it took it up; placed again where that is not
+  // where it was placed, and from now on it stands where the operator puts it.
+  if (shown) placedBeforeShown_ = nullptr;
+  if (windowState() != Qt::WindowNoState) return;
+  placeInside(inside);
+  const QRect wanted(twipsToPx(inside.left), twipsToPx(inside.top), twipsToPx(inside.width),
+                     twipsToPx(inside.height));
+  if (shown && *shown != wanted) AskToPlace(*this, wanted);
 }
 
 void Screen::setLeft(double v) { setLeftTw(this, v); }

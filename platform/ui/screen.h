@@ -16,6 +16,7 @@
 //
 // Controls are found by name: control<QPushButton>("cmdCancel"), control("cmdNumber", 0) for
 // element 0 of a control array (objectName "cmdNumber_0").
+#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -128,8 +129,15 @@ class Screen : public QWidget {
   // A top-level screen placed by its outer bounds on the desktop, its title bar and borders
   // included as the window manager frames it (as the frame is placed), so that its title bar and
   // close box are on the screen; its inside, Width() and Height(), is what is left. Placed before
-  // the window manager has framed it, it is placed again, once, as it tells the frame around it.
+  // the window manager has framed it, or placed by it elsewhere as it takes the window up (JWM
+  // moves one placed near the work area's bottom down first), it is placed again as the window
+  // manager tells the frame around it and as it shows the window (placeAgainOnItsFrame, from the
+  // X watch); from then on it stands where the operator puts it.
   void placeOuter(const TwRect& outer);
+  // The same with outer bounds that follow from the frame: outer gives them for the title bar and
+  // borders (pixels) the window manager frames the window with (a window that keeps its size and
+  // stands at an edge of the work area).
+  void placeOuter(std::function<TwRect(const QMargins& frame)> outer);
   void placeAgainOnItsFrame();
   void setLeft(double v);
   void setTop(double v);
@@ -268,8 +276,9 @@ class Screen : public QWidget {
   int windowState_ = 0;
   std::map<QString, Timer*> timers_;
   std::function<void()> onEnter_, onEscape_;
-  // Outer bounds placed before the window manager framed the window.
-  std::optional<TwRect> placedBeforeFramed_;
+  // The outer bounds placed before the window manager showed the window framed.
+  std::function<TwRect(const QMargins&)> placedBeforeShown_;
+  void placeInside(const TwRect& inside);
 };
 
 // Keeps a window in front of every other window, or lets it go back among them: best while it is

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
+#include <QVariant>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
@@ -165,6 +166,20 @@ QWidget* widgetOf(const QWindow* window) {
 
 void noteFrameWentDown();
 
+// The station's frame, or a window of the program placed by its outer bounds before the window
+// manager showed it framed, is placed again, once Qt has taken the news (the frame told, the
+// window shown).
+void placeAgainSoon(QWidget* window) {
+  if (auto* frame = qobject_cast<MdiFrame*>(window))
+    QMetaObject::invokeMethod(frame, [frame] { frame->placeAgainOnItsFrame(); },
+                              Qt::QueuedConnection);
+  else if (auto* screen = qobject_cast<Screen*>(window))
+    QMetaObject::invokeMethod(screen, [screen] { screen->placeAgainOnItsFrame(); },
+                              Qt::QueuedConnection);
+}
+
+void keepFixedSizeShown(xcb_connection_t* c, QWidget& window, const QSize& shown);
+
 bool isWindowOfTheProgram(xcb_window_t id) {
   const QWidget* window = QWidget::find(id);
   return window && window->isWindow();
@@ -198,6 +213,18 @@ class WindowManagerWatch : public QAbstractNativeEventFilter {
         if (!mapped && qobject_cast<const MdiFrame*>(QWidget::find(id)))
           noteFrameWentDown();
         LookForWindowsTakenDown();
+        // Shown by the window manager: where it placed it as it took it up.
+        if (mapped) placeAgainSoon(QWidget::find(id));
+        return false;
+      }
+      case XCB_CONFIGURE_NOTIFY: {
+        // Placed or sized by the window manager, or as the program asked: the size the window
+        // system shows it at.
+        const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+        QWidget* window = QWidget::find(configure->window);
+        if (window && window->isWindow())
+          keepFixedSizeShown(x11Connection(), *window,
+                             QSize(configure->width, configure->height));
         return false;
       }
       case XCB_PROPERTY_NOTIFY:
@@ -219,13 +246,7 @@ class WindowManagerWatch : public QAbstractNativeEventFilter {
       // The window manager told the frame around a window: the station's frame, or a window of
       // the program placed by its outer bounds, is placed again by them, once Qt has taken the
       // news (it reads the frame anew then).
-      QWidget* framed = QWidget::find(change->window);
-      if (auto* frame = qobject_cast<MdiFrame*>(framed))
-        QMetaObject::invokeMethod(frame, [frame] { frame->placeAgainOnItsFrame(); },
-                                  Qt::QueuedConnection);
-      else if (auto* screen = qobject_cast<Screen*>(framed))
-        QMetaObject::invokeMethod(screen, [screen] { screen->placeAgainOnItsFrame(); },
-                                  Qt::QueuedConnection);
+      placeAgainSoon(QWidget::find(change->window));
       return false;
     }
     if (change->atom != atoms().allowedActions && change->atom != atoms().motifHints)
@@ -534,9 +555,59 @@ void BringBackWhatMustBeAnswered() {
   if (QWindow* modal = QGuiApplication::modalWindow()) modal->requestActivate();
 }
 
-void KeepFixedSize(QWidget& window) {
-  if (!window.isWindow() || !window.windowHandle() || window.minimumSize() != window.maximumSize())
+namespace {
+
+bool fixedSize(const QWidget& window) {
+  return window.isWindow() && window.minimumSize() == window.maximumSize();
+}
+
+// Whether the window manager holds the window maximised (either way), or filling the screen.
+enum Grown { kMaximisedEitherWay, kFullScreen };
+bool grownByWindowManager(xcb_connection_t* c, const QWidget& window, Grown how) {
+  const std::vector<uint32_t> state =
+      property32(c, static_cast<xcb_window_t>(window.winId()), atoms().netWmState);
+  const auto has = [&](const char* name) {
+    return std::find(state.begin(), state.end(), X11Atom(name)) != state.end();
+  };
+  if (how == kFullScreen) return has("_NET_WM_STATE_FULLSCREEN");
+  return has("_NET_WM_STATE_MAXIMIZED_VERT") || has("_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
+// The size a window of a fixed size was last asked back from, while the window system has not
+// shown it at its own since: a window manager that gives it that size again in answer (one that
+// keeps a window inside a screen smaller than it) leaves it so, rather than be asked again and
+// again.
+constexpr const char* kSizeAskedBackFrom = "tsstSizeAskedBackFrom";
+
+// The window system shows a window of the program at a size (told by its configure
+// notification): a window of a fixed size that is neither maximised nor filling the screen (those
+// are taken back as such) but shown at another size, resized from outside (a pager's or a
+// script's request, which a window manager may carry out whatever the window's size hints say:
+// Fluxbox), is asked back to its own size.
+void keepFixedSizeShown(xcb_connection_t* c, QWidget& window, const QSize& shown) {
+  if (!window.windowHandle() || !fixedSize(window)) return;
+  const QSize own = window.minimumSize();
+  if (shown == own) {
+    window.setProperty(kSizeAskedBackFrom, QVariant());
     return;
+  }
+  if (grownByWindowManager(c, window, kMaximisedEitherWay) ||
+      grownByWindowManager(c, window, kFullScreen) ||
+      window.property(kSizeAskedBackFrom).toSize() == shown)
+    return;
+  window.setProperty(kSizeAskedBackFrom, shown);
+  // As the window itself asks for a size: the window manager frames it so and tells the program.
+  const uint32_t size[] = {static_cast<uint32_t>(own.width()),
+                           static_cast<uint32_t>(own.height())};
+  xcb_configure_window(c, static_cast<xcb_window_t>(window.winId()),
+                       XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+  xcb_flush(c);
+}
+
+}  // namespace
+
+void KeepFixedSize(QWidget& window) {
+  if (!window.windowHandle() || !fixedSize(window)) return;
   xcb_connection_t* c = x11Connection();
   if (!c) {
     const Qt::WindowStates grown = Qt::WindowMaximized | Qt::WindowFullScreen;
@@ -549,19 +620,14 @@ void KeepFixedSize(QWidget& window) {
     }
     return;
   }
-  const std::vector<uint32_t> state = property32(c, static_cast<xcb_window_t>(window.winId()),
-                                                 atoms().netWmState);
-  const auto has = [&](uint32_t atom) {
-    return std::find(state.begin(), state.end(), atom) != state.end();
-  };
   constexpr uint32_t kRemove = 0, kFromApplication = 1;
-  const uint32_t vert = X11Atom("_NET_WM_STATE_MAXIMIZED_VERT");
-  const uint32_t horz = X11Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
-  const uint32_t full = X11Atom("_NET_WM_STATE_FULLSCREEN");
-  if (has(vert) || has(horz))
-    AskWindowManager(window.winId(), "_NET_WM_STATE", {kRemove, vert, horz, kFromApplication});
-  if (has(full))
-    AskWindowManager(window.winId(), "_NET_WM_STATE", {kRemove, full, 0, kFromApplication});
+  if (grownByWindowManager(c, window, kMaximisedEitherWay))
+    AskWindowManager(window.winId(), "_NET_WM_STATE",
+                     {kRemove, X11Atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+                      X11Atom("_NET_WM_STATE_MAXIMIZED_HORZ"), kFromApplication});
+  if (grownByWindowManager(c, window, kFullScreen))
+    AskWindowManager(window.winId(), "_NET_WM_STATE",
+                     {kRemove, X11Atom("_NET_WM_STATE_FULLSCREEN"), 0, kFromApplication});
 }
 
 void PrepareWindowToShow(QWidget& window) {
@@ -608,12 +674,68 @@ QMargins Decorations(const QWidget& window) {
   return window.windowHandle()->frameMargins();
 }
 
+std::optional<QRect> ShownFramed(const QWidget& window) {
+  xcb_connection_t* c = x11Connection();
+  if (!c || !window.isWindow() || !window.windowHandle()) return std::nullopt;
+  const auto id = static_cast<xcb_window_t>(window.windowHandle()->winId());
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  // Asked together: one round trip.
+  const auto attributes = xcb_get_window_attributes(c, id);
+  const auto geometry = xcb_get_geometry(c, id);
+  const auto onScreen = xcb_translate_coordinates(c, id, root, 0, 0);
+  const auto frame = xcb_get_property(c, 0, id, atoms().frameExtents, XCB_ATOM_CARDINAL, 0, 4);
+  std::optional<QRect> shown = QRect();
+  if (auto* a = xcb_get_window_attributes_reply(c, attributes, nullptr)) {
+    if (a->map_state != XCB_MAP_STATE_VIEWABLE) shown.reset();
+    std::free(a);
+  } else {
+    shown.reset();
+  }
+  if (auto* g = xcb_get_geometry_reply(c, geometry, nullptr)) {
+    if (shown) shown->setSize(QSize(g->width, g->height));
+    std::free(g);
+  } else {
+    shown.reset();
+  }
+  if (auto* t = xcb_translate_coordinates_reply(c, onScreen, nullptr)) {
+    if (shown) shown->moveTopLeft(QPoint(t->dst_x, t->dst_y));
+    std::free(t);
+  } else {
+    shown.reset();
+  }
+  if (auto* f = xcb_get_property_reply(c, frame, nullptr)) {
+    if (f->format != 32 || xcb_get_property_value_length(f) != 16) shown.reset();
+    std::free(f);
+  } else {
+    shown.reset();
+  }
+  return shown;
+}
+
+void AskToPlace(const QWidget& window, const QRect& inside) {
+  xcb_connection_t* c = x11Connection();
+  if (!c || !window.isWindow() || !window.windowHandle()) return;
+  const uint32_t values[] = {static_cast<uint32_t>(inside.x()), static_cast<uint32_t>(inside.y()),
+                             static_cast<uint32_t>(inside.width()),
+                             static_cast<uint32_t>(inside.height())};
+  xcb_configure_window(c, static_cast<xcb_window_t>(window.windowHandle()->winId()),
+                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                           XCB_CONFIG_WINDOW_HEIGHT,
+                       values);
+  xcb_flush(c);
+}
+
+bool WindowManagerRuns() {
+  xcb_connection_t* c = x11Connection();
+  if (!c) return false;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  return !property32(c, root, X11Atom("_NET_SUPPORTING_WM_CHECK")).empty();
+}
+
 QMargins ExpectedDecorations(QWidget& window) {
   xcb_connection_t* c = x11Connection();
   if (!c) return Decorations(window);
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  if (!window.isWindow() || property32(c, root, X11Atom("_NET_SUPPORTING_WM_CHECK")).empty())
-    return {};
+  if (!window.isWindow() || !WindowManagerRuns()) return {};
   const auto id = static_cast<xcb_window_t>(window.winId());  // made now, if not made yet
   if (!Framed(window)) {
     // Asked as a window about to be mapped asks; the answer is a round trip to the window
@@ -635,7 +757,7 @@ std::vector<uint32_t> X11Property32(WId window, const char* name) {
   return property32(c, static_cast<xcb_window_t>(window), X11Atom(name));
 }
 
-void AskWindowManager(WId window, const char* request, const std::array<uint32_t, 4>& data) {
+void AskWindowManager(WId window, const char* request, const std::array<uint32_t, 5>& data) {
   xcb_connection_t* c = x11Connection();
   if (!c) return;
   xcb_client_message_event_t message{};

@@ -35,9 +35,11 @@
 // to, so a dialog's minimise would take the whole station down. It belongs to the program's
 // windows as a group instead, which keeps it in front of the frame too.
 #include <QMargins>
+#include <QRect>
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tsst::ui {
@@ -84,7 +86,9 @@ void BringBackWhatMustBeAnswered();
 // A window of a fixed size (its least and most size the same: the help card, the station's file
 // dialog) that a window manager maximised all the same, either way, or made fill the screen (one
 // that maximises whatever it is asked to: Fluxbox): it is asked back to its own size. Called on
-// every change of the state of one of the program's windows.
+// every change of the state of one of the program's windows. (One resized from outside, which
+// such a window manager carries out too, is asked back by the X watch, which sees each size the
+// window system gives a window.)
 void KeepFixedSize(QWidget& window);
 
 // As a window of the program is about to be shown (its native window made, not yet mapped):
@@ -97,6 +101,21 @@ bool Framed(const QWidget& window);
 // That frame's title bar and borders in pixels, as the window manager told them (which Qt may
 // not have read anew yet); where it told none, Qt's own (none for a window not shown yet).
 QMargins Decorations(const QWidget& window);
+
+// Where the window system shows a window of the program that the window manager has taken up
+// and framed (mapped and viewable, the frame around it told): its inside, in pixels on the
+// screen, as the X server has it, whatever Qt was last told (Qt may still be taking notifications
+// from before the window was last placed, which put it back for a moment where it stood). Nothing
+// for a window not shown so, or off X.
+std::optional<QRect> ShownFramed(const QWidget& window);
+
+// Whether a window manager runs on the X display the program is on (never off X).
+bool WindowManagerRuns();
+
+// Asks the window system to show a window's inside at a place and size (pixels on the screen), as
+// the window itself asks: also where Qt, told meanwhile by the window system where the window
+// stands, already holds it there and would ask nothing.
+void AskToPlace(const QWidget& window, const QRect& inside);
 
 // The title bar and borders a window manager frames a window with, in pixels: as it told them;
 // for a window it has not framed yet, as it answers a request for them
@@ -113,15 +132,17 @@ std::vector<uint32_t> X11Property32(WId window, const char* name);
 
 // A request about a window to the window manager, as a window, a task list or a pager sends one:
 // a client message of that name to the root window (X only; elsewhere nothing is sent).
-void AskWindowManager(WId window, const char* request, const std::array<uint32_t, 4>& data);
+void AskWindowManager(WId window, const char* request, const std::array<uint32_t, 5>& data);
 
 // Whether a native event of the window system is a window manager's close request, and to which
 // native window (X: the WM_DELETE_WINDOW client message).
 bool IsCloseRequest(const QByteArray& eventType, const void* message, WId* window);
 
 // Watches the window manager on an X display (elsewhere nothing is watched): the close requests
-// Qt would drop, what it tells of the windows' allowed actions, and the windows it maps, unmaps
-// and gives a state. Called once the application object is built.
+// Qt would drop, what it tells of the windows' allowed actions, the windows it maps, unmaps
+// and gives a state (a window placed by its outer bounds before it was shown placed again as it
+// is shown: MdiFrame and Screen::placeAgainOnItsFrame), the frames it puts around them and the
+// sizes it gives them. Called once the application object is built.
 void WatchWindowManager();
 
 }  // namespace tsst::ui

@@ -1,14 +1,19 @@
 // The station's frame and fixed windows as a window manager frames them (run on a real X display
 // by tests/scripts/window_manager_requests_test.sh; elsewhere the same checks hold without one).
 #include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,12 +22,14 @@
 #include "platform/registry/registry.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_manager.h"
+#include "pusher/frm_cq_auto_run_dialogs.h"
 #include "pusher/frm_defecting.h"
 #include "pusher/frm_pusher_board_run.h"
 #include "shell/frm_notices.h"
 #include "shell/parent_form.h"
 #include "tests/support/processor_station.h"
 #include "tests/support/station_test.h"
+#include "vadadevoru/reactions/alarm_screens.h"
 
 namespace tsst::test {
 namespace {
@@ -182,6 +189,73 @@ TEST_F(WindowManagerStationTest, AWindowManagersFrameHoldsThePusherRunAndDefecti
   }
 }
 
+// The E-stop stands in the frame's client area, at its top left, whole and no wider nor taller:
+// under a window manager the frame's outer bounds, which its design sizes it from, are larger
+// than that area by the title bar and borders. Its "Cancel Run" question, asked over it, stands
+// low on the work area with its title bar and borders, above a panel or toolbar that takes its
+// room at the screen's bottom, the E-stop's text seen above it.
+TEST_F(WindowManagerStationTest, AWindowManagersFrameHoldsTheEStopAndItsQuestionStandsOnTheWorkArea) {
+  QScreen* desktop = QGuiApplication::primaryScreen();
+  const QRect whole = desktop->availableGeometry();
+  std::optional<BottomPanel> panel;
+  panel.emplace(40);
+  if (UnderWindowManager()) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop->availableGeometry() != whole; },
+                                kWindowManagerMs))
+        << "the window manager took no room for the panel";
+  }
+  ASSERT_NO_FATAL_FAILURE(frameOnTheWorkArea());
+  ParentForm& frame = station->parentForm();
+  QWidget* client = frame.client();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return client->size() == frame.size(); },
+                              UnderWindowManager() ? kWindowManagerMs : 1000));
+  // What the operator sees where the control is, within moments: the control itself.
+  const auto seen = [](QWidget* control) {
+    return QTest::qWaitFor(
+        [&] {
+          QWidget* there = QApplication::widgetAt(control->mapToGlobal(control->rect().center()));
+          return there && (there == control || control->isAncestorOf(there));
+        },
+        UnderWindowManager() ? kWindowManagerMs : 1000);
+  };
+  auto& eStop = *station->screens().get<frmEStop>(screen::frmEStop);
+  eStop.DisplayEStop();
+  ASSERT_TRUE(ShownAgain({&frame, eStop.window()}));
+  // Standing over all, it is in a window of its own over the client area, of that area's size.
+  const QRect area = client->rect();
+  const QRect placed = eStop.QWidget::geometry();
+  EXPECT_TRUE(area.contains(placed)) << "at " << placed.x() << "," << placed.y() << " "
+                                     << placed.width() << "x" << placed.height() << " in "
+                                     << area.width() << "x" << area.height();
+  EXPECT_EQ(placed.topLeft(), QPoint(0, 0));
+  EXPECT_EQ(placed.width(), area.width());
+  EXPECT_TRUE(seen(eStop.Label1));
+
+  auto& question = *station->screens().get<frmCqConfirmCutAfterCancel>(
+      screen::frmCqConfirmCutAfterCancel);
+  question.Display();
+  ASSERT_TRUE(ShownAgain({&frame, eStop.window(), &question}));
+  const QRect work = desktop->availableGeometry();
+  // Framed where it was placed: its outer bounds' bottom on the work area's.
+  const bool low = QTest::qWaitFor(
+      [&] { return std::abs(OuterBounds(&question).bottom() - work.bottom()) <= 1; },
+      UnderWindowManager() ? kWindowManagerMs : 1000);
+  const QRect shown = OuterBounds(&question);
+  EXPECT_TRUE(low) << "framed at " << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                   << shown.height() << " on a work area to " << work.bottom();
+  EXPECT_TRUE(work.contains(shown)) << "beyond the work area";
+  EXPECT_TRUE(seen(eStop.Label1));
+  EXPECT_TRUE(seen(question.cmdSawDone));
+  EXPECT_TRUE(seen(question.cmdSawNotDone));
+  screenshotOfDesktop(&frame, "tsst_cancel_question_over_the_estop_on_the_work_area.png");
+  question.Hide();
+  eStop.Disappear();
+  // The room given back before the next test.
+  panel.reset();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return desktop->availableGeometry() == whole; },
+                              UnderWindowManager() ? kWindowManagerMs : 1000));
+}
+
 // A window the design gives a fixed border (the help card) is neither resized nor maximised by a
 // window manager, and the station's file dialog offers no maximise; a maximise asked from outside
 // all the same is taken back. A minimise of either, which needs no answer, may stay where a window
@@ -220,6 +294,39 @@ TEST_F(WindowManagerStationTest, AWindowManagersMaximiseIsOfferedNeitherToTheHel
     noMaximise(dialog);
     const QSize size = dialog->size();
     maximiseFromOutside(dialog);
+    EXPECT_TRUE(KeepsItsSize(dialog, size));
+    dialog->close();
+  });
+  OpenFileDialog({"Work Orders|*.csv", "Open", "C:\\"});
+  EXPECT_TRUE(came);
+}
+
+// A size asked from outside (a pager's or a script's request, wmctrl's -e), which a window
+// manager may carry out whatever the window's size hints say (Fluxbox does), is taken back by the
+// help card and by the station's file dialog: neither is left larger than it was designed, its
+// controls laid out beyond the screen.
+TEST_F(WindowManagerStationTest, AWindowManagersResizeAskedFromOutsideIsTakenBackByTheHelpAndAFileDialog) {
+  station->parentForm().show();
+  auto& help = *station->screens().get<frmHelp>(screen::frmHelp);
+  help.Display();
+  ASSERT_TRUE(ShownAgain({&help}));
+  const QSize designed = help.size();
+  resizeFromOutside(&help, QRect(0, 0, 1000, 900));
+  EXPECT_TRUE(KeepsItsSize(&help, designed));
+  // Asked again, the same: each request is taken back.
+  resizeFromOutside(&help, QRect(0, 0, 1000, 900));
+  EXPECT_TRUE(KeepsItsSize(&help, designed));
+  help.Form_Click();
+
+  bool came = false;
+  AtTheFileDialog([&](QWidget* dialog) {
+    came = true;
+    EXPECT_TRUE(ShownAgain({dialog}));
+    const QSize size = dialog->size();
+    resizeFromOutside(dialog, QRect(0, 0, 1000, 900));
+    EXPECT_TRUE(KeepsItsSize(dialog, size));
+    // Smaller, too.
+    resizeFromOutside(dialog, QRect(0, 0, 300, 200));
     EXPECT_TRUE(KeepsItsSize(dialog, size));
     dialog->close();
   });

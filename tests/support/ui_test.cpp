@@ -394,6 +394,26 @@ void maximiseFromOutside(QWidget* window) {
   settleWindows();
 }
 
+void resizeFromOutside(QWidget* window, const QRect& wanted) {
+  ASSERT_TRUE(window && window->isWindow() && window->windowHandle());
+  if (!UnderWindowManager()) {
+    window->setGeometry(wanted);
+    QApplication::processEvents();
+    return;
+  }
+  takenUp(window);
+  WindowManagerAnswers answer(window);
+  // As wmctrl sends it: the window's own gravity, the place and size each named, no source told.
+  constexpr uint32_t kX = 1 << 8, kY = 1 << 9, kWidth = 1 << 10, kHeight = 1 << 11;
+  ui::AskWindowManager(window->winId(), "_NET_MOVERESIZE_WINDOW",
+                       {kX | kY | kWidth | kHeight, static_cast<uint32_t>(wanted.x()),
+                        static_cast<uint32_t>(wanted.y()), static_cast<uint32_t>(wanted.width()),
+                        static_cast<uint32_t>(wanted.height())});
+  // A window manager that refuses the request tells nothing: it is given a while.
+  (void)QTest::qWaitFor([&] { return answer.seen; }, 3000);
+  settleWindows();
+}
+
 bool KeepsItsSize(QWidget* window, const QSize& size) {
   const auto kept = [&] {
     if (window->size() != size) return false;

@@ -73,6 +73,13 @@ void minimisedAndClosedAgainAndAgain(QWidget* window, QWidget* frame, int times)
 // maximised. Returns once the window manager answered (the window's state, place or size changed;
 // one that takes no such request is given 3 seconds) and what that started has run.
 void maximiseFromOutside(QWidget* window);
+// A move and resize from outside the program, as a pager or a script asks one (wmctrl's -e):
+// under a window manager the request to move and resize the window to the outer place and the
+// inside size given (_NET_MOVERESIZE_WINDOW), which a window manager may carry out whatever the
+// window's size hints say (Fluxbox); elsewhere the window moved and resized so. Returns once the
+// window manager answered (the window's place or size changed; one that takes no such request is
+// given 3 seconds) and what that started has run.
+void resizeFromOutside(QWidget* window, const QRect& wanted);
 // Whether the window keeps (or soon takes back) its size: not maximised, that size inside, and
 // shown so by the window system.
 bool KeepsItsSize(QWidget* window, const QSize& size);

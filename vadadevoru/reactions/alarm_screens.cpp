@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "config/config_store.h"
 #include "config/messages.h"
@@ -294,8 +295,15 @@ void frmEStop::sizeToFrame() {
   }
   setTop(1);
   setLeft(1);
+  // The frame's outer width and its outer height less the margin (a frame lower than the margin
+  // leaves the height), but never beyond its client area, which a window manager's borders and
+  // title bar make smaller than the outer bounds.
+  h = h > 500 ? h - 500 : 0;
+  const ui::TwRect area = frame().clientArea();
+  if (area.width > Left()) w = std::min(w, area.width - Left());
+  if (area.height > Top()) h = std::min(h, area.height - Top());
   if (w > 0) setWidth(w);
-  if (h > 500) setHeight(h - 500);  // a frame lower than the margin leaves the height
+  if (h > 0) setHeight(h);
 }
 
 void frmEStop::toFront() {
