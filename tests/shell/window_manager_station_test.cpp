@@ -230,6 +230,7 @@ TEST_F(WindowManagerStationTest, AWindowManagersFrameHoldsTheEStopAndItsQuestion
   EXPECT_EQ(placed.topLeft(), QPoint(0, 0));
   EXPECT_EQ(placed.width(), area.width());
   EXPECT_TRUE(seen(eStop.Label1));
+  screenshotOfDesktop(&frame, "tsst_estop_in_the_frames_client_area.png");
 
   auto& question = *station->screens().get<frmCqConfirmCutAfterCancel>(
       screen::frmCqConfirmCutAfterCancel);
@@ -316,6 +317,7 @@ TEST_F(WindowManagerStationTest, AWindowManagersResizeAskedFromOutsideIsTakenBac
   // Asked again, the same: each request is taken back.
   resizeFromOutside(&help, QRect(0, 0, 1000, 900));
   EXPECT_TRUE(KeepsItsSize(&help, designed));
+  screenshotOfDesktop(&help, "tsst_help_after_a_resize_from_outside.png");
   help.Form_Click();
 
   bool came = false;
@@ -328,6 +330,7 @@ TEST_F(WindowManagerStationTest, AWindowManagersResizeAskedFromOutsideIsTakenBac
     // Smaller, too.
     resizeFromOutside(dialog, QRect(0, 0, 300, 200));
     EXPECT_TRUE(KeepsItsSize(dialog, size));
+    screenshotOfDesktop(dialog, "tsst_file_dialog_after_a_resize_from_outside.png");
     dialog->close();
   });
   OpenFileDialog({"Work Orders|*.csv", "Open", "C:\\"});

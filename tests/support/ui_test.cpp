@@ -661,8 +661,16 @@ std::string screenshot(QWidget* window, const std::string& file) {
 std::string screenshotOfDesktop(QWidget* window, const std::string& file) {
   const QString folder = qEnvironmentVariable("TSST_SCREENSHOTS");
   if (folder.isEmpty()) return {};
-  const QScreen* desktop = window->screen();
+  QScreen* desktop = window->screen();
   const QRect area = desktop->geometry();
+  if (UnderWindowManager()) {
+    // What the X server shows, the window manager's frames, title bars and panels included, once
+    // the windows have settled and painted.
+    settleWindows();
+    QTest::qWait(500);
+    const QString path = QDir(folder).filePath(QString::fromStdString(file));
+    return desktop->grabWindow(0).save(path) ? path.toStdString() : std::string();
+  }
   QImage img(area.size(), QImage::Format_RGB32);
   img.fill(QColor(0x20, 0x20, 0x20));
   QPainter p(&img);

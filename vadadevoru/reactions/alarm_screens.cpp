@@ -19,6 +19,7 @@
 #include "platform/msgbox/file_dialog.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/serial/serial_port.h"
+#include "platform/ui/twips.h"
 #include "platform/vb/vb.h"
 #include "setup/api/setup_api.h"
 #include "shell/api/shell_api.h"
@@ -298,10 +299,13 @@ void frmEStop::sizeToFrame() {
   // The frame's outer width and its outer height less the margin (a frame lower than the margin
   // leaves the height), but never beyond its client area, which a window manager's borders and
   // title bar make smaller than the outer bounds.
+  // Its place counts as it is shown: in whole pixels (a twip's offset is none).
   h = h > 500 ? h - 500 : 0;
   const ui::TwRect area = frame().clientArea();
-  if (area.width > Left()) w = std::min(w, area.width - Left());
-  if (area.height > Top()) h = std::min(h, area.height - Top());
+  const double left = ui::pxToTwips(ui::twipsToPx(Left()));
+  const double top = ui::pxToTwips(ui::twipsToPx(Top()));
+  if (area.width > left) w = std::min(w, area.width - left);
+  if (area.height > top) h = std::min(h, area.height - top);
   if (w > 0) setWidth(w);
   if (h > 0) setHeight(h);
 }
