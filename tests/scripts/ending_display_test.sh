@@ -9,23 +9,7 @@
 # As the killed-display test, it runs with a /tmp and a network of its own, so that it knows
 # which number each start takes and nobody else's display comes into it.
 #   bash ending_display_test.sh <repository root>
-if [ -z "${TSST_OWN_X_SOCKETS:-}" ]; then
-  command -v unshare >/dev/null || { echo "SKIP: unshare is not installed"; exit 77; }
-  if [ "$(id -u)" = 0 ]; then ns=(); else ns=(--user --map-root-user); fi
-  ns+=(--mount --net --pid --fork --mount-proc --kill-child)
-  unshare "${ns[@]}" true 2>/dev/null ||
-    { echo "SKIP: no namespaces of its own here (unshare ${ns[*]})"; exit 77; }
-  TSST_OWN_X_SOCKETS=1 exec unshare "${ns[@]}" bash "$0" "$@"
-fi
-repo=$(cd "${1:-$(dirname "$0")/../..}" && pwd -P)
-exec {kept}<"$repo"
-mount -t tmpfs -o mode=1777 tsst-tmp /tmp || { echo "FAIL: no /tmp of its own"; exit 1; }
-if [ ! -d "$repo" ]; then
-  mkdir -p "$repo" && mount --no-canonicalize --bind "/proc/self/fd/$kept" "$repo" ||
-    { echo "FAIL: the repository $repo is not reached below the new /tmp"; exit 1; }
-fi
-exec {kept}<&-
-. "$(dirname "$0")/stand_ins.sh"
+. "$(dirname "$0")/own_x_sockets.sh" "$@"
 unshare --net true 2>/dev/null || { echo "SKIP: no network of a client's own here"; exit 77; }
 realXvfb=$(command -v Xvfb)
 
