@@ -454,18 +454,35 @@ void Screen::placeOuter(std::function<TwRect(const QMargins& frame)> outer) {
   const QMargins frame = isWindow() ? ExpectedDecorations(*this) : QMargins();
   const TwRect inside = insideMargins(outer(frame), frame);
   Move(inside.left, inside.top, inside.width, inside.height);
-  if (isWindow() && !ShownFramed(*this)) placedBeforeShown_ = std::move(outer);
+  if (isWindow() && !ShownFramed(*this)) {
+    placedBeforeShown_ = std::move(outer);
+    placedWith_ = frame;
+    shownSince_.invalidate();
+  }
 }
 
 void Screen::placeAgainOnItsFrame() {
   if (!placedBeforeShown_ || !windowHandle() || !windowHandle()->isVisible() || !Framed(*this))
     return;
   const QMargins frame = Decorations(*this);
-  const TwRect inside = insideMargins(placedBeforeShown_(frame), frame);
   const std::optional<QRect> shown = ShownFramed(*this);
-  // Shown: the window manager has placed it as it took it up; placed again where that is not
-  // where it was placed, and from now on it stands where the operator puts it.
-  if (shown) placedBeforeShown_ = nullptr;
+  // Shown: the window manager has placed it as it took it up, and is placed again where that is
+  // not where it was placed. A busy window manager may still tell the frame anew: the frame it
+  // told on request, before it read the window's hints, is not the one it puts around the window
+  // as it shows it. Placed again as it tells, for a few moments; from then on it stands where the
+  // operator puts it.
+  if (shown) {
+    if (!shownSince_.isValid()) {
+      shownSince_.start();
+    } else if (shownSince_.elapsed() > kFrameSettlesMs) {
+      placedBeforeShown_ = nullptr;
+      return;
+    } else if (frame == placedWith_) {
+      return;
+    }
+  }
+  placedWith_ = frame;
+  const TwRect inside = insideMargins(placedBeforeShown_(frame), frame);
   if (windowState() != Qt::WindowNoState) return;
   placeInside(inside);
   const QRect wanted(twipsToPx(inside.left), twipsToPx(inside.top), twipsToPx(inside.width),

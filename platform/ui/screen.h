@@ -16,6 +16,7 @@
 //
 // Controls are found by name: control<QPushButton>("cmdCancel"), control("cmdNumber", 0) for
 // element 0 of a control array (objectName "cmdNumber_0").
+#include <QElapsedTimer>
 #include <QMargins>
 #include <QPointer>
 #include <QWidget>
@@ -131,8 +132,9 @@ class Screen : public QWidget {
   // close box are on the screen; its inside, Width() and Height(), is what is left. Placed before
   // the window manager has framed it, or placed by it elsewhere as it takes the window up (JWM
   // moves one placed near the work area's bottom down first), it is placed again as the window
-  // manager tells the frame around it and as it shows the window (placeAgainOnItsFrame, from the
-  // X watch); from then on it stands where the operator puts it.
+  // manager tells the frame around it and as it shows the window, and as it tells the frame anew
+  // for a few moments after (placeAgainOnItsFrame, from the X watch); from then on it stands where
+  // the operator puts it.
   void placeOuter(const TwRect& outer);
   // The same with outer bounds that follow from the frame: outer gives them for the title bar and
   // borders (pixels) the window manager frames the window with (a window that keeps its size and
@@ -276,8 +278,13 @@ class Screen : public QWidget {
   int windowState_ = 0;
   std::map<QString, Timer*> timers_;
   std::function<void()> onEnter_, onEscape_;
-  // The outer bounds placed before the window manager showed the window framed.
+  // The outer bounds placed before the window manager showed the window framed, the frame they
+  // were last placed with, and since when it has been shown framed (real time: the window
+  // manager's pace).
   std::function<TwRect(const QMargins&)> placedBeforeShown_;
+  QMargins placedWith_;
+  QElapsedTimer shownSince_;
+  static constexpr int kFrameSettlesMs = 5000;
   void placeInside(const TwRect& inside);
 };
 
