@@ -1,7 +1,6 @@
 #include "config/runs.h"
 
 #include "platform/host/termination.h"
-
 #include "platform/ui/screen.h"
 #include "pusher/api/pusher_run_api.h"
 #include "work_orders/api/work_orders_api.h"

@@ -1,12 +1,11 @@
 #include "shell/device_connection.h"
 
-#include "platform/host/termination.h"
-
 #include <QLabel>
 #include <QPushButton>
 
 #include "config/settings.h"
 #include "platform/host/host.h"
+#include "platform/host/termination.h"
 #include "platform/ui/controls.h"
 #include "platform/vb/vb.h"
 #include "shell/frm_home.h"
@@ -208,12 +207,10 @@ DeviceConnection::Outcome DeviceConnection::Run() {
 
   // Each device's step runs the loop, and with it a stop request, which closes the station
   // there: no device is opened, written to or switched off after it.
-  const auto ended = [] { return programEnding(); };
-
   fillButtons();
   h.Display();
   host().pumpEvents();
-  if (ended()) return Outcome::Ended;
+  if (programEnding()) return Outcome::Ended;
   if (pendant.EStopActive()) return Outcome::EStop;
 
   failed_ = 0;
@@ -227,13 +224,13 @@ DeviceConnection::Outcome DeviceConnection::Run() {
     }
     bringHomeToFront();
   }
-  if (ended()) return Outcome::Ended;
+  if (programEnding()) return Outcome::Ended;
   if (pendant.EStopActive()) return Outcome::EStop;
 
   h.SetDevice(HomeDevice::Drive, "MDRIVE - CONNECTING...");
   DriveLink& drive = station_.drive();
   const bool driveConnected = drive.ConnectMDrive();
-  if (ended()) return Outcome::Ended;
+  if (programEnding()) return Outcome::Ended;
   if (driveConnected) {
     h.SetDeviceColour(HomeDevice::Drive, kGreen);
   } else {
@@ -244,18 +241,18 @@ DeviceConnection::Outcome DeviceConnection::Run() {
     ++failed_;
   }
   bringHomeToFront();
-  if (ended()) return Outcome::Ended;
+  if (programEnding()) return Outcome::Ended;
   if (pendant.EStopActive()) return Outcome::EStop;
 
   if (configured(HomeDevice::Remote)) connectPeer(HomeDevice::Remote);
-  if (ended()) return Outcome::Ended;
+  if (programEnding()) return Outcome::Ended;
   if (configured(HomeDevice::InkJet)) connectPeer(HomeDevice::InkJet);
-  if (ended()) return Outcome::Ended;
+  if (programEnding()) return Outcome::Ended;
   if (configured(HomeDevice::Defecting)) {
     connectPeer(HomeDevice::Defecting);
     bringHomeToFront();
   }
-  if (ended()) return Outcome::Ended;
+  if (programEnding()) return Outcome::Ended;
   if (s.TalArray1()) {
     h.SetDevice(HomeDevice::TalArray, "TALARRAY1 - CONNECTING...");
     if (p.binLights->TalArrayInitialize(1))
@@ -265,7 +262,7 @@ DeviceConnection::Outcome DeviceConnection::Run() {
       fail(HomeDevice::TalArray, "TALARRAY1 - FAILED");
     bringHomeToFront();
   }
-  if (ended()) return Outcome::Ended;
+  if (programEnding()) return Outcome::Ended;
   // The one button shows both arrays, one line each.
   const QString prefix = h.DeviceCaption(HomeDevice::TalArray) + "\r\n";
   if (s.TalArray2()) {
@@ -277,7 +274,7 @@ DeviceConnection::Outcome DeviceConnection::Run() {
       fail(HomeDevice::TalArray, prefix + "TALARRAY2 - FAILED");
     bringHomeToFront();
   }
-  if (ended()) return Outcome::Ended;
+  if (programEnding()) return Outcome::Ended;
 
   if (failed_ >= 1) {
     h.ShowConnectionFailed();

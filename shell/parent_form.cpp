@@ -147,7 +147,6 @@ void ParentForm::runStartUp() {
   auto& hooks = station_.hooks();
   // Every step may run the loop (a wait, a question, a port's answer), and with it a stop
   // request, which closes the station there: no step after it begins.
-  const auto ended = [] { return programEnding(); };
 
   Settings& s = station_.settings();
   station_.runs().setRunSource(RunSource::CutList);
@@ -172,27 +171,27 @@ void ParentForm::runStartUp() {
     // cannot start that work again on a stop not homed again (a length keypad's ENTER would load
     // a board).
     ui::closeDialogs();
-    if (ended()) return;
+    if (programEnding()) return;
     station_.ClearRunScreenFlags();
-    if (ended()) return;
+    if (programEnding()) return;
     EnsureProfileDiagramFolder();
     if (hooks.hideDriveWindow) hooks.hideDriveWindow();
-    if (ended()) return;
+    if (programEnding()) return;
     station_.wait().Display();
-    if (ended()) return;
+    if (programEnding()) return;
 
     bool manualParts = s.ManualPartsFeature();
     CheckRunTimeFolders(station_.services().folders, manualParts);
     s.setManualPartsFeature(manualParts);
-    if (ended()) return;
+    if (programEnding()) return;
 
     if (!LoadConfig(station_.services(), station_.notices())) {
       // The operator refused to re-create a missing Config.ini: the program ends (a stop
       // request that came while it asked has ended it already).
-      if (!ended()) endProgramNow();
+      if (!programEnding()) endProgramNow();
       return;
     }
-    if (ended()) return;
+    if (programEnding()) return;
 
     LoadWindowPlacement();
     if (s.SingleCutlistMode()) s.setStackedExtrusionsFeature(false);
@@ -201,26 +200,26 @@ void ParentForm::runStartUp() {
         MainCaption(v.major, v.minor, v.revision, s.BundleLoaderEdition(), s.BrightclipEdition())));
 
     host().pumpEvents();
-    if (ended()) return;
+    if (programEnding()) return;
     startUpComplete_ = false;
 
     station_.plugs().cutListRun->DisplayForm();
     station_.screens().at(screen::frmMainCQ).Hide();
-    if (ended()) return;
+    if (programEnding()) return;
 
     LoadAllForms();
     station_.plugs().offsets->ResetOffsetToZero();
     HideAllForms();
-    if (ended()) return;
+    if (programEnding()) return;
 
     if (hooks.loadPresets) hooks.loadPresets();
-    if (ended()) return;
+    if (programEnding()) return;
     SetUnitsFactor(s, station_.services().units);
     station_.InitPartsListProcessor();
-    if (ended()) return;
+    if (programEnding()) return;
 
     const int joysticks = hooks.countJoysticks ? hooks.countJoysticks() : 0;
-    if (ended()) return;
+    if (programEnding()) return;
     if (joysticks != 0) {
       tmrJoystick.setEnabled(true);
       joystickPresent_ = true;

@@ -1,7 +1,5 @@
 #include "platform/serial/serial_port.h"
 
-#include "platform/host/termination.h"
-
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -26,6 +24,7 @@
 #include <sstream>
 
 #include "platform/fs/paths.h"
+#include "platform/host/termination.h"
 
 namespace tsst::serial {
 

@@ -73,14 +73,6 @@ void MdiFrame::setWindowStateVb(int state) {
   }
 }
 
-namespace {
-
-QRect toPx(const TwRect& r) {
-  return QRect(twipsToPx(r.left), twipsToPx(r.top), twipsToPx(r.width), twipsToPx(r.height));
-}
-
-}  // namespace
-
 std::optional<QRect> MdiFrame::shownOuter() const {
   const std::optional<QRect> inside = ShownFramed(*this);
   if (!inside) return std::nullopt;
@@ -95,15 +87,14 @@ TwRect MdiFrame::geometry() const {
     // program too (not where it stood before); or not placed there within moments: the window
     // manager's word. Else it is not at it yet.
     const bool settled =
-        shown && (*shown == toPx(placing_->placed) ||
-                  (*shown == toPx(told) && shown != placing_->before) ||
+        shown && (*shown == pxRect(placing_->placed) ||
+                  (*shown == pxRect(told) && shown != placing_->before) ||
                   placing_->since.elapsed() > kPlacingMs);
     if (!settled) return placing_->placed;
     placing_.reset();
   }
-  if (!shown || toPx(told) == *shown) return told;
-  return {pxToTwips(shown->x()), pxToTwips(shown->y()), pxToTwips(shown->width()),
-          pxToTwips(shown->height())};
+  if (!shown || pxRect(told) == *shown) return told;
+  return twRect(*shown);
 }
 
 TwRect MdiFrame::clientArea() const {
@@ -151,9 +142,7 @@ void MdiFrame::workAreaChanged() {
 void MdiFrame::placeOuterBounds(const TwRect& outer) {
   const std::optional<QRect> before = shownOuter();
   setGeometryTw(this, insideMargins(outer, Decorations(*this)));
-  placing_.reset();
-  if (WindowManagerRuns() && before != toPx(outer)) placing_ = Placing{outer, before, {}};
-  if (placing_) placing_->since.start();
+  notePlacing(outer, before);
   if (before)
     placedBeforeShown_.reset();
   else
@@ -171,10 +160,15 @@ void MdiFrame::placeAgainOnItsFrame() {
   if (windowState() != Qt::WindowNoState) return;
   const TwRect inside = insideMargins(outer, Decorations(*this));
   setGeometryTw(this, inside);
+  notePlacing(outer, before);
+  if (before && *before != pxRect(outer)) AskToPlace(*this, pxRect(inside));
+}
+
+void MdiFrame::notePlacing(const TwRect& outer, const std::optional<QRect>& before) {
   placing_.reset();
-  if (before != toPx(outer)) placing_ = Placing{outer, before, {}};
-  if (placing_) placing_->since.start();
-  if (before && *before != toPx(outer)) AskToPlace(*this, toPx(inside));
+  if (!WindowManagerRuns() || before == pxRect(outer)) return;
+  placing_ = Placing{outer, before, {}};
+  placing_->since.start();
 }
 
 void MdiFrame::placeWith(double TwRect::*bound, double value) {
@@ -183,18 +177,14 @@ void MdiFrame::placeWith(double TwRect::*bound, double value) {
   place(r);
 }
 
-static TwRect toTw(const QRect& r) {
-  return {pxToTwips(r.x()), pxToTwips(r.y()), pxToTwips(r.width()), pxToTwips(r.height())};
-}
-
 TwRect MdiFrame::workAreaTw() const {
   QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-  return s ? toTw(s->availableGeometry()) : TwRect{0, 0, 12225, 8310};
+  return s ? twRect(s->availableGeometry()) : TwRect{0, 0, 12225, 8310};
 }
 
 TwRect MdiFrame::screenTw() const {
   QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-  return s ? toTw(s->geometry()) : TwRect{0, 0, 12225, 8310};
+  return s ? twRect(s->geometry()) : TwRect{0, 0, 12225, 8310};
 }
 
 bool MdiFrame::closeFrom(int unloadMode) {

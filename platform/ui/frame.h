@@ -157,6 +157,9 @@ class MdiFrame : public QMainWindow {
   static constexpr int kPlacingMs = 5000;
   mutable std::optional<Placing> placing_;
   std::optional<QRect> shownOuter() const;
+  // Outer bounds just placed, where the window system showed the frame before: awaited until
+  // shown (under a window manager, unless shown there already).
+  void notePlacing(const TwRect& outer, const std::optional<QRect>& before);
   // Placed on the work area: where, while it follows the work area.
   std::optional<TwRect> onWorkArea_;
   QMetaObject::Connection workAreaWatch_;

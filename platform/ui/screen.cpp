@@ -485,8 +485,7 @@ void Screen::placeAgainOnItsFrame() {
   const TwRect inside = insideMargins(placedBeforeShown_(frame), frame);
   if (windowState() != Qt::WindowNoState) return;
   placeInside(inside);
-  const QRect wanted(twipsToPx(inside.left), twipsToPx(inside.top), twipsToPx(inside.width),
-                     twipsToPx(inside.height));
+  const QRect wanted = pxRect(inside);
   if (shown && *shown != wanted) AskToPlace(*this, wanted);
 }
 

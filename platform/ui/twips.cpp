@@ -15,10 +15,6 @@ double& fixedTpp() {
   return t;
 }
 constexpr const char* kTwips = "tsstTwipsGeometry";
-QRect pxRect(const TwRect& r) {
-  return QRect(twipsToPx(r.left), twipsToPx(r.top), std::max(0, twipsToPx(r.width)),
-               std::max(0, twipsToPx(r.height)));
-}
 QRect currentPx(const QWidget* w) { return w->geometry(); }
 }  // namespace
 
@@ -37,6 +33,15 @@ void setTwipsPerPixel(double tpp) { fixedTpp() = tpp; }
 
 int twipsToPx(double twips) { return static_cast<int>(std::lround(twips / twipsPerPixel())); }
 double pxToTwips(int px) { return px * twipsPerPixel(); }
+
+QRect pxRect(const TwRect& r) {
+  return QRect(twipsToPx(r.left), twipsToPx(r.top), std::max(0, twipsToPx(r.width)),
+               std::max(0, twipsToPx(r.height)));
+}
+
+TwRect twRect(const QRect& px) {
+  return {pxToTwips(px.x()), pxToTwips(px.y()), pxToTwips(px.width()), pxToTwips(px.height())};
+}
 
 TwRect insideMargins(const TwRect& outer, const QMargins& px) {
   return {outer.left + pxToTwips(px.left()), outer.top + pxToTwips(px.top()),
@@ -61,7 +66,7 @@ TwRect geometryTw(const QWidget* w) {
       if (pxRect(r) == px) return r;
     }
   }
-  return {pxToTwips(px.x()), pxToTwips(px.y()), pxToTwips(px.width()), pxToTwips(px.height())};
+  return twRect(px);
 }
 
 void setGeometryTw(QWidget* w, const TwRect& r) {

@@ -4,6 +4,7 @@
 // given, so a screen set to 11825 twips wide reads back 11825 and not the pixel-rounded value;
 // a widget moved in pixels by anything else reads back its pixel geometry converted.
 class QMargins;
+class QRect;
 class QWidget;
 
 namespace tsst::ui {
@@ -22,6 +23,9 @@ void setTwipsPerPixel(double tpp);
 
 int twipsToPx(double twips);
 double pxToTwips(int px);
+// A rectangle in pixels (a width or height below nothing is none) and in twips.
+QRect pxRect(const TwRect& r);
+TwRect twRect(const QRect& px);
 
 // A window's inside within its outer bounds, and its outer bounds around its inside, the title
 // bar and borders given in pixels.
