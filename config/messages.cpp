@@ -169,13 +169,14 @@ void frmMessage::cmdOK_Click() {
   SetTopMost(services_, window, 0);
   if (calls_.driveReports->StallVisible()) calls_.driveReports->HideStallResend();
   calls_.runs.CancelAllRuns();
+  // The program ended while the runs stopped: nothing more is asked of the devices for it.
+  if (programEnding()) return;
   if (services_.settings.IOOption() == 1) {
     // Clears the PLC's error register; the result is not looked at.
     std::string none;
     calls_.drive->SendCommand(64, none);
   }
   host().pumpEvents();
-  // The program ended while the runs stopped: nothing more is asked of the devices for it.
   if (programEnding()) return;
   if (calls_.shell->WaitShowsHoming()) {
     // Homing was under way: start again from the top, so that the stop is homed anew.

@@ -30,6 +30,9 @@ void Runs::setRunSource(RunSource source) {
 }
 
 void Runs::CancelAllRuns() {
+  // Once the program is ending nothing is stopped for it, nor asked: what the end broke off
+  // stays as the end found it.
+  if (programEnding()) return;
   // Hold the auto run first: the next step may wait for the operator, and a move-complete
   // report arriving meanwhile must not carry the run on.
   pusher_->SetAutoRunPaused(true);

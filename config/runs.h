@@ -51,7 +51,9 @@ class Runs : public QObject {
 
   // Every run screen calls it when it is displayed and every stop path calls it. It ends the
   // pusher run and the work-order run; it sends nothing to the drive, so a move under way goes
-  // on.
+  // on. It may wait for the operator (the pusher run's "Cancel Run" question): a caller checks
+  // programEnding() after it and, once the program is ending, takes no next step. Once the
+  // program is ending it does nothing.
   void CancelAllRuns();
 
   // Where the boards of pusher mode come from. The screen that starts a way of producing cuts

@@ -644,7 +644,7 @@ void CutListRun::tmrAutoPLP_Timer() {
       case 3:
         processor.AutoShutdown();
         ok = IsAutoConvertASuccess(state_.ConversionSourcePath, state_.ConversionTargetPath);
-        if (ok) processor.CloseProcessor();
+        if (ok && !programEnding()) processor.CloseProcessor();
         break;
       case 4: {
         const std::string pathBefore = state_.OpenListPath;
@@ -659,6 +659,8 @@ void CutListRun::tmrAutoPLP_Timer() {
         break;
     }
   });
+  // A step's wait the program's end broke off: no next step, nothing closed or shown for it.
+  if (programEnding()) return;
   if (step < 4 && ok) {
     state_.ConversionStep = step + 1;
     tmrAutoPLP.setEnabled(true);
@@ -1097,6 +1099,8 @@ void CutListRun::DoTheRowHasChanged() {
     }
     if (rowQuantity(row) <= 0) {
       if (notices_.Ask(ZeroQuantityQuestion(s.OptMode()), MsgButtons::OKCancel, "") != MsgResult::OK) {
+        // Not the operator's Cancel once the program is ending: the row stays as it was.
+        if (programEnding()) return;
         ClearSelectedRow();
         DisplaySelection();
         return;

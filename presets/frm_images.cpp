@@ -11,6 +11,7 @@
 #include "config/screen_names.h"
 #include "config/services.h"
 #include "labels/api/printing_api.h"
+#include "platform/host/termination.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
@@ -138,6 +139,7 @@ AutoCalcIni frmImages::ini() const { return AutoCalcIni(services_.folders.AutoCa
 
 void frmImages::Display() {
   if (calls_.cancelAllRuns) calls_.cancelAllRuns();
+  if (programEnding()) return;
   Show();
   ZOrder();
   host().pumpEvents();

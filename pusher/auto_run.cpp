@@ -67,6 +67,8 @@ void PusherRun::ConfirmCutAfterCancel() {
   // for the operator's answer, which its asker counts; a second asking would hold the stop's
   // alarm back until that answer, then count nothing.
   if (state_.cutQuestionAsked()) return;
+  // Nor is it asked once the program is ending: nobody is left to answer it.
+  if (programEnding()) return;
   const int asked = stopAwaitingCutAnswer();
   if (asked == 0 || !dialogs_.confirmCut) return;
   state_.CutQuestionAsked();

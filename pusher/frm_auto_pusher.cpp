@@ -277,6 +277,7 @@ frmAutoPusher::frmAutoPusher(ui::MdiFrame& frame, Services& services, Runs& runs
   connect(cmdPushout, &QPushButton::clicked, this, [this] { calls_.drive->MoveToLowLimit(); });
   connect(cmdExit, &QPushButton::clicked, this, [this] {
     if (calls_.cancelAllRuns) calls_.cancelAllRuns();
+    if (programEnding()) return;
     Hide();
     calls_.shell->DisplayScreen(screen::frmMain);
   });
@@ -370,6 +371,8 @@ void frmAutoPusher::Display() {
   step([this] {
     if (calls_.cancelAllRuns) calls_.cancelAllRuns();
   });
+  // The program ended while the runs stopped (a question stood): nothing more for it.
+  if (programEnding()) return;
   step([this] {
     Show();
     ZOrder();

@@ -14,15 +14,20 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -31,6 +36,7 @@
 #include "labels/api/printing_api.h"
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
+#include "platform/host/termination.h"
 #include "platform/joystick/joystick.h"
 #include "platform/ui/controls.h"
 #include "cutlist_run/frm_manual_length.h"
@@ -50,6 +56,7 @@
 #include "config/config_store.h"
 #include "config/messages.h"
 #include "shell/frm_home.h"
+#include "tests/support/child_test.h"
 #include "tests/support/drive_speed.h"
 #include "tools/defect_sim/defect_peer.h"
 #include "tools/inkjet_sim/inkjet_peer.h"
@@ -1630,6 +1637,194 @@ TEST_P(RunQuestionRoadTest, AWindowManagersLowLimitExitOverTheHeldEStopMovesNoth
   QTest::qWait(500);
   EXPECT_EQ(driveSim.receivedLines().size(), heard);
   EXPECT_EQ(quantity(part), before);
+}
+
+// ---- The program's end while an alarm or a question stands over the run ----
+
+// What a tick, a device's report or a press put up over the run, standing when the program ends:
+// the run's "Cancel Run" question waits inside what asked it (the pendant's poll, the drive
+// link's report, the red box's OK, CANCEL RUN), an alarm stands over the work.
+struct StandingOverTheRun {
+  const char* name;
+  // Whether the run's question stands (the wait); the frame's close box then waits behind it,
+  // so the exit is not reached.
+  bool question;
+  bool exitReachable;
+};
+const StandingOverTheRun kStandingOverTheRun[] = {
+    {"the E-stop's question", true, false},
+    {"the E-stop", false, true},
+    {"lost air", false, true},
+    {"a stall", false, true},
+    {"a lost drive's question", true, false},
+    {"a lost remote station", false, false},
+    {"the red box's question", true, false},
+    {"CANCEL RUN's question", true, false},
+};
+// How the program ends: a signal from outside, or CONFIRM EXIT's YES (0) reached by the frame's
+// close box.
+struct EndOfTheProgram {
+  const char* name;
+  int signal;
+};
+const EndOfTheProgram kEndsOfTheProgram[] = {
+    {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"CONFIRM EXIT's YES", 0}};
+constexpr const char* kEndOverTheRunChild = "TSST_END_OVER_THE_RUN_CHILD";
+
+// Counts the windows shown once the program is ending.
+class ShownAfterTheEnd : public QObject {
+ public:
+  ShownAfterTheEnd() { QCoreApplication::instance()->installEventFilter(this); }
+  ~ShownAfterTheEnd() override { QCoreApplication::instance()->removeEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow() &&
+        programEnding())
+      names.push_back(o->objectName().toStdString());
+    return false;
+  }
+  std::vector<std::string> names;
+};
+
+// The child: the run under way, what the case names put up over it and standing, until the way
+// named ends the program (the parent's signal, or the exit pressed here). Nothing may follow the
+// end: no window shown, nothing sent to the drive, nothing counted, the question hidden as the
+// end closed it and asked no second time.
+TEST_P(RunQuestionRoadTest, ChildEndsWhileAnAlarmOrQuestionStands) {
+  const char* which = std::getenv(kEndOverTheRunChild);
+  if (!which) GTEST_SKIP() << "the child of the test of the program's end over the run";
+  const StandingOverTheRun* standing = nullptr;
+  const EndOfTheProgram* end = nullptr;
+  for (const StandingOverTheRun& st : kStandingOverTheRun)
+    for (const EndOfTheProgram& e : kEndsOfTheProgram)
+      if (std::string(st.name) + "|" + e.name == which) standing = &st, end = &e;
+  ASSERT_NE(standing, nullptr) << which;
+  const std::string name = standing->name;
+  add(10, 4);
+  add(7, 3);
+  auto& eStop = *station->screens().get<frmEStop>(screen::frmEStop);
+  auto& stall = *station->screens().get<frmStall>(screen::frmStall);
+  frmExit& exit = station->exitDialog();
+  ParentForm& frame = station->parentForm();
+  frmHome& home = station->home();
+  frmPusherBoardRun& r = startMarkedBoard();
+  ASSERT_TRUE(sawDoneOffered());
+  int64_t part = 0, before = 0;
+  if (standing->question) {
+    const auto asked = restWhereTheQuestionIsAsked();
+    ASSERT_GT(asked.stop, 0);
+    part = asked.part;
+    before = asked.left;
+  }
+  QPointer<frmCqConfirmCutAfterCancel> asking = &question();
+  int asks = 0;
+  QObject::connect(asking.data(), &ui::Screen::shownChanged, [&](bool shown) { asks += shown; });
+
+  // What the case puts up, and when it stands.
+  std::function<void()> raise;
+  std::function<bool()> stands;
+  if (name == "the E-stop's question" || name == "the E-stop") {
+    raise = [&] { pad->buttons = 512; };
+    stands = [&] {
+      return eStop.Visible() && ui::caption(eStop.Label1) == "E-Stop" &&
+             (!standing->question || question().Visible());
+    };
+  } else if (name == "lost air") {
+    settings().setPLCPort("1");
+    settings().setIOOption(1);
+    plc.read = [](const std::string& address) { return address == "1201" ? "0007" : ""; };
+    raise = [&] { driveSim.command("error 99"); };
+    stands = [&] { return eStop.Visible() && ui::caption(eStop.Label1).startsWith("Lost Air"); };
+  } else if (name == "a stall") {
+    raise = [&] { driveSim.command("stall"); };
+    stands = [&] { return stall.Visible(); };
+  } else if (name == "a lost drive's question") {
+    raise = [&] { lineGoes(driveLink); };
+    stands = [&] { return home.Visible() && question().Visible(); };
+  } else if (name == "a lost remote station") {
+    raise = [&] { lineGoes(remoteLink); };
+    stands = [&] { return home.StandsInFront() && red().Visible(); };
+  } else if (name == "the red box's question") {
+    raise = [&] {
+      services().ShowRedMessage("Requested Position Exceeds the Maximum Travel.");
+      ASSERT_TRUE(until([&] { return red().Visible(); }));
+      pressAt(red().cmdOK);
+    };
+    stands = [&] { return question().Visible(); };
+  } else {
+    raise = [&] { pressAt(r.cmdCancel); };
+    stands = [&] { return question().Visible(); };
+  }
+
+  // The station's own close by the system, as the program installs it.
+  onTerminationSignal([this] { station->parentForm().closeFrom(ui::vbAppWindows); });
+  ShownAfterTheEnd shown;
+  size_t heard = 0;
+  bool stood = false;
+  Timer during(50, [&] {
+    if (stood || !stands()) return;
+    stood = true;
+    during.setEnabled(false);
+    heard = driveSim.receivedLines().size();
+    std::printf("STANDING\n");
+    std::fflush(stdout);
+    if (end->signal != 0) return;
+    // The frame's close box, then YES, as the operator presses them.
+    test::closeFromOutside(&frame);
+    ASSERT_TRUE(until([&] { return exit.Visible(); })) << "no CONFIRM EXIT";
+    pressSeen(exit.cmdYES);
+  });
+  during.setEnabled(true);
+  raise();
+  ASSERT_TRUE(until([] { return programEnding(); })) << "not ended";
+  // What would follow the end has its time: the waits the end broke off return, the loop turns.
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  onTerminationSignal({});
+
+  EXPECT_TRUE(stood);
+  EXPECT_EQ(endProgramCalls, 1);
+  EXPECT_EQ(shown.names, std::vector<std::string>{});
+  EXPECT_EQ(driveSim.receivedLines().size(), heard);
+  ASSERT_FALSE(asking.isNull());
+  EXPECT_FALSE(asking->isVisible());
+  EXPECT_EQ(asks, standing->question ? 1 : 0);
+  if (standing->question) {
+    EXPECT_EQ(quantity(part), before);
+  }
+  std::printf("ENDED\n");
+  std::fflush(stdout);
+}
+
+// However the program ends while an alarm or a question that a tick, a device's report or a
+// press put up stands over the run (the question still waiting inside what asked it), it ends
+// once, by itself, within seconds: nothing crashes, no window comes up after the end, the drive
+// hears nothing more, nothing is counted, and the question is not asked again. Each case is a
+// process of its own, the signals sent from outside.
+TEST_P(RunQuestionRoadTest, TheProgramsEndOverAnAlarmOrQuestionStandingOverTheRunTakesNoNextStep) {
+  if (std::getenv(kEndOverTheRunChild)) GTEST_SKIP();
+  // The end is the same at either speed of the drive.
+  if (GetParam() == DriveSpeed::Fast) GTEST_SKIP() << "run at the normal speed";
+  const std::string filter = std::string("BothSpeeds/RunQuestionRoadTest.") +
+                             "ChildEndsWhileAnAlarmOrQuestionStands/" + DriveSpeedName(::testing::TestParamInfo<DriveSpeed>(GetParam(), 0));
+  for (const StandingOverTheRun& standing : kStandingOverTheRun)
+    for (const EndOfTheProgram& end : kEndsOfTheProgram) {
+      if (end.signal == 0 && !standing.exitReachable) continue;
+      const std::string which = std::string(standing.name) + "|" + end.name;
+      SCOPED_TRACE(which);
+      ChildTest child(filter.c_str(), kEndOverTheRunChild, QString::fromStdString(which));
+      ASSERT_TRUE(child.readUntil("STANDING", 120000)) << child.out.toStdString();
+      const qint64 took =
+          end.signal ? child.signalAndAwaitEnd(end.signal, 30000) : child.awaitEnd(30000);
+      ASSERT_GE(took, 0) << "still running after its end: " << child.out.toStdString();
+      EXPECT_TRUE(child.out.contains("ENDED")) << child.out.toStdString();
+      EXPECT_TRUE(child.out.contains("[  PASSED  ] 1 test")) << child.out.toStdString();
+      EXPECT_TRUE(child.endedWell())
+          << (child.process.exitStatus() == QProcess::CrashExit
+                  ? std::string("crashed")
+                  : "exit code " + std::to_string(child.process.exitCode()))
+          << ": " << child.out.toStdString();
+    }
 }
 
 // The saw's red button, on the pendant and on the defect board's line, pressed while a window

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "config/settings.h"
+#include "platform/host/termination.h"
 #include "platform/fs/paths.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/documents.h"
@@ -322,6 +323,7 @@ bool frmHome::microLynx() const { return station_.settings().DriveType() == "Mic
 // Both displays stop every run and bring the home screen in front of the run screens.
 void frmHome::ShowInFrontOfRuns() {
   station_.hooks().cancelAllRuns();
+  if (programEnding()) return;
   station_.runs().setRunSource(RunSource::CutList);
   for (const char* n : {screen::frmAutoPusher, screen::frmWorkOrder, screen::frmBatchScreen})
     if (auto* s = station_.screens().find(n)) s->Hide();
@@ -401,6 +403,7 @@ void frmHome::Command1_Click() {
   const ShellPlugs& p = station_.plugs();
   p.pusher->AbortPusherMode();
   station_.hooks().cancelAllRuns();
+  if (programEnding()) return;
   DriveLink& drive = station_.drive();
   if (!microLynx()) {
     Command2->hide();

@@ -11,6 +11,7 @@
 #include "config/ui/follow_offset.h"
 #include "config/screen_names.h"
 #include "config/settings.h"
+#include "platform/host/termination.h"
 #include "platform/vb/vb.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
@@ -298,6 +299,7 @@ void frmMain::cmdPrint_Click() {
 void frmMain::Display() {
   Settings& settings = station_.settings();
   station_.hooks().cancelAllRuns();
+  if (programEnding()) return;
   station_.runs().setRunSource(RunSource::CutList);
   Show();
   ZOrder();

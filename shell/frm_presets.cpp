@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/host/termination.h"
 #include "platform/host/host.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
@@ -129,6 +130,7 @@ void frmPresets::Form_Load() {
 
 void frmPresets::Display() {
   station_.hooks().cancelAllRuns();
+  if (programEnding()) return;
   Show();
   ZOrder();
   host().pumpEvents();

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "config/screen_names.h"
+#include "platform/host/termination.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "shell/parent_form.h"
@@ -78,6 +79,7 @@ void frmSawCycle::paintEvent(QPaintEvent* e) {
 
 void frmSawCycle::Display() {
   station_.hooks().cancelAllRuns();
+  if (programEnding()) return;
   // Not at a known place (not homed, or below the fence's zero): no manual saw cycle.
   if (!(station_.plugs().drive->CurrentPositionCounts() >= 0)) return;
   Show();

@@ -1,6 +1,7 @@
 #include "shell/pendant.h"
 
 #include "config/screen_names.h"
+#include "platform/host/termination.h"
 #include "platform/joystick/joystick.h"
 #include "platform/vb/vb.h"
 #include "shell/frm_saw_cycle.h"
@@ -116,6 +117,8 @@ void Pendant::raiseEStop() {
   // The E-stop's screen first: the runs it stops may ask the operator, over it, whether a part
   // was sawn, and the operator sees meanwhile that the E-stop is in.
   station_.plugs().driveReports->DisplayEStop();
+  // The program ended while the question stood: nothing more for it.
+  if (programEnding()) return;
   station_.hooks().cancelAllRuns();
 }
 

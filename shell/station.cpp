@@ -322,6 +322,7 @@ void Station::buildPlcLink() {
   // The E-stop input dropped while connected: every run stops and the E-stop screen comes up.
   plc_->setOnEStop([this] {
     if (hooks_.cancelAllRuns) hooks_.cancelAllRuns();
+    if (programEnding()) return;
     DisplayScreen(screen::frmEStop);
   });
   // The E-stop input came back while not connected: the whole start-up runs again.
@@ -488,6 +489,7 @@ EntryAnswer Station::Entry(const EntryRequest& request) {
 
 void Station::ShowCutQueueScreen() {
   hooks_.cancelAllRuns();
+  if (programEnding()) return;
   runs_.setRunSource(RunSource::CutList);
   plugs_.cutListRun->DisplayForm();
   plugs_.cutListRun->OpenSingleCutlistFileIfClosed();

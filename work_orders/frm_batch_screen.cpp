@@ -259,6 +259,7 @@ std::string frmBatchScreen::lengthText(double display) const {
 
 void frmBatchScreen::Display() {
   runs_.CancelAllRuns();
+  if (programEnding()) return;
   Show();
   ZOrder();
   host().pumpEvents();

@@ -225,6 +225,7 @@ void frmWorkOrder::Form_Load() {
 
 void frmWorkOrder::Display() {
   runs_.CancelAllRuns();
+  if (programEnding()) return;
   state_.LastCommandValue = "1";
   // A move of another screen, or one before this visit, is no longer what RESEND repeats.
   state_.ForgetResendMove();
@@ -442,6 +443,8 @@ void frmWorkOrder::AutoMove() {
   }
   if (list_.Current() && length() == 0 && chkPushPull->isChecked()) {
     MsgBox("Change part orientation in gripper and press OK");
+    // The program ended while the box stood: no next line, no move.
+    if (programEnding()) return;
     cmdNextLine_Click();
   }
   cmdMoveToPosition_Click();

@@ -9,6 +9,8 @@
 #include <filesystem>
 
 #include "labels/label_printer.h"
+#include "platform/host/termination.h"
+#include "platform/msgbox/msgbox.h"
 #include "platform/printing/qt_printer.h"
 #include "platform/printing/recording_printer.h"
 #include "platform/registry/registry.h"
@@ -419,6 +421,35 @@ TEST_F(WorkOrderScreenTest, AutoMoveWithPushPullAndTheRerunQuestion) {
   EXPECT_FALSE(wo().Visible());
   EXPECT_TRUE(station->main().Visible());
   EXPECT_EQ(ui::caption(station->main().control("Label2")), "0");
+}
+
+// The orientation box the saw's report put up, broken off by the program's end: the end is no
+// OK, so the advance takes no next line and sends no move.
+TEST_F(WorkOrderScreenTest, AutoMovesOrientationBoxBrokenOffByTheEndTakesNoNextStep) {
+  recordDrive();
+  settings().setIOOption(2);
+  const std::string app = services().folders.RegistryAppName();
+  SaveSetting(app, "Settings", "chkAuto", "1");
+  SaveSetting(app, "Settings", "chkPushPull", "1");
+  incremental(false);
+  open(order("Push.csv", "h\r\n1,10,1\r\n2,0,1\r\n3,20,1\r\n"));
+  // The program ends while the box stands.
+  struct EndingBoxes : MessageBoxes {
+    MsgResult show(const MsgRequest& request) override {
+      texts.push_back(request.text);
+      endProgramNow();
+      return MsgResult::Cancel;
+    }
+    Texts texts;
+  } ending;
+  setMessageBoxes(&ending);
+  report("SC");
+  setMessageBoxes(&boxes);
+  EXPECT_EQ(ending.texts, Texts{"Change part orientation in gripper and press OK"});
+  EXPECT_EQ(endProgramCalls, 1);
+  // At the orientation marker still, nothing sent.
+  EXPECT_EQ(box(0), "2");
+  EXPECT_EQ(sent(), Texts{});
 }
 
 // ---- The automatic incremental run against the simulator ----

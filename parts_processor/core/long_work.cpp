@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "parts_processor/core/parts_processor.h"
+#include "platform/host/termination.h"
 #include "platform/ui/frame.h"
 
 namespace tsst::parts_processor {
@@ -48,6 +49,8 @@ bool RunLongWorkTelling(const ProcessorHooks& hooks, ui::MdiFrame& frame, Operat
 }
 
 bool RunStep(const LongWork& longWork, const std::function<void()>& step) {
+  // Once the program is ending no step begins, on the loop or off it.
+  if (programEnding()) return false;
   if (longWork) return longWork(step);
   step();
   return true;

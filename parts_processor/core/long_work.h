@@ -47,7 +47,8 @@ class DeferredNotices : public OperatorNotices {
 // loop with the wait screen up (LongWorkOf); false when other long work ran and the step was not
 // done. Empty: each step runs at once (plain tests).
 using LongWork = std::function<bool(const std::function<void()>& step)>;
-// Runs the step through longWork, or at once when there is none.
+// Runs the step through longWork, or at once when there is none; false when it did not run (the
+// work refused, or the program ending).
 bool RunStep(const LongWork& longWork, const std::function<void()>& step);
 
 // The wait screen up (through the hooks), the work off the loop, the wait screen down; what came

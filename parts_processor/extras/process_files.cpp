@@ -5,6 +5,7 @@
 #include "parts_processor/core/processor_tools.h"
 #include "platform/db/database.h"
 #include "platform/fs/paths.h"
+#include "platform/host/termination.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::parts_processor {
@@ -133,7 +134,10 @@ bool ProcessFiles::CreateFilesForProcesses(const std::string& baseFileName) {
                             "\r\nAlready exists in the folder: " + p.saveFileTo +
                             "\r\n\r\nWould you like to replace the existing file with the new file "
                             "being created?";
-      if (!ask_.replace || !ask_.replace(q)) continue;
+      const bool replace = ask_.replace && ask_.replace(q);
+      // The program ended while the question stood: nobody answered it, nothing more is done.
+      if (programEnding()) return false;
+      if (!replace) continue;
     }
     // The fill and the copy are long work; the run screen lets go of the target between them.
     bool filled = false, copied = false;

@@ -3,16 +3,21 @@
 // that keep the working table, and the button's windows on an offscreen station.
 #include "parts_processor/extras/process_files.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <filesystem>
 
 #include "config/screen_names.h"
 #include "parts_processor/extras/frm_plp_process_files.h"
 #include "platform/db/database.h"
 #include "platform/fs/paths.h"
+#include "platform/host/termination.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/ui/grid.h"
+#include "shell/parent_form.h"
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/ui_test.h"
@@ -218,6 +223,69 @@ TEST_F(ProcessFilesScreenTest, TheDialogAsksAndTheListShowsWhatWasWritten) {
   QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { test::click(&dialog, "cmdCancel"); },
                             Qt::QueuedConnection);
   EXPECT_FALSE(CreateProcessFiles(setup, dialog, list));
+  EXPECT_EQ(plp->scalar("SELECT COUNT(*) FROM tblPartsFileProcessTemplate").toLong(), 1);
+}
+
+// A stop request while "File Exists" stands ends the program there: the file asked about keeps
+// what it held, the working table stays, and no window comes up after the end, the list of the
+// files made among them.
+TEST_F(ProcessFilesScreenTest, AStopWhileFileExistsStandsWritesNothingAndShowsNoWindowAfterIt) {
+  // The program's end is the end of the event loops, the box's among them.
+  hooks.endProgram = [this] {
+    ++endProgramCalls;
+    QCoreApplication::exit(0);
+  };
+  build();
+  const auto dataDir = test::home() / "C" / "Data";
+  const auto cutlists = test::home() / "C" / "Cutlists";
+  stdfs::create_directories(dataDir);
+  stdfs::create_directories(cutlists);
+  stdfs::copy_file(test::builtProgramFolder() / "PLPDefDefault.mdb", dataDir / "PLPDef.mdb");
+  stdfs::copy_file(test::builtProgramFolder() / "TOPartsFileTemplateDefault.mdb",
+                   dataDir / "TOPartsFileTemplate.mdb");
+  test::writeText(cutlists / "Order12_STD.tdb", "kept");
+  auto plp = db::Connection::open("C:\\Data\\PLPDef.mdb", db::Origin::Own);
+  plp->execute("INSERT INTO tblPartsFileProcessTemplate (Process, ValidPart, PART) VALUES (1, -1, 'Shelf')");
+  auto& dialog = *station->screens().get<frmPLPBaseFileName>(screen::frmPLPBaseFileName);
+  auto& list = *station->screens().get<frmPLPProcessFilesCreated>(screen::frmPLPProcessFilesCreated);
+  const ProcessFilesSetup setup{plp, "C:\\Data", {}, "Order12"};
+
+  // The station's own boxes; the system's close as the program installs it.
+  setMessageBoxes(nullptr);
+  onTerminationSignal([this] { station->parentForm().closeFrom(ui::vbAppWindows); });
+  QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { test::click(&dialog, "cmdCreateFiles"); },
+                            Qt::QueuedConnection);
+  // Once "File Exists" stands, the stop request comes.
+  QTimer request;
+  request.setInterval(20);
+  QObject::connect(&request, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || box->windowTitle() != "File Exists") return;
+    request.stop();
+    requestTermination();
+  });
+  request.start();
+  struct Shown : QObject {
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow() &&
+          programEnding())
+        names.push_back(o->objectName().toStdString());
+      return false;
+    }
+    std::vector<std::string> names;
+  } shown;
+  QApplication::instance()->installEventFilter(&shown);
+  EXPECT_FALSE(CreateProcessFiles(setup, dialog, list));
+  QApplication::processEvents();
+  QApplication::instance()->removeEventFilter(&shown);
+  onTerminationSignal({});
+  setMessageBoxes(&boxes);
+
+  EXPECT_TRUE(programEnding());
+  EXPECT_EQ(endProgramCalls, 1);
+  EXPECT_EQ(shown.names, Texts{});
+  EXPECT_FALSE(list.Visible());
+  EXPECT_EQ(test::readText(cutlists / "Order12_STD.tdb"), "kept");
   EXPECT_EQ(plp->scalar("SELECT COUNT(*) FROM tblPartsFileProcessTemplate").toLong(), 1);
 }
 

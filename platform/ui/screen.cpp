@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/host/termination.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/window_manager.h"
@@ -72,6 +73,9 @@ void Screen::setVisible(bool visible) {
     QWidget::setVisible(visible);
     return;
   }
+  // Once the program is ending nothing more is shown, whoever asks: what its end closed stays
+  // closed, and no window is made anew under a wait that still holds it.
+  if (visible && isHidden() && programEnding()) return;
   if (visible && isHidden() && kind_ == Kind::TopMost) {
     // In front of everything: in a window made anew at each showing, which comes in front of
     // every window made since, and which no window manager still taking down the one hidden a
@@ -161,6 +165,7 @@ void Screen::noteShown() {
 }
 
 void Screen::Show() {
+  if (programEnding()) return;
   Load();
   takeInputAgain();
   show();
@@ -220,7 +225,7 @@ QWidget* Screen::makeCover() const {
 }
 
 void Screen::StandInFront() {
-  if (kind_ != Kind::Child || cover_ || overAll_) return;
+  if (kind_ != Kind::Child || cover_ || overAll_ || programEnding()) return;
   QWidget* client = frame_.client();
   cover_ = makeCover();
   // The alarms standing in front of a dialog on their own come into this one's window.
@@ -268,7 +273,7 @@ std::vector<QWidget*> Screen::inFrontOfOverAll() const {
 }
 
 void Screen::standOverAll() {
-  if (!Visible()) return;
+  if (!Visible() || programEnding()) return;
   const std::vector<QWidget*> front = inFrontOfOverAll();
   // A dialog shown by its own loop (a message box asked about it) cannot be shown again in front
   // of a window made anew without ending that loop, and whatever modal window came last alone
@@ -402,6 +407,9 @@ void Screen::Hide() {
 }
 
 void Screen::ZOrder() {
+  // Once the program is ending no window comes to the front: a caller whose wait the end broke
+  // off finds its window as the end left it.
+  if (programEnding()) return;
   frontAt_ = frame_.noteFront();
   if (overAll_ && cover_) return raiseOverAll();
   if (alarm_ && kind_ == Kind::Child && !cover_ && !overAll_) {

@@ -52,6 +52,9 @@ class Screen : public QWidget {
   // Loaded: Form_Load has run. Show and Hide load a screen that is not loaded yet.
   bool isLoaded() const { return loaded_; }
   void Load();
+  // Once the program is ending (programEnding) no screen is shown or brought to the front,
+  // whoever asks: Show and ZOrder do nothing, and a window the end closed stays closed. Hiding
+  // goes on as ever.
   void Show();
   void Hide();
   // Brings the screen in front of the other screens.

@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/host/termination.h"
 #include "platform/ui/call_soon.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/screen.h"
@@ -433,7 +434,8 @@ bool LookForWindowsPending() {
 void BringBackWhatMustBeAnswered() {
   Looked& state = looked();
   MdiFrame* frame = shownFrame();
-  if (!frame || !frame->windowHandle()) {
+  // The program's end took its windows down for good.
+  if (!frame || !frame->windowHandle() || programEnding()) {
     state = {};
     return;
   }

@@ -9,15 +9,17 @@
 # nothing behind it, and no window shows a title button or a maximise its design lacks.
 # On the start script's virtual display (virtual), no window of the station has a title bar.
 # Given a screen size and a filter, it runs only the station's tests the filter names, on a screen
-# of that size (the processor's windows and the frame's screens on a small screen).
+# of that size (the processor's windows and the frame's screens on a small screen), of the shell's
+# test program or of the one named (its path in the build folder).
 #   bash window_manager_requests_test.sh <repository root> <build folder> jwm|openbox|fluxbox|virtual
-#     [WxH filter]
+#     [WxH filter [program]]
 . "$(dirname "$0")/stand_ins.sh"
 need xdotool
 built=$(cd "${2:?the build folder}" && pwd)
 manager=${3:?the window manager: jwm, openbox, fluxbox or virtual}
 size=${4:-1280x1024}
 filter=${5:-}
+program=${6:-tests/shell/shell_test}
 need "${manager/virtual/jwm}"
 
 # A display of its own: Xvfb takes the first free number and tells it.
@@ -79,7 +81,7 @@ run() {
   fi
 }
 if [ -n "$filter" ]; then
-  run tests/shell/shell_test "$filter"
+  run "$program" "$filter"
 elif [ "$manager" = virtual ]; then
   run tests/shell/shell_test '*.OnTheVirtualDisplay*'
 else

@@ -22,6 +22,9 @@
 #include "cutlist_run/frm_manual_part_entry.h"
 #include "cutlist_run/frm_sync.h"
 #include "platform/fs/paths.h"
+#include "platform/host/termination.h"
+#include "platform/msgbox/file_dialog.h"
+#include "platform/msgbox/msgbox.h"
 #include "platform/ui/controls.h"
 #include "pusher/frm_pusher_board_run.h"
 #include "shell/frm_main.h"
@@ -265,6 +268,64 @@ TEST_F(WayBackTest, EveryScreenShowsItsCaptionsWholeInBothLanguages) {
       }
     }
   }
+}
+
+// Once the program is ending no window of the station comes up, whoever asks: every screen of
+// the table displayed as the station displays it, brought to the front, standing in front, and a
+// message box, a file dialog asked then. What stood before the end stays as the end left it.
+TEST_F(WayBackTest, OnceTheProgramIsEndingNoScreenOrDialogComesUpWhoeverAsks) {
+  ScreenSet& screens = station->screens();
+  const std::map<std::string, std::function<void()>> shownBy = {
+      {screen::frmMainCQ, [this] { station->plugs().cutListRun->DisplayForm(); }},
+      {screen::frmPusherBoardRun,
+       [&] { screens.get<frmPusherBoardRun>(screen::frmPusherBoardRun)->Display(false, false); }},
+      {screen::frmManualPartEntry,
+       [&] {
+         screens.get<cutlist_run::frmManualPartEntry>(screen::frmManualPartEntry)
+             ->Display(cutlist_run::kNewManualList);
+       }},
+      {screen::frmEditQuantity,
+       [&] { screens.get<cutlist_run::frmEditQuantity>(screen::frmEditQuantity)->Display(0); }},
+      {screen::frmSync,
+       [&] { screens.get<cutlist_run::frmSync>(screen::frmSync)->Display(false); }}};
+  ASSERT_TRUE(main().Visible());
+  // Windows shown from here on.
+  struct Shown : QObject {
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+        names.push_back(o->objectName().toStdString());
+      return false;
+    }
+    std::vector<std::string> names;
+  } shown;
+  QApplication::instance()->installEventFilter(&shown);
+  endProgramNow();
+  ASSERT_EQ(endProgramCalls, 1);
+  for (const char* name : screen::kAll) {
+    SCOPED_TRACE(name);
+    ui::Screen& s = screen(name);
+    const bool before = s.Visible();
+    if (const auto by = shownBy.find(name); by != shownBy.end())
+      by->second();
+    else
+      s.Display();
+    s.Show();
+    s.ZOrder();
+    s.StandInFront();
+    QApplication::processEvents();
+    EXPECT_EQ(s.Visible(), before);
+  }
+  // The station's own boxes and dialogs, as the operator would see them.
+  setMessageBoxes(nullptr);
+  setFileDialogs(nullptr);
+  EXPECT_EQ(MsgBox("Save File before Exiting?", MsgButtons::YesNo), MsgResult::Cancel);
+  EXPECT_EQ(OpenFileDialog({"Cut Lists|*.tdb", "Open", "C:\\"}), std::nullopt);
+  setFileDialogs(&files);
+  setMessageBoxes(&boxes);
+  QApplication::processEvents();
+  QApplication::instance()->removeEventFilter(&shown);
+  EXPECT_EQ(shown.names, std::vector<std::string>{});
+  EXPECT_TRUE(main().Visible());
 }
 
 }  // namespace

@@ -24,10 +24,12 @@ class RecordingPlc : public PlcStandIn, public Noting {
   bool WritePLCRegister(const std::string& address, const std::string& value) override;
   std::string ReadPLCRegister(const std::string& address) override {
     note("ReadPLCRegister(" + address + ")");
-    return PlcStandIn::ReadPLCRegister(address);
+    return read ? read(address) : PlcStandIn::ReadPLCRegister(address);
   }
   std::vector<PlcWrite> writes;
   std::function<bool(const PlcWrite&)> answer;
+  // What a read of a register gives (nothing, without it).
+  std::function<std::string(const std::string& address)> read;
   const Settings* settings = nullptr;
 };
 

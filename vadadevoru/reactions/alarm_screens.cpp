@@ -16,6 +16,7 @@
 #include "devices/api/remote_api.h"
 #include "platform/fs/paths.h"
 #include "platform/host/host.h"
+#include "platform/host/termination.h"
 #include "platform/msgbox/file_dialog.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/serial/serial_port.h"
@@ -189,6 +190,7 @@ void frmStall::Command1_Click() {
     Hide();
   } else {
     calls_.runs.CancelAllRuns();
+    if (programEnding()) return;
     Hide();
     calls_.cutListRun->ResetMoveArray();
   }
@@ -335,6 +337,7 @@ void frmEStop::DisplayEStop() {
   Timer1.setEnabled(true);
   Timer2.setEnabled(false);
   runs_.CancelAllRuns();
+  if (programEnding()) return;
   notices_.InitMessageQueue();
 }
 
@@ -354,6 +357,7 @@ void frmEStop::DisplayAir() {
     Timer2.setEnabled(true);
   }
   runs_.CancelAllRuns();
+  if (programEnding()) return;
   if (!eStopShowing) notices_.InitMessageQueue();
 }
 

@@ -86,6 +86,7 @@ void DriveReactions::DriveGone() {
   // operator is told why.
   context_.calls.shell->DriveLost();
   context_.runs.CancelAllRuns();
+  if (programEnding()) return;
   context_.notices.ShowRedMessage(kDriveNotAnswering);
 }
 
@@ -93,6 +94,7 @@ void DriveReactions::MoveNotSent() {
   // The move is gone for good; the home screen's TRY AGAIN is the way to a drive that moves.
   context_.calls.shell->DriveLost();
   context_.runs.CancelAllRuns();
+  if (programEnding()) return;
   context_.notices.ShowRedMessage(kDriveNotConnected);
 }
 

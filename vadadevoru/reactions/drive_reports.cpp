@@ -181,6 +181,7 @@ void DriveReports::endOfStart() {
 void DriveReports::started() {
   c_.link.ProgramStarted();
   c_.runs.CancelAllRuns();
+  if (programEnding()) return;
   c_.calls.remote->SendStatus(9);
   c_.services.WriteLog("Rec. Startup Command (T5)");
   c_.link.StopStartupTimer();
@@ -199,6 +200,7 @@ void DriveReports::started() {
 
 void DriveReports::needsSetup() {
   c_.runs.CancelAllRuns();
+  if (programEnding()) return;
   c_.link.StopStartupTimer();
   c_.startUp.DriveSetupNeeded = true;
   c_.startUp.HomeRequested = false;
@@ -236,6 +238,8 @@ void DriveReports::couplerCheck(double value) {
 }
 
 // ---- Fault reports ----
+// Stopping the runs may wait for the operator (the pusher run's "Cancel Run" question); a report
+// whose wait the program's end broke off does nothing more.
 
 void DriveReports::FaultReport(const std::string& code, const std::string& text) {
   if (code == "U9") return c_.alarms.unload->Display();
@@ -261,6 +265,7 @@ void DriveReports::lockedOut() {
   if (c_.calls.pusher->ShowPusherLockOut()) return;
   c_.calls.remote->SendStatus(4);
   c_.runs.CancelAllRuns();
+  if (programEnding()) return;
   redBox("Machine is not in the 'safe' position.  Motion is locked-out.\r\nEnsure the I/O cable "
          "on the MDrive is tight and the Tool-Safe switch is actuated.");
 }
@@ -268,6 +273,7 @@ void DriveReports::lockedOut() {
 void DriveReports::toolSafe(int code) {
   if (c_.calls.pusher->PusherToolSafeError(code)) return;
   c_.runs.CancelAllRuns();
+  if (programEnding()) return;
   static const char* const kTexts[] = {
       "ToolSafe switch is currently Off.  It must be On to start a cycle.",
       "The ToolSafe switch did not turn Off when expected.",
@@ -279,6 +285,7 @@ void DriveReports::toolSafe(int code) {
 void DriveReports::toolExtended() {
   if (c_.calls.pusher->PusherToolSafeError(4)) return;
   c_.runs.CancelAllRuns();
+  if (programEnding()) return;
   if (!c_.services.settings.BundleLoaderEdition()) {
     redBox("Tool Extended switch is currently on. It must be Off to start a cycle.");
     return;
@@ -298,6 +305,7 @@ void DriveReports::outOfMaterial() {
   }
   if (c_.calls.pusher->PusherToolSafeError(5)) return;
   c_.runs.CancelAllRuns();
+  if (programEnding()) return;
   if (!s.BundleLoaderEdition()) {
     redBox("Tool Extended switch did not turn on when expected.");
     return;
@@ -345,6 +353,7 @@ void DriveReports::plcError(const std::string& number) {
     c_.notices.Tell("MDrive is reporting a PLC error when no PLC is present.  Please Put the "
                     "correct program in the MDrive. Or, select the correct IO option.",
                     "TalaStop, We have a problem", MsgIcon::Critical);
+    if (programEnding()) return;
     code = number;
   }
   if (code.empty() || code == "0000") return;
@@ -358,9 +367,11 @@ void DriveReports::plcError(const std::string& number) {
     return;
   }
   c_.runs.CancelAllRuns();
+  if (programEnding()) return;
   c_.services.WriteLog("PLC Error#" + code);
   c_.calls.plc->WritePLCRegister("1201", "0000");
   c_.runs.CancelAllRuns();
+  if (programEnding()) return;
   c_.alarms.stall->Hide();
   redBox("PLC Error #" + code + "\r\n" + PlcErrorText(code));
 }

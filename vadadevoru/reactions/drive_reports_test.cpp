@@ -404,6 +404,8 @@ TEST_F(DriveReportsTest, FactoryBannerOpensTheInstallerWithThePortClosed) {
   EXPECT_EQ(endProgramCalls, 1);
   EXPECT_EQ(link().state().DriveStartState, 0);
   EXPECT_TRUE(port().portOpen());
+  // The program would end there; the next start meets the next drive.
+  resetProgramEndForTests();
 
   // A banner whose years end in 2006 reads as one ending in 2007.
   std::string older = kDriveMakerNotice;

@@ -133,6 +133,7 @@ void MicroLynxReports::versionCheck() {
 
 void MicroLynxReports::started() {
   c_.runs.CancelAllRuns();
+  if (programEnding()) return;
   c_.link.StopStartupTimer();
   c_.alarms.eStop->Disappear();
   c_.alarms.dead->Disappear();
