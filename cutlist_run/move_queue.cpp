@@ -48,7 +48,9 @@ void MoveQueue::Timer1_Timer() {
     if (!services_.settings.DemoMode()) {
       const Units& u = services_.units;
       std::string target = DriveTargetOf(item, u.UnitsFactor(), u.DriveUnitsPerInch(0));
-      drive_->SendCommand(0, target);
+      // A move the drive did not take (held by the E-stop, a stop not homed) leaves the stop
+      // where it stood: the same item asked again goes out then.
+      if (!drive_->SendCommand(0, target)) lastMoveSent_.clear();
     }
     timer1_.setEnabled(false);
     timer2_.setEnabled(true);

@@ -3,7 +3,8 @@
 // text "REG1=" & (active offset + length, display units, three decimals), oldest first; Timer1
 // takes one item a tick (50 ms) and sends it as a move, then Timer2 pauses the queue for 400 ms.
 // An item equal to the one taken last is dropped at once, without a pause: the run queues the
-// same row again after each cut of it, and the stop is already there.
+// same row again after each cut of it, and the stop is already there (unless the drive did not
+// take that move: then it goes).
 #include <deque>
 #include <functional>
 #include <string>

@@ -249,7 +249,12 @@ void RemoteLink::SendMove(const std::string& counts) {
   move_ = Turn{0, host().nowMs(), false};
   moveAnswered_ = false;
   std::string value = counts;
-  calls_.drive->SendCommand(54, value);
+  if (calls_.drive->SendCommand(54, value)) return;
+  // The drive did not take it (held by the E-stop, a stop not homed, a closed port): no answer
+  // will come, so no turn waits for one.
+  services_.WriteLog("Remote station: a move the drive did not take was dropped.");
+  move_.reset();
+  moveAnswered_ = false;
 }
 
 void RemoteLink::onMoveTick() {

@@ -237,7 +237,9 @@ void frmImages::ChangeSelectionAndCalculate() {
     notices_.QueueMessage(kFormulaErrorMessage);
     return;
   }
-  if (!c.moveText.empty()) send(0, c.moveText);
+  // A move the drive did not take (held by the E-stop, a stop not homed) is no selection sent:
+  // touching the picture again sends it then.
+  if (!c.moveText.empty() && !send(0, c.moveText)) Shape2->hide();
 }
 
 void frmImages::enterValue(char axis, QPushButton* value) {
@@ -266,7 +268,9 @@ void frmImages::enablePictures(bool on) {
   for (QPushButton* p : Image1) p->setEnabled(on);
 }
 
-void frmImages::send(long command, std::string value) { calls_.drive->SendCommand(command, value); }
+bool frmImages::send(long command, std::string value) {
+  return calls_.drive->SendCommand(command, value);
+}
 
 void frmImages::cmdPrint_Click() {
   PrintingApi& printer = *calls_.printing;

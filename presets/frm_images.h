@@ -94,7 +94,7 @@ class frmImages : public ui::Screen {
   void page(int step);
   void enterValue(char axis, QPushButton* value);
   void enablePictures(bool on);
-  void send(long command, std::string value);
+  bool send(long command, std::string value);
   void cmdPrint_Click();
 
   Services& services_;

@@ -56,6 +56,7 @@
 #include "config/config_store.h"
 #include "config/messages.h"
 #include "shell/frm_home.h"
+#include "shell/frm_wait.h"
 #include "tests/support/child_test.h"
 #include "tests/support/drive_speed.h"
 #include "tools/defect_sim/defect_peer.h"
@@ -1254,11 +1255,83 @@ class RunQuestionRoadTest : public DefectingPeerLossRoadTest {
     pad->buttons = 512;
     clock.pumpUntil([] { return false; }, 200);
   }
-  // Every button up: the E-stop is over (the start-up that follows is not run here).
-  void releaseEStop() {
+  // Every button up: the E-stop is over. The start-up that follows is not run here, nor the
+  // operator's homing after it: the stop stands homed again, unless the test asks for the stop
+  // as the start-up leaves it (what the start-up does first about the drive: not homed).
+  void releaseEStop(bool homedAgain = true) {
     pad->buttons = 0;
     EXPECT_TRUE(until([&] { return !station->screens().at(screen::frmEStop).Visible(); }));
     station->parentForm().tmrRestart.setEnabled(false);
+    if (homedAgain)
+      reactions().startUpForTests().StopHomed = true;
+    else
+      ApisOf(*station).driveReports->NewStartUp();
+  }
+  // The E-stop pressed while a wait stands, and, with `release`, let go again (the stop as the
+  // start-up that follows leaves it: to be homed again).
+  void eStopDuringTheWait(bool release) {
+    holdEStop();
+    EXPECT_TRUE(station->screens().at(screen::frmEStop).Visible());
+    if (release) releaseEStop(false);
+  }
+  // The lines since the first `from` the drive received that move the stop: a target (to or by),
+  // the unload's distance, the homing.
+  Lines motionSince(size_t from) const {
+    Lines out;
+    const Lines& all = driveSim.receivedLines();
+    for (size_t i = from; i < all.size(); ++i) {
+      const std::string& l = all[i];
+      for (const char* start : {"v1=", "A1=", "A2=", "A3=", "A4=", "A6=", "A7=", "V7=", "K4=", "V0="})
+        if (l.rfind(start, 0) == 0) out.push_back(l);
+      if (l.rfind("A5=", 0) == 0 && l != "A5=0") out.push_back(l);
+    }
+    return out;
+  }
+  // The reported road: the board rests at a reached part end, the frame's close opens "CONFIRM
+  // EXIT" and a limit's button is pressed; the runs stop for the move and ask "Cancel Run"; the
+  // pendant's E-stop comes while it stands (and, with `release`, goes again); then the question
+  // is answered "Part was NOT completed ...". The program ends without the move: the drive gets
+  // no motion line, and the part counts nothing.
+  void limitExitUnderTheRunsQuestion(bool lowLimit, bool release) {
+    add(10, 4);
+    add(7, 3);
+    frmExit& exit = station->exitDialog();
+    ParentForm& frame = station->parentForm();
+    startMarkedBoard();
+    const auto [asked, part, before] = restWhereTheQuestionIsAsked();
+    ASSERT_GT(asked, 0);
+    test::closeFromOutside(&frame);
+    ASSERT_TRUE(until([&] { return exit.Visible(); }));
+    QPushButton* button = exit.cmdMoveExit[(lowLimit == settings().InvertDirection(0)) ? 1 : 0];
+    EXPECT_EQ(ui::caption(button).toStdString(),
+              lowLimit ? "MOVE TO LOW LIMT AND EXIT" : "MOVE TO HIGH LIMT AND EXIT");
+    ASSERT_TRUE(seenSoon(button));
+    const size_t heard = driveSim.receivedLines().size();
+    bool answered = false;
+    Timer during(100, [&] {
+      if (!question().Visible()) return;
+      during.setEnabled(false);
+      eStopDuringTheWait(release);
+      EXPECT_EQ(station->screens().at(screen::frmEStop).Visible(), !release);
+      if (release) {
+        EXPECT_FALSE(reactions().StopHomed());
+        pressSeen(question().cmdSawNotDone);
+      } else {
+        // The question stands behind the held E-stop, out of a finger's reach: answered at the
+        // question itself, the move is held all the same.
+        click(&question(), "cmdSawNotDone");
+      }
+      answered = true;
+    });
+    during.setEnabled(true);
+    pressAt(button);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(endProgramCalls, 1);
+    // The program is ending, so no wait of its own runs on: the simulator is given its events
+    // directly, to hear what was sent.
+    QTest::qWait(500);
+    EXPECT_EQ(motionSince(heard), Lines{});
+    EXPECT_EQ(quantity(part), before);
   }
   // Saw Done pressed until the run rests at a reached stop that ends a part whose cut is not yet
   // counted: that stop (0 when none came).
@@ -1825,6 +1898,139 @@ TEST_P(RunQuestionRoadTest, TheProgramsEndOverAnAlarmOrQuestionStandingOverTheRu
                   : "exit code " + std::to_string(child.process.exitCode()))
           << ": " << child.out.toStdString();
     }
+}
+
+// The reported road, under a window manager too: MOVE TO LOW LIMT AND EXIT asks the run's
+// "Cancel Run" question as the runs stop for the move; the pendant's E-stop is pressed and let go
+// while it stands (the station to start up again, the stop no longer homed), and the answer "Part
+// was NOT completed ..." ends the program without the move: no "v1=" to a stop whose position is
+// not known.
+TEST_P(RunQuestionRoadTest, AWindowManagersLowLimitExitAfterAnEStopPressedAndReleasedUnderTheRunsQuestionMovesNothing) {
+  limitExitUnderTheRunsQuestion(true, true);
+}
+
+// The same with MOVE TO HIGH LIMT AND EXIT.
+TEST_P(RunQuestionRoadTest, AWindowManagersHighLimitExitAfterAnEStopPressedAndReleasedUnderTheRunsQuestionMovesNothing) {
+  limitExitUnderTheRunsQuestion(false, true);
+}
+
+// The same road with the E-stop still held as the question is answered.
+TEST_P(RunQuestionRoadTest, TheLowLimitExitWithTheEStopPressedUnderTheRunsQuestionMovesNothing) {
+  limitExitUnderTheRunsQuestion(true, false);
+}
+
+// The pusher's roads to a move after a wait: the run's "Cancel Run" question, asked as the runs
+// stop before Move to Low Limit or the setup screen's break-in; the run's stall dialog standing
+// before its RE-SEND THE LAST MOVE or BACK PUSHER UP; a bar's length keyed in before its board is
+// made and its LOAD OUT pressed (USE LENGTH & LOAD, the batch and auto-pusher LOAD). The pendant's
+// E-stop pressed while the wait stands, or pressed and let go, sends the drive no motion line: the
+// break-in starts no routine, no back-up report or load move is awaited and LOAD OUT is offered
+// again. With nothing changed, each moves the stop.
+TEST_P(RunQuestionRoadTest, AnEStopDuringThePushersWaitsSendsNoMotion) {
+  add(10, 4);
+  add(7, 3);
+  auto& stall = *station->screens().get<frmCQMotionError>(screen::frmCQMotionError);
+  enum class Wait { Question, StallDialog, BarLength };
+  struct Road {
+    const char* name;
+    Wait wait;
+    std::function<void()> go;
+    std::function<void(bool moved)> then;
+  };
+  const Road roads[] = {
+      {"Move to Low Limit", Wait::Question, [&] { ApisOf(*station).drive->MoveToLowLimit(); },
+       [](bool) {}},
+      {"the break-in", Wait::Question, [&] { test::SetupScreen(*station).cmdBreakIn_Click(); },
+       [&](bool moved) {
+         EXPECT_EQ(test::SetupScreen(*station).BreakInRunning(), moved);
+         EXPECT_EQ(station->wait().Visible(), moved);
+         if (moved) station->wait().cmdCancel_Click();
+       }},
+      {"the stall dialog's RE-SEND THE LAST MOVE", Wait::StallDialog,
+       [&] { click(&stall, "cmdResendLastMove"); }, [](bool) {}},
+      {"the stall dialog's BACK PUSHER UP", Wait::StallDialog,
+       [&] { click(&stall, "cmdBackPusherUp"); },
+       // Its report is awaited only for a move that went.
+       [&](bool moved) {
+         if (!moved) {
+           EXPECT_FALSE(flags().backUpMovePending());
+         }
+       }},
+      {"a bar's LOAD OUT", Wait::BarLength,
+       [&] {
+         // As USE LENGTH & LOAD does: the board made for the bar, then its LOAD OUT pressed.
+         ApisOf(*station).defecting->RunPusherBoard(40);
+         EXPECT_TRUE(flags().boardActive());
+         EXPECT_TRUE(ApisOf(*station).pusher->PressLoadOut());
+       },
+       [&](bool moved) {
+         if (!moved) {
+           EXPECT_FALSE(flags().positioningMoveSent());
+           EXPECT_TRUE(run().cmdLoadOut->isEnabled());
+         }
+       }},
+  };
+  const int io = settings().IOOption();
+  enum class During { Nothing, Pressed, PressedAndReleased };
+  for (const Road& road : roads) {
+    for (During d : {During::Nothing, During::Pressed, During::PressedAndReleased}) {
+      SCOPED_TRACE(std::string(road.name) + (d == During::Nothing   ? ", nothing changed"
+                                             : d == During::Pressed ? ", the E-stop pressed"
+                                                                    : ", the E-stop pressed and released"));
+      cutList.autoRunActive = road.wait == Wait::StallDialog;
+      size_t heard = 0;
+      if (road.wait == Wait::Question) {
+        startMarkedBoard();
+        const auto [asked, part, before] = restWhereTheQuestionIsAsked();
+        ASSERT_GT(asked, 0);
+        heard = driveSim.receivedLines().size();
+        bool answered = false;
+        Timer during(100, [&] {
+          if (!question().Visible()) return;
+          during.setEnabled(false);
+          if (d != During::Nothing) eStopDuringTheWait(d == During::PressedAndReleased);
+          click(&question(), "cmdSawNotDone");
+          answered = true;
+        });
+        during.setEnabled(true);
+        road.go();
+        EXPECT_TRUE(answered);
+      } else {
+        if (road.wait == Wait::StallDialog) {
+          startMarkedBoard();
+          ASSERT_TRUE(sawDoneOffered());
+          driveSim.command("stall");
+          ASSERT_TRUE(until([&] { return stall.Visible(); }));
+        } else {
+          cutList.group();
+        }
+        heard = driveSim.receivedLines().size();
+        if (d != During::Nothing) eStopDuringTheWait(d == During::PressedAndReleased);
+        road.go();
+      }
+      clock.pumpUntil([] { return false; }, 1000);
+      const Lines moved = motionSince(heard);
+      if (d == During::Nothing)
+        EXPECT_FALSE(moved.empty());
+      else
+        EXPECT_EQ(moved, Lines{});
+      road.then(!moved.empty());
+      // Back to a homed stop with nothing standing, for the next road.
+      if (d == During::Pressed) releaseEStop();
+      reactions().startUpForTests().StopHomed = true;
+      clock.pumpUntil([&] { return !driveSim.moving(); }, 10000);
+      // Away from the defect start (a resent move may have gone there), where the next board
+      // begins with the move to it.
+      driveSim.command("pos " + std::to_string(30 * 3466));
+      EXPECT_TRUE(until([&] { return ApisOf(*station).drive->CurrentPositionCounts() == 30 * 3466; }));
+      // The stall dialog still up after BACK PUSHER UP: its CANCEL RUN.
+      if (stall.Visible()) click(&stall, "cmdCancel");
+      red().Hide();
+      settings().setIOOption(io);
+      if (flags().boardActive()) PusherSimTest::run().EndPusherRun(true);
+      if (run().Visible()) pressAt(run().cmdDone[0]);
+    }
+  }
 }
 
 // The saw's red button, on the pendant and on the defect board's line, pressed while a window

@@ -57,7 +57,7 @@ void PusherRun::BackPusherUp() {
   if (t >= s.HiLimit(0)) t = s.HiLimit(0) - 0.1;
   t *= s.UnitsPerInch();
   state_.BackingUp();
-  moves_.SendPusherMove(t, 0, false);
+  if (!moves_.SendPusherMove(t, 0, false)) state_.BackUpNotSent();
 }
 
 void PusherRun::RestoreAfterMotionError() {

@@ -37,20 +37,21 @@ long PusherMoves::CommandFor(long action, long ioOption) {
   }
 }
 
-void PusherMoves::send(long cmd, std::string value) {
-  if (drive_->SendCommand(cmd, value)) return;
-  if (services_.settings.DemoMode()) return;  // nothing is ever sent without the machine
+bool PusherMoves::send(long cmd, std::string value) {
+  if (drive_->SendCommand(cmd, value)) return true;
+  if (services_.settings.DemoMode()) return true;  // nothing is ever sent without the machine
   if (screen_) screen_->ShowSendFailed("Command " + std::to_string(cmd) + " was not sent.");
+  return false;
 }
 
-void PusherMoves::SendPusherMove(double position, long action, bool keep) {
+bool PusherMoves::SendPusherMove(double position, long action, bool keep) {
   if (keep) state_.KeepMove(position, action);
   if (inkJet_->WaitingForBuildComplete()) {
     if (screen_) screen_->StartWaitingForBuildComplete();
-    return;
+    return true;
   }
   const double value = vb::Round(position, 3) * services_.units.UnitsFactor();
-  send(CommandFor(action, services_.settings.IOOption()), vb::CStr(value));
+  return send(CommandFor(action, services_.settings.IOOption()), vb::CStr(value));
 }
 
 void PusherMoves::SendPusherSpeed(PusherSpeed mode) {
@@ -81,7 +82,7 @@ bool PusherMoves::LoadOut(double boardLength, double autoPusherLoadPos) {
 
 void PusherMoves::SendPositioningMove(double position, long action) {
   state_.PositioningMoveSent();
-  SendPusherMove(position, action, true);
+  if (!SendPusherMove(position, action, true)) state_.PositioningMoveStopped();
 }
 
 bool PusherMoves::AtLoadPosition(double boardLength) const {

@@ -24,10 +24,13 @@ class PusherMoves {
               Slot<DriveApi>& drive, Slot<InkJetApi>& inkJet, Slot<PrintingApi>& printing,
               PusherRunScreen*& screen);
 
-  // position in display units; keep remembers it as the move to resend.
-  void SendPusherMove(double position, long action, bool keep);
+  // position in display units; keep remembers it as the move to resend. False when the drive
+  // did not take it (held back for the printer, it counts as taken: it goes once the printer
+  // is done).
+  bool SendPusherMove(double position, long action, bool keep);
   // A kept move that positions the stop (the load position, the defect start): under way until
-  // the drive reports it complete.
+  // the drive reports it complete; one the drive did not take (held by the E-stop, a stop not
+  // homed) is not under way, and nothing waits for its report.
   void SendPositioningMove(double position, long action);
   void SendPusherSpeed(PusherSpeed mode);
   // The load position: the auto pusher's Load Pos box, else the board length plus the offset.
@@ -39,8 +42,9 @@ class PusherMoves {
   void SendPLCCode0107();
   // The drive command a stop's action sends under the I/O option.
   static long CommandFor(long action, long ioOption);
-  // Sends one command; one the link did not send is reported on the run screen.
-  void send(long cmd, std::string value);
+  // Sends one command; one the link did not send is reported on the run screen. True when it
+  // went (always in demonstration mode, which has no machine).
+  bool send(long cmd, std::string value);
 
  private:
   Services& services_;

@@ -103,6 +103,8 @@ class PusherRunState {
   void KeepMove(double position, long action);
   void PositioningMoveSent() { set(RunFlag::PositioningMoveSent, true); }
   void BackingUp() { set(RunFlag::BackUpMovePending, true); }
+  // The back-up move did not go (held by the E-stop, a stop not homed): no report to swallow.
+  void BackUpNotSent() { set(RunFlag::BackUpMovePending, false); }
   // The drive reported a move complete: no positioning move is under way any more. True when it
   // was the back-up move's report, which nothing else takes.
   bool MoveCompleted();

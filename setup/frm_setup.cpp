@@ -376,13 +376,22 @@ void frmSetup::cmdBreakIn_Click() {
   // The program ended while the runs stopped (a question stood): nothing more for it.
   if (programEnding()) return;
   std::string target = breakIn_.Start(services_.settings);
-  calls_.drive->SendCommand(1, target);
+  // The runs' stop may have waited for the run's question: a stop the drive's command set holds
+  // now (the E-stop, not homed) starts no routine, and no wait stands for its moves.
+  if (!calls_.drive->SendCommand(1, target)) {
+    breakIn_.NotStarted();
+    return;
+  }
   calls_.shell->ShowWaitWithCancel("Running Break-In.");
 }
 
 void frmSetup::BreakInNextLeg() {
   std::string target = breakIn_.NextLeg(services_.settings);
-  calls_.drive->SendCommand(1, target);
+  if (calls_.drive->SendCommand(1, target)) return;
+  // A leg that did not go (the E-stop, a stop no longer homed) ends the routine as CANCEL
+  // does: no later move-complete report carries it on.
+  breakIn_.Cancel();
+  calls_.shell->HideWait();
 }
 
 void frmSetup::cmdErrorCorrection_Click() {

@@ -70,6 +70,9 @@ class BreakIn {
   std::string NextLeg(const Settings& settings);
   // CANCEL: the routine ends and the next start goes the other way.
   void Cancel();
+  // The first leg did not go (held by the E-stop, a stop not homed): the routine is not running
+  // and its next start goes as this one would have.
+  void NotStarted() { running_ = false; }
   void setForTests(bool running, bool toLowLimit) {
     running_ = running;
     toLowLimit_ = toLowLimit;

@@ -11,7 +11,6 @@
 #include "shell/main_entry.h"
 #include "shell/parent_form.h"
 #include "shell/station.h"
-#include "vadadevoru/api/drive_reports_api.h"
 
 namespace tsst {
 
@@ -71,8 +70,10 @@ void frmExit::Display() {
 void frmExit::cmdMoveExit_Click(int index) {
   // The stop goes to a limit only when it may move: never while the E-stop is held (the
   // pendant's, or the PLC's screen standing), nor before it is homed, when its position is not
-  // known. The program is then left without the move, as YES leaves it.
-  if (stopMayMove()) {
+  // known. The program is then left without the move, as YES leaves it. The runs stop before the
+  // move, and that may wait for the run's question: the drive's command set decides again as the
+  // move goes, so that an E-stop pressed meanwhile, or pressed and let go, moves nothing either.
+  if (station_.StopMayMove()) {
     const bool invert = station_.settings().InvertDirection(0);
     if ((index == 0) != invert)
       MoveLoLim();
@@ -80,12 +81,6 @@ void frmExit::cmdMoveExit_Click(int index) {
       MoveHiLim();
   }
   leave();
-}
-
-bool frmExit::stopMayMove() {
-  DriveReportsApi& reports = *station_.plugs().driveReports;
-  return !station_.parentForm().pendant().EStopActive() && !reports.EStopShowing() &&
-         reports.StopHomed();
 }
 
 void frmExit::cmdYES_Click() { leave(); }
@@ -97,6 +92,9 @@ void frmExit::MoveHiLim() { moveToLimit(station_.settings().HiLimit(0)); }
 
 // The limits are held in inches: no offset and no display unit enter the target.
 void frmExit::moveToLimit(double limitInches) {
+  // Answered, the dialog goes before the runs stop: the run's question they may ask stands in
+  // front for the operator's answer, not behind this dialog (which the E-stop keeps in front).
+  Hide();
   station_.hooks().cancelAllRuns();
   // The program ended while the runs stopped (a question stood): nothing more for it.
   if (programEnding()) return;

@@ -2,8 +2,9 @@
 // The exit dialog "CONFIRM EXIT", shown when the operator uses the frame's close box: YES leaves
 // the program, NO keeps it running, and the two lower buttons first send the stop to its low or
 // high travel limit and then leave without waiting for the move (a stop held by the E-stop, or
-// not homed, is left where it stands). Which lower button names which limit follows the home
-// side, so the low-limit button stands on the side where travel starts.
+// not homed, is left where it stands, also when that comes while the runs stop for the move).
+// Which lower button names which limit follows the home side, so the low-limit button stands on
+// the side where travel starts.
 #include "platform/ui/screen.h"
 
 class QLabel;
@@ -32,7 +33,6 @@ class frmExit : public ui::Screen {
 
  private:
   void moveToLimit(double limitInches);
-  bool stopMayMove();
   void leave();
   Station& station_;
 };

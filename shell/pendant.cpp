@@ -31,6 +31,13 @@ void Pendant::Poll() {
   Buttons(info.buttons);
 }
 
+bool Pendant::EStopHeldNow() {
+  if (eStopActive_) return true;
+  if (!station_.parentForm().tmrJoystick.enabled()) return false;
+  joystick::JoyInfo info;
+  return joysticks_.GetPos(0, info) && (info.buttons & kEStopButtons) != 0;
+}
+
 void Pendant::lamps(bool red, bool one, bool three) {
   SetupApi& setup = *station_.plugs().setup;
   setup.SetPendantTestLamp(5, red);
@@ -133,6 +140,9 @@ void Pendant::LaserRoutineStep() {
   // Inches to drive units, whatever the display units.
   std::string value = vb::CStr(target * station_.services().units.DriveUnitsPerInch());
   LastSendResult = station_.plugs().drive->SendCommand(0, value);
+  // A step that did not go (the E-stop, a stop no longer homed) ends the routine as its end and
+  // CANCEL do: no later position report steps it on.
+  if (!LastSendResult) station_.wait().cmdCancel_Click();
 }
 
 }  // namespace tsst

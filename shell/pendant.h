@@ -35,6 +35,10 @@ class Pendant {
   bool EStopLatched() const { return EStopLatched_; }
   // The pendant's E-stop is held (every button must be up before the station starts again).
   bool EStopActive() const { return eStopActive_; }
+  // Held as of now: held already, or, while the pendant is polled, a read of it this moment
+  // shows the E-stop in (a press made while the loop paused, not yet acted on: the next poll
+  // acts on it). What decides whether the stop may move.
+  bool EStopHeldNow();
   void setEStopActiveForTests(bool on) { eStopActive_ = on; }
 
   // The setup screen's laser routine: it runs from its start until CANCEL or its end.

@@ -247,6 +247,7 @@ Station::Station(StationOptions options)
   drive_->setSearchStopped(
       [this] { return frame_->pendant().EStopActive() || programEnding(); });
   commands_ = std::make_unique<DriveCommands>(*drive_, services_, plugs_.plc, runs_, plugs_.setup);
+  commands_->setMotionHold([this] { return MotionHeld(); });
   plugs_.drive.wire(*commands_);
   buildPlcLink();
   remote_ = std::make_unique<RemoteLink>(
@@ -447,6 +448,13 @@ void Station::LaserStepDue() { frame_->tmrLaser.setEnabled(true); }
 void Station::LaserRoutineStep() { frame_->pendant().LaserRoutineStep(); }
 void Station::StopLaserRoutine() { frame_->pendant().StopLaserRoutine(); }
 void Station::StartLaserRoutine() { frame_->pendant().StartLaserRoutine(); }
+
+MotionHold Station::MotionHeld() {
+  DriveReportsApi& reports = *plugs_.driveReports;
+  if (frame_->pendant().EStopHeldNow() || reports.EStopShowing()) return MotionHold::EStop;
+  if (!reports.StopHomed()) return MotionHold::NotHomed;
+  return MotionHold::None;
+}
 
 bool Station::WindowOverWork() {
   // The modal window shown last takes every press; the red box and the queued message wait

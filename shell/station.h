@@ -186,6 +186,12 @@ class Station : public ShellApi {
   const ShellState& shellState() const { return shellState_; }
   DriveLink& drive() { return *drive_; }
   DriveCommands& commands() { return *commands_; }
+  // What holds the stop where it stands now: the pendant's E-stop held (read afresh, so that a
+  // press the poll has not seen yet, during a pause inside a send, counts), the E-stop's screen
+  // standing (for it or for the lost air), or a stop not homed since the last start-up or E-stop.
+  // The drive's command set asks it as each line that would move the stop is about to go.
+  MotionHold MotionHeld();
+  bool StopMayMove() { return MotionHeld() == MotionHold::None; }
   // The PLC link (the I/O option 1 PLC and its E-stop input).
   PlcLink& plc() { return *plc_; }
   // The remote operator station's link (I/O option 4).

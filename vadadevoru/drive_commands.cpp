@@ -49,6 +49,16 @@ bool takesTarget(const Settings& s, long cmd) {
   return targets.count(cmd) > 0;
 }
 
+// Commands whose line moves the stop: every target (to or by), the unload with its distance
+// ("1"; "0" ends it) and the remote station's move. The homing is apart: it is what makes a stop
+// homed.
+bool movesStop(const Settings& s, long cmd, const std::string& value) {
+  if (takesTarget(s, cmd)) return true;
+  if (cmd == 9) return value == "1";
+  return cmd == 54;
+}
+bool homes(long cmd, const std::string& value) { return cmd == 10 && vb::Val(value) != 0; }
+
 // MDrive commands whose value the drive reads as a number as it is written (a variable, a
 // speed, a flag): anything else would put other text into the drive's own assignment.
 bool takesNumber(long cmd) {
@@ -298,6 +308,24 @@ bool DriveCommands::SendCommand(long cmd, std::string& value) {
     services_.WriteLog("SendCommand " + std::to_string(cmd) + " refused the value " + visible(value));
     return false;
   }
+  // Whether the stop may move is decided as its line is about to go: whatever waited on the way
+  // (a question, a keypad, a pause, the PLC's words the line needs) has run, and an E-stop
+  // pressed meanwhile, or pressed and let go (the station starting up again, the stop to be
+  // homed again), holds the stop where it stands. Asked before the PLC is written for the line
+  // and again once the line is built. Nothing goes, and the caller takes no step as if the stop
+  // had moved; it is no closed port, so no notice is raised for it.
+  const bool moves = movesStop(s, cmd, value);
+  const bool homing = homes(cmd, value);
+  const auto held = [&] {
+    if ((!moves && !homing) || !motionHold_) return false;
+    const MotionHold hold = motionHold_();
+    if (hold == MotionHold::None || (homing && hold == MotionHold::NotHomed)) return false;
+    services_.WriteLog("SendCommand " + std::to_string(cmd) + " not sent: " +
+                       (hold == MotionHold::EStop ? "the E-stop holds the stop"
+                                                  : "the stop is not homed"));
+    return true;
+  };
+  if (held()) return false;
   std::string line;
   if (microLynx) {
     line = microLynxLine(cmd, value);
@@ -314,6 +342,7 @@ bool DriveCommands::SendCommand(long cmd, std::string& value) {
     auto built = mdriveLine(link_, *plc_, cmd, value);
     if (!built) return false;
     line = *built;
+    if (held()) return false;
     link_.setLastDriveLine(line);
   }
   // A move that cannot go is told, not dropped: the operator would otherwise wait for a stop

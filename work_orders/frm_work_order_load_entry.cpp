@@ -109,14 +109,17 @@ void frmWorkOrderLoadEntry::cmdGo_Click() {
   const std::string trim = s(txtTrim->text());
   state_.WorkOrderComplete = false;
   workOrder_.DisableGo();
-  workOrder_.moves().Load(vb::Val(stock));
+  const bool loading = workOrder_.moves().Load(vb::Val(stock));
   state_.LoadStockLength = vb::Val(stock);
   stored.SaveTyped(kStockLenKey, stock);
   Hide();
   stored.SaveTyped(kTrimKey, trim);
   state_.LoadTrimLength = vb::Val(trim);
   workOrder_.ShowTrim(state_.LoadTrimLength);
-  state_.WorkOrderLoadPending = true;
+  // A load the drive did not take (held by the E-stop, a stop not homed) leaves no trim cut
+  // due, and no report of the stop will offer GO again: it is offered now, as before the LOAD.
+  state_.WorkOrderLoadPending = loading;
+  if (!loading) workOrder_.EnableGo();
 }
 
 void frmWorkOrderLoadEntry::cmdCancel_Click() {

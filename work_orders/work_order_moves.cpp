@@ -42,11 +42,14 @@ double WorkOrderMoves::NextIncrementalTarget(double length) const {
 
 MoveResult WorkOrderMoves::send(long code, double target, bool cyclesSaw) {
   if (target < LowLimitCounts()) return MoveResult::Refused;
+  const WorkOrderState before = state_;
   state_.NoteSent(code, vb::CStr(target));
   if (cyclesSaw) state_.ShowMachineSafeWait = true;
   // A copy: the command set leaves the corrected target in what it is handed.
-  drive_->SendCommand(code, std::string(state_.LastCommandValue));
-  return MoveResult::Sent;
+  if (drive_->SendCommand(code, std::string(state_.LastCommandValue))) return MoveResult::Sent;
+  state_.TakeBackNote(before);
+  if (cyclesSaw) state_.ShowMachineSafeWait = before.ShowMachineSafeWait;
+  return MoveResult::NotSent;
 }
 
 MoveResult WorkOrderMoves::MoveAbsolute(double length) {
@@ -63,20 +66,27 @@ MoveResult WorkOrderMoves::MoveCut(double length) {
 }
 
 MoveResult WorkOrderMoves::TrimCut(bool cycleSaw) {
+  const bool pending = state_.WorkOrderLoadPending;
   state_.WorkOrderLoadPending = false;
   const double uf = services_.units.UnitsFactor();
   const double target = FourDecimals(state_.LoadStockLength * uf - state_.LoadTrimLength * uf);
-  return send(cycleSaw ? kTrimCutWithSaw : kTrimCut, target, cycleSaw);
+  const MoveResult result = send(cycleSaw ? kTrimCutWithSaw : kTrimCut, target, cycleSaw);
+  // The trim cut did not go: the bar is loaded as it was, and GO makes the cut again.
+  if (result == MoveResult::NotSent) state_.WorkOrderLoadPending = pending;
+  return result;
 }
 
-void WorkOrderMoves::Load(double stockLength) {
+bool WorkOrderMoves::Load(double stockLength) {
   const Settings& s = services_.settings;
   const double perInch = s.UnitsPerInch();
   double target = stockLength + offsets_->ActiveOffset() + s.LoadPositionOffsetInches() * perInch;
   const double high = s.HiLimit(0) * perInch;
   if (target > high) target = high;
+  const WorkOrderState before = state_;
   state_.NoteSent(kLoad, vb::Format(target * services_.units.UnitsFactor(), "####.####"));
-  drive_->SendCommand(kLoad, std::string(state_.LastCommandValue));
+  if (drive_->SendCommand(kLoad, std::string(state_.LastCommandValue))) return true;
+  state_.TakeBackNote(before);
+  return false;
 }
 
 void WorkOrderMoves::Unload() {

@@ -21,7 +21,10 @@ namespace tsst::work_orders {
 
 class WorkOrderState;
 
-enum class MoveResult { Nothing, Sent, Refused };
+// Refused: the target lies below the low limit. NotSent: the drive did not take the move (held
+// by the E-stop or a stop not homed, a closed port); the stop stands where it stood and nothing
+// is noted for it.
+enum class MoveResult { Nothing, Sent, Refused, NotSent };
 
 class WorkOrderMoves {
  public:
@@ -40,13 +43,15 @@ class WorkOrderMoves {
   MoveResult MoveIncremental(double length);
   // Incremental move with saw cycle: command 38; the machine-safe notice is due on target.
   MoveResult MoveCut(double length);
-  // GO after a LOAD: the load is no longer pending (also when refused); stock less trim,
-  // four decimals, command 2 with the saw cycle (the notice due) or 1 without.
+  // GO after a LOAD: the load is no longer pending (also when refused; still pending when the
+  // drive did not take the move); stock less trim, four decimals, command 2 with the saw cycle
+  // (the notice due) or 1 without.
   MoveResult TrimCut(bool cycleSaw);
   // LOAD: the stop to the bar's load position, the stock length (display units) plus the
   // offset and the load-position offset, capped at the high limit, command 11 ("####.####").
-  // The two limits are kept in inches and are converted to the display unit first.
-  void Load(double stockLength);
+  // The two limits are kept in inches and are converted to the display unit first. False when
+  // the drive did not take it (nothing noted).
+  bool Load(double stockLength);
   // UNLOAD: command 9 with "1".
   void Unload();
   // RESEND: the last move sent again; nothing when none is noted.
@@ -54,7 +59,8 @@ class WorkOrderMoves {
 
  private:
   // A move that cycles the saw arms the machine-safe notice before its line goes: a fast
-  // drive is on target before the send returns.
+  // drive is on target before the send returns. A move the drive does not take is noted for
+  // nothing and arms nothing: the next incremental move steps from the last one that went.
   MoveResult send(long code, double target, bool cyclesSaw = false);
 
   WorkOrderState& state_;

@@ -24,7 +24,7 @@ class CorrectingDrive : public DriveStandIn {
   bool SendCommand(long cmd, std::string& value) override {
     sent.push_back({cmd, vb::Val(value)});
     if (cmd != 9) value = vb::CStr(vb::Val(value) + correction);
-    return true;
+    return takes;
   }
   struct Sent {
     long code;
@@ -32,6 +32,8 @@ class CorrectingDrive : public DriveStandIn {
   };
   std::vector<Sent> sent;
   double correction = 0;
+  // False: it takes no move (held by the E-stop, a stop not homed, a closed port).
+  bool takes = true;
 };
 
 class Offset : public OffsetsStandIn {
@@ -107,6 +109,38 @@ TEST_F(MovesTest, BelowTheLowLimitNothingIsSent) {
   EXPECT_EQ(state.LastCommandValue, "1");
   // At the limit exactly the move goes.
   EXPECT_EQ(moves.MoveAbsolute(2), MoveResult::Sent);
+}
+
+// A move the drive does not take (held by the E-stop, a stop not homed) leaves the stop where it
+// stood: nothing is noted for it, so the next incremental step goes from the last move that went
+// and RESEND repeats that one; no machine-safe notice waits for it, and a trim cut not taken
+// leaves the load pending, its GO to be pressed again.
+TEST_F(MovesTest, AMoveTheDriveDoesNotTakeIsNotedForNothing) {
+  state.LoadStockLength = 96;
+  state.LoadTrimLength = 1;
+  state.WorkOrderLoadPending = true;
+  ASSERT_EQ(moves.TrimCut(true), MoveResult::Sent);
+  state.ShowMachineSafeWait = false;
+  const WorkOrderState went = state;
+  drive.takes = false;
+  EXPECT_EQ(moves.MoveCut(10), MoveResult::NotSent);
+  EXPECT_EQ(moves.MoveIncremental(5), MoveResult::NotSent);
+  EXPECT_EQ(moves.MoveAbsolute(24), MoveResult::NotSent);
+  EXPECT_FALSE(state.ShowMachineSafeWait);
+  EXPECT_EQ(state.LastCommandCode, went.LastCommandCode);
+  EXPECT_EQ(state.LastCommandValue, went.LastCommandValue);
+  EXPECT_EQ(state.ResendMove(), went.ResendMove());
+  EXPECT_FALSE(moves.Load(96));
+  EXPECT_EQ(state.ResendMove(), went.ResendMove());
+  state.WorkOrderLoadPending = true;
+  EXPECT_EQ(moves.TrimCut(true), MoveResult::NotSent);
+  EXPECT_TRUE(state.WorkOrderLoadPending);
+  EXPECT_FALSE(state.ShowMachineSafeWait);
+  // Taken again: the step goes from the trim cut, the last move that went.
+  drive.takes = true;
+  EXPECT_EQ(moves.MoveCut(10), MoveResult::Sent);
+  expectSent(38, 95 * S - 10.162 * S);
+  EXPECT_TRUE(state.ShowMachineSafeWait);
 }
 
 // The correction table corrects each target as it is sent: the chain and RESEND run on the

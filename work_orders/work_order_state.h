@@ -39,6 +39,13 @@ class WorkOrderState {
     LastCommandValue = value;
     resend_ = SentMove{code, value};
   }
+  // A noted move the drive did not take (held by the E-stop, a stop not homed, a closed port):
+  // the last command and what RESEND repeats are again what they were before it.
+  void TakeBackNote(const WorkOrderState& before) {
+    LastCommandCode = before.LastCommandCode;
+    LastCommandValue = before.LastCommandValue;
+    resend_ = before.resend_;
+  }
   // What RESEND repeats: the last move sent since the screen was displayed or the stop was
   // sent to its low limit; none otherwise.
   const std::optional<SentMove>& ResendMove() const { return resend_; }

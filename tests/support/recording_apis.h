@@ -698,9 +698,11 @@ class RecordingDrive : public DriveStandIn, public Noting {
  public:
   DriveApi* next = nullptr;
   using DriveApi::SendCommand;
+  // Alone (recordDrive), it takes every line as a drive whose port is open does: the caller
+  // goes on as after a line that went.
   bool SendCommand(long cmd, std::string& value) override {
     note("SendCommand(" + std::to_string(cmd) + "," + value + ")");
-    return TSST_FORWARD(DriveStandIn, SendCommand(cmd, value));
+    return next ? next->SendCommand(cmd, value) : true;
   }
   bool DriveOnTarget() const override {
     return next ? next->DriveOnTarget() : DriveStandIn::DriveOnTarget();

@@ -15,8 +15,9 @@ class DriveReportsApi : public SubsystemApi {
   virtual void HideStallResend() = 0;
   // The stall screen's OK, as the remote station presses it ("S=0" while the status is 2).
   virtual void StallOK() = 0;
-  // The E-stop screen: shown for the pendant's E-stop (every run stopped), taken away when the
-  // pendant's buttons are all up again; whether it (or the lost-air alarm) shows.
+  // The E-stop screen: shown for the pendant's E-stop (every run stopped, the stop no longer
+  // homed), taken away when the pendant's buttons are all up again; whether it (or the lost-air
+  // alarm) shows.
   virtual void DisplayEStop() = 0;
   virtual void EStopReleased() = 0;
   virtual bool EStopShowing() = 0;
@@ -27,8 +28,9 @@ class DriveReportsApi : public SubsystemApi {
   // and a set-up request is forgotten.
   virtual void HomingStarted() = 0;
   // The stop is homed: the drive reported the end of the homing the operator's OK asked for
-  // since the last start-up run (or the station runs without a drive). Until then the drive's
-  // positions are not the stop's, and nothing the saw's buttons would start may move it.
+  // since the last start-up run and the last press of the pendant's E-stop (or the station runs
+  // without a drive). Until then the drive's positions are not the stop's, and nothing may move
+  // it (the drive's command set holds every move; the saw's buttons start nothing).
   virtual bool StopHomed() = 0;
   // The drive's set-up screen opened: the set-up is needed and no homing is asked for until
   // the stop is homed again.

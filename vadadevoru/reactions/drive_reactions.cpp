@@ -214,7 +214,14 @@ void DriveReactions::MicroLynxReport(const std::string& code, double value) {
 bool DriveReactions::StallVisible() { return context_.alarms.stall->Visible(); }
 void DriveReactions::HideStallResend() { context_.alarms.stall->HideResend(); }
 void DriveReactions::StallOK() { context_.alarms.stall->Command1_Click(); }
-void DriveReactions::DisplayEStop() { context_.alarms.eStop->DisplayEStop(); }
+void DriveReactions::DisplayEStop() {
+  // The E-stop breaks off whatever moved, and its release starts the station up again: from the
+  // press on the stop counts as not homed (a homing under way no longer ends homed), so that
+  // nothing moves it between the release and that start-up either.
+  context_.startUp.StopHomed = false;
+  context_.startUp.HomingUnderWay = false;
+  context_.alarms.eStop->DisplayEStop();
+}
 void DriveReactions::EStopReleased() { context_.alarms.eStop->Disappear(); }
 bool DriveReactions::EStopShowing() { return context_.alarms.eStop->Visible(); }
 void DriveReactions::NewStartUp() {

@@ -74,7 +74,8 @@ struct DriveStartUpState {
   bool HomeRequested = false;
   // The home command went and the drive has not yet ended the wait it puts up.
   bool HomingUnderWay = false;
-  // The drive reported the end of the homing asked for since the last start-up run.
+  // The drive reported the end of the homing asked for since the last start-up run and the
+  // last press of the pendant's E-stop.
   bool StopHomed = false;
   // The drive ended a wait ("WH"): the one the home command put up leaves the stop homed.
   void WaitEnded() {
