@@ -313,7 +313,10 @@ release_display() {
 
 # Xvfb on the first display number from :99 nobody holds (a stale socket there it replaces);
 # one taken in the meantime makes it end, and the next number is tried. It writes its number to
-# -displayfd once it takes connections, and writes no lock file.
+# -displayfd once it takes connections, and writes no lock file. It never resets (-noreset): an X
+# server resets each time its last client leaves, closing every connection not yet set up, and the
+# checks whether the window manager has come (a client each, come and gone) leave so while the
+# window manager is still connecting, which then ends with "could not open display".
 start_virtual_display() {
   local size=$1 log="$TSST_HOME/xvfb.log" n ready xvfb tried=false
   for n in $(seq 99 199); do
@@ -321,7 +324,7 @@ start_virtual_display() {
     if display_held "$n"; then release_display; continue; fi
     ready=$(mktemp)
     xSocket="/tmp/.X11-unix/X$n"
-    setsid Xvfb ":$n" -displayfd 3 -screen 0 "${size}x24" 3>"$ready" >"$log" 2>&1 &
+    setsid Xvfb ":$n" -displayfd 3 -noreset -screen 0 "${size}x24" 3>"$ready" >"$log" 2>&1 &
     xvfb=$!
     started+=("$xvfb")
     if await_helper "$xvfb" test -s "$ready"; then
@@ -358,8 +361,9 @@ start_window_manager() {
   setsid jwm -display "$DISPLAY" -f "$PWD/scripts/virtual_display.jwmrc" </dev/null >"$log" 2>&1 &
   started+=("$!")
   await_helper "$!" window_manager_named && return 0
+  # The virtual display's log is kept beside it: what the display did meanwhile.
   echo "The window manager of the virtual display did not start: $(not_started) (its log:" \
-    "$(keep_log "$log"))." >&2
+    "$(keep_log "$log"); the virtual display's: $(keep_log "$TSST_HOME/xvfb.log"))." >&2
   return 1
 }
 

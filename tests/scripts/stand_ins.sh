@@ -110,7 +110,9 @@ run() {
     TSST_BUILD_DIR="${build:-$fake}" ${runEnv[@]+"${runEnv[@]}"} \
     setsid bash "$root/scripts/run_station.sh" $3 >"$home/out" 2>&1 &
   script=$!
-  withinSeconds=${startSeconds:-10} within started || fail "$name: the station did not start ($(cat "$home/out"))"
+  # A script that ended without the station is not waited for further.
+  withinSeconds=${startSeconds:-10} within eval 'started || ! alive "$script"'
+  started || fail "$name: the station did not start ($(cat "$home/out"))"
   display=$(note display)
   # The script's own helpers: a test with sockets of its own may run a display of that number too.
   xvfb=$(pgrep -P "$script" -f "^Xvfb $display " | head -1)

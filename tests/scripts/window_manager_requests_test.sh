@@ -22,8 +22,9 @@ filter=${5:-}
 program=${6:-tests/shell/shell_test}
 need "${manager/virtual/jwm}"
 
-# A display of its own: Xvfb takes the first free number and tells it.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 "${size}x24" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# A display of its own: Xvfb takes the first free number and tells it. It never resets: a reset as
+# the check below leaves, the window manager still connecting, would cut the window manager off.
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "${size}x24" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 others+=($!)
 withinSeconds=60 within test -s "$work/display" ||
   { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
