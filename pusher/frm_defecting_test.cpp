@@ -1315,6 +1315,9 @@ class RunQuestionRoadTest : public DefectingPeerLossRoadTest {
       EXPECT_EQ(station->screens().at(screen::frmEStop).Visible(), !release);
       if (release) {
         EXPECT_FALSE(reactions().StopHomed());
+        EXPECT_TRUE(seenSoon(question().cmdSawNotDone));
+        screenshotOfDesktop(&frame, std::string("tsst_limit_exit_question_after_the_estop_") +
+                                        (lowLimit ? "low" : "high") + ".png");
         pressSeen(question().cmdSawNotDone);
       } else {
         // The question stands behind the held E-stop, out of a finger's reach: answered at the
