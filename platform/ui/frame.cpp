@@ -98,9 +98,12 @@ TwRect MdiFrame::geometry() const {
 }
 
 TwRect MdiFrame::clientArea() const {
-  const QWidget* laidOut = client_->isVisible() ? client_ : static_cast<const QWidget*>(this);
-  const TwRect inside = geometryTw(laidOut);
-  return {0, 0, inside.width, inside.height};
+  const QSize size = clientOnScreen().size();
+  return {0, 0, pxToTwips(size.width()), pxToTwips(size.height())};
+}
+
+QRect MdiFrame::clientOnScreen() const {
+  return pxRect(geometry()).marginsRemoved(Decorations(*this));
 }
 
 void MdiFrame::place(const TwRect& outer) {

@@ -57,9 +57,14 @@ class MdiFrame : public QMainWindow {
 
   // The area the screens live in (their parent widget).
   QWidget* client() const { return client_; }
-  // Its size in twips, inside the title bar and borders (at 0, 0): as laid out once the frame
-  // shows, until then the frame window's own, which it fills.
+  // Its size in twips, inside the title bar and borders (at 0, 0). It fills the frame's inside,
+  // and is read, as the outer bounds are (geometry()), where the window system shows the frame:
+  // Qt may still be taking news from before the frame was last placed, which puts the frame and
+  // the client area laid out in it back for a moment at the size they had.
   TwRect clientArea() const;
+  // Where the client area lies on the screen, in pixels, read the same way (a window of its own
+  // over it: a screen standing in front, or over all).
+  QRect clientOnScreen() const;
 
   // The frame's outer bounds, its title bar and borders included as a window manager frames it
   // (without one, its own bounds), as a form's Left, Top, Width and Height are: they are read,

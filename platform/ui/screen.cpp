@@ -219,7 +219,9 @@ QWidget* Screen::makeCover() const {
   cover->setWindowTitle(windowTitle());
   cover->setAutoFillBackground(true);
   cover->setPalette(client->palette());
-  cover->setGeometry(QRect(client->mapToGlobal(QPoint(0, 0)), client->size()));
+  // Where the window system shows the client area: Qt may not have taken the news of the frame's
+  // last placement yet.
+  cover->setGeometry(frame_.clientOnScreen());
   cover->setWindowModality(Qt::ApplicationModal);
   return cover;
 }

@@ -1,12 +1,14 @@
 // The station's frame and fixed windows as a window manager frames them (run on a real X display
 // by tests/scripts/window_manager_requests_test.sh; elsewhere the same checks hold without one).
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -71,6 +73,41 @@ class WindowManagerStationTest : public StationTest {
     const QRect shown = OuterBounds(&frame);
     ASSERT_TRUE(framed) << "framed at " << shown.x() << "," << shown.y() << " "
                                        << shown.width() << "x" << shown.height();
+    // The frame reads its outer bounds where the window system shows it.
+    ASSERT_EQ(ui::pxRect(frame.geometry()), work);
+  }
+  // Where the window system shows a window's inside on the screen: under a window manager the X
+  // server's own place and size, whatever Qt was last told; elsewhere Qt's.
+  static std::optional<QRect> shownInside(QWidget* window) {
+    if (!UnderWindowManager()) return QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
+    return ui::ShownFramed(*window);
+  }
+  static std::string text(const std::optional<QRect>& r) {
+    if (!r) return "not shown";
+    return std::to_string(r->x()) + "," + std::to_string(r->y()) + " " +
+           std::to_string(r->width()) + "x" + std::to_string(r->height());
+  }
+  // The E-stop shown as the station shows it, judged where the window system shows it: standing
+  // over all, in a window of its own over the frame's client area (the frame's inside), of that
+  // area's place and size; in it, at its top left, the client area's width and the frame's placed
+  // height less 500 twips, never beyond the client area.
+  void expectEStopOverTheClientArea(frmEStop& eStop) {
+    ParentForm& frame = station->parentForm();
+    ASSERT_TRUE(ShownAgain({&frame, eStop.window()}));
+    ASSERT_NE(eStop.window(), &frame) << "not in a window of its own";
+    const auto over = [&] {
+      const std::optional<QRect> area = shownInside(&frame);
+      return area && shownInside(eStop.window()) == area;
+    };
+    const bool stands = QTest::qWaitFor(over, UnderWindowManager() ? kWindowManagerMs : 1000);
+    const std::optional<QRect> area = shownInside(&frame);
+    ASSERT_TRUE(stands) << "its window at " << text(shownInside(eStop.window()))
+                        << ", the client area at " << text(area);
+    const QRect placed = eStop.QWidget::geometry();
+    EXPECT_EQ(placed.topLeft(), QPoint(0, 0));
+    EXPECT_EQ(placed.width(), area->width());
+    EXPECT_EQ(placed.height(),
+              std::min(area->height(), ui::twipsToPx(frame.PlacedHeight() - 500)));
   }
   static bool allows(QWidget* window, const char* action) {
     const std::vector<uint32_t> allowed =
@@ -158,9 +195,6 @@ TEST_F(WindowManagerStationTest, AWindowManagersFrameHoldsThePusherRunAndDefecti
   ASSERT_NO_FATAL_FAILURE(frameOnTheWorkArea());
   ParentForm& frame = station->parentForm();
   QWidget* client = frame.client();
-  // The client area laid out inside the frame as the window manager framed it.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return client->size() == frame.size(); },
-                              UnderWindowManager() ? kWindowManagerMs : 1000));
   auto& run = *station->screens().get<frmPusherBoardRun>(screen::frmPusherBoardRun);
   auto& defecting = *station->screens().get<frmDefecting>(screen::frmDefecting);
   const std::vector<std::pair<ui::Screen*, std::function<void()>>> screens = {
@@ -168,18 +202,25 @@ TEST_F(WindowManagerStationTest, AWindowManagersFrameHoldsThePusherRunAndDefecti
   for (const auto& [screen, display] : screens) {
     SCOPED_TRACE(screen->objectName().toStdString());
     display();
-    QApplication::processEvents();
-    const QRect area = client->rect();
-    const QRect placed = screen->QWidget::geometry();
-    EXPECT_TRUE(area.contains(placed))
-        << "at " << placed.x() << "," << placed.y() << " " << placed.width() << "x"
-        << placed.height() << " in " << area.width() << "x" << area.height();
-    // 25 twips in from each side, to the pixel.
+    // In the client area as the window system shows it (the frame's inside), 25 twips in from
+    // each side, to the pixel; its controls judged once Qt has laid the client area out so.
     const int margin = ui::twipsToPx(25);
-    EXPECT_NEAR(placed.left(), margin, 1);
-    EXPECT_NEAR(placed.top(), margin, 1);
-    EXPECT_NEAR(area.right() - placed.right(), margin, 2);
-    EXPECT_NEAR(area.bottom() - placed.bottom(), margin, 2);
+    const auto inside = [&] {
+      const std::optional<QRect> shown = shownInside(&frame);
+      if (!shown || client->size() != shown->size()) return false;
+      const QRect area(QPoint(0, 0), shown->size());
+      const QRect placed = screen->QWidget::geometry();
+      return area.contains(placed) && std::abs(placed.left() - margin) <= 1 &&
+             std::abs(placed.top() - margin) <= 1 &&
+             std::abs(area.right() - placed.right() - margin) <= 2 &&
+             std::abs(area.bottom() - placed.bottom() - margin) <= 2;
+    };
+    const bool held = QTest::qWaitFor(inside, UnderWindowManager() ? kWindowManagerMs : 1000);
+    const QRect placed = screen->QWidget::geometry();
+    EXPECT_TRUE(held) << "at " << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                      << placed.height() << " in the client area shown at "
+                      << text(shownInside(&frame)) << ", laid out " << client->width() << "x"
+                      << client->height();
     for (const std::string& cut : ControlsCutOff(&frame)) {
       const std::string name = cut.substr(0, cut.find(' '));
       QWidget* control = screen->findChild<QWidget*>(QString::fromStdString(name));
@@ -206,9 +247,6 @@ TEST_F(WindowManagerStationTest, AWindowManagersFrameHoldsTheEStopAndItsQuestion
   }
   ASSERT_NO_FATAL_FAILURE(frameOnTheWorkArea());
   ParentForm& frame = station->parentForm();
-  QWidget* client = frame.client();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return client->size() == frame.size(); },
-                              UnderWindowManager() ? kWindowManagerMs : 1000));
   // What the operator sees where the control is, within moments: the control itself.
   const auto seen = [](QWidget* control) {
     return QTest::qWaitFor(
@@ -219,16 +257,9 @@ TEST_F(WindowManagerStationTest, AWindowManagersFrameHoldsTheEStopAndItsQuestion
         UnderWindowManager() ? kWindowManagerMs : 1000);
   };
   auto& eStop = *station->screens().get<frmEStop>(screen::frmEStop);
+  // Shown at once after the frame was placed: Qt may still be taking the news of the placement.
   eStop.DisplayEStop();
-  ASSERT_TRUE(ShownAgain({&frame, eStop.window()}));
-  // Standing over all, it is in a window of its own over the client area, of that area's size.
-  const QRect area = client->rect();
-  const QRect placed = eStop.QWidget::geometry();
-  EXPECT_TRUE(area.contains(placed)) << "at " << placed.x() << "," << placed.y() << " "
-                                     << placed.width() << "x" << placed.height() << " in "
-                                     << area.width() << "x" << area.height();
-  EXPECT_EQ(placed.topLeft(), QPoint(0, 0));
-  EXPECT_EQ(placed.width(), area.width());
+  ASSERT_NO_FATAL_FAILURE(expectEStopOverTheClientArea(eStop));
   EXPECT_TRUE(seen(eStop.Label1));
   screenshotOfDesktop(&frame, "tsst_estop_in_the_frames_client_area.png");
 
@@ -255,6 +286,40 @@ TEST_F(WindowManagerStationTest, AWindowManagersFrameHoldsTheEStopAndItsQuestion
   panel.reset();
   EXPECT_TRUE(QTest::qWaitFor([&] { return desktop->availableGeometry() == whole; },
                               UnderWindowManager() ? kWindowManagerMs : 1000));
+}
+
+// The E-stop shown in the moments after the frame was moved and resized from outside (the
+// operator dragging its corner), before the program, busy meanwhile, has taken the window system's
+// news of it: it stands over the client area where the window system shows it, not where Qt last
+// held the frame, and of that area's size.
+TEST_F(WindowManagerStationTest, AWindowManagersFrameMovedJustBeforeAnEStopHasItOverItsClientArea) {
+  ASSERT_NO_FATAL_FAILURE(frameOnTheWorkArea());
+  if (!UnderWindowManager()) GTEST_SKIP() << "no window manager to move the frame";
+  ParentForm& frame = station->parentForm();
+  const QRect before = *shownInside(&frame);
+  const QSize size(700, 500);
+  const QString id = QString::number(frame.winId());
+  // Neither request nor the wait for the window system to carry them out lets Qt take its news.
+  ASSERT_EQ(QProcess::execute("xdotool", {"windowsize", id, QString::number(size.width()),
+                                          QString::number(size.height())}),
+            0);
+  ASSERT_EQ(QProcess::execute("xdotool", {"windowmove", id, "60", "40"}), 0);
+  QElapsedTimer waited;
+  waited.start();
+  std::optional<QRect> shown = shownInside(&frame);
+  while (!(shown && shown->size() == size && shown->topLeft() != before.topLeft()) &&
+         waited.elapsed() < kWindowManagerMs) {
+    QThread::msleep(10);
+    shown = shownInside(&frame);
+  }
+  ASSERT_TRUE(shown && shown->size() == size && shown->topLeft() != before.topLeft())
+      << "the window manager shows the frame at " << text(shown);
+  ASSERT_NE(frame.QWidget::geometry(), *shown) << "Qt has taken the news already";
+
+  auto& eStop = *station->screens().get<frmEStop>(screen::frmEStop);
+  eStop.DisplayEStop();
+  ASSERT_NO_FATAL_FAILURE(expectEStopOverTheClientArea(eStop));
+  eStop.Disappear();
 }
 
 // A window the design gives a fixed border (the help card) is neither resized nor maximised by a
@@ -347,31 +412,29 @@ TEST_F(ProcessorWindowsTest, AWindowManagersFrameKeepsEveryProcessorWindowsTitle
   ParentForm& frame = station->parentForm();
   frame.show();
   ASSERT_TRUE(ShownAgain({&frame}));
-  const QRect work = frame.screen()->availableGeometry();
-  const ui::TwRect area = frame.workAreaTw();
-  // Each window, and its outer bounds on the work area as its design places it (twips).
+  // Each window, and how far below the work area's top its design places it (twips): its outer
+  // bounds 100 in from the work area's left, 200 narrower and 200 lower than the work area.
   struct Placed {
     const char* name;
-    ui::TwRect outer;
+    double top;
   };
   const std::vector<Placed> windows = {
-      {screen::frmPLPViewEditTOPartsFile,
-       {area.left + 100, area.top, area.width - 200, area.height - 200}},
-      {screen::frmPLPManualPartsEntry,
-       {area.left + 100, area.top + 100, area.width - 200, area.height - 200}},
-      {screen::frmPLPPartsListMapping,
-       {area.left + 100, area.top + 100, area.width - 200, area.height - 200}},
-      {screen::frmPLPProcessPartsFile,
-       {area.left + 100, area.top + 100, area.width - 200, area.height - 200}},
+      {screen::frmPLPViewEditTOPartsFile, 0},
+      {screen::frmPLPManualPartsEntry, 100},
+      {screen::frmPLPPartsListMapping, 100},
+      {screen::frmPLPProcessPartsFile, 100},
   };
   for (const Placed& p : windows) {
     SCOPED_TRACE(p.name);
     ui::Screen* window = station->screens().find(p.name);
     ASSERT_NE(window, nullptr);
+    // The work area as the window is placed on it.
+    const QRect work = frame.screen()->availableGeometry();
+    const ui::TwRect area = frame.workAreaTw();
     window->Display();
     ASSERT_TRUE(ShownAgain({window}));
-    const QRect designed(ui::twipsToPx(p.outer.left), ui::twipsToPx(p.outer.top),
-                         ui::twipsToPx(p.outer.width), ui::twipsToPx(p.outer.height));
+    const QRect designed = ui::pxRect(
+        {area.left + 100, area.top + p.top, area.width - 200, area.height - 200});
     const auto near = [&](const QRect& r) {
       return std::abs(r.left() - designed.left()) <= 1 && std::abs(r.top() - designed.top()) <= 1 &&
              std::abs(r.right() - designed.right()) <= 1 &&
