@@ -540,7 +540,11 @@ void setTopMost(QWidget* window, bool on) {
   if (flags.testFlag(Qt::WindowStaysOnTopHint) == on) return;
   flags.setFlag(Qt::WindowStaysOnTopHint, on);
   if (!window->isVisible()) {
-    // Hidden: the window shows with it next time.
+    // Hidden: the window shows with it next time, in a native window made anew. Given the change
+    // while its native window stands, Qt's X platform would make another one itself as it shows
+    // it, behind the widget's back: the widget would go on naming the one it had, and the
+    // program's watch on the window manager would no longer know the window shown as its own.
+    if (window->windowHandle()) window->windowHandle()->destroy();
     window->setWindowFlags(flags);
     return;
   }

@@ -85,10 +85,13 @@ void BringBackWhatMustBeAnswered();
 
 // A window of a fixed size (its least and most size the same: the help card, the station's file
 // dialog) that a window manager maximised all the same, either way, or made fill the screen (one
-// that maximises whatever it is asked to: Fluxbox): it is asked back to its own size. Called on
-// every change of the state of one of the program's windows. (One resized from outside, which
-// such a window manager carries out too, is asked back by the X watch, which sees each size the
-// window system gives a window.)
+// that maximises whatever it is asked to: Fluxbox): it is asked to take that back, and, shown
+// whole again at another size or in a frame of another size, or elsewhere than it stood before
+// the window manager changed its state (a window manager may keep a size or a place it gave it as
+// it takes a state back, from a window rolled up to its title bar most of all), it is asked back
+// to its own size at the place it stood. Called on every change of the state of one of the
+// program's windows. (One resized from outside, which such a window manager carries out too, is
+// asked back by the X watch, which sees each size the window system gives a window.)
 void KeepFixedSize(QWidget& window);
 
 // As a window of the program is about to be shown (its native window made, not yet mapped):
