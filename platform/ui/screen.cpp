@@ -38,8 +38,8 @@ class WindowShowWatch : public QObject {
 
 Screen::Screen(MdiFrame& frame, const QString& name, const TwRect& design, Kind kind)
     : QWidget(frame.client()), frame_(frame), kind_(kind) {
+  // Its name is the code's; its caption, the title of its window, is what its design gives it.
   setObjectName(name);
-  setWindowTitle(name);
   if (kind == Kind::TopMost) {
     setParent(&frame, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                           Qt::CustomizeWindowHint);

@@ -3,6 +3,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QGuiApplication>
@@ -73,6 +74,8 @@ struct WindowManagerAtoms {
   xcb_atom_t netWmState = X11Atom("_NET_WM_STATE");
   xcb_atom_t hidden = X11Atom("_NET_WM_STATE_HIDDEN");
   xcb_atom_t frameExtents = X11Atom("_NET_FRAME_EXTENTS");
+  xcb_atom_t skipTaskbar = X11Atom("_NET_WM_STATE_SKIP_TASKBAR");
+  xcb_atom_t skipPager = X11Atom("_NET_WM_STATE_SKIP_PAGER");
   xcb_atom_t rolledUp = X11Atom("_NET_WM_STATE_SHADED");
   xcb_atom_t fullScreen = X11Atom("_NET_WM_STATE_FULLSCREEN");
   xcb_atom_t maximisedVert = X11Atom("_NET_WM_STATE_MAXIMIZED_VERT");
@@ -166,6 +169,40 @@ void hintTitle(xcb_connection_t* c, xcb_window_t window) {
     return;
   setProperty32(c, window, atoms().motifHints, atoms().motifHints,
                 std::vector<uint32_t>(wanted.begin(), wanted.end()));
+}
+
+// The window a screen standing in front of every window (or over all) stands in, with the alarms
+// that join it.
+bool standsInFront(const QWidget& window) {
+  for (QObject* o : window.children())
+    if (auto* s = qobject_cast<Screen*>(o); s && s->StandsInFront()) return true;
+  return false;
+}
+
+// Whether the design keeps a window of the program out of a task bar and a pager: every window
+// but the frame and the processor's top-level windows (with their caption and close box), which
+// stay listed: the window of a screen standing in front of the frame or over all (an alarm's,
+// the E-stop's), the top-most screens (the red box, the queued message, questions, keypads, the
+// exit dialog, the help card) and the dialogs (message boxes, the file and font dialogs).
+bool keptOutOfTaskBar(const QWidget& window) {
+  if (!window.isWindow() || qobject_cast<const MdiFrame*>(&window)) return false;
+  if (auto* screen = qobject_cast<const Screen*>(&window))
+    return screen->kind() == Screen::Kind::TopMost;
+  return qobject_cast<const QDialog*>(&window) || standsInFront(window);
+}
+
+// Hints a window about to be shown out of a task bar and a pager, in the state it is mapped with
+// (Qt adds its own to the state it finds there; the window manager keeps them as it writes the
+// state of the window it shows).
+void hintOutOfTaskBar(xcb_connection_t* c, xcb_window_t window) {
+  std::vector<uint32_t> state = property32(c, window, atoms().netWmState);
+  bool added = false;
+  for (const xcb_atom_t skip : {atoms().skipTaskbar, atoms().skipPager})
+    if (std::find(state.begin(), state.end(), skip) == state.end()) {
+      state.push_back(skip);
+      added = true;
+    }
+  if (added) setProperty32(c, window, atoms().netWmState, XCB_ATOM_ATOM, state);
 }
 
 QWidget* widgetOf(const QWindow* window) {
@@ -746,10 +783,22 @@ void PrepareWindowToShow(QWidget& window) {
     default:
       break;
   }
+  // A screen's window with no caption of its own (the window of a screen whose design gives it
+  // none, standing in front: an alarm's, the E-stop's) is titled as the frame, so that no window
+  // shows a name from the program's code, nor the program's own name Qt gives a window without a
+  // title.
+  if (window.windowTitle().isEmpty() && (qobject_cast<Screen*>(&window) || standsInFront(window)))
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* frame = qobject_cast<MdiFrame*>(w)) {
+        window.setWindowTitle(frame->windowTitle());
+        break;
+      }
   xcb_connection_t* c = x11Connection();
   if (!c) return;
   const auto id = static_cast<xcb_window_t>(own->winId());
   if (atoms().motifHints != XCB_ATOM_NONE && titleWithoutCloseBox(window)) hintTitle(c, id);
+  // Before it is mapped: a window on show has its state written by its window manager.
+  if (!own->isVisible() && keptOutOfTaskBar(window)) hintOutOfTaskBar(c, id);
 }
 
 bool Framed(const QWidget& window) {

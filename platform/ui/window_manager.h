@@ -27,6 +27,10 @@
 // the window's allowed actions; Openbox draws a button for each) gets it without a title bar,
 // its border alone; one that keeps to the window's design (JWM) shows its caption.
 //
+// Task bar: a task bar or a pager lists the frame and the processor's windows only; whatever
+// stands in front of the frame for an alarm or a screen the design keeps there, the top-most
+// screens and the dialogs are kept out of it, and no window is titled with a name from the code.
+//
 // Owner: a dialog (a message box, the exit dialog, a keypad's tool window) shown while another
 // window holds the input (the E-stop's, a screen standing in front) belongs to that window, as on
 // Windows, so that every window manager stacks it in front of it; a window manager that keeps a
@@ -95,8 +99,11 @@ void BringBackWhatMustBeAnswered();
 void KeepFixedSize(QWidget& window);
 
 // As a window of the program is about to be shown (its native window made, not yet mapped):
-// a dialog is given the window holding the input as its owner, and a window with a caption but no
-// close box is hinted with the title bar the window manager allows it (see above).
+// a dialog is given the window holding the input as its owner, a window with a caption but no
+// close box is hinted with the title bar the window manager allows it (see above), and a window
+// the design keeps out of a task bar and a pager (every window but the frame and the processor's
+// windows) is hinted so. A screen's window with no caption of its own (the window of a screen
+// standing in front whose design gives it none: an alarm's, the E-stop's) is titled as the frame.
 void PrepareWindowToShow(QWidget& window);
 
 // Whether the window manager has told the frame it puts around the window (_NET_FRAME_EXTENTS).

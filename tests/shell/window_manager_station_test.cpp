@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/messages.h"
 #include "config/screen_names.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/twips.h"
@@ -427,6 +428,74 @@ TEST_F(WindowManagerStationTest, AWindowManagersRollUpFullScreenMaximiseAndResiz
   });
   OpenFileDialog({"Work Orders|*.csv", "Open", "C:\\"});
   EXPECT_TRUE(came);
+}
+
+// What a task bar or a pager lists of the station while the E-stop stands: only the frame (and
+// the processor's windows, with their title bars and close boxes); the E-stop's window, the "Cancel
+// Run" question asked over it, the red box and whatever else stands in front of the frame for an
+// alarm are kept out of it (Fluxbox's toolbar and JWM's task list read the hints), and stay so as
+// the window manager writes their state anew (the E-stop's window minimised and shown again). No
+// window of the station a window manager manages is titled with a name from the code ("frmEStop",
+// "frmEStop_InFront"): each shows its caption, or the frame's title.
+TEST_F(WindowManagerStationTest, AWindowManagersTaskBarListsNoAlarmOrQuestionAndNoWindowShowsANameFromTheCode) {
+  ParentForm& frame = station->parentForm();
+  frame.show();
+  ASSERT_TRUE(ShownAgain({&frame}));
+  auto& eStop = *station->screens().get<frmEStop>(screen::frmEStop);
+  auto& question = *station->screens().get<frmCqConfirmCutAfterCancel>(
+      screen::frmCqConfirmCutAfterCancel);
+  frmMessage& red = station->notices().redBox();
+  // Listed by its design: the frame and a processor's window.
+  const auto listedByDesign = [&](const QWidget* w) {
+    const auto* screen = qobject_cast<const ui::Screen*>(w);
+    return w == &frame || (screen && screen->kind() == ui::Screen::Kind::TopLevel);
+  };
+  const auto fromTheCode = [](const std::string& title) {
+    return title.starts_with("frm") || title.ends_with("_InFront");
+  };
+  const auto judged = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+        continue;
+      EXPECT_FALSE(fromTheCode(w->windowTitle().toStdString()))
+          << w->objectName().toStdString() << " titled " << w->windowTitle().toStdString();
+    }
+    if (!UnderWindowManager()) return;
+    const std::vector<ListedWindow> listed = WindowsTheWindowManagerLists();
+    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(),
+                            [&](const ListedWindow& w) { return w.widget == &frame; }))
+        << "the frame is not managed";
+    for (const ListedWindow& w : listed) {
+      ASSERT_NE(w.widget, nullptr) << "a window no widget of the station has: " << w.netName;
+      SCOPED_TRACE(w.widget->objectName().toStdString() + " titled " + w.netName);
+      EXPECT_FALSE(fromTheCode(w.netName));
+      EXPECT_FALSE(fromTheCode(w.name)) << w.name;
+      const bool listedToo = listedByDesign(w.widget);
+      EXPECT_EQ(w.skipsTaskBar, !listedToo);
+      EXPECT_EQ(w.skipsPager, !listedToo);
+    }
+  };
+
+  eStop.DisplayEStop();
+  ASSERT_TRUE(ShownAgain({&frame, eStop.window()}));
+  judged("the E-stop standing");
+  screenshotOfDesktop(&frame, "tsst_estop_and_the_task_bar.png");
+  question.Display();
+  ASSERT_TRUE(ShownAgain({&frame, eStop.window(), &question}));
+  judged("its question asked over it");
+  station->notices().ShowRedMessage("PLC Error #0004");
+  // The E-stop comes in front of it again, in a window made anew.
+  settleWindows();
+  ASSERT_TRUE(ShownAgain({&frame, eStop.window(), &question, &red}));
+  judged("the red box shown too");
+  minimiseFromOutside(eStop.window());
+  ASSERT_TRUE(ShownAgain({&frame, eStop.window(), &question, &red}));
+  judged("the E-stop's window minimised and shown again");
+  screenshotOfDesktop(&frame, "tsst_estop_its_question_and_the_red_box_and_the_task_bar.png");
+  red.Hide();
+  question.Hide();
+  eStop.Disappear();
 }
 
 // The processor's windows that lie on the desktop's work area, each with its title bar and close

@@ -629,6 +629,46 @@ QRect FrameWindow(QWidget* window) {
   return frame;
 }
 
+namespace {
+
+// A text property of a native window (WM_NAME, _NET_WM_NAME), as its bytes say it.
+std::string textProperty(xcb_connection_t* c, xcb_window_t window, const char* name) {
+  std::string text;
+  auto* reply = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, window, ui::X11Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+      nullptr);
+  if (reply && reply->format == 8)
+    text.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                static_cast<size_t>(xcb_get_property_value_length(reply)));
+  std::free(reply);
+  return text;
+}
+
+}  // namespace
+
+std::vector<ListedWindow> WindowsTheWindowManagerLists() {
+  std::vector<ListedWindow> listed;
+  if (!UnderWindowManager()) return listed;
+  xcb_connection_t* c = x11();
+  const uint32_t pid = static_cast<uint32_t>(QCoreApplication::applicationPid());
+  for (const uint32_t id : ui::X11Property32(rootWindow(c), "_NET_CLIENT_LIST")) {
+    if (ui::X11Property32(id, "_NET_WM_PID") != std::vector<uint32_t>{pid}) continue;
+    ListedWindow w;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->windowHandle() && top->windowHandle()->winId() == id) w.widget = top;
+    w.netName = textProperty(c, id, "_NET_WM_NAME");
+    w.name = textProperty(c, id, "WM_NAME");
+    const std::vector<uint32_t> state = ui::X11Property32(id, "_NET_WM_STATE");
+    const auto has = [&](const char* s) {
+      return std::find(state.begin(), state.end(), ui::X11Atom(s)) != state.end();
+    };
+    w.skipsTaskBar = has("_NET_WM_STATE_SKIP_TASKBAR");
+    w.skipsPager = has("_NET_WM_STATE_SKIP_PAGER");
+    listed.push_back(w);
+  }
+  return listed;
+}
+
 std::vector<std::string> TitleButtons(QWidget* window) {
   if (!UnderWindowManager() || !window->windowHandle()) return {};
   const auto id = static_cast<xcb_window_t>(window->winId());

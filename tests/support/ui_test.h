@@ -136,6 +136,18 @@ QRect OuterBounds(QWidget* window);
 // sized as the X server has it; the window's own where the window manager framed it in none.
 // Elsewhere Qt's frame geometry.
 QRect FrameWindow(QWidget* window);
+// A window of the program as a task bar or a pager reads it: one a window manager manages (in its
+// client list, _NET_CLIENT_LIST) that the program made (_NET_WM_PID), the widget it is the window
+// of (null for one no widget has: a window left behind), its titles (_NET_WM_NAME, WM_NAME), and
+// whether it is kept out of a task bar and a pager (_NET_WM_STATE_SKIP_TASKBAR,
+// _NET_WM_STATE_SKIP_PAGER).
+struct ListedWindow {
+  QWidget* widget = nullptr;
+  std::string netName, name;
+  bool skipsTaskBar = false, skipsPager = false;
+};
+// Every such window, under a window manager (else none).
+std::vector<ListedWindow> WindowsTheWindowManagerLists();
 // The buttons a window manager shows in the window's title bar ("close", "minimise",
 // "maximise"), from the actions it allows the window (_NET_WM_ALLOWED_ACTIONS), none where the
 // window has no title bar (_NET_FRAME_EXTENTS); only under a window manager (else empty).
