@@ -544,8 +544,14 @@ void setTopMost(QWidget* window, bool on) {
     // while its native window stands, Qt's X platform would make another one itself as it shows
     // it, behind the widget's back: the widget would go on naming the one it had, and the
     // program's watch on the window manager would no longer know the window shown as its own.
-    if (window->windowHandle()) window->windowHandle()->destroy();
-    window->setWindowFlags(flags);
+    // Nor is the widget given new flags, which would move it anew by the place of its frame, a
+    // frame its next native window has not yet: it would be shown a title bar off its place.
+    if (window->windowHandle()) {
+      window->windowHandle()->destroy();
+      window->overrideWindowFlags(flags);
+    } else {
+      window->setWindowFlags(flags);
+    }
     return;
   }
   // New flags given to a widget on show hide its window, make it anew and show it again: a

@@ -407,9 +407,17 @@ TEST_F(WindowManagerStationTest, AWindowManagersRollUpFullScreenMaximiseAndResiz
 
   station->parentForm().show();
   auto& help = *station->screens().get<frmHelp>(screen::frmHelp);
+  std::optional<QRect> centred;
   for (const std::vector<Ask>& sequence : sequences) {
     help.Display();
     ASSERT_TRUE(ShownAgain({&help}));
+    // Shown anew each time where it was shown first, centred on the desktop.
+    if (UnderWindowManager()) {
+      settleWindows();
+      const std::optional<QRect> shown = ui::ShownFramed(help);
+      if (!centred) centred = shown;
+      EXPECT_EQ(shown, centred) << named(sequence);
+    }
     through(&help, sequence);
     if (&sequence == &sequences.front())
       screenshotOfDesktop(&help, "tsst_help_after_a_roll_up_and_a_full_screen.png");
