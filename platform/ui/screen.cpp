@@ -39,8 +39,8 @@ class WindowShowWatch : public QObject {
 
 Screen::Screen(MdiFrame& frame, const QString& name, const TwRect& design, Kind kind)
     : QWidget(frame.client()), frame_(frame), kind_(kind) {
+  // Its name is the code's; its caption, the title of its window, is what its design gives it.
   setObjectName(name);
-  setWindowTitle(name);
   if (kind == Kind::TopMost) {
     setParent(&frame, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                           Qt::CustomizeWindowHint);
@@ -550,8 +550,18 @@ void setTopMost(QWidget* window, bool on) {
   if (flags.testFlag(Qt::WindowStaysOnTopHint) == on) return;
   flags.setFlag(Qt::WindowStaysOnTopHint, on);
   if (!window->isVisible()) {
-    // Hidden: the window shows with it next time.
-    window->setWindowFlags(flags);
+    // Hidden: the window shows with it next time, in a native window made anew. Given the change
+    // while its native window stands, Qt's X platform would make another one itself as it shows
+    // it, behind the widget's back: the widget would go on naming the one it had, and the
+    // program's watch on the window manager would no longer know the window shown as its own.
+    // Nor is the widget given new flags, which would move it anew by the place of its frame, a
+    // frame its next native window has not yet: it would be shown a title bar off its place.
+    if (window->windowHandle()) {
+      window->windowHandle()->destroy();
+      window->overrideWindowFlags(flags);
+    } else {
+      window->setWindowFlags(flags);
+    }
     return;
   }
   // New flags given to a widget on show hide its window, make it anew and show it again: a

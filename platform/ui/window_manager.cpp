@@ -3,6 +3,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QGuiApplication>
@@ -74,6 +75,12 @@ struct WindowManagerAtoms {
   xcb_atom_t netWmState = X11Atom("_NET_WM_STATE");
   xcb_atom_t hidden = X11Atom("_NET_WM_STATE_HIDDEN");
   xcb_atom_t frameExtents = X11Atom("_NET_FRAME_EXTENTS");
+  xcb_atom_t skipTaskbar = X11Atom("_NET_WM_STATE_SKIP_TASKBAR");
+  xcb_atom_t skipPager = X11Atom("_NET_WM_STATE_SKIP_PAGER");
+  xcb_atom_t rolledUp = X11Atom("_NET_WM_STATE_SHADED");
+  xcb_atom_t fullScreen = X11Atom("_NET_WM_STATE_FULLSCREEN");
+  xcb_atom_t maximisedVert = X11Atom("_NET_WM_STATE_MAXIMIZED_VERT");
+  xcb_atom_t maximisedHorz = X11Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
   // The allowed actions a window manager draws a title button for.
   std::array<xcb_atom_t, 4> buttonActions = {
       X11Atom("_NET_WM_ACTION_CLOSE"), X11Atom("_NET_WM_ACTION_MINIMIZE"),
@@ -100,6 +107,14 @@ std::vector<uint32_t> property32(xcb_connection_t* c, xcb_window_t window, xcb_a
   }
   std::free(reply);
   return values;
+}
+
+// The one writer of the program's X properties: replaces a 32-bit property of a native window.
+void setProperty32(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                   const std::vector<uint32_t>& values) {
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, property, type, 32,
+                      static_cast<uint32_t>(values.size()), values.data());
+  xcb_flush(c);
 }
 
 // A window with a caption and no close box: its title bar carries no button.
@@ -153,9 +168,42 @@ void hintTitle(xcb_connection_t* c, xcb_window_t window) {
   if (property32(c, window, atoms().motifHints) ==
       std::vector<uint32_t>(wanted.begin(), wanted.end()))
     return;
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atoms().motifHints, atoms().motifHints,
-                      32, static_cast<uint32_t>(wanted.size()), wanted.data());
-  xcb_flush(c);
+  setProperty32(c, window, atoms().motifHints, atoms().motifHints,
+                std::vector<uint32_t>(wanted.begin(), wanted.end()));
+}
+
+// The window a screen standing in front of every window (or over all) stands in, with the alarms
+// that join it.
+bool standsInFront(const QWidget& window) {
+  for (QObject* o : window.children())
+    if (auto* s = qobject_cast<Screen*>(o); s && s->StandsInFront()) return true;
+  return false;
+}
+
+// Whether the design keeps a window of the program out of a task bar and a pager: every window
+// but the frame and the processor's top-level windows (with their caption and close box), which
+// stay listed: the window of a screen standing in front of the frame or over all (an alarm's,
+// the E-stop's), the top-most screens (the red box, the queued message, questions, keypads, the
+// exit dialog, the help card) and the dialogs (message boxes, the file and font dialogs).
+bool keptOutOfTaskBar(const QWidget& window) {
+  if (!window.isWindow() || qobject_cast<const MdiFrame*>(&window)) return false;
+  if (auto* screen = qobject_cast<const Screen*>(&window))
+    return screen->kind() == Screen::Kind::TopMost;
+  return qobject_cast<const QDialog*>(&window) || standsInFront(window);
+}
+
+// Hints a window about to be shown out of a task bar and a pager, in the state it is mapped with
+// (Qt adds its own to the state it finds there; the window manager keeps them as it writes the
+// state of the window it shows).
+void hintOutOfTaskBar(xcb_connection_t* c, xcb_window_t window) {
+  std::vector<uint32_t> state = property32(c, window, atoms().netWmState);
+  bool added = false;
+  for (const xcb_atom_t skip : {atoms().skipTaskbar, atoms().skipPager})
+    if (std::find(state.begin(), state.end(), skip) == state.end()) {
+      state.push_back(skip);
+      added = true;
+    }
+  if (added) setProperty32(c, window, atoms().netWmState, XCB_ATOM_ATOM, state);
 }
 
 QWidget* widgetOf(const QWindow* window) {
@@ -179,7 +227,7 @@ void placeAgainSoon(QWidget* window) {
                               Qt::QueuedConnection);
 }
 
-void keepFixedSizeShown(xcb_connection_t* c, QWidget& window, const QSize& shown);
+void keepFixedSizeShown(xcb_connection_t* c, QWidget& window);
 
 bool isWindowOfTheProgram(xcb_window_t id) {
   const QWidget* window = QWidget::find(id);
@@ -224,8 +272,7 @@ class WindowManagerWatch : public QAbstractNativeEventFilter {
         const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
         QWidget* window = QWidget::find(configure->window);
         if (window && window->isWindow())
-          keepFixedSizeShown(x11Connection(), *window,
-                             QSize(configure->width, configure->height));
+          keepFixedSizeShown(x11Connection(), *window);
         return false;
       }
       case XCB_PROPERTY_NOTIFY:
@@ -327,15 +374,23 @@ QWidget* ownerOf(const QWidget& window) {
 }
 
 // Asks the window manager to show a minimised window again, as the window itself would: it is
-// mapped (the way back from minimised every window manager takes).
+// mapped (the way back from minimised every window manager takes). One rolled up to its title bar
+// (a window manager that unmaps a window so: JWM, Openbox) is asked unrolled too, as a task list
+// asks: Openbox shows it again only so.
 void showAgain(QWidget& window) {
   xcb_connection_t* c = x11Connection();
   if (!c) {
     window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     return;
   }
-  xcb_map_window(c, static_cast<xcb_window_t>(window.windowHandle()->winId()));
+  const auto id = static_cast<xcb_window_t>(window.windowHandle()->winId());
+  xcb_map_window(c, id);
   xcb_flush(c);
+  const std::vector<uint32_t> state = property32(c, id, atoms().netWmState);
+  if (std::find(state.begin(), state.end(), atoms().rolledUp) != state.end()) {
+    constexpr uint32_t kRemove = 0, kFromApplication = 1;
+    AskWindowManager(id, "_NET_WM_STATE", {kRemove, atoms().rolledUp, 0, kFromApplication});
+  }
 }
 
 // Asks the window manager to take away a hidden mark it left on a window it shows, which has it
@@ -355,9 +410,7 @@ void dropStaleMark(QWidget& window) {
   const auto id = static_cast<xcb_window_t>(window.windowHandle()->winId());
   std::vector<uint32_t> state = property32(c, id, atoms().netWmState);
   std::erase(state, atoms().hidden);
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atoms().netWmState, XCB_ATOM_ATOM, 32,
-                      static_cast<uint32_t>(state.size()), state.data());
-  xcb_flush(c);
+  setProperty32(c, id, atoms().netWmState, XCB_ATOM_ATOM, state);
 }
 
 // Asks the window manager to minimise a window, as the window itself would (WM_CHANGE_STATE).
@@ -563,47 +616,109 @@ bool fixedSize(const QWidget& window) {
   return window.isWindow() && window.minimumSize() == window.maximumSize();
 }
 
-// Whether the window manager holds the window maximised (either way), or filling the screen.
-enum Grown { kMaximisedEitherWay, kFullScreen };
-bool grownByWindowManager(xcb_connection_t* c, const QWidget& window, Grown how) {
-  const std::vector<uint32_t> state =
-      property32(c, static_cast<xcb_window_t>(window.winId()), atoms().netWmState);
-  const auto has = [&](const char* name) {
-    return std::find(state.begin(), state.end(), X11Atom(name)) != state.end();
-  };
-  if (how == kFullScreen) return has("_NET_WM_STATE_FULLSCREEN");
-  return has("_NET_WM_STATE_MAXIMIZED_VERT") || has("_NET_WM_STATE_MAXIMIZED_HORZ");
+// The state a window manager gives a window of a fixed size, as the window system holds it.
+struct FixedSizeState {
+  std::vector<uint32_t> state;  // _NET_WM_STATE as it stands
+  bool has(xcb_atom_t a) const { return std::find(state.begin(), state.end(), a) != state.end(); }
+  bool maximised() const { return has(atoms().maximisedVert) || has(atoms().maximisedHorz); }
+  bool fullScreen() const { return has(atoms().fullScreen); }
+};
+FixedSizeState fixedSizeState(xcb_connection_t* c, const QWidget& window) {
+  return {property32(c, static_cast<xcb_window_t>(window.windowHandle()->winId()),
+                     atoms().netWmState)};
 }
 
-// The size a window of a fixed size was last asked back from, while the window system has not
-// shown it at its own since: a window manager that gives it that size again in answer (one that
-// keeps a window inside a screen smaller than it) leaves it so, rather than be asked again and
-// again.
-constexpr const char* kSizeAskedBackFrom = "tsstSizeAskedBackFrom";
+// The window a window manager frames a window in (the top window it put the window in), placed
+// and sized as the X server has it, its X border included; the window's own where it framed it in
+// none.
+std::optional<QRect> frameWindow(xcb_connection_t* c, xcb_window_t window) {
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  for (;;) {
+    auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+    if (!tree) return std::nullopt;
+    const xcb_window_t parent = tree->parent;
+    std::free(tree);
+    if (parent == root || parent == XCB_WINDOW_NONE) break;
+    window = parent;
+  }
+  auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+  if (!g) return std::nullopt;
+  const QRect frame(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+  std::free(g);
+  return frame;
+}
 
-// The window system shows a window of the program at a size (told by its configure
-// notification): a window of a fixed size that is neither maximised nor filling the screen (those
-// are taken back as such) but shown at another size, resized from outside (a pager's or a
-// script's request, which a window manager may carry out whatever the window's size hints say:
-// Fluxbox), is asked back to its own size.
-void keepFixedSizeShown(xcb_connection_t* c, QWidget& window, const QSize& shown) {
+// Takes a roll-up mark away from a window its window manager shows whole, as the hidden mark is
+// taken away (dropStaleMark): Fluxbox, resizing a window rolled up to its title bar, shows it
+// whole again but leaves the mark, and takes no request to unroll it, which it holds done.
+void dropStaleRollUpMark(xcb_connection_t* c, QWidget& window) {
+  const auto id = static_cast<xcb_window_t>(window.windowHandle()->winId());
+  std::vector<uint32_t> state = property32(c, id, atoms().netWmState);
+  std::erase(state, atoms().rolledUp);
+  setProperty32(c, id, atoms().netWmState, XCB_ATOM_ATOM, state);
+}
+
+// Where the window system showed a window of a fixed size when it was last asked back, its inside
+// and its window manager's frame, while it has not been shown as it should be since and the window
+// manager has given it no other state: a window manager that shows it so again in answer (one
+// that keeps a window inside a screen smaller than it) leaves it so, rather than be asked again
+// and again.
+constexpr const char* kAskedBackFrom = "tsstAskedBackFrom";
+// The state the window manager gave it when it was last looked at, to tell a new one.
+constexpr const char* kStateSeen = "tsstStateSeen";
+// Where the window system last showed its inside as it should be, since it was shown (as the
+// program placed it, or as the operator moved it), and whether it has been shown otherwise since
+// (maximised, filling the screen, rolled up, minimised or resized): the place it is shown at as it
+// comes back is the window manager's, not the operator's.
+constexpr const char* kPlaceKept = "tsstPlaceKept";
+constexpr const char* kAwayFromPlace = "tsstAwayFromPlace";
+
+// What the window system shows of a window of the program of a fixed size (on its configure
+// notification, and on each change of the state its window manager gives it), judged by the X
+// server's own geometry of the window and of the frame its window manager put it in. Shown whole
+// (mapped, its frame showing all of it: not minimised, not rolled up to its title bar) and neither
+// maximised nor filling the screen (those are taken back as such), but at another size, or in a
+// frame of another size than the window with its title bar and borders, or, back from such a
+// state, at another place than it stood, it is asked back to its own size at that place. So is a
+// window resized from outside (a pager's or a script's request, which a window manager may carry
+// out whatever the window's size hints say: Fluxbox), and one a window manager left elsewhere or
+// at another size as it gave it back its own state (Fluxbox keeps the size and moves the place of
+// a rolled-up window whose full screen it takes back, and frames a rolled-up window resized from
+// outside at that size as it unrolls it, the window at its own; a window manager may move a
+// rolled-up window to where a resize asked, or by its title bar's height as it takes a maximise
+// back from it). A rolled-up window is asked nothing (a window manager refuses it a new size)
+// until it is shown whole.
+void keepFixedSizeShown(xcb_connection_t* c, QWidget& window) {
   if (!window.windowHandle() || !fixedSize(window)) return;
+  const auto id = static_cast<xcb_window_t>(window.windowHandle()->winId());
+  const FixedSizeState state = fixedSizeState(c, window);
+  const std::optional<QRect> inside = ShownFramed(window);
+  const std::optional<QRect> frame = inside ? frameWindow(c, id) : std::nullopt;
+  const bool whole = frame && frame->contains(*inside);
   const QSize own = window.minimumSize();
-  if (shown == own) {
-    window.setProperty(kSizeAskedBackFrom, QVariant());
+  const bool asItShouldBe = whole && !state.maximised() && !state.fullScreen() &&
+                            inside->size() == own &&
+                            *frame == inside->marginsAdded(Decorations(window));
+  const bool wasAway = window.property(kAwayFromPlace).toBool();
+  if (!asItShouldBe) window.setProperty(kAwayFromPlace, true);
+  if (!whole || state.maximised() || state.fullScreen()) return;
+  if (state.has(atoms().rolledUp)) dropStaleRollUpMark(c, window);
+  const QVariant kept = window.property(kPlaceKept);
+  const auto keepAsShown = [&] {
+    window.setProperty(kAskedBackFrom, QVariant());
+    window.setProperty(kAwayFromPlace, QVariant());
+    window.setProperty(kPlaceKept, inside->topLeft());
+  };
+  if (asItShouldBe && (!wasAway || !kept.isValid() || kept.toPoint() == inside->topLeft()))
+    return keepAsShown();
+  const QVariant shown = QVariant::fromValue(QList<QRect>{*inside, *frame});
+  if (window.property(kAskedBackFrom) == shown) {
+    // Shown so again in answer: where the window manager keeps it, it stays.
+    if (asItShouldBe) keepAsShown();
     return;
   }
-  if (grownByWindowManager(c, window, kMaximisedEitherWay) ||
-      grownByWindowManager(c, window, kFullScreen) ||
-      window.property(kSizeAskedBackFrom).toSize() == shown)
-    return;
-  window.setProperty(kSizeAskedBackFrom, shown);
-  // As the window itself asks for a size: the window manager frames it so and tells the program.
-  const uint32_t size[] = {static_cast<uint32_t>(own.width()),
-                           static_cast<uint32_t>(own.height())};
-  xcb_configure_window(c, static_cast<xcb_window_t>(window.winId()),
-                       XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
-  xcb_flush(c);
+  window.setProperty(kAskedBackFrom, shown);
+  AskToPlace(window, QRect(kept.isValid() ? kept.toPoint() : inside->topLeft(), own));
 }
 
 }  // namespace
@@ -623,18 +738,33 @@ void KeepFixedSize(QWidget& window) {
     return;
   }
   constexpr uint32_t kRemove = 0, kFromApplication = 1;
-  if (grownByWindowManager(c, window, kMaximisedEitherWay))
-    AskWindowManager(window.winId(), "_NET_WM_STATE",
-                     {kRemove, X11Atom("_NET_WM_STATE_MAXIMIZED_VERT"),
-                      X11Atom("_NET_WM_STATE_MAXIMIZED_HORZ"), kFromApplication});
-  if (grownByWindowManager(c, window, kFullScreen))
-    AskWindowManager(window.winId(), "_NET_WM_STATE",
-                     {kRemove, X11Atom("_NET_WM_STATE_FULLSCREEN"), 0, kFromApplication});
+  const WId id = window.windowHandle()->winId();
+  const FixedSizeState state = fixedSizeState(c, window);
+  if (state.maximised())
+    AskWindowManager(id, "_NET_WM_STATE",
+                     {kRemove, atoms().maximisedVert, atoms().maximisedHorz, kFromApplication});
+  if (state.fullScreen())
+    AskWindowManager(id, "_NET_WM_STATE", {kRemove, atoms().fullScreen, 0, kFromApplication});
+  // A new state (a window shown whole again: unrolled, brought back) is a new chance for the
+  // window manager to take the window's own size: the size it was shown at is looked at again,
+  // and asked back anew even where it was refused before.
+  const QVariant seen = QVariant::fromValue(QList<uint>(state.state.begin(), state.state.end()));
+  if (window.property(kStateSeen) != seen) {
+    window.setProperty(kStateSeen, seen);
+    window.setProperty(kAskedBackFrom, QVariant());
+  }
+  keepFixedSizeShown(c, window);
 }
 
 void PrepareWindowToShow(QWidget& window) {
   QWindow* own = window.windowHandle();
   if (!window.isWindow() || !own) return;
+  if (!own->isVisible()) {
+    // Shown by the program (not brought back by the window system): where it is placed now is
+    // the place a window of a fixed size keeps.
+    for (const char* kept : {kPlaceKept, kAwayFromPlace, kAskedBackFrom})
+      window.setProperty(kept, QVariant());
+  }
   switch (window.windowType()) {
     case Qt::Dialog:
     case Qt::Sheet:
@@ -655,9 +785,22 @@ void PrepareWindowToShow(QWidget& window) {
     default:
       break;
   }
+  // A screen's window with no caption of its own (the window of a screen whose design gives it
+  // none, standing in front: an alarm's, the E-stop's) is titled as the frame, so that no window
+  // shows a name from the program's code, nor the program's own name Qt gives a window without a
+  // title.
+  if (window.windowTitle().isEmpty() && (qobject_cast<Screen*>(&window) || standsInFront(window)))
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* frame = qobject_cast<MdiFrame*>(w)) {
+        window.setWindowTitle(frame->windowTitle());
+        break;
+      }
   xcb_connection_t* c = x11Connection();
-  if (c && atoms().motifHints != XCB_ATOM_NONE && titleWithoutCloseBox(window))
-    hintTitle(c, static_cast<xcb_window_t>(window.winId()));
+  if (!c) return;
+  const auto id = static_cast<xcb_window_t>(own->winId());
+  if (atoms().motifHints != XCB_ATOM_NONE && titleWithoutCloseBox(window)) hintTitle(c, id);
+  // Before it is mapped: a window on show has its state written by its window manager.
+  if (!own->isVisible() && keptOutOfTaskBar(window)) hintOutOfTaskBar(c, id);
 }
 
 bool Framed(const QWidget& window) {

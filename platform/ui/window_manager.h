@@ -27,6 +27,10 @@
 // the window's allowed actions; Openbox draws a button for each) gets it without a title bar,
 // its border alone; one that keeps to the window's design (JWM) shows its caption.
 //
+// Task bar: a task bar or a pager lists the frame and the processor's windows only; whatever
+// stands in front of the frame for an alarm or a screen the design keeps there, the top-most
+// screens and the dialogs are kept out of it, and no window is titled with a name from the code.
+//
 // Owner: a dialog (a message box, the exit dialog, a keypad's tool window) shown while another
 // window holds the input (the E-stop's, a screen standing in front) belongs to that window, as on
 // Windows, so that every window manager stacks it in front of it; a window manager that keeps a
@@ -85,15 +89,21 @@ void BringBackWhatMustBeAnswered();
 
 // A window of a fixed size (its least and most size the same: the help card, the station's file
 // dialog) that a window manager maximised all the same, either way, or made fill the screen (one
-// that maximises whatever it is asked to: Fluxbox): it is asked back to its own size. Called on
-// every change of the state of one of the program's windows. (One resized from outside, which
-// such a window manager carries out too, is asked back by the X watch, which sees each size the
-// window system gives a window.)
+// that maximises whatever it is asked to: Fluxbox): it is asked to take that back, and, shown
+// whole again at another size or in a frame of another size, or elsewhere than it stood before
+// the window manager changed its state (a window manager may keep a size or a place it gave it as
+// it takes a state back, from a window rolled up to its title bar most of all), it is asked back
+// to its own size at the place it stood. Called on every change of the state of one of the
+// program's windows. (One resized from outside, which such a window manager carries out too, is
+// asked back by the X watch, which sees each size the window system gives a window.)
 void KeepFixedSize(QWidget& window);
 
 // As a window of the program is about to be shown (its native window made, not yet mapped):
-// a dialog is given the window holding the input as its owner, and a window with a caption but no
-// close box is hinted with the title bar the window manager allows it (see above).
+// a dialog is given the window holding the input as its owner, a window with a caption but no
+// close box is hinted with the title bar the window manager allows it (see above), and a window
+// the design keeps out of a task bar and a pager (every window but the frame and the processor's
+// windows) is hinted so. A screen's window with no caption of its own (the window of a screen
+// standing in front whose design gives it none: an alarm's, the E-stop's) is titled as the frame.
 void PrepareWindowToShow(QWidget& window);
 
 // Whether the window manager has told the frame it puts around the window (_NET_FRAME_EXTENTS).

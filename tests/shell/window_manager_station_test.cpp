@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/messages.h"
 #include "config/screen_names.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/twips.h"
@@ -400,6 +401,174 @@ TEST_F(WindowManagerStationTest, AWindowManagersResizeAskedFromOutsideIsTakenBac
   });
   OpenFileDialog({"Work Orders|*.csv", "Open", "C:\\"});
   EXPECT_TRUE(came);
+}
+
+// A window of a fixed size (the help card, the station's file dialog) comes back to its size and
+// place however a window manager changed it: rolled up to its title bar (a double press on it),
+// made to fill the screen (wmctrl's -b add,fullscreen), maximised or resized from outside, in
+// whatever order, undone in whatever order, the roll-up too. (Fluxbox, taking a full screen back
+// from a rolled-up window, keeps the screen's size and moves it, and gives a rolled-up window no
+// size asked for.) Judged by the window system's own state: no state of the window manager's left
+// on it, its inside and the window manager's frame around it at the size and place they had; the
+// help card then goes at a tap, as its design says.
+TEST_F(WindowManagerStationTest, AWindowManagersRollUpFullScreenMaximiseAndResizeInAnyOrderLeaveTheHelpAndAFileDialogAsTheyWere) {
+  enum Ask { RollUp, Unroll, FullScreen, FullScreenOff, Maximise, MaximiseOff, Resize };
+  const std::vector<std::vector<Ask>> sequences = {
+      {RollUp, FullScreen, FullScreenOff, Unroll},
+      {RollUp, FullScreen, Unroll, FullScreenOff},
+      {FullScreen, RollUp, FullScreenOff, Unroll},
+      {RollUp, Maximise, Unroll, MaximiseOff},
+      {Maximise, RollUp, Resize, MaximiseOff, Unroll},
+      {RollUp, Resize, Unroll},
+  };
+  const auto ask = [](QWidget* window, Ask a) {
+    constexpr const char* kRolledUp = "_NET_WM_STATE_SHADED";
+    constexpr const char* kFullScreen = "_NET_WM_STATE_FULLSCREEN";
+    const std::vector<const char*> maximised = {"_NET_WM_STATE_MAXIMIZED_VERT",
+                                                "_NET_WM_STATE_MAXIMIZED_HORZ"};
+    switch (a) {
+      case RollUp: return stateFromOutside(window, true, {kRolledUp});
+      case Unroll: return stateFromOutside(window, false, {kRolledUp});
+      case FullScreen: return stateFromOutside(window, true, {kFullScreen});
+      case FullScreenOff: return stateFromOutside(window, false, {kFullScreen});
+      case Maximise: return stateFromOutside(window, true, maximised);
+      case MaximiseOff: return stateFromOutside(window, false, maximised);
+      // Larger, still on the screen where it stands (so that no window manager need move it).
+      case Resize: return resizeFromOutside(window, window->minimumSize() + QSize(100, 80));
+    }
+  };
+  const auto named = [](const std::vector<Ask>& sequence) {
+    static const char* const names[] = {"rolled up", "unrolled",      "full screen",
+                                        "full screen off", "maximised", "maximise off",
+                                        "resized"};
+    std::string text;
+    for (Ask a : sequence) text += (text.empty() ? "" : ", ") + std::string(names[a]);
+    return text;
+  };
+  // The window through one sequence, from where it stands shown, and how it then stands.
+  const auto through = [&](QWidget* window, const std::vector<Ask>& sequence) {
+    SCOPED_TRACE(window->objectName().toStdString() + ": " + named(sequence));
+    const auto shownInside = [&] {
+      const std::optional<QRect> shown = ui::ShownFramed(*window);
+      return shown ? *shown : QRect();
+    };
+    settleWindows();
+    const QSize size = window->size();
+    const QRect inside = shownInside(), frame = FrameWindow(window);
+    for (Ask a : sequence) ask(window, a);
+    EXPECT_TRUE(KeepsItsSize(window, size));
+    if (!UnderWindowManager()) return;
+    const bool placed = QTest::qWaitFor(
+        [&] { return shownInside() == inside && FrameWindow(window) == frame; }, kWindowManagerMs);
+    const QRect shown = shownInside(), around = FrameWindow(window);
+    EXPECT_TRUE(placed) << "shown at " << shown.x() << "," << shown.y() << " " << shown.width()
+                        << "x" << shown.height() << " framed at " << around.x() << ","
+                        << around.y() << " " << around.width() << "x" << around.height()
+                        << ", was " << inside.x() << "," << inside.y() << " framed at "
+                        << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                        << frame.height();
+    EXPECT_TRUE(window->screen()->geometry().contains(around)) << "off the screen";
+  };
+
+  station->parentForm().show();
+  auto& help = *station->screens().get<frmHelp>(screen::frmHelp);
+  std::optional<QRect> centred;
+  for (const std::vector<Ask>& sequence : sequences) {
+    help.Display();
+    ASSERT_TRUE(ShownAgain({&help}));
+    // Shown anew each time where it was shown first, centred on the desktop.
+    if (UnderWindowManager()) {
+      settleWindows();
+      const std::optional<QRect> shown = ui::ShownFramed(help);
+      if (!centred) centred = shown;
+      EXPECT_EQ(shown, centred) << named(sequence);
+    }
+    through(&help, sequence);
+    if (&sequence == &sequences.front())
+      screenshotOfDesktop(&help, "tsst_help_after_a_roll_up_and_a_full_screen.png");
+    // A tap on it closes it.
+    pressAt(help.control("Label3", 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return help.isHidden(); }, 1000)) << named(sequence);
+    if (!help.isHidden()) help.Form_Click();
+  }
+
+  bool came = false;
+  AtTheFileDialog([&](QWidget* dialog) {
+    came = true;
+    EXPECT_TRUE(ShownAgain({dialog}));
+    for (const std::vector<Ask>& sequence : sequences) through(dialog, sequence);
+    dialog->close();
+  });
+  OpenFileDialog({"Work Orders|*.csv", "Open", "C:\\"});
+  EXPECT_TRUE(came);
+}
+
+// What a task bar or a pager lists of the station while the E-stop stands: only the frame (and
+// the processor's windows, with their title bars and close boxes); the E-stop's window, the "Cancel
+// Run" question asked over it, the red box and whatever else stands in front of the frame for an
+// alarm are kept out of it (Fluxbox's toolbar and JWM's task list read the hints), and stay so as
+// the window manager writes their state anew (the E-stop's window minimised and shown again). No
+// window of the station a window manager manages is titled with a name from the code ("frmEStop",
+// "frmEStop_InFront"): each shows its caption, or the frame's title.
+TEST_F(WindowManagerStationTest, AWindowManagersTaskBarListsNoAlarmOrQuestionAndNoWindowShowsANameFromTheCode) {
+  ParentForm& frame = station->parentForm();
+  frame.show();
+  ASSERT_TRUE(ShownAgain({&frame}));
+  auto& eStop = *station->screens().get<frmEStop>(screen::frmEStop);
+  auto& question = *station->screens().get<frmCqConfirmCutAfterCancel>(
+      screen::frmCqConfirmCutAfterCancel);
+  frmMessage& red = station->notices().redBox();
+  // Listed by its design: the frame and a processor's window.
+  const auto listedByDesign = [&](const QWidget* w) {
+    const auto* screen = qobject_cast<const ui::Screen*>(w);
+    return w == &frame || (screen && screen->kind() == ui::Screen::Kind::TopLevel);
+  };
+  const auto fromTheCode = [](const std::string& title) {
+    return title.starts_with("frm") || title.ends_with("_InFront");
+  };
+  const auto judged = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+        continue;
+      EXPECT_FALSE(fromTheCode(w->windowTitle().toStdString()))
+          << w->objectName().toStdString() << " titled " << w->windowTitle().toStdString();
+    }
+    if (!UnderWindowManager()) return;
+    const std::vector<ListedWindow> listed = WindowsTheWindowManagerLists();
+    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(),
+                            [&](const ListedWindow& w) { return w.widget == &frame; }))
+        << "the frame is not managed";
+    for (const ListedWindow& w : listed) {
+      ASSERT_NE(w.widget, nullptr) << "a window no widget of the station has: " << w.netName;
+      SCOPED_TRACE(w.widget->objectName().toStdString() + " titled " + w.netName);
+      EXPECT_FALSE(fromTheCode(w.netName));
+      EXPECT_FALSE(fromTheCode(w.name)) << w.name;
+      const bool listedToo = listedByDesign(w.widget);
+      EXPECT_EQ(w.skipsTaskBar, !listedToo);
+      EXPECT_EQ(w.skipsPager, !listedToo);
+    }
+  };
+
+  eStop.DisplayEStop();
+  ASSERT_TRUE(ShownAgain({&frame, eStop.window()}));
+  judged("the E-stop standing");
+  screenshotOfDesktop(&frame, "tsst_estop_and_the_task_bar.png");
+  question.Display();
+  ASSERT_TRUE(ShownAgain({&frame, eStop.window(), &question}));
+  judged("its question asked over it");
+  station->notices().ShowRedMessage("PLC Error #0004");
+  // The E-stop comes in front of it again, in a window made anew.
+  settleWindows();
+  ASSERT_TRUE(ShownAgain({&frame, eStop.window(), &question, &red}));
+  judged("the red box shown too");
+  minimiseFromOutside(eStop.window());
+  ASSERT_TRUE(ShownAgain({&frame, eStop.window(), &question, &red}));
+  judged("the E-stop's window minimised and shown again");
+  screenshotOfDesktop(&frame, "tsst_estop_its_question_and_the_red_box_and_the_task_bar.png");
+  red.Hide();
+  question.Hide();
+  eStop.Disappear();
 }
 
 // The processor's windows that lie on the desktop's work area, each with its title bar and close

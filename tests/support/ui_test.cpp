@@ -213,12 +213,21 @@ void askToMinimise(QWidget* window) {
                    {kIconicState, 0, 0});
 }
 
-// Waits until the window manager has taken the window up (given it its state) and shows it: it
+// Waits until the window manager has taken the window up (given it its state) and shows it, or
+// holds it rolled up to its title bar (which JWM and Openbox do with the window unmapped): it
 // takes requests only about the windows it manages.
 void takenUp(QWidget* window) {
   const auto id = static_cast<xcb_window_t>(window->winId());
+  const auto rolledUp = [&] {
+    const std::vector<uint32_t> state = ui::X11Property32(id, "_NET_WM_STATE");
+    return std::find(state.begin(), state.end(), ui::X11Atom("_NET_WM_STATE_SHADED")) !=
+           state.end();
+  };
   EXPECT_TRUE(QTest::qWaitFor(
-      [&] { return !ui::X11Property32(id, "WM_STATE").empty() && WindowSystemShows(window); },
+      [&] {
+        return !ui::X11Property32(id, "WM_STATE").empty() &&
+               (WindowSystemShows(window) || rolledUp());
+      },
       kWindowManagerMs))
       << window->objectName().toStdString() << ": the window manager did not take it up";
 }
@@ -377,41 +386,72 @@ void minimisedAndClosedAgainAndAgain(QWidget* window, QWidget* frame, int times)
 }
 
 void maximiseFromOutside(QWidget* window) {
+  stateFromOutside(window, true, {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"});
+}
+
+void stateFromOutside(QWidget* window, bool on, const std::vector<const char*>& states) {
   ASSERT_TRUE(window && window->isWindow() && window->windowHandle());
+  ASSERT_TRUE(!states.empty() && states.size() <= 2);
   if (!UnderWindowManager()) {
-    window->setWindowState(window->windowState() | Qt::WindowMaximized);
+    Qt::WindowStates changed;
+    for (const std::string state : states) {
+      if (state == "_NET_WM_STATE_FULLSCREEN") changed |= Qt::WindowFullScreen;
+      if (state.starts_with("_NET_WM_STATE_MAXIMIZED")) changed |= Qt::WindowMaximized;
+    }
+    window->setWindowState(on ? window->windowState() | changed : window->windowState() & ~changed);
     QApplication::processEvents();
     return;
   }
   takenUp(window);
   WindowManagerAnswers answer(window);
-  constexpr uint32_t kAdd = 1;
+  const std::vector<uint32_t> before = ui::X11Property32(window->winId(), "_NET_WM_STATE");
+  const bool changes = std::any_of(states.begin(), states.end(), [&](const char* state) {
+    return (std::find(before.begin(), before.end(), ui::X11Atom(state)) != before.end()) != on;
+  });
+  constexpr uint32_t kRemove = 0, kAdd = 1;
   askWindowManager(static_cast<xcb_window_t>(window->winId()), "_NET_WM_STATE",
-                   {kAdd, ui::X11Atom("_NET_WM_STATE_MAXIMIZED_VERT"),
-                    ui::X11Atom("_NET_WM_STATE_MAXIMIZED_HORZ")});
-  // A window manager that refuses the request tells nothing: it is given a while.
-  (void)QTest::qWaitFor([&] { return answer.seen; }, 3000);
+                   {on ? kAdd : kRemove, ui::X11Atom(states.front()),
+                    states.size() > 1 ? ui::X11Atom(states.back()) : 0});
+  // A window manager that refuses the request tells nothing: it is given a while. One asked for
+  // the state the window is in already has nothing to answer.
+  if (changes) (void)QTest::qWaitFor([&] { return answer.seen; }, 3000);
   settleWindows();
 }
 
-void resizeFromOutside(QWidget* window, const QRect& wanted) {
+namespace {
+
+// A move and resize from outside (_NET_MOVERESIZE_WINDOW), as wmctrl sends it: the window's own
+// gravity, the values of the place and size named by flags, no source told.
+void moveResizeFromOutside(QWidget* window, const QRect& wanted, bool move) {
   ASSERT_TRUE(window && window->isWindow() && window->windowHandle());
   if (!UnderWindowManager()) {
-    window->setGeometry(wanted);
+    if (move)
+      window->setGeometry(wanted);
+    else
+      window->resize(wanted.size());
     QApplication::processEvents();
     return;
   }
   takenUp(window);
   WindowManagerAnswers answer(window);
-  // As wmctrl sends it: the window's own gravity, the place and size each named, no source told.
   constexpr uint32_t kX = 1 << 8, kY = 1 << 9, kWidth = 1 << 10, kHeight = 1 << 11;
   ui::AskWindowManager(window->winId(), "_NET_MOVERESIZE_WINDOW",
-                       {kX | kY | kWidth | kHeight, static_cast<uint32_t>(wanted.x()),
+                       {(move ? kX | kY : 0) | kWidth | kHeight, static_cast<uint32_t>(wanted.x()),
                         static_cast<uint32_t>(wanted.y()), static_cast<uint32_t>(wanted.width()),
                         static_cast<uint32_t>(wanted.height())});
   // A window manager that refuses the request tells nothing: it is given a while.
   (void)QTest::qWaitFor([&] { return answer.seen; }, 3000);
   settleWindows();
+}
+
+}  // namespace
+
+void resizeFromOutside(QWidget* window, const QRect& wanted) {
+  moveResizeFromOutside(window, wanted, true);
+}
+
+void resizeFromOutside(QWidget* window, const QSize& wanted) {
+  moveResizeFromOutside(window, QRect(QPoint(), wanted), false);
 }
 
 bool KeepsItsSize(QWidget* window, const QSize& size) {
@@ -420,7 +460,7 @@ bool KeepsItsSize(QWidget* window, const QSize& size) {
     if (!UnderWindowManager()) return true;
     const std::vector<uint32_t> state = ui::X11Property32(window->winId(), "_NET_WM_STATE");
     for (const char* maximised : {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
-                                  "_NET_WM_STATE_FULLSCREEN"})
+                                  "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_SHADED"})
       if (std::find(state.begin(), state.end(), ui::X11Atom(maximised)) != state.end())
         return false;
     // The window system shows it at that size too.
@@ -565,6 +605,68 @@ QRect OuterBounds(QWidget* window) {
   if (!UnderWindowManager() || !window->windowHandle()) return window->frameGeometry();
   const QRect inside = shownInside(window);
   return ui::Framed(*window) ? inside.marginsAdded(ui::Decorations(*window)) : inside;
+}
+
+QRect FrameWindow(QWidget* window) {
+  if (!UnderWindowManager() || !window->windowHandle()) return window->frameGeometry();
+  xcb_connection_t* c = x11();
+  const xcb_window_t root = rootWindow(c);
+  xcb_window_t top = static_cast<xcb_window_t>(window->winId());
+  for (;;) {
+    auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr);
+    if (!tree) return {};
+    const xcb_window_t parent = tree->parent;
+    std::free(tree);
+    if (parent == root || parent == XCB_WINDOW_NONE) break;
+    top = parent;
+  }
+  QRect frame;
+  if (auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr)) {
+    // Its border drawn by the X server around it is the frame's too.
+    frame = QRect(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+    std::free(g);
+  }
+  return frame;
+}
+
+namespace {
+
+// A text property of a native window (WM_NAME, _NET_WM_NAME), as its bytes say it.
+std::string textProperty(xcb_connection_t* c, xcb_window_t window, const char* name) {
+  std::string text;
+  auto* reply = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, window, ui::X11Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+      nullptr);
+  if (reply && reply->format == 8)
+    text.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                static_cast<size_t>(xcb_get_property_value_length(reply)));
+  std::free(reply);
+  return text;
+}
+
+}  // namespace
+
+std::vector<ListedWindow> WindowsTheWindowManagerLists() {
+  std::vector<ListedWindow> listed;
+  if (!UnderWindowManager()) return listed;
+  xcb_connection_t* c = x11();
+  const uint32_t pid = static_cast<uint32_t>(QCoreApplication::applicationPid());
+  for (const uint32_t id : ui::X11Property32(rootWindow(c), "_NET_CLIENT_LIST")) {
+    if (ui::X11Property32(id, "_NET_WM_PID") != std::vector<uint32_t>{pid}) continue;
+    ListedWindow w;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->windowHandle() && top->windowHandle()->winId() == id) w.widget = top;
+    w.netName = textProperty(c, id, "_NET_WM_NAME");
+    w.name = textProperty(c, id, "WM_NAME");
+    const std::vector<uint32_t> state = ui::X11Property32(id, "_NET_WM_STATE");
+    const auto has = [&](const char* s) {
+      return std::find(state.begin(), state.end(), ui::X11Atom(s)) != state.end();
+    };
+    w.skipsTaskBar = has("_NET_WM_STATE_SKIP_TASKBAR");
+    w.skipsPager = has("_NET_WM_STATE_SKIP_PAGER");
+    listed.push_back(w);
+  }
+  return listed;
 }
 
 std::vector<std::string> TitleButtons(QWidget* window) {

@@ -73,6 +73,13 @@ void minimisedAndClosedAgainAndAgain(QWidget* window, QWidget* frame, int times)
 // maximised. Returns once the window manager answered (the window's state, place or size changed;
 // one that takes no such request is given 3 seconds) and what that started has run.
 void maximiseFromOutside(QWidget* window);
+// A state of a window added (on) or taken away from outside the program, as a task list, a window
+// menu, a double press on a title bar or a script sends it (wmctrl's -b add,fullscreen): under a
+// window manager the request to change the window's _NET_WM_STATE by the states named
+// ("_NET_WM_STATE_SHADED": rolled up to its title bar; "_NET_WM_STATE_FULLSCREEN";
+// "_NET_WM_STATE_MAXIMIZED_VERT" with "_NET_WM_STATE_MAXIMIZED_HORZ"); elsewhere the window's own
+// state changed so (no window is rolled up there). Returns as maximiseFromOutside does.
+void stateFromOutside(QWidget* window, bool on, const std::vector<const char*>& states);
 // A move and resize from outside the program, as a pager or a script asks one (wmctrl's -e):
 // under a window manager the request to move and resize the window to the outer place and the
 // inside size given (_NET_MOVERESIZE_WINDOW), which a window manager may carry out whatever the
@@ -80,8 +87,10 @@ void maximiseFromOutside(QWidget* window);
 // window manager answered (the window's place or size changed; one that takes no such request is
 // given 3 seconds) and what that started has run.
 void resizeFromOutside(QWidget* window, const QRect& wanted);
-// Whether the window keeps (or soon takes back) its size: not maximised, that size inside, and
-// shown so by the window system.
+// The same request for a size alone, the window left where it stands (wmctrl's -e 0,-1,-1,w,h).
+void resizeFromOutside(QWidget* window, const QSize& wanted);
+// Whether the window keeps (or soon takes back) its size: not maximised, filling the screen or
+// rolled up, that size inside, and shown so by the window system.
 bool KeepsItsSize(QWidget* window, const QSize& size);
 // The desktop shown from outside (a desktop's "show desktop"): under a window manager, the
 // request a panel's button sends (_NET_SHOWING_DESKTOP), which takes every window down, the frame
@@ -122,6 +131,23 @@ class BottomPanel {
 // shows them (under a window manager: where its window is, with the frame the window manager
 // tells around it); elsewhere Qt's frame geometry.
 QRect OuterBounds(QWidget* window);
+// The window a window manager frames a window in (the top window it put the window's own in: its
+// title bar and borders, or no more than the title bar while the window is rolled up), placed and
+// sized as the X server has it; the window's own where the window manager framed it in none.
+// Elsewhere Qt's frame geometry.
+QRect FrameWindow(QWidget* window);
+// A window of the program as a task bar or a pager reads it: one a window manager manages (in its
+// client list, _NET_CLIENT_LIST) that the program made (_NET_WM_PID), the widget it is the window
+// of (null for one no widget has: a window left behind), its titles (_NET_WM_NAME, WM_NAME), and
+// whether it is kept out of a task bar and a pager (_NET_WM_STATE_SKIP_TASKBAR,
+// _NET_WM_STATE_SKIP_PAGER).
+struct ListedWindow {
+  QWidget* widget = nullptr;
+  std::string netName, name;
+  bool skipsTaskBar = false, skipsPager = false;
+};
+// Every such window, under a window manager (else none).
+std::vector<ListedWindow> WindowsTheWindowManagerLists();
 // The buttons a window manager shows in the window's title bar ("close", "minimise",
 // "maximise"), from the actions it allows the window (_NET_WM_ALLOWED_ACTIONS), none where the
 // window has no title bar (_NET_FRAME_EXTENTS); only under a window manager (else empty).
