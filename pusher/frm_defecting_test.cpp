@@ -1844,7 +1844,10 @@ TEST_P(RunQuestionRoadTest, ChildEndsWhileAnAlarmOrQuestionStands) {
     std::printf("STANDING\n");
     std::fflush(stdout);
     if (end->signal != 0) return;
-    // The frame's close box, then YES, as the operator presses them.
+    // The frame's close box, then YES, as the operator presses them, looking at the station once
+    // the window manager has taken up what came (a busy window manager may still be activating
+    // the alarm's window: the close key would go to it).
+    test::settleWindows();
     test::closeFromOutside(&frame);
     ASSERT_TRUE(until([&] { return exit.Visible(); })) << "no CONFIRM EXIT";
     pressSeen(exit.cmdYES);

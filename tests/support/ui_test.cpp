@@ -294,12 +294,17 @@ void closeFromOutside(QWidget* window) {
       return ui::X11Property32(rootWindow(x11()), "_NET_ACTIVE_WINDOW") ==
              std::vector<uint32_t>{static_cast<uint32_t>(window->winId())};
     };
-    if (QGuiApplication::focusWindow() == handle && QTest::qWaitFor(active, kWindowManagerMs))
+    const bool byKey =
+        QGuiApplication::focusWindow() == handle && QTest::qWaitFor(active, kWindowManagerMs);
+    if (byKey)
       EXPECT_EQ(QProcess::execute("xdotool", {"key", "--clearmodifiers", closeKey}), 0);
     else
       askWindowManagerToClose(window->winId());
     EXPECT_TRUE(QTest::qWaitFor([&] { return arrival.seen; }, kWindowManagerMs))
-        << window->objectName().toStdString() << ": the window manager sent no close request";
+        << window->objectName().toStdString() << ": the window manager sent no close request"
+        << (byKey ? " to its close key" : " asked to close it") << "; the active window now "
+        << testing::PrintToString(ui::X11Property32(rootWindow(x11()), "_NET_ACTIVE_WINDOW"))
+        << ", the window " << window->winId();
     // What it started (a handling soon after the request) runs.
     QTest::qWait(100);
     return;
