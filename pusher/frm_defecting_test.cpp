@@ -1747,20 +1747,6 @@ const EndOfTheProgram kEndsOfTheProgram[] = {
     {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"CONFIRM EXIT's YES", 0}};
 constexpr const char* kEndOverTheRunChild = "TSST_END_OVER_THE_RUN_CHILD";
 
-// Counts the windows shown once the program is ending.
-class ShownAfterTheEnd : public QObject {
- public:
-  ShownAfterTheEnd() { QCoreApplication::instance()->installEventFilter(this); }
-  ~ShownAfterTheEnd() override { QCoreApplication::instance()->removeEventFilter(this); }
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow() &&
-        programEnding())
-      names.push_back(o->objectName().toStdString());
-    return false;
-  }
-  std::vector<std::string> names;
-};
-
 // The child: the run under way, what the case names put up over it and standing, until the way
 // named ends the program (the parent's signal, or the exit pressed here). Nothing may follow the
 // end: no window shown, nothing sent to the drive, nothing counted, the question hidden as the
@@ -1833,7 +1819,7 @@ TEST_P(RunQuestionRoadTest, ChildEndsWhileAnAlarmOrQuestionStands) {
 
   // The station's own close by the system, as the program installs it.
   onTerminationSignal([this] { station->parentForm().closeFrom(ui::vbAppWindows); });
-  ShownAfterTheEnd shown;
+  test::WindowsShown shown(test::WindowsShown::OnceEnding);
   size_t heard = 0;
   bool stood = false;
   Timer during(50, [&] {

@@ -265,19 +265,9 @@ TEST_F(ProcessFilesScreenTest, AStopWhileFileExistsStandsWritesNothingAndShowsNo
     requestTermination();
   });
   request.start();
-  struct Shown : QObject {
-    bool eventFilter(QObject* o, QEvent* e) override {
-      if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow() &&
-          programEnding())
-        names.push_back(o->objectName().toStdString());
-      return false;
-    }
-    std::vector<std::string> names;
-  } shown;
-  QApplication::instance()->installEventFilter(&shown);
+  test::WindowsShown shown(test::WindowsShown::OnceEnding);
   EXPECT_FALSE(CreateProcessFiles(setup, dialog, list));
   QApplication::processEvents();
-  QApplication::instance()->removeEventFilter(&shown);
   onTerminationSignal({});
   setMessageBoxes(&boxes);
 

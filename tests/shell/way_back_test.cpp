@@ -62,6 +62,24 @@ class WayBackTest : public StationTest {
     main().Display();
   }
   frmMain& main() { return station->main(); }
+  // How the station shows the screens whose Display without arguments only shows them where
+  // they were: the run screen through the run, the others through their callers' Display.
+  std::map<std::string, std::function<void()>> shownByTheirCallers() {
+    ScreenSet& screens = station->screens();
+    return {
+        {screen::frmMainCQ, [this] { station->plugs().cutListRun->DisplayForm(); }},
+        {screen::frmPusherBoardRun,
+         [&] { screens.get<frmPusherBoardRun>(screen::frmPusherBoardRun)->Display(false, false); }},
+        {screen::frmManualPartEntry,
+         [&] {
+           screens.get<cutlist_run::frmManualPartEntry>(screen::frmManualPartEntry)
+               ->Display(cutlist_run::kNewManualList);
+         }},
+        {screen::frmEditQuantity,
+         [&] { screens.get<cutlist_run::frmEditQuantity>(screen::frmEditQuantity)->Display(0); }},
+        {screen::frmSync,
+         [&] { screens.get<cutlist_run::frmSync>(screen::frmSync)->Display(false); }}};
+  }
   ui::Screen& screen(const std::string& name) { return station->screens().at(name); }
   QPushButton* screenButton(const QString& caption) {
     for (int i = 0; i < 6; ++i)
@@ -182,22 +200,7 @@ TEST_F(WayBackTest, EveryScreenShowsItsCaptionsWholeInBothLanguages) {
        "ends"}};
   // Captions this walk finds cut off and leaves as they are.
   const std::map<std::string, std::vector<std::string>> known = {};
-  // How the station shows the screens whose Display without arguments only shows them where
-  // they were: the run screen through the run, the others through their callers' Display.
-  ScreenSet& screens = station->screens();
-  const std::map<std::string, std::function<void()>> shownBy = {
-      {screen::frmMainCQ, [this] { station->plugs().cutListRun->DisplayForm(); }},
-      {screen::frmPusherBoardRun,
-       [&] { screens.get<frmPusherBoardRun>(screen::frmPusherBoardRun)->Display(false, false); }},
-      {screen::frmManualPartEntry,
-       [&] {
-         screens.get<cutlist_run::frmManualPartEntry>(screen::frmManualPartEntry)
-             ->Display(cutlist_run::kNewManualList);
-       }},
-      {screen::frmEditQuantity,
-       [&] { screens.get<cutlist_run::frmEditQuantity>(screen::frmEditQuantity)->Display(0); }},
-      {screen::frmSync,
-       [&] { screens.get<cutlist_run::frmSync>(screen::frmSync)->Display(false); }}};
+  const auto shownBy = shownByTheirCallers();
   // The processor's screens label their entries from the saved mapping, not the design's
   // placeholders: its databases put in place and the processor started, as start-up does, with
   // the delivered mapping's own labels ("SEQUENCE NUMBER", "PART NAME").
@@ -274,31 +277,10 @@ TEST_F(WayBackTest, EveryScreenShowsItsCaptionsWholeInBothLanguages) {
 // the table displayed as the station displays it, brought to the front, standing in front, and a
 // message box, a file dialog asked then. What stood before the end stays as the end left it.
 TEST_F(WayBackTest, OnceTheProgramIsEndingNoScreenOrDialogComesUpWhoeverAsks) {
-  ScreenSet& screens = station->screens();
-  const std::map<std::string, std::function<void()>> shownBy = {
-      {screen::frmMainCQ, [this] { station->plugs().cutListRun->DisplayForm(); }},
-      {screen::frmPusherBoardRun,
-       [&] { screens.get<frmPusherBoardRun>(screen::frmPusherBoardRun)->Display(false, false); }},
-      {screen::frmManualPartEntry,
-       [&] {
-         screens.get<cutlist_run::frmManualPartEntry>(screen::frmManualPartEntry)
-             ->Display(cutlist_run::kNewManualList);
-       }},
-      {screen::frmEditQuantity,
-       [&] { screens.get<cutlist_run::frmEditQuantity>(screen::frmEditQuantity)->Display(0); }},
-      {screen::frmSync,
-       [&] { screens.get<cutlist_run::frmSync>(screen::frmSync)->Display(false); }}};
+  const auto shownBy = shownByTheirCallers();
   ASSERT_TRUE(main().Visible());
   // Windows shown from here on.
-  struct Shown : QObject {
-    bool eventFilter(QObject* o, QEvent* e) override {
-      if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
-        names.push_back(o->objectName().toStdString());
-      return false;
-    }
-    std::vector<std::string> names;
-  } shown;
-  QApplication::instance()->installEventFilter(&shown);
+  WindowsShown shown;
   endProgramNow();
   ASSERT_EQ(endProgramCalls, 1);
   for (const char* name : screen::kAll) {
@@ -323,7 +305,6 @@ TEST_F(WayBackTest, OnceTheProgramIsEndingNoScreenOrDialogComesUpWhoeverAsks) {
   setFileDialogs(&files);
   setMessageBoxes(&boxes);
   QApplication::processEvents();
-  QApplication::instance()->removeEventFilter(&shown);
   EXPECT_EQ(shown.names, std::vector<std::string>{});
   EXPECT_TRUE(main().Visible());
 }

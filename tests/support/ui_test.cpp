@@ -37,6 +37,7 @@
 #include <xcb/xcb.h>
 
 
+#include "platform/host/termination.h"
 #include "platform/ui/window_manager.h"
 #include "platform/ui/command_button.h"
 #include "platform/ui/controls.h"
@@ -48,6 +49,18 @@ Showings::Showings(QWidget* window) { window->installEventFilter(this); }
 bool Showings::eventFilter(QObject*, QEvent* event) {
   if (event->type() == QEvent::Show) ++shown;
   if (event->type() == QEvent::Hide) ++hidden;
+  return false;
+}
+
+WindowsShown::WindowsShown(Which which) : which_(which) {
+  QCoreApplication::instance()->installEventFilter(this);
+}
+WindowsShown::~WindowsShown() { QCoreApplication::instance()->removeEventFilter(this); }
+
+bool WindowsShown::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->isWindow() && (which_ == Any || programEnding()))
+    names.push_back(watched->objectName().toStdString());
   return false;
 }
 

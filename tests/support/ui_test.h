@@ -24,6 +24,22 @@ class Showings : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
+// Names the windows of the program shown from now on (by their show events), all of them or only
+// those shown once the program is ending, until it goes.
+class WindowsShown : public QObject {
+ public:
+  enum Which { Any, OnceEnding };
+  explicit WindowsShown(Which which = Any);
+  ~WindowsShown() override;
+  std::vector<std::string> names;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  Which which_;
+};
+
 // Clicks a control found by name as an operator would (it must be enabled).
 void click(QWidget* root, const QString& name);
 // Presses the pointer where the control shows on the desktop, as an operator's finger does: the
