@@ -66,6 +66,17 @@ class WorkOrderScreenTest : public WorkOrderStationTest {
     on ? station->SetIncrementalMode() : station->SetAbsoluteMode();
     wo().Display();
   }
+  // The push/pull advance ticked (I/O option 2) over an absolute order of three lines, the
+  // middle one an orientation marker; the drive's lines recorded.
+  void openPushPullOrder() {
+    recordDrive();
+    settings().setIOOption(2);
+    const std::string app = services().folders.RegistryAppName();
+    SaveSetting(app, "Settings", "chkAuto", "1");
+    SaveSetting(app, "Settings", "chkPushPull", "1");
+    incremental(false);
+    open(order("Push.csv", "h\r\n1,10,1\r\n2,0,1\r\n3,20,1\r\n"));
+  }
 };
 
 // The roads that move the stop, at either speed of the drive (a fast one has reached the target
@@ -375,13 +386,8 @@ TEST_F(WorkOrderScreenTest, AutoAdvanceArmsAndCancelDisarms) {
 // ---- I/O option 2: the push/pull advance ----
 
 TEST_F(WorkOrderScreenTest, AutoMoveWithPushPullAndTheRerunQuestion) {
-  recordDrive();
-  settings().setIOOption(2);
+  openPushPullOrder();
   const std::string app = services().folders.RegistryAppName();
-  SaveSetting(app, "Settings", "chkAuto", "1");
-  SaveSetting(app, "Settings", "chkPushPull", "1");
-  incremental(false);
-  open(order("Push.csv", "h\r\n1,10,1\r\n2,0,1\r\n3,20,1\r\n"));
   ASSERT_TRUE(check("chkAuto")->isChecked());
   ASSERT_TRUE(check("chkPushPull")->isChecked());
   // Line 1 cut: the zero line is an orientation marker, skipped after the message.
@@ -426,13 +432,7 @@ TEST_F(WorkOrderScreenTest, AutoMoveWithPushPullAndTheRerunQuestion) {
 // The orientation box the saw's report put up, broken off by the program's end: the end is no
 // OK, so the advance takes no next line and sends no move.
 TEST_F(WorkOrderScreenTest, AutoMovesOrientationBoxBrokenOffByTheEndTakesNoNextStep) {
-  recordDrive();
-  settings().setIOOption(2);
-  const std::string app = services().folders.RegistryAppName();
-  SaveSetting(app, "Settings", "chkAuto", "1");
-  SaveSetting(app, "Settings", "chkPushPull", "1");
-  incremental(false);
-  open(order("Push.csv", "h\r\n1,10,1\r\n2,0,1\r\n3,20,1\r\n"));
+  openPushPullOrder();
   // The program ends while the box stands.
   struct EndingBoxes : MessageBoxes {
     MsgResult show(const MsgRequest& request) override {
