@@ -108,8 +108,12 @@ void frmHelp::Display() {
   ui::setTopMost(this, true);
   // Its border is fixed: no window manager resizes or maximises it.
   setFixedSize(size());
-  Show();
+  // Centred before it shows, so that its window is mapped there: a window of a fixed size keeps
+  // the place it is first shown at, and a window manager places a new window with no place of its
+  // own by its own rule (Fluxbox, beside the frame), so a move asked once it is mapped would be
+  // taken back to there.
   centreOnDesktop();
+  Show();
   ZOrder();
 }
 
