@@ -117,6 +117,14 @@ void setProperty32(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property
   xcb_flush(c);
 }
 
+// Takes a mark out of the state a window manager left on a window of the program, itself.
+void dropFromState(xcb_connection_t* c, QWidget& window, xcb_atom_t mark) {
+  const auto id = static_cast<xcb_window_t>(window.windowHandle()->winId());
+  std::vector<uint32_t> state = property32(c, id, atoms().netWmState);
+  std::erase(state, mark);
+  setProperty32(c, id, atoms().netWmState, XCB_ATOM_ATOM, state);
+}
+
 // A window with a caption and no close box: its title bar carries no button.
 bool titleWithoutCloseBox(const QWidget& window) {
   const Qt::WindowFlags flags = window.windowFlags();
@@ -407,10 +415,7 @@ void askToDropStaleMark(QWidget& window) {
 void dropStaleMark(QWidget& window) {
   xcb_connection_t* c = x11Connection();
   if (!c) return;
-  const auto id = static_cast<xcb_window_t>(window.windowHandle()->winId());
-  std::vector<uint32_t> state = property32(c, id, atoms().netWmState);
-  std::erase(state, atoms().hidden);
-  setProperty32(c, id, atoms().netWmState, XCB_ATOM_ATOM, state);
+  dropFromState(c, window, atoms().hidden);
 }
 
 // Asks the window manager to minimise a window, as the window itself would (WM_CHANGE_STATE).
@@ -652,10 +657,7 @@ std::optional<QRect> frameWindow(xcb_connection_t* c, xcb_window_t window) {
 // taken away (dropStaleMark): Fluxbox, resizing a window rolled up to its title bar, shows it
 // whole again but leaves the mark, and takes no request to unroll it, which it holds done.
 void dropStaleRollUpMark(xcb_connection_t* c, QWidget& window) {
-  const auto id = static_cast<xcb_window_t>(window.windowHandle()->winId());
-  std::vector<uint32_t> state = property32(c, id, atoms().netWmState);
-  std::erase(state, atoms().rolledUp);
-  setProperty32(c, id, atoms().netWmState, XCB_ATOM_ATOM, state);
+  dropFromState(c, window, atoms().rolledUp);
 }
 
 // Where the window system showed a window of a fixed size when it was last asked back, its inside
@@ -722,6 +724,12 @@ void keepFixedSizeShown(xcb_connection_t* c, QWidget& window) {
 }
 
 }  // namespace
+
+std::optional<QRect> FrameWindowShown(const QWidget& window) {
+  xcb_connection_t* c = x11Connection();
+  if (!c || !window.windowHandle()) return std::nullopt;
+  return frameWindow(c, static_cast<xcb_window_t>(window.windowHandle()->winId()));
+}
 
 void KeepFixedSize(QWidget& window) {
   if (!window.windowHandle() || !fixedSize(window)) return;

@@ -97,6 +97,10 @@ void BringBackWhatMustBeAnswered();
 // program's windows. (One resized from outside, which such a window manager carries out too, is
 // asked back by the X watch, which sees each size the window system gives a window.)
 void KeepFixedSize(QWidget& window);
+// The window a window manager frames a window of the program in (the top window it put it in),
+// placed and sized as the X server has it, its X border included; the window's own where it framed
+// it in none; none off X or before the window is made.
+std::optional<QRect> FrameWindowShown(const QWidget& window);
 
 // As a window of the program is about to be shown (its native window made, not yet mapped):
 // a dialog is given the window holding the input as its owner, a window with a caption but no

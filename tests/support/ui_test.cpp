@@ -627,24 +627,7 @@ QRect OuterBounds(QWidget* window) {
 
 QRect FrameWindow(QWidget* window) {
   if (!UnderWindowManager() || !window->windowHandle()) return window->frameGeometry();
-  xcb_connection_t* c = x11();
-  const xcb_window_t root = rootWindow(c);
-  xcb_window_t top = static_cast<xcb_window_t>(window->winId());
-  for (;;) {
-    auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr);
-    if (!tree) return {};
-    const xcb_window_t parent = tree->parent;
-    std::free(tree);
-    if (parent == root || parent == XCB_WINDOW_NONE) break;
-    top = parent;
-  }
-  QRect frame;
-  if (auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr)) {
-    // Its border drawn by the X server around it is the frame's too.
-    frame = QRect(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
-    std::free(g);
-  }
-  return frame;
+  return ui::FrameWindowShown(*window).value_or(QRect());
 }
 
 namespace {
