@@ -429,6 +429,10 @@ void minimise(QWidget& window) {
 struct Looked {
   bool frameDown = false;
   std::vector<QPointer<QWidget>> downOnTheirOwn, comingBack, shownAgain, tookDownWith;
+  // When each of the windows down on their own was first seen so: a window manager takes the
+  // windows of a desktop shown down one by one, and on a busy machine a look may come between two
+  // of them and see one down while the frame is still up.
+  std::vector<std::pair<QPointer<QWidget>, QElapsedTimer>> downLately;
   // The windows whose stale hidden mark the window manager was asked to take away, and those
   // whose mark the program then took away itself: each once while the mark stays, so nothing is
   // asked or written again and again.
@@ -440,10 +444,18 @@ Looked& looked() {
   return l;
 }
 
-void noteFrameWentDown() {
-  looked().frameDown = true;
-  looked().comingBack.clear();
+// A window seen down on its own this long before the frame went down went down with it.
+constexpr qint64 kDownTogetherMs = 2000;
+
+void frameWentDown(Looked& state) {
+  state.frameDown = true;
+  state.comingBack.clear();
+  for (const auto& [w, since] : state.downLately)
+    if (w && since.elapsed() < kDownTogetherMs) std::erase(state.downOnTheirOwn, w);
+  state.downLately.clear();
 }
+
+void noteFrameWentDown() { frameWentDown(looked()); }
 
 bool among(const std::vector<QPointer<QWidget>>& list, const QWidget* w) {
   return std::find(list.begin(), list.end(), w) != list.end();
@@ -527,8 +539,7 @@ void BringBackWhatMustBeAnswered() {
   dropMark(*frame, frameShows);
   if (frameShows.down()) {
     // Down with the frame (the station minimised, a desktop shown): back with it.
-    state.frameDown = true;
-    state.comingBack.clear();
+    frameWentDown(state);
     return;
   }
   if (state.frameDown) {
@@ -548,6 +559,10 @@ void BringBackWhatMustBeAnswered() {
     std::erase_if(*list, [&](const QPointer<QWidget>& w) {
       return !w || std::find(windows.begin(), windows.end(), w.data()) == windows.end();
     });
+  std::erase_if(state.downLately, [&](const auto& down) {
+    return !among(state.downOnTheirOwn, down.first) ||
+           down.second.elapsed() >= kDownTogetherMs;
+  });
   const std::vector<Showing> showings = showingsOf(windows);
   const auto shownAt = [&](const QWidget* w) {
     return static_cast<size_t>(std::find(windows.begin(), windows.end(), w) - windows.begin());
@@ -597,6 +612,8 @@ void BringBackWhatMustBeAnswered() {
       // Down on its own while the frame stays up (a window the operator may minimise): so it
       // stays.
       state.downOnTheirOwn.emplace_back(w);
+      state.downLately.emplace_back(w, QElapsedTimer());
+      state.downLately.back().second.start();
     }
   }
   if (shownAgain) {

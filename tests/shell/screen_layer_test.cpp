@@ -656,6 +656,32 @@ TEST(ScreenLayer, AWindowManagersDesktopShownLeavesNothingDownThatWentDownWithTh
   }
 }
 
+// A window manager takes the windows of a desktop shown down one by one, and on a busy machine the
+// program may look between two of them: a window of its own seen down a moment before the frame
+// went down went down with it, and comes back with it.
+TEST(ScreenLayer, AWindowManagersWindowTakenDownAMomentBeforeTheFrameComesBackWithIt) {
+  if (!test::UnderWindowManager()) GTEST_SKIP() << "only under a window manager";
+  MdiFrame frame;
+  ASSERT_TRUE(shownOnTheScreen(frame));
+  int pressed = 0;
+  Screen parts(frame, "frmManualParts", {1500, 1500, 6000, 4500}, Screen::Kind::TopLevel);
+  parts.setWindowTitle("Manually Create a Parts File");
+  QPushButton* deleteAll = countedOk(parts, {900, 600, 2400, 600}, pressed, false);
+  parts.Show();
+  ASSERT_TRUE(seen(deleteAll));
+
+  // The processor's window down first, seen so by the program's look while the frame stands.
+  test::minimiseFromOutside(&parts);
+  ASSERT_FALSE(test::WindowSystemShows(&parts));
+  ASSERT_TRUE(test::WindowSystemShows(&frame));
+  test::minimiseFromOutside(&frame);
+  test::bringBackFromOutside(&frame);
+  EXPECT_TRUE(test::ShownAgain({&frame, &parts}));
+  ASSERT_TRUE(seen(deleteAll));
+  test::pressAt(deleteAll);
+  EXPECT_EQ(pressed, 1);
+}
+
 // On the virtual display of the start script (its window manager told to frame no window of the
 // station: tests/scripts/window_manager_requests_test.sh sets TSST_TEST_VIRTUAL_DISPLAY there),
 // no window of the station shows a title bar or a border, whether shown before or after the

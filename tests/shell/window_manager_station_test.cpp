@@ -479,9 +479,13 @@ TEST_F(WindowManagerStationTest, AWindowManagersRollUpFullScreenMaximiseAndResiz
     // Shown anew each time where it was shown first, centred on the desktop.
     if (UnderWindowManager()) {
       settleWindows();
-      const std::optional<QRect> shown = ui::ShownFramed(help);
-      if (!centred) centred = shown;
-      EXPECT_EQ(shown, centred) << named(sequence);
+      if (!centred) centred = ui::ShownFramed(help);
+      const bool there =
+          QTest::qWaitFor([&] { return ui::ShownFramed(help) == centred; }, kWindowManagerMs);
+      const QRect shown = ui::ShownFramed(help).value_or(QRect());
+      EXPECT_TRUE(there) << named(sequence) << ": shown at " << shown.x() << "," << shown.y()
+                         << ", first at " << centred.value_or(QRect()).x() << ","
+                         << centred.value_or(QRect()).y();
     }
     through(&help, sequence);
     if (&sequence == &sequences.front())
