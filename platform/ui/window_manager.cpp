@@ -722,6 +722,14 @@ void keepFixedSizeShown(xcb_connection_t* c, QWidget& window) {
   if (!asItShouldBe) window.setProperty(kAwayFromPlace, true);
   if (!whole || state.maximised() || state.fullScreen()) return;
   if (state.has(atoms().rolledUp)) dropStaleRollUpMark(c, window);
+  // At its own size, in a frame of its own size with its title bar and borders, only not yet where
+  // that frame holds it: the window manager is still putting it in its frame (Fluxbox has a new
+  // window's inside a border's width off until it has drawn its title bar's border). Its next
+  // configure tells where it stands; asked now, the window would be moved to that passing place,
+  // its frame with it.
+  if (!asItShouldBe && inside->size() == own &&
+      frame->size() == inside->size().grownBy(Decorations(window)))
+    return;
   const QVariant kept = window.property(kPlaceKept);
   const auto keepAsShown = [&] {
     window.setProperty(kAskedBackFrom, QVariant());
