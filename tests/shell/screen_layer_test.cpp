@@ -612,6 +612,29 @@ TEST(ScreenLayer, AWindowManagersMinimiseOfAQuestionOverADialogTakesNothingOfThe
   EXPECT_TRUE(test::WindowSystemShows(&frame));
 }
 
+// A processor's window of its own, with its caption and close box, and a key on it that counts
+// its presses.
+struct ProcessorWindow {
+  explicit ProcessorWindow(MdiFrame& frame)
+      : screen(frame, "frmManualParts", {1500, 1500, 6000, 4500}, Screen::Kind::TopLevel) {
+    screen.setWindowTitle("Manually Create a Parts File");
+    deleteAll = countedOk(screen, {900, 600, 2400, 600}, pressed, false);
+  }
+  // The frame brought back from outside: the window is shown again with it, and its key takes a
+  // press.
+  void comesBackWith(MdiFrame& frame) {
+    test::bringBackFromOutside(&frame);
+    EXPECT_TRUE(test::ShownAgain({&frame, &screen}));
+    ASSERT_TRUE(seen(deleteAll));
+    const int before = pressed;
+    test::pressAt(deleteAll);
+    EXPECT_EQ(pressed, before + 1);
+  }
+  Screen screen;
+  int pressed = 0;
+  QPushButton* deleteAll = nullptr;
+};
+
 // What goes down with the frame comes back with it as it stood: a window of its own with a close
 // box (the processor's), a question asked from it, and, the question answered, the window alone,
 // each taken down with the desktop shown, come back in front of the frame as it is brought back
@@ -620,12 +643,10 @@ TEST(ScreenLayer, AWindowManagersMinimiseOfAQuestionOverADialogTakesNothingOfThe
 TEST(ScreenLayer, AWindowManagersDesktopShownLeavesNothingDownThatWentDownWithTheFrame) {
   MdiFrame frame;
   ASSERT_TRUE(shownOnTheScreen(frame));
-  int pressed = 0;
-  Screen parts(frame, "frmManualParts", {1500, 1500, 6000, 4500}, Screen::Kind::TopLevel);
-  parts.setWindowTitle("Manually Create a Parts File");
-  QPushButton* deleteAll = countedOk(parts, {900, 600, 2400, 600}, pressed, false);
+  ProcessorWindow processor(frame);
+  Screen& parts = processor.screen;
   parts.Show();
-  ASSERT_TRUE(seen(deleteAll));
+  ASSERT_TRUE(seen(processor.deleteAll));
   bool came = false;
   QTimer::singleShot(0, [&] {
     auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -642,11 +663,7 @@ TEST(ScreenLayer, AWindowManagersDesktopShownLeavesNothingDownThatWentDownWithTh
   EXPECT_TRUE(came);
 
   test::showDesktopFromOutside(&frame);
-  test::bringBackFromOutside(&frame);
-  EXPECT_TRUE(test::ShownAgain({&frame, &parts}));
-  ASSERT_TRUE(seen(deleteAll));
-  test::pressAt(deleteAll);
-  EXPECT_EQ(pressed, 1);
+  processor.comesBackWith(frame);
 
   if (test::UnderWindowManager()) {
     test::minimiseFromOutside(&parts);
@@ -663,23 +680,17 @@ TEST(ScreenLayer, AWindowManagersWindowTakenDownAMomentBeforeTheFrameComesBackWi
   if (!test::UnderWindowManager()) GTEST_SKIP() << "only under a window manager";
   MdiFrame frame;
   ASSERT_TRUE(shownOnTheScreen(frame));
-  int pressed = 0;
-  Screen parts(frame, "frmManualParts", {1500, 1500, 6000, 4500}, Screen::Kind::TopLevel);
-  parts.setWindowTitle("Manually Create a Parts File");
-  QPushButton* deleteAll = countedOk(parts, {900, 600, 2400, 600}, pressed, false);
+  ProcessorWindow processor(frame);
+  Screen& parts = processor.screen;
   parts.Show();
-  ASSERT_TRUE(seen(deleteAll));
+  ASSERT_TRUE(seen(processor.deleteAll));
 
   // The processor's window down first, seen so by the program's look while the frame stands.
   test::minimiseFromOutside(&parts);
   ASSERT_FALSE(test::WindowSystemShows(&parts));
   ASSERT_TRUE(test::WindowSystemShows(&frame));
   test::minimiseFromOutside(&frame);
-  test::bringBackFromOutside(&frame);
-  EXPECT_TRUE(test::ShownAgain({&frame, &parts}));
-  ASSERT_TRUE(seen(deleteAll));
-  test::pressAt(deleteAll);
-  EXPECT_EQ(pressed, 1);
+  processor.comesBackWith(frame);
 }
 
 // On the virtual display of the start script (its window manager told to frame no window of the
