@@ -1,5 +1,6 @@
 #include "shell/frm_notices.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include "platform/host/host.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
+#include "platform/ui/window_manager.h"
 #include "shell/parent_form.h"
 #include "shell/station.h"
 
@@ -70,7 +72,7 @@ QLabel* helpRow(QWidget* frame, int& index, double top, const QString& left,
 frmHelp::frmHelp(Station& s)
     : ui::Screen(s.parentForm(), screen::frmHelp, {0, 0, 3990, 7170}, Kind::TopMost) {
   setCaptionText("Help - Tap to Close");
-  // Its close box hides it, as a tap does.
+  // A close box: it unloads it.
   setWindowFlag(Qt::WindowCloseButtonHint);
   ui::setBackColor(this, ui::vbWhite);
   int index = 0;
@@ -108,11 +110,15 @@ void frmHelp::Display() {
   ui::setTopMost(this, true);
   // Its border is fixed: no window manager resizes or maximises it.
   setFixedSize(size());
-  // Centred before it shows, so that its window is mapped there: a window of a fixed size keeps
-  // the place it is first shown at, and a window manager places a new window with no place of its
-  // own by its own rule (Fluxbox, beside the frame), so a move asked once it is mapped would be
-  // taken back to there.
-  centreOnDesktop();
+  // Centred when first shown (loaded anew), before it shows, so that its window is mapped there:
+  // a window of a fixed size keeps the place it is first shown at, and a window manager places a
+  // new window with no place of its own by its own rule (Fluxbox, beside the frame), so a move
+  // asked once it is mapped would be taken back to there. Shown again after a tap, it stands where
+  // it stood.
+  if (!placed_) centreOnDesktop();
+  placed_ = true;
+  // Still on show, rolled up to its title bar or minimised from outside: shown whole again.
+  ui::ShowWhole(*this);
   Show();
   ZOrder();
 }
@@ -120,6 +126,13 @@ void frmHelp::Display() {
 void frmHelp::Form_Click() {
   Hide();
   ui::setTopMost(this, false);
+}
+
+void frmHelp::closeEvent(QCloseEvent* event) {
+  // Unloaded: its next showing is its first.
+  ui::Screen::closeEvent(event);
+  ui::setTopMost(this, false);
+  placed_ = false;
 }
 
 bool frmHelp::eventFilter(QObject* watched, QEvent* event) {

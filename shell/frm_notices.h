@@ -38,6 +38,11 @@ class frmHelp : public ui::Screen {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // Centred when first shown; a tap hides it where it stands, its close box unloads it.
+  bool placed_ = false;
 };
 
 }  // namespace tsst

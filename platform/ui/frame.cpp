@@ -223,6 +223,16 @@ void MdiFrame::closeEvent(QCloseEvent* e) {
 void MdiFrame::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
   Form_Resize();
+  coversFollowClientArea();
+}
+
+void MdiFrame::moveEvent(QMoveEvent* e) {
+  QMainWindow::moveEvent(e);
+  coversFollowClientArea();
+}
+
+void MdiFrame::coversFollowClientArea() {
+  for (Screen* s : findChildren<Screen*>()) s->followClientArea();
 }
 
 void MdiFrame::changeEvent(QEvent* e) {

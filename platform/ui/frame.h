@@ -66,6 +66,11 @@ class MdiFrame : public QMainWindow {
   // over it: a screen standing in front, or over all).
   QRect clientOnScreen() const;
 
+  // The windows of the screens standing in front or over all follow the client area where the
+  // window system shows it (see Screen::followClientArea): asked by the X watch as the frame or
+  // such a window is placed, and by the frame's own move.
+  void coversFollowClientArea();
+
   // The frame's outer bounds, its title bar and borders included as a window manager frames it
   // (without one, its own bounds), as a form's Left, Top, Width and Height are: they are read,
   // placed and stored as such. Read where the window system shows the frame (Qt may still be
@@ -139,6 +144,7 @@ class MdiFrame : public QMainWindow {
 
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
   void changeEvent(QEvent* e) override;
 
  private:

@@ -177,6 +177,11 @@ void Screen::takeInputAgain() {
     return;
   // Shown again in a window made anew: a window manager still taking down the window hidden a
   // moment ago would drop what its showing again asks (to stay in front of everything).
+  showInNewWindow();
+}
+
+void Screen::showInNewWindow() {
+  if (isHidden() || programEnding()) return;
   moving_ = true;
   hide();
   destroy();
@@ -226,10 +231,28 @@ QWidget* Screen::makeCover() const {
   return cover;
 }
 
+void Screen::followClientArea() {
+  if (!cover_ || cover_->isHidden() || programEnding()) return;
+  const QRect area = frame_.clientOnScreen();
+  if (cover_->geometry() != area) cover_->setGeometry(area);
+  if (!WindowManagerRuns() || !cover_->windowHandle()) return;
+  // Judged where the window system shows it: Qt may hold it where it was asked already, while
+  // the window manager put it elsewhere.
+  const std::optional<QRect> shown = ShownFramed(*cover_);
+  if (!shown || *shown == area) {
+    coverAskedFrom_.reset();
+    return;
+  }
+  if (coverAskedFrom_ == std::make_pair(*shown, area)) return;
+  coverAskedFrom_ = std::make_pair(*shown, area);
+  AskToPlace(*cover_, area);
+}
+
 void Screen::StandInFront() {
   if (kind_ != Kind::Child || cover_ || overAll_ || programEnding()) return;
   QWidget* client = frame_.client();
   cover_ = makeCover();
+  coverAskedFrom_.reset();
   // The alarms standing in front of a dialog on their own come into this one's window.
   for (Screen* s : alarmsStandingAlone()) s->leaveCover();
   moveTo(cover_);
@@ -287,6 +310,7 @@ void Screen::standOverAll() {
   if (standAgainDeferred_) return;
   QWidget* left = cover_;
   cover_ = makeCover();
+  coverAskedFrom_.reset();
   moveTo(cover_);
   cover_->show();
   if (left) {

@@ -69,6 +69,16 @@ class Screen : public QWidget {
   void StandInFront();
   void ReturnAmongScreens();
   bool StandsInFront() const { return cover_ != nullptr; }
+  // The window it stands in (in front, or over all) is placed again where the window system
+  // shows the frame's client area, wherever the frame stands (moved by the operator or from
+  // outside, partly off the screen too), once it was placed or moved (the X watch, the frame's
+  // own move): a window manager may also have placed that window elsewhere as it took it up
+  // (JWM keeps a new window inside the screen).
+  void followClientArea();
+  // A top-level screen on show shown again as it is, in a native window made anew (what a window
+  // manager reads only as it takes a window up, its type, is read anew); its hiding and showing
+  // are no change of its own.
+  void showInNewWindow();
   // A dialog that asks modal by its own design (a keypad, the entry dialog, a question), standing
   // now; not a screen made modal only to take the presses over one.
   bool AsksModal() const {
@@ -257,6 +267,10 @@ class Screen : public QWidget {
   Kind kind_;
   // The window the screen stands in while it stands in front of every window.
   QWidget* cover_ = nullptr;
+  // Where the window system showed that window and the client area when it was last asked over
+  // the client area: shown so again in answer, it is not asked again (a window manager that
+  // keeps it elsewhere would be asked without end).
+  std::optional<std::pair<QRect, QRect>> coverAskedFrom_;
   // The screen is being moved between parents: its hiding and showing is no change of its own.
   bool moving_ = false;
   // Made modal to take presses over a modal window, until it hides.

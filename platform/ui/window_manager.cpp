@@ -81,6 +81,25 @@ struct WindowManagerAtoms {
   xcb_atom_t fullScreen = X11Atom("_NET_WM_STATE_FULLSCREEN");
   xcb_atom_t maximisedVert = X11Atom("_NET_WM_STATE_MAXIMIZED_VERT");
   xcb_atom_t maximisedHorz = X11Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+  xcb_atom_t moveResize = X11Atom("_NET_MOVERESIZE_WINDOW");
+  // The requests about a window a window, a task list, a pager or a script sends the window
+  // manager (to the root window), which the program hears too.
+  std::array<xcb_atom_t, 10> requests = {
+      moveResize,
+      X11Atom("_NET_WM_STATE"),
+      X11Atom("_NET_ACTIVE_WINDOW"),
+      X11Atom("WM_CHANGE_STATE"),
+      X11Atom("_NET_CLOSE_WINDOW"),
+      X11Atom("_NET_WM_MOVERESIZE"),
+      X11Atom("_NET_RESTACK_WINDOW"),
+      X11Atom("_NET_REQUEST_FRAME_EXTENTS"),
+      X11Atom("_NET_WM_DESKTOP"),
+      X11Atom("_NET_WM_FULLSCREEN_MONITORS")};
+  xcb_atom_t windowType = X11Atom("_NET_WM_WINDOW_TYPE");
+  xcb_atom_t typeNormal = X11Atom("_NET_WM_WINDOW_TYPE_NORMAL");
+  xcb_atom_t typeToolbar = X11Atom("_NET_WM_WINDOW_TYPE_TOOLBAR");
+  xcb_atom_t allowsClose = X11Atom("_NET_WM_ACTION_CLOSE");
+  xcb_atom_t allowsMinimise = X11Atom("_NET_WM_ACTION_MINIMIZE");
   // The allowed actions a window manager draws a title button for.
   std::array<xcb_atom_t, 4> buttonActions = {
       X11Atom("_NET_WM_ACTION_CLOSE"), X11Atom("_NET_WM_ACTION_MINIMIZE"),
@@ -214,6 +233,72 @@ void hintOutOfTaskBar(xcb_connection_t* c, xcb_window_t window) {
   if (added) setProperty32(c, window, atoms().netWmState, XCB_ATOM_ATOM, state);
 }
 
+// A window that would have no way back from minimised: kept out of a task bar, its design gives
+// it a close box but no minimise button, and it needs no answer (the help card; a window that must
+// be answered is brought back by the look).
+bool noWayBackFromMinimised(const QWidget& window) {
+  return keptOutOfTaskBar(window) && HasCloseBox(window) &&
+         !window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint) && !MustBeAnswered(window);
+}
+
+// What the window manager on the display does with such a window typed as one that is never
+// minimised (a toolbar's type, the normal type after it): it keeps its close box and offers no
+// minimise (Openbox, which offers a minimise to a window of the normal type whatever its hints
+// say), or it takes its close box away (Fluxbox draws a toolbar without title buttons). Unknown
+// until a window manager that offers such a window a minimise has been tried once (Trying).
+// A window manager reads a window's type only as it takes the window up (Openbox): a window
+// typed anew is shown again in a native window made anew.
+enum class WithoutMinimise { Unknown, Trying, KeepsCloseBox, LosesCloseBox };
+WithoutMinimise& withoutMinimise() {
+  static WithoutMinimise told = WithoutMinimise::Unknown;
+  return told;
+}
+// Whether the window's native window is typed so now.
+constexpr const char* kTypedWithoutMinimise = "tsstTypedWithoutMinimise";
+
+void typeWithoutMinimise(xcb_connection_t* c, QWidget& window, bool on) {
+  const auto id = static_cast<xcb_window_t>(window.windowHandle()->winId());
+  window.setProperty(kTypedWithoutMinimise, on);
+  setProperty32(c, id, atoms().windowType, XCB_ATOM_ATOM,
+                on ? std::vector<uint32_t>{atoms().typeToolbar, atoms().typeNormal}
+                   : std::vector<uint32_t>{atoms().typeNormal});
+}
+
+// A window with no way back from minimised, as its window manager tells what it allows it: offered
+// a minimise its design lacks (Motif hints do not take it away everywhere), it is typed as a window
+// that is never minimised; so typed, the window manager taking its close box away, it is typed
+// back, and no such window is typed so again.
+void typeAsAllowed(xcb_connection_t* c, QWidget& window) {
+  const std::vector<uint32_t> actions =
+      property32(c, static_cast<xcb_window_t>(window.windowHandle()->winId()),
+                 atoms().allowedActions);
+  if (actions.empty()) return;
+  const auto allows = [&](xcb_atom_t a) {
+    return std::find(actions.begin(), actions.end(), a) != actions.end();
+  };
+  const bool typed = window.property(kTypedWithoutMinimise).toBool();
+  auto* screen = qobject_cast<Screen*>(&window);
+  const auto showAnew = [screen] {
+    QPointer<Screen> s = screen;
+    QMetaObject::invokeMethod(
+        screen, [s] { if (s) s->showInNewWindow(); }, Qt::QueuedConnection);
+  };
+  if (!typed) {
+    if (screen && allows(atoms().allowsMinimise) &&
+        withoutMinimise() == WithoutMinimise::Unknown) {
+      withoutMinimise() = WithoutMinimise::Trying;
+      showAnew();
+    }
+  } else if (!allows(atoms().allowsClose)) {
+    // Typed so, it lost its close box: shown again as it was made, and no window is typed so
+    // again.
+    withoutMinimise() = WithoutMinimise::LosesCloseBox;
+    if (screen) showAnew();
+  } else if (!allows(atoms().allowsMinimise)) {
+    withoutMinimise() = WithoutMinimise::KeepsCloseBox;
+  }
+}
+
 QWidget* widgetOf(const QWindow* window) {
   if (window)
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -236,6 +321,25 @@ void placeAgainSoon(QWidget* window) {
 }
 
 void keepFixedSizeShown(xcb_connection_t* c, QWidget& window);
+void noteSizeAskedFromOutside(QWidget& window, const uint32_t* data);
+
+MdiFrame* shownFrame();
+
+// Once the events queued now have run (Qt may take the same news meanwhile), the windows of the
+// screens standing in front or over all are placed again over the frame's client area where the
+// window system shows it; one pass for a burst of notifications.
+void coversFollowSoon() {
+  static bool asked = false;
+  if (asked || !qApp || !shownFrame()) return;
+  asked = true;
+  QMetaObject::invokeMethod(
+      qApp,
+      [] {
+        asked = false;
+        if (MdiFrame* f = shownFrame()) f->coversFollowClientArea();
+      },
+      Qt::QueuedConnection);
+}
 
 bool isWindowOfTheProgram(xcb_window_t id) {
   const QWidget* window = QWidget::find(id);
@@ -257,6 +361,20 @@ class WindowManagerWatch : public QAbstractNativeEventFilter {
     if (type != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     switch (event->response_type & 0x7f) {
+      case XCB_CLIENT_MESSAGE: {
+        // A request to the window manager, heard on the root window: one about a window of the
+        // program is taken note of; none is Qt's (it never heard them: it would take a pager's
+        // activation for the focus come in).
+        const auto* request = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        const auto& requests = atoms().requests;
+        if (std::find(requests.begin(), requests.end(), request->type) == requests.end())
+          return false;
+        QWidget* window = QWidget::find(request->window);
+        if (window && window->isWindow() && request->format == 32 &&
+            request->type == atoms().moveResize)
+          noteSizeAskedFromOutside(*window, request->data.data32);
+        return true;
+      }
       case XCB_MAP_NOTIFY:
       case XCB_UNMAP_NOTIFY: {
         // Mapped or unmapped by the window manager (minimised, a desktop shown, brought back).
@@ -264,7 +382,11 @@ class WindowManagerWatch : public QAbstractNativeEventFilter {
         const xcb_window_t id =
             mapped ? reinterpret_cast<const xcb_map_notify_event_t*>(event)->window
                    : reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window;
-        if (!isWindowOfTheProgram(id)) return false;
+        const xcb_window_t on =
+            mapped ? reinterpret_cast<const xcb_map_notify_event_t*>(event)->event
+                   : reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->event;
+        // Heard once, on the window itself (the root window tells of its children too).
+        if (on != id || !isWindowOfTheProgram(id)) return false;
         // The frame's unmapping is the sign it went down, which no look coming later may miss
         // (a desktop shown and the frame brought back within a moment).
         if (!mapped && qobject_cast<const MdiFrame*>(QWidget::find(id)))
@@ -279,8 +401,12 @@ class WindowManagerWatch : public QAbstractNativeEventFilter {
         // system shows it at.
         const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
         QWidget* window = QWidget::find(configure->window);
-        if (window && window->isWindow())
+        if (configure->event == configure->window && window && window->isWindow()) {
           keepFixedSizeShown(x11Connection(), *window);
+          // The frame moved (the window manager tells its window so), or the window of a screen
+          // standing in front placed: that window follows the client area.
+          coversFollowSoon();
+        }
         return false;
       }
       case XCB_PROPERTY_NOTIFY:
@@ -309,6 +435,9 @@ class WindowManagerWatch : public QAbstractNativeEventFilter {
       return false;
     QWidget* window = QWidget::find(change->window);
     xcb_connection_t* c = x11Connection();
+    if (c && window && change->atom == atoms().allowedActions && window->isWindow() &&
+        noWayBackFromMinimised(*window))
+      typeAsAllowed(c, *window);
     if (!c || !window || !titleWithoutCloseBox(*window)) return false;
     if (change->atom == atoms().allowedActions) learnFromAllowedActions(c, change->window);
     hintTitle(c, change->window);
@@ -400,6 +529,26 @@ void showAgain(QWidget& window) {
     AskWindowManager(id, "_NET_WM_STATE", {kRemove, atoms().rolledUp, 0, kFromApplication});
   }
 }
+
+}  // namespace
+
+void ShowWhole(QWidget& window) {
+  if (!window.isWindow() || !window.windowHandle() || window.isHidden()) return;
+  xcb_connection_t* c = x11Connection();
+  if (c) {
+    const Showing showing = showingsOf({&window}).front();
+    const std::vector<uint32_t> state = property32(
+        c, static_cast<xcb_window_t>(window.windowHandle()->winId()), atoms().netWmState);
+    const bool rolledUp =
+        std::find(state.begin(), state.end(), atoms().rolledUp) != state.end();
+    if (!showing.down() && !rolledUp) return;
+  } else if (!window.isMinimized()) {
+    return;
+  }
+  showAgain(window);
+}
+
+namespace {
 
 // Asks the window manager to take away a hidden mark it left on a window it shows, which has it
 // tell the window's state anew.
@@ -707,6 +856,21 @@ constexpr const char* kAwayFromPlace = "tsstAwayFromPlace";
 // rolled-up window to where a resize asked, or by its title bar's height as it takes a maximise
 // back from it). A rolled-up window is asked nothing (a window manager refuses it a new size)
 // until it is shown whole.
+// A size asked for a window of a fixed size from outside (_NET_MOVERESIZE_WINDOW: a pager's or a
+// script's request): whatever the window manager does with it, the place it shows the window at
+// next is its own, not the operator's (Openbox, refusing the size, moves the window to where a
+// window of that size would fit the screen), and the window comes back to the place it stood.
+void noteSizeAskedFromOutside(QWidget& window, const uint32_t* data) {
+  if (!window.windowHandle() || !fixedSize(window)) return;
+  constexpr uint32_t kWidth = 1 << 10, kHeight = 1 << 11;
+  const QSize own = window.minimumSize();
+  const QSize asked((data[0] & kWidth) ? static_cast<int>(data[3]) : own.width(),
+                    (data[0] & kHeight) ? static_cast<int>(data[4]) : own.height());
+  if (asked == own) return;
+  window.setProperty(kAwayFromPlace, true);
+  window.setProperty(kAskedBackFrom, QVariant());
+}
+
 void keepFixedSizeShown(xcb_connection_t* c, QWidget& window) {
   if (!window.windowHandle() || !fixedSize(window)) return;
   const auto id = static_cast<xcb_window_t>(window.windowHandle()->winId());
@@ -834,6 +998,13 @@ void PrepareWindowToShow(QWidget& window) {
   if (atoms().motifHints != XCB_ATOM_NONE && titleWithoutCloseBox(window)) hintTitle(c, id);
   // Before it is mapped: a window on show has its state written by its window manager.
   if (!own->isVisible() && keptOutOfTaskBar(window)) hintOutOfTaskBar(c, id);
+  // Before it is mapped, where the window manager is known to keep such a window's close box.
+  if (!own->isVisible() && noWayBackFromMinimised(window)) {
+    window.setProperty(kTypedWithoutMinimise, QVariant());
+    if (withoutMinimise() == WithoutMinimise::Trying ||
+        withoutMinimise() == WithoutMinimise::KeepsCloseBox)
+      typeWithoutMinimise(c, window, true);
+  }
 }
 
 bool Framed(const QWidget& window) {
@@ -981,6 +1152,17 @@ void WatchWindowManager() {
   // One for the program's life: the application object outlives every window it watches for.
   static WindowManagerWatch watch;
   qGuiApp->installNativeEventFilter(&watch);
+  // The requests sent to the window manager (to the root window, for its substructure) reach the
+  // program too, with what it already hears of the root window.
+  if (xcb_connection_t* c = x11Connection()) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    if (auto* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr)) {
+      const uint32_t mask = a->your_event_mask | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+      std::free(a);
+      xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+      xcb_flush(c);
+    }
+  }
 }
 
 }  // namespace tsst::ui

@@ -87,6 +87,11 @@ bool LookForWindowsPending();
 // (minimised, or hidden by a desktop shown), or when nothing is down.
 void BringBackWhatMustBeAnswered();
 
+// Asks the window manager to show a window of the program on show whole again: mapped, not
+// minimised, not rolled up to its title bar (a window shown again by the program's own way to it,
+// the help card by Help), as a task list brings one back. Nothing for a window shown so.
+void ShowWhole(QWidget& window);
+
 // A window of a fixed size (its least and most size the same: the help card, the station's file
 // dialog) that a window manager maximised all the same, either way, or made fill the screen (one
 // that maximises whatever it is asked to: Fluxbox): it is asked to take that back, and, shown

@@ -323,6 +323,54 @@ TEST_F(WindowManagerStationTest, AWindowManagersFrameMovedJustBeforeAnEStopHasIt
   eStop.Disappear();
 }
 
+// The frame moved by the operator or from outside (wmctrl's -e), a moment or a while before the
+// pendant's E-stop, or while it stands: wherever the frame stands, partly off the screen too, the
+// E-stop stands exactly over its client area, and follows it as it moves.
+TEST_F(WindowManagerStationTest, AWindowManagersFrameMovedBeforeOrWhileTheEStopStandsHasItOverItsClientArea) {
+  if (!UnderWindowManager()) GTEST_SKIP() << "no window manager to move the frame";
+  ParentForm& frame = station->parentForm();
+  auto& eStop = *station->screens().get<frmEStop>(screen::frmEStop);
+  const auto moveFrom = [&](const QRect& inside) {
+    moveFromOutside(&frame, inside.topLeft() + QPoint(27, 0));
+  };
+  const auto drag = [&](const QRect&) { dragByTitleBar(&frame, QPoint(60, 40)); };
+  struct Way {
+    const char* name;
+    std::function<void(const QRect&)> move;
+    int beforeMs;  // how long before the E-stop; negative: while it stands
+  };
+  const std::vector<Way> ways = {
+      {"moved from outside 0.3 s before", moveFrom, 300},
+      {"moved from outside 3 s before", moveFrom, 3000},
+      {"dragged 1 s before", drag, 1000},
+      {"moved from outside while it stands", moveFrom, -1},
+      {"dragged while it stands", drag, -1},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    ASSERT_NO_FATAL_FAILURE(frameOnTheWorkArea());
+    settleWindows();
+    const QRect inside = *shownInside(&frame);
+    if (way.beforeMs >= 0) {
+      way.move(inside);
+      QTest::qWait(way.beforeMs);
+      ASSERT_NE(shownInside(&frame), inside) << "the frame was not moved";
+      eStop.DisplayEStop();
+      ASSERT_NO_FATAL_FAILURE(expectEStopOverTheClientArea(eStop));
+    } else {
+      eStop.DisplayEStop();
+      ASSERT_NO_FATAL_FAILURE(expectEStopOverTheClientArea(eStop));
+      way.move(inside);
+      ASSERT_NE(shownInside(&frame), inside) << "the frame was not moved";
+      ASSERT_NO_FATAL_FAILURE(expectEStopOverTheClientArea(eStop));
+    }
+    if (&way == &ways.back())
+      screenshotOfDesktop(&frame, "tsst_estop_over_the_frame_dragged_while_it_stands.png");
+    eStop.Disappear();
+    settleWindows();
+  }
+}
+
 // A window the design gives a fixed border (the help card) is neither resized nor maximised by a
 // window manager, and the station's file dialog offers no maximise; a maximise asked from outside
 // all the same is taken back. A minimise of either, which needs no answer, may stay where a window
@@ -371,13 +419,36 @@ TEST_F(WindowManagerStationTest, AWindowManagersMaximiseIsOfferedNeitherToTheHel
 // A size asked from outside (a pager's or a script's request, wmctrl's -e), which a window
 // manager may carry out whatever the window's size hints say (Fluxbox does), is taken back by the
 // help card and by the station's file dialog: neither is left larger than it was designed, its
-// controls laid out beyond the screen.
+// controls laid out beyond the screen. Asked a size alone, larger than the screen has room for
+// where it stands (Openbox then moves the window to keep it on the screen), it takes back its
+// place too, its window manager's frame with it.
 TEST_F(WindowManagerStationTest, AWindowManagersResizeAskedFromOutsideIsTakenBackByTheHelpAndAFileDialog) {
+  // A size alone: the window back at its size, where it stood, framed as it was.
+  const auto sizeAloneTakenBack = [](QWidget* window, const QSize& asked) {
+    SCOPED_TRACE(window->objectName().toStdString());
+    settleWindows();
+    const QSize size = window->size();
+    const std::optional<QRect> inside = ui::ShownFramed(*window);
+    const QRect frame = FrameWindow(window);
+    resizeFromOutside(window, asked);
+    EXPECT_TRUE(KeepsItsSize(window, size));
+    if (!UnderWindowManager()) return;
+    const bool placed = QTest::qWaitFor(
+        [&] { return ui::ShownFramed(*window) == inside && FrameWindow(window) == frame; },
+        kWindowManagerMs);
+    const QRect shown = ui::ShownFramed(*window).value_or(QRect()), around = FrameWindow(window);
+    EXPECT_TRUE(placed) << "shown at " << shown.x() << "," << shown.y() << " framed at "
+                        << around.x() << "," << around.y() << " " << around.width() << "x"
+                        << around.height() << ", was " << inside.value_or(QRect()).x() << ","
+                        << inside.value_or(QRect()).y() << " framed at " << frame.x() << ","
+                        << frame.y() << " " << frame.width() << "x" << frame.height();
+  };
   station->parentForm().show();
   auto& help = *station->screens().get<frmHelp>(screen::frmHelp);
   help.Display();
   ASSERT_TRUE(ShownAgain({&help}));
   const QSize designed = help.size();
+  sizeAloneTakenBack(&help, QSize(1000, 900));
   resizeFromOutside(&help, QRect(0, 0, 1000, 900));
   EXPECT_TRUE(KeepsItsSize(&help, designed));
   // Asked again, the same: each request is taken back.
@@ -391,6 +462,8 @@ TEST_F(WindowManagerStationTest, AWindowManagersResizeAskedFromOutsideIsTakenBac
     came = true;
     EXPECT_TRUE(ShownAgain({dialog}));
     const QSize size = dialog->size();
+    sizeAloneTakenBack(dialog, QSize(855, 580));
+    sizeAloneTakenBack(dialog, QSize(1000, 900));
     resizeFromOutside(dialog, QRect(0, 0, 1000, 900));
     EXPECT_TRUE(KeepsItsSize(dialog, size));
     // Smaller, too.
@@ -505,6 +578,113 @@ TEST_F(WindowManagerStationTest, AWindowManagersRollUpFullScreenMaximiseAndResiz
   });
   OpenFileDialog({"Work Orders|*.csv", "Open", "C:\\"});
   EXPECT_TRUE(came);
+}
+
+// The help card as the operator meets it from the setup screen's Help: centred when first shown;
+// dragged elsewhere and tapped away, the next Help shows it where it stood; rolled up to its title
+// bar or minimised from outside, the next Help (also after leaving the setup screen and coming
+// back) shows the whole card, where it stood; after its close box it is centred again. No window
+// manager offers it a minimise.
+TEST_F(WindowManagerStationTest, AWindowManagersHelpCardComesBackWholeWhereItWasLeftAndCentredAfterItsCloseBox) {
+  ParentForm& frame = station->parentForm();
+  frame.show();
+  ASSERT_TRUE(ShownAgain({&frame}));
+  auto& help = *station->screens().get<frmHelp>(screen::frmHelp);
+  ui::Screen& setup = station->screens().at(screen::frmSetup);
+  const auto pressHelp = [&] {
+    // The setup screen in front, as the operator comes to it.
+    station->DisplayScreen(screen::frmSetup);
+    ASSERT_TRUE(setup.Visible());
+    settleWindows();
+    pressAt(setup.control("cmdHelp"));
+  };
+  const auto shown = [&] { return ui::ShownFramed(help).value_or(QRect()); };
+  // The whole card, shown by the window system at the place given.
+  const auto wholeAt = [&](const QPoint& at) {
+    const auto whole = [&] {
+      if (!WindowSystemShows(&help)) return false;
+      if (!UnderWindowManager()) return help.QWidget::geometry().topLeft() == at;
+      const std::vector<uint32_t> state = ui::X11Property32(help.winId(), "_NET_WM_STATE");
+      for (const char* away : {"_NET_WM_STATE_SHADED", "_NET_WM_STATE_HIDDEN"})
+        if (std::find(state.begin(), state.end(), ui::X11Atom(away)) != state.end()) return false;
+      return shown().topLeft() == at && shown().size() == help.minimumSize() &&
+             FrameWindow(&help).contains(shown());
+    };
+    const bool is = QTest::qWaitFor(whole, UnderWindowManager() ? kWindowManagerMs : 1000);
+    EXPECT_TRUE(is) << "shown " << (WindowSystemShows(&help) ? "" : "not ") << "at "
+                    << shown().x() << "," << shown().y() << " " << shown().width() << "x"
+                    << shown().height() << ", framed " << FrameWindow(&help).height()
+                    << " high, for " << at.x() << "," << at.y();
+    return is;
+  };
+  const auto inside = [&] {
+    return UnderWindowManager() ? shown().topLeft() : help.QWidget::geometry().topLeft();
+  };
+
+  ASSERT_NO_FATAL_FAILURE(pressHelp());
+  ASSERT_TRUE(ShownAgain({&help}));
+  settleWindows();
+  const QPoint centred = inside();
+  const QRect desk = help.screen()->geometry();
+  EXPECT_LE(std::abs(FrameWindow(&help).center().x() - desk.center().x()), 2);
+  if (UnderWindowManager()) {
+    // Offered no minimise, once the window manager has told what it allows it.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          return !ui::X11Property32(help.winId(), "_NET_WM_ALLOWED_ACTIONS").empty() &&
+                 !allows(&help, "_NET_WM_ACTION_MINIMIZE") &&
+                 allows(&help, "_NET_WM_ACTION_CLOSE");
+        },
+        kWindowManagerMs));
+    settleWindows();
+    const std::vector<std::string> buttons = TitleButtons(&help);
+    EXPECT_EQ(std::find(buttons.begin(), buttons.end(), "minimise"), buttons.end());
+  }
+
+  // Dragged away by its title bar, tapped away, shown again where it stood.
+  const QPoint by(-250, -50);
+  dragByTitleBar(&help, by);
+  settleWindows();
+  const QPoint left = inside();
+  ASSERT_NE(left, centred);
+  pressAt(help.control("Label3", 0));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return help.isHidden(); }, 1000));
+  ASSERT_NO_FATAL_FAILURE(pressHelp());
+  EXPECT_TRUE(wholeAt(left)) << "shown again after a tap";
+
+  // Rolled up or minimised from outside, the next Help shows it whole; so it does after the
+  // setup screen was left and shown again.
+  struct Away {
+    const char* name;
+    std::function<void()> take;
+    bool leaveSetup;
+  };
+  const std::vector<Away> aways = {
+      {"rolled up", [&] { stateFromOutside(&help, true, {"_NET_WM_STATE_SHADED"}); }, false},
+      {"rolled up, the setup screen left", [&] { stateFromOutside(&help, true, {"_NET_WM_STATE_SHADED"}); }, true},
+      {"minimised", [&] { minimisedAgainAndAgain(&help, 1); }, false},
+      {"minimised, the setup screen left", [&] { minimisedAgainAndAgain(&help, 1); }, true},
+  };
+  for (const Away& away : aways) {
+    SCOPED_TRACE(away.name);
+    settleWindows();
+    away.take();
+    settleWindows();
+    if (away.leaveSetup) {
+      station->DisplayScreen(screen::frmMain);
+      settleWindows();
+    }
+    ASSERT_NO_FATAL_FAILURE(pressHelp());
+    EXPECT_TRUE(wholeAt(left));
+  }
+  screenshotOfDesktop(&help, "tsst_help_shown_again_where_it_was_left.png");
+
+  // Its close box unloads it: the next Help centres it again.
+  closeFromOutside(&help);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return help.isHidden(); }, kWindowManagerMs));
+  ASSERT_NO_FATAL_FAILURE(pressHelp());
+  EXPECT_TRUE(wholeAt(centred)) << "shown again after its close box";
+  help.Form_Click();
 }
 
 // What a task bar or a pager lists of the station while the E-stop stands: only the frame (and

@@ -440,11 +440,13 @@ namespace {
 
 // A move and resize from outside (_NET_MOVERESIZE_WINDOW), as wmctrl sends it: the window's own
 // gravity, the values of the place and size named by flags, no source told.
-void moveResizeFromOutside(QWidget* window, const QRect& wanted, bool move) {
+void moveResizeFromOutside(QWidget* window, const QRect& wanted, bool move, bool resize = true) {
   ASSERT_TRUE(window && window->isWindow() && window->windowHandle());
   if (!UnderWindowManager()) {
-    if (move)
+    if (move && resize)
       window->setGeometry(wanted);
+    else if (move)
+      window->move(wanted.topLeft());
     else
       window->resize(wanted.size());
     QApplication::processEvents();
@@ -454,7 +456,8 @@ void moveResizeFromOutside(QWidget* window, const QRect& wanted, bool move) {
   WindowManagerAnswers answer(window);
   constexpr uint32_t kX = 1 << 8, kY = 1 << 9, kWidth = 1 << 10, kHeight = 1 << 11;
   ui::AskWindowManager(window->winId(), "_NET_MOVERESIZE_WINDOW",
-                       {(move ? kX | kY : 0) | kWidth | kHeight, static_cast<uint32_t>(wanted.x()),
+                       {(move ? kX | kY : 0) | (resize ? kWidth | kHeight : 0),
+                        static_cast<uint32_t>(wanted.x()),
                         static_cast<uint32_t>(wanted.y()), static_cast<uint32_t>(wanted.width()),
                         static_cast<uint32_t>(wanted.height())});
   // A window manager that refuses the request tells nothing: it is given a while.
@@ -470,6 +473,53 @@ void resizeFromOutside(QWidget* window, const QRect& wanted) {
 
 void resizeFromOutside(QWidget* window, const QSize& wanted) {
   moveResizeFromOutside(window, QRect(QPoint(), wanted), false);
+}
+
+void moveFromOutside(QWidget* window, const QPoint& to) {
+  moveResizeFromOutside(window, QRect(to, QSize()), true, false);
+}
+
+void dragByTitleBar(QWidget* window, const QPoint& by) {
+  ASSERT_TRUE(window && window->isWindow() && window->windowHandle());
+  if (!UnderWindowManager()) {
+    window->move(window->pos() + by);
+    QApplication::processEvents();
+    return;
+  }
+  takenUp(window);
+  const QRect frame = FrameWindow(window);
+  const QMargins around = ui::Decorations(*window);
+  ASSERT_GT(around.top(), 0) << "no title bar to take it by";
+  // The middle of the title bar, clear of its buttons at either end.
+  const QPoint from(frame.x() + frame.width() / 2, frame.y() + around.top() / 2);
+  const std::optional<QRect> before = ui::ShownFramed(*window);
+  const auto pointer = [](const QStringList& args) {
+    EXPECT_EQ(QProcess::execute("xdotool", args), 0) << args.join(' ').toStdString();
+  };
+  pointer({"mousemove", QString::number(from.x()), QString::number(from.y())});
+  QTest::qWait(100);
+  pointer({"mousedown", "1"});
+  // In steps, as a hand moves it.
+  constexpr int kSteps = 10;
+  for (int i = 1; i <= kSteps; ++i) {
+    QTest::qWait(30);
+    const QPoint at = from + by * i / kSteps;
+    pointer({"mousemove", QString::number(at.x()), QString::number(at.y())});
+  }
+  QTest::qWait(100);
+  pointer({"mouseup", "1"});
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        const std::optional<QRect> shown = ui::ShownFramed(*window);
+        // A window manager may take the first steps as the start of the drag only (Fluxbox).
+        const QPoint moved = shown && before ? shown->topLeft() - before->topLeft() : QPoint();
+        return moved.x() * by.x() + moved.y() * by.y() >= QPoint::dotProduct(by, by) / 2;
+      },
+      kWindowManagerMs))
+      << window->objectName().toStdString() << ": not dragged by the pointer from "
+      << before.value_or(QRect()).x() << "," << before.value_or(QRect()).y() << " to "
+      << ui::ShownFramed(*window).value_or(QRect()).x() << ","
+      << ui::ShownFramed(*window).value_or(QRect()).y();
 }
 
 bool KeepsItsSize(QWidget* window, const QSize& size) {

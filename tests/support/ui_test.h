@@ -105,6 +105,14 @@ void stateFromOutside(QWidget* window, bool on, const std::vector<const char*>& 
 void resizeFromOutside(QWidget* window, const QRect& wanted);
 // The same request for a size alone, the window left where it stands (wmctrl's -e 0,-1,-1,w,h).
 void resizeFromOutside(QWidget* window, const QSize& wanted);
+// The same request for a place alone, the window's inside to the point given, its size left as
+// it is (wmctrl's -e 0,x,y,-1,-1).
+void moveFromOutside(QWidget* window, const QPoint& to);
+// The window dragged by its title bar with the pointer, as the operator drags it (under a window
+// manager, the real pointer pressed in the middle of its title bar, moved by `by` in steps and
+// let go; elsewhere the window moved so). Returns once the window system shows it moved that way
+// (a window manager may take the first steps as the start of the drag only).
+void dragByTitleBar(QWidget* window, const QPoint& by);
 // Whether the window keeps (or soon takes back) its size: not maximised, filling the screen or
 // rolled up, that size inside, and shown so by the window system.
 bool KeepsItsSize(QWidget* window, const QSize& size);
