@@ -84,11 +84,12 @@ struct WindowManagerAtoms {
   xcb_atom_t moveResize = X11Atom("_NET_MOVERESIZE_WINDOW");
   // The requests about a window a window, a task list, a pager or a script sends the window
   // manager (to the root window), which the program hears too.
-  std::array<xcb_atom_t, 10> requests = {
+  std::array<xcb_atom_t, 11> requests = {
       moveResize,
       X11Atom("_NET_WM_STATE"),
       X11Atom("_NET_ACTIVE_WINDOW"),
       X11Atom("WM_CHANGE_STATE"),
+      X11Atom("_KDE_WM_CHANGE_STATE"),
       X11Atom("_NET_CLOSE_WINDOW"),
       X11Atom("_NET_WM_MOVERESIZE"),
       X11Atom("_NET_RESTACK_WINDOW"),
@@ -867,6 +868,10 @@ void noteSizeAskedFromOutside(QWidget& window, const uint32_t* data) {
   const QSize asked((data[0] & kWidth) ? static_cast<int>(data[3]) : own.width(),
                     (data[0] & kHeight) ? static_cast<int>(data[4]) : own.height());
   if (asked == own) return;
+  // Not seen where it stands since the program showed it (a busy machine): it stands where the
+  // program last knew it, the window manager's answer still to come.
+  if (!window.property(kPlaceKept).isValid())
+    window.setProperty(kPlaceKept, window.geometry().topLeft());
   window.setProperty(kAwayFromPlace, true);
   window.setProperty(kAskedBackFrom, QVariant());
 }
