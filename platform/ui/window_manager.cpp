@@ -82,8 +82,8 @@ struct WindowManagerAtoms {
   xcb_atom_t maximisedVert = X11Atom("_NET_WM_STATE_MAXIMIZED_VERT");
   xcb_atom_t maximisedHorz = X11Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
   xcb_atom_t moveResize = X11Atom("_NET_MOVERESIZE_WINDOW");
-  // The requests about a window a window, a task list, a pager or a script sends the window
-  // manager (to the root window), which the program hears too.
+  // The requests about a window that the window itself, a task list, a pager or a script sends
+  // the window manager (to the root window), which the program hears too.
   std::array<xcb_atom_t, 11> requests = {
       moveResize,
       X11Atom("_NET_WM_STATE"),
