@@ -246,9 +246,10 @@ bool noWayBackFromMinimised(const QWidget& window) {
 // minimised (a toolbar's type, the normal type after it): it keeps its close box and offers no
 // minimise (Openbox, which offers a minimise to a window of the normal type whatever its hints
 // say), or it takes its close box away (Fluxbox draws a toolbar without title buttons). Unknown
-// until a window manager that offers such a window a minimise has been tried once (Trying).
-// A window manager reads a window's type only as it takes the window up (Openbox): a window
-// typed anew is shown again in a native window made anew.
+// until a window manager has offered such a window a minimise; then tried (Trying) from the next
+// such window shown on: a window manager reads a window's type only as it takes the window up
+// (Openbox), and a window on show made anew for it would lose what was on its way to it (a close
+// request, a press).
 enum class WithoutMinimise { Unknown, Trying, KeepsCloseBox, LosesCloseBox };
 WithoutMinimise& withoutMinimise() {
   static WithoutMinimise told = WithoutMinimise::Unknown;
@@ -266,9 +267,10 @@ void typeWithoutMinimise(xcb_connection_t* c, QWidget& window, bool on) {
 }
 
 // A window with no way back from minimised, as its window manager tells what it allows it: offered
-// a minimise its design lacks (Motif hints do not take it away everywhere), it is typed as a window
-// that is never minimised; so typed, the window manager taking its close box away, it is typed
-// back, and no such window is typed so again.
+// a minimise its design lacks (Motif hints do not take it away everywhere), such windows are typed
+// as windows that are never minimised from their next showing on; so typed, the window manager
+// taking its close box away, it is shown again as it was made (the close box is its design's),
+// and no such window is typed so again.
 void typeAsAllowed(xcb_connection_t* c, QWidget& window) {
   const std::vector<uint32_t> actions =
       property32(c, static_cast<xcb_window_t>(window.windowHandle()->winId()),
@@ -285,11 +287,8 @@ void typeAsAllowed(xcb_connection_t* c, QWidget& window) {
         screen, [s] { if (s) s->showInNewWindow(); }, Qt::QueuedConnection);
   };
   if (!typed) {
-    if (screen && allows(atoms().allowsMinimise) &&
-        withoutMinimise() == WithoutMinimise::Unknown) {
+    if (allows(atoms().allowsMinimise) && withoutMinimise() == WithoutMinimise::Unknown)
       withoutMinimise() = WithoutMinimise::Trying;
-      showAnew();
-    }
   } else if (!allows(atoms().allowsClose)) {
     // Typed so, it lost its close box: shown again as it was made, and no window is typed so
     // again.

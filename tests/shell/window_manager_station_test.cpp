@@ -584,7 +584,7 @@ TEST_F(WindowManagerStationTest, AWindowManagersRollUpFullScreenMaximiseAndResiz
 // dragged elsewhere and tapped away, the next Help shows it where it stood; rolled up to its title
 // bar or minimised from outside, the next Help (also after leaving the setup screen and coming
 // back) shows the whole card, where it stood; after its close box it is centred again. No window
-// manager offers it a minimise.
+// manager offers it a minimise once it has shown it (Openbox offers one to its first showing).
 TEST_F(WindowManagerStationTest, AWindowManagersHelpCardComesBackWholeWhereItWasLeftAndCentredAfterItsCloseBox) {
   ParentForm& frame = station->parentForm();
   frame.show();
@@ -627,19 +627,6 @@ TEST_F(WindowManagerStationTest, AWindowManagersHelpCardComesBackWholeWhereItWas
   const QPoint centred = inside();
   const QRect desk = help.screen()->geometry();
   EXPECT_LE(std::abs(FrameWindow(&help).center().x() - desk.center().x()), 2);
-  if (UnderWindowManager()) {
-    // Offered no minimise, once the window manager has told what it allows it.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-          return !ui::X11Property32(help.winId(), "_NET_WM_ALLOWED_ACTIONS").empty() &&
-                 !allows(&help, "_NET_WM_ACTION_MINIMIZE") &&
-                 allows(&help, "_NET_WM_ACTION_CLOSE");
-        },
-        kWindowManagerMs));
-    settleWindows();
-    const std::vector<std::string> buttons = TitleButtons(&help);
-    EXPECT_EQ(std::find(buttons.begin(), buttons.end(), "minimise"), buttons.end());
-  }
 
   // Dragged away by its title bar, tapped away, shown again where it stood.
   const QPoint by(-250, -50);
@@ -651,6 +638,20 @@ TEST_F(WindowManagerStationTest, AWindowManagersHelpCardComesBackWholeWhereItWas
   ASSERT_TRUE(QTest::qWaitFor([&] { return help.isHidden(); }, 1000));
   ASSERT_NO_FATAL_FAILURE(pressHelp());
   EXPECT_TRUE(wholeAt(left)) << "shown again after a tap";
+  if (UnderWindowManager()) {
+    // Offered no minimise (from its second showing on where the window manager offered one to
+    // its first), once the window manager has told what it allows it; its close box stays.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          return !ui::X11Property32(help.winId(), "_NET_WM_ALLOWED_ACTIONS").empty() &&
+                 !allows(&help, "_NET_WM_ACTION_MINIMIZE") &&
+                 allows(&help, "_NET_WM_ACTION_CLOSE");
+        },
+        kWindowManagerMs));
+    const std::vector<std::string> buttons = TitleButtons(&help);
+    EXPECT_EQ(std::find(buttons.begin(), buttons.end(), "minimise"), buttons.end());
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), "close"), buttons.end());
+  }
 
   // Rolled up or minimised from outside, the next Help shows it whole; so it does after the
   // setup screen was left and shown again.
