@@ -533,7 +533,8 @@ void showAgain(QWidget& window) {
 }  // namespace
 
 void ShowWhole(QWidget& window) {
-  if (!window.isWindow() || !window.windowHandle() || window.isHidden()) return;
+  // Once the program is ending nothing comes up, whoever asks.
+  if (!window.isWindow() || !window.windowHandle() || window.isHidden() || programEnding()) return;
   xcb_connection_t* c = x11Connection();
   if (c) {
     const Showing showing = showingsOf({&window}).front();

@@ -279,6 +279,11 @@ TEST_F(WayBackTest, EveryScreenShowsItsCaptionsWholeInBothLanguages) {
 TEST_F(WayBackTest, OnceTheProgramIsEndingNoScreenOrDialogComesUpWhoeverAsks) {
   const auto shownBy = shownByTheirCallers();
   ASSERT_TRUE(main().Visible());
+  // The help card on show, minimised from outside: Help would show it whole again.
+  ui::Screen& help = screen(screen::frmHelp);
+  help.Display();
+  help.setWindowState(help.windowState() | Qt::WindowMinimized);
+  QApplication::processEvents();
   // Windows shown from here on.
   WindowsShown shown;
   endProgramNow();
@@ -307,6 +312,7 @@ TEST_F(WayBackTest, OnceTheProgramIsEndingNoScreenOrDialogComesUpWhoeverAsks) {
   QApplication::processEvents();
   EXPECT_EQ(shown.names, std::vector<std::string>{});
   EXPECT_TRUE(main().Visible());
+  EXPECT_TRUE(help.isMinimized());
 }
 
 }  // namespace
