@@ -24,6 +24,9 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <random>
+#include <string_view>
+#include <array>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -39,6 +42,7 @@
 #include "platform/host/termination.h"
 #include "platform/joystick/joystick.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/window_manager.h"
 #include "cutlist_run/frm_manual_length.h"
 #include "platform/msgbox/file_dialog.h"
 #include "platform/msgbox/msgbox.h"
@@ -58,6 +62,7 @@
 #include "shell/frm_home.h"
 #include "shell/frm_wait.h"
 #include "tests/support/child_test.h"
+
 #include "tests/support/drive_speed.h"
 #include "tools/defect_sim/defect_peer.h"
 #include "tools/inkjet_sim/inkjet_peer.h"
@@ -1668,6 +1673,142 @@ TEST_P(RunQuestionRoadTest, AWindowManagersMinimiseHidesNoEStopNorQuestionAndThe
   EXPECT_EQ(endProgramCalls, 1);
   QTest::qWait(500);
   EXPECT_EQ(driveSim.receivedLines().size(), heard);
+}
+
+// A storm of requests from outside (a runaway pager or script): 200 rounds of every kind of request
+// about a window a window manager takes (its states, a size and place, a minimise, an activation,
+// a close, a move started and broken off, a restack, its frame's extents, a desktop, a full
+// screen's monitors) for the frame, the E-stop's window and the run's "Cancel Run" question, in
+// about a second, while the pendant's E-stop stands over the run. Within 2 s of its end the station
+// and the window manager are as quiet as before it (the window system tells no more of the
+// station's windows than idle, and the station takes no more processor time); the frame on show,
+// the E-stop stands in front over its client area, the question keeps the size its design gives,
+// whole and in front, and takes the finger's answer; nothing moved or counted meanwhile. The
+// frame's close among the requests opens "CONFIRM EXIT", which takes the finger's NO.
+TEST_P(RunQuestionRoadTest, AWindowManagersStormOfRequestsLeavesTheEStopInFrontAndTheStationQuiet) {
+  if (!test::UnderWindowManager()) GTEST_SKIP() << "the requests need a window manager";
+  add(10, 4);
+  add(7, 3);
+  auto& eStop = *station->screens().get<frmEStop>(screen::frmEStop);
+  frmExit& exit = station->exitDialog();
+  ParentForm& frame = station->parentForm();
+  startMarkedBoard();
+  const auto [asked, part, before] = restWhereTheQuestionIsAsked();
+  ASSERT_GT(asked, 0);
+  bool answered = false;
+  Timer during(100, [&] {
+    if (!question().Visible()) return;
+    during.setEnabled(false);
+    ASSERT_TRUE(seenSoon(eStop.Label1));
+    ASSERT_TRUE(seenSoon(question().cmdSawDone));
+    test::settleWindows();
+    const QSize designed = question().size();
+    const size_t heard = driveSim.receivedLines().size();
+    const std::vector<WId> windows = {frame.winId(), eStop.window()->winId(),
+                                      question().winId()};
+    test::AnotherProgram other;
+    other.watch(windows);
+    // What the window system tells of them, and the processor time the station takes, over 3 s.
+    const auto quiet = [&] {
+      const double cpu = test::ProgramCpuMs();
+      other.toldSince();
+      QTest::qWait(3000);
+      return std::make_pair(other.toldSince(), test::ProgramCpuMs() - cpu);
+    };
+    const auto [toldIdle, cpuIdle] = quiet();
+    // One round's requests about a window, each as a pager or a script sends it.
+    using Request = std::pair<const char*, std::array<uint32_t, 5>>;
+    const auto a = [&](const char* name) { return other.atom(name); };
+    constexpr uint32_t kToggle = 2, kAdd = 1, kFromPager = 2, kEveryDesktop = 0xFFFFFFFF;
+    const auto round = [&](uint32_t n) {
+      return std::vector<Request>{
+          {"_NET_WM_STATE",
+           {kToggle, a("_NET_WM_STATE_MAXIMIZED_VERT"), a("_NET_WM_STATE_MAXIMIZED_HORZ"),
+            kFromPager, 0}},
+          {"_NET_WM_STATE", {kToggle, a("_NET_WM_STATE_FULLSCREEN"), 0, kFromPager, 0}},
+          {"_NET_WM_STATE", {kToggle, a("_NET_WM_STATE_SHADED"), 0, kFromPager, 0}},
+          {"_NET_WM_STATE", {kAdd, a("_NET_WM_STATE_HIDDEN"), 0, kFromPager, 0}},
+          // Its place and size (x, y, width and height given).
+          {"_NET_MOVERESIZE_WINDOW", {0xF00 | (kFromPager << 12), 10 + n % 50, 10 + n % 30, 300, 200}},
+          {"WM_CHANGE_STATE", {3, 0, 0, 0, 0}},
+          {"_KDE_WM_CHANGE_STATE", {3, 0, 0, 0, 0}},
+          {"_NET_CLOSE_WINDOW", {0, kFromPager, 0, 0, 0}},
+          // A move started as a press on its title bar starts one (broken off at once below).
+          {"_NET_WM_MOVERESIZE", {100, 100, 8, 1, kFromPager}},
+          {"_NET_RESTACK_WINDOW", {kFromPager, 0, n % 2, 0, 0}},
+          {"_NET_REQUEST_FRAME_EXTENTS", {0, 0, 0, 0, 0}},
+          // Onto every desktop and back onto the one shown. (Onto another, Fluxbox may keep a
+          // window minimised there for good, any program's: a task list brings it back no more.)
+          {"_NET_WM_DESKTOP", {n % 2 ? kEveryDesktop : 0, kFromPager, 0, 0, 0}},
+          {"_NET_WM_FULLSCREEN_MONITORS", {0, 0, 0, 0, kFromPager}},
+          {"_NET_ACTIVE_WINDOW", {kFromPager, 0, 0, 0, 0}},
+      };
+    };
+    // Each round in an order of its own, the same at every run.
+    std::mt19937 order(1);
+    for (uint32_t n = 0; n < 200; ++n) {
+      for (const WId w : windows) {
+        std::vector<Request> requests = round(n);
+        std::shuffle(requests.begin(), requests.end(), order);
+        for (const auto& [request, data] : requests) {
+          other.ask(w, request, data);
+          // A move that went on would hold the pointer until a press let it go.
+          if (std::string_view(request) == "_NET_WM_MOVERESIZE")
+            other.ask(w, request, {100, 100, 11, 0, kFromPager});
+        }
+      }
+      QTest::qWait(5);
+    }
+    // Its end: once the window manager has carried out its last request (Fluxbox may take
+    // seconds over them, whoever's windows they are about).
+    QElapsedTimer carriedOut;
+    carriedOut.start();
+    EXPECT_TRUE(other.awaitWindowManager(60000));
+    const qint64 carriedOutMs = carriedOut.elapsed();
+    QTest::qWait(2000);
+    const auto [toldAfter, cpuAfter] = quiet();
+    std::printf("Idle: %d told of the windows, %.1f ms of processor in 3 s. The storm carried out "
+                "%lld ms after it was sent; 2 s later: %d told, %.1f ms in 3 s\n",
+                toldIdle, cpuIdle, static_cast<long long>(carriedOutMs), toldAfter, cpuAfter);
+    EXPECT_LE(toldAfter, toldIdle + 2);
+    EXPECT_LE(cpuAfter, cpuIdle * 2 + 150);
+    // The desktop the frame is on shown (a pager's desktop button), and the frame brought back
+    // there (its task list button) where the storm left it down.
+    test::desktopOfWindowShown(&frame);
+    if (!test::WindowSystemShows(&frame)) test::bringBackFromOutside(&frame);
+    if (exit.Visible()) {
+      EXPECT_TRUE(test::ShownAgain({&frame, eStop.window(), &exit}));
+      pressSeen(exit.cmdNO);
+    }
+    EXPECT_TRUE(test::ShownAgain({&frame, eStop.window(), &question()}));
+    const auto overTheClientArea = [&] {
+      const std::optional<QRect> area = ui::ShownFramed(frame);
+      return area && ui::ShownFramed(*eStop.window()) == area;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(overTheClientArea, test::kWindowManagerMs))
+        << "the E-stop's window is not over the frame's client area";
+    // What the operator sees in the client area (however small the storm left it): the E-stop,
+    // or its question in front of it.
+    const auto eStopSeen = [&] {
+      const std::optional<QRect> area = ui::ShownFramed(frame);
+      QWidget* there = area ? QApplication::widgetAt(area->center()) : nullptr;
+      return there && (there->window() == eStop.window() || there->window() == &question());
+    };
+    EXPECT_TRUE(QTest::qWaitFor(eStopSeen, test::kWindowManagerMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return test::KeepsItsSize(&question(), designed); },
+                                test::kWindowManagerMs));
+    EXPECT_TRUE(test::CaptionsCutOff(&question()).empty());
+    screenshotOfDesktop(&frame, "tsst_estop_and_its_question_after_a_storm_of_requests.png");
+    EXPECT_EQ(quantity(part), before);
+    EXPECT_EQ(motionSince(heard), Lines{});
+    pressSeen(question().cmdSawDone);
+    answered = true;
+  });
+  during.setEnabled(true);
+  holdEStop();
+  ASSERT_TRUE(until([&] { return answered && !question().Visible(); }));
+  EXPECT_EQ(before - quantity(part), 1);
+  EXPECT_TRUE(eStop.Visible());
 }
 
 // The pendant's E-stop held at a reached part end of a run: its "Cancel Run" question answered

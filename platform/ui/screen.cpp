@@ -83,6 +83,9 @@ void Screen::setVisible(bool visible) {
     // So is one shown while a screen stands over all: what is asked then comes in front of it.
     if ((inFrontOfEverything_ || frame_.standingOverAll()) && windowHandle()) destroy();
     takeInputOverModal();
+    // Of a fixed size on the window system: no window manager resizes it, and a size asked from
+    // outside all the same is taken back (KeepFixedSize).
+    if (keepsDesignSize()) setFixedSize(size());
   }
   if (visible && isHidden() && alarm_) {
     // What stood before it is what it comes in front of; what is asked after it, about it, not.
@@ -476,8 +479,21 @@ void Screen::Move(double left, double top, double width, double height) {
 
 void Screen::placeInside(const TwRect& inside) {
   const TwRect before = geometry();
-  setGeometryTw(this, inside);
+  resizeKeepingSize([&] { setGeometryTw(this, inside); });
   sizeChanged(before);
+}
+
+bool Screen::keepsDesignSize() const {
+  return kind_ == Kind::TopMost && !windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
+}
+
+void Screen::resizeKeepingSize(const std::function<void()>& change) {
+  if (minimumSize() != maximumSize()) return change();
+  // The program's own size for it: kept from then on.
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  change();
+  setFixedSize(size());
 }
 
 void Screen::placeOuter(const TwRect& outer) {
@@ -527,12 +543,12 @@ void Screen::setLeft(double v) { setLeftTw(this, v); }
 void Screen::setTop(double v) { setTopTw(this, v); }
 void Screen::setWidth(double v) {
   const TwRect before = geometry();
-  setWidthTw(this, v);
+  resizeKeepingSize([&] { setWidthTw(this, v); });
   sizeChanged(before);
 }
 void Screen::setHeight(double v) {
   const TwRect before = geometry();
-  setHeightTw(this, v);
+  resizeKeepingSize([&] { setHeightTw(this, v); });
   sizeChanged(before);
 }
 

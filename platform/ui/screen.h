@@ -158,6 +158,11 @@ class Screen : public QWidget {
   void setTop(double v);
   void setWidth(double v);
   void setHeight(double v);
+  // A top-most screen keeps the size its design gives it on the desktop (a question, a keypad, the
+  // red box: their buttons stay whole), whatever a window manager is asked from outside; the
+  // program's own changes of its size stand. One whose design gives it a maximise button is
+  // sized by the operator.
+  bool keepsDesignSize() const;
 
   // The screen's own window state (0 normal, 1 minimised, 2 maximised).
   int WindowState() const { return windowState_; }
@@ -303,6 +308,9 @@ class Screen : public QWidget {
   QElapsedTimer shownSince_;
   static constexpr int kFrameSettlesMs = 5000;
   void placeInside(const TwRect& inside);
+  // Runs a change of its size by the program: a window of a fixed size takes the new size as its
+  // fixed size.
+  void resizeKeepingSize(const std::function<void()>& change);
 };
 
 // Keeps a window in front of every other window, or lets it go back among them: best while it is

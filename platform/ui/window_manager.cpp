@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QVariant>
 #include <QWindow>
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/host/termination.h"
@@ -82,20 +84,8 @@ struct WindowManagerAtoms {
   xcb_atom_t maximisedVert = X11Atom("_NET_WM_STATE_MAXIMIZED_VERT");
   xcb_atom_t maximisedHorz = X11Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
   xcb_atom_t moveResize = X11Atom("_NET_MOVERESIZE_WINDOW");
-  // The requests about a window that the window itself, a task list, a pager or a script sends
-  // the window manager (to the root window), which the program hears too.
-  std::array<xcb_atom_t, 11> requests = {
-      moveResize,
-      X11Atom("_NET_WM_STATE"),
-      X11Atom("_NET_ACTIVE_WINDOW"),
-      X11Atom("WM_CHANGE_STATE"),
-      X11Atom("_KDE_WM_CHANGE_STATE"),
-      X11Atom("_NET_CLOSE_WINDOW"),
-      X11Atom("_NET_WM_MOVERESIZE"),
-      X11Atom("_NET_RESTACK_WINDOW"),
-      X11Atom("_NET_REQUEST_FRAME_EXTENTS"),
-      X11Atom("_NET_WM_DESKTOP"),
-      X11Atom("_NET_WM_FULLSCREEN_MONITORS")};
+  xcb_atom_t desktop = X11Atom("_NET_WM_DESKTOP");
+  xcb_atom_t currentDesktop = X11Atom("_NET_CURRENT_DESKTOP");
   xcb_atom_t windowType = X11Atom("_NET_WM_WINDOW_TYPE");
   xcb_atom_t typeNormal = X11Atom("_NET_WM_WINDOW_TYPE_NORMAL");
   xcb_atom_t typeToolbar = X11Atom("_NET_WM_WINDOW_TYPE_TOOLBAR");
@@ -307,6 +297,7 @@ QWidget* widgetOf(const QWindow* window) {
 }
 
 void noteFrameWentDown();
+void noteCameUp(QWidget* window);
 
 // The station's frame, or a window of the program placed by its outer bounds before the window
 // manager showed it framed, is placed again, once Qt has taken the news (the frame told, the
@@ -341,9 +332,140 @@ void coversFollowSoon() {
       Qt::QueuedConnection);
 }
 
+// The screen's size: the root window's.
+QSize screenSize(xcb_connection_t* c) {
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  return {screen->width_in_pixels, screen->height_in_pixels};
+}
+
+// No window of the program grows beyond the screen, whatever is asked from outside: a size beyond
+// it (a script's xdotool windowsize 32768 32768, which Fluxbox and Openbox grant) would have Qt
+// paint the window whole, in an image of gigabytes, for many seconds. Qt is told the size it holds
+// instead, and the window is asked back to it, once for each size given so (a window manager that
+// keeps it so is not asked again and again; Qt still paints no more than its own size).
+constexpr const char* kSizeTakenBack = "tsstSizeTakenBack";
+void takeBackSizeBeyondTheScreen(xcb_configure_notify_event_t& configure, QWidget& window) {
+  xcb_connection_t* c = x11Connection();
+  if (!c || !window.windowHandle()) return;
+  const QSize screen = screenSize(c);
+  const QSize given(configure.width, configure.height);
+  if (given.width() <= screen.width() && given.height() <= screen.height()) {
+    window.setProperty(kSizeTakenBack, QVariant());
+    return;
+  }
+  const QRect held = window.windowHandle()->geometry();
+  const QSize own = held.size().boundedTo(screen);
+  configure.width = static_cast<uint16_t>(own.width());
+  configure.height = static_cast<uint16_t>(own.height());
+  if (window.property(kSizeTakenBack).toSize() == given) return;
+  window.setProperty(kSizeTakenBack, given);
+  AskToPlace(window, QRect(held.topLeft(), own));
+}
+
+bool beyondTheScreen(xcb_connection_t* c, const QSize& size) {
+  const QSize screen = screenSize(c);
+  return size.width() > screen.width() || size.height() > screen.height();
+}
+
+// The window a screen stands in, in front of every window or over all (the E-stop's), stands over
+// the frame's client area: a state a window manager gave it that sizes it otherwise (maximised,
+// filling the screen, rolled up to its title bar: a pager's or a script's request) is asked away,
+// and it follows the client area again as it is shown so.
+void keepOverTheClientArea(QWidget& window) {
+  if (!standsInFront(window) || !window.windowHandle()) return;
+  const WId id = window.windowHandle()->winId();
+  const std::vector<uint32_t> state = X11Property32(id, "_NET_WM_STATE");
+  const auto has = [&](xcb_atom_t a) { return std::find(state.begin(), state.end(), a) != state.end(); };
+  constexpr uint32_t kRemove = 0, kFromApplication = 1;
+  if (has(atoms().maximisedVert) || has(atoms().maximisedHorz))
+    AskWindowManager(id, "_NET_WM_STATE",
+                     {kRemove, atoms().maximisedVert, atoms().maximisedHorz, kFromApplication});
+  for (const xcb_atom_t grown : {atoms().fullScreen, atoms().rolledUp})
+    if (has(grown)) AskWindowManager(id, "_NET_WM_STATE", {kRemove, grown, 0, kFromApplication});
+}
+
 bool isWindowOfTheProgram(xcb_window_t id) {
   const QWidget* window = QWidget::find(id);
   return window && window->isWindow();
+}
+
+// The requests about a window sent to the window manager (a client message to the root window,
+// for its substructure: a task list's, a pager's or a script's), heard on a connection of the
+// watch's own. Selected on the root window, substructure notification also tells of every other
+// program's window made, mapped or placed: on the connection Qt reads, each configure among them
+// had Qt read the screens anew, and each request of a kind it does not know cost a log line. Here
+// each is read and dropped, Qt hears nothing it did not hear before, and a flood is taken a part
+// at a time, the loop turning between.
+class RequestsHeard : public QObject {
+ public:
+  static std::unique_ptr<RequestsHeard> open() {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);  // the display Qt took ($DISPLAY)
+    if (xcb_connection_has_error(c)) {
+      xcb_disconnect(c);
+      return nullptr;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+    return std::unique_ptr<RequestsHeard>(new RequestsHeard(c));
+  }
+  ~RequestsHeard() override {
+    delete notifier_;
+    xcb_disconnect(c_);
+  }
+  // Takes every request the window system sent before now (one round trip): the answer a window
+  // manager gave one, told on Qt's connection, is then judged knowing what was asked.
+  void catchUp() {
+    if (xcb_connection_has_error(c_)) return;
+    std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c_)) {
+      take(*e);
+      std::free(e);
+    }
+  }
+
+ private:
+  explicit RequestsHeard(xcb_connection_t* c)
+      : c_(c), notifier_(new QSocketNotifier(xcb_get_file_descriptor(c), QSocketNotifier::Read)) {
+    QObject::connect(notifier_, &QSocketNotifier::activated, this, [this] { read(); });
+  }
+  void read() {
+    constexpr int kAtOnce = 512;
+    int n = 0;
+    for (; n < kAtOnce; ++n) {
+      xcb_generic_event_t* e = xcb_poll_for_event(c_);
+      if (!e) break;
+      take(*e);
+      std::free(e);
+    }
+    if (xcb_connection_has_error(c_)) {
+      notifier_->setEnabled(false);  // the display is gone: Qt's own connection tells so
+      return;
+    }
+    // More may wait, read from the socket already: the rest once the loop has turned.
+    if (n == kAtOnce && !rest_) {
+      rest_ = true;
+      QMetaObject::invokeMethod(
+          this, [this] { rest_ = false; read(); }, Qt::QueuedConnection);
+    }
+  }
+  // A size asked for a window of the program is noted; the rest is other programs' business.
+  static void take(const xcb_generic_event_t& e) {
+    if ((e.response_type & 0x7f) != XCB_CLIENT_MESSAGE) return;
+    const auto& request = reinterpret_cast<const xcb_client_message_event_t&>(e);
+    if (request.format != 32 || request.type != atoms().moveResize) return;
+    if (QWidget* window = QWidget::find(request.window); window && window->isWindow())
+      noteSizeAskedFromOutside(*window, request.data.data32);
+  }
+  xcb_connection_t* c_;
+  QSocketNotifier* notifier_;
+  bool rest_ = false;
+};
+
+RequestsHeard*& requestsHeard() {
+  static RequestsHeard* heard = nullptr;
+  return heard;
 }
 
 // The window manager's close (WM_DELETE_WINDOW) reaches the program as a client message. Qt
@@ -361,20 +483,6 @@ class WindowManagerWatch : public QAbstractNativeEventFilter {
     if (type != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     switch (event->response_type & 0x7f) {
-      case XCB_CLIENT_MESSAGE: {
-        // A request to the window manager, heard on the root window: one about a window of the
-        // program is taken note of; none is Qt's (it never heard them: it would take a pager's
-        // activation for the focus come in).
-        const auto* request = reinterpret_cast<const xcb_client_message_event_t*>(event);
-        const auto& requests = atoms().requests;
-        if (std::find(requests.begin(), requests.end(), request->type) == requests.end())
-          return false;
-        QWidget* window = QWidget::find(request->window);
-        if (window && window->isWindow() && request->format == 32 &&
-            request->type == atoms().moveResize)
-          noteSizeAskedFromOutside(*window, request->data.data32);
-        return true;
-      }
       case XCB_MAP_NOTIFY:
       case XCB_UNMAP_NOTIFY: {
         // Mapped or unmapped by the window manager (minimised, a desktop shown, brought back).
@@ -385,7 +493,7 @@ class WindowManagerWatch : public QAbstractNativeEventFilter {
         const xcb_window_t on =
             mapped ? reinterpret_cast<const xcb_map_notify_event_t*>(event)->event
                    : reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->event;
-        // Heard once, on the window itself (the root window tells of its children too).
+        // Told of the window itself (not of a child window of its).
         if (on != id || !isWindowOfTheProgram(id)) return false;
         // The frame's unmapping is the sign it went down, which no look coming later may miss
         // (a desktop shown and the frame brought back within a moment).
@@ -393,15 +501,19 @@ class WindowManagerWatch : public QAbstractNativeEventFilter {
           noteFrameWentDown();
         LookForWindowsTakenDown();
         // Shown by the window manager: where it placed it as it took it up.
-        if (mapped) placeAgainSoon(QWidget::find(id));
+        if (mapped) {
+          noteCameUp(QWidget::find(id));
+          placeAgainSoon(QWidget::find(id));
+        }
         return false;
       }
       case XCB_CONFIGURE_NOTIFY: {
         // Placed or sized by the window manager, or as the program asked: the size the window
         // system shows it at.
-        const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+        auto* configure = static_cast<xcb_configure_notify_event_t*>(message);
         QWidget* window = QWidget::find(configure->window);
         if (configure->event == configure->window && window && window->isWindow()) {
+          takeBackSizeBeyondTheScreen(*configure, *window);
           keepFixedSizeShown(x11Connection(), *window);
           // The frame moved (the window manager tells its window so), or the window of a screen
           // standing in front placed: that window follows the client area.
@@ -420,7 +532,11 @@ class WindowManagerWatch : public QAbstractNativeEventFilter {
       // reads the window system itself.
       if (isWindowOfTheProgram(change->window)) {
         LookForWindowsTakenDown();
-        if (change->atom == atoms().netWmState) KeepFixedSize(*QWidget::find(change->window));
+        if (change->atom == atoms().netWmState) {
+          QWidget& window = *QWidget::find(change->window);
+          KeepFixedSize(window);
+          keepOverTheClientArea(window);
+        }
       }
       return false;
     }
@@ -521,6 +637,20 @@ void showAgain(QWidget& window) {
     return;
   }
   const auto id = static_cast<xcb_window_t>(window.windowHandle()->winId());
+  // On another desktop than the frame (a pager's or a script's request): a window manager shows it
+  // on that desktop only, whatever it is asked (Openbox and Fluxbox hold it minimised there). It is
+  // asked onto the frame's desktop, or onto the one shown where the frame is on every desktop.
+  constexpr uint32_t kEveryDesktop = 0xFFFFFFFF;
+  const std::vector<uint32_t> desktop = property32(c, id, atoms().desktop);
+  if (MdiFrame* frame = shownFrame(); frame && frame->windowHandle() && !desktop.empty()) {
+    std::vector<uint32_t> wanted = property32(
+        c, static_cast<xcb_window_t>(frame->windowHandle()->winId()), atoms().desktop);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    if (!wanted.empty() && wanted.front() == kEveryDesktop)
+      wanted = property32(c, root, atoms().currentDesktop);
+    if (!wanted.empty() && desktop.front() != kEveryDesktop && desktop.front() != wanted.front())
+      AskWindowManager(id, "_NET_WM_DESKTOP", {wanted.front(), 1, 0, 0, 0});
+  }
   xcb_map_window(c, id);
   xcb_flush(c);
   const std::vector<uint32_t> state = property32(c, id, atoms().netWmState);
@@ -573,6 +703,58 @@ void minimise(QWidget& window) {
   AskWindowManager(window.windowHandle()->winId(), "WM_CHANGE_STATE", {kIconicState, 0, 0, 0});
 }
 
+// The state a window had as it was withdrawn, written again as it is shown anew (a window manager
+// takes it away from a window it gives back).
+constexpr const char* kStateWithdrawn = "tsstStateWithdrawn";
+
+// Gives a window down back to the window system, as the window itself does as it is hidden: it is
+// unmapped, and, minimised (unmapped already), the window manager is told so (a window manager
+// that keeps a window minimised however it is asked, mapped and activated, takes up a window
+// shown anew: Fluxbox, after a storm of a pager's requests).
+void withdraw(QWidget& window) {
+  xcb_connection_t* c = x11Connection();
+  if (!c) return;
+  const auto id = static_cast<xcb_window_t>(window.windowHandle()->winId());
+  // What the window asked for itself (kept out of a task bar, above, modal), not what the window
+  // manager made of it.
+  std::vector<uint32_t> state = property32(c, id, atoms().netWmState);
+  std::erase_if(state, [](uint32_t a) {
+    const auto& t = atoms();
+    return a == t.hidden || a == t.rolledUp || a == t.fullScreen || a == t.maximisedVert ||
+           a == t.maximisedHorz;
+  });
+  window.setProperty(kStateWithdrawn, QVariant::fromValue(QList<uint>(state.begin(), state.end())));
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_unmap_window(c, id);
+  xcb_unmap_notify_event_t unmapped{};
+  unmapped.response_type = XCB_UNMAP_NOTIFY;
+  unmapped.event = root;
+  unmapped.window = id;
+  xcb_send_event(c, 0, root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&unmapped));
+  xcb_flush(c);
+}
+
+// Shows a withdrawn window anew, with the state it had.
+void showAnew(QWidget& window) {
+  xcb_connection_t* c = x11Connection();
+  if (!c) return;
+  const auto id = static_cast<xcb_window_t>(window.windowHandle()->winId());
+  const QList<uint> kept = window.property(kStateWithdrawn).value<QList<uint>>();
+  window.setProperty(kStateWithdrawn, QVariant());
+  setProperty32(c, id, atoms().netWmState, XCB_ATOM_ATOM,
+                std::vector<uint32_t>(kept.begin(), kept.end()));
+  xcb_map_window(c, id);
+  xcb_flush(c);
+}
+
+// Asks the window manager to bring a window back as a task list does (_NET_ACTIVE_WINDOW).
+void activate(QWidget& window) {
+  constexpr uint32_t kFromPager = 2;
+  AskWindowManager(window.windowHandle()->winId(), "_NET_ACTIVE_WINDOW", {kFromPager, 0, 0, 0, 0});
+}
+
 // What the look remembers between two looks: whether the frame went down, the windows that went
 // down on their own while it stayed up, the windows that are to come back with it, and whether
 // windows shown again are still to be put back in their order.
@@ -587,6 +769,10 @@ struct Looked {
   // whose mark the program then took away itself: each once while the mark stays, so nothing is
   // asked or written again and again.
   std::vector<QPointer<QWidget>> unmarkAsked, unmarked;
+  // How often each window down was shown again since the window manager last mapped it.
+  std::vector<std::pair<QPointer<QWidget>, int>> tries;
+  // The windows given back to the window system (withdrawn), to be shown anew at the next look.
+  std::vector<QPointer<QWidget>> withdrawn;
   bool raiseDue = false;
 };
 Looked& looked() {
@@ -596,16 +782,28 @@ Looked& looked() {
 
 // A window seen down on its own this long before the frame went down went down with it.
 constexpr qint64 kDownTogetherMs = 2000;
+// The looks that show a window down again, before the window manager is asked no more about it
+// (until it is seen up, or the frame goes down and comes back): about 2 s of them.
+constexpr int kMostTries = 6;
+// The look that withdraws it, to be shown anew at the next.
+constexpr int kWithdrawnAtTry = 3;
 
 void frameWentDown(Looked& state) {
   state.frameDown = true;
   state.comingBack.clear();
+  state.tries.clear();
   for (const auto& [w, since] : state.downLately)
     if (w && since.elapsed() < kDownTogetherMs) std::erase(state.downOnTheirOwn, w);
   state.downLately.clear();
 }
 
 void noteFrameWentDown() { frameWentDown(looked()); }
+
+// Mapped (shown again by the window manager): the window manager takes the look's requests, and
+// they are counted anew.
+void noteCameUp(QWidget* window) {
+  std::erase_if(looked().tries, [&](const auto& t) { return !t.first || t.first == window; });
+}
 
 bool among(const std::vector<QPointer<QWidget>>& list, const QWidget* w) {
   return std::find(list.begin(), list.end(), w) != list.end();
@@ -709,6 +907,9 @@ void BringBackWhatMustBeAnswered() {
     std::erase_if(*list, [&](const QPointer<QWidget>& w) {
       return !w || std::find(windows.begin(), windows.end(), w.data()) == windows.end();
     });
+  std::erase_if(state.tries, [&](const auto& t) {
+    return !t.first || std::find(windows.begin(), windows.end(), t.first.data()) == windows.end();
+  });
   std::erase_if(state.downLately, [&](const auto& down) {
     return !among(state.downOnTheirOwn, down.first) ||
            down.second.elapsed() >= kDownTogetherMs;
@@ -742,20 +943,43 @@ void BringBackWhatMustBeAnswered() {
   std::vector<QPointer<QWidget>> triedBefore;
   triedBefore.swap(state.shownAgain);
   bool shownAgain = false;
+  // Withdrawn at the last look: shown anew.
+  for (const QPointer<QWidget>& w : std::exchange(state.withdrawn, {}))
+    if (w && std::find(windows.begin(), windows.end(), w.data()) != windows.end()) {
+      showAnew(*w);
+      shownAgain = true;
+    }
   for (size_t i = 0; i < windows.size(); ++i) {
     QWidget* w = windows[i];
     dropMark(*w, showings[i]);
+    const auto tried = std::find_if(state.tries.begin(), state.tries.end(),
+                                    [&](const auto& t) { return t.first == w; });
     if (!showings[i].down()) {
       std::erase(state.downOnTheirOwn, w);
       std::erase(state.comingBack, w);
       std::erase(state.tookDownWith, w);
     } else if (wanted[i]) {
+      // Counted where a window manager may refuse: a window it never maps again since.
+      const int times = !x11Connection() ? 1 : tried == state.tries.end() ? 1 : ++tried->second;
+      if (x11Connection() && tried == state.tries.end()) state.tries.emplace_back(w, times);
+      // A window manager that keeps it down however it is asked (one that left it minimised on
+      // a desktop it no longer shows) is asked no more: the program asks nothing again and again.
+      if (times > kMostTries) continue;
       if (among(triedBefore, w) && !among(state.tookDownWith, w)) {
         state.tookDownWith.emplace_back(w);
         for (size_t j = 0; j < windows.size(); ++j)
           if (!showings[j].down() && belongsTo(windows[j], w)) minimise(*windows[j]);
       }
+      if (times == kWithdrawnAtTry) {
+        // Neither mapped nor activated it came up: withdrawn, to be shown anew.
+        withdraw(*w);
+        state.withdrawn.emplace_back(w);
+        shownAgain = true;
+        continue;
+      }
       showAgain(*w);
+      // Still down after it was mapped: activated too, as a task list brings one back.
+      if (among(triedBefore, w)) activate(*w);
       state.shownAgain.emplace_back(w);
       shownAgain = true;
     } else if (!among(state.downOnTheirOwn, w)) {
@@ -878,6 +1102,8 @@ void noteSizeAskedFromOutside(QWidget& window, const uint32_t* data) {
 
 void keepFixedSizeShown(xcb_connection_t* c, QWidget& window) {
   if (!window.windowHandle() || !fixedSize(window)) return;
+  // A size asked from outside is heard on a connection of its own: taken first.
+  if (RequestsHeard* heard = requestsHeard()) heard->catchUp();
   const auto id = static_cast<xcb_window_t>(window.windowHandle()->winId());
   const FixedSizeState state = fixedSizeState(c, window);
   const std::optional<QRect> inside = ShownFramed(window);
@@ -1046,6 +1272,8 @@ std::optional<QRect> ShownFramed(const QWidget& window) {
     shown.reset();
   }
   if (auto* g = xcb_get_geometry_reply(c, geometry, nullptr)) {
+    // Beyond the screen it is on its way back (takeBackSizeBeyondTheScreen): nothing follows it.
+    if (beyondTheScreen(c, QSize(g->width, g->height))) shown.reset();
     if (shown) shown->setSize(QSize(g->width, g->height));
     std::free(g);
   } else {
@@ -1157,17 +1385,19 @@ void WatchWindowManager() {
   // One for the program's life: the application object outlives every window it watches for.
   static WindowManagerWatch watch;
   qGuiApp->installNativeEventFilter(&watch);
-  // The requests sent to the window manager (to the root window, for its substructure) reach the
-  // program too, with what it already hears of the root window.
-  if (xcb_connection_t* c = x11Connection()) {
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    if (auto* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr)) {
-      const uint32_t mask = a->your_event_mask | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-      std::free(a);
-      xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
-      xcb_flush(c);
-    }
+  HearWindowManagerRequests(true);
+}
+
+void HearWindowManagerRequests(bool on) {
+  static std::unique_ptr<RequestsHeard> heard;
+  if (!on) {
+    requestsHeard() = nullptr;
+    heard.reset();
+    return;
   }
+  if (heard || !x11Connection()) return;
+  heard = RequestsHeard::open();
+  requestsHeard() = heard.get();
 }
 
 }  // namespace tsst::ui

@@ -125,7 +125,8 @@ QMargins Decorations(const QWidget& window);
 // and framed (mapped and viewable, the frame around it told): its inside, in pixels on the
 // screen, as the X server has it, whatever Qt was last told (Qt may still be taking notifications
 // from before the window was last placed, which put it back for a moment where it stood). Nothing
-// for a window not shown so, or off X.
+// for a window not shown so, one beyond the screen (a size asked from outside, which the program
+// takes back: Qt never holds a window beyond the screen), or off X.
 std::optional<QRect> ShownFramed(const QWidget& window);
 
 // Whether a window manager runs on the X display the program is on (never off X).
@@ -163,5 +164,11 @@ bool IsCloseRequest(const QByteArray& eventType, const void* message, WId* windo
 // is shown: MdiFrame and Screen::placeAgainOnItsFrame), the frames it puts around them and the
 // sizes it gives them. Called once the application object is built.
 void WatchWindowManager();
+
+// Whether the watch hears the requests about the program's windows sent to the window manager
+// (a size asked from outside: a pager's, a script's), on an X connection of its own, so that what
+// it hears of other programs' windows costs the program nothing. On from WatchWindowManager on;
+// off, the program is as it was without them heard (what the tests measure the cost against).
+void HearWindowManagerRequests(bool on);
 
 }  // namespace tsst::ui

@@ -89,7 +89,14 @@ void ExitBy(Station& station, bool lowLimit) {
   closeFromOutside(&frame);
   ASSERT_TRUE(host().pumpUntil([&] { return exit.Visible(); }, 10000)) << "no CONFIRM EXIT";
   const bool invert = station.settings().InvertDirection(0);
-  pressAt(lowLimit ? exit.cmdMoveExit[invert ? 1 : 0] : exit.cmdYES);
+  QWidget* button = lowLimit ? exit.cmdMoveExit[invert ? 1 : 0] : exit.cmdYES;
+  // The operator's part takes its time on a busy machine (the window manager's frame, its close
+  // key, the dialog shown): the end is timed from the press, once the button can be pressed.
+  const QPoint at = button->mapToGlobal(button->rect().center());
+  (void)QTest::qWaitFor([&] { return QApplication::widgetAt(at) == button; }, kWindowManagerMs);
+  std::printf("PRESSING\n");
+  std::fflush(stdout);
+  pressAt(button);
 }
 
 const Way kExits[] = {
@@ -287,6 +294,10 @@ class EndOfProgramTest : public StopRequestTest, public ::testing::WithParamInte
       ChildTest child("StopRequestTest.ChildWaitsUntilStopped", kChild,
                       QString::fromStdString(WayAndWait(way, wait)));
       ASSERT_TRUE(child.readUntil("STANDING", 60000)) << child.out.toStdString();
+      // The operator's exit is timed from its press.
+      if (way.byTheExit) {
+        ASSERT_TRUE(child.readUntil("PRESSING", 60000)) << child.out.toStdString();
+      }
       const qint64 took = way.signal ? child.signalAndAwaitEnd(way.signal, 10000)
                                      : child.awaitEnd(10000);
       ASSERT_GE(took, 0) << "still running 10 s after its end";

@@ -5,12 +5,16 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProcess>
+#include <QResizeEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
+#include <QAbstractNativeEventFilter>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -30,6 +34,7 @@
 #include "pusher/frm_pusher_board_run.h"
 #include "shell/frm_notices.h"
 #include "shell/parent_form.h"
+#include "tests/support/loop_stall.h"
 #include "tests/support/processor_station.h"
 #include "tests/support/station_test.h"
 #include "vadadevoru/reactions/alarm_screens.h"
@@ -109,6 +114,14 @@ class WindowManagerStationTest : public StationTest {
     EXPECT_EQ(placed.width(), area->width());
     EXPECT_EQ(placed.height(),
               std::min(area->height(), ui::twipsToPx(frame.PlacedHeight() - 500)));
+  }
+  // The frame on the work area, the E-stop shown over its client area, and the windows settled.
+  void eStopOverTheFrameOnTheWorkArea() {
+    ASSERT_NO_FATAL_FAILURE(frameOnTheWorkArea());
+    auto& eStop = *station->screens().get<frmEStop>(screen::frmEStop);
+    eStop.DisplayEStop();
+    ASSERT_NO_FATAL_FAILURE(expectEStopOverTheClientArea(eStop));
+    settleWindows();
   }
   static bool allows(QWidget* window, const char* action) {
     const std::vector<uint32_t> allowed =
@@ -754,6 +767,210 @@ TEST_F(WindowManagerStationTest, AWindowManagersTaskBarListsNoAlarmOrQuestionAnd
   red.Hide();
   question.Hide();
   eStop.Disappear();
+}
+
+// The E-stop's window sent to another desktop from outside (a pager's request) comes back onto the
+// frame's, in front over its client area: a window manager shows a window only on its own desktop.
+TEST_F(WindowManagerStationTest, AWindowManagersOtherDesktopTakesNoEStopFromTheFrame) {
+  if (!UnderWindowManager()) GTEST_SKIP() << "no desktops without a window manager";
+  ASSERT_NO_FATAL_FAILURE(eStopOverTheFrameOnTheWorkArea());
+  ParentForm& frame = station->parentForm();
+  auto& eStop = *station->screens().get<frmEStop>(screen::frmEStop);
+  const std::vector<uint32_t> onFrames = ui::X11Property32(frame.winId(), "_NET_WM_DESKTOP");
+  ASSERT_FALSE(onFrames.empty());
+  constexpr uint32_t kFromPager = 2;
+  AnotherProgram pager;
+  pager.ask(eStop.window()->winId(), "_NET_WM_DESKTOP", {onFrames.front() + 1, kFromPager, 0, 0, 0});
+  // A window manager with one desktop refuses it at once; one with more moves the window there
+  // first (which takes it down on the desktop shown), and the station brings it back.
+  QTest::qWait(500);
+  ASSERT_NO_FATAL_FAILURE(expectEStopOverTheClientArea(eStop));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return ui::X11Property32(eStop.window()->winId(), "_NET_WM_DESKTOP") == onFrames; },
+      kWindowManagerMs));
+  eStop.Disappear();
+}
+
+// A size far beyond the screen asked from outside for the frame or the E-stop's window (a script's
+// xdotool windowsize 32768 32768, which Fluxbox and Openbox grant): no window of the station
+// grows beyond the screen, in Qt or for long on the window system; the station's loop keeps
+// turning, and the E-stop stands over the frame's client area again, the frame at its size.
+TEST_F(WindowManagerStationTest, AWindowManagersSizeFarBeyondTheScreenGrowsNoWindowOfTheStation) {
+  if (!UnderWindowManager()) GTEST_SKIP() << "no window manager to grant the size";
+  ASSERT_NO_FATAL_FAILURE(eStopOverTheFrameOnTheWorkArea());
+  ParentForm& frame = station->parentForm();
+  auto& eStop = *station->screens().get<frmEStop>(screen::frmEStop);
+  const QSize screen = frame.screen()->geometry().size();
+  const std::optional<QRect> before = shownInside(&frame);
+  // The largest size Qt gave any window of the station meanwhile.
+  struct LargestSize : QObject {
+    QSize largest;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Resize && o->isWidgetType() &&
+          static_cast<QWidget*>(o)->isWindow())
+        largest = largest.expandedTo(static_cast<QResizeEvent*>(e)->size());
+      return false;
+    }
+  } sizes;
+  qApp->installEventFilter(&sizes);
+  for (QWidget* window : {static_cast<QWidget*>(&frame), eStop.window()}) {
+    SCOPED_TRACE(window->objectName().toStdString());
+    LoopStallMeter loop;
+    loop.start();
+    ASSERT_EQ(QProcess::execute("xdotool",
+                                {"windowsize", QString::number(window->winId()), "32768", "32768"}),
+              0);
+    const auto withinTheScreen = [&] {
+      for (QWidget* w : {static_cast<QWidget*>(&frame), eStop.window()}) {
+        const std::optional<QRect> outer = ui::FrameWindowShown(*w);
+        if (!outer || outer->width() > screen.width() || outer->height() > screen.height())
+          return false;
+      }
+      return true;
+    };
+    // Asked back at once: the window manager's answer within moments.
+    EXPECT_TRUE(QTest::qWaitFor(withinTheScreen, 5000));
+    QTest::qWait(500);
+    EXPECT_LT(loop.stop(), 1000) << "the loop stalled";
+    EXPECT_LE(sizes.largest.width(), screen.width());
+    EXPECT_LE(sizes.largest.height(), screen.height());
+    ASSERT_NO_FATAL_FAILURE(expectEStopOverTheClientArea(eStop));
+    EXPECT_EQ(shownInside(&frame), before);
+  }
+  qApp->removeEventFilter(&sizes);
+  eStop.Disappear();
+}
+
+// What Qt's connection to the window system receives of other programs' windows (each configure
+// of a window the root window tells of has Qt read the screens anew), and of requests about the
+// station's windows of kinds Qt does not take (each logged): seen ahead of the program's own
+// filters, as Qt gets it.
+class WhatQtHears : public QAbstractNativeEventFilter {
+ public:
+  WhatQtHears() { qGuiApp->installNativeEventFilter(this); }
+  ~WhatQtHears() override { qGuiApp->removeNativeEventFilter(this); }
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    switch (e->response_type & 0x7f) {
+      case XCB_CONFIGURE_NOTIFY: {
+        const auto* c = reinterpret_cast<const xcb_configure_notify_event_t*>(e);
+        if (c->event != c->window && !QWidget::find(c->window)) ++othersWindows;
+        break;
+      }
+      case XCB_MAP_NOTIFY:
+      case XCB_UNMAP_NOTIFY:
+      case XCB_CREATE_NOTIFY:
+      case XCB_DESTROY_NOTIFY:
+      case XCB_REPARENT_NOTIFY: {
+        // event and window follow the response type alike in each of them.
+        const auto* n = reinterpret_cast<const xcb_map_notify_event_t*>(e);
+        if (n->event != n->window && !QWidget::find(n->window)) ++othersWindows;
+        break;
+      }
+      case XCB_CLIENT_MESSAGE: {
+        const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
+        if (QWidget::find(m->window) &&
+            std::find(kinds.begin(), kinds.end(), m->type) != kinds.end())
+          ++requestsAboutTheStation;
+        break;
+      }
+      default:
+        break;
+    }
+    return false;
+  }
+  int othersWindows = 0, requestsAboutTheStation = 0;
+  // The kinds of request counted.
+  std::vector<uint32_t> kinds;
+};
+
+// Qt's log lines, while it stands.
+class QtLog {
+ public:
+  QtLog() { previous_ = qInstallMessageHandler(&QtLog::note); }
+  ~QtLog() { qInstallMessageHandler(previous_); }
+  static std::vector<std::string>& lines() {
+    static std::vector<std::string> l;
+    return l;
+  }
+
+ private:
+  static void note(QtMsgType, const QMessageLogContext&, const QString& text) {
+    lines().push_back(text.toStdString());
+  }
+  QtMessageHandler previous_ = nullptr;
+};
+
+// What the station hears of other programs costs it nothing: another program's window dragged
+// beside it at 60 moves a second, with requests about the frame of kinds no window manager's
+// request the station follows is (a pager's desktops, a launcher's start-up notice), costs the idle
+// station no more processor time and stalls its loop no longer than with the window manager's
+// requests not heard at all; Qt receives nothing of the other program's window nor of those
+// requests, so it reads no screen anew and logs nothing.
+TEST_F(WindowManagerStationTest, AWindowManagersOtherWindowsAndRequestsCostTheStationNothing) {
+  if (!UnderWindowManager()) GTEST_SKIP() << "another program's window needs a window manager";
+  ParentForm& frame = station->parentForm();
+  frame.show();
+  ASSERT_TRUE(ShownAgain({&frame}));
+  settleWindows();
+  struct Cost {
+    double cpuMs = 0, longestGapMs = 0;
+    int moves = 0, othersHeardByQt = 0, requestsHeardByQt = 0, linesLogged = 0;
+  };
+  constexpr int kDragMs = 3000, kPerSecond = 60;
+  const auto measure = [&](bool heard) {
+    ui::HearWindowManagerRequests(heard);
+    settleWindows();
+    AnotherProgram other;
+    WhatQtHears qt;
+    const std::array<const char*, 3> kinds = {"_NET_NUMBER_OF_DESKTOPS", "_NET_DESKTOP_VIEWPORT",
+                                              "_NET_STARTUP_INFO_BEGIN"};
+    for (const char* kind : kinds) qt.kinds.push_back(ui::X11Atom(kind));
+    QtLog log;
+    QtLog::lines().clear();
+    LoopStallMeter loop;
+    Cost cost;
+    const double before = ProgramCpuMs();
+    loop.start();
+    other.startDrag(kPerSecond, kDragMs);
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; t.elapsed() < kDragMs; ++i) {
+      // A pager's and a launcher's requests about the frame, now and then.
+      if (i % 10 == 0)
+        for (const char* kind : kinds) other.ask(frame.winId(), kind, {1, 0, 0, 0, 0});
+      QTest::qWait(20);
+    }
+    const auto [moves, dragCpuMs] = other.endDrag();
+    QTest::qWait(200);  // what the drag's last moves brought
+    cost.longestGapMs = loop.stop();
+    cost.cpuMs = ProgramCpuMs() - before - dragCpuMs;
+    cost.moves = moves;
+    cost.othersHeardByQt = qt.othersWindows;
+    cost.requestsHeardByQt = qt.requestsAboutTheStation;
+    cost.linesLogged = static_cast<int>(QtLog::lines().size());
+    return cost;
+  };
+  const Cost without = measure(false);
+  const Cost with = measure(true);
+  const auto told = [](const Cost& c) {
+    return std::to_string(c.moves) + " moves, " + std::to_string(c.cpuMs) + " ms of processor, " +
+           "longest loop gap " + std::to_string(c.longestGapMs) + " ms, Qt heard " +
+           std::to_string(c.othersHeardByQt) + " of the other window and " +
+           std::to_string(c.requestsHeardByQt) + " requests, " + std::to_string(c.linesLogged) +
+           " lines logged";
+  };
+  std::printf("not heard: %s\nheard: %s\n", told(without).c_str(), told(with).c_str());
+  EXPECT_GE(with.moves, kPerSecond * kDragMs / 1000 * 9 / 10);
+  EXPECT_EQ(with.othersHeardByQt, without.othersHeardByQt);
+  EXPECT_EQ(with.othersHeardByQt, 0);
+  EXPECT_EQ(with.requestsHeardByQt, 0);
+  EXPECT_EQ(with.linesLogged, 0) << (QtLog::lines().empty() ? "" : QtLog::lines().front());
+  // The same within what a machine's other work makes of either.
+  EXPECT_LE(with.cpuMs, without.cpuMs * 1.5 + 60) << told(with) << "\n" << told(without);
+  EXPECT_LE(with.longestGapMs, std::max(2 * without.longestGapMs, without.longestGapMs + 40))
+      << told(with) << "\n" << told(without);
 }
 
 // The processor's windows that lie on the desktop's work area, each with its title bar and close

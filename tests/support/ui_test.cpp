@@ -23,6 +23,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <QStringList>
@@ -30,7 +31,12 @@
 #include <QAbstractNativeEventFilter>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <thread>
+#include <sys/resource.h>
 #include <QCloseEvent>
 #include <QProcess>
 #include <QtGui/qguiapplication_platform.h>
@@ -667,6 +673,184 @@ BottomPanel::~BottomPanel() {
   if (!c || !window_) return;
   xcb_destroy_window(c, window_);
   xcb_flush(c);
+}
+
+double ProgramCpuMs() {
+  rusage used{};
+  getrusage(RUSAGE_SELF, &used);
+  const auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
+  };
+  return ms(used.ru_utime) + ms(used.ru_stime);
+}
+
+void desktopOfWindowShown(QWidget* window) {
+  if (!UnderWindowManager()) return;
+  const std::vector<uint32_t> on = ui::X11Property32(window->winId(), "_NET_WM_DESKTOP");
+  const xcb_window_t root = rootWindow(x11());
+  const auto shown = [&] { return ui::X11Property32(root, "_NET_CURRENT_DESKTOP"); };
+  if (on.empty() || on.front() == 0xFFFFFFFF || shown() == on) return;
+  constexpr uint32_t kFromPager = 2;
+  ui::AskWindowManager(root, "_NET_CURRENT_DESKTOP", {on.front(), kFromPager, 0, 0, 0});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == on; }, kWindowManagerMs))
+      << "the window manager did not show desktop " << on.front();
+  settleWindows();
+}
+
+struct AnotherProgram::Drag {
+  std::thread thread;
+  int moves = 0;
+  double cpuMs = 0;
+};
+
+AnotherProgram::AnotherProgram() {
+  if (!x11()) return;
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(c)) {
+    xcb_disconnect(c);
+    return;
+  }
+  c_ = c;
+}
+
+AnotherProgram::~AnotherProgram() {
+  if (drag_) endDrag();
+  if (c_) xcb_disconnect(static_cast<xcb_connection_t*>(c_));
+}
+
+void AnotherProgram::startDrag(int perSecond, int ms) {
+  if (!c_ || drag_) return;
+  auto* c = static_cast<xcb_connection_t*>(c_);
+  drag_ = new Drag;
+  drag_->thread = std::thread([c, perSecond, ms, drag = drag_] {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t window = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 200, 150, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    xcb_map_window(c, window);
+    xcb_flush(c);
+    timespec start{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    const auto began = std::chrono::steady_clock::now();
+    const auto step = std::chrono::microseconds(1000000 / perSecond);
+    for (auto next = began; next - began < std::chrono::milliseconds(ms); next += step) {
+      std::this_thread::sleep_until(next);
+      // To and fro across the screen's upper half.
+      const uint32_t at[] = {static_cast<uint32_t>(20 + (drag->moves * 7) % 400),
+                             static_cast<uint32_t>(20 + (drag->moves * 3) % 200)};
+      xcb_configure_window(c, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at);
+      xcb_flush(c);
+      ++drag->moves;
+    }
+    xcb_destroy_window(c, window);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    timespec end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    drag->cpuMs = static_cast<double>(end.tv_sec - start.tv_sec) * 1000.0 +
+                  static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e6;
+  });
+}
+
+std::pair<int, double> AnotherProgram::endDrag() {
+  if (!drag_) return {0, 0};
+  drag_->thread.join();
+  const std::pair<int, double> done{drag_->moves, drag_->cpuMs};
+  delete drag_;
+  drag_ = nullptr;
+  return done;
+}
+
+void AnotherProgram::ask(WId window, const char* request, const std::array<uint32_t, 5>& data) {
+  if (!c_) return;
+  auto* c = static_cast<xcb_connection_t*>(c_);
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = static_cast<xcb_window_t>(window);
+  message.type = atom(request);
+  std::copy(data.begin(), data.end(), message.data.data32);
+  xcb_send_event(c, 0, rootWindow(c),
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(c);
+}
+
+uint32_t AnotherProgram::atom(const char* name) {
+  if (!c_) return 0;
+  auto* c = static_cast<xcb_connection_t*>(c_);
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+  if (!reply) return 0;
+  const uint32_t a = reply->atom;
+  std::free(reply);
+  return a;
+}
+
+void AnotherProgram::watch(const std::vector<WId>& windows) {
+  if (!c_) return;
+  auto* c = static_cast<xcb_connection_t*>(c_);
+  const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+  for (const WId w : windows)
+    xcb_change_window_attributes(c, static_cast<xcb_window_t>(w), XCB_CW_EVENT_MASK, &mask);
+  toldSince();
+}
+
+int AnotherProgram::toldSince() {
+  if (!c_) return 0;
+  auto* c = static_cast<xcb_connection_t*>(c_);
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  int told = 0;
+  while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c)) {
+    if (e->response_type != 0) ++told;  // not an error
+    std::free(e);
+  }
+  return told;
+}
+
+bool AnotherProgram::awaitWindowManager(int ms) {
+  if (!c_) return true;
+  auto* c = static_cast<xcb_connection_t*>(c_);
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  const uint32_t state = atom("_NET_WM_STATE"), above = atom("_NET_WM_STATE_ABOVE");
+  const auto given = [&](bool on) {
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, marker_, state, XCB_ATOM_ATOM, 0, 32), nullptr);
+    bool has = false;
+    if (r) {
+      const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
+      has = std::find(v, v + xcb_get_property_value_length(r) / 4, above) !=
+            v + xcb_get_property_value_length(r) / 4;
+      std::free(r);
+    }
+    return has == on;
+  };
+  QElapsedTimer waited;
+  waited.start();
+  if (!marker_) {
+    marker_ = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, marker_, screen->root, 0, 0, 50, 50, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    xcb_map_window(c, marker_);
+    xcb_flush(c);
+    // Taken up by the window manager: it gives the window a state.
+    while (waited.elapsed() < ms) {
+      xcb_get_property_reply_t* r = xcb_get_property_reply(
+          c, xcb_get_property(c, 0, marker_, atom("WM_STATE"), XCB_GET_PROPERTY_TYPE_ANY, 0, 2),
+          nullptr);
+      const bool takenUp = r && xcb_get_property_value_length(r) > 0;
+      std::free(r);
+      if (takenUp) break;
+      QThread::msleep(10);
+    }
+  }
+  // Toggled: whatever it held, it holds the other once the request is carried out.
+  const bool on = !given(true);
+  ask(marker_, "_NET_WM_STATE", {2, above, 0, 2, 0});
+  while (waited.elapsed() < ms) {
+    if (given(on)) return true;
+    QThread::msleep(10);
+  }
+  return false;
 }
 
 QRect OuterBounds(QWidget* window) {

@@ -2,6 +2,9 @@
 // Driving screens as an operator would, and saving what they show, for tests of any screen.
 #include <QObject>
 #include <QString>
+#include <QWidget>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -126,6 +129,9 @@ void showDesktopFromOutside(QWidget* frame);
 // request a task list sends (_NET_ACTIVE_WINDOW from a pager); elsewhere the window shown
 // normal. Returns once it is back and what that started has run.
 void bringBackFromOutside(QWidget* window);
+// The desktop a window is on shown, as a pager's desktop button shows it (_NET_CURRENT_DESKTOP);
+// returns once the window manager shows it. Nothing where it is shown, off X or on every desktop.
+void desktopOfWindowShown(QWidget* window);
 // The ways from outside the program that take windows down and bring them back, each run whole
 // by `take`: the window standing over all minimised, the question asked in front of it minimised,
 // each of them minimised fifty times in a second, the desktop shown and the frame brought back,
@@ -150,6 +156,42 @@ class BottomPanel {
 
  private:
   uint32_t window_ = 0;
+};
+// The processor time the whole program has taken so far (ms), its threads' together.
+double ProgramCpuMs();
+// Another program on the X display, a client of its own (elsewhere it does nothing): a window of
+// its own dragged about, and requests to the window manager about any window, as a pager or a
+// script sends them.
+class AnotherProgram {
+ public:
+  AnotherProgram();
+  ~AnotherProgram();
+  AnotherProgram(const AnotherProgram&) = delete;
+  AnotherProgram& operator=(const AnotherProgram&) = delete;
+  // Its own window (200x150), shown (its window manager frames it), then moved `perSecond` times a
+  // second for `ms` as a drag moves it, by a thread of its own; returns at once.
+  void startDrag(int perSecond, int ms);
+  // Waits for the drag's end; the moves made and the processor time the drag took (ms).
+  std::pair<int, double> endDrag();
+  // A request about a window to the window manager (a client message of that name to the root
+  // window, as EWMH's senders send it), flushed at once.
+  void ask(WId window, const char* request, const std::array<uint32_t, 5>& data);
+  // The X display's number for an atom's name.
+  uint32_t atom(const char* name);
+  // Watches windows as another program may: what the window system tells of them (each placed,
+  // mapped, unmapped, or a property of theirs changed) from now on.
+  void watch(const std::vector<WId>& windows);
+  // How much it told since the last call, up to now (one round trip).
+  int toldSince();
+  // Waits up to ms until the window manager has carried out every request sent to it before now
+  // (a state asked for a window of this program's own, after them, is given); whether it has.
+  bool awaitWindowManager(int ms);
+
+ private:
+  struct Drag;
+  void* c_ = nullptr;  // xcb_connection_t
+  Drag* drag_ = nullptr;
+  uint32_t marker_ = 0;  // its own window the window manager is asked about, once made
 };
 // The window's outer bounds on the screen, title bar and borders included, as the window system
 // shows them (under a window manager: where its window is, with the frame the window manager
