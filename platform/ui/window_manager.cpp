@@ -769,8 +769,14 @@ struct Looked {
   // whose mark the program then took away itself: each once while the mark stays, so nothing is
   // asked or written again and again.
   std::vector<QPointer<QWidget>> unmarkAsked, unmarked;
-  // How often each window down was shown again since the window manager last mapped it.
-  std::vector<std::pair<QPointer<QWidget>, int>> tries;
+  // How often each window down was shown again since the window manager last mapped it, and
+  // since when it has been asked no more.
+  struct Tries {
+    QPointer<QWidget> window;
+    int times = 0;
+    QElapsedTimer restingSince;
+  };
+  std::vector<Tries> tries;
   // The windows given back to the window system (withdrawn), to be shown anew at the next look.
   std::vector<QPointer<QWidget>> withdrawn;
   bool raiseDue = false;
@@ -782,11 +788,13 @@ Looked& looked() {
 
 // A window seen down on its own this long before the frame went down went down with it.
 constexpr qint64 kDownTogetherMs = 2000;
-// The looks that show a window down again, before the window manager is asked no more about it
-// (until it is seen up, or the frame goes down and comes back): about 2 s of them.
+// The looks that show a window down again before the window manager is left to rest (until it
+// maps the window, or the frame goes down and comes back): about 2 s of them.
 constexpr int kMostTries = 6;
 // The look that withdraws it, to be shown anew at the next.
 constexpr int kWithdrawnAtTry = 3;
+// How long it is then asked nothing before it is asked anew.
+constexpr qint64 kRestMs = 4000;
 
 void frameWentDown(Looked& state) {
   state.frameDown = true;
@@ -802,7 +810,7 @@ void noteFrameWentDown() { frameWentDown(looked()); }
 // Mapped (shown again by the window manager): the window manager takes the look's requests, and
 // they are counted anew.
 void noteCameUp(QWidget* window) {
-  std::erase_if(looked().tries, [&](const auto& t) { return !t.first || t.first == window; });
+  std::erase_if(looked().tries, [&](const auto& t) { return !t.window || t.window == window; });
 }
 
 bool among(const std::vector<QPointer<QWidget>>& list, const QWidget* w) {
@@ -908,7 +916,7 @@ void BringBackWhatMustBeAnswered() {
       return !w || std::find(windows.begin(), windows.end(), w.data()) == windows.end();
     });
   std::erase_if(state.tries, [&](const auto& t) {
-    return !t.first || std::find(windows.begin(), windows.end(), t.first.data()) == windows.end();
+    return !t.window || std::find(windows.begin(), windows.end(), t.window.data()) == windows.end();
   });
   std::erase_if(state.downLately, [&](const auto& down) {
     return !among(state.downOnTheirOwn, down.first) ||
@@ -953,18 +961,33 @@ void BringBackWhatMustBeAnswered() {
     QWidget* w = windows[i];
     dropMark(*w, showings[i]);
     const auto tried = std::find_if(state.tries.begin(), state.tries.end(),
-                                    [&](const auto& t) { return t.first == w; });
+                                    [&](const auto& t) { return t.window == w; });
     if (!showings[i].down()) {
       std::erase(state.downOnTheirOwn, w);
       std::erase(state.comingBack, w);
       std::erase(state.tookDownWith, w);
     } else if (wanted[i]) {
       // Counted where a window manager may refuse: a window it never maps again since.
-      const int times = !x11Connection() ? 1 : tried == state.tries.end() ? 1 : ++tried->second;
-      if (x11Connection() && tried == state.tries.end()) state.tries.emplace_back(w, times);
-      // A window manager that keeps it down however it is asked (one that left it minimised on
-      // a desktop it no longer shows) is asked no more: the program asks nothing again and again.
-      if (times > kMostTries) continue;
+      int times = 1;
+      if (x11Connection()) {
+        if (tried == state.tries.end()) {
+          state.tries.push_back({w, 1, {}});
+        } else if (++tried->times > kMostTries) {
+          // A window manager that keeps it down however it is asked, or is still busy with what
+          // it was asked before (a busy machine): asked again only a while later, anew, so that
+          // the program asks nothing again and again.
+          if (!tried->restingSince.isValid()) tried->restingSince.start();
+          const qint64 rested = tried->restingSince.elapsed();
+          if (rested < kRestMs) {
+            lookAfter(static_cast<int>(kRestMs - rested));
+            continue;
+          }
+          tried->times = 1;
+          tried->restingSince.invalidate();
+        } else {
+          times = tried->times;
+        }
+      }
       if (among(triedBefore, w) && !among(state.tookDownWith, w)) {
         state.tookDownWith.emplace_back(w);
         for (size_t j = 0; j < windows.size(); ++j)
