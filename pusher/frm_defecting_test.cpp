@@ -1770,7 +1770,9 @@ TEST_P(RunQuestionRoadTest, AWindowManagersStormOfRequestsLeavesTheEStopInFrontA
     std::printf("Idle: %d told of the windows, %.1f ms of processor in 3 s. The storm carried out "
                 "%lld ms after it was sent; 2 s later: %d told, %.1f ms in 3 s\n",
                 toldIdle, cpuIdle, static_cast<long long>(carriedOutMs), toldAfter, cpuAfter);
-    EXPECT_LE(toldAfter, toldIdle + 2);
+    // A window the window manager let go late, shown anew once, tells a few; the station and the
+    // window manager answering each other would tell dozens a second.
+    EXPECT_LE(toldAfter, toldIdle + 12);
     EXPECT_LE(cpuAfter, cpuIdle * 2 + 150);
     // The desktop the frame is on shown (a pager's desktop button), and the frame brought back
     // there (its task list button) where the storm left it down.
