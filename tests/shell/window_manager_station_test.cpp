@@ -287,8 +287,11 @@ TEST_F(WindowManagerStationTest, AWindowManagersFrameHoldsTheEStopAndItsQuestion
       [&] { return std::abs(OuterBounds(&question).bottom() - work.bottom()) <= 1; },
       UnderWindowManager() ? kWindowManagerMs : 1000);
   const QRect shown = OuterBounds(&question);
+  const QMargins told = ui::Decorations(question);
   EXPECT_TRUE(low) << "framed at " << shown.x() << "," << shown.y() << " " << shown.width() << "x"
-                   << shown.height() << " on a work area to " << work.bottom();
+                   << shown.height() << " on a work area to " << work.bottom() << ", its frame "
+                   << told.left() << "," << told.top() << "," << told.right() << ","
+                   << told.bottom() << ", its inside at " << question.windowHandle()->geometry().y();
   EXPECT_TRUE(work.contains(shown)) << "beyond the work area";
   EXPECT_TRUE(seen(eStop.Label1));
   EXPECT_TRUE(seen(question.cmdSawDone));
@@ -959,26 +962,35 @@ TEST_F(WindowManagerStationTest, AWindowManagersOtherWindowsAndRequestsCostTheSt
            std::to_string(c.requestsHeardByQt) + " requests, " + std::to_string(c.linesLogged) +
            " lines logged";
   };
-  // The same within what a machine's other work makes of either. A busy machine stalls any loop
-  // now and then, heard or not: the pair is measured again (up to three times) while the gaps
-  // differ by more than that; a cost of its own would show in every pair.
+  // The same within what a machine's other work makes of either. A busy machine holds any thread
+  // back now and then, heard or not (a program that only sleeps a millisecond at a time misses
+  // about 100 ms every ten seconds or so beside 12 busy loops here): the best of each is compared,
+  // measured again (up to five pairs) while they differ by more; a cost of its own would show in
+  // every measure.
   const auto alike = [](const Cost& with, const Cost& without) {
     return with.cpuMs <= without.cpuMs * 1.5 + 60 &&
            with.longestGapMs <= std::max(2 * without.longestGapMs, without.longestGapMs + 40);
   };
+  const auto best = [](Cost& so, const Cost& now, bool first) {
+    so.cpuMs = first ? now.cpuMs : std::min(so.cpuMs, now.cpuMs);
+    so.longestGapMs = first ? now.longestGapMs : std::min(so.longestGapMs, now.longestGapMs);
+  };
   Cost without, with;
-  for (int pair = 0; pair < 3; ++pair) {
-    without = measure(false);
-    with = measure(true);
-    std::printf("not heard: %s\nheard: %s\n", told(without).c_str(), told(with).c_str());
-    EXPECT_GE(with.moves, kPerSecond * kDragMs / 1000 * 9 / 10);
-    EXPECT_EQ(without.othersHeardByQt, 0);
-    EXPECT_EQ(with.othersHeardByQt, 0);
-    EXPECT_EQ(with.requestsHeardByQt, 0);
-    EXPECT_EQ(with.linesLogged, 0) << (QtLog::lines().empty() ? "" : QtLog::lines().front());
+  for (int pair = 0; pair < 5; ++pair) {
+    const Cost notHeard = measure(false), heard = measure(true);
+    std::printf("not heard: %s\nheard: %s\n", told(notHeard).c_str(), told(heard).c_str());
+    EXPECT_GE(heard.moves, kPerSecond * kDragMs / 1000 * 9 / 10);
+    EXPECT_EQ(notHeard.othersHeardByQt, 0);
+    EXPECT_EQ(heard.othersHeardByQt, 0);
+    EXPECT_EQ(heard.requestsHeardByQt, 0);
+    EXPECT_EQ(heard.linesLogged, 0) << (QtLog::lines().empty() ? "" : QtLog::lines().front());
+    best(without, notHeard, pair == 0);
+    best(with, heard, pair == 0);
     if (alike(with, without)) break;
   }
-  EXPECT_TRUE(alike(with, without)) << told(with) << "\n" << told(without);
+  EXPECT_TRUE(alike(with, without)) << "the best heard: " << with.cpuMs << " ms of processor, "
+                                     << with.longestGapMs << " ms gap; not heard: " << without.cpuMs
+                                     << ", " << without.longestGapMs;
 }
 
 // The processor's windows that lie on the desktop's work area, each with its title bar and close
