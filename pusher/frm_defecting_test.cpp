@@ -1796,7 +1796,14 @@ TEST_P(RunQuestionRoadTest, AWindowManagersStormOfRequestsLeavesTheEStopInFrontA
       QWidget* there = area ? QApplication::widgetAt(area->center()) : nullptr;
       return there && (there->window() == eStop.window() || there->window() == &question());
     };
-    EXPECT_TRUE(QTest::qWaitFor(eStopSeen, test::kWindowManagerMs));
+    EXPECT_TRUE(QTest::qWaitFor(eStopSeen, test::kWindowManagerMs)) << [&] {
+      const std::optional<QRect> area = ui::ShownFramed(frame);
+      QWidget* there = area ? QApplication::widgetAt(area->center()) : nullptr;
+      return std::string("in the client area's middle: ") +
+             (there ? there->window()->metaObject()->className() + std::string(" ") +
+                          there->window()->objectName().toStdString()
+                    : std::string("no window of the station"));
+    }();
     EXPECT_TRUE(QTest::qWaitFor([&] { return test::KeepsItsSize(&question(), designed); },
                                 test::kWindowManagerMs));
     EXPECT_TRUE(test::CaptionsCutOff(&question()).empty());
