@@ -1207,6 +1207,15 @@ void KeepFixedSize(QWidget& window) {
   keepFixedSizeShown(c, window);
 }
 
+void PlacedByTheProgram(QWidget& window) {
+  if (!window.isWindow() || !window.windowHandle() || !window.windowHandle()->isVisible() ||
+      !fixedSize(window))
+    return;
+  window.setProperty(kPlaceKept, window.geometry().topLeft());
+  window.setProperty(kAwayFromPlace, QVariant());
+  window.setProperty(kAskedBackFrom, QVariant());
+}
+
 void PrepareWindowToShow(QWidget& window) {
   QWindow* own = window.windowHandle();
   if (!window.isWindow() || !own) return;

@@ -102,6 +102,11 @@ void ShowWhole(QWidget& window);
 // program's windows. (One resized from outside, which such a window manager carries out too, is
 // asked back by the X watch, which sees each size the window system gives a window.)
 void KeepFixedSize(QWidget& window);
+
+// The program placed a window of a fixed size anew while it is shown: that place is the one it
+// keeps, not the one it stood at before (a window manager's passing configures between the two
+// would otherwise have it asked back there).
+void PlacedByTheProgram(QWidget& window);
 // The window a window manager frames a window of the program in (the top window it put it in),
 // placed and sized as the X server has it, its X border included; the window's own where it framed
 // it in none; none off X or before the window is made.
