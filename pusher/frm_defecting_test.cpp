@@ -1770,9 +1770,10 @@ TEST_P(RunQuestionRoadTest, AWindowManagersStormOfRequestsLeavesTheEStopInFrontA
     std::printf("Idle: %d told of the windows, %.1f ms of processor in 3 s. The storm carried out "
                 "%lld ms after it was sent; 2 s later: %d told, %.1f ms in 3 s\n",
                 toldIdle, cpuIdle, static_cast<long long>(carriedOutMs), toldAfter, cpuAfter);
-    // A window the window manager let go late, shown anew once, tells a few; the station and the
-    // window manager answering each other would tell dozens a second.
-    EXPECT_LE(toldAfter, toldIdle + 12);
+    // A window the window manager let go late (a loaded Fluxbox: the storm carried out 18 s late),
+    // withdrawn and shown anew once, tells its map, state, frame and place: a couple of dozen at
+    // most. The station and the window manager answering each other would tell hundreds in 3 s.
+    EXPECT_LE(toldAfter, toldIdle + 30);
     EXPECT_LE(cpuAfter, cpuIdle * 2 + 150);
     // The desktop the frame is on shown (a pager's desktop button), and the frame brought back
     // there (its task list button) where the storm left it down.
