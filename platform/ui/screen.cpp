@@ -480,7 +480,7 @@ void Screen::Move(double left, double top, double width, double height) {
 void Screen::placeInside(const TwRect& inside) {
   const TwRect before = geometry();
   resizeKeepingSize([&] { setGeometryTw(this, inside); });
-  if (isWindow()) PlacedByTheProgram(*this);
+  PlacedByTheProgram(*this);
   sizeChanged(before);
 }
 

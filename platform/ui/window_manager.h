@@ -107,6 +107,7 @@ void KeepFixedSize(QWidget& window);
 // keeps, not the one it stood at before (a window manager's passing configures between the two
 // would otherwise have it asked back there).
 void PlacedByTheProgram(QWidget& window);
+
 // The window a window manager frames a window of the program in (the top window it put it in),
 // placed and sized as the X server has it, its X border included; the window's own where it framed
 // it in none; none off X or before the window is made.
