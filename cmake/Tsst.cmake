@@ -105,3 +105,12 @@ function(tsst_default_file)
     set_property(GLOBAL APPEND PROPERTY TSST_DEFAULT_FILES ${out})
   endforeach()
 endfunction()
+
+# A test executable that counts what the program itself asks of the X server
+# (tests/support/x_requests.h): the counters stand in front of the X library's own functions.
+function(tsst_counts_x_requests target)
+  target_link_libraries(${target} PRIVATE tsst_xrequests)
+  target_link_options(${target} PRIVATE
+    -Wl,--export-dynamic-symbol=xcb_configure_window -Wl,--export-dynamic-symbol=xcb_send_event
+    -Wl,--export-dynamic-symbol=xcb_map_window -Wl,--export-dynamic-symbol=xcb_unmap_window)
+endfunction()

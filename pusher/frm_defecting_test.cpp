@@ -54,9 +54,11 @@
 #include "pusher/pusher_fakes.h"
 #include "shell/parent_form.h"
 #include "tests/support/pusher_sim_fixture.h"
+#include "tests/support/real_time.h"
 #include "tests/support/station_test.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/ui_test.h"
+#include "tests/support/x_requests.h"
 #include "config/config_store.h"
 #include "config/messages.h"
 #include "shell/frm_home.h"
@@ -1811,6 +1813,143 @@ TEST_P(RunQuestionRoadTest, AWindowManagersStormOfRequestsLeavesTheEStopInFrontA
     screenshotOfDesktop(&frame, "tsst_estop_and_its_question_after_a_storm_of_requests.png");
     EXPECT_EQ(quantity(part), before);
     EXPECT_EQ(motionSince(heard), Lines{});
+    pressSeen(question().cmdSawDone);
+    answered = true;
+  });
+  during.setEnabled(true);
+  holdEStop();
+  ASSERT_TRUE(until([&] { return answered && !question().Visible(); }));
+  EXPECT_EQ(before - quantity(part), 1);
+  EXPECT_TRUE(eStop.Visible());
+}
+
+// A hostile script's storm about every window it finds, the station's among them (the frame, the
+// E-stop's window and the run's "Cancel Run" question standing in front of it): moves and sizes,
+// states, activations, minimises, closes, moves and resizes begun with the pointer, restacks,
+// desktops (AnotherProgram::storm). Once the window manager has carried it out, the station asks
+// the X server no more than it does idle, and a waiting station asks nothing: nothing of it fights
+// the window manager. The frame brought back by its task list button, the question stands on the
+// desktop shown at its design size, inside the screen and answerable, the E-stop over the frame's
+// client area, and the finger's answer counts the part once.
+TEST_P(RunQuestionRoadTest, AWindowManagersStormAboutEveryWindowLeavesTheStationAskingNothing) {
+  if (!test::UnderWindowManager()) GTEST_SKIP() << "the requests need a window manager";
+  // A window manager takes minutes over the storm, whatever the drive: once is enough.
+  if (GetParam() == test::DriveSpeed::Fast) GTEST_SKIP() << "run at the normal drive's speed";
+  ASSERT_TRUE(test::xrequests::Counting());
+  add(10, 4);
+  add(7, 3);
+  auto& eStop = *station->screens().get<frmEStop>(screen::frmEStop);
+  frmExit& exit = station->exitDialog();
+  ParentForm& frame = station->parentForm();
+  startMarkedBoard();
+  const auto [asked, part, before] = restWhereTheQuestionIsAsked();
+  ASSERT_GT(asked, 0);
+  bool answered = false;
+  Timer during(100, [&] {
+    if (!question().Visible()) return;
+    during.setEnabled(false);
+    ASSERT_TRUE(seenSoon(eStop.Label1));
+    ASSERT_TRUE(seenSoon(question().cmdSawDone));
+    test::settleWindows();
+    const QSize designed = question().size();
+    const size_t heard = driveSim.receivedLines().size();
+    const std::vector<WId> windows = {frame.winId(), eStop.window()->winId(),
+                                      question().winId()};
+    test::AnotherProgram other;
+    // What the station asks of the X server over 3 s.
+    const auto asks = [&] {
+      const test::xrequests::Counts then = test::xrequests::Now();
+      test::runOnRealTime(clock, 3000);
+      return test::xrequests::Since(then);
+    };
+    const test::xrequests::Counts idle = asks();
+    EXPECT_EQ(idle.total(), 0) << "a waiting station asked " << idle.configures
+                               << " configures, sent " << idle.sent << " events and mapped "
+                               << idle.maps << " in 3 s";
+    other.storm(windows, qEnvironmentVariableIsSet("TSST_TEST_STORM_ROUNDS")
+                             ? qEnvironmentVariableIntValue("TSST_TEST_STORM_ROUNDS")
+                             : 200);
+    QElapsedTimer carriedOut;
+    carriedOut.start();
+    const test::xrequests::Counts stormed = test::xrequests::Now();
+    // The station runs meanwhile. (A window manager takes its time over such a storm: JWM and
+    // Fluxbox by themselves a minute or more, several on a busy machine.)
+    EXPECT_TRUE(other.awaitWindowManager(900000, [&] { test::runOnRealTime(clock, 10); }));
+    const qint64 carriedOutMs = carriedOut.elapsed();
+    const test::xrequests::Counts meanwhile = test::xrequests::Since(stormed);
+    test::runOnRealTime(clock, 2000);
+    const test::xrequests::Counts after = asks();
+    std::printf("The storm carried out %lld ms after it was sent, the station asking %ld "
+                "meanwhile; 2 s later it asked %ld configures, sent %ld events and mapped %ld "
+                "in 3 s (idle: %ld)\n",
+                static_cast<long long>(carriedOutMs), meanwhile.total(), after.configures,
+                after.sent, after.maps, idle.total());
+    EXPECT_LE(after.total(), idle.total());
+    // The frame brought back where the storm left it down: its desktop shown (a pager's button),
+    // then its task list button.
+    const std::vector<QWidget*> all = {&frame, eStop.window(), &question()};
+    std::printf("As the storm left them:%s\n", test::DescribeWindows(all).c_str());
+    test::desktopOfWindowShown(&frame);
+    if (!test::WindowSystemShows(&frame)) test::bringBackFromOutside(&frame);
+    if (exit.Visible()) {
+      EXPECT_TRUE(test::ShownAgain({&frame, eStop.window(), &exit}));
+      pressSeen(exit.cmdNO);
+    }
+    EXPECT_TRUE(test::ShownAgain(all)) << test::DescribeWindows(all);
+    EXPECT_TRUE(test::OnTheDesktopShown(&question()));
+    // The frame still listed in a task bar: the operator's way back to it.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          for (const test::ListedWindow& w : test::WindowsTheWindowManagerLists())
+            if (w.widget == &frame) return !w.skipsTaskBar && !w.skipsPager;
+          return false;
+        },
+        test::kWindowManagerMs))
+        << test::DescribeWindows(all);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return test::KeepsItsSize(&question(), designed); },
+                                test::kWindowManagerMs));
+    const QRect screen = frame.screen()->geometry();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return screen.contains(test::FrameWindow(&question())); }, test::kWindowManagerMs))
+        << "the question's frame beyond the screen: at " << [&] {
+             const QRect f = test::FrameWindow(&question());
+             return std::to_string(f.x()) + "," + std::to_string(f.y()) + " " +
+                    std::to_string(f.width()) + "x" + std::to_string(f.height());
+           }();
+    EXPECT_TRUE(test::CaptionsCutOff(&question()).empty());
+    const auto overTheClientArea = [&] {
+      const std::optional<QRect> area = ui::ShownFramed(frame);
+      return area && ui::ShownFramed(*eStop.window()) == area;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(overTheClientArea, test::kWindowManagerMs))
+        << "the E-stop's window is not over the frame's client area:" << test::DescribeWindows(all);
+    // What the operator sees: the E-stop's text but where the question stands in front of it (a
+    // move from outside may have put it there), and the question's buttons.
+    for (QWidget* seen : {static_cast<QWidget*>(eStop.Label1),
+                          static_cast<QWidget*>(question().cmdSawDone),
+                          static_cast<QWidget*>(question().cmdSawNotDone)})
+      EXPECT_TRUE(QTest::qWaitFor(
+          [&] {
+            return test::ShownOnTheScreen(
+                seen, seen == eStop.Label1 ? std::vector<QWidget*>{&question()}
+                                           : std::vector<QWidget*>{});
+          },
+          test::kWindowManagerMs))
+          << seen->objectName().toStdString() << " is not seen:" << test::DescribeWindows(all)
+          << "\n  the E-stop in " << eStop.parentWidget()->objectName().toStdString() << " at "
+          << eStop.x() << "," << eStop.y() << " " << eStop.width() << "x" << eStop.height()
+          << (eStop.isVisible() ? " visible" : " hidden") << ", its text at " << eStop.Label1->x()
+          << "," << eStop.Label1->y() << " " << eStop.Label1->width() << "x"
+          << eStop.Label1->height() << (eStop.Label1->isVisible() ? " visible" : " hidden")
+          << ", the cover " << (eStop.window()->windowHandle()->isExposed() ? "exposed" : "not exposed");
+    screenshotOfDesktop(&frame, "tsst_estop_and_its_question_after_a_storm_about_every_window.png");
+    EXPECT_EQ(quantity(part), before);
+    EXPECT_EQ(motionSince(heard), Lines{});
+    // Settled again, the station asks nothing.
+    test::settleWindows();
+    const test::xrequests::Counts settled = asks();
+    EXPECT_EQ(settled.total(), 0) << settled.configures << " configures, " << settled.sent
+                                  << " events sent, " << settled.maps << " maps";
     pressSeen(question().cmdSawDone);
     answered = true;
   });

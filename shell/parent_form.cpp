@@ -267,6 +267,8 @@ void ParentForm::LoadWindowPlacement() {
   if (station_.settings().BrightclipEdition() || station_.settings().BundleLoaderEdition())
     screenOptions_ = defaultScreenOptions_;
 
+  // No smaller than the smallest placement, however it is resized from then on.
+  setLeastOuterSize(kMinWidth, kMinHeight);
   try {
     setWindowStateVb(ui::vbNormal);
     const double width = vb::CLng(setting(folders, "MainWidth", "12225"));

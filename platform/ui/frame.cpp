@@ -44,6 +44,9 @@ void MdiFrame::keepInFront(uint64_t after, uint64_t upTo) {
 }
 
 MdiFrame::MdiFrame() : client_(new QWidget(this)) {
+  // No docks to slide: a resize from outside (a script's, a storm of them) lays the client area
+  // out at once, without an animation asking the window system for each step.
+  setAnimated(false);
   client_->setObjectName("client");
   client_->setAutoFillBackground(true);
   QPalette p = client_->palette();
@@ -152,7 +155,23 @@ void MdiFrame::placeOuterBounds(const TwRect& outer) {
     placedBeforeShown_ = outer;
 }
 
+void MdiFrame::setLeastOuterSize(double width, double height) {
+  leastOuter_ = std::make_pair(width, height);
+  applyLeastSize();
+}
+
+void MdiFrame::applyLeastSize() {
+  if (!leastOuter_) return;
+  const TwRect work = workAreaTw();
+  const TwRect outer{0, 0, std::min(leastOuter_->first, work.width),
+                     std::min(leastOuter_->second, work.height)};
+  const QSize least = pxRect(insideMargins(outer, Decorations(*this))).size();
+  if (minimumSize() != least) setMinimumSize(least);
+}
+
 void MdiFrame::placeAgainOnItsFrame() {
+  // The frame told (or told anew): the inside's least size follows it.
+  applyLeastSize();
   if (!placedBeforeShown_ || !windowHandle() || !windowHandle()->isVisible() || !Framed(*this))
     return;
   const TwRect outer = *placedBeforeShown_;

@@ -98,6 +98,10 @@ class MdiFrame : public QMainWindow {
   void placeOnWorkArea();
   // Places the outer bounds with one of them changed.
   void placeWith(double TwRect::*bound, double value);
+  // The smallest outer bounds the frame takes (twips), however it is resized, from outside too (a
+  // script's size of 1x1): its screens need that room. Never more than the work area. Its inside's
+  // least size follows the title bar and borders the window manager frames it with.
+  void setLeastOuterSize(double width, double height);
 
   int WindowState() const;
   void setWindowStateVb(int state);
@@ -176,6 +180,9 @@ class MdiFrame : public QMainWindow {
   QMetaObject::Connection workAreaWatch_;
   void placeOuterBounds(const TwRect& outer);
   void workAreaChanged();
+  std::optional<std::pair<double, double>> leastOuter_;
+  // The inside's least size for the outer bounds' least, with the frame as told now.
+  void applyLeastSize();
 };
 
 }  // namespace tsst::ui

@@ -229,14 +229,22 @@ QWidget* Screen::makeCover() const {
   cover->setPalette(client->palette());
   // Where the window system shows the client area: Qt may not have taken the news of the frame's
   // last placement yet.
-  cover->setGeometry(frame_.clientOnScreen());
+  cover->setGeometry(coverArea());
   cover->setWindowModality(Qt::ApplicationModal);
   return cover;
 }
 
+QRect Screen::coverArea() const {
+  // Never smaller than the frame's least inside, which its screens need (the E-stop shows whole
+  // in it): a frame made too small from outside (a script's size of 1x1, taken back a moment
+  // later) takes nothing of the E-stop away.
+  const QRect area = frame_.clientOnScreen();
+  return QRect(area.topLeft(), area.size().expandedTo(frame_.minimumSize()));
+}
+
 void Screen::followClientArea() {
   if (!cover_ || cover_->isHidden() || programEnding()) return;
-  const QRect area = frame_.clientOnScreen();
+  const QRect area = coverArea();
   if (cover_->geometry() != area) cover_->setGeometry(area);
   if (!WindowManagerRuns() || !cover_->windowHandle()) return;
   // Judged where the window system shows it: Qt may hold it where it was asked already, while
@@ -342,13 +350,15 @@ void Screen::standOverAllAgainSoon() { standAgainSoon_.ask(); }
 void Screen::raiseOverAll() {
   if (!cover_ || standAgainDeferred_) return;
   raise();
-  cover_->raise();
-  QWidget* last = cover_;
-  for (QWidget* w : inFrontOfOverAll()) {
-    w->raise();
-    last = w;
-  }
-  last->activateWindow();
+  // Its window and what stands in front of it, each in its place: asked of the window system only
+  // where something else came in front (its flashing brings it to the front twice a second).
+  std::vector<QWidget*> order = {cover_};
+  for (QWidget* w : inFrontOfOverAll()) order.push_back(w);
+  ActivateInFront(*order.back(), RaiseInFront(order));
+}
+
+void Screen::keepOverAllInFront() {
+  if (overAll_ && cover_ && Visible() && !programEnding()) raiseOverAll();
 }
 
 std::vector<Screen*> Screen::alarmsWith() const {
@@ -447,18 +457,17 @@ void Screen::ZOrder() {
     standOverADialog();
     if (cover_) return;  // brought to the front there
   }
-  raise();
+  if (kind_ == Kind::Child) {
+    raise();
+  } else {
+    ActivateInFront(*this, RaiseInFront({this}));
+  }
   if (cover_) {
     keepAlarmsInFront();
-    cover_->raise();
-    const std::vector<Screen*> inFront = upInFrontOfEverything();
-    for (Screen* s : inFront) s->raise();
-    if (inFront.empty())
-      cover_->activateWindow();
-    else
-      inFront.back()->activateWindow();
+    std::vector<QWidget*> order = {cover_};
+    for (Screen* s : upInFrontOfEverything()) order.push_back(s);
+    ActivateInFront(*order.back(), RaiseInFront(order));
   }
-  if (kind_ != Kind::Child) activateWindow();
   // What tells in a window of its own stays behind a screen standing over all.
   if (Screen* over = frame_.standingOverAll(); over && over != this && tellsInFront())
     over->raiseOverAll();

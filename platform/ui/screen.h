@@ -105,6 +105,9 @@ class Screen : public QWidget {
   // it. Another alarm never joins it, nor does it join another screen standing in front.
   void setOverAll(bool on) { overAll_ = on; }
   bool isOverAll() const { return overAll_; }
+  // Standing over all: its window, and what stands in front of it, brought in front again where
+  // something else came in front of them (another program's window raised).
+  void keepOverAllInFront();
   // A top-most screen that stays usable in front of a screen standing over all (the exit
   // dialog: the program can still be left while the E-stop is held).
   void setUsableOverAll(bool on) { usableOverAll_ = on; }
@@ -232,6 +235,9 @@ class Screen : public QWidget {
   std::vector<Screen*> upInFrontOfEverything() const;
   // A window of its own over the frame's client area, modal, kept on top, not yet shown.
   QWidget* makeCover() const;
+  // Where that window stands: over the client area, where the window system shows it, and never
+  // smaller than the frame's least inside.
+  QRect coverArea() const;
   // A window that tells of something in front of the screens: a top-most screen in front of
   // everything, or the window of a screen standing in front.
   static bool windowTellsInFront(const QWidget* window);

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -313,6 +314,7 @@ void placeAgainSoon(QWidget* window) {
 
 void keepFixedSizeShown(xcb_connection_t* c, QWidget& window);
 void noteSizeAskedFromOutside(QWidget& window, const uint32_t* data);
+bool onTheDesktopShown(const QWidget& window);
 
 MdiFrame* shownFrame();
 
@@ -340,23 +342,34 @@ QSize screenSize(xcb_connection_t* c) {
 
 // No window of the program grows beyond the screen, whatever is asked from outside: a size beyond
 // it (a script's xdotool windowsize 32768 32768, which Fluxbox and Openbox grant) would have Qt
-// paint the window whole, in an image of gigabytes, for many seconds. Qt is told the size it holds
-// instead, and the window is asked back to it, once for each size given so (a window manager that
-// keeps it so is not asked again and again; Qt still paints no more than its own size).
+// paint the window whole, in an image of gigabytes, for many seconds. Nor is one left smaller than
+// it can show itself whole (a script's 1x1, a move and resize to 0x0): Qt never holds a size
+// outside a window's least and most (a window manager may tell a window a size of 0x0 it never
+// gives it: Fluxbox; Qt would lay the window out at it, and paint nothing of it). Qt is told the
+// size it holds instead (kept within those bounds), and the window is asked back to it, once for
+// each size given so (a window manager that keeps it so is not asked again and again). Under a
+// window manager a window of a fixed size is asked back by keepFixedSizeShown, which knows the
+// place it keeps; without one the window system grants any program's size, and nobody else takes
+// it back.
 constexpr const char* kSizeTakenBack = "tsstSizeTakenBack";
-void takeBackSizeBeyondTheScreen(xcb_configure_notify_event_t& configure, QWidget& window) {
+bool fixedSize(const QWidget& window);
+void takeBackSizeOutOfBounds(xcb_configure_notify_event_t& configure, QWidget& window) {
   xcb_connection_t* c = x11Connection();
   if (!c || !window.windowHandle()) return;
   const QSize screen = screenSize(c);
   const QSize given(configure.width, configure.height);
-  if (given.width() <= screen.width() && given.height() <= screen.height()) {
+  const QSize least = window.minimumSize().boundedTo(screen);
+  const QSize most = window.maximumSize().boundedTo(screen);
+  const bool beyond = given.width() > screen.width() || given.height() > screen.height();
+  if (given.expandedTo(least).boundedTo(most) == given) {
     window.setProperty(kSizeTakenBack, QVariant());
     return;
   }
   const QRect held = window.windowHandle()->geometry();
-  const QSize own = held.size().boundedTo(screen);
+  const QSize own = held.size().expandedTo(least).boundedTo(most);
   configure.width = static_cast<uint16_t>(own.width());
   configure.height = static_cast<uint16_t>(own.height());
+  if (!beyond && fixedSize(window) && WindowManagerRuns()) return;
   if (window.property(kSizeTakenBack).toSize() == given) return;
   window.setProperty(kSizeTakenBack, given);
   AskToPlace(window, QRect(held.topLeft(), own));
@@ -367,27 +380,43 @@ bool beyondTheScreen(xcb_connection_t* c, const QSize& size) {
   return size.width() > screen.width() || size.height() > screen.height();
 }
 
-// The window a screen stands in, in front of every window or over all (the E-stop's), stands over
-// the frame's client area: a state a window manager gave it that sizes it otherwise (maximised,
-// filling the screen, rolled up to its title bar: a pager's or a script's request) is asked away,
-// and it follows the client area again as it is shown so.
-void keepOverTheClientArea(QWidget& window) {
-  if (!standsInFront(window) || !window.windowHandle()) return;
+// A window of the program keeps the states of its design, whatever a window manager was asked from
+// outside (a pager's or a script's request), each state asked away once as it is given:
+// - The window a screen stands in, in front of every window or over all (the E-stop's), stands
+//   over the frame's client area: maximised, filling the screen or rolled up to its title bar, it
+//   is asked back, and follows the client area again as it is shown so.
+// - A window that must be answered is never left rolled up to its title bar, its buttons hidden.
+// - The frame's design knows normal, minimised and maximised only: it is not left filling the
+//   screen (a window manager keeps a full-screen window in front of every other, Openbox, the
+//   E-stop's among them) nor rolled up, and it stays listed in a task bar and a pager, the
+//   operator's way back to it from minimised.
+void keepStatesOfItsDesign(QWidget& window) {
+  if (!window.windowHandle()) return;
+  const bool frame = qobject_cast<const MdiFrame*>(&window) != nullptr;
+  const bool cover = standsInFront(window);
+  if (!frame && !cover && !MustBeAnswered(window)) return;
   const WId id = window.windowHandle()->winId();
   const std::vector<uint32_t> state = X11Property32(id, "_NET_WM_STATE");
   const auto has = [&](xcb_atom_t a) { return std::find(state.begin(), state.end(), a) != state.end(); };
   constexpr uint32_t kRemove = 0, kFromApplication = 1;
-  if (has(atoms().maximisedVert) || has(atoms().maximisedHorz))
-    AskWindowManager(id, "_NET_WM_STATE",
-                     {kRemove, atoms().maximisedVert, atoms().maximisedHorz, kFromApplication});
-  for (const xcb_atom_t grown : {atoms().fullScreen, atoms().rolledUp})
-    if (has(grown)) AskWindowManager(id, "_NET_WM_STATE", {kRemove, grown, 0, kFromApplication});
+  std::vector<xcb_atom_t> unlike = {atoms().rolledUp};
+  if (frame) unlike.insert(unlike.end(), {atoms().fullScreen, atoms().skipTaskbar, atoms().skipPager});
+  if (cover) {
+    unlike.push_back(atoms().fullScreen);
+    if (has(atoms().maximisedVert) || has(atoms().maximisedHorz))
+      AskWindowManager(id, "_NET_WM_STATE",
+                       {kRemove, atoms().maximisedVert, atoms().maximisedHorz, kFromApplication});
+  }
+  for (const xcb_atom_t a : unlike)
+    if (has(a)) AskWindowManager(id, "_NET_WM_STATE", {kRemove, a, 0, kFromApplication});
 }
 
 bool isWindowOfTheProgram(xcb_window_t id) {
   const QWidget* window = QWidget::find(id);
   return window && window->isWindow();
 }
+
+void stackChangedSoon();
 
 // The requests about a window sent to the window manager (a client message to the root window,
 // for its substructure: a task list's, a pager's or a script's), heard on a connection of the
@@ -396,7 +425,16 @@ bool isWindowOfTheProgram(xcb_window_t id) {
 // had Qt read the screens anew, and each request of a kind it does not know cost a log line. Here
 // each is read and dropped, Qt hears nothing it did not hear before, and a flood is taken a part
 // at a time, the loop turning between.
+// The same notifications tell how the root window's children (the windows a window manager frames
+// the programs' windows in, or the windows themselves without one) are stacked, which is followed
+// here: whether the program's windows stand in front is known without asking the X server, and a
+// window of another program coming in front of them is heard.
 class RequestsHeard : public QObject {
+  struct Stacked {
+    xcb_window_t id;
+    bool mapped;
+  };
+
  public:
   static std::unique_ptr<RequestsHeard> open() {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);  // the display Qt took ($DISPLAY)
@@ -407,8 +445,9 @@ class RequestsHeard : public QObject {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(c);
-    return std::unique_ptr<RequestsHeard>(new RequestsHeard(c));
+    auto heard = std::unique_ptr<RequestsHeard>(new RequestsHeard(c, root));
+    heard->readStack();
+    return heard;
   }
   ~RequestsHeard() override {
     delete notifier_;
@@ -424,11 +463,62 @@ class RequestsHeard : public QObject {
       std::free(e);
     }
   }
+  // The windows shown (mapped) in front of a window of the root's, nearest first. (A window
+  // manager's own windows count too: Fluxbox frames the programs' windows in override-redirect
+  // windows of its own.)
+  std::vector<xcb_window_t> shownInFrontOf(xcb_window_t top) const {
+    std::vector<xcb_window_t> inFront;
+    const auto at = std::find_if(stack_.begin(), stack_.end(),
+                                 [&](const Stacked& s) { return s.id == top; });
+    if (at == stack_.end()) return inFront;
+    for (auto it = std::next(at); it != stack_.end(); ++it)
+      if (it->mapped) inFront.push_back(it->id);
+    return inFront;
+  }
+  // The root's child a window of the program stands in (the frame its window manager put it in,
+  // else its own window); none for one not on the screen's stack.
+  std::optional<xcb_window_t> topOf(xcb_window_t window) {
+    if (auto known = tops_.find(window); known != tops_.end()) return known->second;
+    // Asked of the window system (Qt's connection: the program's own windows) once, until the
+    // window is framed anew.
+    xcb_connection_t* c = x11Connection();
+    if (!c) return std::nullopt;
+    xcb_window_t at = window;
+    for (;;) {
+      auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, at), nullptr);
+      if (!tree) return std::nullopt;
+      const xcb_window_t parent = tree->parent;
+      std::free(tree);
+      if (parent == root_) break;
+      if (parent == XCB_WINDOW_NONE) return std::nullopt;
+      at = parent;
+    }
+    tops_[window] = at;
+    return at;
+  }
 
  private:
-  explicit RequestsHeard(xcb_connection_t* c)
-      : c_(c), notifier_(new QSocketNotifier(xcb_get_file_descriptor(c), QSocketNotifier::Read)) {
+  RequestsHeard(xcb_connection_t* c, xcb_window_t root)
+      : c_(c), root_(root),
+        notifier_(new QSocketNotifier(xcb_get_file_descriptor(c), QSocketNotifier::Read)) {
     QObject::connect(notifier_, &QSocketNotifier::activated, this, [this] { read(); });
+  }
+  // The stack as it stands once the root's substructure is heard (what is told from then on
+  // changes it).
+  void readStack() {
+    auto* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr);
+    if (!tree) return;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    const int n = xcb_query_tree_children_length(tree);
+    std::vector<xcb_get_window_attributes_cookie_t> asked;
+    for (int i = 0; i < n; ++i) asked.push_back(xcb_get_window_attributes(c_, children[i]));
+    for (int i = 0; i < n; ++i) {
+      auto* a = xcb_get_window_attributes_reply(c_, asked[static_cast<size_t>(i)], nullptr);
+      if (!a) continue;
+      stack_.push_back({children[i], a->map_state != XCB_MAP_STATE_UNMAPPED});
+      std::free(a);
+    }
+    std::free(tree);
   }
   void read() {
     constexpr int kAtOnce = 512;
@@ -443,6 +533,10 @@ class RequestsHeard : public QObject {
       notifier_->setEnabled(false);  // the display is gone: Qt's own connection tells so
       return;
     }
+    if (stackChanged_) {
+      stackChanged_ = false;
+      stackChangedSoon();
+    }
     // More may wait, read from the socket already: the rest once the loop has turned.
     if (n == kAtOnce && !rest_) {
       rest_ = true;
@@ -450,23 +544,182 @@ class RequestsHeard : public QObject {
           this, [this] { rest_ = false; read(); }, Qt::QueuedConnection);
     }
   }
-  // A size asked for a window of the program is noted; the rest is other programs' business.
-  static void take(const xcb_generic_event_t& e) {
-    if ((e.response_type & 0x7f) != XCB_CLIENT_MESSAGE) return;
-    const auto& request = reinterpret_cast<const xcb_client_message_event_t&>(e);
-    if (request.format != 32 || request.type != atoms().moveResize) return;
-    if (QWidget* window = QWidget::find(request.window); window && window->isWindow())
-      noteSizeAskedFromOutside(*window, request.data.data32);
+  std::vector<Stacked>::iterator find(xcb_window_t id) {
+    return std::find_if(stack_.begin(), stack_.end(), [&](const Stacked& s) { return s.id == id; });
+  }
+  // A change of the stack that may bring a window in front of the program's: one shown, or placed
+  // anew in the stack.
+  void changed(bool shown) {
+    if (shown) stackChanged_ = true;
+  }
+  // A size asked for a window of the program is noted; the stack is followed; the rest is other
+  // programs' business.
+  void take(const xcb_generic_event_t& e) {
+    switch (e.response_type & 0x7f) {
+      case XCB_CLIENT_MESSAGE: {
+        const auto& request = reinterpret_cast<const xcb_client_message_event_t&>(e);
+        if (request.format != 32 || request.type != atoms().moveResize) return;
+        if (QWidget* window = QWidget::find(request.window); window && window->isWindow())
+          noteSizeAskedFromOutside(*window, request.data.data32);
+        return;
+      }
+      case XCB_CREATE_NOTIFY: {
+        const auto& made = reinterpret_cast<const xcb_create_notify_event_t&>(e);
+        if (made.parent == root_ && find(made.window) == stack_.end())
+          stack_.push_back({made.window, false});
+        return;
+      }
+      case XCB_DESTROY_NOTIFY: {
+        const auto& gone = reinterpret_cast<const xcb_destroy_notify_event_t&>(e);
+        if (gone.event != root_) return;
+        if (auto it = find(gone.window); it != stack_.end()) stack_.erase(it);
+        std::erase_if(tops_, [&](const auto& t) { return t.second == gone.window; });
+        return;
+      }
+      case XCB_REPARENT_NOTIFY: {
+        const auto& moved = reinterpret_cast<const xcb_reparent_notify_event_t&>(e);
+        if (moved.event != root_) return;
+        // Framed anew (or given back to the root): the window it stands in is asked again.
+        tops_.erase(moved.window);
+        if (moved.parent == root_) {
+          if (find(moved.window) == stack_.end())
+            stack_.push_back({moved.window, false});
+        } else if (auto it = find(moved.window); it != stack_.end()) {
+          stack_.erase(it);
+        }
+        return;
+      }
+      case XCB_MAP_NOTIFY:
+      case XCB_UNMAP_NOTIFY: {
+        const bool mapped = (e.response_type & 0x7f) == XCB_MAP_NOTIFY;
+        const auto& map = reinterpret_cast<const xcb_map_notify_event_t&>(e);
+        if (map.event != root_) return;
+        if (auto it = find(map.window); it != stack_.end()) {
+          it->mapped = mapped;
+          changed(mapped);
+        }
+        return;
+      }
+      case XCB_CONFIGURE_NOTIFY: {
+        const auto& placed = reinterpret_cast<const xcb_configure_notify_event_t&>(e);
+        if (placed.event != root_) return;
+        restack(placed.window, placed.above_sibling);
+        return;
+      }
+      case XCB_CIRCULATE_NOTIFY: {
+        const auto& circulated = reinterpret_cast<const xcb_circulate_notify_event_t&>(e);
+        if (circulated.event != root_) return;
+        auto it = find(circulated.window);
+        if (it == stack_.end()) return;
+        const Stacked s = *it;
+        stack_.erase(it);
+        if (circulated.place == XCB_PLACE_ON_TOP) {
+          stack_.push_back(s);
+          changed(s.mapped);
+        } else {
+          stack_.insert(stack_.begin(), s);
+          changed(true);
+        }
+        return;
+      }
+      default:
+        return;
+    }
+  }
+  // A window placed directly above another (none: at the bottom); a move alone leaves it there.
+  void restack(xcb_window_t window, xcb_window_t above) {
+    auto it = find(window);
+    if (it == stack_.end()) return;
+    const auto at = it - stack_.begin();
+    const auto below = above == XCB_WINDOW_NONE ? -1 : find(above) - stack_.begin();
+    if (above != XCB_WINDOW_NONE && below == static_cast<long>(stack_.size())) return;
+    if (below == at - 1) return;  // where it stood
+    const Stacked s = *it;
+    stack_.erase(it);
+    const auto where = above == XCB_WINDOW_NONE ? stack_.begin() : std::next(find(above));
+    stack_.insert(where, s);
+    changed(true);
   }
   xcb_connection_t* c_;
+  xcb_window_t root_;
   QSocketNotifier* notifier_;
   bool rest_ = false;
+  // The root's children, bottom first.
+  std::vector<Stacked> stack_;
+  bool stackChanged_ = false;
+  // The root's child each of the program's windows stands in, once asked.
+  std::map<xcb_window_t, xcb_window_t> tops_;
 };
 
 RequestsHeard*& requestsHeard() {
   static RequestsHeard* heard = nullptr;
   return heard;
 }
+
+// Something may have come in front of the program's windows: the screen standing over all (the
+// E-stop) is kept in front, once the events queued now have run (one pass for a burst).
+void stackChangedSoon() {
+  // A moment after the first change (a burst of them, a window manager restacking several windows
+  // one by one, is taken as one).
+  constexpr int kAfterMs = 100;
+  static QPointer<QTimer> soon;
+  if (!qApp) return;
+  if (!soon) {
+    soon = new QTimer(qApp);
+    soon->setSingleShot(true);
+    QObject::connect(soon, &QTimer::timeout, [] {
+      if (programEnding()) return;
+      if (MdiFrame* f = shownFrame(); f && f->standingOverAll())
+        f->standingOverAll()->keepOverAllInFront();
+    });
+  }
+  if (!soon->isActive()) soon->start(kAfterMs);
+}
+
+// The windows of the root's stack shown in front of the first of these windows that are not
+// among them, nearest first, and whether the others stand in front of it in their order; none
+// known (off X, a window not on the stack yet): nothing.
+struct InFront {
+  std::vector<uint32_t> others;
+  bool inOrder = false;
+  // The whole of it, to tell it again: the others, then a 0, then the program's windows in front
+  // of the first, nearest first.
+  QList<uint> seen;
+};
+std::optional<InFront> standingInFront(const std::vector<QWidget*>& windows) {
+  RequestsHeard* heard = requestsHeard();
+  if (!heard || windows.empty()) return std::nullopt;
+  std::vector<xcb_window_t> tops;
+  for (QWidget* w : windows) {
+    if (!w->windowHandle()) return std::nullopt;
+    const std::optional<xcb_window_t> top =
+        heard->topOf(static_cast<xcb_window_t>(w->windowHandle()->winId()));
+    if (!top) return std::nullopt;
+    tops.push_back(*top);
+  }
+  InFront front;
+  std::vector<xcb_window_t> ours;
+  for (const xcb_window_t w : heard->shownInFrontOf(tops.front())) {
+    if (std::find(tops.begin(), tops.end(), w) != tops.end())
+      ours.push_back(w);
+    else
+      front.others.push_back(w);
+  }
+  front.inOrder = ours == std::vector<xcb_window_t>(std::next(tops.begin()), tops.end());
+  front.seen = QList<uint>(front.others.begin(), front.others.end());
+  front.seen.append(0);
+  front.seen.append(QList<uint>(ours.begin(), ours.end()));
+  return front;
+}
+
+// How the stack stood each time windows of the program were raised since they last stood in front
+// as asked (a list of InFront::seen): the window manager keeps them so (a panel or a toolbar kept
+// above every window; a window manager that stacks a dialog its own way: Fluxbox), and they are
+// not raised again and again against it, nor between two stacks it changes between.
+constexpr const char* kRaisedAgainst = "tsstRaisedAgainst";
+// The native window last activated, to tell a window made anew.
+constexpr const char* kActivated = "tsstActivated";
+
 
 // The window manager's close (WM_DELETE_WINDOW) reaches the program as a client message. Qt
 // drops one for a window a modal window blocks before anything of the program sees it; this
@@ -483,6 +736,21 @@ class WindowManagerWatch : public QAbstractNativeEventFilter {
     if (type != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     switch (event->response_type & 0x7f) {
+      case XCB_FOCUS_IN:
+      case XCB_FOCUS_OUT: {
+        // Qt hands the focus a window blocked by a modal one gets or loses to the modal window, by
+        // asking the window manager to activate it. A modal window sent to another desktop from
+        // outside would have the window manager show that desktop (Fluxbox): such a change is not
+        // handed to Qt, and the look brings the modal window to the desktop shown.
+        const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+        QWidget* window = QWidget::find(focus->event);
+        QWidget* modal = widgetOf(QGuiApplication::modalWindow());
+        if (!window || !window->isWindow() || !modal || modal == window ||
+            onTheDesktopShown(*modal))
+          return false;
+        LookForWindowsTakenDown();
+        return true;
+      }
       case XCB_MAP_NOTIFY:
       case XCB_UNMAP_NOTIFY: {
         // Mapped or unmapped by the window manager (minimised, a desktop shown, brought back).
@@ -513,7 +781,7 @@ class WindowManagerWatch : public QAbstractNativeEventFilter {
         auto* configure = static_cast<xcb_configure_notify_event_t*>(message);
         QWidget* window = QWidget::find(configure->window);
         if (configure->event == configure->window && window && window->isWindow()) {
-          takeBackSizeBeyondTheScreen(*configure, *window);
+          takeBackSizeOutOfBounds(*configure, *window);
           keepFixedSizeShown(x11Connection(), *window);
           // The frame moved (the window manager tells its window so), or the window of a screen
           // standing in front placed: that window follows the client area.
@@ -535,7 +803,7 @@ class WindowManagerWatch : public QAbstractNativeEventFilter {
         if (change->atom == atoms().netWmState) {
           QWidget& window = *QWidget::find(change->window);
           KeepFixedSize(window);
-          keepOverTheClientArea(window);
+          keepStatesOfItsDesign(window);
         }
       }
       return false;
@@ -626,6 +894,28 @@ QWidget* ownerOf(const QWidget& window) {
   return window.parentWidget() ? window.parentWidget()->window() : nullptr;
 }
 
+constexpr uint32_t kEveryDesktop = 0xFFFFFFFF;
+
+// The desktop the operator looks at (none where the window manager tells of no desktops).
+std::optional<uint32_t> desktopShown(xcb_connection_t* c) {
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const std::vector<uint32_t> shown = property32(c, root, atoms().currentDesktop);
+  if (shown.empty()) return std::nullopt;
+  return shown.front();
+}
+
+// Whether a window of the program is on the desktop shown (or on every desktop, or where the
+// window manager tells of no desktops): asked to activate a window on another desktop, a window
+// manager shows that desktop (Fluxbox), which the station never does to the operator.
+bool onTheDesktopShown(const QWidget& window) {
+  xcb_connection_t* c = x11Connection();
+  if (!c || !window.windowHandle()) return true;
+  const std::vector<uint32_t> on = property32(
+      c, static_cast<xcb_window_t>(window.windowHandle()->winId()), atoms().desktop);
+  const std::optional<uint32_t> shown = desktopShown(c);
+  return on.empty() || !shown || on.front() == kEveryDesktop || on.front() == *shown;
+}
+
 // Asks the window manager to show a minimised window again, as the window itself would: it is
 // mapped (the way back from minimised every window manager takes). One rolled up to its title bar
 // (a window manager that unmaps a window so: JWM, Openbox) is asked unrolled too, as a task list
@@ -637,19 +927,13 @@ void showAgain(QWidget& window) {
     return;
   }
   const auto id = static_cast<xcb_window_t>(window.windowHandle()->winId());
-  // On another desktop than the frame (a pager's or a script's request): a window manager shows it
-  // on that desktop only, whatever it is asked (Openbox and Fluxbox hold it minimised there). It is
-  // asked onto the frame's desktop, or onto the one shown where the frame is on every desktop.
-  constexpr uint32_t kEveryDesktop = 0xFFFFFFFF;
-  const std::vector<uint32_t> desktop = property32(c, id, atoms().desktop);
-  if (MdiFrame* frame = shownFrame(); frame && frame->windowHandle() && !desktop.empty()) {
-    std::vector<uint32_t> wanted = property32(
-        c, static_cast<xcb_window_t>(frame->windowHandle()->winId()), atoms().desktop);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    if (!wanted.empty() && wanted.front() == kEveryDesktop)
-      wanted = property32(c, root, atoms().currentDesktop);
-    if (!wanted.empty() && desktop.front() != kEveryDesktop && desktop.front() != wanted.front())
-      AskWindowManager(id, "_NET_WM_DESKTOP", {wanted.front(), 1, 0, 0, 0});
+  // On another desktop than the one shown (a pager's or a script's request): a window manager
+  // shows it on that desktop only, whatever it is asked (Openbox and Fluxbox hold it minimised
+  // there), and may show that desktop to the operator as it maps it. It is asked onto the desktop
+  // shown first, and shown again there at the next look.
+  if (!onTheDesktopShown(window)) {
+    AskWindowManager(id, "_NET_WM_DESKTOP", {*desktopShown(c), 1, 0, 0, 0});
+    return;
   }
   xcb_map_window(c, id);
   xcb_flush(c);
@@ -745,12 +1029,17 @@ void showAnew(QWidget& window) {
   window.setProperty(kStateWithdrawn, QVariant());
   setProperty32(c, id, atoms().netWmState, XCB_ATOM_ATOM,
                 std::vector<uint32_t>(kept.begin(), kept.end()));
+  // Taken up anew on the desktop shown (a window manager reads the desktop a window asks for as
+  // it takes it up).
+  if (const std::optional<uint32_t> shown = desktopShown(c); shown && !onTheDesktopShown(window))
+    setProperty32(c, id, atoms().desktop, XCB_ATOM_CARDINAL, {*shown});
   xcb_map_window(c, id);
   xcb_flush(c);
 }
 
 // Asks the window manager to bring a window back as a task list does (_NET_ACTIVE_WINDOW).
 void activate(QWidget& window) {
+  if (!onTheDesktopShown(window)) return;
   constexpr uint32_t kFromPager = 2;
   AskWindowManager(window.windowHandle()->winId(), "_NET_ACTIVE_WINDOW", {kFromPager, 0, 0, 0, 0});
 }
@@ -1133,9 +1422,14 @@ void keepFixedSizeShown(xcb_connection_t* c, QWidget& window) {
   const std::optional<QRect> frame = inside ? frameWindow(c, id) : std::nullopt;
   const bool whole = frame && frame->contains(*inside);
   const QSize own = window.minimumSize();
+  // Its title bar and borders on the screen too (a move from outside may put them beyond its
+  // edge, out of the operator's reach); one larger than the screen stands where it can.
+  const QRect screen(QPoint(0, 0), screenSize(c));
+  const bool onScreen = frame && (screen.contains(*frame) || frame->width() > screen.width() ||
+                                  frame->height() > screen.height());
   const bool asItShouldBe = whole && !state.maximised() && !state.fullScreen() &&
                             inside->size() == own &&
-                            *frame == inside->marginsAdded(Decorations(window));
+                            *frame == inside->marginsAdded(Decorations(window)) && onScreen;
   const bool wasAway = window.property(kAwayFromPlace).toBool();
   if (!asItShouldBe) window.setProperty(kAwayFromPlace, true);
   if (!whole || state.maximised() || state.fullScreen()) return;
@@ -1145,7 +1439,7 @@ void keepFixedSizeShown(xcb_connection_t* c, QWidget& window) {
   // window's inside a border's width off until it has drawn its title bar's border). Its next
   // configure tells where it stands; asked now, the window would be moved to that passing place,
   // its frame with it.
-  if (!asItShouldBe && inside->size() == own &&
+  if (!asItShouldBe && onScreen && inside->size() == own &&
       frame->size() == inside->size().grownBy(Decorations(window)))
     return;
   const QVariant kept = window.property(kPlaceKept);
@@ -1163,7 +1457,16 @@ void keepFixedSizeShown(xcb_connection_t* c, QWidget& window) {
     return;
   }
   window.setProperty(kAskedBackFrom, shown);
-  AskToPlace(window, QRect(kept.isValid() ? kept.toPoint() : inside->topLeft(), own));
+  // Back where it stood, its frame inside the screen.
+  QRect wanted(kept.isValid() ? kept.toPoint() : inside->topLeft(), own);
+  const QMargins around = Decorations(window);
+  const QRect outer = wanted.marginsAdded(around);
+  if (outer.width() <= screen.width() && outer.height() <= screen.height()) {
+    const QPoint into(std::clamp(outer.left(), 0, screen.width() - outer.width()),
+                      std::clamp(outer.top(), 0, screen.height() - outer.height()));
+    wanted.translate(into - outer.topLeft());
+  }
+  AskToPlace(window, wanted);
 }
 
 }  // namespace
@@ -1304,7 +1607,7 @@ std::optional<QRect> ShownFramed(const QWidget& window) {
     shown.reset();
   }
   if (auto* g = xcb_get_geometry_reply(c, geometry, nullptr)) {
-    // Beyond the screen it is on its way back (takeBackSizeBeyondTheScreen): nothing follows it.
+    // Beyond the screen it is on its way back (takeBackSizeOutOfBounds): nothing follows it.
     if (beyondTheScreen(c, QSize(g->width, g->height))) shown.reset();
     if (shown) shown->setSize(QSize(g->width, g->height));
     std::free(g);
@@ -1418,6 +1721,48 @@ void WatchWindowManager() {
   static WindowManagerWatch watch;
   qGuiApp->installNativeEventFilter(&watch);
   HearWindowManagerRequests(true);
+}
+
+bool RaiseInFront(const std::vector<QWidget*>& windows) {
+  std::vector<QWidget*> shown;
+  for (QWidget* w : windows)
+    if (w && w->isWindow() && !w->isHidden()) shown.push_back(w);
+  if (shown.empty()) return false;
+  QWidget& first = *shown.front();
+  if (const std::optional<InFront> front = standingInFront(shown)) {
+    QVariantList against = first.property(kRaisedAgainst).toList();
+    if (front->inOrder && front->others.empty()) {
+      first.setProperty(kRaisedAgainst, QVariant());
+      return false;
+    }
+    const QVariant seen = QVariant::fromValue(front->seen);
+    if (against.contains(seen)) return false;
+    against.append(seen);
+    constexpr int kKept = 32;  // a storm's many stacks: the latest
+    if (against.size() > kKept) against.removeFirst();
+    first.setProperty(kRaisedAgainst, against);
+  }
+  for (QWidget* w : shown) w->raise();
+  return true;
+}
+
+void ActivateInFront(QWidget& window, bool raised) {
+  if (!window.isWindow() || window.isHidden()) return;
+  QWindow* own = window.windowHandle();
+  if (!own || !x11Connection()) {
+    window.activateWindow();
+    return;
+  }
+  if (QGuiApplication::focusWindow() == own) return;
+  // Asked once for the window as it was made, and again only as it came in front anew or as the
+  // focus went to another window of the program; a window of another program that took the focus
+  // without coming in front keeps it.
+  const bool asked = window.property(kActivated).toULongLong() == own->winId();
+  const bool ours = QGuiApplication::focusWindow() != nullptr;
+  if (asked && !raised && !ours) return;
+  if (!onTheDesktopShown(window)) return;
+  window.setProperty(kActivated, QVariant::fromValue<qulonglong>(own->winId()));
+  window.activateWindow();
 }
 
 void HearWindowManagerRequests(bool on) {

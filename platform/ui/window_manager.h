@@ -171,6 +171,20 @@ bool IsCloseRequest(const QByteArray& eventType, const void* message, WId* windo
 // sizes it gives them. Called once the application object is built.
 void WatchWindowManager();
 
+// Raises windows of the program on show in front of every other window, in the order given (the
+// last in front), unless the window system shows them so already, as the X watch last heard it:
+// asked nothing while nothing changes (a flashing alarm brought to the front at each flash). A
+// window the window manager keeps in front of them after they were raised (a panel or a toolbar
+// kept above every window) is left there. Off X, or before the watch knows them, they are raised.
+// Returns whether they were.
+bool RaiseInFront(const std::vector<QWidget*>& windows);
+
+// Activates a window of the program on show (it takes the keyboard's input), unless it holds it:
+// once for the window as it was made, and again as it was raised (raised) or as the focus went to
+// another window of the program. A window of another program that took the focus without coming
+// in front of the program's keeps it.
+void ActivateInFront(QWidget& window, bool raised);
+
 // Whether the watch hears the requests about the program's windows sent to the window manager
 // (a size asked from outside: a pager's, a script's), on an X connection of its own, so that what
 // it hears of other programs' windows costs the program nothing. On from WatchWindowManager on;

@@ -8,19 +8,21 @@
 # is shown again however often it is minimised, a desktop shown and the frame brought back leave
 # nothing behind it, and no window shows a title button or a maximise its design lacks.
 # On the start script's virtual display (virtual), no window of the station has a title bar.
+# With no window manager at all (none), only the tests the filter names run: the window system
+# carries out every program's requests itself.
 # Given a screen size and a filter, it runs only the station's tests the filter names, on a screen
 # of that size (the processor's windows and the frame's screens on a small screen), of the shell's
 # test program or of the one named (its path in the build folder).
-#   bash window_manager_requests_test.sh <repository root> <build folder> jwm|openbox|fluxbox|virtual
-#     [WxH filter [program]]
+#   bash window_manager_requests_test.sh <repository root> <build folder>
+#     jwm|openbox|fluxbox|virtual|none [WxH filter [program]]
 . "$(dirname "$0")/stand_ins.sh"
 need xdotool
 built=$(cd "${2:?the build folder}" && pwd)
-manager=${3:?the window manager: jwm, openbox, fluxbox or virtual}
+manager=${3:?the window manager: jwm, openbox, fluxbox, virtual or none}
 size=${4:-1280x1024}
 filter=${5:-}
 program=${6:-tests/shell/shell_test}
-need "${manager/virtual/jwm}"
+[ "$manager" = none ] || need "${manager/virtual/jwm}"
 
 # A display of its own: Xvfb takes the first free number and tells it. It never resets: a reset as
 # the check below leaves, the window manager still connecting, would cut the window manager off.
@@ -65,12 +67,17 @@ JWM
     jwm -display "$DISPLAY" -f "$root/scripts/virtual_display.jwmrc" >"$work/wm.log" 2>&1 &
     export RESOURCE_NAME=tsst TSST_TEST_VIRTUAL_DISPLAY=1
     ;;
+  none)
+    [ -n "$filter" ] || { echo "FAIL: with no window manager, name the tests to run"; exit 1; }
+    ;;
   *) echo "FAIL: no window manager $manager"; exit 1 ;;
 esac
-others+=($!)
-# The window manager holds the display once it has taken its root window's redirection.
-withinSeconds=60 within eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
-  { echo "FAIL: the window manager did not start: $(cat "$work/wm.log")"; exit 1; }
+if [ "$manager" != none ]; then
+  others+=($!)
+  # The window manager holds the display once it has taken its root window's redirection.
+  withinSeconds=60 within eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+    { echo "FAIL: the window manager did not start: $(cat "$work/wm.log")"; exit 1; }
+fi
 
 run() {
   local program=$1 filter=$2
@@ -87,6 +94,7 @@ elif [ "$manager" = virtual ]; then
   run tests/shell/shell_test '*.OnTheVirtualDisplay*'
 else
   run tests/shell/shell_test '*.AWindowManager*'
-  run pusher/pusher_defecting_test '*RunQuestionRoadTest.AWindowManager*'
+  # The storm about every window has an entry of its own (tests/scripts/CMakeLists.txt).
+  run pusher/pusher_defecting_test '*RunQuestionRoadTest.AWindowManager*:-*StormAboutEveryWindow*'
 fi
 [ "$failures" -eq 0 ] && echo "PASS" || exit 1

@@ -38,6 +38,7 @@
 #include "tests/support/processor_station.h"
 #include "tests/support/station_test.h"
 #include "vadadevoru/reactions/alarm_screens.h"
+#include "work_orders/frm_new_work_order.h"
 
 namespace tsst::test {
 namespace {
@@ -791,6 +792,160 @@ TEST_F(WindowManagerStationTest, AWindowManagersOtherDesktopTakesNoEStopFromTheF
   EXPECT_TRUE(QTest::qWaitFor(
       [&] { return ui::X11Property32(eStop.window()->winId(), "_NET_WM_DESKTOP") == onFrames; },
       kWindowManagerMs));
+  eStop.Disappear();
+}
+
+// A dialog that must be answered (the work order's Save List dialog) sent from desktop to desktop
+// from outside, forty times in a second (wmctrl -i -r <id> -t 1..3), alone or each move followed
+// by a minimise: the desktop the operator looks at stays shown throughout (the station activates
+// no window on another desktop, which would have a window manager show that desktop), and the
+// dialog comes to it, shown and whole, answerable there.
+TEST_F(WindowManagerStationTest, AWindowManagersDesktopMovesOfADialogLeaveTheDesktopShownWhereItComes) {
+  if (!UnderWindowManager()) GTEST_SKIP() << "no desktops without a window manager";
+  const auto rootId = [] {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return static_cast<WId>(xcb_setup_roots_iterator(xcb_get_setup(x11->connection())).data->root);
+  };
+  const std::vector<uint32_t> desktops = ui::X11Property32(rootId(), "_NET_NUMBER_OF_DESKTOPS");
+  if (desktops.empty() || desktops.front() < 4) GTEST_SKIP() << "fewer than four desktops";
+  const auto shownDesktop = [&] { return ui::X11Property32(rootId(), "_NET_CURRENT_DESKTOP"); };
+  ASSERT_NO_FATAL_FAILURE(frameOnTheWorkArea());
+  ParentForm& frame = station->parentForm();
+  auto& entry =
+      *station->screens().get<work_orders::frmNewWorkOrder>(screen::frmNewWorkOrder);
+  station->DisplayScreen(screen::frmNewWorkOrder);
+  for (const char* key : {"cmdNumber_2", "cmdNumber_4", "cmdAdd"}) pressAt(entry.control(key));
+  const std::vector<uint32_t> looked = shownDesktop();
+  ASSERT_FALSE(looked.empty());
+  bool came = false;
+  AtTheFileDialog([&](QWidget* dialog) {
+    came = true;
+    ASSERT_TRUE(ShownAgain({&frame, dialog}));
+    AnotherProgram other;
+    constexpr uint32_t kFromPager = 2, kIconic = 3;
+    for (const bool minimised : {false, true}) {
+      SCOPED_TRACE(minimised ? "each move followed by a minimise" : "moves alone");
+      std::vector<std::vector<uint32_t>> seen;
+      const auto look = [&] {
+        if (shownDesktop() != looked) seen.push_back(shownDesktop());
+      };
+      for (uint32_t i = 0; i < 40; ++i) {
+        other.ask(dialog->winId(), "_NET_WM_DESKTOP", {1 + i % 3, kFromPager, 0, 0, 0});
+        if (minimised) other.ask(dialog->winId(), "WM_CHANGE_STATE", {kIconic, 0, 0, 0, 0});
+        QElapsedTimer step;
+        step.start();
+        while (step.elapsed() < 25) {
+          QTest::qWait(5);
+          look();
+        }
+      }
+      EXPECT_TRUE(other.awaitWindowManager(kWindowManagerMs * 3, [&] {
+        QTest::qWait(10);
+        look();
+      }));
+      QElapsedTimer after;
+      after.start();
+      bool there = false;
+      while (after.elapsed() < kWindowManagerMs && !there) {
+        QTest::qWait(20);
+        look();
+        there = WindowSystemShows(dialog) && OnTheDesktopShown(dialog) &&
+                !ui::LookForWindowsPending();
+      }
+      for (int i = 0; i < 100; ++i) {
+        QTest::qWait(20);
+        look();
+      }
+      EXPECT_TRUE(seen.empty()) << "another desktop shown: " << seen.front().front();
+      EXPECT_TRUE(there) << "the dialog is not shown on the desktop shown";
+      EXPECT_TRUE(WindowSystemShows(dialog) && OnTheDesktopShown(dialog));
+      screenshotOfDesktop(&frame, std::string("tsst_save_dialog_after_desktop_moves") +
+                                      (minimised ? "_and_minimises" : "") + ".png");
+    }
+    dialog->close();
+  });
+  pressAt(entry.control("cmdSaveAs"));
+  EXPECT_TRUE(came);
+}
+
+// A size far too small asked from outside, as any program may ask it, for the frame, the E-stop's
+// window or the question standing in front of it: a configure of 1x1 (a script's xdotool
+// windowsize <id> 1 1) and, under a window manager, a move and resize to 0x0 (which a window
+// manager grants as 1x1). No window of the station is left too small to show itself whole: the
+// frame keeps its smallest size, the E-stop's window stands over its client area, never smaller
+// than the frame's least (the E-stop's text seen whole), and the question keeps its design size,
+// with no window manager too.
+TEST_F(WindowManagerStationTest, AWindowManagersTinySizeFromOutsideLeavesEveryWindowWhole) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "the requests need an X display";
+  ASSERT_NO_FATAL_FAILURE(eStopOverTheFrameOnTheWorkArea());
+  ParentForm& frame = station->parentForm();
+  auto& eStop = *station->screens().get<frmEStop>(screen::frmEStop);
+  auto& question = *station->screens().get<frmCqConfirmCutAfterCancel>(
+      screen::frmCqConfirmCutAfterCancel);
+  question.Display();
+  ASSERT_TRUE(ShownAgain({&frame, eStop.window(), &question}));
+  settleWindows();
+  const QSize designed = question.size();
+  // The station's smallest frame, its outer bounds (the size a stored placement never goes below).
+  const QSize least(ui::twipsToPx(12225), ui::twipsToPx(8310));
+  const auto seenWhole = [&](QWidget* control) {
+    const QWidget* window = control->window();
+    const QRect there(control->mapTo(window, QPoint(0, 0)), control->size());
+    const QRect shown = OnTheWindowSystem(const_cast<QWidget*>(window));
+    return QRect(QPoint(0, 0), shown.size()).contains(there) && ShownOnTheScreen(control);
+  };
+  // What is not whole; empty when everything is.
+  const auto notWhole = [&] {
+    std::string wrong;
+    const QRect outer = OuterBounds(&frame);
+    if (outer.width() < least.width() || outer.height() < least.height())
+      wrong += " the frame at " + text(outer) + ";";
+    const QRect area = OnTheWindowSystem(&frame);
+    const QRect cover = OnTheWindowSystem(eStop.window());
+    if (cover != area)
+      wrong += " the E-stop's window at " + text(cover) + " off the client area at " + text(area) + ";";
+    if (!seenWhole(eStop.Label1)) wrong += " the E-stop's text not seen whole;";
+    if (OnTheWindowSystem(&question).size() != designed || question.size() != designed)
+      wrong += " the question at " + text(OnTheWindowSystem(&question)) + " (" +
+               std::to_string(question.width()) + "x" + std::to_string(question.height()) +
+               " in the program, designed " + std::to_string(designed.width()) + "x" +
+               std::to_string(designed.height()) + ");";
+    if (!seenWhole(question.cmdSawDone) || !seenWhole(question.cmdSawNotDone))
+      wrong += " the question's buttons not seen whole;";
+    if (!wrong.empty()) wrong += DescribeWindows({&frame, eStop.window(), &question});
+    return wrong;
+  };
+  const auto whole = [&] { return notWhole().empty(); };
+  AnotherProgram other;
+  struct Way {
+    const char* name;
+    std::function<void(QWidget*)> ask;
+  };
+  std::vector<Way> ways = {{"a configure of 1x1", [](QWidget* w) {
+                              ASSERT_EQ(QProcess::execute("xdotool", {"windowsize",
+                                                                      QString::number(w->winId()),
+                                                                      "1", "1"}),
+                                        0);
+                            }}};
+  if (UnderWindowManager())
+    ways.push_back({"a move and resize to 0x0", [&](QWidget* w) {
+                      constexpr uint32_t kSize = 0xC00, kFromPager = 2 << 12;
+                      other.ask(w->winId(), "_NET_MOVERESIZE_WINDOW",
+                                {kSize | kFromPager, 0, 0, 0, 0});
+                    }});
+  for (const Way& way : ways)
+    for (QWidget* window : {static_cast<QWidget*>(&frame), eStop.window(),
+                            static_cast<QWidget*>(&question)}) {
+      SCOPED_TRACE(std::string(way.name) + " for " + window->objectName().toStdString());
+      ASSERT_NO_FATAL_FAILURE(way.ask(window));
+      QTest::qWait(500);
+      EXPECT_TRUE(QTest::qWaitFor(whole, 5000)) << notWhole();
+      // Whole for good: nothing takes it down again a while later.
+      QTest::qWait(1000);
+      EXPECT_TRUE(whole()) << notWhole();
+    }
+  screenshotOfDesktop(&frame, "tsst_estop_and_its_question_after_a_tiny_size.png");
+  question.Hide();
   eStop.Disappear();
 }
 

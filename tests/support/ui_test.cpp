@@ -684,6 +684,14 @@ double ProgramCpuMs() {
   return ms(used.ru_utime) + ms(used.ru_stime);
 }
 
+bool OnTheDesktopShown(QWidget* window) {
+  if (!UnderWindowManager()) return true;
+  const std::vector<uint32_t> on = ui::X11Property32(window->winId(), "_NET_WM_DESKTOP");
+  const std::vector<uint32_t> shown =
+      ui::X11Property32(rootWindow(x11()), "_NET_CURRENT_DESKTOP");
+  return on.empty() || shown.empty() || on.front() == 0xFFFFFFFF || on == shown;
+}
+
 void desktopOfWindowShown(QWidget* window) {
   if (!UnderWindowManager()) return;
   const std::vector<uint32_t> on = ui::X11Property32(window->winId(), "_NET_WM_DESKTOP");
@@ -807,7 +815,7 @@ int AnotherProgram::toldSince() {
   return told;
 }
 
-bool AnotherProgram::awaitWindowManager(int ms) {
+bool AnotherProgram::awaitWindowManager(int ms, const std::function<void()>& meanwhile) {
   if (!c_) return true;
   auto* c = static_cast<xcb_connection_t*>(c_);
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
@@ -840,7 +848,7 @@ bool AnotherProgram::awaitWindowManager(int ms) {
       const bool takenUp = r && xcb_get_property_value_length(r) > 0;
       std::free(r);
       if (takenUp) break;
-      QThread::msleep(10);
+      meanwhile ? meanwhile() : QThread::msleep(10);
     }
   }
   // Toggled: whatever it held, it holds the other once the request is carried out.
@@ -848,9 +856,169 @@ bool AnotherProgram::awaitWindowManager(int ms) {
   ask(marker_, "_NET_WM_STATE", {2, above, 0, 2, 0});
   while (waited.elapsed() < ms) {
     if (given(on)) return true;
-    QThread::msleep(10);
+    meanwhile ? meanwhile() : QThread::msleep(10);
   }
   return false;
+}
+
+void AnotherProgram::storm(const std::vector<WId>& windows, int rounds) {
+  if (!c_) return;
+  auto* c = static_cast<xcb_connection_t*>(c_);
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  while (own_.size() < 20) {
+    const xcb_window_t w = xcb_generate_id(c);
+    const auto at = static_cast<int16_t>(30 * own_.size());
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, at, at, 100, 80, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    xcb_map_window(c, w);
+    own_.push_back(w);
+  }
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  std::vector<uint32_t> about(own_.begin(), own_.end());
+  for (const WId w : windows) about.push_back(static_cast<uint32_t>(w));
+  constexpr uint32_t kNone = 0, kUnknown = 0x7FFFFF0, kUnknownToo = 0xFFFFFFFF;
+  about.insert(about.end(), {screen->root, kNone, kUnknown, kUnknownToo});
+  const uint32_t states[] = {atom("_NET_WM_STATE_HIDDEN"), atom("_NET_WM_STATE_FULLSCREEN"),
+                             atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_SHADED"),
+                             atom("_NET_WM_STATE_ABOVE"), atom("_NET_WM_STATE_SKIP_TASKBAR")};
+  struct Kind {
+    uint32_t type;
+    bool onlyTheUnknown = false;
+  };
+  const Kind kinds[] = {{atom("_NET_MOVERESIZE_WINDOW")}, {atom("_NET_WM_STATE")},
+                        {atom("_NET_ACTIVE_WINDOW")},     {atom("WM_CHANGE_STATE")},
+                        {atom("_KDE_WM_CHANGE_STATE")},   {atom("_NET_CLOSE_WINDOW"), true},
+                        {atom("_NET_WM_MOVERESIZE")},     {atom("_NET_RESTACK_WINDOW")},
+                        {atom("_NET_REQUEST_FRAME_EXTENTS")},
+                        {atom("_NET_WM_FULLSCREEN_MONITORS")},
+                        {atom("_NET_WM_DESKTOP")}};
+  constexpr uint32_t kFromPager = 2, kIconic = 3, kNormal = 1;
+  for (uint32_t r = 0; r < static_cast<uint32_t>(rounds); ++r) {
+    const bool odd = r % 2;
+    for (size_t k = 0; k < std::size(kinds); ++k) {
+      std::array<uint32_t, 5> data{};
+      switch (k) {
+        case 0: data = {(odd ? 0xF00u : 0x300u) | 1u << 12 | 10u, 10 + r % 50, 20, 300 + r % 7, 200}; break;
+        case 1: data = {r % 3, states[r % 6], states[(r + 2) % 6], kFromPager, 0}; break;
+        case 2: data = {kFromPager, 0, own_.front(), 0, 0}; break;
+        case 3:
+        case 4: data = {odd ? kIconic : kNormal, 0, 0, 0, 0}; break;
+        case 5: data = {0, kFromPager, 0, 0, 0}; break;
+        case 6: data = {100, 100, r % 12, 1, kFromPager}; break;
+        case 7: data = {kFromPager, own_[1], r % 5, 0, 0}; break;
+        case 8:
+        case 9: data = {7 * r, 7 * r + 1, 7 * r + 2, 7 * r + 3, 7 * r + 4}; break;
+        default: data = {odd ? 0xFFFFFFFFu : 3u, kFromPager, 0, 0, 0}; break;
+      }
+      for (const uint32_t w : about) {
+        const bool unknown = w == screen->root || w == kNone || w == kUnknown || w == kUnknownToo;
+        if (kinds[k].onlyTheUnknown && !unknown) continue;
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = w;
+        message.type = kinds[k].type;
+        std::copy(data.begin(), data.end(), message.data.data32);
+        xcb_send_event(c, 0, screen->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+      }
+    }
+    xcb_flush(c);
+  }
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+bool ShownOnTheScreen(QWidget* control, const std::vector<QWidget*>& inFront) {
+  if (QGuiApplication::platformName() != "xcb") {
+    QWidget* there = QApplication::widgetAt(control->mapToGlobal(control->rect().center()));
+    return there && (there == control || control->isAncestorOf(there));
+  }
+  if (!control->isVisible() || control->width() <= 0 || control->height() <= 0) return false;
+  // What the X server shows where the control is, against what the control paints.
+  const QPoint at = control->mapToGlobal(QPoint(0, 0));
+  const QImage shown =
+      control->screen()->grabWindow(0, at.x(), at.y(), control->width(), control->height())
+          .toImage()
+          .convertToFormat(QImage::Format_RGB32);
+  const QImage own = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  if (shown.size() != own.size()) return false;
+  std::vector<QRect> covered;
+  for (QWidget* w : inFront)
+    if (w->isVisible()) covered.push_back(FrameWindow(w).translated(-at));
+  long same = 0, looked = 0;
+  for (int y = 0; y < own.height(); ++y)
+    for (int x = 0; x < own.width(); ++x) {
+      if (std::any_of(covered.begin(), covered.end(),
+                      [&](const QRect& r) { return r.contains(x, y); }))
+        continue;
+      ++looked;
+      if (shown.pixel(x, y) == own.pixel(x, y)) ++same;
+    }
+  return same * 10 >= looked * 9;
+}
+
+std::string DescribeWindows(const std::vector<QWidget*>& windows) {
+  std::string told;
+  xcb_connection_t* c = QGuiApplication::platformName() == "xcb" ? x11() : nullptr;
+  const auto name = [&](uint32_t a) {
+    std::string n;
+    if (auto* r = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, a), nullptr)) {
+      n.assign(xcb_get_atom_name_name(r), static_cast<size_t>(xcb_get_atom_name_name_length(r)));
+      std::free(r);
+    }
+    return n.rfind("_NET_WM_STATE_", 0) == 0 ? n.substr(14) : n;
+  };
+  // The root's children bottom first, to tell where each window's frame stands in the stack.
+  std::vector<xcb_window_t> stack;
+  if (c)
+    if (auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, rootWindow(c)), nullptr)) {
+      stack.assign(xcb_query_tree_children(tree),
+                   xcb_query_tree_children(tree) + xcb_query_tree_children_length(tree));
+      std::free(tree);
+    }
+  for (QWidget* w : windows) {
+    told += "\n  " + w->objectName().toStdString() + ": ";
+    if (!c || !w->windowHandle()) {
+      told += "(Qt) " + std::to_string(w->x()) + "," + std::to_string(w->y()) + " " +
+              std::to_string(w->width()) + "x" + std::to_string(w->height());
+      continue;
+    }
+    const auto id = static_cast<xcb_window_t>(w->winId());
+    const QRect inside = shownInside(w);
+    told += "inside " + std::to_string(inside.x()) + "," + std::to_string(inside.y()) + " " +
+            std::to_string(inside.width()) + "x" + std::to_string(inside.height()) + " (Qt " +
+            std::to_string(w->width()) + "x" + std::to_string(w->height()) + ")";
+    if (auto* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr)) {
+      told += a->map_state == XCB_MAP_STATE_VIEWABLE ? ", viewable" : ", not viewable";
+      std::free(a);
+    }
+    const std::vector<uint32_t> state = ui::X11Property32(id, "WM_STATE");
+    told += ", WM_STATE " + (state.empty() ? std::string("none") : std::to_string(state.front()));
+    told += ", desktop";
+    for (const uint32_t d : ui::X11Property32(id, "_NET_WM_DESKTOP")) told += " " + std::to_string(d);
+    told += ", state";
+    for (const uint32_t a : ui::X11Property32(id, "_NET_WM_STATE")) told += " " + name(a);
+    xcb_window_t top = id;
+    for (;;) {
+      auto* tree = xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr);
+      if (!tree) break;
+      const xcb_window_t parent = tree->parent;
+      std::free(tree);
+      if (parent == rootWindow(c) || parent == XCB_WINDOW_NONE) break;
+      top = parent;
+    }
+    const auto at = std::find(stack.begin(), stack.end(), top);
+    told += ", its frame " + std::to_string(at - stack.begin()) + " of " +
+            std::to_string(stack.size()) + " in the stack";
+  }
+  return told;
+}
+
+QRect OnTheWindowSystem(QWidget* window) {
+  if (QGuiApplication::platformName() != "xcb" || !window->windowHandle())
+    return QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
+  return shownInside(window);
 }
 
 QRect OuterBounds(QWidget* window) {

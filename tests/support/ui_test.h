@@ -129,6 +129,8 @@ void showDesktopFromOutside(QWidget* frame);
 // request a task list sends (_NET_ACTIVE_WINDOW from a pager); elsewhere the window shown
 // normal. Returns once it is back and what that started has run.
 void bringBackFromOutside(QWidget* window);
+// Whether the window is on the desktop shown (or on every one); true without a window manager.
+bool OnTheDesktopShown(QWidget* window);
 // The desktop a window is on shown, as a pager's desktop button shows it (_NET_CURRENT_DESKTOP);
 // returns once the window manager shows it. Nothing where it is shown, off X or on every desktop.
 void desktopOfWindowShown(QWidget* window);
@@ -185,14 +187,40 @@ class AnotherProgram {
   int toldSince();
   // Waits up to ms until the window manager has carried out every request sent to it before now
   // (a state asked for a window of this program's own, after them, is given); whether it has.
-  bool awaitWindowManager(int ms);
+  // Between its looks it runs meanwhile (by default it sleeps 10 ms, the program's loop held).
+  bool awaitWindowManager(int ms, const std::function<void()>& meanwhile = {});
+  // A storm of requests about windows, sent as fast as they go (about half a second), as a hostile
+  // script sends them: for each round r, for each of 11 kinds, one request about each of these
+  // windows, 20 windows of this program's own (made and shown), the root window, none (0) and two
+  // that do not exist. The kinds: a move and resize (_NET_MOVERESIZE_WINDOW, gravity static, r's
+  // place 10 + r mod 50, 20, and, odd rounds only, r's size 300 + r mod 7 by 200), a state
+  // toggled, added or taken away two at a time (r mod 3; of hidden, full screen, maximised
+  // vertically, rolled up, above and out of the task bar at r mod 6 and (r + 2) mod 6), an
+  // activation in favour of its own first window, minimise or normal by both names
+  // (WM_CHANGE_STATE, _KDE_WM_CHANGE_STATE: iconic in odd rounds), a task list's close (only for
+  // the root window, none and the two unknown), a move or resize started with the pointer
+  // (_NET_WM_MOVERESIZE at 100,100, direction r mod 12, button 1), a restack against its own second
+  // window (detail r mod 5), a frame's extents asked and full-screen monitors given (words 7r + i),
+  // and a desktop (every desktop in odd rounds, the fourth in even ones). Returns once all are sent.
+  void storm(const std::vector<WId>& windows, int rounds);
 
  private:
   struct Drag;
   void* c_ = nullptr;  // xcb_connection_t
   Drag* drag_ = nullptr;
   uint32_t marker_ = 0;  // its own window the window manager is asked about, once made
+  std::vector<uint32_t> own_;  // its own windows a storm is about, once made
 };
+// Whether the screen shows the control as it paints itself (nine in ten of its pixels), but where
+// the windows named stand in front of it (a question asked about it): on an X display what the X
+// server shows there, whatever stands in front of it; elsewhere whether Qt finds the control there.
+bool ShownOnTheScreen(QWidget* control, const std::vector<QWidget*>& inFront = {});
+// What the window system shows of windows, for a failure's message: each one's inside, mapping,
+// states, desktop and where its frame stands in the root's stack.
+std::string DescribeWindows(const std::vector<QWidget*>& windows);
+// Where the window system shows a window's inside on the screen: on an X display (with a window
+// manager or none) the X server's own place and size, whatever Qt was last told; elsewhere Qt's.
+QRect OnTheWindowSystem(QWidget* window);
 // The window's outer bounds on the screen, title bar and borders included, as the window system
 // shows them (under a window manager: where its window is, with the frame the window manager
 // tells around it); elsewhere Qt's frame geometry.
