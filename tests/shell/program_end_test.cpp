@@ -148,11 +148,6 @@ TEST_P(ProgramEndTest, OneStopRequestDuringTheStartUpEndsTheProgramWithinSeconds
   }
 }
 
-// Beside eight busy loops, where building the station and each step of its start-up take
-// seconds: a stop at each step, every 300 ms from the start to the drive's connection, ends the
-// program within a few seconds (it waited for the station's whole build, then its start, before
-// it heard the request), and the start-up writes nothing after it (it went on to copy the default
-// databases). A step under way as the request comes may finish (one file's copy); none begins.
 // A launcher may start the program with the stop signals blocked: it hears them all the same.
 TEST_P(ProgramEndTest, AStartWithTheStopSignalsBlockedEndsOnOneRequest) {
   blocked = true;
@@ -163,6 +158,12 @@ TEST_P(ProgramEndTest, AStartWithTheStopSignalsBlockedEndsOnOneRequest) {
 }
 
 using BusyProgramEndTest = ProgramEndTest;
+
+// Beside eight busy loops, where building the station and each step of its start-up take
+// seconds: a stop at each step, every 300 ms from the start to the drive's connection, ends the
+// program within a few seconds (it waited for the station's whole build, then its start, before
+// it heard the request), and the start-up writes nothing after it (it went on to copy the default
+// databases). A step under way as the request comes may finish (one file's copy); none begins.
 TEST_P(BusyProgramEndTest, OneStopRequestAtEachStepOfTheStartUpEndsItWithinSeconds) {
   BusyLoops busy(8);
   for (int delayMs = 0; delayMs <= 3000; delayMs += 300) {
@@ -180,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(Drive, ProgramEndTest, ::testing::Bool(), [](const auto
   return std::string(info.param ? "Answering" : "Absent");
 });
 // The drive answering: the road through every step of the start-up.
-INSTANTIATE_TEST_SUITE_P(DriveAnswering, BusyProgramEndTest, ::testing::Values(true));
+INSTANTIATE_TEST_SUITE_P(Drive, BusyProgramEndTest, ::testing::Values(true),
+                         [](const auto&) { return std::string("Answering"); });
 
 }  // namespace
 }  // namespace tsst::test
