@@ -1983,7 +1983,7 @@ TEST_P(RunQuestionRoadTest, ChildEndsWhileAnAlarmOrQuestionStands) {
   }
 
   // The station's own close by the system, as the program installs it.
-  onTerminationSignal([this] { station->parentForm().closeFrom(ui::vbAppWindows); });
+  onTerminationSignal([this] { station->parentForm().CloseForTheSystem(); });
   test::WindowsShown shown(test::WindowsShown::OnceEnding);
   size_t heard = 0;
   bool stood = false;

@@ -5,7 +5,6 @@
 #include "app/station_builder.h"
 #include "platform/host/termination.h"
 #include "platform/ui/application.h"
-#include "platform/ui/frame.h"
 #include "shell/parent_form.h"
 
 int main(int argc, char** argv) {
@@ -24,7 +23,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<tsst::Station> station;
   tsst::onTerminationSignal([&station] {
     if (station)
-      station->parentForm().closeFrom(tsst::ui::vbAppWindows);
+      station->parentForm().CloseForTheSystem();
     else
       tsst::endProgramNow();
   });

@@ -392,7 +392,7 @@ TEST_F(StartUpTest, AStopAtEachStepEndsTheStartUpThere) {
         DeviceConnection(*station).Run();
       };
       Station& s = build();
-      onTerminationSignal([&s] { s.parentForm().closeFrom(ui::vbAppWindows); });
+      onTerminationSignal([&s] { s.parentForm().CloseForTheSystem(); });
       // The search's caption, looked at as each port is tried: the request comes in the events
       // the search lets run next.
       QObject::connect(&s.drive(), &DriveLink::driveCaptionChanged, [&](const QString& caption) {
