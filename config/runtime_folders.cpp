@@ -4,6 +4,7 @@
 
 #include "config/data_folders.h"
 #include "platform/fs/paths.h"
+#include "platform/host/termination.h"
 
 namespace tsst {
 
@@ -30,7 +31,7 @@ RunTimeFolderResult CheckRunTimeFolders(DataFolders& folders, bool& manualPartsF
 
   if (!fs::folderExists("C:\\Cutlists")) fs::makeFolder("C:\\Cutlists");
   if (!fs::folderExists("C:\\VadadevoruRunTimeFiles")) fs::makeFolder("C:\\VadadevoruRunTimeFiles");
-  if (!fs::folderExists(data)) {
+  if (!fs::folderExists(data) && !programEnding()) {
     // The example lists arrive with the data folder's first creation only; they go to
     // C:\Cutlists, so a data folder that could not be made does not hold them back.
     fs::makeFolder(data);
@@ -48,6 +49,8 @@ RunTimeFolderResult CheckRunTimeFolders(DataFolders& folders, bool& manualPartsF
       {"TSParts.mdb", "ManualPartsTemplateDefault.mdb", nullptr},
   };
   for (const auto& db : dbs) {
+    // A stop request ends the start-up here: no default is written after it.
+    if (programEnding()) return result;
     const std::string target = data + "\\" + db.name;
     if (fs::fileExists(target)) continue;
     // The fallback is taken only when the default is missing, not when its copy fails.
@@ -61,6 +64,7 @@ RunTimeFolderResult CheckRunTimeFolders(DataFolders& folders, bool& manualPartsF
   auto quick = [&](const char* name, const char* defaultName) {
     const std::string target = data + "\\" + name;
     if (fs::fileExists(target)) return true;
+    if (programEnding()) return false;
     return copyDefault(defaultName, target);
   };
   result.quickLayoutPresent = quick("QuickLayout.mdb", "QuickLayoutDefault.mdb");

@@ -1304,6 +1304,7 @@ class RunQuestionRoadTest : public DefectingPeerLossRoadTest {
     add(7, 3);
     frmExit& exit = station->exitDialog();
     ParentForm& frame = station->parentForm();
+    auto& eStop = *station->screens().get<frmEStop>(screen::frmEStop);
     startMarkedBoard();
     const auto [asked, part, before] = restWhereTheQuestionIsAsked();
     ASSERT_GT(asked, 0);
@@ -1327,9 +1328,11 @@ class RunQuestionRoadTest : public DefectingPeerLossRoadTest {
                                         (lowLimit ? "low" : "high") + ".png");
         pressSeen(question().cmdSawNotDone);
       } else {
-        // The question stands behind the held E-stop, out of a finger's reach: answered at the
-        // question itself, the move is held all the same.
-        click(&question(), "cmdSawNotDone");
+        // The question is the exit's own: it stands in front of the held E-stop, where the
+        // operator's press reaches it, and its answer ends the program as YES does.
+        EXPECT_TRUE(test::ShownAgain({&frame, eStop.window(), &question()}));
+        pressSeen(question().cmdSawNotDone);
+        EXPECT_FALSE(question().Visible()) << "the answer was lost";
       }
       answered = true;
     });
@@ -2024,6 +2027,7 @@ const StandingOverTheRun kStandingOverTheRun[] = {
     {"a stall", false, true},
     {"a lost drive's question", true, false},
     {"a lost remote station", false, false},
+    {"the E-stop over the lost printer's red box", false, false},
     {"the red box's question", true, false},
     {"CANCEL RUN's question", true, false},
 };
@@ -2095,6 +2099,16 @@ TEST_P(RunQuestionRoadTest, ChildEndsWhileAnAlarmOrQuestionStands) {
   } else if (name == "a lost remote station") {
     raise = [&] { lineGoes(remoteLink); };
     stands = [&] { return home.StandsInFront() && red().Visible(); };
+  } else if (name == "the E-stop over the lost printer's red box") {
+    raise = [&] {
+      inkJetOnPty();
+      lineGoes(printerLink);
+      ASSERT_TRUE(until([&] { return red().Visible(); }));
+      pad->buttons = 512;
+    };
+    stands = [&] {
+      return red().Visible() && eStop.Visible() && ui::caption(eStop.Label1) == "E-Stop";
+    };
   } else if (name == "the red box's question") {
     raise = [&] {
       services().ShowRedMessage("Requested Position Exceeds the Maximum Travel.");
@@ -2108,7 +2122,7 @@ TEST_P(RunQuestionRoadTest, ChildEndsWhileAnAlarmOrQuestionStands) {
   }
 
   // The station's own close by the system, as the program installs it.
-  onTerminationSignal([this] { station->parentForm().closeFrom(ui::vbAppWindows); });
+  onTerminationSignal([this] { station->parentForm().CloseForTheSystem(); });
   test::WindowsShown shown(test::WindowsShown::OnceEnding);
   size_t heard = 0;
   bool stood = false;
@@ -2196,10 +2210,14 @@ TEST_P(RunQuestionRoadTest, AWindowManagersHighLimitExitAfterAnEStopPressedAndRe
   limitExitUnderTheRunsQuestion(false, true);
 }
 
-// The same road with the E-stop still held as the question is answered.
-TEST_P(RunQuestionRoadTest, TheLowLimitExitWithTheEStopPressedUnderTheRunsQuestionMovesNothing) {
+// The same road with the E-stop pressed and still held as the question is answered: the
+// question, asked for the exit, stays in front of the E-stop, and the operator's answer there
+// ends the program as YES does, moving nothing (a press meant for it landed on the E-stop,
+// standing over it, and the program went on until the E-stop was let go).
+TEST_P(RunQuestionRoadTest, TheLowLimitExitWithTheEStopHeldUnderTheRunsQuestionEndsAsYesMovingNothing) {
   limitExitUnderTheRunsQuestion(true, false);
 }
+
 
 // The pusher's roads to a move after a wait: the run's "Cancel Run" question, asked as the runs
 // stop before Move to Low Limit or the setup screen's break-in; the run's stall dialog standing

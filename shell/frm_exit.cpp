@@ -95,6 +95,17 @@ void frmExit::moveToLimit(double limitInches) {
   // Answered, the dialog goes before the runs stop: the run's question they may ask stands in
   // front for the operator's answer, not behind this dialog (which the E-stop keeps in front).
   Hide();
+  // The run's question is the exit's own while the runs stop for it: usable in front of the
+  // E-stop as this dialog is. An E-stop pressed while it stands would otherwise stand over it,
+  // out of reach, and a press meant for it would land on the E-stop: the exit could then not go
+  // on until the E-stop was let go.
+  struct ExitsOwn {
+    ui::Screen* question;
+    ~ExitsOwn() {
+      if (question) question->setUsableOverAll(false);
+    }
+  } own{station_.screens().find(screen::frmCqConfirmCutAfterCancel)};
+  if (own.question) own.question->setUsableOverAll(true);
   station_.hooks().cancelAllRuns();
   // The program ended while the runs stopped (a question stood): nothing more for it.
   if (programEnding()) return;

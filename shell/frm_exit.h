@@ -2,7 +2,8 @@
 // The exit dialog "CONFIRM EXIT", shown when the operator uses the frame's close box: YES leaves
 // the program, NO keeps it running, and the two lower buttons first send the stop to its low or
 // high travel limit and then leave without waiting for the move (a stop held by the E-stop, or
-// not homed, is left where it stands, also when that comes while the runs stop for the move).
+// not homed, is left where it stands, also when that comes while the runs stop for the move; the
+// run's question they may ask meanwhile stays answerable in front of the E-stop).
 // Which lower button names which limit follows the home side, so the low-limit button stands on
 // the side where travel starts.
 #include "platform/ui/screen.h"

@@ -357,7 +357,16 @@ void ParentForm::Form_Unload(bool&) {
   tmrRestart.setEnabled(false);
   tmrJoystick.setEnabled(false);
   tmrLaser.setEnabled(false);
+  unloaded_ = true;
   endProgramNow();
+}
+
+void ParentForm::CloseForTheSystem() {
+  closeFrom(ui::vbAppWindows);
+  // An error that escaped the close's handling is caught where events enter, and the frame, its
+  // close not refused, is closed all the same: its windows gone, the program would run on
+  // unseen, its end asked only by a second request. The request ends it here.
+  if (!unloaded_) endProgramNow();
 }
 
 }  // namespace tsst

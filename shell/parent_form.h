@@ -61,6 +61,10 @@ class ParentForm : public ui::MdiFrame {
   void setJoystickPresentForTests(bool on) { joystickPresent_ = on; }
   // The pendant poll (tmrJoystick) and the laser routine (tmrLaser).
   Pendant& pendant() { return *pendant_; }
+  // The close by the system (a stop request, the session's end): the frame closes without the
+  // exit dialog, saving what its close saves, and the program ends, also when the close stopped
+  // short of its last step.
+  void CloseForTheSystem();
 
  protected:
   void QueryUnload(bool& cancel, int unloadMode) override;
@@ -78,6 +82,8 @@ class ParentForm : public ui::MdiFrame {
   bool joystickPresent_ = false;
   // The frame took its stored placement (or wrote a valid one back): its close saves it.
   bool placementLoaded_ = false;
+  // The close reached its last step, the program's end.
+  bool unloaded_ = false;
   std::string defaultScreenOptions_ = "1101101";
   std::string screenOptions_;
   std::string batchPartsFolder_ = "C:\\Batch Parts";

@@ -297,6 +297,9 @@ void Station::buildScreens(std::map<std::string, ScreenFactory> overrides) {
     }
   }
   for (const ScreenEntry& e : table_) {
+    // A stop request while the screens are made (seconds on a busy machine) leaves the rest
+    // unmade: the station is not started, and goes as it stands.
+    if (programEnding()) break;
     ui::Screen* screen = nullptr;
     if (e.make) {
       screen = e.make(*this);

@@ -8,6 +8,7 @@
 #include "cutlist_run/api/cutlist_run_api.h"
 #include "parts_processor/core/processor_tools.h"
 #include "platform/fs/paths.h"
+#include "platform/host/termination.h"
 #include "platform/vb/vb.h"
 
 namespace tsst::parts_processor {
@@ -34,6 +35,8 @@ void PartsProcessor::InitPartsListProcessor() {
     prefix_.clear();
     settings_.setEmbeddedMode(true);
     CopyMissingProcessorDatabases();
+    // A stop request during the start-up: nothing more is read or written for the processor.
+    if (programEnding()) return;
     if (ProcessorFilesPresent()) {
       available_ = true;
       prepare("");
@@ -52,6 +55,7 @@ void PartsProcessor::CopyMissingProcessorDatabases() {
       {kPLPDef, kPLPDefDefault},
       {kConversionTemplate, kConversionTemplateDefault}};
   for (const auto& [name, fallback] : files) {
+    if (programEnding()) return;  // no default is written after a stop request
     try {
       const std::string target = DataFolder() + "\\" + name;
       const std::string source = (fs::programFolder() / fallback).string();

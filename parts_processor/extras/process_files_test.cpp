@@ -252,7 +252,7 @@ TEST_F(ProcessFilesScreenTest, AStopWhileFileExistsStandsWritesNothingAndShowsNo
 
   // The station's own boxes; the system's close as the program installs it.
   setMessageBoxes(nullptr);
-  onTerminationSignal([this] { station->parentForm().closeFrom(ui::vbAppWindows); });
+  onTerminationSignal([this] { station->parentForm().CloseForTheSystem(); });
   QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { test::click(&dialog, "cmdCreateFiles"); },
                             Qt::QueuedConnection);
   // Once "File Exists" stands, the stop request comes.

@@ -31,8 +31,10 @@ void wakeLoop() {
 }
 
 void abandon() {
-  // The termination handler has closed the station (its settings saved) and asked the loop to
-  // end, which would return 0; nothing below the caller may run while the work holds its data.
+  // The termination handler closes the station (its settings saved) and asks the loop to end,
+  // which would return 0: at once, should the request have ended the wait before the loop heard
+  // it. Nothing below the caller may run while the work holds its data.
+  answerPendingRequest();
   std::fflush(nullptr);
   std::_Exit(0);
 }

@@ -140,7 +140,7 @@ class EndOfProgramCallersTest : public StationTest, public ::testing::WithParamI
       // The close writes Config.ini from the settings held: written now, it must read the same.
       if (c.closeSavesConfig) SaveConfig(services());
       before = FilesUnderHome();
-      onTerminationSignal([this] { station->parentForm().closeFrom(ui::vbAppWindows); });
+      onTerminationSignal([this] { station->parentForm().CloseForTheSystem(); });
       requestTermination();
     });
     poll.start();

@@ -2,7 +2,9 @@
 // log-out sends it) at moments from its first instant through its start-up to its device
 // connection, with the drive answering (its simulator on COM3) and absent (every port leading
 // nowhere, each looked at): it ends within seconds, by itself, and writes nothing under a name
-// the station does not own.
+// the station does not own. On a busy machine too (busy loops beside it), where each step of the
+// start-up takes seconds: the request is the end from its arrival, and the start-up writes
+// nothing after it.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -10,9 +12,13 @@
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
 #include <QThread>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/fs/paths.h"
 #include "tests/support/sim_program.h"
@@ -34,10 +40,10 @@ class ProgramEndTest : public ::testing::TestWithParam<bool> {
     bool endedByTheSignal = false;
   };
   End startAndStop(int delayMs) {
+    const bool driveAnswers = GetParam();
     stdfs::remove_all(home());
     stdfs::create_directories(home());
     portsLeadNowhere();
-    const bool driveAnswers = GetParam();
     const stdfs::path data = home() / "C" / "VadadevoruRunTimeFiles" / "tsst";
     stdfs::create_directories(data);
     writeText(data / "Config.ini",
@@ -49,6 +55,17 @@ class ProgramEndTest : public ::testing::TestWithParam<bool> {
       EXPECT_TRUE(startSimulatorProgram(sim, DRIVE_SIM_PROGRAM, {"--port", "3", "--io", "0"}, 3));
     }
     QProcess station;
+    if (blocked) {
+      // Started with the stop signals blocked, as a launcher's mask may hand them on (a mask is
+      // kept across exec).
+      station.setChildProcessModifier([] {
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, SIGTERM);
+        sigaddset(&set, SIGHUP);
+        sigprocmask(SIG_BLOCK, &set, nullptr);
+      });
+    }
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert("TSST_HOME", QString::fromStdString(home().string()));
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -58,6 +75,7 @@ class ProgramEndTest : public ::testing::TestWithParam<bool> {
     End end;
     if (!station.waitForStarted(5000)) return end;
     QThread::msleep(static_cast<unsigned long>(delayMs));
+    requestedAt = stdfs::file_time_type::clock::now();
     ::kill(static_cast<pid_t>(station.processId()), SIGTERM);
     QElapsedTimer t;
     t.start();
@@ -72,7 +90,43 @@ class ProgramEndTest : public ::testing::TestWithParam<bool> {
     if (driveAnswers) sim.terminate(), sim.waitForFinished(5000);
     return end;
   }
+  // The files under the home written since the request, but for what the system's close saves
+  // (the settings, Config.ini, and the frame's placement, registry.ini).
+  std::vector<std::string> writtenSinceTheRequest() const {
+    std::vector<std::string> written;
+    std::error_code ec;
+    for (auto it = stdfs::recursive_directory_iterator(home(), ec);
+         it != stdfs::recursive_directory_iterator(); it.increment(ec)) {
+      if (!it->is_regular_file(ec)) continue;
+      const std::string name = it->path().filename().string();
+      if (name == "Config.ini" || name == "registry.ini") continue;
+      if (it->last_write_time(ec) >= requestedAt) written.push_back(it->path().string());
+    }
+    return written;
+  }
   std::string output;
+  stdfs::file_time_type requestedAt;
+  bool blocked = false;
+};
+
+// Threads that keep the machine's cores busy while they are held.
+class BusyLoops {
+ public:
+  explicit BusyLoops(int count) {
+    for (int i = 0; i < count; ++i)
+      threads_.emplace_back([this] {
+        while (!stop_.load(std::memory_order_relaxed)) {
+        }
+      });
+  }
+  ~BusyLoops() {
+    stop_.store(true);
+    for (auto& t : threads_) t.join();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> threads_;
 };
 
 TEST_P(ProgramEndTest, OneStopRequestDuringTheStartUpEndsTheProgramWithinSeconds) {
@@ -94,9 +148,41 @@ TEST_P(ProgramEndTest, OneStopRequestDuringTheStartUpEndsTheProgramWithinSeconds
   }
 }
 
+// A launcher may start the program with the stop signals blocked: it hears them all the same.
+TEST_P(ProgramEndTest, AStartWithTheStopSignalsBlockedEndsOnOneRequest) {
+  blocked = true;
+  const End end = startAndStop(1500);
+  ASSERT_GE(end.took, 0) << "still running 10 s after one request\n" << output;
+  EXPECT_LT(end.took, 5000) << output;
+  EXPECT_TRUE(end.byItself) << output;
+}
+
+using BusyProgramEndTest = ProgramEndTest;
+
+// Beside eight busy loops, where building the station and each step of its start-up take
+// seconds: a stop at each step, every 300 ms from the start to the drive's connection, ends the
+// program within a few seconds (it waited for the station's whole build, then its start, before
+// it heard the request), and the start-up writes nothing after it (it went on to copy the default
+// databases). A step under way as the request comes may finish (one file's copy); none begins.
+TEST_P(BusyProgramEndTest, OneStopRequestAtEachStepOfTheStartUpEndsItWithinSeconds) {
+  BusyLoops busy(8);
+  for (int delayMs = 0; delayMs <= 3000; delayMs += 300) {
+    SCOPED_TRACE("the stop " + std::to_string(delayMs) + " ms after the start");
+    const End end = startAndStop(delayMs);
+    ASSERT_GE(end.took, 0) << "still running 10 s after one request\n" << output;
+    EXPECT_LT(end.took, 4000) << output;
+    EXPECT_TRUE(end.byItself || end.endedByTheSignal) << output;
+    const std::vector<std::string> written = writtenSinceTheRequest();
+    EXPECT_LE(written.size(), 1u) << ::testing::PrintToString(written);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drive, ProgramEndTest, ::testing::Bool(), [](const auto& info) {
   return std::string(info.param ? "Answering" : "Absent");
 });
+// The drive answering: the road through every step of the start-up.
+INSTANTIATE_TEST_SUITE_P(Drive, BusyProgramEndTest, ::testing::Values(true),
+                         [](const auto&) { return std::string("Answering"); });
 
 }  // namespace
 }  // namespace tsst::test

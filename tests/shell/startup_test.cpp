@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTimer>
+#include <signal.h>
 
 #include <filesystem>
 
@@ -319,7 +320,9 @@ class StoppingBoxes : public MessageBoxes {
 // there, as the system closes it: no step after it begins (no settings written or databases
 // made by the start-up, no port opened, no device switched off), the frame's placement is saved
 // only once the start-up placed it and only under the station's own name, and the program is
-// told to end once.
+// told to end once. Whether the request is handled at once (a log-out) or is a signal whose
+// handler runs only once the loop turns (on a busy machine, the step under way finishes first):
+// the step after it sees it.
 TEST_F(StartUpTest, AStopAtEachStepEndsTheStartUpThere) {
   struct Step {
     const char* name;
@@ -342,80 +345,85 @@ TEST_F(StartUpTest, AStopAtEachStepEndsTheStartUpThere) {
       {"during the drive's port search, the drive absent", "MDRIVE - TRYING COMM 5",
        "connectDevices", true},
   };
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.name);
-    TearDown();
-    std::filesystem::remove_all(home());
-    std::filesystem::create_directories(home());
-    portsLeadNowhere();
-    SetUp();
-    endProgramCalls = 0;
-    std::vector<std::string> seams;
-    HomeFiles atTheStop;
-    bool stopped = false;
-    const auto stop = [&] {
-      ASSERT_FALSE(stopped) << "a second stop";
-      stopped = true;
-      atTheStop = FilesUnderHome();
-      requestTermination();
-    };
-    const auto seam = [&](const char* name) {
-      seams.push_back(name);
-      if (std::string(step.at) == name) stop();
-    };
-    StoppingBoxes asking;
-    asking.stopOn = step.at;
-    asking.stop = stop;
-    setMessageBoxes(&asking);
-    hooks.stopDriveSupervision = [&] { seam("stopDriveSupervision"); };
-    hooks.initMessageQueue = [&] { seam("initMessageQueue"); };
-    hooks.hideDriveWindow = [&] { seam("hideDriveWindow"); };
-    hooks.loadPresets = [&] {
-      // Out of demonstration mode, the drive looked for on every port.
-      settings().setDemoMode(false);
-      settings().setTSPortSearch(true);
-      seam("loadPresets");
-    };
-    hooks.countJoysticks = [&] {
-      seam("countJoysticks");
-      return 0;
-    };
-    hooks.connectDevices = [&] {
-      seam("connectDevices");
-      DeviceConnection(*station).Run();
-    };
-    Station& s = build();
-    onTerminationSignal([&s] { s.parentForm().closeFrom(ui::vbAppWindows); });
-    // The search's caption, looked at as each port is tried: the request comes in the events
-    // the search lets run next.
-    QObject::connect(&s.drive(), &DriveLink::driveCaptionChanged, [&](const QString& caption) {
-      if (caption.toStdString() == step.at) QTimer::singleShot(0, [&] { stop(); });
-    });
-    s.Start();
-    clock.advance(100);
-    clock.advance(3000);
-    onTerminationSignal({});
-    setMessageBoxes(&boxes);
-    ASSERT_TRUE(stopped);
-    EXPECT_EQ(seams.back(), step.lastSeam);
-    EXPECT_EQ(endProgramCalls, 1);
-    EXPECT_FALSE(s.parentForm().tmrRestart.enabled());
-    // The search stopped at the port it was at: no further one tried.
-    if (std::string(step.at).rfind("MDRIVE", 0) == 0) {
-      EXPECT_EQ(s.drive().driveCaption(), step.at);
+  for (const bool signal : {false, true}) {
+    for (const Step& step : steps) {
+      SCOPED_TRACE(std::string(step.name) + (signal ? ", a signal" : ", handled at once"));
+      TearDown();
+      std::filesystem::remove_all(home());
+      std::filesystem::create_directories(home());
+      portsLeadNowhere();
+      SetUp();
+      endProgramCalls = 0;
+      std::vector<std::string> seams;
+      HomeFiles atTheStop;
+      bool stopped = false;
+      const auto stop = [&] {
+        ASSERT_FALSE(stopped) << "a second stop";
+        stopped = true;
+        atTheStop = FilesUnderHome();
+        if (signal)
+          ::raise(SIGTERM);
+        else
+          requestTermination();
+      };
+      const auto seam = [&](const char* name) {
+        seams.push_back(name);
+        if (std::string(step.at) == name) stop();
+      };
+      StoppingBoxes asking;
+      asking.stopOn = step.at;
+      asking.stop = stop;
+      setMessageBoxes(&asking);
+      hooks.stopDriveSupervision = [&] { seam("stopDriveSupervision"); };
+      hooks.initMessageQueue = [&] { seam("initMessageQueue"); };
+      hooks.hideDriveWindow = [&] { seam("hideDriveWindow"); };
+      hooks.loadPresets = [&] {
+        // Out of demonstration mode, the drive looked for on every port.
+        settings().setDemoMode(false);
+        settings().setTSPortSearch(true);
+        seam("loadPresets");
+      };
+      hooks.countJoysticks = [&] {
+        seam("countJoysticks");
+        return 0;
+      };
+      hooks.connectDevices = [&] {
+        seam("connectDevices");
+        DeviceConnection(*station).Run();
+      };
+      Station& s = build();
+      onTerminationSignal([&s] { s.parentForm().CloseForTheSystem(); });
+      // The search's caption, looked at as each port is tried: the request comes in the events
+      // the search lets run next.
+      QObject::connect(&s.drive(), &DriveLink::driveCaptionChanged, [&](const QString& caption) {
+        if (caption.toStdString() == step.at) QTimer::singleShot(0, [&] { stop(); });
+      });
+      s.Start();
+      clock.advance(100);
+      clock.advance(3000);
+      onTerminationSignal({});
+      setMessageBoxes(&boxes);
+      ASSERT_TRUE(stopped);
+      EXPECT_EQ(seams.back(), step.lastSeam);
+      EXPECT_EQ(endProgramCalls, 1);
+      EXPECT_FALSE(s.parentForm().tmrRestart.enabled());
+      // The search stopped at the port it was at: no further one tried.
+      if (std::string(step.at).rfind("MDRIVE", 0) == 0) {
+        EXPECT_EQ(s.drive().driveCaption(), step.at);
+      }
+      // Nothing written since, but what the system's close saves: the placement once the frame
+      // was placed, and Config.ini once the cut list was set up (before the presets load).
+      HomeFiles now = FilesUnderHome();
+      const std::string registry = now["registry.ini"];
+      EXPECT_EQ(registry.find("[\\Settings]"), std::string::npos) << registry;
+      EXPECT_EQ(registry.find("MainWidth") != std::string::npos, step.placed) << registry;
+      for (auto* files : {&now, &atTheStop}) {
+        files->erase("registry.ini");
+        if (step.placed) files->erase("C/VadadevoruRunTimeFiles/" +
+                                      fs::programFolder().filename().string() + "/Config.ini");
+      }
+      EXPECT_EQ(Changes(atTheStop, now), std::vector<std::string>{});
     }
-    // Nothing written since, but what the system's close saves: the placement once the frame
-    // was placed, and Config.ini once the cut list was set up (before the presets load).
-    HomeFiles now = FilesUnderHome();
-    const std::string registry = now["registry.ini"];
-    EXPECT_EQ(registry.find("[\\Settings]"), std::string::npos) << registry;
-    EXPECT_EQ(registry.find("MainWidth") != std::string::npos, step.placed) << registry;
-    for (auto* files : {&now, &atTheStop}) {
-      files->erase("registry.ini");
-      if (step.placed) files->erase("C/VadadevoruRunTimeFiles/" +
-                                    fs::programFolder().filename().string() + "/Config.ini");
-    }
-    EXPECT_EQ(Changes(atTheStop, now), std::vector<std::string>{});
   }
 }
 

@@ -22,10 +22,12 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "cutlist_run/frm_manual_length.h"
+#include "cutlist_run/api/cutlist_run_api.h"
 #include "cutlist_run/sync.h"
 #include "keyboards/frm_keyboard.h"
 #include "parts_processor/extras/frm_plp_process_files.h"
@@ -251,7 +253,7 @@ TEST_F(StopRequestTest, ChildWaitsUntilStopped) {
       if (WayAndWait(w, t) == which) way = &w, wait = &t;
   ASSERT_NE(wait, nullptr) << which;
   writeSyncProgram();
-  onTerminationSignal([this] { station->parentForm().closeFrom(ui::vbAppWindows); });
+  onTerminationSignal([this] { station->parentForm().CloseForTheSystem(); });
   std::string answer = "none";
   QTimer::singleShot(0, [&] { answer = wait->ask(); });
   QTimer standing;
@@ -275,6 +277,28 @@ TEST_F(StopRequestTest, ChildWaitsUntilStopped) {
   EXPECT_EQ(registry.find("MainWidth") != std::string::npos, way->savesPlacement) << registry;
   EXPECT_EQ(registry.find("[\\Settings]"), std::string::npos) << registry;
   EXPECT_FALSE(std::filesystem::exists(home() / "C" / "Cutlists" / "Kept.csv"));
+}
+
+// A close by the system that stops short of its last step still ends the program. An error that
+// escapes the frame's close handling is caught where events enter, and the frame, its close not
+// refused, closes all the same: its windows were gone, the program ran on unseen, and only a
+// second request ended it (under Fluxbox, the E-stop and the printer's red box standing).
+TEST_F(StopRequestTest, ASystemsCloseThatStopsShortStillEndsTheProgram) {
+  if (std::getenv(kChild)) GTEST_SKIP();
+  // The close asks the cut-list run whether its settings are to be saved: here that fails.
+  struct FailingCutListRun : CutListRunStandIn {
+    bool Initialized() override { throw std::runtime_error("the cut list cannot be read"); }
+  };
+  static FailingCutListRun failing;
+  apis().cutListRun.wire(failing);
+  int ends = 0;
+  setEndProgramHandler([&] { ++ends; });
+  onTerminationSignal([this] { station->parentForm().CloseForTheSystem(); });
+  requestTermination();
+  onTerminationSignal({});
+  EXPECT_FALSE(station->parentForm().isVisible());
+  EXPECT_EQ(ends, 1);
+  setEndProgramHandler({});
 }
 
 // Runs the child for each wait (those the way can reach) and ends it the way named: the process
