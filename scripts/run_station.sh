@@ -446,8 +446,9 @@ PATH=$stationPath "$build/programs/tsst/tsst" &
 station=$!
 started+=("$station")
 # How the station is ended: on the virtual display its frame has no close box, nor any other way
-# to the exit dialog, so only from here.
-if $virtualDisplay; then
+# to the exit dialog, so only from here; nor has it on an X display of the user's own where no
+# window manager runs (none draws a close box), which names none on its root window.
+if $virtualDisplay || { [ -z "${WAYLAND_DISPLAY:-}" ] && ! window_manager_named; }; then
   echo "Stop the station with Ctrl-C here (or: kill $$)."
 else
   echo "Stop the station by closing its window (its exit dialog's YES), or Ctrl-C here (or: kill $$)."

@@ -84,6 +84,12 @@ bool Application::notify(QObject* receiver, QEvent* event) {
       PrepareWindowToShow(*static_cast<QWidget*>(receiver));
     if (event->type() == QEvent::WindowStateChange)
       KeepFixedSize(*static_cast<QWidget*>(receiver));
+    // A task list names a window by its icon name, which Qt leaves empty (JWM's then shows the
+    // program's class name, a name from the code): it is the window's title, kept as it changes.
+    if (event->type() == QEvent::WindowTitleChange && static_cast<QWidget*>(receiver)->isWindow()) {
+      auto* window = static_cast<QWidget*>(receiver);
+      window->setWindowIconText(window->windowTitle());
+    }
   }
   // Not inside the window system's delivery: the window manager may still be at work on it.
   if (receiver && MayTakeWindowsDownOrBack(*receiver, *event)) LookForWindowsTakenDown();

@@ -9,7 +9,8 @@
 // - a close request from outside the program (a window manager's close box or key) to a window
 //   whose design gives it no close box is refused, a window that must be answered is shown again
 //   when a window manager minimised it, and a window about to show is given its owner and title
-//   bar (platform/ui/window_manager.h).
+//   bar (platform/ui/window_manager.h);
+// - a window's icon name, which a task list shows, is its title.
 #include <QApplication>
 #include <QPointer>
 #include <functional>

@@ -241,6 +241,7 @@ void MdiFrame::closeEvent(QCloseEvent* e) {
 
 void MdiFrame::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
+  if (!isMinimized()) resizedUpAt_ = size();
   Form_Resize();
   coversFollowClientArea();
 }
@@ -256,7 +257,13 @@ void MdiFrame::coversFollowClientArea() {
 
 void MdiFrame::changeEvent(QEvent* e) {
   QMainWindow::changeEvent(e);
-  if (e->type() == QEvent::WindowStateChange) Form_Resize();
+  // A change of state is a resize only where the frame is up at a size it was not resized to up
+  // (resized while minimised): a restore at the size it had is none, and the screens keep the size
+  // they were shown at (the resize handler's is 100 twips smaller each way).
+  if (e->type() == QEvent::WindowStateChange && !isMinimized() && size() != resizedUpAt_) {
+    resizedUpAt_ = size();
+    Form_Resize();
+  }
 }
 
 }  // namespace tsst::ui

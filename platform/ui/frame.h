@@ -156,6 +156,9 @@ class MdiFrame : public QMainWindow {
   double placedHeight_ = 0;
   QWidget* client_;
   int pendingMode_ = -1;
+  // The size it was last resized to while not minimised: a change of state that leaves it so is
+  // no resize.
+  QSize resizedUpAt_;
   std::map<QString, Timer*> timers_;
   uint64_t fronts_ = 0;
   QPointer<Screen> overAll_;

@@ -1137,6 +1137,17 @@ void lookAfter(int ms) {
   if (!l.timer->isActive() || l.timer->remainingTime() > ms) l.timer->start(ms);
 }
 
+// The window holding the input takes it again as windows come back: the modal window, else the
+// front-most window that must be answered (the exit dialog, the red box), which took it as it was
+// shown. A window manager bringing windows back gives it to another: Openbox to the frame as a
+// window comes back from another desktop, JWM to the frame it brings back from a desktop shown.
+void giveInputBack(const std::vector<QWidget*>& stacked) {
+  QWindow* holder = QGuiApplication::modalWindow();
+  for (auto w = stacked.rbegin(); !holder && w != stacked.rend(); ++w)
+    if (MustBeAnswered(**w)) holder = (*w)->windowHandle();
+  if (holder) holder->requestActivate();
+}
+
 }  // namespace
 
 void LookForWindowsTakenDown() { lookAfter(kLookAfterMs); }
@@ -1193,6 +1204,7 @@ void BringBackWhatMustBeAnswered() {
     state.comingBack.clear();
     for (QWidget* w : windows)
       if (!among(state.downOnTheirOwn, w)) state.comingBack.emplace_back(w);
+    giveInputBack(windows);
   }
   // Windows the program has hidden since are no longer followed.
   for (auto* list : {&state.unmarkAsked, &state.unmarked})
@@ -1315,7 +1327,7 @@ void BringBackWhatMustBeAnswered() {
   for (size_t i = 0; i < windows.size(); ++i)
     if (wanted[i]) windows[i]->raise();
   if (Screen* over = frame->standingOverAll()) over->ZOrder();
-  if (QWindow* modal = QGuiApplication::modalWindow()) modal->requestActivate();
+  giveInputBack(windows);
 }
 
 namespace {

@@ -87,17 +87,28 @@ within grep -q '^closed' "$home/notes" || fail "unreadable: SIGHUP did not close
 ended
 [ "$(offered)" = 1000001 ] || fail "unreadable: screens offered: '$(offered)'"
 
-# On a display of its own (the other one here), the station is ended by closing its window too.
-mkdir -p "$work/own-display"
-env -u WAYLAND_DISPLAY DISPLAY="$otherDisplay" TSST_HOME="$work/own-display" TSST_BUILD_DIR="$fake" \
-  bash "$root/scripts/run_station.sh" --demo >"$work/own-display/out" 2>&1 &
-own=$!
-within grep -q '^Stop the station' "$work/own-display/out" || fail "own-display: $(cat "$work/own-display/out")"
-grep -qxF "Stop the station by closing its window (its exit dialog's YES), or Ctrl-C here (or: kill $own)." \
-  "$work/own-display/out" || fail "own-display: the stop advice: $(grep -i 'stop' "$work/own-display/out")"
-touch "$work/own-display/quit"
-within eval '! alive "$own"' || { fail "own-display: the script did not end"; kill -KILL "$own"; }
-wait "$own" 2>/dev/null
+# On a display of its own (the other one here): with no window manager there, nothing draws the
+# frame a close box, and the station is ended from the script's terminal; with one, by closing
+# its window too.
+ownDisplay() {
+  local name=$1 advice=$2
+  mkdir -p "$work/$name"
+  env -u WAYLAND_DISPLAY DISPLAY="$otherDisplay" TSST_HOME="$work/$name" TSST_BUILD_DIR="$fake" \
+    bash "$root/scripts/run_station.sh" --demo >"$work/$name/out" 2>&1 &
+  own=$!
+  within grep -q '^Stop the station' "$work/$name/out" || fail "$name: $(cat "$work/$name/out")"
+  grep -qxF "${advice//OWN/$own}" "$work/$name/out" ||
+    fail "$name: the stop advice: $(grep -i 'stop' "$work/$name/out")"
+  touch "$work/$name/quit"
+  within eval '! alive "$own"' || { fail "$name: the script did not end"; kill -KILL "$own"; }
+  wait "$own" 2>/dev/null
+}
+ownDisplay own-display-bare "Stop the station with Ctrl-C here (or: kill OWN)."
+jwm -display "$otherDisplay" -f "$root/scripts/virtual_display.jwmrc" >/dev/null 2>&1 &
+others+=("$!")
+within eval 'xprop -display "$otherDisplay" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+  fail "own-display: JWM did not start"
+ownDisplay own-display "Stop the station by closing its window (its exit dialog's YES), or Ctrl-C here (or: kill OWN)."
 
 # Another address than localhost is refused without a password file, before anything starts.
 mkdir -p "$work/open-vnc"

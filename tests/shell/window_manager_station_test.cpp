@@ -32,6 +32,8 @@
 #include "pusher/frm_cq_auto_run_dialogs.h"
 #include "pusher/frm_defecting.h"
 #include "pusher/frm_pusher_board_run.h"
+#include "shell/frm_exit.h"
+#include "shell/frm_main.h"
 #include "shell/frm_notices.h"
 #include "shell/parent_form.h"
 #include "tests/support/loop_stall.h"
@@ -773,6 +775,111 @@ TEST_F(WindowManagerStationTest, AWindowManagersTaskBarListsNoAlarmOrQuestionAnd
   eStop.Disappear();
 }
 
+// A task list names the frame by its title in either language (JWM's reads its icon name, and
+// showed the program's class name, a name from the code, for the empty one Qt gave): as it was
+// made, and as the start-up titles it anew while it shows.
+TEST_F(WindowManagerStationTest, AWindowManagersTaskListNamesTheFrameByItsTitleInBothLanguages) {
+  if (!UnderWindowManager()) GTEST_SKIP() << "no task list without a window manager";
+  ParentForm& frame = station->parentForm();
+  frame.show();
+  ASSERT_TRUE(ShownAgain({&frame}));
+  const auto byTitle = [&] {
+    const auto iconName = [&] {
+      for (const ListedWindow& w : WindowsTheWindowManagerLists())
+        if (w.widget == &frame) return w.iconName;
+      return std::string("(not listed)");
+    };
+    const std::string title = frame.windowTitle().toStdString();
+    const bool named = QTest::qWaitFor([&] { return iconName() == title; }, kWindowManagerMs);
+    EXPECT_TRUE(named) << "named \"" << iconName() << "\", titled \"" << title << "\"";
+  };
+  station->SetEnglish();
+  byTitle();
+  const ProgramVersion& v = station->version;
+  frame.setWindowTitle(
+      QString::fromStdString(MainCaption(v.major, v.minor, v.revision, false, false)));
+  byTitle();
+  station->SetSpanish();
+  byTitle();
+}
+
+// The frame minimised and brought back (a task list's button), once or again, leaves the screen it
+// holds at the size it was shown at: a restore is no resize of the frame (whose handler sizes the
+// screens 100 twips smaller each way than their own showing, a band along the right and bottom).
+TEST_F(WindowManagerStationTest, AWindowManagersMinimiseAndRestoreOfTheFrameLeaveItsScreenAtItsSize) {
+  ASSERT_NO_FATAL_FAILURE(frameOnTheWorkArea());
+  ParentForm& frame = station->parentForm();
+  frame.setStartUpCompleteForTests(true);
+  frmMain& main = station->main();
+  main.Display();
+  settleWindows();
+  const QRect shown = main.QWidget::geometry();
+  for (const char* time : {"first", "second"}) {
+    SCOPED_TRACE(time);
+    minimiseFromOutside(&frame);
+    bringBackFromOutside(&frame);
+    ASSERT_TRUE(ShownAgain({&frame}));
+    EXPECT_EQ(main.QWidget::geometry(), shown)
+        << "at " << text(main.QWidget::geometry()) << ", shown at " << text(shown);
+  }
+}
+
+// "CONFIRM EXIT" holds the keyboard as it shows, and again as it comes back in front: sent to
+// another desktop from outside (a pager's request: Openbox gives the frame the focus meanwhile),
+// and with the desktop shown and hidden (JWM gives it to the frame it brings back).
+TEST_F(WindowManagerStationTest, AWindowManagersWayBackLeavesTheExitDialogHoldingTheKeyboard) {
+  if (!UnderWindowManager()) GTEST_SKIP() << "no desktops without a window manager";
+  ASSERT_NO_FATAL_FAILURE(frameOnTheWorkArea());
+  ParentForm& frame = station->parentForm();
+  frmExit& exit = station->exitDialog();
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x11)).data->root;
+  // The X server's keyboard focus on its window, and Qt's too; still so once the windows settled.
+  const auto holdsTheKeyboard = [&] {
+    const auto focused = [&] {
+      auto* r = xcb_get_input_focus_reply(x11, xcb_get_input_focus(x11), nullptr);
+      const bool held = r && r->focus == exit.winId();
+      std::free(r);
+      return held && QGuiApplication::focusWindow() == exit.windowHandle();
+    };
+    if (!QTest::qWaitFor(focused, kWindowManagerMs)) return false;
+    settleWindows();
+    return focused();
+  };
+  const std::vector<uint32_t> onFrames = ui::X11Property32(frame.winId(), "_NET_WM_DESKTOP");
+  ASSERT_FALSE(onFrames.empty());
+  AnotherProgram other;
+  constexpr uint32_t kFromPager = 2;
+  const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+      {"sent to another desktop",
+       [&] {
+         other.ask(exit.winId(), "_NET_WM_DESKTOP", {onFrames.front() + 1, kFromPager, 0, 0, 0});
+         // Refused at once with one desktop; else moved there first, and brought back.
+         QTest::qWait(500);
+       }},
+      {"the desktop shown and hidden",
+       [&] {
+         showDesktopFromOutside(&frame);
+         const std::vector<uint32_t> supported = ui::X11Property32(root, "_NET_SUPPORTED");
+         if (std::find(supported.begin(), supported.end(),
+                       ui::X11Atom("_NET_SHOWING_DESKTOP")) != supported.end())
+           other.ask(root, "_NET_SHOWING_DESKTOP", {0, 0, 0, 0, 0});
+         else  // its key alone shows it (Fluxbox): the frame brought back
+           bringBackFromOutside(&frame);
+       }},
+  };
+  exit.Display();
+  ASSERT_TRUE(ShownAgain({&frame, &exit}));
+  EXPECT_TRUE(holdsTheKeyboard()) << "as first shown";
+  for (const auto& [name, take] : ways) {
+    SCOPED_TRACE(name);
+    take();
+    ASSERT_TRUE(ShownAgain({&frame, &exit}));
+    EXPECT_TRUE(holdsTheKeyboard());
+  }
+  exit.Hide();
+}
+
 // The E-stop's window sent to another desktop from outside (a pager's request) comes back onto the
 // frame's, in front over its client area: a window manager shows a window only on its own desktop.
 TEST_F(WindowManagerStationTest, AWindowManagersOtherDesktopTakesNoEStopFromTheFrame) {
@@ -1195,6 +1302,11 @@ TEST_F(ProcessorWindowsTest, AWindowManagersFrameKeepsEveryProcessorWindowsTitle
     if (UnderWindowManager()) {
       const std::vector<std::string> buttons = TitleButtons(window);
       EXPECT_NE(std::find(buttons.begin(), buttons.end(), "close"), buttons.end());
+      // A task list names it by its title.
+      for (const ListedWindow& w : WindowsTheWindowManagerLists())
+        if (w.widget == window) {
+          EXPECT_EQ(w.iconName, window->windowTitle().toStdString());
+        }
     }
     window->Hide();
   }

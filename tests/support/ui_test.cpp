@@ -1061,6 +1061,7 @@ std::vector<ListedWindow> WindowsTheWindowManagerLists() {
       if (top->windowHandle() && top->windowHandle()->winId() == id) w.widget = top;
     w.netName = textProperty(c, id, "_NET_WM_NAME");
     w.name = textProperty(c, id, "WM_NAME");
+    w.iconName = textProperty(c, id, "_NET_WM_ICON_NAME");
     const std::vector<uint32_t> state = ui::X11Property32(id, "_NET_WM_STATE");
     const auto has = [&](const char* s) {
       return std::find(state.begin(), state.end(), ui::X11Atom(s)) != state.end();

@@ -232,12 +232,12 @@ QRect OuterBounds(QWidget* window);
 QRect FrameWindow(QWidget* window);
 // A window of the program as a task bar or a pager reads it: one a window manager manages (in its
 // client list, _NET_CLIENT_LIST) that the program made (_NET_WM_PID), the widget it is the window
-// of (null for one no widget has: a window left behind), its titles (_NET_WM_NAME, WM_NAME), and
-// whether it is kept out of a task bar and a pager (_NET_WM_STATE_SKIP_TASKBAR,
-// _NET_WM_STATE_SKIP_PAGER).
+// of (null for one no widget has: a window left behind), its titles (_NET_WM_NAME, WM_NAME), the
+// name a task list shows for it (_NET_WM_ICON_NAME), and whether it is kept out of a task bar and
+// a pager (_NET_WM_STATE_SKIP_TASKBAR, _NET_WM_STATE_SKIP_PAGER).
 struct ListedWindow {
   QWidget* widget = nullptr;
-  std::string netName, name;
+  std::string netName, name, iconName;
   bool skipsTaskBar = false, skipsPager = false;
 };
 // Every such window, under a window manager (else none).
