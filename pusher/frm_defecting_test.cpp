@@ -1920,9 +1920,11 @@ TEST_P(RunQuestionRoadTest, AWindowManagersStormAboutEveryWindowLeavesTheStation
                     std::to_string(f.width()) + "x" + std::to_string(f.height());
            }();
     EXPECT_TRUE(test::CaptionsCutOff(&question()).empty());
+    // Over the client area (however small the storm left the frame: no smaller than the E-stop).
     const auto overTheClientArea = [&] {
       const std::optional<QRect> area = ui::ShownFramed(frame);
-      return area && ui::ShownFramed(*eStop.window()) == area;
+      const std::optional<QRect> cover = ui::ShownFramed(*eStop.window());
+      return area && cover && cover->topLeft() == area->topLeft() && cover->contains(*area);
     };
     EXPECT_TRUE(QTest::qWaitFor(overTheClientArea, test::kWindowManagerMs))
         << "the E-stop's window is not over the frame's client area:" << test::DescribeWindows(all);

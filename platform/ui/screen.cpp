@@ -235,11 +235,18 @@ QWidget* Screen::makeCover() const {
 }
 
 QRect Screen::coverArea() const {
-  // Never smaller than the frame's least inside, which its screens need (the E-stop shows whole
-  // in it): a frame made too small from outside (a script's size of 1x1, taken back a moment
-  // later) takes nothing of the E-stop away.
+  // Never smaller than what shows the screens standing in it whole (the E-stop sized from a larger
+  // frame), nor than the frame's least inside: a frame made small from outside (a script's size
+  // of 1x1, taken back a moment later, or its least size) takes nothing of the E-stop away.
   const QRect area = frame_.clientOnScreen();
-  return QRect(area.topLeft(), area.size().expandedTo(frame_.minimumSize()));
+  QSize whole = frame_.minimumSize();
+  for (const Screen* s : alarmsWith()) whole = whole.expandedTo(s->size());
+  whole = whole.expandedTo(size());
+  // A pixel a screen sized in twips from the area overhangs it by is none.
+  const QSize beyond = whole - area.size();
+  if (beyond.width() <= 1) whole.setWidth(area.width());
+  if (beyond.height() <= 1) whole.setHeight(area.height());
+  return QRect(area.topLeft(), area.size().expandedTo(whole));
 }
 
 void Screen::followClientArea() {

@@ -236,7 +236,7 @@ class Screen : public QWidget {
   // A window of its own over the frame's client area, modal, kept on top, not yet shown.
   QWidget* makeCover() const;
   // Where that window stands: over the client area, where the window system shows it, and never
-  // smaller than the frame's least inside.
+  // smaller than the screens standing in it, nor than the frame's least inside.
   QRect coverArea() const;
   // A window that tells of something in front of the screens: a top-most screen in front of
   // everything, or the window of a screen standing in front.

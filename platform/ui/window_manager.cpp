@@ -313,6 +313,7 @@ void placeAgainSoon(QWidget* window) {
 }
 
 void keepFixedSizeShown(xcb_connection_t* c, QWidget& window);
+void takeBackShownSizeOutOfBounds(QWidget& window);
 void noteSizeAskedFromOutside(QWidget& window, const uint32_t* data);
 bool onTheDesktopShown(const QWidget& window);
 
@@ -373,6 +374,25 @@ void takeBackSizeOutOfBounds(xcb_configure_notify_event_t& configure, QWidget& w
   if (window.property(kSizeTakenBack).toSize() == given) return;
   window.setProperty(kSizeTakenBack, given);
   AskToPlace(window, QRect(held.topLeft(), own));
+}
+
+// Shown again (brought back from minimised): a size given it out of its bounds while it was down
+// (a window manager carries out a size asked for a minimised window, and may leave the program's
+// request to take it back undone, Fluxbox) is asked back anew, as it now shows.
+void takeBackShownSizeOutOfBounds(QWidget& window) {
+  xcb_connection_t* c = x11Connection();
+  if (!c || !window.windowHandle()) return;
+  const auto id = static_cast<xcb_window_t>(window.windowHandle()->winId());
+  auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
+  if (!g) return;
+  xcb_configure_notify_event_t shown{};
+  shown.window = id;
+  shown.width = g->width;
+  shown.height = g->height;
+  std::free(g);
+  window.setProperty(kSizeTakenBack, QVariant());
+  // Qt holds its own size already: only the window system is asked.
+  takeBackSizeOutOfBounds(shown, window);
 }
 
 bool beyondTheScreen(xcb_connection_t* c, const QSize& size) {
@@ -772,6 +792,7 @@ class WindowManagerWatch : public QAbstractNativeEventFilter {
         if (mapped) {
           noteCameUp(QWidget::find(id));
           placeAgainSoon(QWidget::find(id));
+          takeBackShownSizeOutOfBounds(*QWidget::find(id));
         }
         return false;
       }
@@ -1145,7 +1166,10 @@ void giveInputBack(const std::vector<QWidget*>& stacked) {
   QWindow* holder = QGuiApplication::modalWindow();
   for (auto w = stacked.rbegin(); !holder && w != stacked.rend(); ++w)
     if (MustBeAnswered(**w)) holder = (*w)->windowHandle();
-  if (holder) holder->requestActivate();
+  // Not where it holds it already, nor on another desktop (it would be shown to the operator).
+  QWidget* window = widgetOf(holder);
+  if (holder && holder != QGuiApplication::focusWindow() && window && onTheDesktopShown(*window))
+    holder->requestActivate();
 }
 
 }  // namespace

@@ -317,7 +317,9 @@ TEST_F(WindowManagerStationTest, AWindowManagersFrameMovedJustBeforeAnEStopHasIt
   if (!UnderWindowManager()) GTEST_SKIP() << "no window manager to move the frame";
   ParentForm& frame = station->parentForm();
   const QRect before = *shownInside(&frame);
-  const QSize size(700, 500);
+  // Above the frame's least size (the station's smallest placement), which no window manager gives
+  // it less of.
+  const QSize size(880, 600);
   const QString id = QString::number(frame.winId());
   // Neither request nor the wait for the window system to carry them out lets Qt take its news.
   ASSERT_EQ(QProcess::execute("xdotool", {"windowsize", id, QString::number(size.width()),
@@ -1007,9 +1009,12 @@ TEST_F(WindowManagerStationTest, AWindowManagersTinySizeFromOutsideLeavesEveryWi
     const QRect outer = OuterBounds(&frame);
     if (outer.width() < least.width() || outer.height() < least.height())
       wrong += " the frame at " + text(outer) + ";";
+    // Over the client area, and no smaller than the E-stop (sized from the frame as it stood).
     const QRect area = OnTheWindowSystem(&frame);
     const QRect cover = OnTheWindowSystem(eStop.window());
-    if (cover != area)
+    if (cover.topLeft() != area.topLeft() || cover.width() < area.width() ||
+        cover.height() < area.height() || cover.width() < eStop.width() - 1 ||
+        cover.height() < eStop.height() - 1)
       wrong += " the E-stop's window at " + text(cover) + " off the client area at " + text(area) + ";";
     if (!seenWhole(eStop.Label1)) wrong += " the E-stop's text not seen whole;";
     if (OnTheWindowSystem(&question).size() != designed || question.size() != designed)
