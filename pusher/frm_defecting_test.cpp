@@ -1789,12 +1789,16 @@ TEST_P(RunQuestionRoadTest, AWindowManagersStormOfRequestsLeavesTheEStopInFrontA
       pressSeen(exit.cmdNO);
     }
     EXPECT_TRUE(test::ShownAgain({&frame, eStop.window(), &question()}));
+    // Over the client area, no smaller than the E-stop it holds (sized from the frame as it stood
+    // before the storm).
     const auto overTheClientArea = [&] {
       const std::optional<QRect> area = ui::ShownFramed(frame);
-      return area && ui::ShownFramed(*eStop.window()) == area;
+      const std::optional<QRect> cover = ui::ShownFramed(*eStop.window());
+      return area && cover && cover->topLeft() == area->topLeft() && cover->contains(*area);
     };
     EXPECT_TRUE(QTest::qWaitFor(overTheClientArea, test::kWindowManagerMs))
-        << "the E-stop's window is not over the frame's client area";
+        << "the E-stop's window is not over the frame's client area:"
+        << test::DescribeWindows({&frame, eStop.window(), &question()});
     // What the operator sees in the client area (however small the storm left it): the E-stop,
     // or its question in front of it.
     const auto eStopSeen = [&] {
@@ -1869,9 +1873,7 @@ TEST_P(RunQuestionRoadTest, AWindowManagersStormAboutEveryWindowLeavesTheStation
     EXPECT_EQ(idle.total(), 0) << "a waiting station asked " << idle.configures
                                << " configures, sent " << idle.sent << " events and mapped "
                                << idle.maps << " in 3 s";
-    other.storm(windows, qEnvironmentVariableIsSet("TSST_TEST_STORM_ROUNDS")
-                             ? qEnvironmentVariableIntValue("TSST_TEST_STORM_ROUNDS")
-                             : 200);
+    other.storm(windows, 200);
     QElapsedTimer carriedOut;
     carriedOut.start();
     const test::xrequests::Counts stormed = test::xrequests::Now();
