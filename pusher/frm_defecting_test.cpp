@@ -1394,6 +1394,62 @@ class RunQuestionRoadTest : public DefectingPeerLossRoadTest {
     EXPECT_TRUE(seenSoon(control)) << control->objectName().toStdString();
     pressAt(control);
   }
+  // The board resting where the run asks "Cancel Run", the pendant's E-stop held over it: once the
+  // question stands in front of the E-stop, seen and settled, `standing` runs (the part asked
+  // about, its quantity before); then the finger's "Part was completed ..." counts the part once,
+  // the E-stop standing on.
+  void whileTheQuestionStandsOverTheHeldEStop(
+      const std::function<void(int64_t part, int64_t before)>& standing) {
+    add(10, 4);
+    add(7, 3);
+    auto& eStop = *station->screens().get<frmEStop>(screen::frmEStop);
+    startMarkedBoard();
+    const auto [asked, part, before] = restWhereTheQuestionIsAsked();
+    ASSERT_GT(asked, 0);
+    bool answered = false;
+    Timer during(100, [&, part = part, before = before] {
+      if (!question().Visible()) return;
+      during.setEnabled(false);
+      ASSERT_TRUE(seenSoon(eStop.Label1));
+      ASSERT_TRUE(seenSoon(question().cmdSawDone));
+      test::settleWindows();
+      standing(part, before);
+      pressSeen(question().cmdSawDone);
+      answered = true;
+    });
+    during.setEnabled(true);
+    holdEStop();
+    ASSERT_TRUE(until([&] { return answered && !question().Visible(); }));
+    EXPECT_EQ(before - quantity(part), 1);
+    EXPECT_TRUE(eStop.Visible());
+  }
+  // Where a storm of requests left the station's windows: the desktop the frame is on shown (a
+  // pager's desktop button) and the frame brought back there (its task list button) where it is
+  // down; "CONFIRM EXIT", which the frame's close among the requests opens, answered NO; then the
+  // frame, the E-stop and the question stand, the E-stop's window over the client area, no smaller
+  // than the E-stop it holds (sized from the frame as it stood before).
+  void bringBackWhereAStormLeftThem() {
+    ParentForm& frame = station->parentForm();
+    frmExit& exit = station->exitDialog();
+    QWidget* eStop = station->screens().at(screen::frmEStop).window();
+    const std::vector<QWidget*> all = {&frame, eStop, &question()};
+    std::printf("As the storm left them:%s\n", test::DescribeWindows(all).c_str());
+    test::desktopOfWindowShown(&frame);
+    if (!test::WindowSystemShows(&frame)) test::bringBackFromOutside(&frame);
+    if (exit.Visible()) {
+      EXPECT_TRUE(test::ShownAgain({&frame, eStop, &exit}));
+      pressSeen(exit.cmdNO);
+    }
+    EXPECT_TRUE(test::ShownAgain(all)) << test::DescribeWindows(all);
+    const auto overTheClientArea = [&] {
+      const std::optional<QRect> area = ui::ShownFramed(frame);
+      const std::optional<QRect> cover = ui::ShownFramed(*eStop);
+      return area && cover && cover->topLeft() == area->topLeft() && cover->contains(*area);
+    };
+    EXPECT_TRUE(QTest::qWaitFor(overTheClientArea, test::kWindowManagerMs))
+        << "the E-stop's window is not over the frame's client area:"
+        << test::DescribeWindows(all);
+  }
   // The board under way, the ink-jet printer's line goes and the operator acknowledges its
   // notice: the home screen stands in front with the printer's red button.
   void losePrinterUnderTheHomeScreen() {
@@ -1692,21 +1748,9 @@ TEST_P(RunQuestionRoadTest, AWindowManagersMinimiseHidesNoEStopNorQuestionAndThe
 // frame's close among the requests opens "CONFIRM EXIT", which takes the finger's NO.
 TEST_P(RunQuestionRoadTest, AWindowManagersStormOfRequestsLeavesTheEStopInFrontAndTheStationQuiet) {
   if (!test::UnderWindowManager()) GTEST_SKIP() << "the requests need a window manager";
-  add(10, 4);
-  add(7, 3);
   auto& eStop = *station->screens().get<frmEStop>(screen::frmEStop);
-  frmExit& exit = station->exitDialog();
   ParentForm& frame = station->parentForm();
-  startMarkedBoard();
-  const auto [asked, part, before] = restWhereTheQuestionIsAsked();
-  ASSERT_GT(asked, 0);
-  bool answered = false;
-  Timer during(100, [&] {
-    if (!question().Visible()) return;
-    during.setEnabled(false);
-    ASSERT_TRUE(seenSoon(eStop.Label1));
-    ASSERT_TRUE(seenSoon(question().cmdSawDone));
-    test::settleWindows();
+  whileTheQuestionStandsOverTheHeldEStop([&](int64_t part, int64_t before) {
     const QSize designed = question().size();
     const size_t heard = driveSim.receivedLines().size();
     const std::vector<WId> windows = {frame.winId(), eStop.window()->winId(),
@@ -1780,54 +1824,20 @@ TEST_P(RunQuestionRoadTest, AWindowManagersStormOfRequestsLeavesTheEStopInFrontA
     // most. The station and the window manager answering each other would tell hundreds in 3 s.
     EXPECT_LE(toldAfter, toldIdle + 30);
     EXPECT_LE(cpuAfter, cpuIdle * 2 + 150);
-    // The desktop the frame is on shown (a pager's desktop button), and the frame brought back
-    // there (its task list button) where the storm left it down.
-    test::desktopOfWindowShown(&frame);
-    if (!test::WindowSystemShows(&frame)) test::bringBackFromOutside(&frame);
-    if (exit.Visible()) {
-      EXPECT_TRUE(test::ShownAgain({&frame, eStop.window(), &exit}));
-      pressSeen(exit.cmdNO);
-    }
-    EXPECT_TRUE(test::ShownAgain({&frame, eStop.window(), &question()}));
-    // Over the client area, no smaller than the E-stop it holds (sized from the frame as it stood
-    // before the storm).
-    const auto overTheClientArea = [&] {
-      const std::optional<QRect> area = ui::ShownFramed(frame);
-      const std::optional<QRect> cover = ui::ShownFramed(*eStop.window());
-      return area && cover && cover->topLeft() == area->topLeft() && cover->contains(*area);
-    };
-    EXPECT_TRUE(QTest::qWaitFor(overTheClientArea, test::kWindowManagerMs))
-        << "the E-stop's window is not over the frame's client area:"
-        << test::DescribeWindows({&frame, eStop.window(), &question()});
-    // What the operator sees in the client area (however small the storm left it): the E-stop,
-    // or its question in front of it.
-    const auto eStopSeen = [&] {
-      const std::optional<QRect> area = ui::ShownFramed(frame);
-      QWidget* there = area ? QApplication::widgetAt(area->center()) : nullptr;
-      return there && (there->window() == eStop.window() || there->window() == &question());
-    };
-    EXPECT_TRUE(QTest::qWaitFor(eStopSeen, test::kWindowManagerMs)) << [&] {
-      const std::optional<QRect> area = ui::ShownFramed(frame);
-      QWidget* there = area ? QApplication::widgetAt(area->center()) : nullptr;
-      return std::string("in the client area's middle: ") +
-             (there ? there->window()->metaObject()->className() + std::string(" ") +
-                          there->window()->objectName().toStdString()
-                    : std::string("no window of the station"));
-    }();
+    bringBackWhereAStormLeftThem();
+    // What the operator sees (however small the storm left the frame): the E-stop's text but
+    // where its question stands in front of it, as the X server shows it.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return test::ShownOnTheScreen(eStop.Label1, {&question()}); },
+        test::kWindowManagerMs))
+        << "the E-stop is not seen:" << test::DescribeWindows({&frame, eStop.window(), &question()});
     EXPECT_TRUE(QTest::qWaitFor([&] { return test::KeepsItsSize(&question(), designed); },
                                 test::kWindowManagerMs));
     EXPECT_TRUE(test::CaptionsCutOff(&question()).empty());
     screenshotOfDesktop(&frame, "tsst_estop_and_its_question_after_a_storm_of_requests.png");
     EXPECT_EQ(quantity(part), before);
     EXPECT_EQ(motionSince(heard), Lines{});
-    pressSeen(question().cmdSawDone);
-    answered = true;
   });
-  during.setEnabled(true);
-  holdEStop();
-  ASSERT_TRUE(until([&] { return answered && !question().Visible(); }));
-  EXPECT_EQ(before - quantity(part), 1);
-  EXPECT_TRUE(eStop.Visible());
 }
 
 // A hostile script's storm about every window it finds, the station's among them (the frame, the
@@ -1843,21 +1853,9 @@ TEST_P(RunQuestionRoadTest, AWindowManagersStormAboutEveryWindowLeavesTheStation
   // A window manager takes minutes over the storm, whatever the drive: once is enough.
   if (GetParam() == test::DriveSpeed::Fast) GTEST_SKIP() << "run at the normal drive's speed";
   ASSERT_TRUE(test::xrequests::Counting());
-  add(10, 4);
-  add(7, 3);
   auto& eStop = *station->screens().get<frmEStop>(screen::frmEStop);
-  frmExit& exit = station->exitDialog();
   ParentForm& frame = station->parentForm();
-  startMarkedBoard();
-  const auto [asked, part, before] = restWhereTheQuestionIsAsked();
-  ASSERT_GT(asked, 0);
-  bool answered = false;
-  Timer during(100, [&] {
-    if (!question().Visible()) return;
-    during.setEnabled(false);
-    ASSERT_TRUE(seenSoon(eStop.Label1));
-    ASSERT_TRUE(seenSoon(question().cmdSawDone));
-    test::settleWindows();
+  whileTheQuestionStandsOverTheHeldEStop([&](int64_t part, int64_t before) {
     const QSize designed = question().size();
     const size_t heard = driveSim.receivedLines().size();
     const std::vector<WId> windows = {frame.winId(), eStop.window()->winId(),
@@ -1890,17 +1888,8 @@ TEST_P(RunQuestionRoadTest, AWindowManagersStormAboutEveryWindowLeavesTheStation
                 static_cast<long long>(carriedOutMs), meanwhile.total(), after.configures,
                 after.sent, after.maps, idle.total());
     EXPECT_LE(after.total(), idle.total());
-    // The frame brought back where the storm left it down: its desktop shown (a pager's button),
-    // then its task list button.
     const std::vector<QWidget*> all = {&frame, eStop.window(), &question()};
-    std::printf("As the storm left them:%s\n", test::DescribeWindows(all).c_str());
-    test::desktopOfWindowShown(&frame);
-    if (!test::WindowSystemShows(&frame)) test::bringBackFromOutside(&frame);
-    if (exit.Visible()) {
-      EXPECT_TRUE(test::ShownAgain({&frame, eStop.window(), &exit}));
-      pressSeen(exit.cmdNO);
-    }
-    EXPECT_TRUE(test::ShownAgain(all)) << test::DescribeWindows(all);
+    bringBackWhereAStormLeftThem();
     EXPECT_TRUE(test::OnTheDesktopShown(&question()));
     // The frame still listed in a task bar: the operator's way back to it.
     EXPECT_TRUE(QTest::qWaitFor(
@@ -1916,20 +1905,8 @@ TEST_P(RunQuestionRoadTest, AWindowManagersStormAboutEveryWindowLeavesTheStation
     const QRect screen = frame.screen()->geometry();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return screen.contains(test::FrameWindow(&question())); }, test::kWindowManagerMs))
-        << "the question's frame beyond the screen: at " << [&] {
-             const QRect f = test::FrameWindow(&question());
-             return std::to_string(f.x()) + "," + std::to_string(f.y()) + " " +
-                    std::to_string(f.width()) + "x" + std::to_string(f.height());
-           }();
+        << "the question's frame beyond the screen:" << test::DescribeWindows(all);
     EXPECT_TRUE(test::CaptionsCutOff(&question()).empty());
-    // Over the client area (however small the storm left the frame: no smaller than the E-stop).
-    const auto overTheClientArea = [&] {
-      const std::optional<QRect> area = ui::ShownFramed(frame);
-      const std::optional<QRect> cover = ui::ShownFramed(*eStop.window());
-      return area && cover && cover->topLeft() == area->topLeft() && cover->contains(*area);
-    };
-    EXPECT_TRUE(QTest::qWaitFor(overTheClientArea, test::kWindowManagerMs))
-        << "the E-stop's window is not over the frame's client area:" << test::DescribeWindows(all);
     // What the operator sees: the E-stop's text but where the question stands in front of it (a
     // move from outside may have put it there), and the question's buttons.
     for (QWidget* seen : {static_cast<QWidget*>(eStop.Label1),
@@ -1942,13 +1919,7 @@ TEST_P(RunQuestionRoadTest, AWindowManagersStormAboutEveryWindowLeavesTheStation
                                            : std::vector<QWidget*>{});
           },
           test::kWindowManagerMs))
-          << seen->objectName().toStdString() << " is not seen:" << test::DescribeWindows(all)
-          << "\n  the E-stop in " << eStop.parentWidget()->objectName().toStdString() << " at "
-          << eStop.x() << "," << eStop.y() << " " << eStop.width() << "x" << eStop.height()
-          << (eStop.isVisible() ? " visible" : " hidden") << ", its text at " << eStop.Label1->x()
-          << "," << eStop.Label1->y() << " " << eStop.Label1->width() << "x"
-          << eStop.Label1->height() << (eStop.Label1->isVisible() ? " visible" : " hidden")
-          << ", the cover " << (eStop.window()->windowHandle()->isExposed() ? "exposed" : "not exposed");
+          << seen->objectName().toStdString() << " is not seen:" << test::DescribeWindows(all);
     screenshotOfDesktop(&frame, "tsst_estop_and_its_question_after_a_storm_about_every_window.png");
     EXPECT_EQ(quantity(part), before);
     EXPECT_EQ(motionSince(heard), Lines{});
@@ -1957,14 +1928,7 @@ TEST_P(RunQuestionRoadTest, AWindowManagersStormAboutEveryWindowLeavesTheStation
     const test::xrequests::Counts settled = asks();
     EXPECT_EQ(settled.total(), 0) << settled.configures << " configures, " << settled.sent
                                   << " events sent, " << settled.maps << " maps";
-    pressSeen(question().cmdSawDone);
-    answered = true;
   });
-  during.setEnabled(true);
-  holdEStop();
-  ASSERT_TRUE(until([&] { return answered && !question().Visible(); }));
-  EXPECT_EQ(before - quantity(part), 1);
-  EXPECT_TRUE(eStop.Visible());
 }
 
 // The pendant's E-stop held at a reached part end of a run: its "Cancel Run" question answered

@@ -81,6 +81,8 @@ struct WindowManagerAtoms {
   xcb_atom_t skipTaskbar = X11Atom("_NET_WM_STATE_SKIP_TASKBAR");
   xcb_atom_t skipPager = X11Atom("_NET_WM_STATE_SKIP_PAGER");
   xcb_atom_t rolledUp = X11Atom("_NET_WM_STATE_SHADED");
+  xcb_atom_t above = X11Atom("_NET_WM_STATE_ABOVE");
+  xcb_atom_t below = X11Atom("_NET_WM_STATE_BELOW");
   xcb_atom_t fullScreen = X11Atom("_NET_WM_STATE_FULLSCREEN");
   xcb_atom_t maximisedVert = X11Atom("_NET_WM_STATE_MAXIMIZED_VERT");
   xcb_atom_t maximisedHorz = X11Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
@@ -315,7 +317,12 @@ void placeAgainSoon(QWidget* window) {
 void keepFixedSizeShown(xcb_connection_t* c, QWidget& window);
 void takeBackShownSizeOutOfBounds(QWidget& window);
 void noteSizeAskedFromOutside(QWidget& window, const uint32_t* data);
+void noteLayerOf(QWidget& window);
 bool onTheDesktopShown(const QWidget& window);
+void noteDesktopOf(QWidget& window);
+bool desktopsStill();
+bool mayActivate(const QWidget& window);
+void lookAfter(int ms);
 
 MdiFrame* shownFrame();
 
@@ -410,15 +417,27 @@ bool beyondTheScreen(xcb_connection_t* c, const QSize& size) {
 //   screen (a window manager keeps a full-screen window in front of every other, Openbox, the
 //   E-stop's among them) nor rolled up, and it stays listed in a task bar and a pager, the
 //   operator's way back to it from minimised.
+// - A window kept in front of every other (the E-stop's, a question's) stays so: a window manager
+//   that moved it into its layer of ordinary windows, or below them (Fluxbox, on a restack asked
+//   from outside), would leave it behind the frame.
 void keepStatesOfItsDesign(QWidget& window) {
-  if (!window.windowHandle()) return;
+  if (!window.windowHandle() || window.isHidden()) return;
   const bool frame = qobject_cast<const MdiFrame*>(&window) != nullptr;
   const bool cover = standsInFront(window);
-  if (!frame && !cover && !MustBeAnswered(window)) return;
+  const bool onTop = window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  if (!frame && !cover && !onTop && !MustBeAnswered(window)) return;
   const WId id = window.windowHandle()->winId();
   const std::vector<uint32_t> state = X11Property32(id, "_NET_WM_STATE");
   const auto has = [&](xcb_atom_t a) { return std::find(state.begin(), state.end(), a) != state.end(); };
-  constexpr uint32_t kRemove = 0, kFromApplication = 1;
+  constexpr uint32_t kRemove = 0, kAdd = 1, kFromApplication = 1;
+  if (onTop) {
+    // A window the window manager has not taken up yet carries the state Qt asks of it.
+    if (!has(atoms().above) && !X11Property32(id, "WM_STATE").empty())
+      AskWindowManager(id, "_NET_WM_STATE", {kAdd, atoms().above, 0, kFromApplication});
+    if (has(atoms().below))
+      AskWindowManager(id, "_NET_WM_STATE", {kRemove, atoms().below, 0, kFromApplication});
+  }
+  if (!frame && !cover && !MustBeAnswered(window)) return;
   std::vector<xcb_atom_t> unlike = {atoms().rolledUp};
   if (frame) unlike.insert(unlike.end(), {atoms().fullScreen, atoms().skipTaskbar, atoms().skipPager});
   if (cover) {
@@ -740,6 +759,31 @@ constexpr const char* kRaisedAgainst = "tsstRaisedAgainst";
 // The native window last activated, to tell a window made anew.
 constexpr const char* kActivated = "tsstActivated";
 
+// The layer a window manager keeps a window in (kept in front of others, behind them, filling the
+// screen), as last seen.
+constexpr const char* kLayerSeen = "tsstLayerSeen";
+
+// A new stack: what was raised against before is raised against anew, and the screen standing
+// over all kept in front. A window of the program given another layer makes one (a window
+// manager that took a window's place in front away, then gave it back, keeps it behind until it
+// is raised again), and so does one shown again (a window manager raises a window it maps over
+// the others of its layer).
+void stackAnew() {
+  for (QWidget* w : QApplication::topLevelWidgets()) w->setProperty(kRaisedAgainst, QVariant());
+  stackChangedSoon();
+}
+
+void noteLayerOf(QWidget& window) {
+  const std::vector<uint32_t> state =
+      X11Property32(window.windowHandle()->winId(), "_NET_WM_STATE");
+  QList<uint> layer;
+  for (const xcb_atom_t a : {atoms().above, atoms().below, atoms().fullScreen})
+    if (std::find(state.begin(), state.end(), a) != state.end()) layer.append(a);
+  const QVariant seen = QVariant::fromValue(layer);
+  if (window.property(kLayerSeen) == seen) return;
+  window.setProperty(kLayerSeen, seen);
+  stackAnew();
+}
 
 // The window manager's close (WM_DELETE_WINDOW) reaches the program as a client message. Qt
 // drops one for a window a modal window blocks before anything of the program sees it; this
@@ -760,13 +804,13 @@ class WindowManagerWatch : public QAbstractNativeEventFilter {
       case XCB_FOCUS_OUT: {
         // Qt hands the focus a window blocked by a modal one gets or loses to the modal window, by
         // asking the window manager to activate it. A modal window sent to another desktop from
-        // outside would have the window manager show that desktop (Fluxbox): such a change is not
-        // handed to Qt, and the look brings the modal window to the desktop shown.
+        // outside, or moved between desktops a moment ago, would have the window manager show
+        // that desktop (Fluxbox): such a change is not handed to Qt, and the look brings the modal
+        // window to the desktop shown, and the input with it, once the moves stand still.
         const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
         QWidget* window = QWidget::find(focus->event);
         QWidget* modal = widgetOf(QGuiApplication::modalWindow());
-        if (!window || !window->isWindow() || !modal || modal == window ||
-            onTheDesktopShown(*modal))
+        if (!window || !window->isWindow() || !modal || modal == window || mayActivate(*modal))
           return false;
         LookForWindowsTakenDown();
         return true;
@@ -790,6 +834,7 @@ class WindowManagerWatch : public QAbstractNativeEventFilter {
         LookForWindowsTakenDown();
         // Shown by the window manager: where it placed it as it took it up.
         if (mapped) {
+          stackAnew();
           noteCameUp(QWidget::find(id));
           placeAgainSoon(QWidget::find(id));
           takeBackShownSizeOutOfBounds(*QWidget::find(id));
@@ -825,8 +870,13 @@ class WindowManagerWatch : public QAbstractNativeEventFilter {
           QWidget& window = *QWidget::find(change->window);
           KeepFixedSize(window);
           keepStatesOfItsDesign(window);
+          noteLayerOf(window);
         }
       }
+      return false;
+    }
+    if (change->atom == atoms().desktop) {
+      if (isWindowOfTheProgram(change->window)) noteDesktopOf(*QWidget::find(change->window));
       return false;
     }
     if (change->atom == atoms().frameExtents) {
@@ -936,6 +986,42 @@ bool onTheDesktopShown(const QWidget& window) {
   const std::optional<uint32_t> shown = desktopShown(c);
   return on.empty() || !shown || on.front() == kEveryDesktop || on.front() == *shown;
 }
+
+// When a window of the program was last seen moved between desktops (by a pager, a script, or as
+// the station brought it back). A window manager carries out requests in the order they reach
+// it: an activation that finds the moves still queued before it there is read with the window
+// wherever the last of them put it, and that desktop is shown (Fluxbox). So nothing of the
+// program is activated until the moves have stood still a moment; a look then gives the input
+// back and keeps the screen standing over all in front.
+constexpr int kDesktopsStillMs = 400;
+QElapsedTimer& desktopMoveSeen() {
+  static QElapsedTimer seen;
+  return seen;
+}
+
+// The desktop a window was last seen on: a window manager writes it again unchanged as it changes
+// other states of the window (Fluxbox), which is no move.
+constexpr const char* kDesktopSeen = "tsstDesktopSeen";
+void noteDesktopOf(QWidget& window) {
+  const std::vector<uint32_t> on = X11Property32(window.windowHandle()->winId(), "_NET_WM_DESKTOP");
+  const QVariant seen = on.empty() ? QVariant() : QVariant::fromValue(on.front());
+  const QVariant before = window.property(kDesktopSeen);
+  window.setProperty(kDesktopSeen, seen);
+  if (before.isValid() && before != seen) desktopMoveSeen().start();
+}
+
+// Whether the moves stand still; if not, a look and a pass over the stack come once they do.
+bool desktopsStill() {
+  const QElapsedTimer& seen = desktopMoveSeen();
+  if (!seen.isValid() || seen.elapsed() >= kDesktopsStillMs) return true;
+  constexpr int kThenMs = 50;
+  lookAfter(static_cast<int>(kDesktopsStillMs - seen.elapsed()) + kThenMs);
+  stackChangedSoon();
+  return false;
+}
+
+// Whether a window may be activated now: on the desktop shown, with the moves standing still.
+bool mayActivate(const QWidget& window) { return desktopsStill() && onTheDesktopShown(window); }
 
 // Asks the window manager to show a minimised window again, as the window itself would: it is
 // mapped (the way back from minimised every window manager takes). One rolled up to its title bar
@@ -1060,7 +1146,7 @@ void showAnew(QWidget& window) {
 
 // Asks the window manager to bring a window back as a task list does (_NET_ACTIVE_WINDOW).
 void activate(QWidget& window) {
-  if (!onTheDesktopShown(window)) return;
+  if (!mayActivate(window)) return;
   constexpr uint32_t kFromPager = 2;
   AskWindowManager(window.windowHandle()->winId(), "_NET_ACTIVE_WINDOW", {kFromPager, 0, 0, 0, 0});
 }
@@ -1162,14 +1248,17 @@ void lookAfter(int ms) {
 // front-most window that must be answered (the exit dialog, the red box), which took it as it was
 // shown. A window manager bringing windows back gives it to another: Openbox to the frame as a
 // window comes back from another desktop, JWM to the frame it brings back from a desktop shown.
-void giveInputBack(const std::vector<QWidget*>& stacked) {
+// False where it waits for desktop moves to stand still: the next look gives it.
+bool giveInputBack(const std::vector<QWidget*>& stacked) {
   QWindow* holder = QGuiApplication::modalWindow();
   for (auto w = stacked.rbegin(); !holder && w != stacked.rend(); ++w)
     if (MustBeAnswered(**w)) holder = (*w)->windowHandle();
   // Not where it holds it already, nor on another desktop (it would be shown to the operator).
   QWidget* window = widgetOf(holder);
-  if (holder && holder != QGuiApplication::focusWindow() && window && onTheDesktopShown(*window))
-    holder->requestActivate();
+  if (!holder || holder == QGuiApplication::focusWindow() || !window) return true;
+  if (!desktopsStill()) return false;
+  if (onTheDesktopShown(*window)) holder->requestActivate();
+  return true;
 }
 
 }  // namespace
@@ -1228,7 +1317,7 @@ void BringBackWhatMustBeAnswered() {
     state.comingBack.clear();
     for (QWidget* w : windows)
       if (!among(state.downOnTheirOwn, w)) state.comingBack.emplace_back(w);
-    giveInputBack(windows);
+    if (!giveInputBack(windows)) state.raiseDue = true;
   }
   // Windows the program has hidden since are no longer followed.
   for (auto* list : {&state.unmarkAsked, &state.unmarked})
@@ -1351,7 +1440,7 @@ void BringBackWhatMustBeAnswered() {
   for (size_t i = 0; i < windows.size(); ++i)
     if (wanted[i]) windows[i]->raise();
   if (Screen* over = frame->standingOverAll()) over->ZOrder();
-  giveInputBack(windows);
+  if (!giveInputBack(windows)) state.raiseDue = true;
 }
 
 namespace {
@@ -1796,6 +1885,11 @@ void ActivateInFront(QWidget& window, bool raised) {
   const bool asked = window.property(kActivated).toULongLong() == own->winId();
   const bool ours = QGuiApplication::focusWindow() != nullptr;
   if (asked && !raised && !ours) return;
+  if (!desktopsStill()) {
+    // Asked anew once they do.
+    window.setProperty(kActivated, QVariant());
+    return;
+  }
   if (!onTheDesktopShown(window)) return;
   window.setProperty(kActivated, QVariant::fromValue<qulonglong>(own->winId()));
   window.activateWindow();

@@ -907,7 +907,8 @@ TEST_F(WindowManagerStationTest, AWindowManagersOtherDesktopTakesNoEStopFromTheF
 // A dialog that must be answered (the work order's Save List dialog) sent from desktop to desktop
 // from outside, forty times in a second (wmctrl -i -r <id> -t 1..3), alone or each move followed
 // by a minimise: the desktop the operator looks at stays shown throughout (the station activates
-// no window on another desktop, which would have a window manager show that desktop), and the
+// no window on another desktop, nor while the moves go on: a window manager that finds the
+// activation behind moves still queued shows the desktop they left the window on), and the
 // dialog comes to it, shown and whole, answerable there.
 TEST_F(WindowManagerStationTest, AWindowManagersDesktopMovesOfADialogLeaveTheDesktopShownWhereItComes) {
   if (!UnderWindowManager()) GTEST_SKIP() << "no desktops without a window manager";
@@ -930,6 +931,18 @@ TEST_F(WindowManagerStationTest, AWindowManagersDesktopMovesOfADialogLeaveTheDes
   AtTheFileDialog([&](QWidget* dialog) {
     came = true;
     ASSERT_TRUE(ShownAgain({&frame, dialog}));
+    // The dialog stands: it holds the keyboard, as the operator finds it (its activation as it
+    // came up carried out before anything moves it).
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          auto* r = xcb_get_input_focus_reply(x11, xcb_get_input_focus(x11), nullptr);
+          const bool held = r && r->focus == dialog->winId();
+          std::free(r);
+          return held && QGuiApplication::focusWindow() == dialog->windowHandle();
+        },
+        kWindowManagerMs));
+    settleWindows();
     AnotherProgram other;
     constexpr uint32_t kFromPager = 2, kIconic = 3;
     for (const bool minimised : {false, true}) {
