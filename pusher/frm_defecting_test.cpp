@@ -1427,20 +1427,35 @@ class RunQuestionRoadTest : public DefectingPeerLossRoadTest {
   // pager's desktop button) and the frame brought back there (its task list button) where it is
   // down; "CONFIRM EXIT", which the frame's close among the requests opens, answered NO; then the
   // frame, the E-stop and the question stand, the E-stop's window over the client area, no smaller
-  // than the E-stop it holds (sized from the frame as it stood before).
+  // than the E-stop it holds (sized from the frame as it stood before). A window manager may keep
+  // a window minimised after such a storm whatever its task list asks, any program's (Fluxbox, on
+  // a busy machine): with the frame kept so, the E-stop and the question stand without it.
   void bringBackWhereAStormLeftThem() {
     ParentForm& frame = station->parentForm();
     frmExit& exit = station->exitDialog();
     QWidget* eStop = station->screens().at(screen::frmEStop).window();
-    const std::vector<QWidget*> all = {&frame, eStop, &question()};
+    std::vector<QWidget*> all = {&frame, eStop, &question()};
     std::printf("As the storm left them:%s\n", test::DescribeWindows(all).c_str());
     test::desktopOfWindowShown(&frame);
-    if (!test::WindowSystemShows(&frame)) test::bringBackFromOutside(&frame);
+    if (!test::WindowSystemShows(&frame)) {
+      constexpr uint32_t kFromPager = 2;
+      test::AnotherProgram().ask(frame.winId(), "_NET_ACTIVE_WINDOW", {kFromPager, 0, 0, 0, 0});
+      if (!QTest::qWaitFor([&] { return test::WindowSystemShows(&frame); },
+                           test::kWindowManagerMs)) {
+        std::printf("The window manager keeps the frame minimised:%s\n",
+                    test::DescribeWindows(all).c_str());
+        all.erase(all.begin());
+      }
+    }
+    const bool frameShown = all.front() == &frame;
     if (exit.Visible()) {
-      EXPECT_TRUE(test::ShownAgain({&frame, eStop, &exit}));
+      std::vector<QWidget*> front = {eStop, &exit};
+      if (frameShown) front.insert(front.begin(), &frame);
+      EXPECT_TRUE(test::ShownAgain(front));
       pressSeen(exit.cmdNO);
     }
     EXPECT_TRUE(test::ShownAgain(all)) << test::DescribeWindows(all);
+    if (!frameShown) return;
     const auto overTheClientArea = [&] {
       const std::optional<QRect> area = ui::ShownFramed(frame);
       const std::optional<QRect> cover = ui::ShownFramed(*eStop);
@@ -1923,7 +1938,9 @@ TEST_P(RunQuestionRoadTest, AWindowManagersStormAboutEveryWindowLeavesTheStation
     screenshotOfDesktop(&frame, "tsst_estop_and_its_question_after_a_storm_about_every_window.png");
     EXPECT_EQ(quantity(part), before);
     EXPECT_EQ(motionSince(heard), Lines{});
-    // Settled again, the station asks nothing.
+    // Settled again (the window manager through with all it was asked), the station asks nothing.
+    EXPECT_TRUE(other.awaitWindowManager(test::kWindowManagerMs,
+                                         [&] { test::runOnRealTime(clock, 10); }));
     test::settleWindows();
     const test::xrequests::Counts settled = asks();
     EXPECT_EQ(settled.total(), 0) << settled.configures << " configures, " << settled.sent

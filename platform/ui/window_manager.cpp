@@ -999,15 +999,20 @@ QElapsedTimer& desktopMoveSeen() {
   return seen;
 }
 
-// The desktop a window was last seen on: a window manager writes it again unchanged as it changes
-// other states of the window (Fluxbox), which is no move.
+// The desktop a window was last seen on. A move away takes it from one desktop to another not
+// shown: a window manager writes it again unchanged as it changes other states of the window
+// (Fluxbox), takes it away from a window withdrawn and gives it back as it takes the window up
+// again, and carries out the station's own request back to the desktop shown, none of which is
+// another program moving it.
 constexpr const char* kDesktopSeen = "tsstDesktopSeen";
 void noteDesktopOf(QWidget& window) {
   const std::vector<uint32_t> on = X11Property32(window.windowHandle()->winId(), "_NET_WM_DESKTOP");
-  const QVariant seen = on.empty() ? QVariant() : QVariant::fromValue(on.front());
+  if (on.empty()) return;
+  const QVariant seen = QVariant::fromValue(on.front());
   const QVariant before = window.property(kDesktopSeen);
   window.setProperty(kDesktopSeen, seen);
-  if (before.isValid() && before != seen) desktopMoveSeen().start();
+  if (before.isValid() && before != seen && !onTheDesktopShown(window))
+    desktopMoveSeen().start();
 }
 
 // Whether the moves stand still; if not, a look and a pass over the stack come once they do.
