@@ -1439,7 +1439,7 @@ class RunQuestionRoadTest : public DefectingPeerLossRoadTest {
     test::desktopOfWindowShown(&frame);
     if (!test::WindowSystemShows(&frame)) {
       constexpr uint32_t kFromPager = 2;
-      test::AnotherProgram().ask(frame.winId(), "_NET_ACTIVE_WINDOW", {kFromPager, 0, 0, 0, 0});
+      ui::AskWindowManager(frame.winId(), "_NET_ACTIVE_WINDOW", {kFromPager, 0, 0, 0});
       if (!QTest::qWaitFor([&] { return test::WindowSystemShows(&frame); },
                            test::kWindowManagerMs)) {
         std::printf("The window manager keeps the frame minimised:%s\n",

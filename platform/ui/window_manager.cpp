@@ -439,7 +439,11 @@ void keepStatesOfItsDesign(QWidget& window) {
   }
   if (!frame && !cover && !MustBeAnswered(window)) return;
   std::vector<xcb_atom_t> unlike = {atoms().rolledUp};
-  if (frame) unlike.insert(unlike.end(), {atoms().fullScreen, atoms().skipTaskbar, atoms().skipPager});
+  // The frame kept above other windows would share the layer of what stands over all (the
+  // E-stop), and a window manager raising it there (as it brings it back) would put it in front.
+  if (frame)
+    unlike.insert(unlike.end(),
+                  {atoms().fullScreen, atoms().skipTaskbar, atoms().skipPager, atoms().above});
   if (cover) {
     unlike.push_back(atoms().fullScreen);
     if (has(atoms().maximisedVert) || has(atoms().maximisedHorz))
