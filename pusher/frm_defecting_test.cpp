@@ -1391,7 +1391,8 @@ class RunQuestionRoadTest : public DefectingPeerLossRoadTest {
   // Pressed once it is seen: a press meant for the control itself, which a window manager may
   // not have placed yet.
   static void pressSeen(QWidget* control) {
-    EXPECT_TRUE(seenSoon(control)) << control->objectName().toStdString();
+    EXPECT_TRUE(seenSoon(control)) << control->objectName().toStdString() << ":"
+                                   << test::DescribeWindows({control->window()});
     pressAt(control);
   }
   // The board resting where the run asks "Cancel Run", the pendant's E-stop held over it: once the
@@ -1903,6 +1904,27 @@ TEST_P(RunQuestionRoadTest, AWindowManagersStormAboutEveryWindowLeavesTheStation
                 static_cast<long long>(carriedOutMs), meanwhile.total(), after.configures,
                 after.sent, after.maps, idle.total());
     EXPECT_LE(after.total(), idle.total());
+    // A busy window manager goes on working through what it asked itself over the storm after it
+    // has carried the storm out. The operator's roads below each wait on its answers: they begin
+    // once it answers at once again.
+    QElapsedTimer atEase;
+    atEase.start();
+    const test::xrequests::Counts drained = test::xrequests::Now();
+    int roundTrips = 0;
+    for (bool answered = true; answered;) {
+      QElapsedTimer one;
+      one.start();
+      answered = other.awaitWindowManager(900000, [&] { test::runOnRealTime(clock, 10); });
+      EXPECT_TRUE(answered);
+      ++roundTrips;
+      std::printf("  a round trip to the window manager: %lld ms\n",
+                  static_cast<long long>(one.elapsed()));
+      if (one.elapsed() < 1000) break;
+    }
+    std::printf("The window manager answered at once %lld ms later, after %d round trips, the "
+                "station asking %ld meanwhile\n",
+                static_cast<long long>(atEase.elapsed()), roundTrips,
+                test::xrequests::Since(drained).total());
     const std::vector<QWidget*> all = {&frame, eStop.window(), &question()};
     bringBackWhereAStormLeftThem();
     EXPECT_TRUE(test::OnTheDesktopShown(&question()));

@@ -86,6 +86,10 @@ run() {
     fail "$program $filter under $manager: $(cat "$work/out")"
   elif ! grep -q '^\[  PASSED  \] [1-9]' "$work/out"; then
     fail "$program ran no test of $filter"
+  else
+    # The figures the tests print (a storm's counts, how long a window manager took), kept in
+    # the test log with the pass.
+    grep -v '^\[' "$work/out" || true
   fi
 }
 if [ -n "$filter" ]; then

@@ -81,7 +81,9 @@ class WindowManagerStationTest : public StationTest {
     const bool framed = framedAt(frame, work);
     const QRect shown = OuterBounds(&frame);
     ASSERT_TRUE(framed) << "framed at " << shown.x() << "," << shown.y() << " "
-                                       << shown.width() << "x" << shown.height();
+                        << shown.width() << "x" << shown.height() << ", the work area at "
+                        << work.x() << "," << work.y() << " " << work.width() << "x"
+                        << work.height() << ":" << DescribeWindows({&frame});
     // The frame reads its outer bounds where the window system shows it.
     ASSERT_EQ(ui::pxRect(frame.geometry()), work);
   }
