@@ -1911,16 +1911,8 @@ TEST_P(RunQuestionRoadTest, AWindowManagersStormAboutEveryWindowLeavesTheStation
     atEase.start();
     const test::xrequests::Counts drained = test::xrequests::Now();
     int roundTrips = 0;
-    for (bool answered = true; answered;) {
-      QElapsedTimer one;
-      one.start();
-      answered = other.awaitWindowManager(900000, [&] { test::runOnRealTime(clock, 10); });
-      EXPECT_TRUE(answered);
-      ++roundTrips;
-      std::printf("  a round trip to the window manager: %lld ms\n",
-                  static_cast<long long>(one.elapsed()));
-      if (one.elapsed() < 1000) break;
-    }
+    EXPECT_TRUE(other.awaitWindowManagerAtEase(900000, roundTrips,
+                                               [&] { test::runOnRealTime(clock, 10); }));
     std::printf("The window manager answered at once %lld ms later, after %d round trips, the "
                 "station asking %ld meanwhile\n",
                 static_cast<long long>(atEase.elapsed()), roundTrips,

@@ -861,6 +861,20 @@ bool AnotherProgram::awaitWindowManager(int ms, const std::function<void()>& mea
   return false;
 }
 
+bool AnotherProgram::awaitWindowManagerAtEase(int ms, int& roundTrips,
+                                              const std::function<void()>& meanwhile) {
+  QElapsedTimer waited;
+  waited.start();
+  for (roundTrips = 1;; ++roundTrips) {
+    QElapsedTimer one;
+    one.start();
+    if (!awaitWindowManager(static_cast<int>(std::max<qint64>(0, ms - waited.elapsed())),
+                            meanwhile))
+      return false;
+    if (one.elapsed() < 1000) return true;
+  }
+}
+
 void AnotherProgram::storm(const std::vector<WId>& windows, int rounds) {
   if (!c_) return;
   auto* c = static_cast<xcb_connection_t*>(c_);

@@ -189,6 +189,11 @@ class AnotherProgram {
   // (a state asked for a window of this program's own, after them, is given); whether it has.
   // Between its looks it runs meanwhile (by default it sleeps 10 ms, the program's loop held).
   bool awaitWindowManager(int ms, const std::function<void()>& meanwhile = {});
+  // Waits up to ms until the window manager answers at once again (a round trip under a second):
+  // a busy one goes on working through what it asked itself after it has carried requests out.
+  // Whether it does; how many round trips it took.
+  bool awaitWindowManagerAtEase(int ms, int& roundTrips,
+                                const std::function<void()>& meanwhile = {});
   // A storm of requests about windows, sent as fast as they go (about half a second), as a hostile
   // script sends them: for each round r, for each of 11 kinds, one request about each of these
   // windows, 20 windows of this program's own (made and shown), the root window, none (0) and two
