@@ -104,10 +104,11 @@ ownDisplay() {
   wait "$own" 2>/dev/null
 }
 ownDisplay own-display-bare "Stop the station with Ctrl-C here (or: kill OWN)."
-jwm -display "$otherDisplay" -f "$root/scripts/virtual_display.jwmrc" >/dev/null 2>&1 &
+jwm -display "$otherDisplay" -f "$root/scripts/virtual_display.jwmrc" >"$work/jwm.log" 2>&1 &
 others+=("$!")
-within eval 'xprop -display "$otherDisplay" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
-  fail "own-display: JWM did not start"
+# A window manager takes its time to start on a busy machine (a CI run's other tests beside it).
+withinSeconds=60 within eval 'xprop -display "$otherDisplay" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+  fail "own-display: JWM did not start: $(cat "$work/jwm.log")"
 ownDisplay own-display "Stop the station by closing its window (its exit dialog's YES), or Ctrl-C here (or: kill OWN)."
 
 # Another address than localhost is refused without a password file, before anything starts.
