@@ -147,8 +147,14 @@ void MdiFrame::workAreaChanged() {
 
 void MdiFrame::placeOuterBounds(const TwRect& outer) {
   const std::optional<QRect> before = shownOuter();
-  setGeometryTw(this, insideMargins(outer, Decorations(*this)));
+  const TwRect inside = insideMargins(outer, Decorations(*this));
+  // Qt asks nothing where it holds the frame there already: so it does while a window manager's
+  // move of a moment ago has not reached it yet (a busy machine), and the frame would stay moved.
+  const bool heldThere = QWidget::geometry() == pxRect(inside);
+  setGeometryTw(this, inside);
   notePlacing(outer, before);
+  if (before && *before != pxRect(outer) && heldThere && windowState() == Qt::WindowNoState)
+    AskToPlace(*this, pxRect(inside));
   if (before)
     placedBeforeShown_.reset();
   else

@@ -687,8 +687,8 @@ TEST(ScreenLayer, AWindowManagersWindowTakenDownAMomentBeforeTheFrameComesBackWi
 
   // The processor's window down first, seen so by the program's look while the frame stands.
   test::minimiseFromOutside(&parts);
-  ASSERT_FALSE(test::WindowSystemShows(&parts));
-  ASSERT_TRUE(test::WindowSystemShows(&frame));
+  ASSERT_FALSE(test::WindowSystemShows(&parts)) << test::DescribeWindows({&frame, &parts});
+  ASSERT_TRUE(test::WindowSystemShows(&frame)) << test::DescribeWindows({&frame, &parts});
   test::minimiseFromOutside(&frame);
   processor.comesBackWith(frame);
 }

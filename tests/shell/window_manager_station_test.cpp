@@ -346,6 +346,35 @@ TEST_F(WindowManagerStationTest, AWindowManagersFrameMovedJustBeforeAnEStopHasIt
   eStop.Disappear();
 }
 
+// The frame moved from outside a moment before the station places it on the work area (a busy
+// machine: Qt not yet told where the window manager put it, and holding it where it is to go):
+// it goes there all the same.
+TEST_F(WindowManagerStationTest, AWindowManagersMoveNotYetHeardLeavesTheFramePlacedOnTheWorkArea) {
+  ASSERT_NO_FATAL_FAILURE(frameOnTheWorkArea());
+  if (!UnderWindowManager()) GTEST_SKIP() << "no window manager to move the frame";
+  ParentForm& frame = station->parentForm();
+  const QRect before = *shownInside(&frame);
+  const QRect held = frame.QWidget::geometry();
+  const QString id = QString::number(frame.winId());
+  // Neither the request nor the wait for the window system to carry it out lets Qt take its news.
+  ASSERT_EQ(QProcess::execute("xdotool", {"windowmove", id, "60", "40"}), 0);
+  QElapsedTimer waited;
+  waited.start();
+  std::optional<QRect> shown = shownInside(&frame);
+  while (!(shown && shown->topLeft() != before.topLeft()) && waited.elapsed() < kWindowManagerMs) {
+    QThread::msleep(10);
+    shown = shownInside(&frame);
+  }
+  ASSERT_TRUE(shown && shown->topLeft() != before.topLeft())
+      << "the window manager shows the frame at " << text(shown);
+  ASSERT_EQ(frame.QWidget::geometry(), held) << "Qt has taken the news already";
+
+  frame.LoadWindowPlacement();
+  const QRect work = frame.screen()->availableGeometry();
+  EXPECT_TRUE(framedAt(frame, work)) << "framed at " << text(OuterBounds(&frame)) << ":"
+                                     << DescribeWindows({&frame});
+}
+
 // The frame moved by the operator or from outside (wmctrl's -e), a moment or a while before the
 // pendant's E-stop, or while it stands: wherever the frame stands, partly off the screen too, the
 // E-stop stands exactly over its client area, and follows it as it moves.
