@@ -157,9 +157,9 @@ void MdiFrame::placeOuterBounds(const TwRect& outer) {
     AskToPlace(*this, pxRect(inside));
   // Shown, and heard so: it stands where it is put from now on. Shown but not yet heard so, the
   // window manager may still be taking it up, and a busy Openbox then keeps the size asked but
-  // puts the frame back where it took it up: placed again as the program hears it shown (the
-  // news that comes next, so nothing is kept to be placed again later).
-  if (before && mapHeard_)
+  // puts the frame back where it took it up: placed again as the program hears it shown.
+  const bool heardShown = windowHandle() && windowHandle()->isExposed();
+  if (before && heardShown)
     placedBeforeShown_.reset();
   else
     placedBeforeShown_ = outer;
