@@ -155,11 +155,7 @@ void MdiFrame::placeOuterBounds(const TwRect& outer) {
   notePlacing(outer, before);
   if (before && *before != pxRect(outer) && heldThere && windowState() == Qt::WindowNoState)
     AskToPlace(*this, pxRect(inside));
-  // Shown, and heard so: it stands where it is put from now on. Shown but not yet heard so, the
-  // window manager may still be taking it up, and a busy Openbox then keeps the size asked but
-  // puts the frame back where it took it up: placed again as the program hears it shown.
-  const bool heardShown = windowHandle() && windowHandle()->isExposed();
-  if (before && heardShown)
+  if (before)
     placedBeforeShown_.reset();
   else
     placedBeforeShown_ = outer;

@@ -375,46 +375,6 @@ TEST_F(WindowManagerStationTest, AWindowManagersMoveNotYetHeardLeavesTheFramePla
                                      << DescribeWindows({&frame});
 }
 
-// The frame placed on the work area as the window manager shows it, before the program has heard
-// so, and put back where the window manager took it up at the size asked (as a busy Openbox
-// does): it is placed again as the program hears it shown.
-TEST_F(WindowManagerStationTest, AWindowManagersFramePlacedBeforeItsShowingIsHeardStandsOnTheWorkArea) {
-  if (!UnderWindowManager()) GTEST_SKIP() << "no window manager to take the frame up";
-  ParentForm& frame = station->parentForm();
-  frame.show();
-  // Neither the waits nor the requests below let Qt take its news.
-  const auto waitFor = [](const std::function<bool()>& done) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < kWindowManagerMs) QThread::msleep(10);
-    return done();
-  };
-  ASSERT_TRUE(waitFor([&] {
-    return shownInside(&frame) &&
-           ui::X11Property32(frame.winId(), "_NET_FRAME_EXTENTS").size() == 4;
-  }));
-  const QRect takenUpAt = *shownInside(&frame);
-  ASSERT_FALSE(frame.windowHandle()->isExposed()) << "Qt has heard the frame shown already";
-
-  frame.LoadWindowPlacement();
-  const QRect work = frame.screen()->availableGeometry();
-  const QRect inside = work.marginsRemoved(ui::Decorations(frame));
-  ASSERT_TRUE(waitFor([&] { return shownInside(&frame) == inside; }))
-      << "the window manager shows the frame at " << text(shownInside(&frame));
-  // Where it took it up, or elsewhere where it took it up there already (JWM).
-  const QPoint back = takenUpAt.topLeft() != inside.topLeft() ? takenUpAt.topLeft()
-                                                              : inside.topLeft() + QPoint(40, 30);
-  const QString id = QString::number(frame.winId());
-  ASSERT_EQ(QProcess::execute("xdotool", {"windowmove", id, QString::number(back.x()),
-                                          QString::number(back.y())}),
-            0);
-  ASSERT_TRUE(waitFor([&] { return shownInside(&frame)->topLeft() != inside.topLeft(); }));
-  ASSERT_FALSE(frame.windowHandle()->isExposed()) << "Qt has heard the frame shown already";
-
-  EXPECT_TRUE(framedAt(frame, work)) << "framed at " << text(OuterBounds(&frame)) << ":"
-                                     << DescribeWindows({&frame});
-}
-
 // The frame moved by the operator or from outside (wmctrl's -e), a moment or a while before the
 // pendant's E-stop, or while it stands: wherever the frame stands, partly off the screen too, the
 // E-stop stands exactly over its client area, and follows it as it moves.
