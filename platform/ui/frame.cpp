@@ -159,6 +159,12 @@ void MdiFrame::placeOuterBounds(const TwRect& outer) {
     placedBeforeShown_.reset();
   else
     placedBeforeShown_ = outer;
+  // Shown but not yet heard so, the window manager may still be taking the frame up: a busy
+  // Openbox then keeps the size asked but puts the frame back where it took it up. Looked at once,
+  // as the program hears it shown.
+  placedUnheard_.reset();
+  if (before && !mapHeard_ && before->topLeft() != pxRect(outer).topLeft())
+    placedUnheard_ = PlacedUnheard{outer, before->topLeft()};
 }
 
 void MdiFrame::setLeastOuterSize(double width, double height) {
@@ -178,6 +184,7 @@ void MdiFrame::applyLeastSize() {
 void MdiFrame::placeAgainOnItsFrame() {
   // The frame told (or told anew): the inside's least size follows it.
   applyLeastSize();
+  placeAgainWhereTakenUp();
   if (!placedBeforeShown_ || !windowHandle() || !windowHandle()->isVisible() || !Framed(*this))
     return;
   const TwRect outer = *placedBeforeShown_;
@@ -190,6 +197,20 @@ void MdiFrame::placeAgainOnItsFrame() {
   setGeometryTw(this, inside);
   notePlacing(outer, before);
   if (before && *before != pxRect(outer)) AskToPlace(*this, pxRect(inside));
+}
+
+void MdiFrame::placeAgainWhereTakenUp() {
+  if (!placedUnheard_ || !mapHeard_) return;
+  const PlacedUnheard placed = *placedUnheard_;
+  placedUnheard_.reset();
+  // Only where the window manager put it back: anywhere else it was moved from outside since, and
+  // it stays there.
+  const std::optional<QRect> now = shownOuter();
+  if (!now || now->topLeft() != placed.takenUpAt || windowState() != Qt::WindowNoState) return;
+  const TwRect inside = insideMargins(placed.outer, Decorations(*this));
+  setGeometryTw(this, inside);
+  notePlacing(placed.outer, now);
+  AskToPlace(*this, pxRect(inside));
 }
 
 void MdiFrame::notePlacing(const TwRect& outer, const std::optional<QRect>& before) {

@@ -91,6 +91,8 @@ class MdiFrame : public QMainWindow {
   // (placeAgainOnItsFrame, from the X watch); from then on the frame stands where it is put.
   void place(const TwRect& outer);
   void placeAgainOnItsFrame();
+  // The X watch has heard the frame mapped (shown by the window system) or unmapped.
+  void noteMapHeard(bool mapped) { mapHeard_ = mapped; }
   // Places the outer bounds at 0, 0 with the size of the desktop's work area, and follows the
   // work area as the window manager settles it (a panel or toolbar that reserves its room only
   // after the frame was placed), as long as the frame stands where it was placed so: placed
@@ -164,6 +166,14 @@ class MdiFrame : public QMainWindow {
   QPointer<Screen> overAll_;
   // Outer bounds placed before the window manager showed the frame framed.
   std::optional<TwRect> placedBeforeShown_;
+  // Outer bounds placed while the window system showed the frame but before the program had heard
+  // it shown, and where it showed it then (taking it up; pixels).
+  struct PlacedUnheard {
+    TwRect outer;
+    QPoint takenUpAt;
+  };
+  std::optional<PlacedUnheard> placedUnheard_;
+  bool mapHeard_ = false;
   // Under a window manager, outer bounds placed and not seen shown yet, where the window system
   // showed the frame as they were placed (pixels; none while it did not show it), and since when
   // (real time: the window manager's pace).
@@ -182,6 +192,7 @@ class MdiFrame : public QMainWindow {
   std::optional<TwRect> onWorkArea_;
   QMetaObject::Connection workAreaWatch_;
   void placeOuterBounds(const TwRect& outer);
+  void placeAgainWhereTakenUp();
   void workAreaChanged();
   std::optional<std::pair<double, double>> leastOuter_;
   // The inside's least size for the outer bounds' least, with the frame as told now.

@@ -833,8 +833,10 @@ class WindowManagerWatch : public QAbstractNativeEventFilter {
         if (on != id || !isWindowOfTheProgram(id)) return false;
         // The frame's unmapping is the sign it went down, which no look coming later may miss
         // (a desktop shown and the frame brought back within a moment).
-        if (!mapped && qobject_cast<const MdiFrame*>(QWidget::find(id)))
-          noteFrameWentDown();
+        if (auto* frame = qobject_cast<MdiFrame*>(QWidget::find(id))) {
+          frame->noteMapHeard(mapped);
+          if (!mapped) noteFrameWentDown();
+        }
         LookForWindowsTakenDown();
         // Shown by the window manager: where it placed it as it took it up.
         if (mapped) {

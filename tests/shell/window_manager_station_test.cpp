@@ -93,6 +93,52 @@ class WindowManagerStationTest : public StationTest {
     if (!UnderWindowManager()) return QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
     return ui::ShownFramed(*window);
   }
+  // The frame shown, placed on the work area as the window manager shows it but before the
+  // program has heard so, then moved: to where the window manager took it up (as a busy Openbox
+  // puts it back) or elsewhere (as another program may). Neither the waits nor the requests let Qt
+  // take its news. Skips where the window manager took it up where it is placed.
+  void placedBeforeItsShowingIsHeardThenMoved(bool toWhereTakenUp, QRect& work, QRect& movedTo) {
+    ParentForm& frame = station->parentForm();
+    frame.show();
+    const auto waitUntold = [](const std::function<bool()>& done) {
+      QElapsedTimer waited;
+      waited.start();
+      while (!done() && waited.elapsed() < kWindowManagerMs) QThread::msleep(10);
+      return done();
+    };
+    ASSERT_TRUE(waitUntold([&] {
+      return shownInside(&frame) &&
+             ui::X11Property32(frame.winId(), "_NET_FRAME_EXTENTS").size() == 4;
+    }));
+    const QRect takenUpAt = *shownInside(&frame);
+    ASSERT_FALSE(frame.windowHandle()->isExposed()) << "Qt has heard the frame shown already";
+
+    frame.LoadWindowPlacement();
+    work = frame.screen()->availableGeometry();
+    const QRect inside = work.marginsRemoved(ui::Decorations(frame));
+    ASSERT_TRUE(waitUntold([&] { return shownInside(&frame) == inside; }))
+        << "the window manager shows the frame at " << text(shownInside(&frame));
+    if (takenUpAt.topLeft() == inside.topLeft())
+      GTEST_SKIP() << "the window manager took the frame up where it is placed";
+    // Elsewhere: smaller, as the frame fits on the screen moved.
+    const QPoint to = toWhereTakenUp ? takenUpAt.topLeft() : QPoint(60, 40);
+    const QSize size = toWhereTakenUp ? inside.size() : QSize(880, 600);
+    const QString id = QString::number(frame.winId());
+    if (!toWhereTakenUp) {
+      ASSERT_EQ(QProcess::execute("xdotool", {"windowsize", id, QString::number(size.width()),
+                                              QString::number(size.height())}),
+                0);
+    }
+    ASSERT_EQ(QProcess::execute("xdotool", {"windowmove", id, QString::number(to.x()),
+                                            QString::number(to.y())}),
+              0);
+    ASSERT_TRUE(waitUntold([&] {
+      const std::optional<QRect> shown = shownInside(&frame);
+      return shown && shown->topLeft() != inside.topLeft() && shown->size() == size;
+    })) << "the window manager shows the frame at " << text(shownInside(&frame));
+    ASSERT_FALSE(frame.windowHandle()->isExposed()) << "Qt has heard the frame shown already";
+    movedTo = OuterBounds(&frame);
+  }
   static std::string text(const std::optional<QRect>& r) {
     if (!r) return "not shown";
     return std::to_string(r->x()) + "," + std::to_string(r->y()) + " " +
@@ -373,6 +419,31 @@ TEST_F(WindowManagerStationTest, AWindowManagersMoveNotYetHeardLeavesTheFramePla
   const QRect work = frame.screen()->availableGeometry();
   EXPECT_TRUE(framedAt(frame, work)) << "framed at " << text(OuterBounds(&frame)) << ":"
                                      << DescribeWindows({&frame});
+}
+
+// Put back where the window manager took it up: it is placed again as the program hears it shown.
+TEST_F(WindowManagerStationTest, AWindowManagersFramePlacedBeforeItsShowingIsHeardStandsOnTheWorkArea) {
+  if (!UnderWindowManager()) GTEST_SKIP() << "no window manager to take the frame up";
+  ParentForm& frame = station->parentForm();
+  QRect work, movedTo;
+  ASSERT_NO_FATAL_FAILURE(placedBeforeItsShowingIsHeardThenMoved(true, work, movedTo));
+  if (IsSkipped()) return;
+  EXPECT_TRUE(framedAt(frame, work)) << "framed at " << text(OuterBounds(&frame)) << ":"
+                                     << DescribeWindows({&frame});
+}
+
+// Moved elsewhere from outside: it stays where it was moved.
+TEST_F(WindowManagerStationTest, AWindowManagersFramePlacedBeforeItsShowingIsHeardStaysMovedFromOutside) {
+  if (!UnderWindowManager()) GTEST_SKIP() << "no window manager to take the frame up";
+  ParentForm& frame = station->parentForm();
+  QRect work, movedTo;
+  ASSERT_NO_FATAL_FAILURE(placedBeforeItsShowingIsHeardThenMoved(false, work, movedTo));
+  if (IsSkipped()) return;
+  EXPECT_TRUE(framedAt(frame, movedTo)) << "framed at " << text(OuterBounds(&frame)) << ":"
+                                        << DescribeWindows({&frame});
+  // Long enough for a placement made again to land.
+  QTest::qWait(1000);
+  EXPECT_EQ(OuterBounds(&frame), movedTo) << DescribeWindows({&frame});
 }
 
 // The frame moved by the operator or from outside (wmctrl's -e), a moment or a while before the
