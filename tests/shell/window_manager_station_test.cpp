@@ -93,6 +93,13 @@ class WindowManagerStationTest : public StationTest {
     if (!UnderWindowManager()) return QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
     return ui::ShownFramed(*window);
   }
+  // Waits on the window system alone, letting Qt take none of its news.
+  static bool waitUntold(const std::function<bool()>& done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < kWindowManagerMs) QThread::msleep(10);
+    return done();
+  }
   // The frame shown, placed on the work area as the window manager shows it but before the
   // program has heard so, then moved: to where the window manager took it up (as a busy Openbox
   // puts it back) or elsewhere (as another program may). Neither the waits nor the requests let Qt
@@ -100,12 +107,6 @@ class WindowManagerStationTest : public StationTest {
   void placedBeforeItsShowingIsHeardThenMoved(bool toWhereTakenUp, QRect& work, QRect& movedTo) {
     ParentForm& frame = station->parentForm();
     frame.show();
-    const auto waitUntold = [](const std::function<bool()>& done) {
-      QElapsedTimer waited;
-      waited.start();
-      while (!done() && waited.elapsed() < kWindowManagerMs) QThread::msleep(10);
-      return done();
-    };
     ASSERT_TRUE(waitUntold([&] {
       return shownInside(&frame) &&
              ui::X11Property32(frame.winId(), "_NET_FRAME_EXTENTS").size() == 4;
@@ -374,15 +375,11 @@ TEST_F(WindowManagerStationTest, AWindowManagersFrameMovedJustBeforeAnEStopHasIt
                                           QString::number(size.height())}),
             0);
   ASSERT_EQ(QProcess::execute("xdotool", {"windowmove", id, "60", "40"}), 0);
-  QElapsedTimer waited;
-  waited.start();
-  std::optional<QRect> shown = shownInside(&frame);
-  while (!(shown && shown->size() == size && shown->topLeft() != before.topLeft()) &&
-         waited.elapsed() < kWindowManagerMs) {
-    QThread::msleep(10);
+  std::optional<QRect> shown;
+  ASSERT_TRUE(waitUntold([&] {
     shown = shownInside(&frame);
-  }
-  ASSERT_TRUE(shown && shown->size() == size && shown->topLeft() != before.topLeft())
+    return shown && shown->size() == size && shown->topLeft() != before.topLeft();
+  }))
       << "the window manager shows the frame at " << text(shown);
   ASSERT_NE(frame.QWidget::geometry(), *shown) << "Qt has taken the news already";
 
@@ -404,14 +401,11 @@ TEST_F(WindowManagerStationTest, AWindowManagersMoveNotYetHeardLeavesTheFramePla
   const QString id = QString::number(frame.winId());
   // Neither the request nor the wait for the window system to carry it out lets Qt take its news.
   ASSERT_EQ(QProcess::execute("xdotool", {"windowmove", id, "60", "40"}), 0);
-  QElapsedTimer waited;
-  waited.start();
-  std::optional<QRect> shown = shownInside(&frame);
-  while (!(shown && shown->topLeft() != before.topLeft()) && waited.elapsed() < kWindowManagerMs) {
-    QThread::msleep(10);
+  std::optional<QRect> shown;
+  ASSERT_TRUE(waitUntold([&] {
     shown = shownInside(&frame);
-  }
-  ASSERT_TRUE(shown && shown->topLeft() != before.topLeft())
+    return shown && shown->topLeft() != before.topLeft();
+  }))
       << "the window manager shows the frame at " << text(shown);
   ASSERT_EQ(frame.QWidget::geometry(), held) << "Qt has taken the news already";
 
