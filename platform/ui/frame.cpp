@@ -159,12 +159,12 @@ void MdiFrame::placeOuterBounds(const TwRect& outer) {
     placedBeforeShown_.reset();
   else
     placedBeforeShown_ = outer;
-  // Shown but not yet heard so, the window manager may still be taking the frame up: a busy
-  // Openbox then keeps the size asked but puts the frame back where it took it up. Looked at once,
-  // as the program hears it shown.
+  // Shown but not yet heard so, the window manager may still be taking the frame up, and a busy
+  // one then keeps part of where it took it up: Openbox the place (the size asked), Fluxbox the
+  // size or the place. Looked at once, as the program hears it shown.
   placedUnheard_.reset();
-  if (before && !mapHeard_ && before->topLeft() != pxRect(outer).topLeft())
-    placedUnheard_ = PlacedUnheard{outer, before->topLeft()};
+  if (before && !mapHeard_ && *before != pxRect(outer))
+    placedUnheard_ = PlacedUnheard{outer, *before};
 }
 
 void MdiFrame::setLeastOuterSize(double width, double height) {
@@ -203,10 +203,15 @@ void MdiFrame::placeAgainWhereTakenUp() {
   if (!placedUnheard_ || !mapHeard_) return;
   const PlacedUnheard placed = *placedUnheard_;
   placedUnheard_.reset();
-  // Only where the window manager put it back: anywhere else it was moved from outside since, and
-  // it stays there.
+  // Only where the window manager kept the place or the size it took it up at instead of the one
+  // asked: moved or sized otherwise, it was so from outside since, and it stays.
   const std::optional<QRect> now = shownOuter();
-  if (!now || now->topLeft() != placed.takenUpAt || windowState() != Qt::WindowNoState) return;
+  if (!now || windowState() != Qt::WindowNoState) return;
+  const QRect asked = pxRect(placed.outer);
+  const QRect& takenUp = placed.takenUpAt;
+  const bool placeKept = asked.topLeft() != takenUp.topLeft() && now->topLeft() == takenUp.topLeft();
+  const bool sizeKept = asked.size() != takenUp.size() && now->size() == takenUp.size();
+  if (!placeKept && !sizeKept) return;
   const TwRect inside = insideMargins(placed.outer, Decorations(*this));
   setGeometryTw(this, inside);
   notePlacing(placed.outer, now);

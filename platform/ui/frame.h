@@ -170,7 +170,7 @@ class MdiFrame : public QMainWindow {
   // it shown, and where it showed it then (taking it up; pixels).
   struct PlacedUnheard {
     TwRect outer;
-    QPoint takenUpAt;
+    QRect takenUpAt;
   };
   std::optional<PlacedUnheard> placedUnheard_;
   bool mapHeard_ = false;

@@ -101,17 +101,19 @@ class WindowManagerStationTest : public StationTest {
     return done();
   }
   // The frame shown, placed on the work area as the window manager shows it but before the
-  // program has heard so, then moved: to where the window manager took it up (as a busy Openbox
-  // puts it back) or elsewhere (as another program may). Neither the waits nor the requests let Qt
-  // take its news. Skips where the window manager took it up where it is placed.
-  void placedBeforeItsShowingIsHeardThenMoved(bool toWhereTakenUp, QRect& work, QRect& movedTo) {
+  // program has heard so, then moved or sized: back to where or to the size the window manager
+  // took it up at (as a busy Openbox or Fluxbox keeps one of them), or elsewhere (as another
+  // program may). Neither the waits nor the requests let Qt take its news. Skips where the window
+  // manager took it up where or at the size it is placed.
+  enum class Then { BackToTakenUpPlace, BackToTakenUpSize, Elsewhere };
+  void placedBeforeItsShowingIsHeardThen(Then then, QRect& work, QRect& movedTo) {
     ParentForm& frame = station->parentForm();
     frame.show();
     ASSERT_TRUE(waitUntold([&] {
       return shownInside(&frame) &&
              ui::X11Property32(frame.winId(), "_NET_FRAME_EXTENTS").size() == 4;
     }));
-    const QRect takenUpAt = *shownInside(&frame);
+    const QRect takenUp = *shownInside(&frame);
     ASSERT_FALSE(frame.windowHandle()->isExposed()) << "Qt has heard the frame shown already";
 
     frame.LoadWindowPlacement();
@@ -119,26 +121,44 @@ class WindowManagerStationTest : public StationTest {
     const QRect inside = work.marginsRemoved(ui::Decorations(frame));
     ASSERT_TRUE(waitUntold([&] { return shownInside(&frame) == inside; }))
         << "the window manager shows the frame at " << text(shownInside(&frame));
-    if (takenUpAt.topLeft() == inside.topLeft())
+    if (then == Then::BackToTakenUpPlace && takenUp.topLeft() == inside.topLeft())
       GTEST_SKIP() << "the window manager took the frame up where it is placed";
-    // Elsewhere: smaller, as the frame fits on the screen moved.
-    const QPoint to = toWhereTakenUp ? takenUpAt.topLeft() : QPoint(60, 40);
-    const QSize size = toWhereTakenUp ? inside.size() : QSize(880, 600);
+    if (then == Then::BackToTakenUpSize && takenUp.size() == inside.size())
+      GTEST_SKIP() << "the window manager took the frame up at the size it is placed at";
+    // Elsewhere: smaller too, as the frame fits on the screen moved.
+    const QRect to = then == Then::BackToTakenUpPlace ? QRect(takenUp.topLeft(), inside.size())
+                     : then == Then::BackToTakenUpSize ? QRect(inside.topLeft(), takenUp.size())
+                                                        : QRect(60, 40, 880, 600);
     const QString id = QString::number(frame.winId());
-    if (!toWhereTakenUp) {
-      ASSERT_EQ(QProcess::execute("xdotool", {"windowsize", id, QString::number(size.width()),
-                                              QString::number(size.height())}),
+    if (to.size() != inside.size()) {
+      ASSERT_EQ(QProcess::execute("xdotool", {"windowsize", id, QString::number(to.width()),
+                                              QString::number(to.height())}),
                 0);
     }
-    ASSERT_EQ(QProcess::execute("xdotool", {"windowmove", id, QString::number(to.x()),
-                                            QString::number(to.y())}),
-              0);
+    if (to.topLeft() != inside.topLeft()) {
+      ASSERT_EQ(QProcess::execute("xdotool", {"windowmove", id, QString::number(to.x()),
+                                              QString::number(to.y())}),
+                0);
+    }
     ASSERT_TRUE(waitUntold([&] {
       const std::optional<QRect> shown = shownInside(&frame);
-      return shown && shown->topLeft() != inside.topLeft() && shown->size() == size;
+      return shown && (shown->size() == inside.size()) == (to.size() == inside.size()) &&
+             (shown->topLeft() == inside.topLeft()) == (to.topLeft() == inside.topLeft());
     })) << "the window manager shows the frame at " << text(shownInside(&frame));
+    // Openbox gives a size asked from outside its own measure.
+    if (shownInside(&frame)->size() != to.size())
+      GTEST_SKIP() << "the window manager sized the frame " << text(shownInside(&frame))
+                   << ", not " << to.width() << "x" << to.height();
     ASSERT_FALSE(frame.windowHandle()->isExposed()) << "Qt has heard the frame shown already";
     movedTo = OuterBounds(&frame);
+  }
+  void expectPlacedAgainOnTheWorkArea(Then then) {
+    ParentForm& frame = station->parentForm();
+    QRect work, movedTo;
+    ASSERT_NO_FATAL_FAILURE(placedBeforeItsShowingIsHeardThen(then, work, movedTo));
+    if (IsSkipped()) return;
+    EXPECT_TRUE(framedAt(frame, work)) << "framed at " << text(OuterBounds(&frame)) << ":"
+                                       << DescribeWindows({&frame});
   }
   static std::string text(const std::optional<QRect>& r) {
     if (!r) return "not shown";
@@ -415,15 +435,16 @@ TEST_F(WindowManagerStationTest, AWindowManagersMoveNotYetHeardLeavesTheFramePla
                                      << DescribeWindows({&frame});
 }
 
-// Put back where the window manager took it up: it is placed again as the program hears it shown.
+// Put back where or to the size the window manager took it up at: it is placed again as the
+// program hears it shown.
 TEST_F(WindowManagerStationTest, AWindowManagersFramePlacedBeforeItsShowingIsHeardStandsOnTheWorkArea) {
   if (!UnderWindowManager()) GTEST_SKIP() << "no window manager to take the frame up";
-  ParentForm& frame = station->parentForm();
-  QRect work, movedTo;
-  ASSERT_NO_FATAL_FAILURE(placedBeforeItsShowingIsHeardThenMoved(true, work, movedTo));
-  if (IsSkipped()) return;
-  EXPECT_TRUE(framedAt(frame, work)) << "framed at " << text(OuterBounds(&frame)) << ":"
-                                     << DescribeWindows({&frame});
+  ASSERT_NO_FATAL_FAILURE(expectPlacedAgainOnTheWorkArea(Then::BackToTakenUpPlace));
+}
+
+TEST_F(WindowManagerStationTest, AWindowManagersFramePlacedBeforeItsShowingIsHeardHasTheSizeAsked) {
+  if (!UnderWindowManager()) GTEST_SKIP() << "no window manager to take the frame up";
+  ASSERT_NO_FATAL_FAILURE(expectPlacedAgainOnTheWorkArea(Then::BackToTakenUpSize));
 }
 
 // Moved elsewhere from outside: it stays where it was moved.
@@ -431,7 +452,7 @@ TEST_F(WindowManagerStationTest, AWindowManagersFramePlacedBeforeItsShowingIsHea
   if (!UnderWindowManager()) GTEST_SKIP() << "no window manager to take the frame up";
   ParentForm& frame = station->parentForm();
   QRect work, movedTo;
-  ASSERT_NO_FATAL_FAILURE(placedBeforeItsShowingIsHeardThenMoved(false, work, movedTo));
+  ASSERT_NO_FATAL_FAILURE(placedBeforeItsShowingIsHeardThen(Then::Elsewhere, work, movedTo));
   if (IsSkipped()) return;
   EXPECT_TRUE(framedAt(frame, movedTo)) << "framed at " << text(OuterBounds(&frame)) << ":"
                                         << DescribeWindows({&frame});
