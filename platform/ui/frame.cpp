@@ -193,10 +193,7 @@ void MdiFrame::placeAgainOnItsFrame() {
   // where it was placed, and from now on it stands where it is put.
   if (before) placedBeforeShown_.reset();
   if (windowState() != Qt::WindowNoState) return;
-  const TwRect inside = insideMargins(outer, Decorations(*this));
-  setGeometryTw(this, inside);
-  notePlacing(outer, before);
-  if (before && *before != pxRect(outer)) AskToPlace(*this, pxRect(inside));
+  placeAgainAt(outer, before);
 }
 
 void MdiFrame::placeAgainWhereTakenUp() {
@@ -212,10 +209,14 @@ void MdiFrame::placeAgainWhereTakenUp() {
   const bool placeKept = asked.topLeft() != takenUp.topLeft() && now->topLeft() == takenUp.topLeft();
   const bool sizeKept = asked.size() != takenUp.size() && now->size() == takenUp.size();
   if (!placeKept && !sizeKept) return;
-  const TwRect inside = insideMargins(placed.outer, Decorations(*this));
+  placeAgainAt(placed.outer, now);
+}
+
+void MdiFrame::placeAgainAt(const TwRect& outer, const std::optional<QRect>& now) {
+  const TwRect inside = insideMargins(outer, Decorations(*this));
   setGeometryTw(this, inside);
-  notePlacing(placed.outer, now);
-  AskToPlace(*this, pxRect(inside));
+  notePlacing(outer, now);
+  if (now && *now != pxRect(outer)) AskToPlace(*this, pxRect(inside));
 }
 
 void MdiFrame::notePlacing(const TwRect& outer, const std::optional<QRect>& before) {

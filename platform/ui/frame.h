@@ -193,6 +193,9 @@ class MdiFrame : public QMainWindow {
   QMetaObject::Connection workAreaWatch_;
   void placeOuterBounds(const TwRect& outer);
   void placeAgainWhereTakenUp();
+  // Placed again at outer bounds it was placed at; the window system asked too where the frame
+  // stands elsewhere now.
+  void placeAgainAt(const TwRect& outer, const std::optional<QRect>& now);
   void workAreaChanged();
   std::optional<std::pair<double, double>> leastOuter_;
   // The inside's least size for the outer bounds' least, with the frame as told now.
