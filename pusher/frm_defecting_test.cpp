@@ -1773,14 +1773,27 @@ TEST_P(RunQuestionRoadTest, AWindowManagersStormOfRequestsLeavesTheEStopInFrontA
                                       question().winId()};
     test::AnotherProgram other;
     other.watch(windows);
-    // What the window system tells of them, and the processor time the station takes, over 3 s.
+    // Over 3 s: what the window system tells of them (and what of which), what the station asks
+    // of it and the processor time the station takes.
+    struct Quiet {
+      int told;
+      std::string what;
+      test::xrequests::Counts asked;
+      double cpu;
+    };
     const auto quiet = [&] {
-      const double cpu = test::ProgramCpuMs();
+      Quiet q;
+      q.cpu = test::ProgramCpuMs();
+      const test::xrequests::Counts then = test::xrequests::Now();
       other.toldSince();
       QTest::qWait(3000);
-      return std::make_pair(other.toldSince(), test::ProgramCpuMs() - cpu);
+      q.told = other.toldSince(&q.what);
+      q.asked = test::xrequests::Since(then);
+      q.cpu = test::ProgramCpuMs() - q.cpu;
+      return q;
     };
-    const auto [toldIdle, cpuIdle] = quiet();
+    ASSERT_TRUE(test::xrequests::Counting());
+    const Quiet idle = quiet();
     // One round's requests about a window, each as a pager or a script sends it.
     using Request = std::pair<const char*, std::array<uint32_t, 5>>;
     const auto a = [&](const char* name) { return other.atom(name); };
@@ -1831,15 +1844,32 @@ TEST_P(RunQuestionRoadTest, AWindowManagersStormOfRequestsLeavesTheEStopInFrontA
     EXPECT_TRUE(other.awaitWindowManager(60000));
     const qint64 carriedOutMs = carriedOut.elapsed();
     QTest::qWait(2000);
-    const auto [toldAfter, cpuAfter] = quiet();
-    std::printf("Idle: %d told of the windows, %.1f ms of processor in 3 s. The storm carried out "
-                "%lld ms after it was sent; 2 s later: %d told, %.1f ms in 3 s\n",
-                toldIdle, cpuIdle, static_cast<long long>(carriedOutMs), toldAfter, cpuAfter);
-    // A window the window manager let go late (a loaded Fluxbox: the storm carried out 18 s late),
-    // withdrawn and shown anew once, tells its map, state, frame and place: a couple of dozen at
-    // most. The station and the window manager answering each other would tell hundreds in 3 s.
-    EXPECT_LE(toldAfter, toldIdle + 30);
-    EXPECT_LE(cpuAfter, cpuIdle * 2 + 150);
+    const Quiet after = quiet();
+    std::printf("Idle: %d told of the windows, %ld asked, %.1f ms of processor in 3 s. The storm "
+                "carried out %lld ms after it was sent; 2 s later: %d told, %ld asked, %.1f ms in "
+                "3 s\n",
+                idle.told, idle.asked.total(), idle.cpu, static_cast<long long>(carriedOutMs),
+                after.told, after.asked.total(), after.cpu);
+    EXPECT_LE(after.asked.total(), idle.asked.total())
+        << after.asked.configures << " configures, " << after.asked.sent << " events sent, "
+        << after.asked.maps << " maps";
+    EXPECT_LE(after.cpu, idle.cpu * 2 + 150);
+    // A busy window manager goes on with what it asked itself over the storm after it has carried
+    // the storm out (a loaded Fluxbox for seconds), and the window system tells of that. Once it
+    // answers at once again, a window it let go late, withdrawn and shown anew once, tells its
+    // map, state, frame and place: a couple of dozen at most. The station and the window manager
+    // answering each other would tell hundreds in 3 s.
+    QElapsedTimer atEase;
+    atEase.start();
+    int roundTrips = 0;
+    EXPECT_TRUE(other.awaitWindowManagerAtEase(300000, roundTrips, [] { QTest::qWait(10); }));
+    const qint64 atEaseMs = atEase.elapsed();
+    const Quiet settled = quiet();
+    std::printf("The window manager answered at once %lld ms later, after %d round trips; then "
+                "%d told in 3 s (%s), %ld asked\n",
+                static_cast<long long>(atEaseMs), roundTrips, settled.told, settled.what.c_str(),
+                settled.asked.total());
+    EXPECT_LE(settled.told, idle.told + 30) << settled.what;
     bringBackWhereAStormLeftThem();
     // What the operator sees (however small the storm left the frame): the E-stop's text but
     // where its question stands in front of it, as the X server shows it.

@@ -34,6 +34,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <ctime>
 #include <thread>
 #include <sys/resource.h>
@@ -803,17 +804,68 @@ void AnotherProgram::watch(const std::vector<WId>& windows) {
   toldSince();
 }
 
-int AnotherProgram::toldSince() {
+namespace {
+// What an event told of which window, as the window system names it.
+std::string toldOf(xcb_connection_t* c, const xcb_generic_event_t* e) {
+  char window[24];
+  const auto of = [&](const char* kind, uint32_t w) {
+    std::snprintf(window, sizeof window, " 0x%x", w);
+    return kind + std::string(window);
+  };
+  switch (e->response_type & 0x7f) {
+    case XCB_CONFIGURE_NOTIFY:
+      return of("ConfigureNotify", reinterpret_cast<const xcb_configure_notify_event_t*>(e)->window);
+    case XCB_MAP_NOTIFY:
+      return of("MapNotify", reinterpret_cast<const xcb_map_notify_event_t*>(e)->window);
+    case XCB_UNMAP_NOTIFY:
+      return of("UnmapNotify", reinterpret_cast<const xcb_unmap_notify_event_t*>(e)->window);
+    case XCB_REPARENT_NOTIFY:
+      return of("ReparentNotify", reinterpret_cast<const xcb_reparent_notify_event_t*>(e)->window);
+    case XCB_GRAVITY_NOTIFY:
+      return of("GravityNotify", reinterpret_cast<const xcb_gravity_notify_event_t*>(e)->window);
+    case XCB_CIRCULATE_NOTIFY:
+      return of("CirculateNotify", reinterpret_cast<const xcb_circulate_notify_event_t*>(e)->window);
+    case XCB_DESTROY_NOTIFY:
+      return of("DestroyNotify", reinterpret_cast<const xcb_destroy_notify_event_t*>(e)->window);
+    case XCB_PROPERTY_NOTIFY: {
+      const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+      std::string name = std::to_string(p->atom);
+      if (xcb_get_atom_name_reply_t* r =
+              xcb_get_atom_name_reply(c, xcb_get_atom_name(c, p->atom), nullptr)) {
+        name.assign(xcb_get_atom_name_name(r), xcb_get_atom_name_name_length(r));
+        std::free(r);
+      }
+      return of(("PropertyNotify " + name).c_str(), p->window);
+    }
+    default:
+      return "event " + std::to_string(e->response_type & 0x7f);
+  }
+}
+}  // namespace
+
+int AnotherProgram::toldSince(std::string* what) {
   if (!c_) return 0;
   auto* c = static_cast<xcb_connection_t*>(c_);
   std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-  int told = 0;
+  // Taken first, then named: naming asks the window system, which may queue what came later.
+  std::vector<xcb_generic_event_t*> events;
   while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c)) {
-    if (e->response_type != 0) ++told;  // not an error
+    if (e->response_type != 0) events.push_back(e);  // not an error
+    else std::free(e);
+  }
+  std::map<std::string, int> kinds;
+  for (xcb_generic_event_t* e : events) {
+    if (what) kinds[toldOf(c, e)]++;
     std::free(e);
   }
-  return told;
+  if (what) {
+    what->clear();
+    for (const auto& [kind, count] : kinds)
+      *what += (what->empty() ? "" : "; ") + std::to_string(count) + " " + kind;
+  }
+  return static_cast<int>(events.size());
 }
+
 
 bool AnotherProgram::awaitWindowManager(int ms, const std::function<void()>& meanwhile) {
   if (!c_) return true;

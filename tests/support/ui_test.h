@@ -183,8 +183,9 @@ class AnotherProgram {
   // Watches windows as another program may: what the window system tells of them (each placed,
   // mapped, unmapped, or a property of theirs changed) from now on.
   void watch(const std::vector<WId>& windows);
-  // How much it told since the last call, up to now (one round trip).
-  int toldSince();
+  // How much it told since the last call, up to now (one round trip); into `what`, if given, what
+  // it told of which window, each kind with its count ("4 PropertyNotify _NET_WM_STATE 0x600012").
+  int toldSince(std::string* what = nullptr);
   // Waits up to ms until the window manager has carried out every request sent to it before now
   // (a state asked for a window of this program's own, after them, is given); whether it has.
   // Between its looks it runs meanwhile (by default it sleeps 10 ms, the program's loop held).
