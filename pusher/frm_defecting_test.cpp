@@ -1838,18 +1838,18 @@ TEST_P(RunQuestionRoadTest, AWindowManagersStormOfRequestsLeavesTheEStopInFrontA
       QTest::qWait(5);
     }
     // Its end: once the window manager has carried out its last request (Fluxbox may take
-    // seconds over them, whoever's windows they are about).
+    // seconds over them, whoever's windows they are about). The station runs meanwhile.
     QElapsedTimer carriedOut;
     carriedOut.start();
-    EXPECT_TRUE(other.awaitWindowManager(60000));
+    EXPECT_TRUE(other.awaitWindowManager(60000, [] { QTest::qWait(10); }));
     const qint64 carriedOutMs = carriedOut.elapsed();
     QTest::qWait(2000);
     const Quiet after = quiet();
     std::printf("Idle: %d told of the windows, %ld asked, %.1f ms of processor in 3 s. The storm "
-                "carried out %lld ms after it was sent; 2 s later: %d told, %ld asked, %.1f ms in "
-                "3 s\n",
+                "carried out %lld ms after it was sent; 2 s later: %d told (%s), %ld asked, %.1f "
+                "ms in 3 s\n",
                 idle.told, idle.asked.total(), idle.cpu, static_cast<long long>(carriedOutMs),
-                after.told, after.asked.total(), after.cpu);
+                after.told, after.what.c_str(), after.asked.total(), after.cpu);
     EXPECT_LE(after.asked.total(), idle.asked.total())
         << after.asked.configures << " configures, " << after.asked.sent << " events sent, "
         << after.asked.maps << " maps";
