@@ -34,8 +34,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <ctime>
+#include <map>
 #include <thread>
 #include <sys/resource.h>
 #include <QCloseEvent>
@@ -807,39 +807,34 @@ void AnotherProgram::watch(const std::vector<WId>& windows) {
 namespace {
 // What an event told of which window, as the window system names it.
 std::string toldOf(xcb_connection_t* c, const xcb_generic_event_t* e) {
-  char window[24];
-  const auto of = [&](const char* kind, uint32_t w) {
-    std::snprintf(window, sizeof window, " 0x%x", w);
-    return kind + std::string(window);
-  };
-  switch (e->response_type & 0x7f) {
-    case XCB_CONFIGURE_NOTIFY:
-      return of("ConfigureNotify", reinterpret_cast<const xcb_configure_notify_event_t*>(e)->window);
-    case XCB_MAP_NOTIFY:
-      return of("MapNotify", reinterpret_cast<const xcb_map_notify_event_t*>(e)->window);
-    case XCB_UNMAP_NOTIFY:
-      return of("UnmapNotify", reinterpret_cast<const xcb_unmap_notify_event_t*>(e)->window);
-    case XCB_REPARENT_NOTIFY:
-      return of("ReparentNotify", reinterpret_cast<const xcb_reparent_notify_event_t*>(e)->window);
-    case XCB_GRAVITY_NOTIFY:
-      return of("GravityNotify", reinterpret_cast<const xcb_gravity_notify_event_t*>(e)->window);
-    case XCB_CIRCULATE_NOTIFY:
-      return of("CirculateNotify", reinterpret_cast<const xcb_circulate_notify_event_t*>(e)->window);
-    case XCB_DESTROY_NOTIFY:
-      return of("DestroyNotify", reinterpret_cast<const xcb_destroy_notify_event_t*>(e)->window);
-    case XCB_PROPERTY_NOTIFY: {
-      const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
-      std::string name = std::to_string(p->atom);
-      if (xcb_get_atom_name_reply_t* r =
-              xcb_get_atom_name_reply(c, xcb_get_atom_name(c, p->atom), nullptr)) {
-        name.assign(xcb_get_atom_name_name(r), xcb_get_atom_name_name_length(r));
-        std::free(r);
-      }
-      return of(("PropertyNotify " + name).c_str(), p->window);
+  // Each of these tells its window in the same place (after the window it was sent to).
+  static const std::map<int, const char*> kNotifies = {
+      {XCB_CONFIGURE_NOTIFY, "ConfigureNotify"}, {XCB_MAP_NOTIFY, "MapNotify"},
+      {XCB_UNMAP_NOTIFY, "UnmapNotify"},         {XCB_REPARENT_NOTIFY, "ReparentNotify"},
+      {XCB_GRAVITY_NOTIFY, "GravityNotify"},     {XCB_CIRCULATE_NOTIFY, "CirculateNotify"},
+      {XCB_DESTROY_NOTIFY, "DestroyNotify"}};
+  const int type = e->response_type & 0x7f;
+  std::string kind;
+  uint32_t window = 0;
+  if (const auto n = kNotifies.find(type); n != kNotifies.end()) {
+    kind = n->second;
+    window = reinterpret_cast<const xcb_destroy_notify_event_t*>(e)->window;
+  } else if (type == XCB_PROPERTY_NOTIFY) {
+    const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+    kind = "PropertyNotify " + std::to_string(p->atom);
+    if (xcb_get_atom_name_reply_t* r =
+            xcb_get_atom_name_reply(c, xcb_get_atom_name(c, p->atom), nullptr)) {
+      kind = "PropertyNotify " +
+             std::string(xcb_get_atom_name_name(r), xcb_get_atom_name_name_length(r));
+      std::free(r);
     }
-    default:
-      return "event " + std::to_string(e->response_type & 0x7f);
+    window = p->window;
+  } else {
+    return "event " + std::to_string(type);
   }
+  char id[16];
+  std::snprintf(id, sizeof id, " 0x%x", window);
+  return kind + id;
 }
 }  // namespace
 
@@ -865,7 +860,6 @@ int AnotherProgram::toldSince(std::string* what) {
   }
   return static_cast<int>(events.size());
 }
-
 
 bool AnotherProgram::awaitWindowManager(int ms, const std::function<void()>& meanwhile) {
   if (!c_) return true;
